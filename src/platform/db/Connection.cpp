@@ -1,0 +1,289 @@
+#include "Connection.h"
+#include "DbError.h"
+#include "ProcRegistry.h"
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <sqlite3.h>
+
+namespace db {
+
+static QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("tarquel-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+Connection::Connection(Kind kind) : m_kind(kind), m_name(nextConnectionName()) {}
+
+Connection::~Connection()
+{
+    if (m_db.isValid()) {
+        if (m_inTrans) {
+            QSqlQuery q(m_db);
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+        m_db.close();
+    }
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+static QString errorText(const QSqlError& e)
+{
+    QString t = e.databaseText();
+    if (t.isEmpty())
+        t = e.text();
+    return t;
+}
+
+std::unique_ptr<Connection> Connection::openSqlite(const QString& mainFile,
+                                                   const QList<QPair<QString, QString>>& attachments,
+                                                   const QString& mainDatabaseName)
+{
+    std::unique_ptr<Connection> c(new Connection(Kind::Embedded));
+    c->m_dialect = SqlDialect(mainDatabaseName);
+    c->m_dataDir = QFileInfo(mainFile).absolutePath();
+    c->m_connectionString = QStringLiteral("Provider=SQLite;Data Source=%1").arg(QFileInfo(mainFile).absoluteFilePath());
+    c->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->m_name);
+    c->m_db.setDatabaseName(mainFile);
+    if (!c->m_db.open())
+        throw DbError(QStringLiteral("Cannot open %1: %2").arg(mainFile, errorText(c->m_db.lastError())));
+    c->setCommandTimeout(c->m_commandTimeout);
+    QSqlQuery q(c->m_db);
+    // Rollback journal: a transaction over several attached files commits or rolls back as one.
+    q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    q.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    for (const auto& [schema, file] : attachments) {
+        QSqlQuery a(c->m_db);
+        a.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(schema));
+        a.addBindValue(file);
+        if (!a.exec())
+            throw DbError(QStringLiteral("Cannot attach %1: %2").arg(file, errorText(a.lastError())));
+    }
+    c->registerFunctions();
+    return c;
+}
+
+std::unique_ptr<Connection> Connection::openOdbc(const QString& connectionString, const QString& user,
+                                                 const QString& password)
+{
+    std::unique_ptr<Connection> c(new Connection(Kind::Odbc));
+    c->m_connectionString = connectionString;
+    c->m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), c->m_name);
+    c->m_db.setDatabaseName(connectionString);
+    c->m_db.setUserName(user);
+    c->m_db.setPassword(password);
+    if (!c->m_db.open())
+        throw DbError(errorText(c->m_db.lastError()));
+    return c;
+}
+
+void* Connection::sqliteHandle() const
+{
+    if (m_kind != Kind::Embedded || !m_db.driver())
+        return nullptr;
+    QVariant v = m_db.driver()->handle();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(v.constData());
+    return nullptr;
+}
+
+void Connection::setCommandTimeout(int seconds)
+{
+    m_commandTimeout = seconds;
+    if (auto* h = static_cast<sqlite3*>(sqliteHandle()))
+        sqlite3_busy_timeout(h, seconds > 0 ? seconds * 1000 : 0x7fffffff);
+}
+
+static QVariant fromSqlite(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_NULL: return QVariant();
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                                          sqlite3_value_bytes(v)));
+    }
+}
+
+static void callScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    auto* fn = static_cast<ScalarFn*>(sqlite3_user_data(ctx));
+    QVariantList args;
+    for (int i = 0; i < argc; ++i)
+        args << fromSqlite(argv[i]);
+    try {
+        const QVariant r = (*fn)(args);
+        if (r.isNull()) {
+            sqlite3_result_null(ctx);
+        } else if (r.typeId() == QMetaType::Int || r.typeId() == QMetaType::LongLong || r.typeId() == QMetaType::Bool) {
+            sqlite3_result_int64(ctx, r.toLongLong());
+        } else if (r.typeId() == QMetaType::Double) {
+            sqlite3_result_double(ctx, r.toDouble());
+        } else {
+            const QByteArray b = r.toString().toUtf8();
+            sqlite3_result_text(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
+        }
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void Connection::registerFunctions()
+{
+    auto* h = static_cast<sqlite3*>(sqliteHandle());
+    if (!h)
+        return;
+    for (const auto& f : ProcRegistry::instance().functions()) {
+        sqlite3_create_function_v2(h, f.sqlName.toUtf8().constData(), f.argCount, SQLITE_UTF8,
+                                   const_cast<ScalarFn*>(&f.fn), &callScalar, nullptr, nullptr, nullptr);
+    }
+}
+
+QString Connection::translate(const QString& sql) const
+{
+    return m_kind == Kind::Embedded ? m_dialect.toSqlite(sql) : sql;
+}
+
+Recordset Connection::run(const QString& sql, const QVariantList& params)
+{
+    if (m_recording)
+        m_log << sql;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(errorText(q.lastError()));
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        throw DbError(errorText(q.lastError()));
+    Recordset rs;
+    if (q.isSelect()) {
+        const QSqlRecord rec = q.record();
+        QStringList names;
+        for (int i = 0; i < rec.count(); ++i)
+            names << rec.fieldName(i);
+        QVector<QVector<QVariant>> rows;
+        while (q.next()) {
+            QVector<QVariant> row(rec.count());
+            for (int i = 0; i < rec.count(); ++i)
+                row[i] = q.value(i);
+            rows.append(std::move(row));
+        }
+        rs = Recordset(names, std::move(rows));
+    } else {
+        rs.RecordsAffected = q.numRowsAffected();
+    }
+    return rs;
+}
+
+bool Connection::tableExists(const QString& name)
+{
+    if (m_kind != Kind::Embedded)
+        return false;
+    const QString key = normaliseObjectName(name);
+    QString schema = QStringLiteral("main");
+    QString object = key;
+    const int dots = key.indexOf(QStringLiteral(".."));
+    if (dots >= 0) {
+        schema = key.left(dots);
+        object = key.mid(dots + 2);
+        if (schema.compare(m_dialect.mainDatabase(), Qt::CaseInsensitive) == 0)
+            schema = QStringLiteral("main");
+    }
+    for (QChar ch : schema)
+        if (!ch.isLetterOrNumber() && ch != '_')
+            return false;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE").arg(schema));
+    q.addBindValue(object);
+    return q.exec() && q.next();
+}
+
+Recordset Connection::Execute(const SpCall& call)
+{
+    if (m_kind == Kind::Odbc)
+        return callOdbc(call);
+    if (m_recording)
+        m_log << call.commandText();
+    if (const ProcFn* fn = ProcRegistry::instance().find(call.name)) {
+        const bool rec = m_recording;
+        m_recording = false; // log the call, not the stand-in's own statements
+        try {
+            Recordset rs = (*fn)(*this, call.values);
+            m_recording = rec;
+            return rs;
+        } catch (...) {
+            m_recording = rec;
+            throw;
+        }
+    }
+    if (call.values.isEmpty() && tableExists(call.name))
+        return run(m_dialect.toSqlite(QStringLiteral("SELECT * FROM ") + call.name), {});
+    throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
+}
+
+Recordset Connection::callOdbc(const SpCall& call)
+{
+    QString sql = QStringLiteral("EXEC ") + call.name;
+    QVariantList params;
+    for (int i = 0; i < call.values.size(); ++i) {
+        sql += i == 0 ? QStringLiteral(" ?") : QStringLiteral(",?");
+        params << call.values[i];
+    }
+    return run(sql, params);
+}
+
+Recordset Connection::Execute(const QString& sql, const QVariantList& params)
+{
+    if (params.isEmpty()) {
+        // A procedure call written as text, or a bare procedure or table name.
+        SpCall call;
+        if (SpCall::parse(sql, &call)) {
+            const bool qualified = call.name.contains('.');
+            if (m_kind == Kind::Odbc) {
+                if (!call.values.isEmpty())
+                    return callOdbc(call);
+            } else if (ProcRegistry::instance().contains(call.name)
+                       || (call.values.isEmpty() && qualified && tableExists(call.name))) {
+                return Execute(call);
+            } else if (qualified) {
+                throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
+            }
+        }
+    }
+    return run(translate(sql), params);
+}
+
+void Connection::BeginTrans()
+{
+    if (m_inTrans)
+        throw DbError(QStringLiteral("A transaction is already open on this connection."));
+    // IMMEDIATE takes the write lock at once, so two workstations never deadlock
+    // upgrading a read lock; the busy timeout makes the second one wait.
+    run(m_kind == Kind::Embedded ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN TRANSACTION"), {});
+    m_inTrans = true;
+}
+
+void Connection::CommitTrans()
+{
+    if (!m_inTrans)
+        throw DbError(QStringLiteral("No transaction is open."));
+    run(m_kind == Kind::Embedded ? QStringLiteral("COMMIT") : QStringLiteral("COMMIT TRANSACTION"), {});
+    m_inTrans = false;
+}
+
+void Connection::RollbackTrans()
+{
+    if (!m_inTrans)
+        return;
+    m_inTrans = false;
+    run(m_kind == Kind::Embedded ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TRANSACTION"), {});
+}
+
+} // namespace db

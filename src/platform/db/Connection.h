@@ -1,0 +1,90 @@
+#pragma once
+#include "Recordset.h"
+#include "SpCall.h"
+#include "SqlDialect.h"
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+namespace db {
+
+enum class CursorLocation { Server = 2, Client = 3 };
+
+// The program's one database connection (the stand-in for the ADO connection).
+// Two backends share this interface: the embedded SQLite files (default, with the
+// SQL Server forms rewritten and stored procedures run by registered stand-ins)
+// and the hospital's SQL Server through ODBC (SQL passed through unchanged).
+// Every value travels as a bound parameter.
+class Connection {
+public:
+    enum class Kind { Embedded, Odbc };
+
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Embedded: `mainFile` is the unit's own database, `attachments` (schema name,
+    // file) the other hospital databases.
+    static std::unique_ptr<Connection> openSqlite(const QString& mainFile,
+                                                  const QList<QPair<QString, QString>>& attachments,
+                                                  const QString& mainDatabaseName = QStringLiteral("Velmora"));
+    // Production: an ODBC connection string (DRIVER=...;SERVER=...;DATABASE=...);
+    // user and password are handed over apart, never written into the string.
+    static std::unique_ptr<Connection> openOdbc(const QString& connectionString, const QString& user,
+                                                const QString& password);
+
+    // Runs a statement (values bound to `?` in order) or a procedure call text /
+    // bare procedure or table name. Returns the rows, if any.
+    Recordset Execute(const QString& sql, const QVariantList& params = {});
+    Recordset Execute(const SpCall& call);
+
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const { return m_inTrans; }
+
+    // ADO-like values
+    QString DefaultDatabase = QStringLiteral("VELMORA");
+    int CommandTimeout() const { return m_commandTimeout; }
+    void setCommandTimeout(int seconds);
+    CursorLocation cursorLocation = CursorLocation::Server;
+    const QString& ConnectionString() const { return m_connectionString; }
+
+    Kind kind() const { return m_kind; }
+    bool isEmbedded() const { return m_kind == Kind::Embedded; }
+    const SqlDialect& dialect() const { return m_dialect; }
+    // Embedded only: the folder holding the database files.
+    QString dataDir() const { return m_dataDir; }
+    // Whether `name` (DB..table) is a table or view of the embedded databases.
+    bool tableExists(const QString& name);
+    // SQL as it goes to the backend (rewritten for the embedded one).
+    QString translate(const QString& sql) const;
+    QSqlDatabase& qtDatabase() { return m_db; }
+    // Embedded only: the native sqlite3* handle (for benchmarks and functions).
+    void* sqliteHandle() const;
+
+    // Statements the connection has run, in order, when recording is on (tests).
+    void setRecording(bool on) { m_recording = on; if (on) m_log.clear(); }
+    const QStringList& statementLog() const { return m_log; }
+
+private:
+    Connection(Kind kind);
+    Recordset run(const QString& sql, const QVariantList& params);
+    Recordset callOdbc(const SpCall& call);
+    void registerFunctions();
+
+    Kind m_kind;
+    QSqlDatabase m_db;
+    QString m_name;
+    QString m_connectionString;
+    QString m_dataDir;
+    SqlDialect m_dialect;
+    int m_commandTimeout = 30;
+    bool m_inTrans = false;
+    bool m_recording = false;
+    QStringList m_log;
+};
+
+} // namespace db

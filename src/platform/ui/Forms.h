@@ -1,0 +1,66 @@
+#pragma once
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <typeindex>
+
+class QMdiArea;
+
+namespace ui {
+
+// Default instances: one window per class, created on first use (its
+// initialisation runs then) and kept until unloaded. Report windows are created
+// anew for each report and do not pass here.
+class Forms {
+public:
+    template <class T> static T* get()
+    {
+        QPointer<QWidget>& p = slot(typeid(T));
+        if (!p)
+            p = new T();
+        return static_cast<T*>(p.data());
+    }
+    template <class T> static bool isLoaded() { return !slot(typeid(T)).isNull(); }
+    template <class T> static void unload() { unloadSlot(typeid(T)); }
+    static void unloadAll();
+
+    // Child windows of the main window live in its MDI area.
+    static void setMdiArea(QMdiArea* area);
+    static QMdiArea* mdiArea();
+
+private:
+    static QPointer<QWidget>& slot(std::type_index t);
+    static void unloadSlot(std::type_index t);
+};
+
+// Shows a window as a child of the main window (or on its own when there is none).
+void showChild(QWidget* w);
+// Brings a shown child window to the front.
+void activateChild(QWidget* w);
+
+// Every modal dialog is shown here. Tests install a handler that receives the
+// dialog, works its controls and returns the result, with no event loop.
+int ShowModal(QDialog* dlg);
+using ModalHandler = std::function<int(QDialog*)>;
+ModalHandler setModalHandler(ModalHandler handler);
+
+// Hourglass pointer for the length of a scope.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+// The classic on/off form, for handlers that set and reset it themselves.
+void setHourglass(bool on);
+
+// Runs a handler body; a database or report error that escapes it is shown with
+// its description and the window stays usable. Returns false when it caught one.
+bool guarded(const std::function<void()>& body);
+// Shows an escaped error the same way (used by the application's event guard).
+void reportError(const QString& description);
+
+} // namespace ui

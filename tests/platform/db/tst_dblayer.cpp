@@ -1,0 +1,221 @@
+// The database layer on the embedded backend.
+#include "TestSupport.h"
+#include "platform/db/Counters.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ProcRegistry.h"
+#include "platform/db/SqlDialect.h"
+#include "hisdb/EmbeddedDatabases.h"
+#include <QTest>
+#include <QThread>
+#include <set>
+
+using namespace testsupport;
+
+// A stand-in that records its values, to show what a call delivers.
+TQ_PROC("BILLING..spTest_Echo")
+{
+    conn.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS BILLING.test_echo (n INTEGER, v TEXT)"));
+    for (int i = 0; i < args.size(); ++i)
+        conn.Execute(QStringLiteral("INSERT INTO BILLING..test_echo (n, v) VALUES (?, ?)"), { i, args[i] });
+    return conn.Execute(QStringLiteral("SELECT count(*) AS [Row Count] FROM BILLING..test_echo"));
+}
+
+class TestDbLayer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void dialect_data();
+    void dialect();
+    void callText_data();
+    void callText();
+    void parseCallText();
+    void hostileValuesAreStoredVerbatim();
+    void fieldsByNameIgnoreCase();
+    void nullReaders();
+    void procedureNamesIgnoreCase();
+    void bareTableNameSelects();
+    void unknownProcedureIsAClearError();
+    void transactionOverTwoDatabasesRollsBack();
+    void countersNeverRepeatAcrossConnections();
+};
+
+void TestDbLayer::dialect_data()
+{
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("two dots") << "select * from STATION..tbNurseLogBook" << "select * from STATION.tbNurseLogBook";
+    QTest::newRow("main db any case") << "select * from velmora..tbKidneySettings" << "select * from main.tbKidneySettings";
+    QTest::newRow("dbo") << "select * from PATIENT_DATA.dbo.tbMaster" << "select * from PATIENT_DATA.tbMaster";
+    QTest::newRow("function") << "select BILLING.dbo.fnTotal(1)" << "select BILLING__fnTotal(1)";
+    QTest::newRow("isnull") << "select ISNULL(a,'') from x" << "select ifnull(a,'') from x";
+    QTest::newRow("getdate") << "insert into t values (getdate())" << "insert into t values (datetime('now','localtime'))";
+    QTest::newRow("delete") << "DELETE STATION..t where a=1" << "DELETE FROM STATION.t where a=1";
+    QTest::newRow("delete from kept") << "delete from t" << "delete from t";
+    QTest::newRow("top") << "select top 1 * from t order by a" << "SELECT * from t order by a LIMIT 1";
+    QTest::newRow("literal untouched") << "select 'STATION..x isnull( getdate()' from t"
+                                       << "select 'STATION..x isnull( getdate()' from t";
+    QTest::newRow("doubled quote") << "select 'it''s STATION..x' , a..b" << "select 'it''s STATION..x' , a.b";
+}
+
+void TestDbLayer::dialect()
+{
+    QFETCH(QString, in);
+    QFETCH(QString, out);
+    QCOMPARE(db::SqlDialect(QStringLiteral("Velmora")).toSqlite(in), out);
+}
+
+void TestDbLayer::callText_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << QStringList{} << "X..sp";
+    QTest::newRow("one") << QStringList{ "a" } << "X..sp 'a'";
+    QTest::newRow("several, empty") << QStringList{ "a", "", "c" } << "X..sp 'a','','c'";
+    QTest::newRow("apostrophe doubled") << QStringList{ "O'Brien" } << "X..sp 'O''Brien'";
+}
+
+void TestDbLayer::callText()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QString, text);
+    QCOMPARE(db::SpCall(QStringLiteral("X..sp"), values).commandText(), text);
+}
+
+void TestDbLayer::parseCallText()
+{
+    db::SpCall c;
+    QVERIFY(db::SpCall::parse(QStringLiteral("STATION..Nurse_X 'a','O''Brien', ''"), &c));
+    QCOMPARE(c.name, QStringLiteral("STATION..Nurse_X"));
+    QCOMPARE(c.values, (QStringList{ "a", "O'Brien", "" }));
+    QVERIFY(!db::SpCall::parse(QStringLiteral("select * from t"), &c));
+    QVERIFY(!db::SpCall::parse(QStringLiteral("X..sp 'a' or 1=1"), &c));
+}
+
+void TestDbLayer::hostileValuesAreStoredVerbatim()
+{
+    TestDb t;
+    const QStringList hostile = { "O'Brien", "x'; DROP TABLE test_echo; --", "' OR '1'='1", "a;b", "--" };
+    db::Recordset rs = t.conn().Execute(db::SpCall(QStringLiteral("billing..sptest_echo"), hostile));
+    QCOMPARE(rs.Int(QStringLiteral("row count")), 5);
+    db::Recordset back = t.conn().Execute(QStringLiteral("SELECT v FROM BILLING..test_echo ORDER BY n"));
+    QStringList stored;
+    for (; !back.EOF_(); back.MoveNext())
+        stored << back.Text(QStringLiteral("v"));
+    QCOMPARE(stored, hostile);
+    // the same through a call written as text: the text is parsed back into values
+    t.conn().Execute(db::SpCall(QStringLiteral("BILLING..spTest_Echo"), { "it's" }).commandText());
+    QCOMPARE(t.scalar(QStringLiteral("SELECT v FROM BILLING..test_echo WHERE n = 0 ORDER BY rowid DESC")).toString(),
+             QStringLiteral("it's"));
+}
+
+void TestDbLayer::fieldsByNameIgnoreCase()
+{
+    TestDb t;
+    db::Recordset rs = t.conn().Execute(
+        QStringLiteral("SELECT 'P1' AS [hospital #], 'A1' AS [Admission #], 3 AS Qty UNION ALL SELECT 'P2','A2',4"));
+    QCOMPARE(rs.RecordCount(), 2);
+    QCOMPARE(rs.FieldNames(), (QStringList{ "hospital #", "Admission #", "Qty" }));
+    QCOMPARE(rs.AbsolutePosition(), 1);
+    QCOMPARE(rs.Text(QStringLiteral("HOSPITAL #")), QStringLiteral("P1"));
+    QCOMPARE(rs.Text(QStringLiteral("admission #")), QStringLiteral("A1"));
+    rs.MoveNext();
+    QCOMPARE(rs.Int(QStringLiteral("qty")), 4);
+    rs.MoveNext();
+    QVERIFY(rs.EOF_());
+    QVERIFY_THROWS_EXCEPTION(db::DbError, rs.Text(QStringLiteral("qty")));
+    rs.MoveFirst();
+    QVERIFY_THROWS_EXCEPTION(db::DbError, rs.Text(QStringLiteral("no such field")));
+}
+
+void TestDbLayer::nullReaders()
+{
+    TestDb t;
+    db::Recordset rs = t.conn().Execute(QStringLiteral("SELECT NULL AS a, NULL AS b, NULL AS c, 'Y' AS d, '0' AS e"));
+    QCOMPARE(rs.Text(QStringLiteral("a")), QString());
+    QCOMPARE(rs.Bool(QStringLiteral("b")), false);
+    QCOMPARE(rs.Num(QStringLiteral("c")), 0.0);
+    QCOMPARE(rs.Bool(QStringLiteral("d")), true);
+    QCOMPARE(rs.Bool(QStringLiteral("e")), false);
+    QVERIFY(rs.IsNull(QStringLiteral("A")));
+}
+
+void TestDbLayer::procedureNamesIgnoreCase()
+{
+    QVERIFY(db::ProcRegistry::instance().contains(QStringLiteral("BILLING.dbo.SPTEST_ECHO")));
+    QVERIFY(db::ProcRegistry::instance().contains(QStringLiteral("[billing]..[spTest_Echo]")));
+    QVERIFY(!db::ProcRegistry::instance().contains(QStringLiteral("STATION..spTest_Echo")));
+}
+
+void TestDbLayer::bareTableNameSelects()
+{
+    TestDb t;
+    t.conn().Execute(QStringLiteral("INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES (?)"), { "PK" });
+    db::Recordset rs = t.conn().Execute(QStringLiteral("VELMORA..TBKIDNEYSETTINGS"));
+    QCOMPARE(rs.RecordCount(), 1);
+    QCOMPARE(rs.Text(QStringLiteral("hemopackageid")), QStringLiteral("PK"));
+}
+
+void TestDbLayer::unknownProcedureIsAClearError()
+{
+    TestDb t;
+    try {
+        t.conn().Execute(db::SpCall(QStringLiteral("STATION..spNoSuch"), { "1" }));
+        QFAIL("no error");
+    } catch (const db::DbError& e) {
+        QVERIFY(e.description().contains(QStringLiteral("STATION..spNoSuch")));
+    }
+}
+
+void TestDbLayer::transactionOverTwoDatabasesRollsBack()
+{
+    TestDb t;
+    auto& c = t.conn();
+    c.BeginTrans();
+    c.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES (?)"), { "PK" });
+    c.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbhospitalInfo (company) VALUES (?)"), { "H" });
+    try {
+        c.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..noSuchTable (x) VALUES (1)"));
+        QFAIL("no error");
+    } catch (const db::DbError&) {
+        c.RollbackTrans();
+    }
+    QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM Velmora..tbKidneySettings")).toInt(), 0);
+    QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbhospitalInfo")).toInt(), 0);
+    QVERIFY(!c.InTransaction());
+}
+
+void TestDbLayer::countersNeverRepeatAcrossConnections()
+{
+    TestDb t;
+    t.conn().Execute(QStringLiteral("CREATE TABLE main.tbCounter (Name TEXT, Value INTEGER)"));
+    t.conn().Execute(QStringLiteral("INSERT INTO Velmora..tbCounter VALUES ('slip', 0)"));
+    const QString dir = t.dir();
+    QList<qint64> drawn[2];
+    QStringList errors[2];
+    auto work = [&](int k) {
+        auto c = hisdb::openEmbedded(dir);
+        for (int i = 0; i < 1000; ++i) {
+            try {
+                drawn[k] << db::drawNumber(*c, QStringLiteral("Velmora..tbCounter"), QStringLiteral("Value"),
+                                           QStringLiteral("Name = ?"), { "slip" });
+            } catch (const db::DbError& e) {
+                errors[k] << e.description();
+            }
+        }
+    };
+    QThread* a = QThread::create(work, 0);
+    QThread* b = QThread::create(work, 1);
+    a->start();
+    b->start();
+    a->wait();
+    b->wait();
+    delete a;
+    delete b;
+    QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable((errors[0] + errors[1]).join('\n')));
+    std::set<qint64> all(drawn[0].begin(), drawn[0].end());
+    all.insert(drawn[1].begin(), drawn[1].end());
+    QCOMPARE(int(all.size()), 2000);
+    QCOMPARE(*all.rbegin(), qint64(2000));
+}
+
+QTEST_MAIN(TestDbLayer)
+#include "tst_dblayer.moc"

@@ -1,0 +1,102 @@
+#include "TestSupport.h"
+#include "hisdb/EmbeddedDatabases.h"
+#include <QTest>
+
+namespace testsupport {
+
+TestDb::TestDb(bool demo)
+{
+    m_conn = hisdb::openEmbedded(m_dir.path());
+    if (demo)
+        hisdb::seedDemoData(*m_conn);
+}
+
+TestDb::~TestDb() = default;
+
+std::unique_ptr<db::Connection> TestDb::openAnother() const { return hisdb::openEmbedded(m_dir.path()); }
+
+QVariant TestDb::scalar(const QString& sql, const QVariantList& params)
+{
+    db::Recordset rs = m_conn->Execute(sql, params);
+    return rs.EOF_() ? QVariant() : rs.Value(0);
+}
+
+MessageScript::MessageScript()
+{
+    m_prev = ui::setMessageHandler([this](const ui::Message& m) {
+        m_seen << m;
+        if (!m_expected.isEmpty() && m.text.contains(m_expected.first().contains))
+            return m_expected.takeFirst().answer;
+        if (m_acceptAll)
+            return m_default;
+        QTest::qFail(qPrintable(QStringLiteral("unexpected message: \"%1\" (title \"%2\")%3")
+                                    .arg(m.text, m.title,
+                                         m_expected.isEmpty() ? QString()
+                                                              : QStringLiteral(", expected one with \"%1\"")
+                                                                    .arg(m_expected.first().contains))),
+                     __FILE__, __LINE__);
+        return int(ui::vbCancel);
+    });
+    m_prevInput = ui::setInputHandler([this](const ui::Message& m, const QString&) {
+        m_seen << m;
+        if (!m_inputs.isEmpty())
+            return m_inputs.takeFirst();
+        QTest::qFail(qPrintable(QStringLiteral("unexpected input box: \"%1\"").arg(m.text)), __FILE__, __LINE__);
+        return QString();
+    });
+}
+
+MessageScript::~MessageScript()
+{
+    ui::setMessageHandler(std::move(m_prev));
+    ui::setInputHandler(std::move(m_prevInput));
+}
+
+MessageScript& MessageScript::expect(const QString& contains, int answer)
+{
+    m_expected.append({ contains, answer });
+    return *this;
+}
+
+MessageScript& MessageScript::acceptAll(int answer)
+{
+    m_acceptAll = true;
+    m_default = answer;
+    return *this;
+}
+
+MessageScript& MessageScript::input(const QString& answer)
+{
+    m_inputs << answer;
+    return *this;
+}
+
+QStringList MessageScript::texts() const
+{
+    QStringList t;
+    for (const auto& m : m_seen)
+        t << m.text;
+    return t;
+}
+
+ModalScript::ModalScript()
+{
+    m_prev = ui::setModalHandler([this](QDialog* d) {
+        ++m_shown;
+        if (m_steps.isEmpty()) {
+            QTest::qFail(qPrintable(QStringLiteral("unexpected dialog: %1").arg(d->objectName())), __FILE__, __LINE__);
+            return int(QDialog::Rejected);
+        }
+        return m_steps.takeFirst()(d);
+    });
+}
+
+ModalScript::~ModalScript() { ui::setModalHandler(std::move(m_prev)); }
+
+ModalScript& ModalScript::then(Step step)
+{
+    m_steps.append(std::move(step));
+    return *this;
+}
+
+} // namespace testsupport

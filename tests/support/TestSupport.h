@@ -1,0 +1,77 @@
+#pragma once
+// Shared fixtures of the tests: a temporary data folder with the hospital
+// databases, and scripts for the message-box and modal-dialog seams.
+#include "platform/db/Connection.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+namespace testsupport {
+
+// A fresh data folder; `demo` fills it with the demo data.
+class TestDb {
+public:
+    explicit TestDb(bool demo = false);
+    ~TestDb();
+    db::Connection& conn() { return *m_conn; }
+    QString dir() const { return m_dir.path(); }
+    // Opens a second connection on the same folder.
+    std::unique_ptr<db::Connection> openAnother() const;
+    // One value of the first row of `sql` (bound `params`).
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<db::Connection> m_conn;
+};
+
+// Scripts the message boxes: each expected message is matched (text contains
+// `contains`) and answered in order; every message is recorded. A message that
+// was not expected fails the running test.
+class MessageScript {
+public:
+    MessageScript();
+    ~MessageScript();
+    MessageScript& expect(const QString& contains, int answer = ui::vbOK);
+    // Answers every message with `answer` and records them all (no expectations).
+    MessageScript& acceptAll(int answer = ui::vbOK);
+    // Input boxes: answered in order.
+    MessageScript& input(const QString& answer);
+    const QList<ui::Message>& seen() const { return m_seen; }
+    QStringList texts() const;
+    bool allConsumed() const { return m_expected.isEmpty() && m_inputs.isEmpty(); }
+
+private:
+    struct Expect { QString contains; int answer; };
+    QList<Expect> m_expected;
+    QStringList m_inputs;
+    QList<ui::Message> m_seen;
+    bool m_acceptAll = false;
+    int m_default = ui::vbOK;
+    ui::MessageHandler m_prev;
+    ui::InputHandler m_prevInput;
+};
+
+// Scripts modal dialogs: each dialog shown is handed to the next step in order,
+// which works its controls and returns the dialog's result.
+class ModalScript {
+public:
+    using Step = std::function<int(QDialog*)>;
+    ModalScript();
+    ~ModalScript();
+    ModalScript& then(Step step);
+    int shown() const { return m_shown; }
+    bool allConsumed() const { return m_steps.isEmpty(); }
+
+private:
+    QList<Step> m_steps;
+    int m_shown = 0;
+    ui::ModalHandler m_prev;
+};
+
+} // namespace testsupport
