@@ -1,0 +1,167 @@
+#include "frmRemarks.h"
+#include "platform/ui/Forms.h"
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+
+namespace {
+
+// Design sizes are in twips: 15 to a pixel on a 96-dpi screen.
+int px(int twips) { return (twips + 7) / 15; }
+QRect twipRect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+
+QFont arial(double points)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(points);
+    return f;
+}
+
+} // namespace
+
+frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmRemarks"));
+    setWindowTitle(QStringLiteral("Remarks Entry"));
+    // Fixed, without a close box: Enter is the only way out.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(arial(9.75));
+    setFixedSize(px(5580), px(1650));
+
+    Frame1 = new QGroupBox(QStringLiteral("Examination Type"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFont(arial(12));
+    Frame1->setGeometry(twipRect(60, 0, 2115, 1155));
+
+    const struct { const char* caption; int top; int width; } options[] = {
+        { "Routine", 240, 1095 }, { "Stat", 540, 735 }, { "Schedule", 840, 1275 },
+    };
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        auto* o = new QRadioButton(QString::fromLatin1(options[i].caption), Frame1);
+        o->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        o->setFont(font());
+        o->setGeometry(twipRect(240, options[i].top, options[i].width, 255));
+        group->addButton(o, i);
+        Option1.append(o);
+    }
+    Option1[0]->setChecked(true);
+    Option1[2]->setEnabled(false); // scheduling is not offered
+    connect(group, &QButtonGroup::idClicked, this, &frmRemarks::Option1_Click);
+
+    Label1 = new QLabel(QStringLiteral("Schedule Date"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(arial(12));
+    Label1->setGeometry(twipRect(2340, 360, 1575, 255));
+
+    DTPicker1 = new QDateEdit(QDate::currentDate(), this);
+    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+    DTPicker1->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
+    DTPicker1->setCalendarPopup(true);
+    DTPicker1->setGeometry(twipRect(3960, 300, 1575, 375));
+
+    Label2 = new QLabel(QStringLiteral("ScheduleTime"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(arial(12));
+    Label2->setGeometry(twipRect(2340, 780, 1575, 255));
+
+    DTPicker2 = new QTimeEdit(QTime::currentTime(), this);
+    DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
+    DTPicker2->setDisplayFormat(QStringLiteral("h:mm:ss AP"));
+    DTPicker2->setGeometry(twipRect(3960, 720, 1575, 375));
+
+    lblRemarks = new QLabel(QStringLiteral("Remarks"), this);
+    lblRemarks->setObjectName(QStringLiteral("lblRemarks"));
+    lblRemarks->setGeometry(twipRect(120, 1260, 795, 255));
+
+    txtRemarks = new QLineEdit(this);
+    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
+    txtRemarks->setMaxLength(100);
+    txtRemarks->setFont(arial(9));
+    txtRemarks->setGeometry(twipRect(1020, 1200, 3315, 345));
+    txtRemarks->installEventFilter(this);
+
+    Command1 = new QPushButton(QStringLiteral("Enter"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twipRect(4440, 1200, 1095, 375));
+    // Enter typed in the remarks box must not press the button.
+    Command1->setAutoDefault(false);
+    Command1->setDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &frmRemarks::Command1_Click);
+
+    connect(DTPicker1, &QDateEdit::dateChanged, this, &frmRemarks::DTPicker1_Change);
+    connect(DTPicker2, &QTimeEdit::timeChanged, this, &frmRemarks::DTPicker2_Change);
+
+    setTabOrder(Option1[0], Option1[1]);
+    setTabOrder(Option1[1], DTPicker1);
+    setTabOrder(DTPicker1, DTPicker2);
+    setTabOrder(DTPicker2, txtRemarks);
+    setTabOrder(txtRemarks, Command1);
+
+    // Each opening starts with no remarks.
+    RequestRemarks.clear();
+}
+
+void frmRemarks::Ask(QWidget* owner)
+{
+    frmRemarks dlg(owner);
+    ui::ShowModal(&dlg);
+}
+
+void frmRemarks::Option1_Click(int index)
+{
+    if (index == 0 || index == 1) {
+        DTPicker1->setEnabled(false);
+        DTPicker2->setEnabled(false);
+    }
+}
+
+void frmRemarks::fillRemarksFromSchedule()
+{
+    txtRemarks->setText(DTPicker1->date().toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char(' ')
+                        + DTPicker2->time().toString(QStringLiteral("h:mm:ss AP")));
+}
+
+void frmRemarks::DTPicker1_Change() { fillRemarksFromSchedule(); }
+void frmRemarks::DTPicker2_Change() { fillRemarksFromSchedule(); }
+
+void frmRemarks::Command1_Click()
+{
+    StatFlag = Option1[1]->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    RequestRemarks = txtRemarks->text();
+    m_entered = true;
+    done(QDialog::Accepted);
+}
+
+bool frmRemarks::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtRemarks && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild(); // Enter moves on, as Tab does
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmRemarks::closeEvent(QCloseEvent* event)
+{
+    if (!m_entered)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void frmRemarks::reject()
+{
+    // Escape and the window manager's close do nothing: the answer comes from Enter.
+}
