@@ -1,0 +1,49 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// The text forms in which the program shows and passes dates, times and numbers.
+namespace Formats {
+
+// Patterns as the windows name them. Date letters are read without regard to
+// case (d, m, y, h, n for minutes, s; "m" right after an hour means minutes);
+// "AM/PM" switches to the 12-hour clock and prints AM or PM in the pattern's
+// case. Number patterns use "0" (a digit always shown), "#" (a digit when
+// needed), "." and "," (grouping); rounding is half away from zero.
+inline const QString RequestTimePattern = QStringLiteral("MM/DD/YYYY hh:mm:ss AM/PM");
+inline const QString DatePattern = QStringLiteral("mm/dd/yyyy");
+inline const QString TimePattern = QStringLiteral("hh:mm:ss AM/PM");
+inline const QString ShortTimePattern = QStringLiteral("hh:mmAM/PM");
+inline const QString AmountPattern = QStringLiteral("0.00");
+
+// A value in a pattern: a date/time (QDateTime, QDate, or a text that reads as
+// one), or a number (or a text that reads as one). Null or "" gives ""; a text
+// that does not read as the pattern's kind comes back unchanged.
+QString Format(const QVariant& value, const QString& pattern);
+QString Format(const QDateTime& value, const QString& pattern);
+QString Format(double value, const QString& pattern);
+
+// The named forms.
+QString RequestTime(const QDateTime& v);   // 03/05/2012 02:07:09 PM
+QString DateText(const QDateTime& v);      // 03/05/2012
+QString DateText(const QVariant& v);       // "" for null
+QString ShortTime(const QDateTime& v);     // 02:07PM
+QString ShortTime(const QVariant& v);      // "" for null
+QString Amount(double v);                  // 1234.50 (no grouping)
+
+// A date as text without a pattern: the short date, and the time of day when
+// it is not midnight (03/05/2012, 03/05/2012 2:07:09 PM); "" when invalid.
+QString GeneralDate(const QDateTime& v);
+QString GeneralDate(const QVariant& v);
+// A number as plain text: up to 15 significant digits, no grouping, no trailing
+// zeros, a minus sign when negative (2, 150.5, -2).
+QString GeneralNumber(double v);
+// The same with one leading blank where a minus sign would stand (" 1", "-1").
+QString Str(double v);
+// The number a text begins with (leading blanks skipped), 0 when none.
+double Val(const QString& text);
+// A value read as a date/time; invalid when it is none.
+QDateTime ToDateTime(const QVariant& v);
+
+} // namespace Formats

@@ -1,0 +1,168 @@
+#pragma once
+#include "platform/db/Recordset.h"
+#include <QColor>
+#include <QTableWidget>
+#include <QVector>
+
+namespace ui {
+
+// The grid of every list and entry window: a text grid with one fixed header row
+// (row 0) and one fixed column (column 0), addressed as TextMatrix(row, col) over
+// rows 0..Rows-1 and columns 0..Cols-1. Sizes are in twips (15 to the pixel); a
+// column of width 0 is hidden but keeps its text, which is how windows carry codes
+// along unseen. Cells are never edited in place: windows write them.
+//
+// The current cell (Row, Col) is one data cell. Every change of it, by the user
+// or by setting Row or Col, raises LeaveCell (Row/Col still the old cell), then
+// EnterCell and RowColChange (the new cell). Rows and Cols that shrink under the
+// current cell, Clear, and filling from a recordset move it without events.
+//
+// Grids are filled row by row: an empty cell at row 1, column 1 means the grid
+// holds nothing (IsEmpty); NextWriteRow gives row 1 while the grid is empty and
+// appends a row otherwise; removing the only data row blanks it (RemoveItem).
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    // Alignments as ColAlignment takes them.
+    enum Alignment {
+        flexAlignLeftTop = 0, flexAlignLeftCenter = 1, flexAlignLeftBottom = 2,
+        flexAlignCenterTop = 3, flexAlignCenterCenter = 4, flexAlignCenterBottom = 5,
+        flexAlignRightTop = 6, flexAlignRightCenter = 7, flexAlignRightBottom = 8,
+        flexAlignGeneral = 9,
+    };
+    static constexpr int DefaultColWidth = 960;   // twips
+    static constexpr int FixedRows = 1;
+    static constexpr int FixedCols = 1;
+
+    explicit FlexGrid(QWidget* parent = nullptr);
+    FlexGrid(const QString& objectName, QWidget* parent);
+
+    // shape
+    int Rows() const { return rowCount() + 1; }
+    void setRows(int rows);               // at least 1 (the header row)
+    int Cols() const { return columnCount() + 1; }
+    void setCols(int cols);               // at least 1 (the fixed column)
+
+    // cells
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+    // The current cell's text.
+    QString Text() const { return TextMatrix(m_row, m_col); }
+    void setText(const QString& text) { setTextMatrix(m_row, m_col, text); }
+    // Empties every cell, header included; rows, columns and widths stay.
+    void Clear();
+    // Header captions and column alignments in one text: captions separated by
+    // "|", each optionally led by "<" (left), "^" (centre) or ">" (right). It
+    // widens each captioned column to fit its caption and never removes columns.
+    void setFormatString(const QString& format);
+    QString FormatString() const { return m_formatString; }
+
+    // rows
+    // Adds a row at the end (or before `index`); `text` fills its cells from
+    // column 0, tab-separated.
+    void AddItem(const QString& text = QString(), int index = -1);
+    // Removes a data row; the only data row is blanked instead (columns 1..Cols-1).
+    void RemoveItem(int row);
+
+    // The row-by-row rule of the windows.
+    bool IsEmpty() const { return Rows() < 2 || TextMatrix(1, 1).isEmpty(); }
+    int NextWriteRow();                   // row 1 when empty, else a new last row
+    int DataRowCount() const { return IsEmpty() ? 0 : Rows() - 1; }
+
+    // Fills the grid from a whole result: row 0 holds the field names from column
+    // 1 on, each result row one grid row; Rows is 1 when the result has no row.
+    void bind(const db::Recordset& rs);
+
+    // current cell
+    int Row() const { return m_row; }
+    void setRow(int row);
+    int Col() const { return m_col; }
+    void setCol(int col);
+    int TopRow() const;
+    void setTopRow(int row);
+    int MouseRow() const { return m_mouseRow; }
+    int MouseCol() const { return m_mouseCol; }
+
+    // geometry, in twips
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+    int RowHeight(int row) const;
+    void setRowHeight(int row, int twips);
+    int ColPos(int col) const;            // left of a column inside the grid
+    int RowPos(int row) const;            // top of a row inside the grid
+    int CellLeft() const { return ColPos(m_col); }
+    int CellTop() const { return RowPos(m_row); }
+    int CellWidth() const { return ColWidth(m_col); }
+    int CellHeight() const { return RowHeight(m_row); }
+    int Width() const;                    // the grid's own width
+    int Height() const;
+
+    // appearance
+    int ColAlignment(int col) const { return m_align.value(col, flexAlignGeneral); }
+    void setColAlignment(int col, int alignment);
+    void setAllColAlignment(int alignment); // every column at once
+    // The current cell's colours and weight.
+    QColor CellBackColor() const;
+    void setCellBackColor(const QColor& c);
+    QColor CellForeColor() const;
+    void setCellForeColor(const QColor& c);
+    bool CellFontBold() const;
+    void setCellFontBold(bool bold);
+    // 0 never, 1 always, 2 only while the grid has the focus.
+    int HighLight() const { return m_highlight; }
+    void setHighLight(int mode);
+    bool Redraw() const { return m_redraw; }
+    void setRedraw(bool on);
+
+    QString Tag;
+
+Q_SIGNALS:
+    void Click();
+    void DblClick();
+    void KeyDown(int& KeyCode, int Shift);
+    void KeyPress(int& KeyAscii);
+    void KeyUp(int& KeyCode, int Shift);
+    void MouseDown(int Button, int Shift, int x, int y);
+    void LeaveCell();
+    void EnterCell();
+    void RowColChange();
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyboardSearch(const QString&) override {}
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QTableWidgetItem* cellItem(int row, int col, bool create);
+    const QTableWidgetItem* cellItem(int row, int col) const;
+    void moveCurrent(int row, int col, bool events);
+    void syncCurrent();
+    void applyWidth(int col);
+    void applyAlignment(QTableWidgetItem* item, int col, bool fixed) const;
+    void applyHighlight();
+    void onQtCurrentChanged(int row, int col);
+    void trackMouse(const QPoint& viewportPos);
+
+    int m_row = 0;
+    int m_col = 0;
+    int m_mouseRow = 0;
+    int m_mouseCol = 0;
+    int m_highlight = 1;
+    bool m_redraw = true;
+    bool m_syncing = false;
+    QString m_corner;
+    QString m_formatString;
+    QVector<int> m_widths;     // twips; -1 = default
+    QVector<int> m_align;
+    QVector<int> m_rowHeights; // twips; -1 = default
+};
+
+} // namespace ui
