@@ -1,5 +1,5 @@
 #include "RequestLine.h"
-#include <QLocale>
+#include "Formats.h"
 
 const QString RequestLine::ProcedureName = QStringLiteral("Velmora..spKidney_AppendKidneyLogBook");
 
@@ -14,6 +14,5 @@ db::SpCall RequestLine::call() const { return db::SpCall(ProcedureName, values()
 
 QString RequestLine::formatRequestTime(const QDateTime& when)
 {
-    // The C locale keeps "AM"/"PM" whatever the workstation's language.
-    return QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+    return Formats::RequestTime(when);
 }

@@ -1,5 +1,6 @@
 #include "frmRemarks.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Twips.h"
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -14,8 +15,7 @@
 
 namespace {
 
-// Design sizes are in twips: 15 to a pixel on a 96-dpi screen.
-int px(int twips) { return (twips + 7) / 15; }
+int px(int twips) { return ui::twipsToPx(twips); }
 QRect twipRect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
 
 QFont arial(double points)

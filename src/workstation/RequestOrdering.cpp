@@ -1,7 +1,7 @@
 #include "RequestOrdering.h"
 #include "platform/db/Connection.h"
+#include "common/Formats.h"
 #include "platform/db/SpCall.h"
-#include <QLocale>
 
 namespace RequestOrdering {
 
@@ -45,17 +45,7 @@ std::optional<QString> PendingRequestTime(db::Connection& conn, const QString& a
     const QDateTime when = rs.DateTime("Requestdate");
     if (!when.isValid())
         return rs.Text("Requestdate").trimmed();
-    // The general form leaves out a time of midnight.
-    const QString format = when.time() == QTime(0, 0) ? QStringLiteral("M/d/yyyy") : QStringLiteral("M/d/yyyy h:mm:ss AP");
-    return QLocale::c().toString(when, format);
-}
-
-QString numberText(double value)
-{
-    QString t = QString::number(value, 'g', 15);
-    if (t.contains(QLatin1Char('e')))
-        t = QString::number(value, 'f', 2);
-    return value < 0 ? t : QLatin1Char(' ') + t;
+    return Formats::GeneralDate(when).trimmed();
 }
 
 QString ExamAmount(db::Connection& conn, const QString& department, const QString& rateClass, const QString& examCode)
@@ -64,7 +54,7 @@ QString ExamAmount(db::Connection& conn, const QString& department, const QStrin
                                                { department.trimmed(), rateClass, examCode.trimmed() }));
     if (rs.EOF_() || rs.IsNull("Amount"))
         return QString();
-    return numberText(rs.Num("Amount"));
+    return Formats::Str(rs.Num("Amount"));
 }
 
 QString recordCashBasisMessage()

@@ -35,10 +35,6 @@ std::optional<QString> PendingRequestTime(db::Connection& conn, const QString& a
 QString ExamAmount(db::Connection& conn, const QString& department, const QString& rateClass,
                    const QString& examCode);
 
-// A number as text the classic way: up to 15 significant digits, "." as the
-// decimal point and a leading blank where a minus sign would stand.
-QString numberText(double value);
-
 // Messages of the gates (exclamation icon, title "Message").
 QString recordCashBasisMessage();
 QString closedAccountMessage();

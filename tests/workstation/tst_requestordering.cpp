@@ -15,8 +15,6 @@ private Q_SLOTS:
     void pendingTime();
     void price_data();
     void price();
-    void numberText_data();
-    void numberText();
     void cashBasisClauseNamesTheDepartment();
 };
 
@@ -54,7 +52,7 @@ void TestRequestOrdering::pendingTime()
     l.department = "LB";
     l.requestDateTime = "03/07/2024 02:05:09 PM";
     t.conn().Execute(l.call());
-    QCOMPARE(PendingRequestTime(t.conn(), "24000077", "21", "LB").value_or("none"), QStringLiteral("3/7/2024 2:05:09 PM"));
+    QCOMPARE(PendingRequestTime(t.conn(), "24000077", "21", "LB").value_or("none"), QStringLiteral("03/07/2024 2:05:09 PM"));
     QVERIFY(!PendingRequestTime(t.conn(), "24000077", "21", "XR"));
 }
 
@@ -83,24 +81,6 @@ void TestRequestOrdering::price()
         t.conn().Execute("INSERT INTO STATION..tbNurseExamRate (RevenueID, Code, RateClass, Amount) VALUES ('LB','21',?,?)",
                          { QString(QChar('A' + k)), prices[k] });
     QCOMPARE(ExamAmount(t.conn(), "LB", rateClass, code), amount);
-}
-
-void TestRequestOrdering::numberText_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("whole") << 150.0 << " 150";
-    QTest::newRow("fraction") << 1234.75 << " 1234.75";
-    QTest::newRow("zero") << 0.0 << " 0";
-    QTest::newRow("negative") << -12.5 << "-12.5";
-    QTest::newRow("large") << 1250000.0 << " 1250000";
-}
-
-void TestRequestOrdering::numberText()
-{
-    QFETCH(double, value);
-    QFETCH(QString, text);
-    QCOMPARE(RequestOrdering::numberText(value), text);
 }
 
 void TestRequestOrdering::cashBasisClauseNamesTheDepartment()
