@@ -1,0 +1,104 @@
+#include "RequestTracking.h"
+#include "common/RequestLine.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/FlexGrid.h"
+#include <cmath>
+
+namespace RequestTracking {
+
+const QStringList& fieldNames()
+{
+    static const QStringList names = {
+        QStringLiteral("ITEM DESCRIPTION"), QStringLiteral("QTY"), QStringLiteral("DEPT"),
+        QStringLiteral("REQUEST DATE/TIME"), QStringLiteral("Code"), QStringLiteral("REQUESTED BY"),
+        QStringLiteral("PROCESS DATE/TIME"), QStringLiteral("PROCESSED BY"), QStringLiteral("RESULT DATE/TIME"),
+        QStringLiteral("RESULT BY"),
+    };
+    return names;
+}
+
+QString formatString()
+{
+    return QStringLiteral(" |<ITEM DESCRIPTION") + QString(37, QLatin1Char(' ')) + QStringLiteral("|QTY|DEPT|<DATE/TIME")
+        + QString(21, QLatin1Char(' ')) + QStringLiteral("|<Code");
+}
+
+// A share of the grid's width, worked in single precision and rounded to the
+// nearest twip, halves to the even neighbour.
+static int share(int width, int parts)
+{
+    return int(std::nearbyint(float(width) / float(parts)));
+}
+
+void resetGrid(ui::FlexGrid& grid)
+{
+    grid.Clear();
+    grid.setRows(2);
+    grid.setCols(ColumnCount);
+    grid.setFormatString(formatString());
+    const int w = grid.Width();
+    grid.setColWidth(0, 1);
+    const int first = grid.ColWidth(0);
+    grid.setColWidth(Description, first + 3000);
+    grid.setColWidth(Qty, share(w, 13));
+    grid.setColWidth(Dept, share(w, 13));
+    grid.setColWidth(RequestTime, first + 2000);
+    grid.setColWidth(Code, share(w, 13));
+    grid.setColWidth(RequestedBy, share(w, 5));
+    grid.setColWidth(ProcessTime, first + 2000);
+    grid.setColWidth(ProcessedBy, share(w, 5));
+    grid.setColWidth(ResultTime, first + 2000);
+    grid.setColWidth(ResultBy, share(w, 5));
+    grid.setColWidth(LogKey, 0);
+}
+
+void fillGrid(ui::FlexGrid& grid, db::Recordset& rs, const std::function<void(int)>& progress)
+{
+    if (rs.EOF_()) {
+        grid.setFormatString(formatString());
+        grid.setRows(2);
+        grid.setEnabled(false);
+        return;
+    }
+    grid.setEnabled(true);
+    const QStringList& fields = fieldNames();
+    const bool keyed = rs.hasField(KeyField);
+    while (!rs.EOF_()) {
+        const int row = rs.AbsolutePosition();
+        if (progress)
+            progress(row * 100 / rs.RecordCount());
+        // Row i of the result is grid row i, whatever its cells hold.
+        if (grid.Rows() <= row)
+            grid.setRows(row + 1);
+        for (int c = 0; c < fields.size(); ++c)
+            grid.setTextMatrix(row, Description + c, rs.Text(fields[c]));
+        grid.setTextMatrix(row, LogKey, keyed ? rs.Text(KeyField) : QString());
+        rs.MoveNext();
+    }
+}
+
+db::SpCall cancelCall(const ui::FlexGrid& pending, int row, const QString& hospitalNumber,
+                      const QString& admissionNumber, const QDateTime& cancelTime, const QString& employeeCode)
+{
+    return db::SpCall(QStringLiteral("STATION..Nurse_UpdateNurseLogBook"),
+                      { hospitalNumber, admissionNumber, pending.TextMatrix(row, Code), pending.TextMatrix(row, Dept),
+                        pending.TextMatrix(row, RequestTime), QStringLiteral(" "),
+                        RequestLine::formatRequestTime(cancelTime), employeeCode, pending.TextMatrix(row, LogKey) });
+}
+
+int CancelRequest(db::Connection& conn, const db::SpCall& call)
+{
+    conn.BeginTrans();
+    try {
+        db::Recordset rs = conn.Execute(call);
+        // A procedure that does not tell leaves the count unknown (-1).
+        const int cancelled = rs.hasField(QStringLiteral("Cancelled")) && !rs.EOF_() ? int(rs.Int("Cancelled")) : -1;
+        conn.CommitTrans();
+        return cancelled;
+    } catch (...) {
+        conn.RollbackTrans();
+        throw;
+    }
+}
+
+} // namespace RequestTracking

@@ -1,0 +1,59 @@
+#pragma once
+#include "platform/db/Recordset.h"
+#include "platform/db/SpCall.h"
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace db { class Connection; }
+namespace ui { class FlexGrid; }
+
+// The request-tracking lists of the workstation ("Nurses Activity Request"): the
+// patient's processed requests, pending requests and exams with results, and the
+// cancellation of a pending request.
+namespace RequestTracking {
+
+// Request kinds of the nursing request component.
+inline const QString ProcessedKind = QStringLiteral("1");
+inline const QString PendingKind = QStringLiteral("2");
+inline const QString ResultsKind = QStringLiteral("3");
+
+// Columns of a tracking list. The log-book key rides along unseen in column 11,
+// so that a cancellation names exactly the line the nurse double-clicked.
+enum Column {
+    Description = 1, Qty, Dept, RequestTime, Code, RequestedBy, ProcessTime, ProcessedBy, ResultTime, ResultBy,
+    LogKey, ColumnCount
+};
+
+// Field of the component's result shown in each column 1..10, and the key's.
+const QStringList& fieldNames();
+inline const QString KeyField = QStringLiteral("LogID");
+
+QString formatString();
+
+// Empties a list and gives it its headings and column widths.
+void resetGrid(ui::FlexGrid& grid);
+
+// Writes the rows of `rs` into the emptied list, row i of the result into grid
+// row i, and enables the list; a result without rows leaves the heading and one
+// empty row, disabled. `progress` (may be empty) receives the percentage done
+// after each row.
+void fillGrid(ui::FlexGrid& grid, db::Recordset& rs, const std::function<void(int)>& progress = {});
+
+// Cancelling a pending request.
+inline const QString CancelQuestion = QStringLiteral("Are you sure you want to Cancel this request?");
+inline const QString CancelErrorPrefix = QStringLiteral("Error While Canceling Request  ");
+inline const QString NothingCancelledMessage =
+    QStringLiteral("This request is no longer pending, so it was not cancelled.");
+
+// The cancellation call for row `row` of the pending list: hospital and admission
+// numbers, the row's code, department and request time, a blank, the cancel time,
+// the employee, and the row's log-book key.
+db::SpCall cancelCall(const ui::FlexGrid& pending, int row, const QString& hospitalNumber,
+                      const QString& admissionNumber, const QDateTime& cancelTime, const QString& employeeCode);
+
+// Runs the cancellation in its own transaction and answers how many lines it
+// cancelled (-1 when the procedure does not say). An error rolls the transaction back and is raised to the caller.
+int CancelRequest(db::Connection& conn, const db::SpCall& call);
+
+} // namespace RequestTracking
