@@ -1,0 +1,80 @@
+#pragma once
+#include "PatientTypes.h"
+#include <QString>
+#include <QVariant>
+
+// The current patient as the program-wide values hold it. The patient list sets
+// the chosen numbers and kind; the workstation keeps its own patient's kind when
+// it loads and fills the admission copies when its header loads; other windows
+// read them.
+namespace CurrentPatient {
+
+// Set by the patient list when a row is chosen (selected) or opened; the kind is
+// the kind of registration the row came from, not the list's type option.
+inline QString SelectedHospitalNumber;
+inline QString SelectedAdmissionNumber;
+inline PatientTypes::Kind SelectedKind = PatientTypes::Kind::InPatient;
+
+// The kind of the patient the workstation serves, kept from the row that opened it.
+// Every reader of "is the current patient an in-patient" asks this, so changing the
+// list's type option afterwards changes nothing for the open patient.
+inline PatientTypes::Kind Kind = PatientTypes::Kind::InPatient;
+inline bool IsInPatient() { return Kind == PatientTypes::Kind::InPatient; }
+inline QString KindCode() { return PatientTypes::code(Kind); }
+
+// "I" or "O": the list's type at its last search, or "O" when an out-patient row
+// was opened; read by the cash and walk-in patient search.
+inline QString PatientTypeCode;
+
+// This list must be (re)loaded for a newly opened patient: set by the patient list
+// and the workstation's loading, cleared by the tab that reloads.
+inline bool ReloadClinicalSummary = false;
+inline bool ReloadXrayResults = false;
+inline bool ReloadUltrasoundResults = false;
+inline bool ReloadLabResults = false;
+inline bool ReloadHeartResults = false;
+inline bool ReloadNuclearResults = false;
+inline bool ReloadPulmoResults = false;
+inline QString RadiologySection;   // "XR", "UL" or "CT"
+
+// Copies of the workstation patient's admission, set by the header load (cleared
+// at its start, filled for both kinds of patient).
+inline QVariant AttendingDoctorCode = QString();
+inline QString RateClass;            // price class "A" to "E"
+inline QString PatientAddress;
+inline QString PatientAdmissionDate;
+inline QString PatientDischargeDate;
+inline QString PatientRoom;
+inline QString AccountCompany;
+inline double HospitalBillTotal = 0;
+
+// Set by the patient's-ledger window for the patient it loaded.
+inline QString LedgerAdmissionTime;
+inline QString LedgerDischargeTime;
+inline bool LedgerOutpatient = false;
+
+// The two parts of the pending-request message, set by the workstation's initialisation.
+inline QString PendingMessageHead;
+inline QString PendingMessageTail;
+
+// Sets the seven reload flags.
+inline void SetReloadFlags()
+{
+    ReloadClinicalSummary = ReloadXrayResults = ReloadUltrasoundResults = ReloadLabResults = ReloadHeartResults
+        = ReloadNuclearResults = ReloadPulmoResults = true;
+}
+
+// Empties the admission copies (the header's first step).
+inline void ClearAdmissionCopies()
+{
+    AttendingDoctorCode = QString();
+    RateClass.clear();
+    PatientAddress.clear();
+    PatientAdmissionDate.clear();
+    PatientDischargeDate.clear();
+    PatientRoom.clear();
+    AccountCompany.clear();
+    HospitalBillTotal = 0;
+}
+
+} // namespace CurrentPatient
