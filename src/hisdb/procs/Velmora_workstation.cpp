@@ -1,0 +1,61 @@
+// Stand-ins of the unit's procedures used by the patient list.
+#include "platform/db/Connection.h"
+#include "platform/db/ProcRegistry.h"
+
+namespace {
+
+// A prefix pattern for LIKE with the wildcards of the text itself made literal.
+QString likePrefix(const QString& text)
+{
+    QString p;
+    for (QChar c : text) {
+        if (c == '\\' || c == '%' || c == '_')
+            p += '\\';
+        p += c;
+    }
+    return p + '%';
+}
+
+} // namespace
+
+// Registrations of patients: args type letter ("I" current in-patients, "O" current
+// out-patients, "T" previous in-patients, "D" previous out-patients), last name
+// (prefix, any case), hospital number, admission number. A blank value selects
+// everything; blanks around a value are ignored. A registration is current while
+// the patient has not been discharged.
+TQ_PROC("Velmora..spKidney_GetPatient")
+{
+    const QString type = db::argAt(args, 0).trimmed().toUpper();
+    const QString lastName = db::argAt(args, 1).trimmed();
+    const QString hospNum = db::argAt(args, 2).trimmed();
+    const QString idNum = db::argAt(args, 3).trimmed();
+
+    const bool outPatients = type == QLatin1String("O") || type == QLatin1String("D");
+    const bool previous = type == QLatin1String("T") || type == QLatin1String("D");
+    if (type.isEmpty() || !QStringLiteral("IOTD").contains(type))
+        return conn.Execute(QStringLiteral("SELECT '' AS [hospital #], '' AS [Admission #], '' AS [Patient Name], "
+                                           "NULL AS [admission date], NULL AS [Billing Date] WHERE 0"));
+
+    QString sql = QStringLiteral(
+        "SELECT r.HospNum AS [hospital #], r.IdNum AS [Admission #], "
+        "m.LastName || ', ' || ifnull(m.FirstName, '') || ' ' || ifnull(m.MiddleName, '') AS [Patient Name], "
+        "r.AdmDate AS [admission date], r.BillingDate AS [Billing Date] "
+        "FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..%1 r ON r.HospNum = m.HospNum WHERE ")
+                      .arg(outPatients ? QStringLiteral("tbOutPatient") : QStringLiteral("tbPatient"));
+    sql += previous ? QStringLiteral("r.DcrDate IS NOT NULL") : QStringLiteral("r.DcrDate IS NULL");
+    QVariantList params;
+    if (!lastName.isEmpty()) {
+        sql += QStringLiteral(" AND m.LastName LIKE ? ESCAPE '\\'");
+        params << likePrefix(lastName);
+    }
+    if (!hospNum.isEmpty()) {
+        sql += QStringLiteral(" AND r.HospNum = ?");
+        params << hospNum;
+    }
+    if (!idNum.isEmpty()) {
+        sql += QStringLiteral(" AND r.IdNum = ?");
+        params << idNum;
+    }
+    sql += QStringLiteral(" ORDER BY m.LastName, m.FirstName, r.AdmDate DESC");
+    return conn.Execute(sql, params);
+}
