@@ -1,0 +1,44 @@
+#pragma once
+// Calls of the stored procedures that the assessment and receivable windows share.
+// Each builder returns the call as a value: its commandText() is the classic text
+// (`Name 'v1','v2',...`) and executing it on the connection binds the values as
+// parameters. The builders touch no database.
+#include "platform/db/SpCall.h"
+#include <QString>
+#include <functional>
+
+namespace StoredProcs {
+
+// The signed-in employee's code, read anew for every call built. The log-in sets
+// it; until then the encoder is empty.
+using EncoderProvider = std::function<QString()>;
+void setEncoderProvider(EncoderProvider provider);
+QString Encoder();
+
+// Velmora..spKidney_Assessment: one priced line of an assessment.
+db::SpCall AssessmentSql(const QString& assessmentNumber, const QString& patientName, const QString& itemCode,
+                         const QString& departmentCode, const QString& quantity, const QString& amount,
+                         const QString& hospitalNumber, const QString& admissionNumber, const QString& packageCode,
+                         const QString& packageAmount, const QString& doctorCode, const QString& doctorName);
+
+// STATION..spGlobal_SaveCharges: one charge line posted to a patient's account.
+db::SpCall SaveChargesSql(const QString& patientType, const QString& admissionNumber, const QString& hospitalNumber,
+                          const QString& slipNumber, const QString& departmentCode, const QString& itemCode,
+                          const QString& quantity, const QString& amount, const QString& doctorCode,
+                          const QString& room);
+
+// BILLING..spGlobal_CashUpdate: marks a cash line of a slip.
+db::SpCall CashUpdateSql(const QString& slipNumber, const QString& departmentCode, const QString& itemCode,
+                         const QString& flag);
+
+// Velmora..spKidney_SaveRequest: one receivable line as a request of the unit.
+// The quantity is accepted for the callers' sake; the procedure takes none.
+db::SpCall SaveRequestSql(const QString& hospitalNumber, const QString& admissionNumber, const QString& slipNumber,
+                          const QString& itemCode, const QString& quantity, const QString& amount,
+                          const QString& patientType, const QString& doctorCode, const QString& room,
+                          const QString& departmentCode);
+
+// Does nothing; printing routines call it after setting the hourglass.
+void NoOp();
+
+} // namespace StoredProcs
