@@ -1,5 +1,6 @@
 #include "Connection.h"
 #include "DbError.h"
+#include "Odbc.h"
 #include "ProcRegistry.h"
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -72,11 +73,17 @@ std::unique_ptr<Connection> Connection::openOdbc(const QString& connectionString
                                                  const QString& password)
 {
     std::unique_ptr<Connection> c(new Connection(Kind::Odbc));
-    c->m_connectionString = connectionString;
+    // Credentials never stay in the connection string the program keeps and shows;
+    // ones typed into the string are used when none are handed over apart.
+    odbc::Credentials inString;
+    c->m_connectionString = odbc::withoutCredentials(connectionString, &inString);
     c->m_db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), c->m_name);
-    c->m_db.setDatabaseName(connectionString);
-    c->m_db.setUserName(user);
-    c->m_db.setPassword(password);
+    if (!c->m_db.isValid())
+        throw DbError(QStringLiteral("The ODBC driver of Qt is not installed (libqt6sql6-odbc)."));
+    c->m_db.setDatabaseName(c->m_connectionString);
+    c->m_db.setUserName(user.isEmpty() ? inString.user : user);
+    c->m_db.setPassword(password.isEmpty() ? inString.password : password);
+    c->m_db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(c->m_commandTimeout));
     if (!c->m_db.open())
         throw DbError(errorText(c->m_db.lastError()));
     return c;
@@ -230,13 +237,10 @@ Recordset Connection::Execute(const SpCall& call)
 
 Recordset Connection::callOdbc(const SpCall& call)
 {
-    QString sql = QStringLiteral("EXEC ") + call.name;
     QVariantList params;
-    for (int i = 0; i < call.values.size(); ++i) {
-        sql += i == 0 ? QStringLiteral(" ?") : QStringLiteral(",?");
-        params << call.values[i];
-    }
-    return run(sql, params);
+    for (const QString& v : call.values)
+        params << v;
+    return run(odbc::callStatement(call), params);
 }
 
 Recordset Connection::Execute(const QString& sql, const QVariantList& params)

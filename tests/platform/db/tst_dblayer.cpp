@@ -20,6 +20,20 @@ TQ_PROC("BILLING..spTest_Echo")
     return conn.Execute(QStringLiteral("SELECT count(*) AS [Row Count] FROM BILLING..test_echo"));
 }
 
+// A stand-in that writes and then fails when asked to.
+TQ_PROC("BILLING..spTest_WriteThenFail")
+{
+    conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES (?)"), { db::argAt(args, 0) });
+    if (db::argAt(args, 1) == QLatin1String("fail"))
+        throw db::DbError(QStringLiteral("Package %1 is not active.").arg(db::argAt(args, 0)));
+    return {};
+}
+
+// A scalar function of the hospital databases, called from SQL as BILLING.dbo.fnTestNet(...).
+static const bool fnRegistered = db::ProcRegistry::instance().addFunction(
+    QStringLiteral("BILLING.dbo.fnTestNet"), 2,
+    [](const QVariantList& a) { return QVariant(a.value(0).toDouble() - a.value(1).toDouble()); });
+
 class TestDbLayer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -36,6 +50,17 @@ private Q_SLOTS:
     void unknownProcedureIsAClearError();
     void transactionOverTwoDatabasesRollsBack();
     void countersNeverRepeatAcrossConnections();
+    void boundValuesNeverChangeAStatement_data();
+    void boundValuesNeverChangeAStatement();
+    void standInRunsInsideTheCallersTransaction_data();
+    void standInRunsInsideTheCallersTransaction();
+    void databaseErrorsCarryTheirDescription();
+    void registeredFunctionIsCalledFromSql();
+    void tableNameWithValuesIsNotACall();
+    void counterDrawnInARolledBackTransactionIsDrawnAgain();
+    void counterWithoutRowIsAnError();
+    void busyTimeoutFollowsCommandTimeout();
+    void filesKeepTheRollbackJournal();
 };
 
 void TestDbLayer::dialect_data()
@@ -215,6 +240,131 @@ void TestDbLayer::countersNeverRepeatAcrossConnections()
     all.insert(drawn[1].begin(), drawn[1].end());
     QCOMPARE(int(all.size()), 2000);
     QCOMPARE(*all.rbegin(), qint64(2000));
+}
+
+void TestDbLayer::boundValuesNeverChangeAStatement_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("or true") << "' OR '1'='1";
+    QTest::newRow("comment") << "x' --";
+    QTest::newRow("second statement") << "x'; DELETE FROM PATIENT_DATA..tbhospitalInfo; --";
+}
+
+void TestDbLayer::boundValuesNeverChangeAStatement()
+{
+    QFETCH(QString, value);
+    TestDb t;
+    t.conn().Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbhospitalInfo (company) VALUES (?)"), { "H" });
+    db::Recordset rs = t.conn().Execute(
+        QStringLiteral("SELECT company FROM PATIENT_DATA..tbhospitalInfo WHERE ClientName = ?"), { value });
+    QCOMPARE(rs.RecordCount(), 0);
+    t.conn().Execute(QStringLiteral("UPDATE PATIENT_DATA..tbhospitalInfo SET ClientName = ?"), { value });
+    QCOMPARE(t.scalar(QStringLiteral("SELECT ClientName FROM PATIENT_DATA..tbhospitalInfo")).toString(), value);
+    QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbhospitalInfo")).toInt(), 1);
+}
+
+void TestDbLayer::standInRunsInsideTheCallersTransaction_data()
+{
+    QTest::addColumn<bool>("commit");
+    QTest::addColumn<int>("rowsLeft");
+    QTest::newRow("committed") << true << 2;
+    QTest::newRow("rolled back") << false << 0;
+}
+
+void TestDbLayer::standInRunsInsideTheCallersTransaction()
+{
+    QFETCH(bool, commit);
+    QFETCH(int, rowsLeft);
+    TestDb t;
+    auto& c = t.conn();
+    c.BeginTrans();
+    c.Execute(db::SpCall(QStringLiteral("BILLING..spTest_WriteThenFail"), { "PK1" }));
+    c.Execute(QStringLiteral("BILLING..spTest_WriteThenFail 'PK2'"));
+    if (commit)
+        c.CommitTrans();
+    else
+        c.RollbackTrans();
+    QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM Velmora..tbKidneySettings")).toInt(), rowsLeft);
+}
+
+void TestDbLayer::databaseErrorsCarryTheirDescription()
+{
+    TestDb t;
+    auto& c = t.conn();
+    // from a stand-in
+    try {
+        c.Execute(db::SpCall(QStringLiteral("BILLING..spTest_WriteThenFail"), { "PK9", "fail" }));
+        QFAIL("no error");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.description(), QStringLiteral("Package PK9 is not active."));
+    }
+    // from the database itself
+    c.Execute(QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID) VALUES (?)"), { "7001" });
+    try {
+        c.Execute(QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID) VALUES (?)"), { "7001" });
+        QFAIL("no error");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.description().contains(QStringLiteral("UNIQUE")), qPrintable(e.description()));
+    }
+    try {
+        c.Execute(QStringLiteral("SELECT nosuchcolumn FROM PASSWORD..tbPasswordMaster"));
+        QFAIL("no error");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.description().contains(QStringLiteral("nosuchcolumn")), qPrintable(e.description()));
+    }
+}
+
+void TestDbLayer::registeredFunctionIsCalledFromSql()
+{
+    QVERIFY(fnRegistered);
+    TestDb t;
+    QCOMPARE(t.scalar(QStringLiteral("SELECT BILLING.dbo.fnTestNet(?, 250) AS net"), { 1000 }).toDouble(), 750.0);
+}
+
+void TestDbLayer::tableNameWithValuesIsNotACall()
+{
+    TestDb t;
+    QVERIFY_THROWS_EXCEPTION(db::DbError, t.conn().Execute(QStringLiteral("VELMORA..tbKidneySettings 'x'")));
+}
+
+void TestDbLayer::counterDrawnInARolledBackTransactionIsDrawnAgain()
+{
+    TestDb t;
+    auto& c = t.conn();
+    auto draw = [&] {
+        return db::drawNumber(c, QStringLiteral("Velmora..tbKidneyCounters"), QStringLiteral("Value"),
+                              QStringLiteral("CounterName = ?"), { "requestnumber" });
+    };
+    QCOMPARE(draw(), qint64(1));
+    c.BeginTrans();
+    QCOMPARE(draw(), qint64(2));
+    c.RollbackTrans();
+    QCOMPARE(draw(), qint64(2));
+}
+
+void TestDbLayer::counterWithoutRowIsAnError()
+{
+    TestDb t;
+    QVERIFY_THROWS_EXCEPTION(db::DbError,
+                             db::drawNumber(t.conn(), QStringLiteral("Velmora..tbKidneyCounters"), QStringLiteral("Value"),
+                                            QStringLiteral("CounterName = ?"), { "NoSuchCounter" }));
+}
+
+void TestDbLayer::busyTimeoutFollowsCommandTimeout()
+{
+    TestDb t;
+    t.conn().setCommandTimeout(120);
+    QCOMPARE(t.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 120000);
+    t.conn().setCommandTimeout(5);
+    QCOMPARE(t.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
+}
+
+void TestDbLayer::filesKeepTheRollbackJournal()
+{
+    TestDb t;
+    for (const QString& schema : { "main", "PATIENT_DATA", "STATION", "BILLING", "PASSWORD" })
+        QCOMPARE(t.scalar(QStringLiteral("PRAGMA %1.journal_mode").arg(schema)).toString().toLower(),
+                 QStringLiteral("delete"));
 }
 
 QTEST_MAIN(TestDbLayer)

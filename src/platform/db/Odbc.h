@@ -1,0 +1,30 @@
+#pragma once
+// Forms of the production backend (the hospital's SQL Server through ODBC) that
+// need no server: connection-string handling and the call statement.
+#include "SpCall.h"
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace db::odbc {
+
+// `KEY=value;KEY={value; with braces}` -> (key, value) pairs in order. Keys keep
+// their spelling; a value in braces may hold ';' and '=' ("}}" is one brace).
+QList<QPair<QString, QString>> parseConnectionString(const QString& text);
+// The reverse: the driver name and values holding ';', braces or blanks go in braces.
+QString composeConnectionString(const QList<QPair<QString, QString>>& pairs);
+// The value of `key` (case-insensitive), "" when absent.
+QString valueOf(const QString& connectionString, const QString& key);
+
+struct Credentials {
+    QString user;
+    QString password;
+};
+// Splits the user and password (UID/PWD, "User ID"/"Password", User/Pass) out of
+// a connection string, so that the string kept and shown never holds them.
+QString withoutCredentials(const QString& connectionString, Credentials* found = nullptr);
+
+// `EXEC name ?,?,...`: one placeholder per value, values bound in order.
+QString callStatement(const SpCall& call);
+
+} // namespace db::odbc
