@@ -18,10 +18,27 @@ static QString nextConnectionName()
     return QStringLiteral("tarquel-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-Connection::Connection(Kind kind) : m_kind(kind), m_name(nextConnectionName()) {}
+// Prepared statements by their text. A statement is taken out while it runs, so
+// a statement run from inside another (a stand-in, a scalar function) never
+// shares it; it goes back reset, holding no lock.
+struct Connection::StatementCache {
+    struct Entry {
+        QSqlQuery query;
+        int params = 0;
+        Recordset shape; // the fields of its last result
+    };
+    static constexpr int kMax = 200;
+    QHash<QString, Entry> entries;
+};
+
+Connection::Connection(Kind kind)
+    : m_kind(kind), m_name(nextConnectionName()), m_statements(std::make_unique<StatementCache>())
+{
+}
 
 Connection::~Connection()
 {
+    m_statements.reset(); // prepared statements go before their database
     if (m_db.isValid()) {
         if (m_inTrans) {
             QSqlQuery q(m_db);
@@ -154,35 +171,81 @@ void Connection::registerFunctions()
 
 QString Connection::translate(const QString& sql) const
 {
-    return m_kind == Kind::Embedded ? m_dialect.toSqlite(sql) : sql;
+    if (m_kind != Kind::Embedded)
+        return sql;
+    auto it = m_translations.constFind(sql);
+    if (it != m_translations.constEnd())
+        return it.value();
+    if (m_translations.size() >= 1000)
+        m_translations.clear();
+    const QString out = m_dialect.toSqlite(sql);
+    m_translations.insert(sql, out);
+    return out;
 }
 
 Recordset Connection::run(const QString& sql, const QVariantList& params)
 {
     if (m_recording)
         m_log << sql;
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()));
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        throw DbError(errorText(q.lastError()));
+    StatementCache::Entry entry;
+    const bool cacheable = m_kind == Kind::Embedded;
+    bool prepared = false;
+    if (cacheable) {
+        auto it = m_statements->entries.find(sql);
+        if (it != m_statements->entries.end() && it->params == params.size()) {
+            entry = std::move(it.value());
+            m_statements->entries.erase(it);
+            prepared = true;
+        }
+    }
+    QSqlQuery& q = entry.query;
+    if (!prepared) {
+        q = QSqlQuery(m_db);
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            throw DbError(errorText(q.lastError()));
+        entry.params = int(params.size());
+    }
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    if (!q.exec()) {
+        const QString error = errorText(q.lastError());
+        q.finish();
+        throw DbError(error);
+    }
+    Recordset rs = collect(q, &entry.shape);
+    q.finish();
+    if (cacheable) {
+        if (m_statements->entries.size() >= StatementCache::kMax)
+            m_statements->entries.clear();
+        m_statements->entries.insert(sql, std::move(entry));
+    }
+    return rs;
+}
+
+Recordset Connection::collect(QSqlQuery& q, Recordset* shape)
+{
     Recordset rs;
     if (q.isSelect()) {
         const QSqlRecord rec = q.record();
+        const int n = rec.count();
         QStringList names;
-        for (int i = 0; i < rec.count(); ++i)
+        names.reserve(n);
+        for (int i = 0; i < n; ++i)
             names << rec.fieldName(i);
         QVector<QVector<QVariant>> rows;
         while (q.next()) {
-            QVector<QVariant> row(rec.count());
-            for (int i = 0; i < rec.count(); ++i)
+            QVector<QVariant> row(n);
+            for (int i = 0; i < n; ++i)
                 row[i] = q.value(i);
             rows.append(std::move(row));
         }
-        rs = Recordset(names, std::move(rows));
+        if (shape->FieldNames() == names && !names.isEmpty()) {
+            rs = Recordset(*shape, std::move(rows));
+        } else {
+            rs = Recordset(names, std::move(rows));
+            *shape = Recordset(rs, {});
+        }
     } else {
         rs.RecordsAffected = q.numRowsAffected();
     }

@@ -2,7 +2,9 @@
 #include "Recordset.h"
 #include "SpCall.h"
 #include "SqlDialect.h"
+#include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 #include <functional>
@@ -70,8 +72,10 @@ public:
     const QStringList& statementLog() const { return m_log; }
 
 private:
+    struct StatementCache;
     Connection(Kind kind);
     Recordset run(const QString& sql, const QVariantList& params);
+    static Recordset collect(QSqlQuery& q, Recordset* shape);
     Recordset callOdbc(const SpCall& call);
     void registerFunctions();
 
@@ -85,6 +89,10 @@ private:
     bool m_inTrans = false;
     bool m_recording = false;
     QStringList m_log;
+    // The program runs the same few hundred statements over and over: their
+    // rewritten text and their prepared form are kept (embedded backend).
+    mutable QHash<QString, QString> m_translations;
+    std::unique_ptr<StatementCache> m_statements;
 };
 
 } // namespace db

@@ -13,6 +13,11 @@ Recordset::Recordset(QStringList fieldNames, QVector<QVector<QVariant>> rows)
     }
 }
 
+Recordset::Recordset(const Recordset& shape, QVector<QVector<QVariant>> rows)
+    : m_fields(shape.m_fields), m_index(shape.m_index), m_rows(std::move(rows))
+{
+}
+
 int Recordset::indexOf(const QString& name) const
 {
     return m_index.value(name.toLower(), -1);

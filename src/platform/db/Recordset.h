@@ -17,6 +17,8 @@ class Recordset {
 public:
     Recordset() = default;
     Recordset(QStringList fieldNames, QVector<QVector<QVariant>> rows);
+    // Rows with the fields of `shape` (no new lookup table is built).
+    Recordset(const Recordset& shape, QVector<QVector<QVariant>> rows);
 
     // cursor
     bool EOF_() const { return m_pos >= m_rows.size(); }
