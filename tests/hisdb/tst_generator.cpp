@@ -25,7 +25,7 @@ private:
     hisdb::GeneratorOptions m_opt;
     hisdb::GeneratorResult m_result;
     std::unique_ptr<db::Connection> m_conn;
-    int m_demoPatients = 0, m_demoAdmissions = 0, m_demoOut = 0, m_demoCurrent = 0;
+    int m_demoPatients = 0, m_demoAdmissions = 0, m_demoOut = 0, m_demoCurrent = 0, m_demoLines = 0;
 };
 
 void TestGenerator::initTestCase()
@@ -34,6 +34,7 @@ void TestGenerator::initTestCase()
     m_demoPatients = demo.scalar(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster")).toInt();
     m_demoAdmissions = demo.scalar(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbPatient")).toInt();
     m_demoOut = demo.scalar(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbOutPatient")).toInt();
+    m_demoLines = demo.scalar(QStringLiteral("SELECT count(*) FROM STATION..tbNurseLogBook")).toInt();
     m_demoCurrent = demo.scalar(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL")).toInt();
 
     m_opt.patients = 60;
@@ -52,7 +53,7 @@ void TestGenerator::countsAreAsAsked()
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster")), m_demoPatients + 60);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbPatient")), m_demoAdmissions + 90);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbOutPatient")), m_demoOut + 40);
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM STATION..tbNurseLogBook")), 700);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM STATION..tbNurseLogBook")), m_demoLines + 700);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL")),
              m_demoCurrent + 12);
     // the demo log-in is there too
@@ -153,7 +154,7 @@ void TestGenerator::sameOptionsGiveTheSameRows()
 void TestGenerator::refusesAFolderWithData()
 {
     QVERIFY_THROWS_EXCEPTION(db::DbError, hisdb::generateLargeData(m_dir.path(), m_opt));
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM STATION..tbNurseLogBook")), 700);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM STATION..tbNurseLogBook")), m_demoLines + 700);
 }
 
 void TestGenerator::refusesNoPatients()
