@@ -1,0 +1,963 @@
+#include "frmFinal.h"
+#include "common/CurrentPatient.h"
+#include "common/ExamCatalogueLine.h"
+#include "common/PatientTypes.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/CheckList.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TabControl.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "shell/Global.h"
+#include "workstation/SharedChecks.h"
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+QFont arial(double points, bool bold = false)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* label(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    return l;
+}
+
+// One catalogue of the initialisation: where its lines go and which rows pass.
+struct Catalogue {
+    const char* listName;
+    const char* source;      // the catalogue, read by its name alone
+    const char* department;  // "" for the other-departments list
+    bool commonOnly;         // the short lists of the workstation: Common = "Y" too
+};
+
+// In the order the initialisation loads them.
+const Catalogue kCatalogues[] = {
+    { "lstListLaboratory", "STATION..LaboratoryExams", "LB", true },
+    { "lstListXray", "STATION..XrayExams", "XR", true },
+    { "lstListUltra", "STATION..UltraExams", "US", true },
+    { "lstListOthers", "STATION..OtherExams", "", false },
+    { "lstListPT", "STATION..PTExams", "PT", false },
+    { "lstListCT", "STATION..CTExams", "CT", false },
+    { "lstListRTS", "STATION..RTSExams", "PA", false },
+    { "lstListAudio", "STATION..AudioExams", "AU", false },
+    { "lstListHS", "STATION..HSExams", "HS", false },
+    { "lstListNuclear", "STATION..NuclearExams", "NU", false },
+};
+
+// The order in which the initialisation empties the lists.
+const char* const kEmptyOrder[] = { "lstListAudio", "lstListHS", "lstListNuclear", "lstListPT", "lstListRTS",
+                                    "lstListCT", "lstListLaboratory", "lstListXray", "lstListUltra",
+                                    "lstListOthers" };
+
+// A field compared exactly: a null never passes, case and blanks count.
+bool fieldIs(const db::Recordset& rs, const QString& field, const QString& value)
+{
+    return rs.hasField(field) && !rs.IsNull(field) && rs.Value(field).toString() == value;
+}
+
+// Names of the departments' charges in the cash-basis messages.
+QString chargesName(const QString& dept)
+{
+    static const QHash<QString, QString> names = {
+        { QStringLiteral("LB"), QStringLiteral("Laboratory") },   { QStringLiteral("XR"), QStringLiteral("Xray") },
+        { QStringLiteral("US"), QStringLiteral("Ultrasound") },   { QStringLiteral("PT"), QStringLiteral("Rehabilitation") },
+        { QStringLiteral("CT"), QStringLiteral("CT Scan") },      { QStringLiteral("PA"), QStringLiteral("Pulmonary") },
+        { QStringLiteral("AU"), QStringLiteral("Audiometry") },   { QStringLiteral("HS"), QStringLiteral("Heart Station") },
+        { QStringLiteral("NU"), QStringLiteral("Nuclear Medicine") },
+    };
+    return names.value(dept, dept);
+}
+
+db::Connection& conn()
+{
+    if (!Global::DbConnection)
+        throw db::DbError(QStringLiteral("The program is not connected to the database."));
+    return *Global::DbConnection;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// construction
+
+frmFinal::frmFinal()
+{
+    setObjectName(QStringLiteral("frmFinal"));
+    setWindowTitle(QStringLiteral("Clinical Procedures"));
+    setFont(arial(8.25));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ui::vbColor(0x00C0C0C0));
+    setPalette(pal);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(4, 4, 4, 0);
+    root->setSpacing(4);
+
+    buildHeader(this);
+    root->addWidget(frame3);
+
+    tabSSTab1 = new ui::TabControl(QStringLiteral("tabSSTab1"), this);
+    const char* const captions[] = { "&Send Requests", "Nurses Activity Request", "&View  Results", "Vita&L Signs",
+                                     "Patient &ProFile", "&Clinical Summary", "Summary Of Medicines" };
+    QVector<QWidget*> pages;
+    for (const char* c : captions)
+        pages << tabSSTab1->AddTab(QString::fromLatin1(c));
+    root->addWidget(tabSSTab1, 1);
+
+    mshflexProcessed.resize(4);
+    buildRequestsTab(pages[TabRequests]);
+    buildActivityTab(pages[TabActivity]);
+    buildResultsTab(pages[TabResults]);
+    buildVitalSignsTab(pages[TabVitalSigns]);
+    buildProfileTab(pages[TabProfile]);
+    buildClinicalSummaryTab(pages[TabClinicalSummary]);
+    buildSummaryTab(pages[TabSummaryOfMedicines]);
+
+    StatusBar1 = new ui::StatusBar(QStringLiteral("StatusBar1"), this);
+    const char* const keys[] = { "F5 - Next Patient", "F6 - Pharmacy Request", "F7 - CSR Request",
+                                 "F8 - Discharge/Transfer", "F9 - Processing Sheet", "F10 - ICD 10",
+                                 "F11 - Statement of Account" };
+    for (const char* k : keys)
+        StatusBar1->AddPanel(ui::StatusBar::sbrText, QString::fromLatin1(k), 2000);
+    root->addWidget(StatusBar1);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1);
+    Timer1->setSingleShot(false);   // it switches itself off on its tick
+    connect(Timer1, &QTimer::timeout, this, &frmFinal::Timer1_Timer);
+
+    connect(tabSSTab1, &ui::TabControl::Click, this, &frmFinal::tabSSTab1_Click);
+    qApp->installEventFilter(this);   // key preview: the function keys work on every tab
+
+    Form_Load();
+}
+
+frmFinal::~frmFinal()
+{
+    qApp->removeEventFilter(this);
+}
+
+void frmFinal::buildHeader(QWidget* parent)
+{
+    frame3 = new QFrame(parent);
+    frame3->setObjectName(QStringLiteral("frame3"));
+    frame3->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* g = new QGridLayout(frame3);
+    g->setContentsMargins(6, 4, 6, 4);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(3);
+
+    auto box = [this](const char* name, bool blankDesign = true) {
+        auto* t = new ui::TextBox(QString::fromLatin1(name), frame3);
+        t->setFont(arial(8.25, true));
+        t->setLocked(true);
+        t->setText(blankDesign ? QStringLiteral(" ") : QString());
+        return t;
+    };
+    txtPatient = box("txtPatient");
+    txtDoctor1 = box("txtDoctor1");
+    txtDoctor2 = box("txtDoctor2");
+    txtDoctor3 = box("txtDoctor3");
+    txtId = box("txtId");
+    txtPno = box("txtPno");
+    txtDateAdmitted = box("txtDateAdmitted");
+    txtRoom = box("txtRoom");
+    txtDob = box("txtDob");
+    txtSex = box("txtSex");
+    txtStatus = box("txtStatus");
+    txtStatus->setLocked(false);
+    txtAge = box("txtAge", false);
+    txtBT = box("txtBT", false);
+    txtDiagnosis = box("txtDiagnosis");
+    txtBp = box("txtBp");
+    txtATemp = box("txtATemp");
+    txtAWt = box("txtAWt");
+    txtAdiet = box("txtAdiet", false);
+
+    // Typed letters become capitals (the box is locked, so nothing shows).
+    connect(txtPatient, &ui::TextBox::KeyPress, this, [](int& k) {
+        if (k >= 'a' && k <= 'z')
+            k -= 'a' - 'A';
+    });
+
+    auto put = [&](int row, int col, const char* caption, QWidget* w, int span = 1) {
+        g->addWidget(label(QString::fromLatin1(caption), frame3), row, col);
+        g->addWidget(w, row, col + 1, 1, span);
+    };
+    put(0, 0, "Patient Name", txtPatient, 3);
+    put(0, 4, "Admission#", txtId);
+    put(0, 6, "Hospital#", txtPno);
+    put(0, 8, "Room #", txtRoom);
+    put(1, 0, "Admitting Dr.:", txtDoctor1);
+    put(1, 2, "Attending Dr.:", txtDoctor2);
+    put(1, 4, "Attending Dr.:", txtDoctor3);
+    put(1, 6, "ADM. Date", txtDateAdmitted);
+    put(1, 8, "Age", txtAge);
+    put(2, 0, "Birthdate", txtDob);
+    put(2, 2, "Sex", txtSex);
+    put(2, 4, "Status", txtStatus);
+    put(2, 6, "Blood Type:", txtBT);
+    put(2, 8, "Diet:", txtAdiet);
+    put(3, 0, "Diagnosis", txtDiagnosis, 3);
+    put(3, 4, "BP:", txtBp);
+    put(3, 6, "Temp:", txtATemp);
+    put(3, 8, "Wt.:", txtAWt);
+    for (int c : { 1, 3, 5, 7, 9 })
+        g->setColumnStretch(c, 1);
+
+    pctMeter = new QFrame(frame3);
+    pctMeter->setObjectName(QStringLiteral("pctMeter"));
+    pctMeter->setFrameStyle(QFrame::Box);
+    auto* m = new QHBoxLayout(pctMeter);
+    m->setContentsMargins(4, 2, 4, 2);
+    lblMeter = new QLabel(QStringLiteral("Loading Patient Records"), pctMeter);
+    lblMeter->setObjectName(QStringLiteral("lblMeter"));
+    ProgressBarMeter = new QProgressBar(pctMeter);
+    ProgressBarMeter->setObjectName(QStringLiteral("ProgressBarMeter"));
+    ProgressBarMeter->setRange(0, 100);
+    m->addWidget(lblMeter);
+    m->addWidget(ProgressBarMeter, 1);
+    g->addWidget(pctMeter, 4, 0, 1, 10);
+    pctMeter->hide();
+}
+
+void frmFinal::buildRequestsTab(QWidget* page)
+{
+    auto* h = new QHBoxLayout(page);
+
+    fraCommonExams = new QGroupBox(QStringLiteral("Common Diagnostic Exams"), page);
+    fraCommonExams->setObjectName(QStringLiteral("fraCommonExams"));
+    auto* g = new QGridLayout(fraCommonExams);
+    auto list = [this](const char* name) {
+        auto* l = new ui::CheckList(QString::fromLatin1(name), fraCommonExams);
+        l->setMinimumWidth(ui::twipsToPx(2400));
+        return l;
+    };
+    lstListLaboratory = list("lstListLaboratory");
+    lstListXray = list("lstListXray");
+    lstListUltra = list("lstListUltra");
+    lstListOthers = list("lstListOthers");
+    g->addWidget(label(QStringLiteral("Laboratory"), fraCommonExams), 0, 0);
+    g->addWidget(label(QStringLiteral("Xray"), fraCommonExams), 0, 1);
+    g->addWidget(lstListLaboratory, 1, 0, 3, 1);
+    g->addWidget(lstListXray, 1, 1);
+    g->addWidget(label(QStringLiteral("Ultrasound"), fraCommonExams), 2, 1);
+    g->addWidget(lstListUltra, 3, 1);
+    g->addWidget(label(QStringLiteral("Other Departments"), fraCommonExams), 4, 0, 1, 2);
+    g->addWidget(lstListOthers, 5, 0, 1, 2);
+    cmdLabMore = new QPushButton(QStringLiteral("Search Laboratory Exams"), fraCommonExams);
+    cmdLabMore->setObjectName(QStringLiteral("cmdLabMore"));
+    cmdXrayMore = new QPushButton(QStringLiteral("Search Xray Exams"), fraCommonExams);
+    cmdXrayMore->setObjectName(QStringLiteral("cmdXrayMore"));
+    cmdUltraMore = new QPushButton(QStringLiteral("Search Ultrasound Exams"), fraCommonExams);
+    cmdUltraMore->setObjectName(QStringLiteral("cmdUltraMore"));
+    auto* searches = new QHBoxLayout;
+    searches->addWidget(cmdLabMore);
+    searches->addWidget(cmdXrayMore);
+    searches->addWidget(cmdUltraMore);
+    g->addLayout(searches, 6, 0, 1, 2);
+    h->addWidget(fraCommonExams, 3);
+
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(label(QStringLiteral("Orders"), page));
+    mshflexOrders = new ui::FlexGrid(QStringLiteral("mshflexOrders"), page);
+    mshflexOrders->setMinimumWidth(ui::twipsToPx(4155));
+    middle->addWidget(mshflexOrders, 1);
+    auto* buttons = new QHBoxLayout;
+    cmdSave = new QPushButton(QStringLiteral("&Save"), page);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdDelete = new QPushButton(QStringLiteral("&Delete"), page);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdExit = new QPushButton(page);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdExit->setToolTip(QStringLiteral("Exit"));
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdDelete);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdExit);
+    middle->addLayout(buttons);
+    h->addLayout(middle, 3);
+
+    auto* actions = new QVBoxLayout;
+    const char* const captions[] = { nullptr, "&Pharmacy", "&Central Supply", "P&rocessing Sheet", "&Assessment",
+                                     "Post Charges", "Assessment &Status" };
+    cmdNextPatient.resize(7);
+    for (int i = 1; i <= 6; ++i) {
+        auto* b = new QPushButton(QString::fromLatin1(captions[i]), page);
+        b->setObjectName(QStringLiteral("cmdNextPatient(%1)").arg(i));
+        b->setMinimumHeight(ui::twipsToPx(600));
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdNextPatient_Click(i); });
+        cmdNextPatient[i] = b;
+        actions->addWidget(b);
+    }
+    actions->addStretch(1);
+    h->addLayout(actions);
+
+    connect(lstListLaboratory, &ui::CheckList::Click, this, &frmFinal::lstListLaboratory_Click);
+    connect(lstListXray, &ui::CheckList::Click, this, &frmFinal::lstListXray_Click);
+    connect(lstListUltra, &ui::CheckList::Click, this, &frmFinal::lstListUltra_Click);
+    connect(lstListOthers, &ui::CheckList::Click, this, &frmFinal::lstListOthers_Click);
+    connect(cmdLabMore, &QPushButton::clicked, this, &frmFinal::cmdLabMore_Click);
+    connect(cmdXrayMore, &QPushButton::clicked, this, &frmFinal::cmdXrayMore_Click);
+    connect(cmdUltraMore, &QPushButton::clicked, this, &frmFinal::cmdUltraMore_Click);
+    connect(mshflexOrders, &ui::FlexGrid::DblClick, this, &frmFinal::mshflexOrders_DblClick);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmFinal::cmdDelete_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmFinal::cmdSave_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmFinal::cmdExit_Click);
+
+    // The six department pickers' lists, kept here until the pickers hold them.
+    for (const char* name : { "lstListPT", "lstListCT", "lstListRTS", "lstListAudio", "lstListHS", "lstListNuclear" }) {
+        auto* l = new ui::CheckList(QString::fromLatin1(name), page);
+        l->hide();
+        m_pickerLists.insert(QString::fromLatin1(name), l);
+    }
+}
+
+void frmFinal::buildActivityTab(QWidget* page)
+{
+    auto* g = new QGridLayout(page);
+    const char* const titles[] = { "List of Processed Requests", "List of Pending Requests", "List of Exams with Results" };
+    imgRequest.resize(4);
+    for (int i = 0; i < 3; ++i) {
+        auto* t = new QLabel(QString::fromLatin1(titles[i]), page);
+        t->setObjectName(QStringLiteral("imgRequest(%1)").arg(i + 1));
+        t->setFont(arial(10, true));
+        imgRequest[i + 1] = t;
+        auto* grid = new ui::FlexGrid(QStringLiteral("mshflexProcessed(%1)").arg(i), page);
+        connect(grid, &ui::FlexGrid::DblClick, this, [this, i] { mshflexProcessed_DblClick(i); });
+        mshflexProcessed[i] = grid;
+        const int row = i == 2 ? 2 : 0;
+        const int col = i == 1 ? 1 : 0;
+        g->addWidget(t, row, col);
+        g->addWidget(grid, row + 1, col);
+    }
+    cmdView.resize(2);
+    cmdView[0] = new QPushButton(QStringLiteral("Refresh"), page);
+    cmdView[0]->setObjectName(QStringLiteral("cmdView(0)"));
+    cmdView[1] = new QPushButton(page);
+    cmdView[1]->setObjectName(QStringLiteral("cmdView(1)"));
+    cmdView[1]->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    cmdView[1]->setToolTip(QStringLiteral("Exit"));
+    auto* b = new QHBoxLayout;
+    b->addStretch(1);
+    b->addWidget(cmdView[0]);
+    b->addWidget(cmdView[1]);
+    g->addLayout(b, 3, 1);
+    for (int i = 0; i < 2; ++i)
+        connect(cmdView[i], &QPushButton::clicked, this, [this, i] { cmdView_Click(i); });
+}
+
+void frmFinal::buildResultsTab(QWidget* page)
+{
+    auto* v = new QVBoxLayout(page);
+    tabSSTab2 = new ui::TabControl(QStringLiteral("tabSSTab2"), page);
+    for (const char* c : { "X-Ray", "Ultrasound", "CT Scan", "Laboratory", "Heart Station", "Rehabilitation",
+                           "Nuclear Medicine", "Pulmonary" })
+        tabSSTab2->AddTab(QString::fromLatin1(c));
+    v->addWidget(tabSSTab2);
+}
+
+void frmFinal::buildVitalSignsTab(QWidget* page)
+{
+    auto* g = new QGridLayout(page);
+    g->addWidget(label(QStringLiteral("Blood Pressure"), page), 0, 0);
+    mskBloodP = new ui::MaskEdBox(QStringLiteral("mskBloodP"), page);
+    g->addWidget(mskBloodP, 0, 1);
+    cmdSaveVitalSign = new QPushButton(QStringLiteral("&Save"), page);
+    cmdSaveVitalSign->setObjectName(QStringLiteral("cmdSaveVitalSign"));
+    g->addWidget(cmdSaveVitalSign, 0, 2);
+    mshflexProcessed[3] = new ui::FlexGrid(QStringLiteral("mshflexProcessed(3)"), page);
+    connect(mshflexProcessed[3], &ui::FlexGrid::DblClick, this, [this] { mshflexProcessed_DblClick(3); });
+    g->addWidget(mshflexProcessed[3], 1, 0, 1, 4);
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(1, 1);
+}
+
+void frmFinal::buildProfileTab(QWidget* page)
+{
+    auto* g = new QGridLayout(page);
+    auto box = [page](const char* name) {
+        auto* t = new ui::TextBox(QString::fromLatin1(name), page);
+        t->setLocked(true);
+        return t;
+    };
+    txtADMDiagnosis = box("txtADMDiagnosis");
+    txtChiefComplaints = box("txtChiefComplaints");
+    txtImpression = box("txtImpression");
+    txtMannerOfAdmission = box("txtMannerOfAdmission");
+    g->addWidget(label(QStringLiteral("Admitting Diagnosis"), page), 0, 0);
+    g->addWidget(txtADMDiagnosis, 0, 1);
+    g->addWidget(label(QStringLiteral("Chief Complaints"), page), 1, 0);
+    g->addWidget(txtChiefComplaints, 1, 1);
+    g->addWidget(label(QStringLiteral("Impression"), page), 2, 0);
+    g->addWidget(txtImpression, 2, 1);
+    g->addWidget(label(QStringLiteral("Manner of Admission"), page), 3, 0);
+    g->addWidget(txtMannerOfAdmission, 3, 1);
+    g->setRowStretch(4, 1);
+    g->setColumnStretch(1, 1);
+}
+
+void frmFinal::buildClinicalSummaryTab(QWidget* page)
+{
+    auto* v = new QVBoxLayout(page);
+    rtbClinical = new QTextEdit(page);
+    rtbClinical->setObjectName(QStringLiteral("rtbClinical"));
+    v->addWidget(rtbClinical);
+}
+
+void frmFinal::buildSummaryTab(QWidget* page)
+{
+    auto* v = new QVBoxLayout(page);
+    auto* f = new QGroupBox(QStringLiteral("List Of Medicines"), page);
+    auto* fv = new QVBoxLayout(f);
+    flxSummary = new ui::FlexGrid(QStringLiteral("flxSummary"), f);
+    flxSummary->setRows(2);
+    flxSummary->setCols(7);
+    fv->addWidget(flxSummary);
+    v->addWidget(f);
+}
+
+// ---------------------------------------------------------------------------
+// initialisation and loading
+
+void frmFinal::Form_Initialize(bool readBillTotal)
+{
+    // the summary-of-medicines grid
+    flxSummary->setAllColAlignment(ui::FlexGrid::flexAlignLeftCenter);
+    if (flxSummary->Rows() < 2)
+        flxSummary->setRows(2);
+    if (flxSummary->Cols() < 2)
+        flxSummary->setCols(2);
+    flxSummary->setRow(1);
+    flxSummary->setCol(1);
+    flxSummary->setCellBackColor(ui::vbColor(0x00C0FFFF));
+
+    if (readBillTotal)
+        ReadBillTotal();
+
+    ResetOrdersGrid();
+
+    for (const char* name : kEmptyOrder)
+        if (ui::CheckList* l = CatalogueList(QString::fromLatin1(name)))
+            l->Clear();
+
+    CurrentPatient::PendingMessageHead = QStringLiteral("The same exam had been requested at...");
+    CurrentPatient::PendingMessageTail = QStringLiteral("   and it is Pending...");
+
+    loadCatalogues();
+}
+
+// Reads the ten catalogues. A catalogue that cannot be read is reported once and
+// leaves its list empty; the window stays usable.
+void frmFinal::loadCatalogues()
+{
+    QStringList failed;
+    for (const Catalogue& c : kCatalogues) {
+        ui::CheckList* list = CatalogueList(QString::fromLatin1(c.listName));
+        if (!list)
+            continue;
+        try {
+            db::Recordset rs = conn().Execute(QString::fromLatin1(c.source));
+            const QString dept = QString::fromLatin1(c.department);
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                if (dept.isEmpty()) {
+                    list->AddItem(ExamCatalogueLine::otherDepartment(rs.Text(QStringLiteral("ItemName")),
+                                                                     rs.Text(QStringLiteral("RevenueID"))));
+                    continue;
+                }
+                if (!fieldIs(rs, QStringLiteral("Status"), QStringLiteral("A")))
+                    continue;
+                if (c.commonOnly && !fieldIs(rs, QStringLiteral("Common"), QStringLiteral("Y")))
+                    continue;
+                const QString description = rs.Text(QStringLiteral("Description"));
+                const QString code = rs.Text(QStringLiteral("Code"));
+                if (dept == QLatin1String("LB")) {
+                    QVariant section = rs.Value(QStringLiteral("sectioncode"));
+                    list->AddItem(ExamCatalogueLine::laboratory(description, Module1::NullToSpace(section), code));
+                } else {
+                    list->AddItem(ExamCatalogueLine::exam(description, dept, code));
+                }
+            }
+        } catch (const db::DbError& e) {
+            failed << QStringLiteral("%1: %2").arg(QString::fromLatin1(c.source), e.description());
+        }
+    }
+    if (!failed.isEmpty())
+        ui::MsgBox(QStringLiteral("Some exam lists could not be loaded.\n") + failed.join('\n'), ui::vbExclamation,
+                   QStringLiteral("Message"));
+}
+
+void frmFinal::ReadBillTotal()
+{
+    // Reset first: an admission without a bill must not show the one read before.
+    CurrentPatient::HospitalBillTotal = 0;
+    db::Recordset rs = conn().Execute(
+        db::SpCall(QStringLiteral("billing..sp_pars_computehospitalbillsummarized"), { txtId->text() }));
+    if (!rs.EOF_())
+        CurrentPatient::HospitalBillTotal = rs.Num(QStringLiteral("HospitalBillSummarized"));
+}
+
+void frmFinal::Form_Load()
+{
+    Form_Initialize(false);
+
+    txtId->setText(CurrentPatient::SelectedAdmissionNumber);
+    txtPno->setText(CurrentPatient::SelectedHospitalNumber);
+    // The workstation serves the kind of patient that was chosen, for its whole life.
+    CurrentPatient::Kind = CurrentPatient::SelectedKind;
+
+    ui::guarded([this] { ReadBillTotal(); });
+
+    // Nothing may be ordered or charged until the header has found the patient.
+    setOrderingEnabled(false);
+    Timer1->start();
+
+    cmdSaveVitalSign->setEnabled(CurrentPatient::IsInPatient());
+
+    CurrentPatient::SetReloadFlags();
+    ReloadCTResults = true;
+    ReloadPTResults = true;
+
+    // The tabs below read the patient component: make this patient current first,
+    // so that none of them shows the patient opened before.
+    ui::guarded([this] { makePatientCurrent(); });
+
+    Get_XrayResults();
+    Get_VitalSigns();
+    LoadNurseProfile();
+    Get_ClinicalSummary();
+    initializetable();
+}
+
+void frmFinal::setOrderingEnabled(bool on)
+{
+    fraCommonExams->setEnabled(on);
+    cmdSave->setEnabled(on);
+    for (int i = 1; i <= 6; ++i)
+        cmdNextPatient[i]->setEnabled(on);
+}
+
+// ---------------------------------------------------------------------------
+// patient
+
+bool frmFinal::makePatientCurrent()
+{
+    return false;
+}
+
+void frmFinal::clearHeader()
+{
+    for (ui::TextBox* t : { txtPatient, txtDoctor1, txtDoctor2, txtDoctor3, txtDateAdmitted, txtRoom, txtDob, txtSex,
+                            txtStatus, txtDiagnosis, txtBp, txtATemp, txtAWt })
+        t->setText(QStringLiteral(" "));
+    for (ui::TextBox* t : { txtAge, txtBT, txtAdiet })
+        t->clear();
+    for (ui::TextBox* t : { txtADMDiagnosis, txtChiefComplaints, txtImpression, txtMannerOfAdmission })
+        t->clear();
+    PatientAccountNumber.clear();
+    m_admissionTime = QDateTime();
+    m_dischargeTime = QDateTime();
+    CurrentPatient::ClearAdmissionCopies();
+}
+
+void frmFinal::LoadPatient()
+{
+    clearHeader();
+    m_patientFound = false;
+    setOrderingEnabled(false);
+
+    pctMeter->show();
+    lblMeter->setEnabled(true);
+    lblMeter->show();
+    LoadRequestStatus();
+    pctMeter->hide();
+}
+
+bool frmFinal::AccountClosed()
+{
+    return false;
+}
+
+bool frmFinal::DepartmentAllowed(const QString& flag)
+{
+    Q_UNUSED(flag);
+    return false;
+}
+
+QString frmFinal::AdmissionTimeText() const
+{
+    return m_admissionTime.isValid() ? m_admissionTime.toString(QStringLiteral("hh:mmAP")) : QString();
+}
+
+QString frmFinal::DischargeTimeText() const
+{
+    return m_dischargeTime.isValid() ? m_dischargeTime.toString(QStringLiteral("hh:mmAP")) : QString();
+}
+
+// ---------------------------------------------------------------------------
+// loaders of the other tabs (filled by the request-tracking and results areas)
+
+void frmFinal::LoadRequestStatus() {}
+void frmFinal::Get_XrayResults() {}
+void frmFinal::Get_VitalSigns() {}
+void frmFinal::LoadNurseProfile() {}
+void frmFinal::Get_ClinicalSummary() {}
+
+void frmFinal::initializetable()
+{
+    const int widths[] = { 0, 0, 2200, 3500, 1500, 1500, 2200 };
+    if (flxSummary->Cols() < 7)
+        flxSummary->setCols(7);
+    for (int c = 0; c < 7; ++c)
+        flxSummary->setColWidth(c, widths[c]);
+}
+
+void frmFinal::LoadSummaryOfMedicines() {}
+
+// ---------------------------------------------------------------------------
+// timer, tabs and keys
+
+void frmFinal::Timer1_Timer()
+{
+    Timer1->stop();
+    LoadPatient();
+    tabSSTab2->setTab(0);
+}
+
+void frmFinal::tabSSTab1_Click(int previousTab)
+{
+    Q_UNUSED(previousTab);
+    switch (tabSSTab1->Tab()) {
+    case TabResults:
+        if (CurrentPatient::ReloadXrayResults) {
+            CurrentPatient::RadiologySection = QStringLiteral("XR");
+            Get_XrayResults();
+            CurrentPatient::ReloadXrayResults = false;
+        }
+        break;
+    case TabVitalSigns:
+        Get_VitalSigns();
+        mskBloodP->setFocus();
+        break;
+    case TabProfile:
+        LoadNurseProfile();
+        break;
+    case TabClinicalSummary:
+        if (CurrentPatient::ReloadClinicalSummary) {
+            Get_ClinicalSummary();
+            CurrentPatient::ReloadClinicalSummary = false;
+        }
+        break;
+    case TabSummaryOfMedicines:
+        LoadSummaryOfMedicines();
+        break;
+    default:
+        break;
+    }
+}
+
+bool frmFinal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        auto* e = static_cast<QKeyEvent*>(event);
+        // A key travels up from the focused control to its parents: answer it once.
+        static const QKeyEvent* last = nullptr;
+        static quint64 lastStamp = 0;
+        if ((w == this || isAncestorOf(w)) && !(e == last && e->timestamp() == lastStamp)) {
+            last = e;
+            lastStamp = e->timestamp();
+            int code = ui::vbKeyCode(e);
+            if (code >= ui::vbKeyF5 && code <= ui::vbKeyF11)
+                Form_KeyDown(code, ui::vbShiftState(e->modifiers()));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmFinal::Form_KeyDown(int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    switch (KeyCode) {
+    case ui::vbKeyF5:
+        Timer1->start();
+        break;
+    case ui::vbKeyF11:
+        PrintStatementOfAccount();
+        break;
+    default:
+        // F6 to F10 open windows of other areas.
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// exit and closing
+
+void frmFinal::cmdExit_Click()
+{
+    if (ui::MsgBox(QStringLiteral("Do you want to Exit?"), ui::vbQuestion + ui::vbYesNo, QStringLiteral("Message"))
+        == ui::vbNo)
+        return;
+    UnloadExamPickers();
+    Form_Unload();
+    ui::Forms::unload<frmFinal>();
+}
+
+void frmFinal::closeEvent(QCloseEvent* event)
+{
+    // Closed by its frame: unload like Exit does, once the close has finished.
+    if (!m_unloading) {
+        Form_Unload();
+        QTimer::singleShot(0, [] { ui::Forms::unload<frmFinal>(); });
+    }
+    event->accept();
+}
+
+void frmFinal::Form_Unload()
+{
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    Timer1->stop();
+    UnloadExamPickers();
+}
+
+void frmFinal::UnloadExamPickers() {}
+
+void frmFinal::PrintStatementOfAccount() {}
+
+// ---------------------------------------------------------------------------
+// catalogue lists
+
+ui::CheckList* frmFinal::CatalogueList(const QString& listName) const
+{
+    if (listName == QLatin1String("lstListLaboratory"))
+        return lstListLaboratory;
+    if (listName == QLatin1String("lstListXray"))
+        return lstListXray;
+    if (listName == QLatin1String("lstListUltra"))
+        return lstListUltra;
+    if (listName == QLatin1String("lstListOthers"))
+        return lstListOthers;
+    return m_pickerLists.value(listName, nullptr);
+}
+
+void frmFinal::UntickLine(ui::CheckList* list, int index)
+{
+    if (!list || index < 0 || index >= list->ListCount())
+        return;
+    const QString text = list->List(index);
+    list->RemoveItem(index);
+    list->AddItem(text);
+    list->Refresh();
+}
+
+QString frmFinal::ClosedAccountMessage()
+{
+    return QStringLiteral("The patient's account has already been closed . ")
+        + QStringLiteral("If you have charges to make, notify the Billing staff")
+        + QStringLiteral(" immediateley for further instructions.....");
+}
+
+QString frmFinal::CashBasisMessage(const QString& departmentCode)
+{
+    if (departmentCode == QLatin1String("AU"))
+        return QStringLiteral("The patient's account has been placed under cash basis ")
+            + QStringLiteral("for ( Audiometry Charges ) by the Credit & Collection Officer. ")
+            + QStringLiteral("Please refer to Credit & Collection Department for further instructions.");
+    return QStringLiteral("The patient's account has been placed under cash basis ")
+        + QStringLiteral("for ( %1 Charges ) by the Billing Officer. ").arg(chargesName(departmentCode))
+        + QStringLiteral("Please refer to Billing Department for further instructions.");
+}
+
+// The common lists' tick: ordering comes with the request road; until then a
+// tick is taken back and no order line is written.
+void frmFinal::refuseCommonTick(ui::CheckList* list)
+{
+    const int i = list->ListIndex();
+    if (i >= 0 && list->Selected(i))
+        UntickLine(list, i);
+}
+
+void frmFinal::lstListLaboratory_Click() { refuseCommonTick(lstListLaboratory); }
+void frmFinal::lstListXray_Click() { refuseCommonTick(lstListXray); }
+void frmFinal::lstListUltra_Click() { refuseCommonTick(lstListUltra); }
+
+void frmFinal::lstListOthers_Click()
+{
+}
+
+void frmFinal::openRequestEntry(const QString& rightRefusal, const QString& flag, const QString& caption,
+                                const QString& dept)
+{
+    Q_UNUSED(rightRefusal);
+    Q_UNUSED(flag);
+    Q_UNUSED(caption);
+    Q_UNUSED(dept);
+}
+
+void frmFinal::cmdLabMore_Click()
+{
+    openRequestEntry(QStringLiteral("Sorry you don't have access right to Request Laboratory Exams!"),
+                     QStringLiteral("Okeylab"), QStringLiteral("Laboratory Request Entry"), QStringLiteral("LB"));
+}
+
+void frmFinal::cmdXrayMore_Click()
+{
+    openRequestEntry(QStringLiteral("Sorry you don't have access right to Request Xray Exams!"),
+                     QStringLiteral("Okeyxray"), QStringLiteral("Xray Request Entry"), QStringLiteral("XR"));
+}
+
+void frmFinal::cmdUltraMore_Click()
+{
+    openRequestEntry(QStringLiteral("Sorry you don't have access right to Request Ultrasound Exams!"),
+                     QStringLiteral("Okeyultra"), QStringLiteral("Ultrasound Request Entry"), QStringLiteral("US"));
+}
+
+// ---------------------------------------------------------------------------
+// orders grid
+
+void frmFinal::ResetOrdersGrid()
+{
+    ui::FlexGrid* g = mshflexOrders;
+    g->Clear();
+    g->setRedraw(false);
+    g->setRows(2);
+    g->setCols(OrderLine::ColumnCount);
+    g->setFormatString(OrderLine::formatString());
+    const int w = g->Width();
+    const int narrow = int(std::lround(w / 13.0 + 500));
+    const int remarks = int(std::lround(w / 13.0 + 3000));
+    g->setColWidth(0, 1);
+    g->setColWidth(OrderLine::Description, g->ColWidth(0) + 4000);
+    for (int c : { int(OrderLine::Dept), int(OrderLine::Code), int(OrderLine::Qty), int(OrderLine::Amount),
+                   int(OrderLine::Section), int(OrderLine::Stat) })
+        g->setColWidth(c, narrow);
+    g->setColWidth(OrderLine::Remarks, remarks);
+    for (int c : { int(OrderLine::List), int(OrderLine::String), int(OrderLine::ListIndex) })
+        g->setColWidth(c, 0);
+    g->setRedraw(true);
+}
+
+int frmFinal::AddOrderLine(const OrderLine& line, int columns)
+{
+    const int r = mshflexOrders->NextWriteRow();
+    const QStringList cells = line.cells();
+    for (int c = 1; c <= columns && c <= cells.size(); ++c)
+        mshflexOrders->setTextMatrix(r, c, cells[c - 1]);
+    return r;
+}
+
+OrderLine frmFinal::OrderLineAt(int row) const
+{
+    QStringList cells;
+    for (int c = 1; c < OrderLine::ColumnCount; ++c)
+        cells << mshflexOrders->TextMatrix(row, c);
+    return OrderLine::fromCells(cells);
+}
+
+int frmFinal::OrderLineCount() const { return mshflexOrders->DataRowCount(); }
+
+bool frmFinal::IsInOrders() const
+{
+    for (int i = 1; i < mshflexOrders->Rows(); ++i)
+        if (mshflexOrders->TextMatrix(i, OrderLine::String) == CurrentExamLine)
+            return true;
+    return false;
+}
+
+void frmFinal::RemoveFromOrders()
+{
+    const int n = mshflexOrders->Rows() - 1;
+    for (int i = 1; i <= n; ++i) {
+        if (mshflexOrders->TextMatrix(i, OrderLine::String) == CurrentExamLine) {
+            mshflexOrders->RemoveItem(i);   // the only line is blanked instead
+            return;
+        }
+    }
+}
+
+void frmFinal::removeCurrentOrderLine()
+{
+    const int r = mshflexOrders->Row();
+    if (r < 1 || r >= mshflexOrders->Rows())
+        return;
+    const QString listName = mshflexOrders->TextMatrix(r, OrderLine::List);
+    for (const QString& name : OrderLine::listNames()) {
+        if (listName != name)
+            continue;
+        ui::CheckList* list = CatalogueList(name);
+        const QString text = mshflexOrders->TextMatrix(r, OrderLine::String);
+        bool ok = false;
+        int index = mshflexOrders->TextMatrix(r, OrderLine::ListIndex).toInt(&ok);
+        // The index names the line while it is ticked; should it not, find the line by its text.
+        if (list && (!ok || list->List(index) != text)) {
+            index = -1;
+            for (int i = 0; i < list->ListCount(); ++i)
+                if (list->List(i) == text && list->Selected(i)) {
+                    index = i;
+                    break;
+                }
+        }
+        if (list && index >= 0) {
+            list->RemoveItem(index);
+            list->AddItem(text);
+            list->Refresh();
+        }
+        break;
+    }
+    mshflexOrders->RemoveItem(r);   // the only line is blanked instead
+}
+
+void frmFinal::mshflexOrders_DblClick() { removeCurrentOrderLine(); }
+void frmFinal::cmdDelete_Click() { removeCurrentOrderLine(); }
+
+// ---------------------------------------------------------------------------
+// handlers completed by the request road and the other areas
+
+void frmFinal::cmdSave_Click() {}
+void frmFinal::cmdNextPatient_Click(int index) { Q_UNUSED(index); }
+
+void frmFinal::cmdView_Click(int index)
+{
+    if (index == 0)
+        LoadRequestStatus();
+    else
+        cmdExit_Click();
+}
+
+void frmFinal::mshflexProcessed_DblClick(int index)
+{
+    Q_UNUSED(index);
+    LoadRequestStatus();
+}

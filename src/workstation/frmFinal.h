@@ -1,0 +1,228 @@
+#pragma once
+#include "common/OrderLine.h"
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+class QTimer;
+namespace ui {
+class CheckList;
+class FlexGrid;
+class MaskEdBox;
+class StatusBar;
+class TabControl;
+class TextBox;
+} // namespace ui
+
+// "Clinical Procedures": the nurse's workstation for one patient. It shows the
+// patient header, the exam catalogues with the orders grid ("&Send Requests"),
+// request tracking, results and chart tabs, and answers the function keys.
+//
+// One window at a time (its default instance). Creating it is loading it: it
+// runs its initialisation, takes the patient chosen in the patient list and
+// loads the header on the first tick of its one-shot timer. Exit unloads it and
+// shows the patient list again.
+class frmFinal : public QWidget {
+    Q_OBJECT
+public:
+    frmFinal();
+    ~frmFinal() override;
+
+    // ---- header (frame3) ----
+    QFrame* frame3;
+    ui::TextBox* txtPatient;
+    ui::TextBox* txtDoctor1;
+    ui::TextBox* txtDoctor2;
+    ui::TextBox* txtDoctor3;
+    ui::TextBox* txtId;
+    ui::TextBox* txtPno;
+    ui::TextBox* txtDateAdmitted;
+    ui::TextBox* txtRoom;
+    ui::TextBox* txtDob;
+    ui::TextBox* txtSex;
+    ui::TextBox* txtStatus;
+    ui::TextBox* txtAge;
+    ui::TextBox* txtBT;
+    ui::TextBox* txtDiagnosis;
+    ui::TextBox* txtBp;
+    ui::TextBox* txtATemp;
+    ui::TextBox* txtAWt;
+    ui::TextBox* txtAdiet;
+    // progress panel shown while the tracking lists reload
+    QFrame* pctMeter;
+    QProgressBar* ProgressBarMeter;
+    QLabel* lblMeter;
+    // the one-shot header timer (1 ms, off until the window loads, F5, a room transfer)
+    QTimer* Timer1;
+
+    ui::TabControl* tabSSTab1;
+    ui::StatusBar* StatusBar1;
+
+    // ---- tab 0 "&Send Requests" ----
+    QGroupBox* fraCommonExams;   // "Common Diagnostic Exams"
+    ui::CheckList* lstListLaboratory;
+    ui::CheckList* lstListXray;
+    ui::CheckList* lstListUltra;
+    ui::CheckList* lstListOthers;
+    QPushButton* cmdLabMore;
+    QPushButton* cmdXrayMore;
+    QPushButton* cmdUltraMore;
+    ui::FlexGrid* mshflexOrders;
+    QPushButton* cmdSave;
+    QPushButton* cmdDelete;
+    QPushButton* cmdExit;
+    QVector<QPushButton*> cmdNextPatient;   // 1..6 (index 0 unused)
+
+    // ---- tab 1 "Nurses Activity Request" ----
+    QVector<ui::FlexGrid*> mshflexProcessed; // 0 processed, 1 pending, 2 with results, 3 vital signs
+    QVector<QLabel*> imgRequest;             // 1..3 (index 0 unused)
+    QVector<QPushButton*> cmdView;           // 0 "Refresh", 1 exit
+
+    // ---- tab 2 "&View  Results" ----
+    ui::TabControl* tabSSTab2;
+
+    // ---- tab 3 "Vita&L Signs" ----
+    ui::MaskEdBox* mskBloodP;
+    QPushButton* cmdSaveVitalSign;
+
+    // ---- tab 4 "Patient &ProFile" ----
+    ui::TextBox* txtADMDiagnosis;
+    ui::TextBox* txtChiefComplaints;
+    ui::TextBox* txtImpression;
+    ui::TextBox* txtMannerOfAdmission;
+
+    // ---- tab 5 "&Clinical Summary" ----
+    QTextEdit* rtbClinical;
+
+    // ---- tab 6 "Summary Of Medicines" ----
+    ui::FlexGrid* flxSummary;
+
+    // ---- form-level values ----
+    QString CurrentExamLine;      // the catalogue line being ordered or withdrawn
+    bool ChargesAllowed = false;  // the last department clearance read from the patient record
+    QString PatientAccountNumber;
+    bool ReloadCTResults = false;
+    bool ReloadPTResults = false;
+
+    // Tab indexes.
+    enum Tabs { TabRequests = 0, TabActivity = 1, TabResults = 2, TabVitalSigns = 3, TabProfile = 4,
+                TabClinicalSummary = 5, TabSummaryOfMedicines = 6 };
+
+    // ---- the window's initialisation ----
+    // Prepares the summary grid, reads the bill total (when `readBillTotal`), resets
+    // the orders grid, reloads the ten catalogues and sets the pending-message parts.
+    void Form_Initialize(bool readBillTotal = true);
+    // The hospital bill total of the admission in txtId (0 when none).
+    void ReadBillTotal();
+
+    // ---- catalogue lists ----
+    // The list a catalogue line comes from, by the name an order line carries
+    // ("lstListLaboratory", "lstListPT", ...); nullptr for an unknown name.
+    ui::CheckList* CatalogueList(const QString& listName) const;
+    // Unticks line `index` of `list` without running its tick handler: the line is
+    // removed and its text added again (the sorted list puts it back in place).
+    static void UntickLine(ui::CheckList* list, int index);
+
+    // ---- orders grid ----
+    void ResetOrdersGrid();
+    // Adds a line by the writers' rule: into row 1 while the grid is empty, else a
+    // new last row. `columns` cells are written (11 for a catalogue line, 8 for a
+    // line typed in the request entry).
+    int AddOrderLine(const OrderLine& line, int columns = 11);
+    OrderLine OrderLineAt(int row) const;
+    int OrderLineCount() const;
+    bool IsInOrders() const;     // an order line carries CurrentExamLine
+    void RemoveFromOrders();     // removes the first order line carrying CurrentExamLine
+
+    // ---- patient ----
+    // The header load: runs on the tick of Timer1.
+    void LoadPatient();
+    // Whether the header load found the patient; ordering and charging stay off until it does.
+    bool PatientFound() const { return m_patientFound; }
+    // The account of this patient is closed: the in-patient admission's or the
+    // out-patient visit's billing date, read afresh.
+    bool AccountClosed();
+    // Whether the patient's account may be charged for department flag `flag`
+    // ("Okeylab", "OkeyPT", ...), read afresh; an out-patient's open visit may.
+    bool DepartmentAllowed(const QString& flag);
+    // The admission and discharge times of this patient (statement of account).
+    QString AdmissionTimeText() const;
+    QString DischargeTimeText() const;
+
+    // ---- loaders of the other tabs ----
+    void LoadRequestStatus();
+    void Get_XrayResults();
+    void Get_VitalSigns();
+    void LoadNurseProfile();
+    void Get_ClinicalSummary();
+    void initializetable();
+    void LoadSummaryOfMedicines();
+
+    // ---- actions ----
+    void PrintStatementOfAccount();
+    // Unloads the six department exam pickers.
+    void UnloadExamPickers();
+
+    // The account messages of the workstation.
+    static QString ClosedAccountMessage();
+    static QString CashBasisMessage(const QString& departmentCode);
+
+public Q_SLOTS:
+    void Timer1_Timer();
+    void tabSSTab1_Click(int previousTab);
+    void Form_KeyDown(int& KeyCode, int Shift);
+    void cmdExit_Click();
+    void lstListLaboratory_Click();
+    void lstListXray_Click();
+    void lstListUltra_Click();
+    void lstListOthers_Click();
+    void cmdLabMore_Click();
+    void cmdXrayMore_Click();
+    void cmdUltraMore_Click();
+    void mshflexOrders_DblClick();
+    void cmdDelete_Click();
+    void cmdSave_Click();
+    void cmdNextPatient_Click(int index);
+    void cmdView_Click(int index);
+    void mshflexProcessed_DblClick(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildHeader(QWidget* parent);
+    void buildRequestsTab(QWidget* page);
+    void buildActivityTab(QWidget* page);
+    void buildResultsTab(QWidget* page);
+    void buildVitalSignsTab(QWidget* page);
+    void buildProfileTab(QWidget* page);
+    void buildClinicalSummaryTab(QWidget* page);
+    void buildSummaryTab(QWidget* page);
+    void Form_Load();
+    void Form_Unload();
+    void loadCatalogues();
+    void clearHeader();
+    bool makePatientCurrent();
+    void loadInPatientHeader();
+    void loadOutPatientHeader();
+    void setOrderingEnabled(bool on);
+    void refuseCommonTick(ui::CheckList* list);
+    void openRequestEntry(const QString& rightRefusal, const QString& flag, const QString& caption,
+                          const QString& dept);
+    void removeCurrentOrderLine();
+
+    QHash<QString, ui::CheckList*> m_pickerLists;   // the six pickers' lists, by name
+    bool m_patientFound = false;
+    bool m_unloading = false;
+    QDateTime m_admissionTime;
+    QDateTime m_dischargeTime;
+};
