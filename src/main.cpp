@@ -2,11 +2,13 @@
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/components/PasswordHash.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/TarquelApplication.h"
+#include "shell/Global.h"
+#include "shell/frmMain.h"
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <cstdio>
@@ -91,9 +93,16 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Tarquel"));
-    w.resize(1024, 700);
-    w.show();
-    return app.exec();
+    // The main window's loading is the start-up: the log-in, the settings and the
+    // components. The program ends when it does not come through.
+    Global::DataFolder = dataDir;
+    int rc = 0;
+    if (frmMain* w = frmMain::Start()) {
+        QObject::connect(w, &frmMain::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        w->showMaximized();
+        rc = app.exec();
+    }
+    ui::Forms::unloadAll();
+    Global::ReleaseSession();
+    return rc;
 }

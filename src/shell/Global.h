@@ -1,7 +1,25 @@
 #pragma once
 #include <QString>
+#include <memory>
 
 namespace db { class Connection; }
+namespace components {
+class CurrentUser;
+class LabResultViewer;
+class DrugMaster;
+class PatientSearch;
+class ListDrugs;
+class KeyPressComponent;
+class CodeSearch;
+class StatementOfAccount;
+class ICDCodeSearch;
+class RequestInquiry;
+class ResultInquiry;
+class ConfinementResultInquiry;
+class ConfinementInquiry;
+class DrugPickList;
+} // namespace components
+class HemoMain;
 
 // Program-wide session values: set once at start-up, read everywhere.
 namespace Global {
@@ -27,5 +45,42 @@ inline QString CompanyAddress;      // never assigned
 // The program's identity
 inline const QString SystemCode = QStringLiteral("8");
 inline const QString SystemTitle = QStringLiteral("Tarquel");
+
+// The embedded data folder the program was started on (--data, or the user's
+// data folder); the log-in offers it first and a second copy on it is refused.
+inline QString DataFolder;
+
+// The in-house components: one program-wide instance each, created at start-up
+// (in this order) and kept for the program's life. Defined in Global.cpp,
+// where the component classes are complete.
+extern std::unique_ptr<components::CurrentUser> CurrentUser;
+extern std::unique_ptr<components::LabResultViewer> LabViewer;
+extern std::unique_ptr<components::DrugMaster> DrugMaster;
+extern std::unique_ptr<components::PatientSearch> PatientSearch;
+extern std::unique_ptr<components::ListDrugs> DrugList;
+extern std::unique_ptr<components::KeyPressComponent> KeyPressHelper;
+extern std::unique_ptr<components::CodeSearch> CodeSearch;
+extern std::unique_ptr<components::KeyPressComponent> KeyPressHelper2;
+extern std::unique_ptr<components::StatementOfAccount> StatementOfAccount;
+extern std::unique_ptr<components::ICDCodeSearch> ICDSearch;
+extern std::unique_ptr<components::RequestInquiry> RequestInquiry;
+extern std::unique_ptr<components::ResultInquiry> ResultInquiry;
+extern std::unique_ptr<components::ConfinementResultInquiry> ConfinementResultInquiry;
+extern std::unique_ptr<components::ConfinementInquiry> ConfinementInquiry;
+extern std::unique_ptr<::HemoMain> HemoMain;
+// The generic-name list or a second plain drug list, by the site's ByGeneric.
+extern std::unique_ptr<components::DrugPickList> DrugPicker;
+
+// Sets the password department code for the system code "8" (exactly); any
+// other code changes nothing.
+void InitSystemInfo(const QString& systemCode);
+
+// True when the employee's rights list holds the right code. An empty employee
+// (or blanks only) means the signed-in one. Read afresh at every call.
+bool HasAccessRight(const QString& rightCode, const QString& employee = QString());
+
+// Releases every component instance and empties the session values (the end of
+// a run; tests start each run afresh).
+void ReleaseSession();
 
 } // namespace Global

@@ -1,0 +1,38 @@
+// Stand-ins of the nursing station's user-rights procedures.
+#include "platform/db/Connection.h"
+#include "platform/db/ProcRegistry.h"
+#include "platform/db/Recordset.h"
+
+// Values: unit code, search text. The unit's employees whose code begins with
+// the text or whose name holds it (letters compared without regard to case; an
+// empty text finds them all), by name. Fields: code, name, position.
+TQ_PROC("STATION..spNurse_SearchNurseUsers")
+{
+    const QString unit = db::argAt(args, 0).trimmed();
+    const QString text = db::argAt(args, 1).trimmed();
+    return conn.Execute(
+        QStringLiteral(
+            "SELECT EMPLOYEEID AS [Employee Code], "
+            "trim(ifnull(LastName,'') || ', ' || ifnull(FirstName,'') || ' ' || ifnull(MiddleName,'')) AS [Employee Name], "
+            "ifnull(Position,'') AS [Position] "
+            "FROM PASSWORD..tbPasswordMaster "
+            "WHERE StationCode = ? AND (? = '' OR EMPLOYEEID LIKE ? || '%' ESCAPE '\\' "
+            "  OR instr(lower(ifnull(FirstName,'') || ' ' || ifnull(MiddleName,'') || ' ' || ifnull(LastName,'')), lower(?)) > 0 "
+            "  OR instr(lower(ifnull(LastName,'') || ', ' || ifnull(FirstName,'')), lower(?)) > 0) "
+            "ORDER BY LastName, FirstName, EMPLOYEEID"),
+        { unit, text, QString(text).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                          .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+                          .replace(QLatin1Char('_'), QStringLiteral("\\_")),
+          text, text });
+}
+
+// Values: employee, rights list, employee who saves. Replaces the employee's list.
+TQ_PROC("STATION..spNurse_SaveUserRights")
+{
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights, UpdatedBy, UpdatedOn) "
+                                "VALUES (?, ?, ?, datetime('now','localtime')) "
+                                "ON CONFLICT (EmployeeID) DO UPDATE SET EmployeeRights = excluded.EmployeeRights, "
+                                "UpdatedBy = excluded.UpdatedBy, UpdatedOn = excluded.UpdatedOn"),
+                 { db::argAt(args, 0).trimmed(), db::argAt(args, 1), db::argAt(args, 2).trimmed() });
+    return {};
+}

@@ -1,0 +1,3 @@
+#include "CodeSearch.h"
+
+TQ_COMPONENT(components::CodeSearch, "Kestrin.clsCodeSearch");

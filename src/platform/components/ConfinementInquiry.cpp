@@ -1,0 +1,3 @@
+#include "ConfinementInquiry.h"
+
+TQ_COMPONENT(components::ConfinementInquiry, "Lumetra.clsConfinement");

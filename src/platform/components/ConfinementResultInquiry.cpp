@@ -1,0 +1,3 @@
+#include "ConfinementResultInquiry.h"
+
+TQ_COMPONENT(components::ConfinementResultInquiry, "Lumetra.clsConfinementResults");

@@ -1,0 +1,152 @@
+#include "CurrentUser.h"
+#include "LoginDialog.h"
+#include "PasswordHash.h"
+#include "SettingsPasswordDialog.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Forms.h"
+
+namespace components {
+
+TQ_COMPONENT(CurrentUser, "Ravlin_User.clsCurrentUser");
+
+CurrentUser::CurrentUser() = default;
+CurrentUser::~CurrentUser() = default;
+
+QWidget* CurrentUser::parentWidget() const { return m_parentHandle ? QWidget::find(m_parentHandle) : nullptr; }
+
+void CurrentUser::ShowMain()
+{
+    if (m_connected)
+        return;
+    LoginDialog dlg(this, parentWidget());
+    ui::ShowModal(&dlg);
+    // A log-in that did not end in a signed-in user leaves nothing open.
+    if (!m_connected)
+        m_connection.close();
+}
+
+static QString initialOf(const QString& name)
+{
+    const QString t = name.trimmed();
+    return t.isEmpty() ? QString() : t.left(1).toUpper();
+}
+
+QString CurrentUser::FullName(const Employee& e)
+{
+    QStringList parts;
+    if (!e.firstName.trimmed().isEmpty())
+        parts << e.firstName.trimmed();
+    if (!e.middleName.trimmed().isEmpty())
+        parts << initialOf(e.middleName) + QLatin1Char('.');
+    if (!e.lastName.trimmed().isEmpty())
+        parts << e.lastName.trimmed();
+    return parts.join(QLatin1Char(' '));
+}
+
+static CurrentUser::Employee employeeFrom(const db::Recordset& rs)
+{
+    CurrentUser::Employee e;
+    e.code = rs.Text(QStringLiteral("EMPLOYEEID")).trimmed();
+    e.firstName = rs.Text(QStringLiteral("FirstName"));
+    e.middleName = rs.Text(QStringLiteral("MiddleName"));
+    e.lastName = rs.Text(QStringLiteral("LastName"));
+    e.initial = rs.Text(QStringLiteral("Initial")).trimmed();
+    if (e.initial.isEmpty())
+        e.initial = initialOf(e.firstName) + initialOf(e.middleName) + initialOf(e.lastName);
+    return e;
+}
+
+// A hash of no one's password: checking it makes an unknown employee take as
+// long as a wrong password.
+static const QString& decoyHash()
+{
+    static const QString h = hashPassword(QStringLiteral("decoy-password-never-used"));
+    return h;
+}
+
+bool CurrentUser::VerifyEmployee(db::Connection& conn, const QString& employeeCode, const QString& password,
+                                 Employee* out)
+{
+    const QString code = employeeCode.trimmed();
+    db::Recordset rs;
+    if (!code.isEmpty())
+        rs = conn.Execute(QStringLiteral("SELECT EMPLOYEEID, FirstName, MiddleName, LastName, Initial, PasswordHash "
+                                         "FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ?"),
+                          { code });
+    if (code.isEmpty() || rs.EOF_() || rs.Text(QStringLiteral("PasswordHash")).isEmpty()) {
+        verifyPassword(decoyHash(), password);
+        return false;
+    }
+    if (!verifyPassword(rs.Text(QStringLiteral("PasswordHash")), password))
+        return false;
+    if (out)
+        *out = employeeFrom(rs);
+    return true;
+}
+
+void CurrentUser::BeginSession(std::unique_ptr<db::Connection> conn, const Employee& who, const QString& serverName,
+                               const QString& database, const QString& userId)
+{
+    m_connection.open(std::move(conn));
+    m_employeeCode = who.code;
+    m_employeeName = FullName(who);
+    m_initial = who.initial;
+    m_serverName = serverName;
+    m_database = database;
+    m_userId = userId;
+    m_connected = true;
+}
+
+bool CurrentUser::AttachSession(db::Connection* conn, const QString& employeeCode)
+{
+    db::Recordset rs = conn->Execute(QStringLiteral("SELECT EMPLOYEEID, FirstName, MiddleName, LastName, Initial "
+                                                    "FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ?"),
+                                     { employeeCode.trimmed() });
+    if (rs.EOF_())
+        return false;
+    const Employee who = employeeFrom(rs);
+    m_connection.attach(conn);
+    m_employeeCode = who.code;
+    m_employeeName = FullName(who);
+    m_initial = who.initial;
+    m_serverName = conn->isEmbedded() ? conn->dataDir() : QString();
+    m_database = QStringLiteral("VELMORA");
+    m_userId = who.code;
+    m_connected = true;
+    return true;
+}
+
+void CurrentUser::EndSession()
+{
+    m_connected = false;
+    m_connection.close();
+    m_employeeCode.clear();
+    m_employeeName.clear();
+    m_initial.clear();
+    m_serverName.clear();
+    m_database.clear();
+    m_userId.clear();
+}
+
+bool CurrentUser::checkusersettings()
+{
+    if (!m_connected)
+        return false;
+    SettingsPasswordDialog dlg(parentWidget());
+    if (ui::ShowModal(&dlg) != QDialog::Accepted)
+        return false;
+    const QString supervisor = dlg.supervisorCode().trimmed();
+    const QString password = dlg.takePassword();
+    if (supervisor.isEmpty())
+        return false;
+    db::Recordset rs = m_connection->Execute(
+        QStringLiteral("SELECT IsSupervisor, SettingsHash FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ?"),
+        { supervisor });
+    if (rs.EOF_() || !rs.Bool(QStringLiteral("IsSupervisor"))) {
+        verifyPassword(decoyHash(), password);
+        return false;
+    }
+    return verifyPassword(rs.Text(QStringLiteral("SettingsHash")), password);
+}
+
+} // namespace components

@@ -1,0 +1,3 @@
+#include "ICDCodeSearch.h"
+
+TQ_COMPONENT(components::ICDCodeSearch, "Pellago.ICDCodeSearch");

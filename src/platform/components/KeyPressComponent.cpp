@@ -1,0 +1,3 @@
+#include "KeyPressComponent.h"
+
+TQ_COMPONENT(components::KeyPressComponent, "Tolvane.KeyPress");

@@ -1,0 +1,13 @@
+#pragma once
+#include "Component.h"
+
+namespace components {
+
+// The key-press helper as start-up creates it by its class name.
+class KeyPressComponent : public Component {
+public:
+    static constexpr const char* ClassName = "Tolvane.KeyPress";
+    QString className() const override { return QString::fromLatin1(ClassName); }
+};
+
+} // namespace components

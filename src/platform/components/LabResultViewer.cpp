@@ -1,0 +1,3 @@
+#include "LabResultViewer.h"
+
+TQ_COMPONENT(components::LabResultViewer, "Corvane.LabResultViewer");

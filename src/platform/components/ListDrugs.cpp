@@ -1,0 +1,3 @@
+#include "ListDrugs.h"
+
+TQ_COMPONENT(components::ListDrugs, "Sorrelin.clsListDrugs");

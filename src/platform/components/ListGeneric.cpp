@@ -1,0 +1,3 @@
+#include "ListGeneric.h"
+
+TQ_COMPONENT(components::ListGeneric, "Cindral.clsListGeneric");

@@ -1,0 +1,219 @@
+#include "LoginDialog.h"
+#include "CurrentUser.h"
+#include "hisdb/EmbeddedDatabases.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/MsgBox.h"
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace components {
+
+static const char* kTitle = "Log In";
+
+// Only the choice and the connection string are kept; never a user or password.
+static QSettings savedChoice() { return QSettings(QStringLiteral("tarquel"), QStringLiteral("login")); }
+
+LoginDialog::LoginDialog(CurrentUser* user, QWidget* parent) : QDialog(parent), m_user(user)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Tarquel - Log In"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto* band = new QLabel(QStringLiteral("<b style='font-size:15pt'>Tarquel</b><br>Dialysis Unit Workstation"), this);
+    band->setObjectName(QStringLiteral("lblTitle"));
+    band->setStyleSheet(QStringLiteral("background:#365983; color:white; padding:10px 14px;"));
+
+    txtEmployeeID = new QLineEdit(this);
+    txtEmployeeID->setObjectName(QStringLiteral("txtEmployeeID"));
+    txtEmployeeID->setMaxLength(20);
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    auto* who = new QFormLayout;
+    who->addRow(QStringLiteral("&Employee code:"), txtEmployeeID);
+    who->addRow(QStringLiteral("&Password:"), txtPassword);
+
+    auto* dbBox = new QGroupBox(QStringLiteral("Database"), this);
+    optEmbedded = new QRadioButton(QStringLiteral("&Data folder on this computer"), dbBox);
+    optEmbedded->setObjectName(QStringLiteral("optEmbedded"));
+    lblDataFolder = new QLabel(user->DataFolder(), dbBox);
+    lblDataFolder->setObjectName(QStringLiteral("lblDataFolder"));
+    lblDataFolder->setStyleSheet(QStringLiteral("color:#404040; margin-left:22px;"));
+    lblDataFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    optServer = new QRadioButton(QStringLiteral("S&QL Server (ODBC connection)"), dbBox);
+    optServer->setObjectName(QStringLiteral("optServer"));
+    txtConnectionString = new QLineEdit(dbBox);
+    txtConnectionString->setObjectName(QStringLiteral("txtConnectionString"));
+    txtConnectionString->setPlaceholderText(
+        QStringLiteral("DRIVER={FreeTDS};SERVER=dbhost;PORT=1433;DATABASE=VELMORA;TDS_Version=7.4"));
+    txtDbUser = new QLineEdit(dbBox);
+    txtDbUser->setObjectName(QStringLiteral("txtDbUser"));
+    txtDbPassword = new QLineEdit(dbBox);
+    txtDbPassword->setObjectName(QStringLiteral("txtDbPassword"));
+    txtDbPassword->setEchoMode(QLineEdit::Password);
+    auto* server = new QFormLayout;
+    server->setContentsMargins(22, 0, 0, 0);
+    server->addRow(QStringLiteral("Connection:"), txtConnectionString);
+    server->addRow(QStringLiteral("Database user:"), txtDbUser);
+    server->addRow(QStringLiteral("Database password:"), txtDbPassword);
+    auto* dbLay = new QVBoxLayout(dbBox);
+    dbLay->addWidget(optEmbedded);
+    dbLay->addWidget(lblDataFolder);
+    dbLay->addWidget(optServer);
+    dbLay->addLayout(server);
+
+    cmdOK = new QPushButton(QStringLiteral("&Log In"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(14, 10, 14, 12);
+    body->addLayout(who);
+    body->addWidget(dbBox);
+    body->addLayout(buttons);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(band);
+    lay->addLayout(body);
+    setMinimumWidth(520);
+
+    QSettings s = savedChoice();
+    txtConnectionString->setText(s.value(QStringLiteral("OdbcConnectionString")).toString());
+    const bool server0 = s.value(QStringLiteral("UseServer"), false).toBool() && !txtConnectionString->text().isEmpty();
+    (server0 ? optServer : optEmbedded)->setChecked(true);
+    optEmbedded->setEnabled(!user->DataFolder().isEmpty());
+    if (user->DataFolder().isEmpty())
+        optServer->setChecked(true);
+    optDatabase_Click();
+
+    connect(optEmbedded, &QRadioButton::toggled, this, [this] { optDatabase_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, &LoginDialog::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &LoginDialog::cmdCancel_Click);
+    txtEmployeeID->setFocus();
+}
+
+LoginDialog::~LoginDialog() { clearSecrets(); }
+
+void LoginDialog::optDatabase_Click()
+{
+    const bool server = optServer->isChecked();
+    txtConnectionString->setEnabled(server);
+    txtDbUser->setEnabled(server);
+    txtDbPassword->setEnabled(server);
+    lblDataFolder->setEnabled(!server);
+}
+
+void LoginDialog::clearSecrets()
+{
+    txtPassword->clear();
+    txtDbPassword->clear();
+}
+
+// "SERVER=host;DATABASE=name" -> the value of one key ("" when absent).
+static QString connectionPart(const QString& cs, const QString& key)
+{
+    for (const QString& part : cs.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        if (eq > 0 && part.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return part.mid(eq + 1).trimmed();
+    }
+    return QString();
+}
+
+void LoginDialog::cmdOK_Click()
+{
+    const QString employee = txtEmployeeID->text().trimmed();
+    if (employee.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Enter your employee code."), ui::vbExclamation, QString::fromLatin1(kTitle));
+        txtEmployeeID->setFocus();
+        return;
+    }
+    const bool server = optServer->isChecked();
+    const QString cs = txtConnectionString->text().trimmed();
+    if (server && cs.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Enter the ODBC connection string of the SQL Server."), ui::vbExclamation,
+                   QString::fromLatin1(kTitle));
+        return;
+    }
+
+    std::unique_ptr<db::Connection> conn;
+    try {
+        conn = server ? db::Connection::openOdbc(cs, txtDbUser->text(), txtDbPassword->text())
+                      : hisdb::openEmbedded(m_user->DataFolder());
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("The database cannot be opened.\n\n") + e.description(), ui::vbCritical,
+                   QString::fromLatin1(kTitle));
+        return;
+    }
+
+    CurrentUser::Employee who;
+    bool ok = false;
+    try {
+        ok = CurrentUser::VerifyEmployee(*conn, employee, txtPassword->text(), &who);
+    } catch (const db::DbError& e) {
+        ui::MsgBox(QStringLiteral("The employee master cannot be read.\n\n") + e.description(), ui::vbCritical,
+                   QString::fromLatin1(kTitle));
+        return;
+    }
+    txtPassword->clear();
+
+    if (!ok) {
+        ++m_failedTries;
+        if (m_failedTries >= CurrentUser::MaxTries) {
+            ui::MsgBox(QStringLiteral("The employee code or password is not correct.\n"
+                                      "The log-in has failed three times and is ended."),
+                       ui::vbCritical, QString::fromLatin1(kTitle));
+            clearSecrets();
+            reject();
+            return;
+        }
+        ui::MsgBox(QStringLiteral("The employee code or password is not correct."), ui::vbExclamation,
+                   QString::fromLatin1(kTitle));
+        txtPassword->setFocus();
+        return;
+    }
+
+    QString serverName, database, userId;
+    if (server) {
+        serverName = connectionPart(cs, QStringLiteral("SERVER"));
+        database = connectionPart(cs, QStringLiteral("DATABASE"));
+        userId = txtDbUser->text();
+    } else {
+        serverName = m_user->DataFolder();
+        database = QStringLiteral("VELMORA");
+        userId = who.code;
+    }
+    if (database.isEmpty())
+        database = QStringLiteral("VELMORA");
+    m_user->BeginSession(std::move(conn), who, serverName, database, userId);
+
+    QSettings s = savedChoice();
+    s.setValue(QStringLiteral("UseServer"), server);
+    if (server)
+        s.setValue(QStringLiteral("OdbcConnectionString"), cs);
+    clearSecrets();
+    accept();
+}
+
+void LoginDialog::cmdCancel_Click()
+{
+    clearSecrets();
+    reject();
+}
+
+} // namespace components

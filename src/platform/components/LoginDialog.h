@@ -1,0 +1,48 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace components {
+
+class CurrentUser;
+
+// The log-in dialog of the log-in component: employee code and password, and the
+// database to sign in to (the embedded data folder, or a SQL Server reached
+// through a saved ODBC connection string with the database user and password
+// entered apart). Three wrong tries end the log-in.
+class LoginDialog : public QDialog {
+    Q_OBJECT
+public:
+    LoginDialog(CurrentUser* user, QWidget* parent = nullptr);
+    ~LoginDialog() override;
+
+    int failedTries() const { return m_failedTries; }
+
+    QLineEdit* txtEmployeeID;
+    QLineEdit* txtPassword;
+    QRadioButton* optEmbedded;
+    QLabel* lblDataFolder;
+    QRadioButton* optServer;
+    QLineEdit* txtConnectionString;
+    QLineEdit* txtDbUser;
+    QLineEdit* txtDbPassword;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+public Q_SLOTS:
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+private:
+    void optDatabase_Click();
+    void clearSecrets();
+
+    CurrentUser* m_user;
+    int m_failedTries = 0;
+};
+
+} // namespace components

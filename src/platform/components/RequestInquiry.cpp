@@ -1,0 +1,3 @@
+#include "RequestInquiry.h"
+
+TQ_COMPONENT(components::RequestInquiry, "Lumetra.clsRequest");

@@ -1,0 +1,3 @@
+#include "ResultInquiry.h"
+
+TQ_COMPONENT(components::ResultInquiry, "Lumetra.clsResults");

@@ -1,0 +1,3 @@
+#include "StatementOfAccount.h"
+
+TQ_COMPONENT(components::StatementOfAccount, "Drumlin.clsSOA");
