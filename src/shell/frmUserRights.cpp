@@ -65,6 +65,7 @@ frmUserRights::frmUserRights()
     lf.setPointSize(9);
     lstRights->setFont(lf);
     lstRights->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstRights->setTextElideMode(Qt::ElideNone);
     lstRights->setGeometry(12, 48, rightsArea.width() - 24, rightsArea.height() - 58);
 
     // The list of found employees lies over the rights while it is shown.

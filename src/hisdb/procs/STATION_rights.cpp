@@ -8,15 +8,16 @@
 // empty text finds them all), by name. Fields: code, name, position.
 TQ_PROC("STATION..spNurse_SearchNurseUsers")
 {
-    const QString unit = db::argAt(args, 0).trimmed();
-    const QString text = db::argAt(args, 1).trimmed();
+    // an empty value may arrive as NULL
+    const QString unit = db::argAt(args, 0).trimmed() + QLatin1String("");
+    const QString text = db::argAt(args, 1).trimmed() + QLatin1String("");
     return conn.Execute(
         QStringLiteral(
             "SELECT EMPLOYEEID AS [Employee Code], "
             "trim(ifnull(LastName,'') || ', ' || ifnull(FirstName,'') || ' ' || ifnull(MiddleName,'')) AS [Employee Name], "
             "ifnull(Position,'') AS [Position] "
             "FROM PASSWORD..tbPasswordMaster "
-            "WHERE StationCode = ? AND (? = '' OR EMPLOYEEID LIKE ? || '%' ESCAPE '\\' "
+            "WHERE StationCode = ? AND (ifnull(?, '') = '' OR EMPLOYEEID LIKE ? || '%' ESCAPE '\\' "
             "  OR instr(lower(ifnull(FirstName,'') || ' ' || ifnull(MiddleName,'') || ' ' || ifnull(LastName,'')), lower(?)) > 0 "
             "  OR instr(lower(ifnull(LastName,'') || ', ' || ifnull(FirstName,'')), lower(?)) > 0) "
             "ORDER BY LastName, FirstName, EMPLOYEEID"),
@@ -30,7 +31,7 @@ TQ_PROC("STATION..spNurse_SearchNurseUsers")
 TQ_PROC("STATION..spNurse_SaveUserRights")
 {
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights, UpdatedBy, UpdatedOn) "
-                                "VALUES (?, ?, ?, datetime('now','localtime')) "
+                                "VALUES (?, ifnull(?, ''), ?, datetime('now','localtime')) "
                                 "ON CONFLICT (EmployeeID) DO UPDATE SET EmployeeRights = excluded.EmployeeRights, "
                                 "UpdatedBy = excluded.UpdatedBy, UpdatedOn = excluded.UpdatedOn"),
                  { db::argAt(args, 0).trimmed(), db::argAt(args, 1), db::argAt(args, 2).trimmed() });

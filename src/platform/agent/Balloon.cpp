@@ -46,12 +46,14 @@ void Balloon::placeOver(const QRect& character)
     else
         m_textRect.moveTop(kPad);
     move(x, y);
+    // cut to the balloon's outline where translucent windows cannot be shown
+    QPainterPath grown = outline();
+    grown.addPath(QPainterPathStroker().createStroke(outline()));
+    setMask(QRegion(grown.toFillPolygon().toPolygon()));
 }
 
-void Balloon::paintEvent(QPaintEvent*)
+QPainterPath Balloon::outline() const
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const int bodyTop = m_tailDown ? 0 : kTail;
     const QRectF body(0.5, bodyTop + 0.5, width() - 1.0, height() - kTail - 1.0);
     QPainterPath path;
@@ -67,7 +69,14 @@ void Balloon::paintEvent(QPaintEvent*)
         tail.lineTo(m_tailX + 7, body.top() + 1);
     }
     tail.closeSubpath();
-    path = path.united(tail);
+    return path.united(tail);
+}
+
+void Balloon::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path = outline();
     p.setPen(QPen(QColor(40, 40, 40), 1));
     p.setBrush(QColor(0xff, 0xff, 0xe1));
     p.drawPath(path);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPainterPath>
 #include <QWidget>
 
 namespace agent {
@@ -17,6 +18,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QPainterPath outline() const;
     QString m_text;
     QRect m_textRect;
     bool m_tailDown = true;

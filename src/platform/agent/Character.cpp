@@ -1,5 +1,6 @@
 #include "Character.h"
 #include "Balloon.h"
+#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +24,7 @@ Character::Character(const QString& id, const CharacterLook& look)
     m_doneTimer.setSingleShot(true);
     connect(&m_doneTimer, &QTimer::timeout, this, &Character::finishCurrent);
     // an occasional blink while the character rests
+    updateShape();
     m_blinkTimer.setInterval(4200);
     connect(&m_blinkTimer, &QTimer::timeout, this, [this] {
         if (m_anim.isEmpty() && !m_speaking) {
@@ -75,6 +77,7 @@ void Character::Stop()
     m_busy = false;
     m_speaking = false;
     m_anim.clear();
+    updateShape();
     update();
 }
 
@@ -95,7 +98,6 @@ void Character::start(const Request& r)
     case Kind::Show:
         m_shown = true;
         show();
-        raise();
         m_blinkTimer.start();
         break;
     case Kind::Hide:
@@ -153,6 +155,7 @@ void Character::finishCurrent()
     m_anim.clear();
     m_speaking = false;
     m_busy = false;
+    updateShape();
     update();
     if (!m_flushing)
         pump();
@@ -172,6 +175,7 @@ void Character::tick()
     ++m_frame;
     if (!m_anim.isEmpty() && m_frame >= m_frames)
         m_frame = m_frames - 1;
+    updateShape();
     update();
 }
 
@@ -211,6 +215,21 @@ void Character::mouseDoubleClickEvent(QMouseEvent* e)
 void Character::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    draw(p);
+}
+
+void Character::updateShape()
+{
+    QImage img(size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    draw(p);
+    p.end();
+    setMask(QBitmap::fromImage(img.createAlphaMask()));
+}
+
+void Character::draw(QPainter& p)
+{
     p.setRenderHint(QPainter::Antialiasing);
     const qreal sx = width() / 96.0;
     const qreal sy = height() / 112.0;

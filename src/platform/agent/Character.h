@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <deque>
 
+class QPainter;
+
 namespace agent {
 
 class Balloon;
@@ -72,6 +74,10 @@ private:
     void tick();
     void showBalloon(const QString& text);
     void hideBalloon();
+    void draw(QPainter& p);
+    // Cuts the window to the figure, so that it stands free also where the
+    // window system cannot show translucent windows.
+    void updateShape();
 
     QString m_id;
     CharacterLook m_look;

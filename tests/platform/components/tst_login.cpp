@@ -1,0 +1,216 @@
+// The log-in component: signing in, refusals, the three tries, cancelling, the
+// rights-settings password and what it hands out.
+#include "Session.h"
+#include "TestSupport.h"
+#include "platform/components/CurrentUser.h"
+#include "platform/components/LoginDialog.h"
+#include "platform/components/PasswordHash.h"
+#include "platform/components/SettingsPasswordDialog.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace testsupport;
+using components::CurrentUser;
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void signsIn();
+    void refusesBadCredentials_data();
+    void refusesBadCredentials();
+    void threeWrongTriesEndTheLogIn();
+    void cancelLeavesNothingOpen();
+    void unopenableServerIsNotATry();
+    void settingsPassword_data();
+    void settingsPassword();
+    void serverPasswordIsNeverHandedOut();
+
+private:
+    std::unique_ptr<TestDb> m_db;
+};
+
+void TestLogin::initTestCase() { m_db = std::make_unique<TestDb>(true); }
+
+void TestLogin::signsIn()
+{
+    CurrentUser user;
+    user.DataFolder(m_db->dir());
+    components::SessionConnection* before = &user.SQLConnection();
+    QVERIFY(!user.Connected());
+    QVERIFY(!before->IsOpen());
+
+    ModalScript modal;
+    modal.then(logIn(QStringLiteral("1001"), QStringLiteral("nurse123")));
+    MessageScript messages;
+    user.ShowMain();
+
+    QVERIFY(modal.allConsumed());
+    QVERIFY(user.Connected());
+    // The object handed out before the log-in is the one that is open now.
+    QCOMPARE(&user.SQLConnection(), before);
+    QVERIFY(before->IsOpen());
+    QCOMPARE(user.EmployeeCode(), QStringLiteral("1001"));
+    QCOMPARE(user.EmployeeName(), QStringLiteral("Maria S. Reyes"));
+    QCOMPARE(user.Initial(), QStringLiteral("MSR"));
+    QCOMPARE(user.Database(), QStringLiteral("VELMORA"));
+    QCOMPARE(user.SQLConnection()->Execute(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbhospitalInfo")).Value(0).toLongLong(),
+             qint64(1));
+}
+
+void TestLogin::refusesBadCredentials_data()
+{
+    QTest::addColumn<QString>("employee");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("wrong password") << "1001" << "nurse124";
+    QTest::newRow("unknown employee") << "4711" << "nurse123";
+    QTest::newRow("password in another case") << "1001" << "NURSE123";
+}
+
+void TestLogin::refusesBadCredentials()
+{
+    QFETCH(QString, employee);
+    QFETCH(QString, password);
+    CurrentUser user;
+    user.DataFolder(m_db->dir());
+    ModalScript modal;
+    int tries = -1;
+    QString passwordLeft = QStringLiteral("?");
+    modal.then([&](QDialog* d) {
+        auto* dlg = static_cast<components::LoginDialog*>(d);
+        dlg->optEmbedded->setChecked(true);
+        dlg->txtEmployeeID->setText(employee);
+        dlg->txtPassword->setText(password);
+        dlg->cmdOK->click();
+        tries = dlg->failedTries();
+        passwordLeft = dlg->txtPassword->text();
+        dlg->cmdCancel->click();
+        return dlg->result();
+    });
+    MessageScript messages;
+    messages.expect(QStringLiteral("The employee code or password is not correct."));
+    user.ShowMain();
+
+    QCOMPARE(tries, 1);
+    QVERIFY(passwordLeft.isEmpty());
+    QVERIFY(messages.allConsumed());
+    QVERIFY(!user.Connected());
+    QVERIFY(!user.SQLConnection().IsOpen());
+    QVERIFY(user.EmployeeCode().isEmpty());
+}
+
+void TestLogin::threeWrongTriesEndTheLogIn()
+{
+    CurrentUser user;
+    user.DataFolder(m_db->dir());
+    ModalScript modal;
+    int result = -1;
+    int tries = -1;
+    modal.then([&](QDialog* d) {
+        result = logIn(QStringLiteral("1001"), QStringLiteral("guess"), 5)(d);
+        tries = static_cast<components::LoginDialog*>(d)->failedTries();
+        return result;
+    });
+    MessageScript messages;
+    messages.expect(QStringLiteral("not correct"))
+        .expect(QStringLiteral("not correct"))
+        .expect(QStringLiteral("failed three times"));
+    user.ShowMain();
+
+    QCOMPARE(result, int(QDialog::Rejected));
+    QCOMPARE(tries, 3);
+    QCOMPARE(messages.seen().size(), 3);
+    QVERIFY(!user.Connected());
+    QVERIFY(!user.SQLConnection().IsOpen());
+}
+
+void TestLogin::cancelLeavesNothingOpen()
+{
+    CurrentUser user;
+    user.DataFolder(m_db->dir());
+    ModalScript modal;
+    modal.then(cancelLogIn());
+    MessageScript messages;
+    user.ShowMain();
+    QCOMPARE(modal.shown(), 1);
+    QVERIFY(!user.Connected());
+    QVERIFY(!user.SQLConnection().IsOpen());
+}
+
+// A server that cannot be reached is reported and costs no try; the user may go
+// back to the data folder and sign in.
+void TestLogin::unopenableServerIsNotATry()
+{
+    CurrentUser user;
+    user.DataFolder(m_db->dir());
+    ModalScript modal;
+    int triesAfterServer = -1;
+    modal.then([&](QDialog* d) {
+        auto* dlg = static_cast<components::LoginDialog*>(d);
+        dlg->optServer->setChecked(true);
+        dlg->txtConnectionString->setText(QStringLiteral("DRIVER={No Such Driver};SERVER=nowhere;DATABASE=VELMORA"));
+        dlg->txtEmployeeID->setText(QStringLiteral("1001"));
+        dlg->txtPassword->setText(QStringLiteral("nurse123"));
+        dlg->cmdOK->click();
+        triesAfterServer = dlg->failedTries();
+        return logIn(QStringLiteral("1001"), QStringLiteral("nurse123"))(d);
+    });
+    MessageScript messages;
+    messages.expect(QStringLiteral("The database cannot be opened."));
+    user.ShowMain();
+    QCOMPARE(triesAfterServer, 0);
+    QVERIFY(user.Connected());
+}
+
+void TestLogin::settingsPassword_data()
+{
+    QTest::addColumn<QString>("supervisor");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("granted");
+    QTest::newRow("supervisor, right password") << "9001" << "super123" << true << true;
+    QTest::newRow("supervisor, wrong password") << "9001" << "super124" << true << false;
+    QTest::newRow("a nurse with her own log-in password") << "1001" << "nurse123" << true << false;
+    QTest::newRow("unknown employee") << "7777" << "super123" << true << false;
+    QTest::newRow("cancelled") << "9001" << "super123" << false << false;
+}
+
+void TestLogin::settingsPassword()
+{
+    QFETCH(QString, supervisor);
+    QFETCH(QString, password);
+    QFETCH(bool, accept);
+    QFETCH(bool, granted);
+    CurrentUser user;
+    QVERIFY(user.AttachSession(&m_db->conn(), QStringLiteral("1001")));
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+        auto* dlg = qobject_cast<components::SettingsPasswordDialog*>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->txtSupervisorID->setText(supervisor);
+        dlg->txtPassword->setText(password);
+        (accept ? dlg->cmdOK : dlg->cmdCancel)->click();
+        return dlg->result();
+    });
+    MessageScript messages;
+    QCOMPARE(user.checkusersettings(), granted);
+    QCOMPARE(modal.shown(), 1);
+}
+
+void TestLogin::serverPasswordIsNeverHandedOut()
+{
+    CurrentUser user;
+    QVERIFY(user.AttachSession(&m_db->conn(), QStringLiteral("9001")));
+    QVERIFY(user.serverpassword().isEmpty());
+    // only hashes are kept in the employee master
+    const QString stored = m_db->scalar(QStringLiteral("SELECT PasswordHash FROM PASSWORD..tbPasswordMaster "
+                                                       "WHERE EMPLOYEEID = '1001'")).toString();
+    QVERIFY(!stored.contains(QStringLiteral("nurse123")));
+    QVERIFY(components::verifyPassword(stored, QStringLiteral("nurse123")));
+}
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

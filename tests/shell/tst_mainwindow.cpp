@@ -1,0 +1,464 @@
+// The main window: its entries, the toolbar dispatch, the gates in front of the
+// windows it opens, leaving the program, and the discharge-notice agent.
+#include "Session.h"
+#include "TestSupport.h"
+#include "platform/agent/Agent.h"
+#include "platform/agent/Character.h"
+#include "platform/components/CurrentUser.h"
+#include "platform/components/SettingsPasswordDialog.h"
+#include "shell/Global.h"
+#include "shell/frmAbout.h"
+#include "shell/frmMain.h"
+#include "shell/frmUserRights.h"
+#include "treatment/record/HemoMain.h"
+#include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolBar>
+
+using namespace testsupport;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void menusAndToolbar();
+    void entriesWithoutTheirWindowAreDisabled();
+    void toolbarKeysIgnoreCase_data();
+    void toolbarKeysIgnoreCase();
+    void exitFromMenuAsksNothing();
+    void exitFromToolbarAsksFirst_data();
+    void exitFromToolbarAsksFirst();
+    void resultEntryNeedsPendingRequests_data();
+    void resultEntryNeedsPendingRequests();
+    void resultInquiryNeedsRecords();
+    void receivableNeedsItsRight_data();
+    void receivableNeedsItsRight();
+    void cashPatientSetsCashMode();
+    void reportEntriesGiveTheirType();
+    void userSettingsNeedsTheSupervisorPassword_data();
+    void userSettingsNeedsTheSupervisorPassword();
+    void pendingNoticesAreAnnounced();
+    void noNoticeHidesTheAgent();
+    void dischargeNoticeAction_data();
+    void dischargeNoticeAction();
+    void doubleClickOnlyOnTheCharacter();
+    void aboutOpensWithoutFadeWhereNoneCanBeMade();
+
+private:
+    frmMain* start();
+    std::unique_ptr<TestDb> m_db;
+};
+
+void TestMainWindow::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+void TestMainWindow::init()
+{
+    m_db = std::make_unique<TestDb>(true);
+    Global::DataFolder = m_db->dir();
+}
+
+void TestMainWindow::cleanup()
+{
+    ui::Forms::unloadAll();
+    Global::ReleaseSession();
+    frmMain::links() = frmMain::Links();
+    m_db.reset();
+}
+
+frmMain* TestMainWindow::start()
+{
+    ModalScript modal;
+    modal.then(logIn(QStringLiteral("1001"), QStringLiteral("nurse123")));
+    MessageScript messages;
+    return frmMain::Start();
+}
+
+static QStringList menuTexts(QMenu* m)
+{
+    QStringList t;
+    for (QAction* a : m->actions())
+        t << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->shortcut().isEmpty() ? QString() : QLatin1Char('\t') + a->shortcut().toString()));
+    return t;
+}
+
+void TestMainWindow::menusAndToolbar()
+{
+    frmMain* w = start();
+    QVERIFY(w);
+    QStringList top;
+    for (QAction* a : w->menuBar()->actions())
+        if (a->isVisible())
+            top << a->text();
+    QCOMPARE(top, (QStringList{ "Re&quest", "&Results", "Re&ports", "Patient's Ledger", "Maintenance", "&About" }));
+    QCOMPARE(menuTexts(w->mnuRequest),
+             (QStringList{ "&Assessment\tCtrl+A", "-", "Velmora Transaction", "Cash Patient", "-", "E&xit\tCtrl+X" }));
+    QCOMPARE(menuTexts(w->mnuResults), (QStringList{ "Result &Entry\tCtrl+E", "-", "Result Inquiry" }));
+    QCOMPARE(menuTexts(w->mnuReports),
+             (QStringList{ "Audit Report", "Monthly Report", "Daily Transaction Report",
+                           "Daily Adjustment/Cancellation Report", "Inpatient Census", "-", "Assessment Status" }));
+    QVERIFY(!w->mnuBuildPack->isVisible());
+    QStringList buttons, keys;
+    for (int i = 1; i <= 5; ++i) {
+        buttons << w->ToolbarButton(i)->text();
+        keys << w->ToolbarButton(i)->data().toString();
+    }
+    QCOMPARE(buttons, (QStringList{ "&Assessment", "&Transaction", "Patient's Ledger", "&Receivable Entry", "&Exit" }));
+    QCOMPARE(keys, (QStringList{ "assess", "VelmoraTransaction", "ledger", "Receivable", "exit" }));
+    QVERIFY(!w->ToolbarButton(1)->icon().isNull());
+    QVERIFY(w->mnuSettings->isEnabled());
+    QVERIFY(w->mnuAbout->isEnabled());
+}
+
+void TestMainWindow::entriesWithoutTheirWindowAreDisabled()
+{
+    frmMain* w = start();
+    QVERIFY(w);
+    for (QAction* a : { w->mnuAssessment, w->mnuHemoTransac, w->mnuCash, w->mnuResultEntry, w->mnuResultInquiry,
+                        w->mnuReportStatus, w->mnuDischargeNotice, w->ToolbarButton(1), w->ToolbarButton(2),
+                        w->ToolbarButton(4) })
+        QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
+    // a chosen patient cannot enable a ledger that does not exist
+    w->setLedgerEnabled(true);
+    QVERIFY(!w->mnuMLedger->isEnabled());
+    frmMain::links().ledger = [] {};
+    w->setLedgerEnabled(true);
+    QVERIFY(w->mnuMLedger->isEnabled());
+    QVERIFY(w->ToolbarButton(3)->isEnabled());
+}
+
+void TestMainWindow::toolbarKeysIgnoreCase_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("as keyed") << "assess";
+    QTest::newRow("upper case") << "ASSESS";
+    QTest::newRow("mixed case") << "Assess";
+}
+
+void TestMainWindow::toolbarKeysIgnoreCase()
+{
+    QFETCH(QString, key);
+    int opened = 0;
+    frmMain::links().assessment = [&] { ++opened; };
+    frmMain* w = start();
+    QVERIFY(w);
+    w->Toolbar1_ButtonClick(key);
+    QCOMPARE(opened, 1);
+}
+
+void TestMainWindow::exitFromMenuAsksNothing()
+{
+    frmMain* w = start();
+    QVERIFY(w);
+    w->show();
+    QSignalSpy ended(w, &frmMain::unloaded);
+    MessageScript messages;
+    w->mnuExit->trigger();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!w->isVisible());
+    QVERIFY(messages.seen().isEmpty());
+}
+
+void TestMainWindow::exitFromToolbarAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("OK") << int(ui::vbOK) << true;
+    QTest::newRow("Cancel") << int(ui::vbCancel) << false;
+}
+
+void TestMainWindow::exitFromToolbarAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, ends);
+    frmMain* w = start();
+    QVERIFY(w);
+    w->show();
+    QSignalSpy ended(w, &frmMain::unloaded);
+    MessageScript messages;
+    messages.expect(QStringLiteral("Are you sure to close this program?"), answer);
+    w->ToolbarButton(5)->trigger();
+    QCOMPARE(messages.seen().first().title, QStringLiteral("Velmora System"));
+    QCOMPARE(messages.seen().first().style, int(ui::vbQuestion | ui::vbOKCancel));
+    QCOMPARE(ended.count(), ends ? 1 : 0);
+    QCOMPARE(w->isVisible(), !ends);
+}
+
+void TestMainWindow::resultEntryNeedsPendingRequests_data()
+{
+    QTest::addColumn<QVariantList>("statuses");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("no request") << QVariantList{} << false;
+    QTest::newRow("every result entered") << QVariantList{ "R", "R" } << false;
+    QTest::newRow("a null status is not counted") << QVariantList{ QVariant(), "R" } << false;
+    QTest::newRow("one pending") << QVariantList{ "R", " " } << true;
+    QTest::newRow("processed but no result") << QVariantList{ "P" } << true;
+}
+
+void TestMainWindow::resultEntryNeedsPendingRequests()
+{
+    QFETCH(QVariantList, statuses);
+    QFETCH(bool, opens);
+    for (const QVariant& s : statuses)
+        m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tbvelmoraLogbook (IdNum, RecordStatus) VALUES ('1', ?)"),
+                             { s });
+    int opened = 0;
+    bool dialysisWhenOpened = false;
+    frmMain::links().resultEntry = [&] {
+        ++opened;
+        dialysisWhenOpened = Global::HemoMain->Dialysis();
+    };
+    frmMain* w = start();
+    QVERIFY(w);
+    MessageScript messages;
+    if (!opens)
+        messages.expect(QStringLiteral("No Records Found..."));
+    w->mnuResultEntry->trigger();
+    QCOMPARE(opened, opens ? 1 : 0);
+    QVERIFY(Global::HemoMain->Dialysis());
+    if (opens)
+        QVERIFY(dialysisWhenOpened);
+    else
+        QCOMPARE(messages.seen().first().title, QStringLiteral("Verification"));
+}
+
+void TestMainWindow::resultInquiryNeedsRecords()
+{
+    int opened = 0;
+    frmMain::links().resultEntry = [&] { ++opened; };
+    frmMain* w = start();
+    QVERIFY(w);
+    Global::HemoMain->Dialysis(true);
+    {
+        MessageScript messages;
+        messages.expect(QStringLiteral("No Records Found..."));
+        w->mnuResultInquiry->trigger();
+        QCOMPARE(opened, 0);
+        QVERIFY(!Global::HemoMain->Dialysis());
+    }
+    m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tbVelmoraResultEntry (IdNum, RequestNum) VALUES ('5', 'TQ1')"));
+    MessageScript messages;
+    w->mnuResultInquiry->trigger();
+    QCOMPARE(opened, 1);
+    QVERIFY(messages.seen().isEmpty());
+}
+
+void TestMainWindow::receivableNeedsItsRight_data()
+{
+    QTest::addColumn<QString>("rights");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("granted") << "|1|13" << true;
+    QTest::newRow("not granted") << "|1|3" << false;
+    QTest::newRow("no rights") << "" << false;
+}
+
+void TestMainWindow::receivableNeedsItsRight()
+{
+    QFETCH(QString, rights);
+    QFETCH(bool, opens);
+    m_db->conn().Execute(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = ? WHERE EmployeeID = '1001'"),
+                         { rights });
+    int opened = 0;
+    frmMain::links().receivable = [&] { ++opened; };
+    frmMain* w = start();
+    QVERIFY(w);
+    QVERIFY(w->ToolbarButton(4)->isEnabled());
+    MessageScript messages;
+    if (!opens)
+        messages.expect(QStringLiteral("Sorry you don't have access right for Receivable Entry!"));
+    w->ToolbarButton(4)->trigger();
+    QCOMPARE(opened, opens ? 1 : 0);
+    if (!opens) {
+        QCOMPARE(messages.seen().first().title, QStringLiteral("Message"));
+        QCOMPARE(messages.seen().first().icon(), int(ui::vbInformation));
+    }
+}
+
+void TestMainWindow::cashPatientSetsCashMode()
+{
+    bool cashWhenOpened = false;
+    frmMain::links().cashCommunication = [&] { cashWhenOpened = Global::HemoMain->blnCash(); };
+    frmMain* w = start();
+    QVERIFY(w);
+    QVERIFY(!Global::HemoMain->blnCash());
+    w->mnuCash->trigger();
+    QVERIFY(cashWhenOpened);
+}
+
+void TestMainWindow::reportEntriesGiveTheirType()
+{
+    QList<int> types;
+    frmMain::links().reportRange = [&](int t) { types << t; };
+    frmMain* w = start();
+    QVERIFY(w);
+    for (QAction* a : { w->mnuReportAudit, w->mnuReportMonthly, w->mnuReportDailyTrans, w->mnuReportAdjustment })
+        a->trigger();
+    QCOMPARE(types, (QList<int>{ 1, 2, 4, 5 }));
+}
+
+void TestMainWindow::userSettingsNeedsTheSupervisorPassword_data()
+{
+    QTest::addColumn<QStringList>("passwords");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("right at once") << QStringList{ "super123" } << false << true;
+    QTest::newRow("right at the second asking") << QStringList{ "nope", "super123" } << true << true;
+    QTest::newRow("wrong twice") << QStringList{ "nope", "still" } << true << false;
+}
+
+void TestMainWindow::userSettingsNeedsTheSupervisorPassword()
+{
+    QFETCH(QStringList, passwords);
+    QFETCH(bool, refused);
+    QFETCH(bool, opens);
+    frmMain* w = start();
+    QVERIFY(w);
+    ModalScript modal;
+    for (const QString& pw : passwords)
+        modal.then([pw](QDialog* d) {
+            auto* dlg = qobject_cast<components::SettingsPasswordDialog*>(d);
+            dlg->txtSupervisorID->setText(QStringLiteral("9001"));
+            dlg->txtPassword->setText(pw);
+            dlg->cmdOK->click();
+            return dlg->result();
+        });
+    bool rightsShown = false;
+    if (opens)
+        modal.then([&](QDialog* d) {
+            rightsShown = qobject_cast<frmUserRights*>(d) != nullptr;
+            return int(QDialog::Rejected);
+        });
+    MessageScript messages;
+    if (refused)
+        messages.expect(QStringLiteral("Invalid Password"));
+    w->mnuSettings->trigger();
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(rightsShown, opens);
+    if (refused) {
+        QCOMPARE(messages.seen().first().icon(), int(ui::vbCritical));
+        QCOMPARE(messages.seen().first().title, QStringLiteral("Tarquel"));
+    }
+}
+
+static QStringList announcement()
+{
+    return { "Show", "Balloon.Style 1", "MoveTo 650,450", "Play announce", "Speak You have discharge notice.",
+             "Balloon.Visible false", "Play idle1_1" };
+}
+
+void TestMainWindow::pendingNoticesAreAnnounced()
+{
+    frmMain* w = start(); // the demo data hold two notices waiting to be cleared
+    QVERIFY(w);
+    agent::Character* merlin = w->Agent1->Characters(QStringLiteral("merlin"));
+    QVERIFY(merlin);
+    QCOMPARE(merlin->requestLog(), announcement());
+    QVERIFY(w->tmrMerlin.Enabled);
+    QVERIFY(w->tmrNotice.Enabled);
+    merlin->flush();
+    QVERIFY(merlin->isShown());
+    QCOMPARE(merlin->pos(), QPoint(650, 450));
+    QVERIFY(!merlin->isBalloonShown());
+    QCOMPARE(merlin->balloonText(), QStringLiteral("You have discharge notice."));
+}
+
+void TestMainWindow::noNoticeHidesTheAgent()
+{
+    frmMain* w = start();
+    QVERIFY(w);
+    agent::Character* merlin = w->Agent1->Characters(QStringLiteral("merlin"));
+    merlin->flush();
+    QVERIFY(merlin->isShown());
+    m_db->conn().Execute(QStringLiteral("UPDATE Velmora..tbKidneyDischargeNotice SET ClearDate = '2024-01-01 10:00:00'"));
+    merlin->clearRequestLog();
+    w->tmrNotice_Timer();
+    merlin->flush();
+    QCOMPARE(merlin->requestLog(), QStringList{ "Hide" });
+    QVERIFY(!merlin->isShown());
+    QVERIFY(!w->tmrMerlin.Enabled);
+    QVERIFY(w->tmrNotice.Enabled);
+}
+
+void TestMainWindow::dischargeNoticeAction_data()
+{
+    QTest::addColumn<bool>("picked");
+    QTest::newRow("a notice picked") << true;
+    QTest::newRow("closed without a pick") << false;
+}
+
+void TestMainWindow::dischargeNoticeAction()
+{
+    QFETCH(bool, picked);
+    bool agentHiddenMeanwhile = false;
+    bool timersOffMeanwhile = false;
+    QStringList cleared;
+    frmMain* w = nullptr;
+    frmMain::links().dischargeNotice = [&](QString* idNum) {
+        agent::Character* merlin = w->Agent1->Characters(QStringLiteral("merlin"));
+        agentHiddenMeanwhile = !merlin->isShown() && merlin->pendingRequests() == 0;
+        timersOffMeanwhile = !w->tmrNotice.Enabled && !w->tmrMerlin.Enabled;
+        *idNum = picked ? QStringLiteral("1000123") : QString();
+        return picked;
+    };
+    frmMain::links().clearPatient = [&](const QString& id) {
+        cleared << id;
+        m_db->conn().Execute(QStringLiteral("UPDATE Velmora..tbKidneyDischargeNotice SET ClearDate = '2024-01-01'"));
+    };
+    w = start();
+    QVERIFY(w);
+    QVERIFY(w->mnuDischargeNotice->isEnabled());
+    agent::Character* merlin = w->Agent1->Characters(QStringLiteral("merlin"));
+    merlin->clearRequestLog();
+    w->mnuDischargeNotice->trigger();
+    QVERIFY(agentHiddenMeanwhile);
+    QVERIFY(timersOffMeanwhile);
+    QCOMPARE(cleared, picked ? QStringList{ "1000123" } : QStringList{});
+    // the check runs afterwards: announced again while notices remain, hidden otherwise
+    const QStringList expected = QStringList{ "Stop", "Hide" } + (picked ? QStringList{ "Hide" } : announcement());
+    QCOMPARE(merlin->requestLog(), expected);
+    QVERIFY(w->tmrNotice.Enabled);
+}
+
+void TestMainWindow::doubleClickOnlyOnTheCharacter()
+{
+    int shown = 0;
+    frmMain::links().dischargeNotice = [&](QString*) {
+        ++shown;
+        return false;
+    };
+    frmMain* w = start();
+    QVERIFY(w);
+    agent::Character* merlin = w->Agent1->Characters(QStringLiteral("merlin"));
+    merlin->flush();
+    QTest::mouseClick(merlin, Qt::LeftButton, {}, QPoint(48, 60));
+    QCOMPARE(shown, 0);
+    QTest::mouseDClick(merlin, Qt::LeftButton, {}, QPoint(48, 60));
+    QCOMPARE(shown, 1);
+    w->Agent1_DblClick(QStringLiteral("genie"));
+    QCOMPARE(shown, 1);
+}
+
+void TestMainWindow::aboutOpensWithoutFadeWhereNoneCanBeMade()
+{
+    frmMain* w = start();
+    QVERIFY(w);
+    w->mnuAbout->trigger();
+    QVERIFY(ui::Forms::isLoaded<frmAbout>());
+    frmAbout* about = ui::Forms::get<frmAbout>();
+    QVERIFY(about->isVisible());
+    QVERIFY(about->isEnabled());
+    QVERIFY(!about->isModal());
+    QCOMPARE(about->windowOpacity(), 1.0);
+    QVERIFY(about->windowTitle().startsWith(QStringLiteral("About ")));
+    about->close();
+    QVERIFY(!about->isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
