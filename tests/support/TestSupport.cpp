@@ -4,6 +4,27 @@
 
 namespace testsupport {
 
+// Outside a script a message box or a modal dialog would wait for a user who
+// is not there: it fails the running test at once instead.
+static const bool g_unscriptedFail = [] {
+    ui::setMessageHandler([](const ui::Message& m) {
+        QTest::qFail(qPrintable(QStringLiteral("message box shown without a MessageScript: \"%1\"").arg(m.text)),
+                     __FILE__, __LINE__);
+        return int(ui::vbCancel);
+    });
+    ui::setInputHandler([](const ui::Message& m, const QString&) {
+        QTest::qFail(qPrintable(QStringLiteral("input box shown without a MessageScript: \"%1\"").arg(m.text)),
+                     __FILE__, __LINE__);
+        return QString();
+    });
+    ui::setModalHandler([](QDialog* d) {
+        QTest::qFail(qPrintable(QStringLiteral("modal dialog %1 shown without a ModalScript").arg(d->objectName())),
+                     __FILE__, __LINE__);
+        return int(QDialog::Rejected);
+    });
+    return true;
+}();
+
 TestDb::TestDb(bool demo)
 {
     m_conn = hisdb::openEmbedded(m_dir.path());

@@ -465,11 +465,7 @@ QColor FlexGrid::CellBackColor() const
     return it ? it->background().color() : QColor();
 }
 
-void FlexGrid::setCellBackColor(const QColor& c)
-{
-    if (QTableWidgetItem* it = cellItem(m_row, m_col, true))
-        it->setBackground(c);
-}
+void FlexGrid::setCellBackColor(const QColor& c) { setCellBackColor(m_row, m_col, c); }
 
 QColor FlexGrid::CellForeColor() const
 {
@@ -489,13 +485,23 @@ bool FlexGrid::CellFontBold() const
     return it && it->font().bold();
 }
 
-void FlexGrid::setCellFontBold(bool bold)
+void FlexGrid::setCellFontBold(bool bold) { setCellFontBold(m_row, m_col, bold); }
+
+void FlexGrid::setCellFontBold(int row, int col, bool bold)
 {
-    if (QTableWidgetItem* it = cellItem(m_row, m_col, true)) {
+    checkCell(this, row, col);
+    if (QTableWidgetItem* it = cellItem(row, col, true)) {
         QFont f = it->font();
         f.setBold(bold);
         it->setFont(f);
     }
+}
+
+void FlexGrid::setCellBackColor(int row, int col, const QColor& c)
+{
+    checkCell(this, row, col);
+    if (QTableWidgetItem* it = cellItem(row, col, true))
+        it->setBackground(c);
 }
 
 void FlexGrid::setHighLight(int mode)

@@ -108,6 +108,9 @@ public:
     void setCellForeColor(const QColor& c);
     bool CellFontBold() const;
     void setCellFontBold(bool bold);
+    // The same for any cell, without moving the current one.
+    void setCellFontBold(int row, int col, bool bold);
+    void setCellBackColor(int row, int col, const QColor& c);
     // 0 never, 1 always, 2 only while the grid has the focus.
     int HighLight() const { return m_highlight; }
     void setHighLight(int mode);

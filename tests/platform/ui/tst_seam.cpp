@@ -70,6 +70,7 @@ private Q_SLOTS:
     void messagesAreRecordedAndAnswered();
     void unexpectedMessageFailsTheTest();
     void inputBoxIsScripted();
+    void messageOutsideAnyScriptFailsTheTest();
     void modalRunnerHandsTheDialogToTheTest();
     void unexpectedDialogFailsTheTest();
     void registryCreatesOnceAndUnloads();
@@ -123,6 +124,12 @@ void TestSeam::unexpectedMessageFailsTheTest()
     QEXPECT_FAIL("", "a message nobody expected fails the test", Continue);
     ui::MsgBox(QStringLiteral("Error While Saving Request  disk full"), ui::vbCritical);
     QVERIFY(!msgs.allConsumed());
+}
+
+void TestSeam::messageOutsideAnyScriptFailsTheTest()
+{
+    QEXPECT_FAIL("", "no script: the test fails instead of waiting for a user", Continue);
+    QCOMPARE(ui::MsgBox(QStringLiteral("Do you want to Exit?"), ui::vbYesNo), int(ui::vbCancel));
 }
 
 void TestSeam::inputBoxIsScripted()
