@@ -5,6 +5,8 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TarquelApplication.h"
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -74,6 +76,7 @@ private Q_SLOTS:
     void modalRunnerHandsTheDialogToTheTest();
     void unexpectedDialogFailsTheTest();
     void registryCreatesOnceAndUnloads();
+    void childWindowsLiveInTheMainWindowsArea();
     void errorEscapingAHandlerIsShownAndTheWindowStaysUsable();
     void guardedReportsAndAnswersFalse();
     void hourglassNests();
@@ -186,6 +189,23 @@ void TestSeam::registryCreatesOnceAndUnloads()
     QCOMPARE(g_created, 2); // loaded again: its initialisation runs again
     ui::Forms::unloadAll();
     QVERIFY(!ui::Forms::isLoaded<frmCounted>());
+}
+
+void TestSeam::childWindowsLiveInTheMainWindowsArea()
+{
+    QMdiArea area;
+    area.resize(600, 400);
+    area.show();
+    ui::Forms::setMdiArea(&area);
+    frmCounted* w = ui::Forms::get<frmCounted>();
+    ui::showChild(w);
+    ui::showChild(w); // shown again: the same child, brought to the front
+    QCOMPARE(area.subWindowList().size(), 1);
+    QCOMPARE(area.subWindowList().first()->widget(), w);
+    QVERIFY(w->isVisible());
+    ui::Forms::unload<frmCounted>();
+    QCOMPARE(area.subWindowList().size(), 0); // its frame goes with it
+    ui::Forms::setMdiArea(nullptr);
 }
 
 void TestSeam::errorEscapingAHandlerIsShownAndTheWindowStaysUsable()
