@@ -1,28 +1,35 @@
 #include "RequestOrdering.h"
-#include "platform/db/Connection.h"
+#include "common/CurrentPatient.h"
+#include "common/ExamCatalogueLine.h"
 #include "common/Formats.h"
+#include "common/OrderLine.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/SpCall.h"
+#include "platform/ui/CheckList.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
+#include "requests/frmRemarks.h"
+#include "shell/Global.h"
+#include "workstation/frmFinal.h"
 
 namespace RequestOrdering {
 
 const ListInfo& Laboratory()
 {
-    static const ListInfo l{ QStringLiteral("lstListLaboratory"), QStringLiteral("LB"), QStringLiteral("Okeylab"),
-                             QStringLiteral("Laboratory"), true };
+    static const ListInfo l{ QStringLiteral("lstListLaboratory"), QStringLiteral("LB"), QStringLiteral("Okeylab") };
     return l;
 }
 
 const ListInfo& Xray()
 {
-    static const ListInfo l{ QStringLiteral("lstListXray"), QStringLiteral("XR"), QStringLiteral("Okeyxray"),
-                             QStringLiteral("Xray"), false };
+    static const ListInfo l{ QStringLiteral("lstListXray"), QStringLiteral("XR"), QStringLiteral("Okeyxray") };
     return l;
 }
 
 const ListInfo& Ultrasound()
 {
-    static const ListInfo l{ QStringLiteral("lstListUltra"), QStringLiteral("US"), QStringLiteral("Okeyultra"),
-                             QStringLiteral("Ultrasound"), false };
+    static const ListInfo l{ QStringLiteral("lstListUltra"), QStringLiteral("US"), QStringLiteral("Okeyultra") };
     return l;
 }
 
@@ -63,18 +70,62 @@ QString recordCashBasisMessage()
         + QStringLiteral("Please refer to Billing Department for further instructions.");
 }
 
-QString closedAccountMessage()
+static db::Connection& conn()
 {
-    return QStringLiteral("The patient's account has already been closed . ")
-        + QStringLiteral("If you have charges to make, notify the Billing staff")
-        + QStringLiteral(" immediateley for further instructions.....");
+    if (!Global::DbConnection)
+        throw db::DbError(QStringLiteral("The program is not connected to the database."));
+    return *Global::DbConnection;
 }
 
-QString admissionCashBasisMessage(const ListInfo& list)
+void ListClick(frmFinal& f, ui::CheckList* list, const ListInfo& info)
 {
-    return QStringLiteral("The patient's account has been placed under cash basis ")
-        + QStringLiteral("for ( %1 Charges ) by the Billing Officer. ").arg(list.chargesName)
-        + QStringLiteral("Please refer to Billing Department for further instructions.");
+    const int index = list->ListIndex();
+    if (index < 0)
+        return;
+    const QString line = list->List(index);
+
+    // Withdrawing an exam not yet sent needs no clearance: its order line goes,
+    // so that Save never sends an exam the nurse took back.
+    if (!list->Selected(index)) {
+        f.CurrentExamLine = line;
+        f.RemoveFromOrders();
+        return;
+    }
+
+    const QString admission = f.txtId->text();
+    // The department's clearance of this admission, read for this tick.
+    f.ChargesAllowed = ReadClearance(conn(), info, admission);
+    if (!f.ChargesAllowed) {
+        ui::MsgBox(recordCashBasisMessage(), ui::vbExclamation, MessageTitle);
+        return;
+    }
+    if (f.AccountClosed()) {
+        ui::MsgBox(frmFinal::ClosedAccountMessage(), ui::vbExclamation, MessageTitle);
+        return;
+    }
+    f.CurrentExamLine = line;
+    if (!f.DepartmentAllowed(info.clearanceColumn)) {
+        ui::MsgBox(frmFinal::CashBasisMessage(info.department), ui::vbExclamation, MessageTitle);
+        frmFinal::UntickLine(list, index);
+        return;
+    }
+
+    const bool inOrders = f.IsInOrders();
+    if (const auto pending = PendingRequestTime(conn(), admission, ExamCatalogueLine::trimmedCode(line), info.department)) {
+        ui::MsgBox(CurrentPatient::PendingMessageHead + *pending + CurrentPatient::PendingMessageTail, ui::vbOKOnly,
+                   PendingTitle);
+        frmFinal::UntickLine(list, index);
+        return;
+    }
+    if (inOrders)
+        return;
+
+    frmRemarks::Ask(&f);
+    const bool laboratory = ExamCatalogueLine::department(line) == QLatin1String("LB");
+    const QString amount = ExamAmount(conn(), ExamCatalogueLine::department(line), CurrentPatient::RateClass,
+                                      ExamCatalogueLine::examCode(line, laboratory));
+    f.AddOrderLine(OrderLine::fromCatalogue(line, info.listName, index, amount, frmRemarks::StatFlag,
+                                            frmRemarks::RequestRemarks));
 }
 
 } // namespace RequestOrdering

@@ -2,7 +2,9 @@
 #include <QString>
 #include <optional>
 
+class frmFinal;
 namespace db { class Connection; }
+namespace ui { class CheckList; }
 
 // Ordering a common laboratory, X-ray or ultrasound exam by ticking it in one of
 // the workstation's three catalogue lists: the account gates, the pending check
@@ -13,9 +15,7 @@ namespace RequestOrdering {
 struct ListInfo {
     QString listName;        // "lstListLaboratory", written into the order line
     QString department;      // department of the pending check: "LB", "XR", "US"
-    QString clearanceColumn; // column of the patient record: Okeylab, Okeyxray, Okeyultra
-    QString chargesName;     // names the department in the cash-basis message
-    bool laboratory = false; // laboratory lines carry a section code
+    QString clearanceColumn; // column of the patient record and flag of the admission: Okeylab, ...
 };
 const ListInfo& Laboratory();
 const ListInfo& Xray();
@@ -35,11 +35,16 @@ std::optional<QString> PendingRequestTime(db::Connection& conn, const QString& a
 QString ExamAmount(db::Connection& conn, const QString& department, const QString& rateClass,
                    const QString& examCode);
 
-// Messages of the gates (exclamation icon, title "Message").
+// The patient record's refusal (exclamation icon, title "Message").
 QString recordCashBasisMessage();
-QString closedAccountMessage();
-QString admissionCashBasisMessage(const ListInfo& list);
 inline const QString MessageTitle = QStringLiteral("Message");
 inline const QString PendingTitle = QStringLiteral("Message ");
+
+// The tick handler of a catalogue list: the nurse ticked or unticked the list's
+// current line. Unticking takes the line's order out of the grid. Ticking passes
+// the department clearance of the patient record, the closed-account check, the
+// admission's department flag and the pending check, asks for priority and
+// remarks, looks up the price and adds the order line.
+void ListClick(frmFinal& f, ui::CheckList* list, const ListInfo& info);
 
 } // namespace RequestOrdering

@@ -1,7 +1,15 @@
 #include "RequestTracking.h"
 #include "common/RequestLine.h"
+#include "platform/components/CurrentUser.h"
+#include "platform/components/RequestInquiry.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "workstation/frmFinal.h"
+#include <QProgressBar>
 #include <cmath>
 
 namespace RequestTracking {
@@ -98,6 +106,52 @@ int CancelRequest(db::Connection& conn, const db::SpCall& call)
     } catch (...) {
         conn.RollbackTrans();
         throw;
+    }
+}
+
+void LoadRequestStatus(frmFinal& f)
+{
+    for (int i = 0; i < 3; ++i)
+        resetGrid(*f.mshflexProcessed[i]);
+    if (Global::DbConnection)
+        Global::DbConnection->cursorLocation = db::CursorLocation::Client;
+
+    // Kind of each list, in the order they are filled.
+    const struct { int grid; const char* kind; } lists[] = {
+        { 1, components::RequestInquiry::Pending },
+        { 0, components::RequestInquiry::Processed },
+        { 2, components::RequestInquiry::WithResults },
+    };
+    for (const auto& l : lists) {
+        ui::FlexGrid& grid = *f.mshflexProcessed[l.grid];
+        db::Recordset rs;
+        // Before start-up has created the components and signed somebody in, there
+        // is nothing to inquire: the lists stay empty.
+        if (Global::RequestInquiry && Global::CurrentUser)
+            rs = Global::RequestInquiry->GetRequests(Global::CurrentUser->SQLConnection().ConnectionString(),
+                                                     f.txtId->text(), QString::fromLatin1(l.kind));
+        fillGrid(grid, rs, [&f](int percent) { f.ProgressBarMeter->setValue(percent); });
+    }
+}
+
+void ListDblClick(frmFinal& f, int index)
+{
+    try {
+        if (index == 1 && ui::MsgBox(CancelQuestion, ui::vbQuestion + ui::vbYesNo) == ui::vbYes) {
+            if (!Global::DbConnection || !Global::CurrentUser)
+                throw db::DbError(QStringLiteral("The program is not connected to the database."));
+            const ui::FlexGrid& pending = *f.mshflexProcessed[1];
+            const int cancelled = CancelRequest(
+                *Global::DbConnection, cancelCall(pending, pending.Row(), f.txtPno->text(), f.txtId->text(),
+                                                  QDateTime::currentDateTime(), Global::CurrentUser->EmployeeCode()));
+            if (cancelled == 0)
+                ui::MsgBox(NothingCancelledMessage, ui::vbExclamation);
+        }
+        f.LoadRequestStatus();
+    } catch (const db::DbError& e) {
+        ui::MsgBox(CancelErrorPrefix + e.description());
+    } catch (const std::exception& e) {
+        ui::MsgBox(CancelErrorPrefix + QString::fromUtf8(e.what()));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class frmFinal;
 namespace db { class Connection; }
 namespace ui { class FlexGrid; }
 
@@ -55,5 +56,13 @@ db::SpCall cancelCall(const ui::FlexGrid& pending, int row, const QString& hospi
 // Runs the cancellation in its own transaction and answers how many lines it
 // cancelled (-1 when the procedure does not say). An error rolls the transaction back and is raised to the caller.
 int CancelRequest(db::Connection& conn, const db::SpCall& call);
+
+// Reloads the window's three tracking lists from the nursing request component:
+// pending requests, processed requests, exams with results, in that order.
+void LoadRequestStatus(frmFinal& f);
+
+// Double-click on list `index` of the window's tracking lists: on the pending
+// list, asks and cancels the request of the current row; then reloads the lists.
+void ListDblClick(frmFinal& f, int index);
 
 } // namespace RequestTracking

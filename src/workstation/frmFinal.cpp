@@ -15,6 +15,9 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/Global.h"
+#include "workstation/RequestOrdering.h"
+#include "workstation/RequestSaving.h"
+#include "workstation/RequestTracking.h"
 #include "workstation/SharedChecks.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -626,7 +629,7 @@ QString frmFinal::DischargeTimeText() const
 // ---------------------------------------------------------------------------
 // loaders of the other tabs (filled by the request-tracking and results areas)
 
-void frmFinal::LoadRequestStatus() {}
+void frmFinal::LoadRequestStatus() { RequestTracking::LoadRequestStatus(*this); }
 void frmFinal::Get_XrayResults() {}
 void frmFinal::Get_VitalSigns() {}
 void frmFinal::LoadNurseProfile() {}
@@ -800,18 +803,13 @@ QString frmFinal::CashBasisMessage(const QString& departmentCode)
         + QStringLiteral("Please refer to Billing Department for further instructions.");
 }
 
-// The common lists' tick: ordering comes with the request road; until then a
-// tick is taken back and no order line is written.
-void frmFinal::refuseCommonTick(ui::CheckList* list)
+void frmFinal::lstListLaboratory_Click()
 {
-    const int i = list->ListIndex();
-    if (i >= 0 && list->Selected(i))
-        UntickLine(list, i);
+    RequestOrdering::ListClick(*this, lstListLaboratory, RequestOrdering::Laboratory());
 }
 
-void frmFinal::lstListLaboratory_Click() { refuseCommonTick(lstListLaboratory); }
-void frmFinal::lstListXray_Click() { refuseCommonTick(lstListXray); }
-void frmFinal::lstListUltra_Click() { refuseCommonTick(lstListUltra); }
+void frmFinal::lstListXray_Click() { RequestOrdering::ListClick(*this, lstListXray, RequestOrdering::Xray()); }
+void frmFinal::lstListUltra_Click() { RequestOrdering::ListClick(*this, lstListUltra, RequestOrdering::Ultrasound()); }
 
 void frmFinal::lstListOthers_Click()
 {
@@ -945,7 +943,9 @@ void frmFinal::cmdDelete_Click() { removeCurrentOrderLine(); }
 // ---------------------------------------------------------------------------
 // handlers completed by the request road and the other areas
 
-void frmFinal::cmdSave_Click() {}
+void frmFinal::cmdSave_Click() { RequestSaving::Save(*this); }
+void frmFinal::CheckPatientRoom() { RequestSaving::CheckPatientRoom(*this); }
+bool frmFinal::SaveRequests() { return RequestSaving::SaveRequests(*this); }
 void frmFinal::cmdNextPatient_Click(int index) { Q_UNUSED(index); }
 
 void frmFinal::cmdView_Click(int index)
@@ -956,8 +956,4 @@ void frmFinal::cmdView_Click(int index)
         cmdExit_Click();
 }
 
-void frmFinal::mshflexProcessed_DblClick(int index)
-{
-    Q_UNUSED(index);
-    LoadRequestStatus();
-}
+void frmFinal::mshflexProcessed_DblClick(int index) { RequestTracking::ListDblClick(*this, index); }

@@ -111,6 +111,7 @@ public:
     QString PatientAccountNumber;
     bool ReloadCTResults = false;
     bool ReloadPTResults = false;
+    bool PatientTransferred = false; // the answer of the last room check before a save
 
     // Tab indexes.
     enum Tabs { TabRequests = 0, TabActivity = 1, TabResults = 2, TabVitalSigns = 3, TabProfile = 4,
@@ -156,6 +157,13 @@ public:
     // The admission and discharge times of this patient (statement of account).
     QString AdmissionTimeText() const;
     QString DischargeTimeText() const;
+
+    // ---- request saving ----
+    // Sets PatientTransferred and tells when the patient is in another room now.
+    void CheckPatientRoom();
+    // Stores the order lines as requests in one transaction; reports its own
+    // failure. True when they were committed.
+    bool SaveRequests();
 
     // ---- loaders of the other tabs ----
     void LoadRequestStatus();
@@ -215,7 +223,6 @@ private:
     void loadInPatientHeader();
     void loadOutPatientHeader();
     void setOrderingEnabled(bool on);
-    void refuseCommonTick(ui::CheckList* list);
     void openRequestEntry(const QString& rightRefusal, const QString& flag, const QString& caption,
                           const QString& dept);
     void removeCurrentOrderLine();

@@ -15,7 +15,6 @@ private Q_SLOTS:
     void pendingTime();
     void price_data();
     void price();
-    void cashBasisClauseNamesTheDepartment();
 };
 
 void TestRequestOrdering::clearance_data()
@@ -81,15 +80,6 @@ void TestRequestOrdering::price()
         t.conn().Execute("INSERT INTO STATION..tbNurseExamRate (RevenueID, Code, RateClass, Amount) VALUES ('LB','21',?,?)",
                          { QString(QChar('A' + k)), prices[k] });
     QCOMPARE(ExamAmount(t.conn(), "LB", rateClass, code), amount);
-}
-
-void TestRequestOrdering::cashBasisClauseNamesTheDepartment()
-{
-    QCOMPARE(admissionCashBasisMessage(Ultrasound()),
-             QStringLiteral("The patient's account has been placed under cash basis for ( Ultrasound Charges ) by the "
-                            "Billing Officer. Please refer to Billing Department for further instructions."));
-    QVERIFY(admissionCashBasisMessage(Laboratory()).contains("for ( Laboratory Charges ) by the Billing Officer. "));
-    QVERIFY(admissionCashBasisMessage(Xray()).contains("for ( Xray Charges ) by the Billing Officer. "));
 }
 
 QTEST_MAIN(TestRequestOrdering)

@@ -1,3 +1,63 @@
 #include "RequestInquiry.h"
+#include "SessionConnection.h"
+#include "common/Formats.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 TQ_COMPONENT(components::RequestInquiry, "Lumetra.clsRequest");
+
+namespace components {
+
+db::Recordset RequestInquiry::GetRequests(const QString& connectionString, const QString& admissionNumber,
+                                          const QString& kind)
+{
+    SessionConnection* session = SessionConnection::findOpen(connectionString);
+    if (!session)
+        throw db::DbError(QStringLiteral("The request inquiry has no open connection for this connection string."));
+
+    // Log-book status of each kind.
+    QString status;
+    if (kind == QLatin1String(Processed))
+        status = QStringLiteral("P");
+    else if (kind == QLatin1String(Pending))
+        status = QStringLiteral(" ");
+    else if (kind == QLatin1String(WithResults))
+        status = QStringLiteral("R");
+    else
+        throw db::DbError(QStringLiteral("Unknown request kind '%1'.").arg(kind));
+
+    QString idnum = admissionNumber;
+    while (idnum.endsWith(QLatin1Char(' ')))
+        idnum.chop(1);
+    db::Recordset rows = (*session)->Execute(
+        QStringLiteral("SELECT l.LogID, l.Description, l.Quantity, l.RevenueID, l.RequestDate, l.ItemID, "
+                       "ifnull(e.FirstName || ' ' || e.LastName, l.UserID) AS RequestedBy, "
+                       "l.ProcessDate, l.ProcessBy, l.ResultDate, l.ResultBy "
+                       "FROM STATION..tbNurseLogBook l "
+                       "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EMPLOYEEID = l.UserID "
+                       "WHERE l.IdNum = ? AND l.RecordStatus = ? ORDER BY l.RequestDate, l.LogID"),
+        { idnum, status });
+
+    const QStringList fields = { QStringLiteral("ITEM DESCRIPTION"), QStringLiteral("QTY"), QStringLiteral("DEPT"),
+                                 QStringLiteral("REQUEST DATE/TIME"), QStringLiteral("Code"),
+                                 QStringLiteral("REQUESTED BY"), QStringLiteral("PROCESS DATE/TIME"),
+                                 QStringLiteral("PROCESSED BY"), QStringLiteral("RESULT DATE/TIME"),
+                                 QStringLiteral("RESULT BY"), QStringLiteral("LogID") };
+    auto when = [&rows](const char* field) -> QVariant {
+        const QDateTime t = rows.DateTime(QString::fromLatin1(field));
+        return t.isValid() ? QVariant(Formats::RequestTime(t)) : QVariant();
+    };
+    auto text = [&rows](const char* field) -> QVariant { return rows.Value(QString::fromLatin1(field)); };
+    QVector<QVector<QVariant>> out;
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        const QVariant qty = rows.IsNull(QStringLiteral("Quantity"))
+            ? QVariant()
+            : QVariant(Formats::GeneralNumber(rows.Num(QStringLiteral("Quantity"))));
+        out.append({ text("Description"), qty, text("RevenueID"), when("RequestDate"), text("ItemID"),
+                     text("RequestedBy"), when("ProcessDate"), text("ProcessBy"), when("ResultDate"), text("ResultBy"),
+                     QVariant(rows.Text(QStringLiteral("LogID"))) });
+    }
+    return db::Recordset(fields, out);
+}
+
+} // namespace components

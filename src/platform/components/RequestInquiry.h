@@ -1,5 +1,6 @@
 #pragma once
 #include "Component.h"
+#include "platform/db/Recordset.h"
 
 namespace components {
 
@@ -8,6 +9,19 @@ class RequestInquiry : public Component {
 public:
     static constexpr const char* ClassName = "Lumetra.clsRequest";
     QString className() const override { return QString::fromLatin1(ClassName); }
+
+    // Request kinds of GetRequests.
+    static constexpr const char* Processed = "1";    // processed by the serving department, no result yet
+    static constexpr const char* Pending = "2";      // not yet processed
+    static constexpr const char* WithResults = "3";  // result released
+
+    // The admission's request lines of one kind, oldest first, on the open session
+    // connection whose connection string is given. Fields: "ITEM DESCRIPTION",
+    // "QTY", "DEPT", "REQUEST DATE/TIME", "Code", "REQUESTED BY", "PROCESS
+    // DATE/TIME", "PROCESSED BY", "RESULT DATE/TIME", "RESULT BY" (texts, dates as
+    // "MM/DD/YYYY hh:mm:ss AM/PM"), and the line's log-book key "LogID". Throws
+    // db::DbError when the connection is not open or the kind is unknown.
+    db::Recordset GetRequests(const QString& connectionString, const QString& admissionNumber, const QString& kind);
 };
 
 } // namespace components

@@ -1,0 +1,144 @@
+#include "RequestSaving.h"
+#include "common/CurrentPatient.h"
+#include "platform/components/CurrentUser.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "workstation/frmFinal.h"
+#include <QTimer>
+
+namespace RequestSaving {
+
+RequestLine lineFromOrder(const OrderLine& order, const Context& ctx, const QDateTime& when)
+{
+    RequestLine l;
+    l.hospitalNumber = ctx.hospitalNumber;
+    l.admissionNumber = ctx.admissionNumber;
+    l.patientKind = ctx.patientKind;
+    l.itemCode = order.code.trimmed();
+    l.amount = order.amount.trimmed();
+    const QString qty = order.qty.trimmed();
+    l.quantity = qty.isEmpty() ? QStringLiteral("1") : qty;
+    l.sectionCode = order.section.trimmed();
+    l.requestDateTime = RequestLine::formatRequestTime(when);
+    l.department = order.dept.trimmed();
+    l.doctorCode = ctx.doctorCode;
+    l.encoder = ctx.encoder;
+    l.remarks = order.remarks.trimmed();
+    l.description = order.description.trimmed();
+    l.unitCode = ctx.unitCode;
+    l.statFlag = order.stat.trimmed();
+    return l;
+}
+
+std::optional<RoomTransfer> CheckPatientRoom(db::Connection& conn, const QString& admissionNumber,
+                                             const QString& hospitalNumber, const QString& room)
+{
+    db::Recordset rs = conn.Execute(
+        db::SpCall(QStringLiteral("STATION..Nurse_CheckPatientRoom"), { admissionNumber, hospitalNumber, room }));
+    if (rs.EOF_())
+        return std::nullopt;
+    return RoomTransfer{ rs.Text("RoomID"), rs.Text("StationID") };
+}
+
+QString transferMessage(const RoomTransfer& t)
+{
+    return QStringLiteral("Patient is transfered to room ") + t.roomId + QStringLiteral("  -") + t.stationId;
+}
+
+bool SaveRequests(db::Connection& conn, const QList<OrderLine>& orders, const Context& ctx, QString* error)
+{
+    bool open = false;
+    try {
+        conn.BeginTrans();
+        open = true;
+        for (const OrderLine& o : orders)
+            conn.Execute(lineFromOrder(o, ctx, QDateTime::currentDateTime()).call());
+        conn.CommitTrans();
+        return true;
+    } catch (const db::DbError& e) {
+        if (error)
+            *error = e.description();
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+    }
+    if (open) {
+        try {
+            conn.RollbackTrans();
+        } catch (const std::exception&) {
+            // the error being reported is the one that matters
+        }
+    }
+    return false;
+}
+
+static db::Connection& conn()
+{
+    if (!Global::DbConnection)
+        throw db::DbError(QStringLiteral("The program is not connected to the database."));
+    return *Global::DbConnection;
+}
+
+void CheckPatientRoom(frmFinal& f)
+{
+    f.PatientTransferred = false;
+    if (const auto moved = CheckPatientRoom(conn(), f.txtId->text(), f.txtPno->text(), f.txtRoom->text())) {
+        ui::MsgBox(transferMessage(*moved));
+        f.PatientTransferred = true;
+    }
+}
+
+bool SaveRequests(frmFinal& f)
+{
+    QList<OrderLine> orders;
+    for (int row = 1; row < f.mshflexOrders->Rows(); ++row)
+        orders << f.OrderLineAt(row);
+    QString error;
+    bool saved = false;
+    if (!Global::DbConnection) {
+        error = QStringLiteral("The program is not connected to the database.");
+    } else if (!Global::CurrentUser || !Global::CurrentUser->Connected()) {
+        error = QStringLiteral("Nobody is signed in.");
+    } else {
+        const Context ctx{ f.txtPno->text(), f.txtId->text(), CurrentPatient::KindCode(),
+                           CurrentPatient::AttendingDoctorCode.toString(), Global::CurrentUser->EmployeeCode(),
+                           Global::UnitCode };
+        saved = SaveRequests(*Global::DbConnection, orders, ctx, &error);
+    }
+    if (!saved)
+        ui::MsgBox(SaveErrorPrefix + error);
+    return saved;
+}
+
+void Save(frmFinal& f)
+{
+    if (f.mshflexOrders->IsEmpty()) {
+        ui::MsgBox(NoDataMessage);
+        return;
+    }
+    try {
+        f.CheckPatientRoom();
+    } catch (const db::DbError& e) {
+        // The room could not be checked: nothing is saved and the orders stay.
+        ui::MsgBox(SaveErrorPrefix + e.description());
+        return;
+    }
+    if (f.PatientTransferred) {
+        f.UnloadExamPickers();
+        f.Form_Initialize();
+        f.Timer1->start();
+        return;
+    }
+    const bool saved = f.SaveRequests();
+    f.LoadRequestStatus();
+    if (saved) {
+        f.UnloadExamPickers();
+        f.Form_Initialize();
+    }
+}
+
+} // namespace RequestSaving
