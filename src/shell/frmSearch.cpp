@@ -7,6 +7,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -156,7 +157,10 @@ frmSearch::frmSearch()
     frameFont.setItalic(true);
     fraDispWinFrame->setFont(frameFont);
     grdDispWindow = new ui::FlexGrid(QStringLiteral("grdDispWindow"), fraDispWinFrame);
-    grdDispWindow->setFont(font());
+    QFont gridFont = QApplication::font();
+    gridFont.setBold(false);
+    gridFont.setItalic(false);
+    grdDispWindow->setFont(gridFont); // not the frame's caption font
     auto* frameLay = new QVBoxLayout(fraDispWinFrame);
     frameLay->addWidget(grdDispWindow);
 

@@ -103,6 +103,8 @@ void FlexGrid::setRows(int rows)
     m_syncing = false;
     if (m_row > rows - 1)
         m_row = rows - 1;
+    if (old == 1 && rows > 1 && m_row == 0)
+        m_row = 1; // the first data row becomes current, as in a new grid
     syncCurrent();
 }
 
@@ -126,6 +128,8 @@ void FlexGrid::setCols(int cols)
     m_syncing = false;
     if (m_col > cols - 1)
         m_col = cols - 1;
+    if (old == 1 && cols > 1 && m_col == 0)
+        m_col = 1;
     syncCurrent();
 }
 
@@ -246,6 +250,7 @@ void FlexGrid::setFormatString(const QString& format)
 void FlexGrid::AddItem(const QString& text, int index)
 {
     const int at = (index < 0 || index >= Rows()) ? Rows() : qMax(1, index);
+    const bool wasHeaderOnly = Rows() == 1;
     m_syncing = true;
     insertRow(at - 1);
     setVerticalHeaderItem(at - 1, new QTableWidgetItem(QString()));
@@ -255,6 +260,8 @@ void FlexGrid::AddItem(const QString& text, int index)
         for (int c = 0; c < cells.size() && c < Cols(); ++c)
             setTextMatrix(at, c, cells[c]);
     }
+    if (wasHeaderOnly && m_row == 0)
+        m_row = 1;
     syncCurrent();
 }
 

@@ -1,6 +1,7 @@
 // The smaller controls: text box events, list view, masked box, date picker,
 // tabs, status bar, animation and the key-press helper.
 #include "platform/components/KeyPress.h"
+#include "platform/components/KeyPressComponent.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Keys.h"
@@ -93,9 +94,10 @@ void TestControls::allUppers()
 {
     QFETCH(int, in);
     QFETCH(int, out);
-    components::KeyPress helper;
+    // the helper as start-up creates it by its class name
+    auto helper = components::CreateObjectAs<components::KeyPressComponent>(QStringLiteral("Tolvane.KeyPress"));
     int code = in;
-    QCOMPARE(helper.AllUppers(code), out);
+    QCOMPARE(helper->AllUppers(code), out);
     QCOMPARE(code, out);
 }
 

@@ -126,6 +126,9 @@ void TestFlexGrid::bindEmptyResultLeavesTheHeaderOnly()
     QVERIFY(g.IsEmpty());
     QCOMPARE(g.Row(), 0);
     QCOMPARE(enter.count(), 0);
+    g.setRows(2); // a data row again: it becomes current
+    QCOMPARE(g.Row(), 1);
+    QCOMPARE(enter.count(), 0);
 }
 
 void TestFlexGrid::widthsAreTwips_data()
