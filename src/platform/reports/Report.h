@@ -1,0 +1,119 @@
+#pragma once
+// An opened report: its definition plus what the program sets before it is shown
+// (each table's location and log-on, each parameter field's current value, the
+// formula texts, the sub-reports' own settings).
+#include "ReportDefinition.h"
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace db { class Connection; }
+
+namespace reports {
+
+// A table's log-on. Reading always goes through an open session connection; the
+// log-on never carries a password.
+struct LogOnInfo {
+    QString server;
+    QString database;
+    QString user;
+    db::Connection* connection = nullptr;
+};
+
+class Table {
+public:
+    explicit Table(const TableDef& def) : m_name(def.name), m_location(def.location) {}
+    const QString& name() const { return m_name; }
+    // "database.owner.table"
+    const QString& location() const { return m_location; }
+    void setLocation(const QString& location) { m_location = location; }
+    const LogOnInfo& logOnInfo() const { return m_logOn; }
+    bool isLoggedOn() const { return m_logOn.connection != nullptr; }
+    // Refused (ReportError) without a connection.
+    void setLogOnInfo(const QString& server, const QString& database, const QString& user, db::Connection* session);
+
+private:
+    QString m_name;
+    QString m_location;
+    LogOnInfo m_logOn;
+};
+
+class ParameterField {
+public:
+    explicit ParameterField(const ParameterDef& def) : m_def(def) {}
+    const QString& name() const { return m_def.name; }
+    ValueType valueType() const { return m_def.type; }
+    int valueTypeCode() const { return int(m_def.type); }
+    void addCurrentValue(const QVariant& value) { m_values << value; }
+    void clearCurrentValues() { m_values.clear(); }
+    const QVariantList& currentValues() const { return m_values; }
+    bool hasCurrentValue() const { return !m_values.isEmpty(); }
+    // The value last given; null when none was.
+    QVariant currentValue() const { return m_values.isEmpty() ? QVariant() : m_values.last(); }
+
+private:
+    ParameterDef m_def;
+    QVariantList m_values;
+};
+
+class FormulaField {
+public:
+    explicit FormulaField(const FormulaDef& def) : m_name(def.name), m_text(def.text) {}
+    const QString& name() const { return m_name; }
+    const QString& text() const { return m_text; }
+    void setText(const QString& text) { m_text = text; }
+
+private:
+    QString m_name;
+    QString m_text;
+};
+
+class Report {
+public:
+    // Opens a definition file. The name is looked up without regard to case, and
+    // "\" counts as "/". A missing or unreadable file raises a ReportError that
+    // names the file.
+    static std::shared_ptr<Report> open(const QString& path);
+    // From a definition already read (tests, benchmarks).
+    static std::shared_ptr<Report> fromDefinition(std::shared_ptr<const ReportDef> def, const QString& fileName = {});
+    // The file a path names, found without regard to case; empty when there is none.
+    static QString resolvePath(const QString& path);
+
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+    ~Report();
+
+    const ReportDef& definition() const { return *m_def; }
+    const QString& fileName() const { return m_fileName; }
+    QString name() const { return m_def->name; }
+    bool isSubreport() const { return m_parent != nullptr; }
+    Report* parent() const { return m_parent; }
+
+    // In the definition's order.
+    const std::vector<std::unique_ptr<Table>>& tables() const { return m_tables; }
+    Table* table(const QString& name) const;
+    const std::vector<std::unique_ptr<ParameterField>>& parameterFields() const { return m_params; }
+    ParameterField* parameterField(const QString& name) const;
+    const std::vector<std::unique_ptr<FormulaField>>& formulaFields() const { return m_formulas; }
+    FormulaField* formulaField(const QString& name) const;
+
+    // A named sub-report of this report (found without regard to case); it keeps
+    // its settings for as long as the report lives. Raises a ReportError when the
+    // report holds no sub-report of that name.
+    Report* openSubreport(const QString& name);
+    QStringList subreportNames() const;
+
+private:
+    Report(std::shared_ptr<const ReportDef> def, QString fileName, Report* parent);
+
+    std::shared_ptr<const ReportDef> m_def;
+    QString m_fileName;
+    Report* m_parent = nullptr;
+    std::vector<std::unique_ptr<Table>> m_tables;
+    std::vector<std::unique_ptr<ParameterField>> m_params;
+    std::vector<std::unique_ptr<FormulaField>> m_formulas;
+    std::vector<std::unique_ptr<Report>> m_subreports;
+};
+
+} // namespace reports

@@ -1,0 +1,548 @@
+#include "ReportRenderer.h"
+#include "ValueFormat.h"
+#include "platform/db/Connection.h"
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <cmath>
+
+namespace reports {
+
+QString Document::resolve(const QString& text) const
+{
+    if (!text.contains(QChar(kPageCountMark)))
+        return text;
+    QString t = text;
+    t.replace(QChar(kPageCountMark), complete ? QString::number(pageCount()) : QStringLiteral("?"));
+    return t;
+}
+
+namespace {
+
+QString reportLabel(const Report& r)
+{
+    const QString file = QFileInfo(r.fileName()).fileName();
+    if (r.isSubreport())
+        return QStringLiteral("%1 (sub-report %2)").arg(file, r.name());
+    return file.isEmpty() ? r.name() : file;
+}
+
+// A location as it goes into SQL: identifiers joined by dots (an empty owner is
+// allowed, as in "Velmora..tbX"). Anything else is refused, so a location can
+// never change what a query does.
+QString checkedLocation(const Report& r, const Table& t)
+{
+    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QStringList parts = t.location().split('.');
+    bool ok = parts.size() >= 2 && !parts.first().isEmpty() && !parts.last().isEmpty();
+    for (const QString& p : parts)
+        if (!p.isEmpty() && !ident.match(p).hasMatch())
+            ok = false;
+    if (!ok)
+        throw ReportError(QStringLiteral("The table %1 of %2 has the location \"%3\", which is not database.owner.table.")
+                              .arg(t.name(), reportLabel(r), t.location()));
+    return t.location();
+}
+
+QString isoText(const QDateTime& dt)
+{
+    return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
+                                    : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// A parameter's value as it is bound. Dates go to the embedded database in the
+// ISO text it stores; `days` moves a date on (the exclusive end of an inclusive range).
+QVariant bindValue(const Report& r, const ParameterField& p, int days, bool embedded)
+{
+    const QVariant v = p.currentValue();
+    if (v.isNull() || !v.isValid())
+        return QVariant();
+    if (v.typeId() == QMetaType::QDate) {
+        const QDate d = v.toDate().addDays(days);
+        return embedded ? QVariant(d.toString(Qt::ISODate)) : QVariant(d);
+    }
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime d = v.toDateTime().addDays(days);
+        return embedded ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant(d);
+    }
+    if (days != 0) {
+        const QDateTime d = toDateTime(v);
+        if (!d.isValid())
+            throw ReportError(QStringLiteral("The value \"%1\" of the parameter field %2 of %3 is not a date.")
+                                  .arg(v.toString(), p.name(), reportLabel(r)));
+        return embedded ? QVariant(isoText(d.addDays(days))) : QVariant(d.addDays(days));
+    }
+    return v;
+}
+
+struct DataSet {
+    const Report* report = nullptr;
+    QStringList fields;
+    QHash<QString, int> index;
+    QVector<QVector<QVariant>> rows;
+
+    int column(const QString& name) const
+    {
+        const int i = index.value(name.toLower(), -1);
+        if (i < 0)
+            throw ReportError(QStringLiteral("The field %1 is not among the columns of the query of %2.")
+                                  .arg(name, reportLabel(*report)));
+        return i;
+    }
+    QVariant value(int row, int col) const
+    {
+        if (row < 0 || row >= rows.size())
+            return QVariant();
+        return rows[row].value(col);
+    }
+};
+
+// The connection a report's query runs on: that of the tables it names (each must
+// be logged on), or of its first table when it names none.
+db::Connection* connectionOf(const Report& r, const QString& query)
+{
+    db::Connection* conn = nullptr;
+    bool named = false;
+    for (const auto& t : r.tables()) {
+        if (!query.contains(QLatin1Char('{') + t->name() + QLatin1Char('}'), Qt::CaseInsensitive))
+            continue;
+        named = true;
+        if (!t->isLoggedOn())
+            throw ReportError(QStringLiteral("Logon failed: the table %1 of %2 has no database log-on.")
+                                  .arg(t->name(), reportLabel(r)));
+        if (!conn)
+            conn = t->logOnInfo().connection;
+    }
+    if (!named && !r.tables().empty()) {
+        const Table& t = *r.tables().front();
+        if (!t.isLoggedOn())
+            throw ReportError(QStringLiteral("Logon failed: the table %1 of %2 has no database log-on.")
+                                  .arg(t.name(), reportLabel(r)));
+        conn = t.logOnInfo().connection;
+    }
+    if (!conn)
+        throw ReportError(QStringLiteral("The report %1 has a query but no table to read it from.").arg(reportLabel(r)));
+    return conn;
+}
+
+void fetch(DataSet& ds, const Report& r)
+{
+    ds.report = &r;
+    if (r.definition().query.trimmed().isEmpty())
+        return;
+    db::Connection* conn = connectionOf(r, r.definition().query);
+    const BoundQuery q = bindQuery(r, conn->isEmbedded());
+    db::Recordset rs = conn->Execute(q.sql, q.values);
+    ds.fields = rs.FieldNames();
+    for (int i = 0; i < ds.fields.size(); ++i)
+        if (!ds.index.contains(ds.fields[i].toLower()))
+            ds.index.insert(ds.fields[i].toLower(), i);
+    ds.rows = rs.rows();
+}
+
+enum class Role { Band, GroupStart, GroupEnd };
+
+struct Instance {
+    Role role = Role::Band;
+    const BandDef* band = nullptr;
+    const DataSet* data = nullptr;
+    int row = -1;
+    int rangeStart = 0, rangeEnd = 0; // rows the summaries cover
+    const GroupDef* group = nullptr;  // group starts, ends and header bands
+    int level = -1;                   // group level (main report only)
+    bool groupHeader = false;
+};
+
+} // namespace
+
+BoundQuery bindQuery(const Report& r, bool embedded)
+{
+    BoundQuery out;
+    static const QRegularExpression ref(QStringLiteral(R"(\{(\??)([A-Za-z_][A-Za-z0-9_]*)(\+(\d+))?\})"));
+    const QString& q = r.definition().query;
+    int last = 0;
+    for (auto it = ref.globalMatch(q); it.hasNext();) {
+        const auto m = it.next();
+        out.sql += q.mid(last, m.capturedStart() - last);
+        last = m.capturedEnd();
+        const QString name = m.captured(2);
+        if (m.captured(1).isEmpty()) {
+            const Table* t = r.table(name);
+            if (!t)
+                throw ReportError(QStringLiteral("The query of %1 names no table %2.").arg(reportLabel(r), name));
+            out.sql += checkedLocation(r, *t);
+        } else {
+            const ParameterField* p = r.parameterField(name);
+            if (!p)
+                throw ReportError(QStringLiteral("The query of %1 names no parameter field %2.").arg(reportLabel(r), name));
+            out.sql += QLatin1Char('?');
+            out.values << bindValue(r, *p, m.captured(4).toInt(), embedded);
+        }
+    }
+    out.sql += q.mid(last);
+    return out;
+}
+
+struct Renderer::Impl {
+    std::shared_ptr<Report> report;
+    QDateTime printTime;
+    std::shared_ptr<Document> doc = std::make_shared<Document>();
+    std::vector<std::unique_ptr<DataSet>> data; // [0] main, then sub-reports
+    QHash<const ReportDef*, const DataSet*> dataOf;
+    std::vector<Instance> instances;
+    size_t cursor = 0;
+    bool started = false;
+
+    // page state
+    double bodyTop = 0, bodyBottom = 0;
+    std::vector<const Instance*> openGroups; // by level: the group start instances
+    std::vector<int> pendingNodes;           // tree nodes waiting for the page their first band lands on
+    std::vector<int> nodeOfLevel;
+
+    const DataSet& mainData() const { return *data.front(); }
+
+    void build(const DataSet& ds, const ReportDef& def, bool main)
+    {
+        const int n = int(ds.rows.size());
+        auto add = [&](const QList<BandDef>& bands, int row, int s, int e, const GroupDef* g, int level, bool header) {
+            for (const BandDef& b : bands) {
+                if (!b.subreport.isEmpty()) {
+                    const ReportDef* sub = def.subreport(b.subreport);
+                    build(*dataOf.value(sub), *sub, false);
+                    continue;
+                }
+                Instance in;
+                in.band = &b;
+                in.data = &ds;
+                in.row = row;
+                in.rangeStart = s;
+                in.rangeEnd = e;
+                in.group = g;
+                in.level = main ? level : -1;
+                in.groupHeader = header;
+                instances.push_back(in);
+            }
+        };
+        add(def.reportHeader, n ? 0 : -1, 0, n, nullptr, -1, false);
+        if (n == 0)
+            add(def.noRows, -1, 0, 0, nullptr, -1, false);
+        else
+            groups(ds, def, main, 0, 0, n, add);
+        add(def.reportFooter, n ? n - 1 : -1, 0, n, nullptr, -1, false);
+    }
+
+    template <class Add> void groups(const DataSet& ds, const ReportDef& def, bool main, int level, int s, int e, Add& add)
+    {
+        if (level == def.groups.size()) {
+            for (int r = s; r < e; ++r)
+                add(def.detail, r, s, e, nullptr, -1, false);
+            return;
+        }
+        const GroupDef& g = def.groups[level];
+        const int col = ds.column(g.field);
+        int start = s;
+        while (start < e) {
+            const QVariant key = ds.value(start, col);
+            int end = start + 1;
+            while (end < e && ds.value(end, col) == key)
+                ++end;
+            Instance open;
+            open.role = Role::GroupStart;
+            open.data = &ds;
+            open.row = start;
+            open.rangeStart = start;
+            open.rangeEnd = end;
+            open.group = &g;
+            open.level = main ? level : -1;
+            instances.push_back(open);
+            add(g.header, start, start, end, &g, level, true);
+            groups(ds, def, main, level + 1, start, end, add);
+            add(g.footer, end - 1, start, end, &g, level, false);
+            Instance close = open;
+            close.role = Role::GroupEnd;
+            instances.push_back(close);
+            start = end;
+        }
+    }
+
+    void fetchAll(const Report& r, bool main)
+    {
+        auto ds = std::make_unique<DataSet>();
+        fetch(*ds, r);
+        dataOf.insert(&r.definition(), ds.get());
+        data.push_back(std::move(ds));
+        if (!main)
+            return;
+        // Only the sub-reports the layout shows are read.
+        QSet<QString> shown;
+        auto collect = [&](const QList<BandDef>& bands) {
+            for (const BandDef& b : bands)
+                if (!b.subreport.isEmpty())
+                    shown.insert(b.subreport.toLower());
+        };
+        const ReportDef& def = r.definition();
+        collect(def.reportHeader);
+        collect(def.detail);
+        collect(def.noRows);
+        collect(def.reportFooter);
+        for (const GroupDef& g : def.groups) {
+            collect(g.header);
+            collect(g.footer);
+        }
+        for (const QString& name : r.subreportNames())
+            if (shown.contains(name.toLower()))
+                fetchAll(*const_cast<Report&>(r).openSubreport(name), false);
+    }
+
+    // --- evaluation -------------------------------------------------------
+
+    QVariant aggregate(const Segment& s, const DataSet& ds, int from, int to) const
+    {
+        if (s.func == "count" && s.text.isEmpty())
+            return qint64(to - from);
+        const int col = ds.column(s.text);
+        double sum = 0;
+        qint64 count = 0;
+        QSet<QString> distinct;
+        QVariant best;
+        double bestNum = 0;
+        for (int r = from; r < to; ++r) {
+            const QVariant v = ds.value(r, col);
+            if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
+                continue;
+            ++count;
+            bool ok = false;
+            const double d = v.toString().trimmed().toDouble(&ok);
+            if (ok)
+                sum += d;
+            if (s.func == "distinct")
+                distinct.insert(v.toString().trimmed().toLower());
+            if (s.func == "min" || s.func == "max") {
+                const bool better = !best.isValid()
+                    || (ok ? (s.func == "min" ? d < bestNum : d > bestNum)
+                           : (s.func == "min" ? v.toString() < best.toString() : v.toString() > best.toString()));
+                if (better) {
+                    best = v;
+                    bestNum = d;
+                }
+            }
+        }
+        if (s.func == "sum") return sum;
+        if (s.func == "count") return count;
+        if (s.func == "distinct") return qint64(distinct.size());
+        if (s.func == "avg") return count ? QVariant(sum / double(count)) : QVariant();
+        return best;
+    }
+
+    QString evaluate(const QList<Segment>& segs, const Instance& in, int pageNo, const Report& rep) const
+    {
+        QString out;
+        for (const Segment& s : segs) {
+            switch (s.kind) {
+            case Segment::Literal: out += s.text; break;
+            case Segment::Field: out += formatValue(in.data->value(in.row, in.data->column(s.text)), s.format); break;
+            case Segment::Parameter: {
+                const ParameterField* p = rep.parameterField(s.text);
+                out += p ? formatValue(p->currentValue(), s.format) : QString();
+                break;
+            }
+            case Segment::Formula: {
+                const FormulaField* f = rep.formulaField(s.text);
+                out += f ? f->text() : QString();
+                break;
+            }
+            case Segment::PageNumber: out += QString::number(pageNo + 1); break;
+            case Segment::PageCount: out += QChar(kPageCountMark); break;
+            case Segment::PrintDate: out += printTime.toString(s.format); break;
+            case Segment::Aggregate:
+                out += formatValue(aggregate(s, *in.data, in.rangeStart, in.rangeEnd), s.format);
+                break;
+            }
+        }
+        return out;
+    }
+
+    void drawBand(Page& page, const BandDef& band, const Instance& in, double x0, double y0, int pageNo) const
+    {
+        const Report& rep = *in.data->report;
+        for (const ItemDef& it : band.items) {
+            const QRectF r = it.rect.translated(x0, y0);
+            switch (it.kind) {
+            case ItemDef::Text: {
+                TextOp op{ r, evaluate(it.text, in, pageNo, rep), it.font, it.align, it.wrap, it.color };
+                if (!op.text.trimmed().isEmpty())
+                    page.ops.emplace_back(std::move(op));
+                break;
+            }
+            case ItemDef::Line:
+                page.ops.emplace_back(LineOp{ QLineF(r.topLeft(), r.bottomRight()), it.lineWidth, it.color });
+                break;
+            case ItemDef::Box:
+                page.ops.emplace_back(BoxOp{ r, it.lineWidth, it.color, it.fill, it.border });
+                break;
+            }
+        }
+    }
+
+    static double height(const QList<BandDef>& bands)
+    {
+        double h = 0;
+        for (const BandDef& b : bands)
+            h += b.height;
+        return h;
+    }
+
+    // --- pagination -------------------------------------------------------
+
+    void layoutPage()
+    {
+        const ReportDef& def = report->definition();
+        const int pageNo = doc->pageCount();
+        Page page;
+        const double left = def.margins.left();
+        double y = bodyTop;
+        int firstMainRow = -1;
+        bool placedOwn = false; // something other than repeated headers
+
+        auto place = [&](const Instance& in) {
+            for (int node : pendingNodes)
+                doc->groupTree[node].page = pageNo;
+            pendingNodes.clear();
+            drawBand(page, *in.band, in, left, y, pageNo);
+            y += in.band->height;
+            if (firstMainRow < 0 && in.data == &mainData() && in.row >= 0)
+                firstMainRow = in.row;
+        };
+
+        // Headers of the groups that go on from the page before (not of a group
+        // whose header has not been drawn yet: it comes next anyway).
+        if (pageNo > 0) {
+            for (const Instance* open : openGroups) {
+                if (!open->group->repeatHeader)
+                    continue;
+                const Instance* end = instances.data() + instances.size();
+                const Instance* first = open + 1;
+                const Instance* past = first;
+                while (past < end && past->role == Role::Band && past->groupHeader && past->group == open->group)
+                    ++past;
+                if (size_t(past - instances.data()) > cursor)
+                    continue;
+                for (const Instance* in = first; in < past; ++in) {
+                    drawBand(page, *in->band, *in, left, y, pageNo);
+                    y += in->band->height;
+                }
+            }
+        }
+
+        while (cursor < instances.size()) {
+            const Instance& in = instances[cursor];
+            if (in.role == Role::GroupStart) {
+                if (in.group->newPage && placedOwn)
+                    break;
+                if (in.level >= 0) {
+                    openGroups.resize(size_t(in.level));
+                    openGroups.push_back(&in);
+                    GroupNode node;
+                    node.label = evaluate(in.group->label, in, pageNo, *in.data->report);
+                    node.level = in.level;
+                    node.page = pageNo;
+                    node.parent = in.level > 0 && size_t(in.level) <= nodeOfLevel.size() ? nodeOfLevel[in.level - 1] : -1;
+                    doc->groupTree.push_back(node);
+                    nodeOfLevel.resize(size_t(in.level));
+                    nodeOfLevel.push_back(int(doc->groupTree.size()) - 1);
+                    pendingNodes.push_back(int(doc->groupTree.size()) - 1);
+                }
+                ++cursor;
+                continue;
+            }
+            if (in.role == Role::GroupEnd) {
+                if (in.level >= 0 && openGroups.size() > size_t(in.level))
+                    openGroups.resize(size_t(in.level));
+                ++cursor;
+                continue;
+            }
+            if (y + in.band->height > bodyBottom + 1e-6 && placedOwn)
+                break;
+            place(in);
+            placedOwn = true;
+            ++cursor;
+        }
+
+        // Page header and footer show the values of the page's first row.
+        Instance pageCtx;
+        pageCtx.data = &mainData();
+        pageCtx.row = firstMainRow >= 0 ? firstMainRow : (mainData().rows.isEmpty() ? -1 : 0);
+        pageCtx.rangeStart = 0;
+        pageCtx.rangeEnd = int(mainData().rows.size());
+        double hy = def.margins.top();
+        for (const BandDef& b : def.pageHeader) {
+            drawBand(page, b, pageCtx, left, hy, pageNo);
+            hy += b.height;
+        }
+        double fy = doc->pageSizeMm.height() - def.margins.bottom() - height(def.pageFooter);
+        for (const BandDef& b : def.pageFooter) {
+            drawBand(page, b, pageCtx, left, fy, pageNo);
+            fy += b.height;
+        }
+        doc->pages.push_back(std::move(page));
+        if (cursor >= instances.size())
+            doc->complete = true;
+    }
+};
+
+Renderer::Renderer(std::shared_ptr<Report> report, QDateTime printTime) : d(std::make_unique<Impl>())
+{
+    d->report = std::move(report);
+    d->printTime = printTime;
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::start()
+{
+    if (d->started)
+        return;
+    if (!d->report)
+        throw ReportError(QStringLiteral("There is no report to show."));
+    const ReportDef& def = d->report->definition();
+    d->doc->title = def.title;
+    d->doc->pageSize = def.pageSize;
+    d->doc->orientation = def.orientation;
+    d->doc->pageSizeMm = def.pageSizeMm();
+    d->fetchAll(*d->report, true);
+    d->build(d->mainData(), def, true);
+    d->bodyTop = def.margins.top() + Impl::height(def.pageHeader);
+    d->bodyBottom = d->doc->pageSizeMm.height() - def.margins.bottom() - Impl::height(def.pageFooter);
+    if (d->bodyBottom <= d->bodyTop)
+        throw ReportError(QStringLiteral("The page header and footer of %1 leave no room for the report.")
+                              .arg(reportLabel(*d->report)));
+    d->started = true;
+}
+
+bool Renderer::renderNext(int maxPages)
+{
+    start();
+    for (int i = 0; i < maxPages && !d->doc->complete; ++i)
+        d->layoutPage();
+    return !d->doc->complete;
+}
+
+bool Renderer::finished() const { return d->doc->complete; }
+
+void Renderer::finish()
+{
+    while (renderNext(64)) {
+    }
+}
+
+std::shared_ptr<const Document> Renderer::document() const { return d->doc; }
+
+std::shared_ptr<const Document> renderReport(std::shared_ptr<Report> report, QDateTime printTime)
+{
+    Renderer r(std::move(report), printTime);
+    r.finish();
+    return r.document();
+}
+
+} // namespace reports

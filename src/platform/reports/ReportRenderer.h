@@ -1,0 +1,102 @@
+#pragma once
+// Lays a report out into pages of drawing operations (positions in mm). The same
+// pages are painted on the screen, the printer and PDF (ReportPainter.h).
+// Rendering runs the report's queries first, then lays pages out one at a time,
+// so a viewer can show the first page while the rest are still being laid out.
+#include "Report.h"
+#include <QDateTime>
+#include <QLineF>
+#include <memory>
+#include <variant>
+#include <vector>
+
+namespace reports {
+
+// Stands in a laid-out text for the page count, known only when the last page is done.
+inline constexpr char16_t kPageCountMark = u'\uE000';
+
+struct TextOp {
+    QRectF rect;
+    QString text;
+    FontSpec font;
+    Qt::Alignment align;
+    bool wrap = false;
+    QColor color;
+};
+struct LineOp {
+    QLineF line;
+    double width = 0.25;
+    QColor color;
+};
+struct BoxOp {
+    QRectF rect;
+    double width = 0.25;
+    QColor color;
+    QColor fill;
+    bool border = true;
+};
+using DrawOp = std::variant<TextOp, LineOp, BoxOp>;
+
+struct Page {
+    std::vector<DrawOp> ops;
+};
+
+// One node of the group tree: a group of the main report and the page it starts on.
+struct GroupNode {
+    QString label;
+    int level = 0;
+    int page = 0;     // 0-based
+    int parent = -1;  // index of the enclosing group's node
+};
+
+struct Document {
+    QString title;
+    QPageSize pageSize;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QSizeF pageSizeMm;
+    std::vector<Page> pages;
+    std::vector<GroupNode> groupTree;
+    bool complete = false;
+
+    int pageCount() const { return int(pages.size()); }
+    // A text with the page count put in (or "?" while pages are still being laid out).
+    QString resolve(const QString& text) const;
+};
+
+class Renderer {
+public:
+    explicit Renderer(std::shared_ptr<Report> report, QDateTime printTime = QDateTime::currentDateTime());
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Runs the queries of the report and of the sub-reports it shows. Raises a
+    // ReportError (table without log-on, unknown field, bad location) or the
+    // database's own error.
+    void start();
+    // Lays out up to `maxPages` more pages; true while pages remain.
+    bool renderNext(int maxPages = 1);
+    bool finished() const;
+    // Lays out every remaining page.
+    void finish();
+
+    std::shared_ptr<const Document> document() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The whole report at once.
+std::shared_ptr<const Document> renderReport(std::shared_ptr<Report> report,
+                                             QDateTime printTime = QDateTime::currentDateTime());
+
+// The SQL a report's query runs with, and its bound values, for a connection of
+// the given kind (exposed for tests).
+struct BoundQuery {
+    QString sql;
+    QVariantList values;
+};
+BoundQuery bindQuery(const Report& report, bool embedded);
+
+} // namespace reports

@@ -1,0 +1,94 @@
+#include "ValueFormat.h"
+#include "platform/db/Recordset.h"
+#include <QRegularExpression>
+#include <cmath>
+
+namespace reports {
+
+bool isNumberFormat(const QString& format)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^[#0,]*0?(\.[0#]+)?$)"));
+    return !format.isEmpty() && re.match(format).hasMatch() && (format.contains('0') || format.contains('#'));
+}
+
+QString formatNumber(double value, const QString& format)
+{
+    const int dot = format.indexOf('.');
+    const int decimals = dot < 0 ? 0 : int(format.size() - dot - 1);
+    const bool grouped = format.left(dot < 0 ? format.size() : dot).contains(',');
+    QString s = QString::number(std::fabs(value), 'f', decimals);
+    const bool negative = value < 0 && s.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (grouped) {
+        const int intEnd = decimals > 0 ? int(s.indexOf('.')) : int(s.size());
+        for (int i = intEnd - 3; i > 0; i -= 3)
+            s.insert(i, ',');
+    }
+    return negative ? QStringLiteral("-") + s : s;
+}
+
+QDateTime toDateTime(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    if (value.typeId() == QMetaType::QString)
+        return db::parseDateTimeText(value.toString());
+    return {};
+}
+
+static bool isNumeric(const QVariant& v, double* out)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        *out = v.toDouble();
+        return true;
+    case QMetaType::QString: {
+        bool ok = false;
+        *out = v.toString().trimmed().toDouble(&ok);
+        return ok;
+    }
+    default:
+        return false;
+    }
+}
+
+QString formatValue(const QVariant& value, const QString& format)
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    if (format.isEmpty()) {
+        switch (value.typeId()) {
+        case QMetaType::QDate: return value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
+        case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
+        case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double d = value.toDouble();
+            if (d == std::floor(d) && std::fabs(d) < 1e15)
+                return QString::number(qint64(d));
+            return QString::number(d, 'g', 12);
+        }
+        default: return value.toString();
+        }
+    }
+    if (isNumberFormat(format)) {
+        double d = 0;
+        if (isNumeric(value, &d))
+            return formatNumber(d, format);
+        return value.toString();
+    }
+    const QDateTime dt = toDateTime(value);
+    if (!dt.isValid())
+        return value.toString();
+    return dt.toString(format);
+}
+
+} // namespace reports

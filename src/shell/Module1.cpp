@@ -1,0 +1,181 @@
+#include "Module1.h"
+#include "Global.h"
+#include "frmReportviewer.h"
+#include "platform/db/Connection.h"
+#include "platform/reports/ValueFormat.h"
+#include "platform/ui/Forms.h"
+#include <QCoreApplication>
+#include <QDir>
+
+namespace Module1 {
+
+// ===========================================================================
+// Reports
+// ===========================================================================
+
+namespace {
+
+ReportLogOnReader& logOnReader()
+{
+    static ReportLogOnReader reader;
+    return reader;
+}
+
+// Fills the parameter fields in the file's order from the values in index order,
+// as far as both go. `convertDates` gives date fields dates.
+void setParameters(reports::Report& report, const QVariantList& params, bool convertDates)
+{
+    const int upper = int(params.size()) - 1;
+    if (upper < 0)
+        return;
+    int i = 0;
+    for (const auto& field : report.parameterFields()) {
+        if (i > upper)
+            break;
+        QVariant v = params[i];
+        const auto type = field->valueType();
+        if (convertDates && (type == reports::ValueType::Date || type == reports::ValueType::DateTime))
+            v = ReportDateValue(v, type, field->name());
+        field->addCurrentValue(v);
+        ++i;
+    }
+}
+
+void logOn(reports::Table& table, const QString& database)
+{
+    const ReportLogOn s = reportLogOn();
+    table.setLogOnInfo(s.server, database.isEmpty() ? s.database : database, s.user, Global::DbConnection);
+}
+
+// The steps every Open* variant shares. `logOnDatabase` empty: the session's;
+// `relocateTo` empty: locations stay as the file has them.
+void openReport(const QString& path, const QString& logOnDatabase, const QString& relocateTo, bool convertDates,
+                const QVariantList& params)
+{
+    CurrentReport = reports::Report::open(path);
+    for (const auto& table : CurrentReport->tables()) {
+        if (!relocateTo.isEmpty())
+            table->setLocation(RelocateTable(table->location(), relocateTo));
+        logOn(*table, logOnDatabase);
+    }
+    setParameters(*CurrentReport, params, convertDates);
+}
+
+} // namespace
+
+QString ReportsFolder()
+{
+    const QString env = qEnvironmentVariable("TARQUEL_REPORTS_DIR");
+    if (!env.isEmpty())
+        return QDir::cleanPath(env);
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Reports"));
+}
+
+QString ReportPath(const QString& fileName)
+{
+    return QDir(ReportsFolder()).filePath(fileName);
+}
+
+QString RelocateTable(const QString& location, const QString& database)
+{
+    const int dot = location.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        throw reports::ReportError(
+            QStringLiteral("The table location \"%1\" has no database part to replace.").arg(location));
+    return database + location.mid(dot);
+}
+
+QVariant ReportDateValue(const QVariant& value, reports::ValueType type, const QString& fieldName)
+{
+    if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+        return value;
+    QDateTime dt;
+    if (value.typeId() == QMetaType::QString)
+        dt = reports::toDateTime(value);
+    if (!dt.isValid())
+        throw reports::ReportError(QStringLiteral("The value \"%1\" for the report field %2 is not a date.")
+                                       .arg(value.toString(), fieldName));
+    if (type == reports::ValueType::Date && dt.time() == QTime(0, 0))
+        return dt.date();
+    return dt;
+}
+
+ReportLogOnReader setReportLogOnReader(ReportLogOnReader reader)
+{
+    ReportLogOnReader old = std::move(logOnReader());
+    logOnReader() = std::move(reader);
+    return old;
+}
+
+ReportLogOn reportLogOn()
+{
+    if (logOnReader())
+        return logOnReader()();
+    ReportLogOn s;
+    if (Global::DbConnection) {
+        s.server = Global::DbConnection->isEmbedded() ? QStringLiteral("(local)") : QString();
+        s.database = Global::DbConnection->DefaultDatabase;
+    }
+    return s;
+}
+
+void OpenReport(const QString& reportPath, const QVariantList& params)
+{
+    openReport(reportPath, QString(), QString(), true, params);
+}
+
+void OpenReportOnDatabase(const QString& reportPath, const QString& database, const QVariantList& params)
+{
+    openReport(reportPath, database, QString(), true, params);
+}
+
+void OpenUnitReport(const QString& reportPath, const QVariantList& params)
+{
+    openReport(reportPath, QString(), QStringLiteral("velmora"), true, params);
+}
+
+void OpenBillingReport(const QString& reportPath, const QVariantList& params)
+{
+    // Logged on to the billing database through the session itself: no
+    // administrator login is used.
+    openReport(reportPath, QStringLiteral("Billing"), QString(), false, params);
+}
+
+void OpenSubreport(const QString& subreportName, const QVariantList& params)
+{
+    if (!CurrentReport)
+        throw reports::ReportError(
+            QStringLiteral("There is no open report to take the sub-report \"%1\" from.").arg(subreportName));
+    reports::Report* sub = CurrentReport->openSubreport(subreportName);
+    for (const auto& table : sub->tables()) {
+        table->setLocation(RelocateTable(table->location(), QStringLiteral("billing")));
+        logOn(*table, QStringLiteral("billing"));
+    }
+    setParameters(*sub, params, false);
+}
+
+void SetTableLogOn(reports::Table& table, const QString& database)
+{
+    table.setLocation(RelocateTable(table.location(), database));
+    logOn(table, database);
+}
+
+void ShowReportViewer(bool showGroupTree, const QString& caption, bool directPrint)
+{
+    std::unique_ptr<frmReportviewer> frm(new frmReportviewer());
+    frm->setShowGroupTree(showGroupTree);
+    frm->setWindowTitle(caption);
+    frm->setDirectPrint(directPrint);
+    try {
+        frm->Form_Load();
+    } catch (...) {
+        CurrentReport.reset();
+        throw;
+    }
+    frm->setWindowState(Qt::WindowMaximized);
+    ui::ShowModal(frm.get());
+    frm.reset();
+    CurrentReport.reset();
+}
+
+} // namespace Module1

@@ -1,0 +1,77 @@
+#pragma once
+// Module1: program-wide procedures of the shell. Each group of procedures has its
+// own section below.
+#include "platform/reports/Report.h"
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+namespace Module1 {
+
+// ===========================================================================
+// Reports
+//
+// A caller builds its parameter values, opens a report file with one of the
+// Open* procedures and shows it with ShowReportViewer:
+//
+//     Module1::OpenReport(Module1::ReportPath("KidneyAudit.rpt"), { start, end });
+//     Module1::ShowReportViewer(false, "Audit Report", false);
+//
+// Value i goes to the report's parameter field i (in the file's order); values
+// past the last field are not used, fields past the last value get none. Every
+// table is read through the session's own connection: no procedure hands a
+// password (the session's or any other) to a report. A missing report file, a
+// sub-report the report lacks or a value a date field cannot take raises a
+// reports::ReportError, which the program's guard shows with its description.
+// ===========================================================================
+
+// The report opened last; the viewer releases it when it closes.
+inline std::shared_ptr<reports::Report> CurrentReport;
+
+// The folder of the report files: beside the program ("Reports"), or the folder
+// named by the environment variable TARQUEL_REPORTS_DIR.
+QString ReportsFolder();
+// The full path of a report file, e.g. ReportPath("KidneyAudit.rpt").
+QString ReportPath(const QString& fileName);
+
+// Opens a report with the session's log-on; date fields get their values as dates.
+void OpenReport(const QString& reportPath, const QVariantList& params);
+// As OpenReport, logged on to the given database.
+void OpenReportOnDatabase(const QString& reportPath, const QString& database, const QVariantList& params);
+// As OpenReport, with every table moved to the unit's database ("velmora").
+void OpenUnitReport(const QString& reportPath, const QVariantList& params);
+// Opens a report on the billing database; parameter values are set as given.
+void OpenBillingReport(const QString& reportPath, const QVariantList& params);
+// Sets up a named sub-report of CurrentReport: its tables move to "billing",
+// parameter values are set as given. CurrentReport stays the main report.
+void OpenSubreport(const QString& subreportName, const QVariantList& params);
+// Moves one table to a database and logs it on there with the session's log-on.
+void SetTableLogOn(reports::Table& table, const QString& database);
+// Opens a new maximised, modal viewer window over CurrentReport; returns when the
+// user has closed it, and CurrentReport is then empty.
+void ShowReportViewer(bool showGroupTree, const QString& caption, bool directPrint);
+
+// The location rule: the database name followed by the old location from its
+// first "." on ("A.dbo.T" with "billing" gives "billing.dbo.T").
+QString RelocateTable(const QString& location, const QString& database);
+// The value a date field (type 10 date, 16 date and time) receives: a date or
+// date-time stays as it is; a text in the callers' "mm/dd/yyyy" form (optionally
+// with a time) becomes that date. Anything else raises a ReportError.
+QVariant ReportDateValue(const QVariant& value, reports::ValueType type, const QString& fieldName);
+
+// The session's log-on as reports see it: server, database and user (never a
+// password). The log-in component installs its reader at start-up; until then
+// the values come from the session connection.
+struct ReportLogOn {
+    QString server;
+    QString database;
+    QString user;
+};
+using ReportLogOnReader = std::function<ReportLogOn()>;
+// Installs a reader and returns the one it replaces.
+ReportLogOnReader setReportLogOnReader(ReportLogOnReader reader);
+ReportLogOn reportLogOn();
+
+} // namespace Module1
