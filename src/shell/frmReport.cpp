@@ -14,9 +14,16 @@ frmReport::frmReport(QWidget* parent) : QWidget(parent)
     resize(900, 640);
 }
 
+// The viewer fills the window whenever it is shown or resized.
 void frmReport::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    crvReport->setGeometry(0, 0, width(), height());
+}
+
+void frmReport::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
     crvReport->setGeometry(0, 0, width(), height());
 }
 

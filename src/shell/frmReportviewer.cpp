@@ -26,8 +26,15 @@ void frmReportviewer::Form_Load()
         CRViewer1->viewReport();
 }
 
+// The viewer fills the window whenever it is shown or resized.
 void frmReportviewer::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
+    CRViewer1->setGeometry(0, 0, width(), height());
+}
+
+void frmReportviewer::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
     CRViewer1->setGeometry(0, 0, width(), height());
 }
