@@ -476,7 +476,10 @@ QList<Segment> parseTemplate(const QString& text, const QString& context)
             const QString what = head.mid(1).toLower();
             if (what == "page") s.kind = Segment::PageNumber;
             else if (what == "pages") s.kind = Segment::PageCount;
-            else if (what == "printdate" || what == "printtime") {
+            else if (what == "record" || what == "grouprecord") {
+                s.kind = Segment::RecordNumber;
+                s.func = what;
+            } else if (what == "printdate" || what == "printtime") {
                 s.kind = Segment::PrintDate;
                 if (s.format.isEmpty())
                     s.format = what == "printdate" ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("hh:mm AP");
@@ -496,8 +499,7 @@ QList<Segment> parseTemplate(const QString& text, const QString& context)
             s.kind = Segment::Field;
             s.text = head;
         }
-        if (s.kind != Segment::PageNumber && s.kind != Segment::PageCount && s.kind != Segment::PrintDate
-            && s.kind != Segment::Aggregate && s.text.isEmpty())
+        if ((s.kind == Segment::Field || s.kind == Segment::Parameter || s.kind == Segment::Formula) && s.text.isEmpty())
             throw ReportError(QStringLiteral("%1: an empty field name in \"%2\"").arg(context, text));
         out << s;
     }

@@ -47,6 +47,7 @@ struct Segment {
         PageNumber,  // {#page}
         PageCount,   // {#pages}
         PrintDate,   // {#printdate} / {#printtime}
+        RecordNumber, // {#record}: the row's number in the report; {#grouprecord}: in its group
         Aggregate,   // {sum(Field)}, {count()}, {count(Field)}, {distinct(Field)}, {min(..)}, {max(..)}, {avg(..)}
     };
     Kind kind = Literal;

@@ -355,6 +355,10 @@ struct Renderer::Impl {
             case Segment::PageNumber: out += QString::number(pageNo + 1); break;
             case Segment::PageCount: out += QChar(kPageCountMark); break;
             case Segment::PrintDate: out += printTime.toString(s.format); break;
+            case Segment::RecordNumber:
+                if (in.row >= 0)
+                    out += QString::number(s.func == QLatin1String("record") ? in.row + 1 : in.row - in.rangeStart + 1);
+                break;
             case Segment::Aggregate:
                 out += formatValue(aggregate(s, *in.data, in.rangeStart, in.rangeEnd), s.format);
                 break;
@@ -462,7 +466,19 @@ struct Renderer::Impl {
                 ++cursor;
                 continue;
             }
-            if (y + in.band->height > bodyBottom + 1e-6 && placedOwn)
+            // A group header keeps company with the first band after the group's header.
+            double needed = in.band->height;
+            if (in.groupHeader) {
+                for (size_t k = cursor + 1; k < instances.size(); ++k) {
+                    const Instance& next = instances[k];
+                    if (next.role != Role::Band)
+                        continue;
+                    needed += next.band->height;
+                    if (!next.groupHeader || next.group != in.group)
+                        break;
+                }
+            }
+            if (y + needed > bodyBottom + 1e-6 && placedOwn)
                 break;
             place(in);
             placedOwn = true;

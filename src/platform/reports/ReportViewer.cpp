@@ -85,8 +85,13 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("tbrViewer"));
     m_toolbar->setIconSize(QSize(18, 18));
-    auto action = [&](const char* name, QStyle::StandardPixmap icon, const QString& text, auto slot) {
-        auto* a = new QAction(style()->standardIcon(icon), text, this);
+    auto action = [&](const char* name, QStyle::StandardPixmap icon, const QString& text, auto slot,
+                      const char* themeIcon = nullptr) {
+        QIcon i = style()->standardIcon(icon);
+        if (themeIcon)
+            i = QIcon::fromTheme(QString::fromLatin1(themeIcon), i);
+        auto* a = new QAction(i, text, this);
+        a->setToolTip(text);
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, slot);
         return a;
@@ -94,8 +99,9 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     m_tree = action("cmdGroupTree", QStyle::SP_FileDialogListView, tr("Group Tree"),
                     [this] { setDisplayGroupTree(!m_displayTree); });
     m_tree->setCheckable(true);
-    m_print = action("cmdPrint", QStyle::SP_DialogSaveButton, tr("Print"), [this] { printReport(); });
-    m_export = action("cmdExport", QStyle::SP_DriveFDIcon, tr("Export to PDF"), [this] { exportReport(); });
+    m_print = action("cmdPrint", QStyle::SP_FileDialogDetailedView, tr("Print"), [this] { printReport(); }, "document-print");
+    m_export = action("cmdExport", QStyle::SP_DialogSaveButton, tr("Export to PDF"), [this] { exportReport(); },
+                      "document-save-as");
     m_first = action("cmdFirstPage", QStyle::SP_MediaSkipBackward, tr("First Page"), [this] { showPage(1); });
     m_prev = action("cmdPrevPage", QStyle::SP_MediaSeekBackward, tr("Previous Page"), [this] { showPage(m_page); });
     m_next = action("cmdNextPage", QStyle::SP_MediaSeekForward, tr("Next Page"), [this] { showPage(m_page + 2); });

@@ -1,0 +1,45 @@
+#pragma once
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+namespace ui { class DatePicker; }
+
+// "Range": asks for a period and shows one of the unit's period reports. The main
+// window sets ReportType (1 audit, 2 monthly, 4 daily transaction, 5 daily
+// adjustment/cancellation) and shows the window; it loads on first showing.
+class frmReportRange : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmReportRange(QWidget* parent = nullptr);
+
+    qint16 ReportType = 0;
+
+    // The report procedures: each opens its report file with the period and shows it.
+    void ShowAuditReport();
+    void ShowMonthlyReport();
+    void ShowDailyTransactionReport();
+    void ShowAdjustmentReport();
+
+    QGroupBox* Frame1;
+    QLabel* Label1;
+    QLabel* Label2;
+    ui::DatePicker* dtpStartDate;
+    ui::DatePicker* dtpEndDate;
+    QPushButton* cmdView;
+    QPushButton* cmdClose;
+
+public Q_SLOTS:
+    void Form_Load();
+    void cmdView_Click();
+    void cmdClose_Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QString startText() const;
+    QString endText() const;
+    bool m_loaded = false;
+};

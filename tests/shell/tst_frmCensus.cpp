@@ -1,0 +1,232 @@
+// The census window and the older report window it shows its reports in.
+#include "TestSupport.h"
+#include "shell/Global.h"
+#include "shell/Module1.h"
+#include "shell/frmCensus.h"
+#include "shell/frmReport.h"
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace testsupport;
+
+namespace {
+
+QList<frmReport*> reportWindows()
+{
+    QList<frmReport*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<frmReport*>(w); r && r->isVisible())
+            out << r;
+    return out;
+}
+
+} // namespace
+
+class TestFrmCensus : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void alphabeticalCensusByDefault();
+    void censusByStationOffersTheGroupTree();
+    void tablesAreReadFromThePatientDatabase();
+    void everyViewOpensAnotherWindow();
+    void missingFileIsExplained();
+    void closingReportWindowEnablesLedger();
+
+private:
+    frmCensus* open();
+    QStringList currentPatients();
+    std::unique_ptr<TestDb> m_db;
+};
+
+void TestFrmCensus::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("TARQUEL_REPORTS_DIR"), "run through CTest, which names the Reports folder");
+    m_db = std::make_unique<TestDb>(true);
+    Global::DbConnection = &m_db->conn();
+}
+
+void TestFrmCensus::cleanupTestCase()
+{
+    Global::DbConnection = nullptr;
+    m_db.reset();
+}
+
+void TestFrmCensus::cleanup()
+{
+    for (frmReport* r : reportWindows())
+        delete r;
+    ui::Forms::unloadAll();
+    Module1::CurrentReport.reset();
+}
+
+frmCensus* TestFrmCensus::open()
+{
+    auto* w = ui::Forms::get<frmCensus>();
+    w->show();
+    return w;
+}
+
+QStringList TestFrmCensus::currentPatients()
+{
+    QStringList names;
+    db::Recordset rs = m_db->conn().Execute(QStringLiteral(
+        "SELECT m.LastName || ', ' || m.FirstName AS Name FROM PATIENT_DATA..tbPatient p "
+        "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum WHERE p.DcrDate IS NULL ORDER BY m.LastName, m.FirstName"));
+    for (; !rs.EOF_(); rs.MoveNext())
+        names << rs.Text("Name");
+    return names;
+}
+
+void TestFrmCensus::alphabeticalCensusByDefault()
+{
+    frmCensus* w = open();
+    QPointer<frmCensus> alive(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Inpatient Census"));
+    QCOMPARE(w->lblBanner->text(), QStringLiteral("Inpatient Census     "));
+    QVERIFY(w->optCensus[0]->isChecked());
+    w->cmdView->click();
+
+    const QList<frmReport*> shown = reportWindows();
+    QCOMPARE(shown.size(), 1);
+    frmReport* r = shown.first();
+    QCOMPARE(r->windowTitle(), QStringLiteral("Census Report"));
+    QCOMPARE(QFileInfo(r->crvReport->reportSource()->fileName()).fileName(), QStringLiteral("CensusAll.rpt"));
+    QVERIFY(!r->crvReport->enableGroupTree());
+    QVERIFY(!r->crvReport->displayGroupTree());
+    // The report lives on in its window only.
+    QVERIFY(!Module1::CurrentReport);
+    r->crvReport->finishRendering();
+    const QString text = r->crvReport->text();
+    const QStringList names = currentPatients();
+    QVERIFY(names.size() > 10);
+    int last = -1;
+    for (const QString& n : names) { // every patient, in alphabetical order
+        const int at = text.indexOf(n);
+        QVERIFY2(at > last, qPrintable(n));
+        last = at;
+    }
+    QVERIFY2(text.contains(QStringLiteral("Total patients in the hospital: %1").arg(names.size())), qPrintable(text));
+    // The census window closes after View and starts afresh next time.
+    QVERIFY(!w->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!alive);
+}
+
+void TestFrmCensus::censusByStationOffersTheGroupTree()
+{
+    frmCensus* w = open();
+    w->optCensus[1]->setChecked(true);
+    w->cmdView->click();
+    const QList<frmReport*> shown = reportWindows();
+    QCOMPARE(shown.size(), 1);
+    reports::ReportViewer* v = shown.first()->crvReport;
+    QCOMPARE(QFileInfo(v->reportSource()->fileName()).fileName(), QStringLiteral("CensusStation.rpt"));
+    QVERIFY(v->enableGroupTree());
+    QVERIFY(v->displayGroupTree());
+    QVERIFY(v->enablePopupMenu());
+    v->finishRendering();
+    auto* tree = v->findChild<QTreeWidget*>(QStringLiteral("tvwGroupTree"));
+    QStringList stations;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        stations << tree->topLevelItem(i)->text(0);
+    QVERIFY2(stations.contains(QStringLiteral("Second Floor North (7)")), qPrintable(stations.join('|')));
+    QVERIFY2(stations.contains(QStringLiteral("Intensive Care Unit (1)")), qPrintable(stations.join('|')));
+    QVERIFY2(v->text().contains(QStringLiteral("Patients in Third Floor South: ")), qPrintable(v->text()));
+    QVERIFY(!Module1::CurrentReport);
+}
+
+void TestFrmCensus::tablesAreReadFromThePatientDatabase()
+{
+    // A census whose table names another database is read from PATIENT_DATA all the same.
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("CensusAll.rpt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(R"({ "tables": [ { "name": "Master", "location": "A.dbo.tbMaster" } ],
+                 "query": "SELECT LastName FROM {Master} WHERE HospNum = '104501'",
+                 "detail": { "height": 5, "items": [ { "text": "found {LastName}" } ] } })");
+    f.close();
+    const QByteArray saved = qgetenv("TARQUEL_REPORTS_DIR");
+    qputenv("TARQUEL_REPORTS_DIR", dir.path().toUtf8());
+    open()->cmdView->click();
+    qputenv("TARQUEL_REPORTS_DIR", saved);
+    const QList<frmReport*> shown = reportWindows();
+    QCOMPARE(shown.size(), 1);
+    reports::ReportViewer* v = shown.first()->crvReport;
+    QCOMPARE(v->reportSource()->tables()[0]->location(), QStringLiteral("PATIENT_DATA.dbo.tbMaster"));
+    QCOMPARE(v->reportSource()->tables()[0]->logOnInfo().database, QStringLiteral("PATIENT_DATA"));
+    QVERIFY2(v->text().contains(QStringLiteral("found Dela Cruz")), qPrintable(v->text()));
+}
+
+void TestFrmCensus::everyViewOpensAnotherWindow()
+{
+    open()->cmdView->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmCensus* again = open();
+    QVERIFY(again->optCensus[0]->isChecked()); // a fresh window: alphabetical again
+    again->optCensus[1]->setChecked(true);
+    again->cmdView->click();
+    const QList<frmReport*> shown = reportWindows();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown[0]->crvReport->reportSource() != shown[1]->crvReport->reportSource());
+}
+
+void TestFrmCensus::missingFileIsExplained()
+{
+    QTemporaryDir empty;
+    const QByteArray saved = qgetenv("TARQUEL_REPORTS_DIR");
+    qputenv("TARQUEL_REPORTS_DIR", empty.path().toUtf8());
+    frmCensus* w = open();
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("\"CensusAll.rpt\" was not found"));
+    w->cmdView->click();
+    qputenv("TARQUEL_REPORTS_DIR", saved);
+    QVERIFY(msgs.allConsumed());
+    QVERIFY(reportWindows().isEmpty());
+    QVERIFY(w->isVisible());
+}
+
+void TestFrmCensus::closingReportWindowEnablesLedger()
+{
+    // A main window as the shell builds it: the ledger menu item and toolbar button 3.
+    QMainWindow main;
+    main.setObjectName(QStringLiteral("frmMain"));
+    auto* ledger = main.menuBar()->addAction(QStringLiteral("Patient's Ledger"));
+    ledger->setObjectName(QStringLiteral("mnuMLedger"));
+    auto* bar = main.addToolBar(QStringLiteral("tools"));
+    bar->setObjectName(QStringLiteral("Toolbar1"));
+    QAction* buttons[3];
+    buttons[0] = bar->addAction(QStringLiteral("&Assessment"));
+    buttons[1] = bar->addAction(QStringLiteral("&Transaction"));
+    bar->addSeparator();
+    buttons[2] = bar->addAction(QStringLiteral("Patient's Ledger"));
+    ledger->setEnabled(false);
+    buttons[1]->setEnabled(false);
+    buttons[2]->setEnabled(false);
+    main.show();
+
+    open()->cmdView->click();
+    frmReport* r = reportWindows().first();
+    Module1::OpenReport(Module1::ReportPath(QStringLiteral("CensusAll.rpt")), {});
+    const auto current = Module1::CurrentReport;
+    QVERIFY(r->close());
+    QVERIFY(ledger->isEnabled());
+    QVERIFY(buttons[2]->isEnabled());
+    QVERIFY(!buttons[1]->isEnabled());
+    QCOMPARE(Module1::CurrentReport, current); // the report window leaves CurrentReport alone
+}
+
+QTEST_MAIN(TestFrmCensus)
+#include "tst_frmCensus.moc"
