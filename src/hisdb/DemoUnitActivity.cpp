@@ -32,18 +32,20 @@ const Item kCatheter = { "HM", "HD05", "DOUBLE-LUMEN CATHETER CARE", 300, 1 };
 const Item kDoctorFee = { "MD", "PF01", "PROFESSIONAL FEE, NEPHROLOGIST", 1500, 1 };
 const Item kPackage = { "PK", "PKG-A", "HEMODIALYSIS PACKAGE A (TREATMENT, DIALYZER, LINES, HEPARIN)", 6500, 1 };
 
-struct Request { const char* dept; const char* code; const char* desc; double price; };
-const Request kPostBun = { "LB", "34", "POST-DIALYSIS BUN", 200 };
-const Request kPotassium = { "LB", "24", "POTASSIUM", 220 };
-const Request kCbc = { "LB", "1", "COMPLETE BLOOD COUNT", 250 };
-const Request kHbsag = { "LB", "101", "HEPATITIS B SURFACE ANTIGEN", 400 };
-const Request kChest = { "XR", "2", "CHEST AP (PORTABLE)", 600 };
+struct Request { const char* dept; const char* code; const char* desc; };
+const Request kPostBun = { "LB", "34", "POST-DIALYSIS BUN" };
+const Request kPotassium = { "LB", "24", "POTASSIUM" };
+const Request kCbc = { "LB", "1", "COMPLETE BLOOD COUNT" };
+const Request kHbsag = { "LB", "101", "HEPATITIS B SURFACE ANTIGEN" };
+const Request kChest = { "XR", "2", "CHEST AP (PORTABLE)" };
 
 const char* const kNurses[] = { "1001", "1002", "1003" };
 
 struct Patient {
     QString idNum, hospNum, room, doctorId, doctorName, type;
     QDate from, to; // to invalid: still admitted
+    QDateTime admitted;
+    QString rateClass; // price class of the room; empty: no requests (see below)
 };
 
 void seedUnitActivity(db::Connection& c)
@@ -57,11 +59,15 @@ void seedUnitActivity(db::Connection& c)
                            QStringLiteral("DR. %1 %2").arg(rs.Text("FirstName"), rs.Text("LastName")).toUpper());
 
     QList<Patient> patients;
-    for (db::Recordset rs = c.Execute(s("SELECT IdNum, HospNum, AdmDate, DcrDate, RoomID, AttendingDr1 "
-                                        "FROM PATIENT_DATA..tbPatient ORDER BY AdmDate"));
+    // Requests go only to admissions still open and in a room, as the workstation sends them.
+    for (db::Recordset rs = c.Execute(s("SELECT p.IdNum, p.HospNum, p.AdmDate, p.DcrDate, p.RoomID, p.AttendingDr1, "
+                                        "CASE WHEN p.DcrDate IS NULL AND p.BillingDate IS NULL THEN r.RoomClassID END "
+                                        "AS RateClass FROM PATIENT_DATA..tbPatient p "
+                                        "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = p.RoomID ORDER BY p.AdmDate"));
          !rs.EOF_(); rs.MoveNext()) {
         Patient p{ rs.Text("IdNum"), rs.Text("HospNum"), rs.Text("RoomID"), rs.Text("AttendingDr1"), {},
-                   QStringLiteral("I"), rs.DateTime("AdmDate").date(), rs.DateTime("DcrDate").date() };
+                   QStringLiteral("I"), rs.DateTime("AdmDate").date(), rs.DateTime("DcrDate").date(),
+                   rs.DateTime("AdmDate"), rs.Text("RateClass") };
         p.doctorName = doctorNames.value(p.doctorId);
         patients << p;
     }
@@ -70,7 +76,7 @@ void seedUnitActivity(db::Connection& c)
          !rs.EOF_(); rs.MoveNext()) {
         const QDate d = rs.DateTime("AdmDate").date();
         Patient p{ rs.Text("IdNum"), rs.Text("HospNum"), QStringLiteral("OPD/ER"), rs.Text("DoctorID1"), {},
-                   QStringLiteral("O"), d, d };
+                   QStringLiteral("O"), d, d, rs.DateTime("AdmDate"), {} };
         p.doctorName = doctorNames.value(p.doctorId);
         patients << p;
     }
@@ -148,7 +154,9 @@ void seedUnitActivity(db::Connection& c)
                                           p.room, p.doctorId, refNum, QString(), p.doctorName, QString() });
             }
 
-            // The unit's requests for the session.
+            // The unit's requests for the session, priced for the patient's room.
+            if (p.rateClass.isEmpty())
+                continue;
             QList<Request> asked;
             if (session % 2 == 0)
                 asked << kPostBun << kPotassium;
@@ -159,8 +167,14 @@ void seedUnitActivity(db::Connection& c)
             if (inPatient && session % 10 == 6)
                 asked << kChest;
             for (const Request& r : asked) {
-                ++request;
                 const QDateTime at = start.addSecs(-20 * 60 + 60 * (request % 10));
+                if (at < p.admitted)
+                    continue;
+                ++request;
+                const QVariant price = c.Execute(s("SELECT Amount FROM STATION..tbNurseExamRate WHERE RevenueID = ? "
+                                                   "AND Code = ? AND RateClass = ?"),
+                                                 { s(r.dept), s(r.code), p.rateClass })
+                                           .Value(0);
                 QString status = s(" ");
                 QVariant processed, processBy, result, resultBy, cancelled, cancelBy;
                 if (request % 23 == 11) {
@@ -177,7 +191,7 @@ void seedUnitActivity(db::Connection& c)
                     }
                 }
                 c.Execute(insertRequest,
-                          { p.hospNum, p.idNum, p.type, s(r.code), r.price,
+                          { p.hospNum, p.idNum, p.type, s(r.code), price,
                             QString::fromLatin1(r.dept) == QLatin1String("LB") ? QStringLiteral("CHE") : QString(),
                             dt(at), s(r.dept), p.doctorId, s(kNurses[request % 3]),
                             r.code == kPostBun.code ? QStringLiteral("Draw after the session") : QString(), s(r.desc),

@@ -23,19 +23,43 @@ QFont deviceFont(const FontSpec& f, const QPainter& p, double pxPerMm)
     return font;
 }
 
+// Fonts and their metrics for the device, made once per font of a page.
+struct FontCache {
+    struct Entry {
+        FontSpec spec;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    std::vector<Entry> entries;
+
+    const Entry& get(const FontSpec& spec, const QPainter& p, double k)
+    {
+        for (const Entry& e : entries)
+            if (e.spec == spec)
+                return e;
+        QFont f = deviceFont(spec, p, k);
+        entries.push_back(Entry{ spec, f, QFontMetricsF(f, p.device()) });
+        return entries.back();
+    }
+};
+
 struct Visitor {
     QPainter& p;
     const Document& doc;
     double k;
     QPointF o;
+    FontCache& fonts;
 
     QRectF map(const QRectF& r) const { return QRectF(o + r.topLeft() * k, r.size() * k); }
 
     void operator()(const TextOp& t) const
     {
-        const QFont font = deviceFont(t.font, p, k);
-        p.setFont(font);
-        p.setPen(t.color);
+        const FontCache::Entry& f = fonts.get(t.font, p, k);
+        const QFont& font = f.font;
+        if (p.font() != font)
+            p.setFont(font);
+        if (p.pen().color() != t.color || p.pen().style() != Qt::SolidLine)
+            p.setPen(t.color);
         const QRectF r = map(t.rect);
         const QString text = doc.resolve(t.text);
         if (t.wrap) {
@@ -44,7 +68,7 @@ struct Visitor {
             p.drawText(r, int(t.align) | Qt::TextWordWrap, text);
             p.restore();
         } else {
-            const QFontMetricsF fm(font, p.device());
+            const QFontMetricsF& fm = f.metrics;
             const QString shown = fm.horizontalAdvance(text) > r.width() ? fm.elidedText(text, Qt::ElideRight, r.width()) : text;
             p.drawText(r, int(t.align) | Qt::TextSingleLine | Qt::TextDontClip, shown);
         }
@@ -78,7 +102,8 @@ void paintPage(QPainter& painter, const Document& doc, int index, double pxPerMm
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const Visitor v{ painter, doc, pxPerMm, origin };
+    FontCache fonts;
+    const Visitor v{ painter, doc, pxPerMm, origin, fonts };
     for (const DrawOp& op : doc.pages[size_t(index)].ops)
         std::visit(v, op);
     painter.restore();

@@ -1,0 +1,112 @@
+// The report engine: pages per second laying out the in-patient census and
+// writing it as PDF, on a generated hospital with enough patients admitted for a
+// census of about sixty pages.
+//
+//   bench_reports [--current N] [benchmark options]
+//
+// The database is generated into a temporary folder on every run (a few seconds).
+// The report files come from TARQUEL_REPORTS_DIR or from the Reports folder the
+// build copies beside the program.
+#include "hisdb/Generator.h"
+#include "hisdb/EmbeddedDatabases.h"
+#include "platform/db/DbError.h"
+#include "platform/reports/ReportPainter.h"
+#include "shell/Global.h"
+#include "shell/Module1.h"
+#include <benchmark/benchmark.h>
+#include <QDir>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QString g_reports;
+QString g_out;
+
+std::shared_ptr<reports::Report> openCensus(const char* file)
+{
+    auto report = reports::Report::open(QDir(g_reports).filePath(QString::fromLatin1(file)));
+    for (const auto& t : report->tables())
+        Module1::SetTableLogOn(*t, QStringLiteral("PATIENT_DATA"));
+    return report;
+}
+
+// Query, lay-out and PDF of the whole census, as the census window's report runs.
+void censusToPdf(benchmark::State& state, const char* file)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        const auto doc = reports::renderReport(openCensus(file));
+        reports::writePdf(*doc, g_out);
+        pages = doc->pageCount();
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Lay-out alone (what the viewer does before it shows a page).
+void censusLayout(benchmark::State& state, const char* file)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        const auto doc = reports::renderReport(openCensus(file));
+        pages = doc->pageCount();
+        benchmark::DoNotOptimize(doc.get());
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    // About thirty patients fit on a census page.
+    int current = 1880;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--current") == 0 && i + 1 < argc)
+            current = std::atoi(argv[++i]);
+        else
+            args.push_back(argv[i]);
+    }
+    int n = int(args.size());
+
+    g_reports = qEnvironmentVariable("TARQUEL_REPORTS_DIR");
+    if (g_reports.isEmpty())
+        g_reports = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../src/Reports"));
+
+    QTemporaryDir dir;
+    g_out = dir.filePath(QStringLiteral("census.pdf"));
+    hisdb::GeneratorOptions opt;
+    opt.patients = current + 500;
+    opt.admissions = current + 1000;
+    opt.outPatients = 0;
+    opt.requestLines = 0;
+    opt.currentAdmissions = current;
+    std::unique_ptr<db::Connection> conn;
+    try {
+        const QString data = dir.filePath(QStringLiteral("data"));
+        hisdb::generateLargeData(data, opt);
+        conn = hisdb::openEmbedded(data);
+    } catch (const db::DbError& e) {
+        fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
+    }
+    Global::DbConnection = conn.get();
+
+    benchmark::RegisterBenchmark("census_alphabetical_to_pdf", censusToPdf, "CensusAll.rpt")->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("census_by_station_to_pdf", censusToPdf, "CensusStation.rpt")->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("census_alphabetical_layout", censusLayout, "CensusAll.rpt")->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&n, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Global::DbConnection = nullptr;
+    return 0;
+}
