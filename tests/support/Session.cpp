@@ -2,6 +2,7 @@
 #include "platform/components/CurrentUser.h"
 #include "platform/components/LoginDialog.h"
 #include "platform/components/PatientSearch.h"
+#include "platform/components/RequestInquiry.h"
 #include "shell/Global.h"
 #include "treatment/record/HemoMain.h"
 #include <QLineEdit>
@@ -59,6 +60,7 @@ Session::Session(TestDb& db, const QString& employee)
     Global::PatientSearch = std::make_unique<components::PatientSearch>();
     QString reserved;
     Global::PatientSearch->InitConnection(Global::CurrentUser->SQLConnection(), reserved);
+    Global::RequestInquiry = std::make_unique<components::RequestInquiry>();
     Global::HemoMain = std::make_unique<HemoMain>();
     Global::HemoMain->SQLConnection(&db.conn());
 }

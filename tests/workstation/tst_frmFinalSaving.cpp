@@ -1,0 +1,327 @@
+// Saving the workstation's orders as requests, the tracking lists and the
+// cancellation of a pending request.
+#include "Session.h"
+#include "TestSupport.h"
+#include "common/CurrentPatient.h"
+#include "common/OrderLine.h"
+#include "platform/ui/CheckList.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "workstation/RequestTracking.h"
+#include "workstation/frmFinal.h"
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace testsupport;
+
+class TestFrmFinalSaving : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void emptyGridSavesNothing();
+    void threeOrdersAreSavedInRowOrder();
+    void typedQuantityAndApostrophesAreKept();
+    void anErrorAtTheThirdKeepsTheOrders();
+    void roomTransferDropsTheOrdersAndReloadsTheHeader();
+    void trackingListsAfterASave();
+    void cancellingAPendingRequest();
+    void cancellingNeedsAYes();
+    void aRequestNoLongerPendingIsNotCancelled();
+    void otherListsOnlyReload();
+
+private:
+    int order(ui::CheckList* list, const QString& name, int index, const QString& remarks = QString());
+    QStringList stored();
+    QStringList column(int grid, int col);
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Session> m_session;
+    frmFinal* f = nullptr;
+};
+
+void TestFrmFinalSaving::init()
+{
+    m_db = std::make_unique<TestDb>();
+    db::Connection& c = m_db->conn();
+    c.Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
+              "('1001','Maria','Reyes','MSR'), ('1002','Jose','Cruz','JLC')");
+    c.Execute("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','B','3S'), ('205','A','2N')");
+    c.Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, Okeylab, Okeyxray, Okeyultra) "
+              "VALUES ('24000077','000123','2024-03-01 08:00:00','301',1,1,1)");
+    c.Execute("INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra) VALUES ('24000077',1,1,1)");
+    c.Execute("INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, SectionCode, Status, Common) VALUES "
+              "('LB','1','COMPLETE BLOOD COUNT','HEM','A','Y'), ('LB','21','CREATININE','CHE','A','Y'), "
+              "('XR','1','CHEST PA',NULL,'A','Y'), ('US','12','WHOLE ABDOMEN',NULL,'A','Y')");
+    m_session = std::make_unique<Session>(*m_db);
+    CurrentPatient::SelectedAdmissionNumber = "24000077";
+    CurrentPatient::SelectedHospitalNumber = "000123";
+    CurrentPatient::SelectedKind = PatientTypes::Kind::InPatient;
+    f = ui::Forms::get<frmFinal>();
+    f->Timer1->stop();
+    f->txtRoom->setText("301");
+    CurrentPatient::AttendingDoctorCode = QStringLiteral("2101");
+}
+
+void TestFrmFinalSaving::cleanup()
+{
+    ui::Forms::unload<frmFinal>();
+    f = nullptr;
+    m_session.reset();
+    m_db.reset();
+}
+
+// Orders line `index` of a catalogue list the way its tick leaves it: ticked,
+// with its order line in the grid.
+int TestFrmFinalSaving::order(ui::CheckList* list, const QString& name, int index, const QString& remarks)
+{
+    list->item(index)->setCheckState(Qt::Checked);
+    return f->AddOrderLine(OrderLine::fromCatalogue(list->List(index), name, index, " 250", "N", remarks));
+}
+
+QStringList TestFrmFinalSaving::stored()
+{
+    db::Recordset rs = m_db->conn().Execute(
+        "SELECT RevenueID, ItemID, Quantity, Amount, Remarks, Description, RecordStatus, UserID, StationID, "
+        "PatientType, DoctorID FROM STATION..tbNurseLogBook ORDER BY LogID");
+    QStringList out;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        QStringList v;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            v << rs.Text(i);
+        out << v.join('|');
+    }
+    return out;
+}
+
+QStringList TestFrmFinalSaving::column(int grid, int col)
+{
+    QStringList out;
+    ui::FlexGrid* g = f->mshflexProcessed[grid];
+    for (int r = 1; r < g->Rows(); ++r)
+        out << g->TextMatrix(r, col);
+    return out;
+}
+
+void TestFrmFinalSaving::emptyGridSavesNothing()
+{
+    MessageScript msgs;
+    msgs.expect("No data to be saved!");
+    f->txtRoom->setText("205"); // a room check would refuse: it must not run
+    f->cmdSave_Click();
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().first().title, QStringLiteral("Tarquel"));
+    QVERIFY(stored().isEmpty());
+}
+
+void TestFrmFinalSaving::threeOrdersAreSavedInRowOrder()
+{
+    order(f->lstListXray, "lstListXray", 0);
+    order(f->lstListLaboratory, "lstListLaboratory", 1);
+    order(f->lstListUltra, "lstListUltra", 0);
+    m_db->conn().setRecording(true);
+    MessageScript msgs;
+    f->cmdSave_Click();
+    const QStringList log = m_db->conn().statementLog();
+    m_db->conn().setRecording(false);
+    QStringList calls;
+    for (const QString& s : log)
+        if (s.startsWith("Velmora..spKidney_AppendKidneyLogBook") || s.startsWith("BEGIN") || s.startsWith("COMMIT"))
+            calls << s.left(s.startsWith("Velmora") ? 60 : 6);
+    QCOMPARE(calls.size(), 5);
+    QVERIFY(calls.first().startsWith("BEGIN"));
+    QVERIFY(calls.last().startsWith("COMMIT"));
+    QCOMPARE(stored(), (QStringList{
+                           "XR|1|1|250||Chest pa| |1001|TQ|I|2101",
+                           "LB|21|1|250||Creatinine| |1001|TQ|I|2101",
+                           "US|12|1|250||Whole abdomen| |1001|TQ|I|2101",
+                       }));
+    // the tab is reset: no order, no tick
+    QVERIFY(f->mshflexOrders->IsEmpty());
+    QCOMPARE(f->mshflexOrders->Rows(), 2);
+    QCOMPARE(f->lstListXray->SelCount() + f->lstListLaboratory->SelCount() + f->lstListUltra->SelCount(), 0);
+}
+
+void TestFrmFinalSaving::typedQuantityAndApostrophesAreKept()
+{
+    OrderLine typed;
+    typed.dept = "LB";
+    typed.code = "21";
+    typed.description = "Creatinine (patient's own kit)";
+    typed.qty = " 3 ";
+    typed.amount = "";
+    typed.stat = "Y";
+    typed.remarks = "ask O'Neil's lab";
+    f->AddOrderLine(typed, 8);
+    typed.qty = "";
+    typed.remarks.clear();
+    f->AddOrderLine(typed, 8);
+    MessageScript msgs;
+    f->cmdSave_Click();
+    QCOMPARE(stored(), (QStringList{
+                           "LB|21|3||ask O'Neil's lab|Creatinine (patient's own kit)| |1001|TQ|I|2101",
+                           "LB|21|1|||Creatinine (patient's own kit)| |1001|TQ|I|2101",
+                       }));
+}
+
+void TestFrmFinalSaving::anErrorAtTheThirdKeepsTheOrders()
+{
+    order(f->lstListLaboratory, "lstListLaboratory", 0);
+    order(f->lstListLaboratory, "lstListLaboratory", 1);
+    order(f->lstListXray, "lstListXray", 0);
+    m_db->conn().Execute("CREATE TEMP TRIGGER refuse_xray BEFORE INSERT ON STATION.tbNurseLogBook "
+                         "WHEN NEW.RevenueID = 'XR' BEGIN SELECT RAISE(ABORT, 'x-ray is not taking requests'); END");
+    {
+        MessageScript msgs;
+        msgs.expect("Error While Saving Request  x-ray is not taking requests");
+        f->cmdSave_Click();
+        QVERIFY(msgs.allConsumed());
+    }
+    QVERIFY(stored().isEmpty());
+    QVERIFY(!m_db->conn().InTransaction());
+    QCOMPARE(f->OrderLineCount(), 3);
+    QCOMPARE(f->lstListLaboratory->SelCount(), 2);
+    QCOMPARE(f->lstListXray->SelCount(), 1);
+
+    // once the department takes requests again, the same orders go through
+    m_db->conn().Execute("DROP TRIGGER refuse_xray");
+    MessageScript msgs;
+    f->cmdSave_Click();
+    QCOMPARE(stored().size(), 3);
+    QVERIFY(f->mshflexOrders->IsEmpty());
+}
+
+void TestFrmFinalSaving::roomTransferDropsTheOrdersAndReloadsTheHeader()
+{
+    f->txtRoom->setText("205");
+    order(f->lstListLaboratory, "lstListLaboratory", 0);
+    {
+        MessageScript msgs;
+        msgs.expect("Patient is transfered to room 301  -3S");
+        f->cmdSave_Click();
+        QVERIFY(msgs.allConsumed());
+        QCOMPARE(msgs.seen().first().style, int(ui::vbOKOnly));
+    }
+    QVERIFY(stored().isEmpty());
+    QVERIFY(f->mshflexOrders->IsEmpty());
+    QCOMPARE(f->lstListLaboratory->SelCount(), 0);
+    QVERIFY(f->PatientTransferred);
+    // the header is loaded again, for the room the patient is in now
+    QVERIFY(f->Timer1->isActive());
+}
+
+void TestFrmFinalSaving::trackingListsAfterASave()
+{
+    m_db->conn().Execute(
+        "INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, Quantity, RequestDate, RevenueID, UserID, "
+        "Description, RecordStatus, ProcessDate, ProcessBy) VALUES ('000123','24000077','22',1,'2024-03-01 09:00:00',"
+        "'LB','1002','Blood urea nitrogen','P','2024-03-01 10:00:00','R. MEDINA, RMT')");
+    f->LoadRequestStatus();
+    QVERIFY(f->mshflexProcessed[0]->isEnabled());
+    QVERIFY(!f->mshflexProcessed[1]->isEnabled());
+    QVERIFY(!f->mshflexProcessed[2]->isEnabled());
+    QCOMPARE(column(0, RequestTracking::Description), QStringList{ "Blood urea nitrogen" });
+    QCOMPARE(column(0, RequestTracking::ProcessTime), QStringList{ "03/01/2024 10:00:00 AM" });
+    QCOMPARE(column(0, RequestTracking::RequestedBy), QStringList{ "Jose Cruz" });
+
+    order(f->lstListXray, "lstListXray", 0);
+    order(f->lstListLaboratory, "lstListLaboratory", 0);
+    MessageScript msgs;
+    f->cmdSave_Click();
+    QVERIFY(f->mshflexProcessed[1]->isEnabled());
+    QCOMPARE(column(1, RequestTracking::Description), (QStringList{ "Chest pa", "Complete blood count" }));
+    QCOMPARE(column(1, RequestTracking::Dept), (QStringList{ "XR", "LB" }));
+    QCOMPARE(column(1, RequestTracking::Code), (QStringList{ "1", "1" }));
+    QCOMPARE(column(1, RequestTracking::Qty), (QStringList{ "1", "1" }));
+    QCOMPARE(column(1, RequestTracking::RequestedBy), (QStringList{ "Maria Reyes", "Maria Reyes" }));
+    QVERIFY(!column(1, RequestTracking::LogKey).contains(QString()));
+    QCOMPARE(column(0, RequestTracking::Description), QStringList{ "Blood urea nitrogen" });
+    QCOMPARE(f->mshflexProcessed[1]->ColWidth(RequestTracking::LogKey), 0);
+}
+
+void TestFrmFinalSaving::cancellingAPendingRequest()
+{
+    order(f->lstListXray, "lstListXray", 0);
+    order(f->lstListLaboratory, "lstListLaboratory", 0);
+    order(f->lstListLaboratory, "lstListLaboratory", 1);
+    {
+        MessageScript msgs;
+        f->cmdSave_Click();
+    }
+    ui::FlexGrid* pending = f->mshflexProcessed[1];
+    QCOMPARE(pending->Rows(), 4);
+    const QString key = pending->TextMatrix(2, RequestTracking::LogKey);
+    pending->setRow(2);
+    MessageScript msgs;
+    msgs.expect("Are you sure you want to Cancel this request?", ui::vbYes);
+    emit pending->DblClick();
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().first().style, int(ui::vbQuestion + ui::vbYesNo));
+    db::Recordset rs = m_db->conn().Execute("SELECT RecordStatus, CancelBy, ItemID, RevenueID FROM STATION..tbNurseLogBook "
+                                            "WHERE LogID = ?", { key.toLongLong() });
+    QCOMPARE(rs.Text("RecordStatus"), QStringLiteral("C"));
+    QCOMPARE(rs.Text("CancelBy"), QStringLiteral("1001"));
+    QCOMPARE(rs.Text("RevenueID") + rs.Text("ItemID"), QStringLiteral("LB1"));
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNurseLogBook WHERE RecordStatus = ' '").toInt(), 2);
+    // the lists are reloaded: the cancelled request has left the pending list
+    QCOMPARE(column(1, RequestTracking::Description), (QStringList{ "Chest pa", "Creatinine" }));
+}
+
+void TestFrmFinalSaving::cancellingNeedsAYes()
+{
+    order(f->lstListXray, "lstListXray", 0);
+    {
+        MessageScript msgs;
+        f->cmdSave_Click();
+    }
+    // a request arriving meanwhile shows once the lists are reloaded
+    m_db->conn().Execute("INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, RequestDate, RevenueID, "
+                         "Description) VALUES ('000123','24000077','12','2024-03-01 09:00:00','US','Whole abdomen')");
+    MessageScript msgs;
+    msgs.expect("Are you sure", ui::vbNo);
+    f->mshflexProcessed[1]->setRow(1);
+    emit f->mshflexProcessed[1]->DblClick();
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNurseLogBook WHERE RecordStatus = ' '").toInt(), 2);
+    QCOMPARE(f->mshflexProcessed[1]->Rows(), 3);
+}
+
+void TestFrmFinalSaving::aRequestNoLongerPendingIsNotCancelled()
+{
+    order(f->lstListXray, "lstListXray", 0);
+    {
+        MessageScript msgs;
+        f->cmdSave_Click();
+    }
+    // x-ray takes the request while the list still shows it pending
+    m_db->conn().Execute("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'P', ProcessDate = '2024-03-01 10:00:00'");
+    MessageScript msgs;
+    msgs.expect("Are you sure", ui::vbYes);
+    msgs.expect(RequestTracking::NothingCancelledMessage);
+    f->mshflexProcessed[1]->setRow(1);
+    emit f->mshflexProcessed[1]->DblClick();
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(m_db->scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook").toString(), QStringLiteral("P"));
+    QVERIFY(!f->mshflexProcessed[1]->isEnabled());
+    QCOMPARE(column(0, RequestTracking::Description), QStringList{ "Chest pa" });
+}
+
+void TestFrmFinalSaving::otherListsOnlyReload()
+{
+    order(f->lstListXray, "lstListXray", 0);
+    {
+        MessageScript msgs;
+        f->cmdSave_Click();
+    }
+    m_db->conn().Execute("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'R', ProcessDate = '2024-03-01 10:00:00', "
+                         "ResultDate = '2024-03-01 11:00:00', ResultBy = 'C. ROXAS, MD'");
+    MessageScript msgs; // no question on these lists
+    emit f->mshflexProcessed[0]->DblClick();
+    QCOMPARE(column(2, RequestTracking::ResultBy), QStringList{ "C. ROXAS, MD" });
+    QVERIFY(f->mshflexProcessed[2]->isEnabled());
+    QVERIFY(f->mshflexProcessed[1]->IsEmpty());
+    QCOMPARE(m_db->scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook").toString(), QStringLiteral("R"));
+}
+
+QTEST_MAIN(TestFrmFinalSaving)
+#include "tst_frmFinalSaving.moc"
