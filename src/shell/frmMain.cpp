@@ -21,6 +21,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/StatusBar.h"
 #include "treatment/record/HemoMain.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -199,30 +200,25 @@ frmMain::frmMain()
         m_buttons << a;
     }
 
-    // Status bar: "Status", the user's initials and name, the date and the time.
-    sbStatusBar = statusBar();
-    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
-    for (int i = 1; i <= 5; ++i) {
+    // Status bar: "Status", the date, the time, and the signed-in user.
+    sbStatusBar = new ui::StatusBar(QStringLiteral("sbStatusBar"), this);
+    setStatusBar(sbStatusBar);
+    sbStatusBar->AddPanel(ui::StatusBar::sbrText, QStringLiteral("Status"));
+    sbStatusBar->AddPanel(ui::StatusBar::sbrDate, QString(), 1500);
+    sbStatusBar->AddPanel(ui::StatusBar::sbrTime, QString(), 1300);
+    auto userPanel = [this](const QString& name, const QString& tip, int width) {
         auto* l = new QLabel(this);
-        l->setObjectName(QStringLiteral("sbPanel%1").arg(i));
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        l->setContentsMargins(6, 0, 6, 0);
-        m_panels << l;
-    }
-    m_panels[0]->setText(QStringLiteral("Status"));
-    m_panels[3]->setToolTip(QStringLiteral("Initials of the signed-in user"));
-    m_panels[4]->setToolTip(QStringLiteral("The signed-in user"));
-    sbStatusBar->addWidget(m_panels[0], 1);
-    sbStatusBar->addPermanentWidget(m_panels[3]);
-    sbStatusBar->addPermanentWidget(m_panels[4]);
-    sbStatusBar->addPermanentWidget(m_panels[1]);
-    sbStatusBar->addPermanentWidget(m_panels[2]);
-    m_clock = new QTimer(this);
-    m_clock->setInterval(1000);
-    connect(m_clock, &QTimer::timeout, this, &frmMain::refreshClock);
-    m_clock->start();
-    refreshClock();
+        l->setObjectName(name);
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setMinimumWidth(width);
+        l->setToolTip(tip);
+        return l;
+    };
+    sbUserInitials = userPanel(QStringLiteral("sbUserInitials"), QStringLiteral("Initials of the signed-in user"), 50);
+    sbUserName = userPanel(QStringLiteral("sbUserName"), QStringLiteral("The signed-in user"), 160);
+    // after "Status", before the date
+    sbStatusBar->insertPermanentWidget(1, sbUserInitials);
+    sbStatusBar->insertPermanentWidget(2, sbUserName);
 
     Agent1 = new agent::Agent(this);
     Agent1->setObjectName(QStringLiteral("Agent1"));
@@ -241,14 +237,6 @@ frmMain::~frmMain()
 }
 
 QAction* frmMain::ToolbarButton(int index) const { return m_buttons.value(index - 1); }
-QLabel* frmMain::Panel(int index) const { return m_panels.value(index - 1); }
-
-void frmMain::refreshClock()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    m_panels[1]->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
-    m_panels[2]->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
-}
 
 // An entry whose window is not linked in stays disabled.
 void frmMain::applyLinks()
@@ -411,8 +399,10 @@ bool frmMain::Form_Load()
 
 void frmMain::showUser()
 {
-    m_panels[3]->setText(Global::CurrentUser->Initial());
-    m_panels[4]->setText(Global::CurrentUser->EmployeeName());
+    sbStatusBar->setPanelText(2, Global::CurrentUser->Initial());
+    sbStatusBar->setPanelText(3, Global::CurrentUser->EmployeeName());
+    sbUserInitials->setText(Global::CurrentUser->Initial());
+    sbUserName->setText(Global::CurrentUser->EmployeeName());
 }
 
 bool frmMain::loadSiteSettings()

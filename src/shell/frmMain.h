@@ -12,6 +12,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 namespace agent { class Agent; }
+namespace ui { class StatusBar; }
 
 // A timer without an interval: the notice check and the discharge-notice list
 // switch it on and off, and it never fires.
@@ -97,9 +98,12 @@ public:
     QHash<QString, QIcon> ImageList1;
     // Toolbar button 1..5.
     QAction* ToolbarButton(int index) const;
-    QStatusBar* sbStatusBar;
-    // Status bar panel 1 "Status", 2 date, 3 time, 4 the user's initials, 5 the user's name.
-    QLabel* Panel(int index) const;
+    // Panels: 1 "Status", 2 the date, 3 the time (they keep the user's initials
+    // and name as their texts, which they do not show). Beside them the user's
+    // initials and name are shown where they can be seen.
+    ui::StatusBar* sbStatusBar;
+    QLabel* sbUserInitials;
+    QLabel* sbUserName;
 
     agent::Agent* Agent1;
     IdleTimer tmrNotice;
@@ -142,11 +146,8 @@ private:
     void showUser();
     void applyLinks();
     void openReportRange(int reportType);
-    void refreshClock();
 
     QList<QAction*> m_buttons;
-    QList<QLabel*> m_panels;
-    QTimer* m_clock;
     QLockFile* m_instanceLock = nullptr;
     bool m_ledgerWanted = false;
     bool m_transactionWanted = true;

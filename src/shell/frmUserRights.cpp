@@ -1,6 +1,7 @@
 #include "frmUserRights.h"
 #include "Global.h"
 #include "platform/components/CurrentUser.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include <QCheckBox>
 #include <QFrame>
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
 
 static int px(int twips) { return (twips + 7) / 15; }
 
@@ -74,14 +74,8 @@ frmUserRights::frmUserRights()
     fmeUsers->setFrameShape(QFrame::StyledPanel);
     fmeUsers->setAutoFillBackground(true);
     fmeUsers->setGeometry(rightsArea);
-    grdUsers = new QTableWidget(fmeUsers);
-    grdUsers->setObjectName(QStringLiteral("grdUsers"));
+    grdUsers = new ui::FlexGrid(QStringLiteral("grdUsers"), fmeUsers);
     grdUsers->setGeometry(4, 4, rightsArea.width() - 8, rightsArea.height() - 8);
-    grdUsers->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdUsers->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdUsers->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdUsers->verticalHeader()->hide();
-    grdUsers->installEventFilter(this);
     fmeUsers->hide();
     FormatUserGrid();
 
@@ -97,7 +91,11 @@ frmUserRights::frmUserRights()
     txtEmployeeID->installEventFilter(this);
     connect(cmdSearch, &QPushButton::clicked, this, &frmUserRights::cmdSearch_Click);
     connect(txtEmployeeID, &QLineEdit::textEdited, this, [this] { txtEmployeeID_Change(); });
-    connect(grdUsers, &QTableWidget::cellDoubleClicked, this, [this] { grdUsers_DblClick(); });
+    connect(grdUsers, &ui::FlexGrid::DblClick, this, &frmUserRights::grdUsers_DblClick);
+    connect(grdUsers, &ui::FlexGrid::KeyPress, this, [this](int& key) {
+        if (key == 13)
+            grdUsers_DblClick();
+    });
     connect(chkSelectAll, &QCheckBox::clicked, this, &frmUserRights::chkSelectAll_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmUserRights::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmUserRights::cmdClose_Click);
@@ -126,14 +124,12 @@ void frmUserRights::LoadRightItems()
 
 void frmUserRights::FormatUserGrid()
 {
-    grdUsers->clear();
-    grdUsers->setRowCount(0);
-    grdUsers->setColumnCount(4);
-    grdUsers->setHorizontalHeaderLabels(
-        { QString(), QStringLiteral("Employee Code"), QStringLiteral("Employee Name"), QStringLiteral("Position") });
+    grdUsers->Clear();
+    grdUsers->setRows(2);
+    grdUsers->setFormatString(QStringLiteral(" | Employee Code | Employee Name | Position "));
     const int widths[] = { 80, 1200, 3000, 1900 };
     for (int c = 0; c < 4; ++c)
-        grdUsers->setColumnWidth(c, px(widths[c]));
+        grdUsers->setColWidth(c, widths[c]);
 }
 
 void frmUserRights::cmdSearch_Click()
@@ -156,15 +152,11 @@ void frmUserRights::SearchUsers()
         fmeUsers->show();
         return;
     }
-    grdUsers->setRowCount(rs.RecordCount());
-    for (int r = 0; !rs.EOF_(); rs.MoveNext(), ++r)
-        for (int c = 0; c < 3 && c < rs.FieldCount(); ++c)
-            grdUsers->setItem(r, c + 1, new QTableWidgetItem(rs.Text(c)));
+    grdUsers->bind(rs);
     grdUsers->setEnabled(true);
     fmeUsers->setEnabled(true);
     grdUsers->show();
     fmeUsers->show();
-    grdUsers->setCurrentCell(0, 1);
     grdUsers->setFocus();
 }
 
@@ -176,12 +168,12 @@ void frmUserRights::untickAll()
 
 void frmUserRights::grdUsers_DblClick()
 {
-    const int row = grdUsers->currentRow();
-    if (!grdUsers->isEnabled() || row < 0 || !grdUsers->item(row, 1))
+    const int row = grdUsers->Row();
+    if (!grdUsers->isEnabled() || row < 1 || grdUsers->TextMatrix(row, 1).trimmed().isEmpty())
         return;
-    m_employeeId = grdUsers->item(row, 1)->text().trimmed();
-    txtEmployeeID->setText(grdUsers->item(row, 1)->text());
-    txtEmployee->setText(grdUsers->item(row, 2) ? grdUsers->item(row, 2)->text() : QString());
+    m_employeeId = grdUsers->TextMatrix(row, 1).trimmed();
+    txtEmployeeID->setText(grdUsers->TextMatrix(row, 1));
+    txtEmployee->setText(grdUsers->TextMatrix(row, 2));
     // The ticks shown are the picked employee's own, never those of the one before.
     untickAll();
     chkSelectAll->setChecked(false);
@@ -258,13 +250,10 @@ bool frmUserRights::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
         if (key == Qt::Key_Down) {
-            if (grdUsers->rowCount() > 0 && grdUsers->item(0, 1) && !grdUsers->item(0, 1)->text().isEmpty())
+            if (!grdUsers->TextMatrix(1, 1).isEmpty())
                 grdUsers->setFocus();
             return true;
         }
-    } else if (watched == grdUsers && enter) {
-        grdUsers_DblClick();
-        return true;
     }
     return QDialog::eventFilter(watched, e);
 }

@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTableWidget;
+namespace ui { class FlexGrid; }
 
 // The rights editor: find an employee of the unit, tick the rights he is to
 // have among the active right items, and save them as his rights list.
@@ -32,7 +32,7 @@ public:
     QPushButton* cmdSearch;
     QLineEdit* txtEmployee;
     QFrame* fmeUsers;
-    QTableWidget* grdUsers;
+    ui::FlexGrid* grdUsers;
     QGroupBox* fraRights;
     QCheckBox* chkSelectAll;
     QListWidget* lstRights;

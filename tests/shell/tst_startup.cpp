@@ -11,6 +11,7 @@
 #include "platform/components/ICDCodeSearch.h"
 #include "platform/components/ListDrugs.h"
 #include "platform/components/PatientSearch.h"
+#include "platform/ui/StatusBar.h"
 #include "shell/Global.h"
 #include "shell/frmMain.h"
 #include "treatment/record/HemoMain.h"
@@ -148,10 +149,16 @@ void TestStartup::startsASession()
     QCOMPARE(w->windowTitle(), QStringLiteral("Visual Ravlin - Velmora"));
     QVERIFY(!w->mnuMLedger->isEnabled());
     QVERIFY(!w->ToolbarButton(3)->isEnabled());
-    // the signed-in user is shown in the status bar
-    QCOMPARE(w->Panel(1)->text(), QStringLiteral("Status"));
-    QCOMPARE(w->Panel(4)->text(), QStringLiteral("MSR"));
-    QCOMPARE(w->Panel(5)->text(), QStringLiteral("Maria S. Reyes"));
+    // the signed-in user is shown in the status bar; the date and time panels
+    // keep the initials and name as their texts and go on showing date and time
+    QCOMPARE(w->sbStatusBar->PanelDisplay(1), QStringLiteral("Status"));
+    QCOMPARE(w->sbStatusBar->PanelText(2), QStringLiteral("MSR"));
+    QCOMPARE(w->sbStatusBar->PanelText(3), QStringLiteral("Maria S. Reyes"));
+    QCOMPARE(w->sbStatusBar->PanelDisplay(2), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+    QCOMPARE(w->sbUserInitials->text(), QStringLiteral("MSR"));
+    QCOMPARE(w->sbUserName->text(), QStringLiteral("Maria S. Reyes"));
+    QVERIFY(w->sbUserInitials->isVisibleTo(w));
+    QVERIFY(w->sbUserName->isVisibleTo(w));
     QVERIFY(w->Agent1->Characters(QStringLiteral("merlin")));
     QVERIFY(messages.seen().isEmpty());
 }

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include "platform/ui/FlexGrid.h"
 #include <QTest>
 
 using namespace testsupport;
@@ -126,9 +126,9 @@ void TestUserRights::pick(frmUserRights* f, const QString& search, const QString
 {
     f->txtEmployeeID->setText(search);
     f->cmdSearch->click();
-    for (int r = 0; r < f->grdUsers->rowCount(); ++r)
-        if (f->grdUsers->item(r, 1) && f->grdUsers->item(r, 1)->text() == code) {
-            f->grdUsers->setCurrentCell(r, 1);
+    for (int r = 1; r < f->grdUsers->Rows(); ++r)
+        if (f->grdUsers->TextMatrix(r, 1) == code) {
+            f->grdUsers->setRow(r);
             f->grdUsers_DblClick();
             return;
         }
@@ -184,8 +184,9 @@ void TestUserRights::searchFindsTheUnitsEmployees()
     f->txtEmployeeID->setText(text);
     f->cmdSearch->click();
     QStringList found;
-    for (int r = 0; r < f->grdUsers->rowCount(); ++r)
-        found << f->grdUsers->item(r, 1)->text();
+    for (int r = 1; r < f->grdUsers->Rows(); ++r)
+        if (!f->grdUsers->TextMatrix(r, 1).isEmpty())
+            found << f->grdUsers->TextMatrix(r, 1);
     QCOMPARE(found, codes);
     QVERIFY(f->fmeUsers->isVisible() || !f->fmeUsers->isHidden());
 }
@@ -295,7 +296,7 @@ void TestUserRights::keys()
     f->txtEmployeeID->setFocus();
     f->txtEmployeeID->setText(QStringLiteral("1001"));
     QTest::keyClick(f->txtEmployeeID, Qt::Key_Return); // searches
-    QCOMPARE(f->grdUsers->rowCount(), 1);
+    QCOMPARE(f->grdUsers->DataRowCount(), 1);
     f->txtEmployeeID->setFocus();
     QTest::keyClick(f->txtEmployeeID, Qt::Key_Down); // into the grid
     QCOMPARE(f->focusWidget(), static_cast<QWidget*>(f->grdUsers));
