@@ -1,15 +1,222 @@
 #include "PatientSearch.h"
 #include "SessionConnection.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 namespace components {
 
 TQ_COMPONENT(PatientSearch, "Quillon.clsPatientSearch");
+
+namespace {
+
+QString initialOf(const QString& name)
+{
+    const QString t = name.trimmed();
+    return t.isEmpty() ? QString() : t.left(1).toUpper() + QLatin1Char('.');
+}
+
+QString yearsAt(const QDate& birth, const QDate& at)
+{
+    if (!birth.isValid() || !at.isValid() || at < birth)
+        return QString();
+    int years = at.year() - birth.year();
+    if (at < birth.addYears(years))
+        --years;
+    return QString::number(years);
+}
+
+} // namespace
+
+PatientSearch::PatientSearch() : Admission(this), PatientMaster(this), PatientClass(this) {}
 
 bool PatientSearch::InitConnection(SessionConnection& conn, QString& reserved)
 {
     Q_UNUSED(reserved);
     m_session = conn.IsOpen() ? &conn : nullptr;
     return m_session != nullptr;
+}
+
+db::Connection& PatientSearch::conn() const
+{
+    if (!m_session || !m_session->IsOpen())
+        throw db::DbError(QStringLiteral("The patient record component is not connected to the database."));
+    return **m_session;
+}
+
+DoctorRecord PatientSearch::doctor(const QString& code) const
+{
+    DoctorRecord d;
+    d.Code = code.trimmed();
+    if (d.Code.isEmpty())
+        return d;
+    db::Recordset rs = conn().Execute(
+        QStringLiteral("SELECT LastName, FirstName, MiddleName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"), { d.Code });
+    if (rs.EOF_())
+        return d;
+    d.LastName = rs.Text(QStringLiteral("LastName"));
+    d.FirstName = rs.Text(QStringLiteral("FirstName"));
+    d.MiddleName = rs.Text(QStringLiteral("MiddleName"));
+    QStringList parts;
+    for (const QString& p : { d.FirstName.trimmed(), initialOf(d.MiddleName), d.LastName.trimmed() })
+        if (!p.isEmpty())
+            parts << p;
+    d.completename = parts.join(QLatin1Char(' '));
+    return d;
+}
+
+bool PatientSearch::ValidateAdmission(const QString& admissionNumber)
+{
+    AdmissionRecord loaded(this);
+    const bool found = loaded.load(admissionNumber);
+    Admission = loaded;
+    return found;
+}
+
+// ---- patient master ----
+
+bool PatientRecord::LoadPatient(const QString& hospitalNumber)
+{
+    const QDate ageAt = m_ageAt;
+    *this = PatientRecord(m_owner);
+    m_ageAt = ageAt;
+    const QString number = hospitalNumber.trimmed();
+    if (number.isEmpty())
+        return false;
+    db::Recordset rs = m_owner->conn().Execute(
+        QStringLiteral("SELECT m.*, cs.Description AS CivilStatusDescription FROM PATIENT_DATA..tbMaster m "
+                       "LEFT JOIN BUILD_FILE..tbCoCivilStatus cs ON cs.CivilStatusID = m.CivilStatus "
+                       "WHERE m.HospNum = ?"),
+        { number });
+    if (rs.EOF_())
+        return false;
+    HospitalNumber = rs.Text(QStringLiteral("HospNum"));
+    LastName = rs.Text(QStringLiteral("LastName"));
+    FirstName = rs.Text(QStringLiteral("FirstName"));
+    MiddleName = rs.Text(QStringLiteral("MiddleName"));
+    Sex = rs.Text(QStringLiteral("Sex"));
+    BirthDate = rs.DateTime(QStringLiteral("BirthDate"));
+    bloodtype = rs.Text(QStringLiteral("BloodType"));
+    CivilStatus = { rs.Text(QStringLiteral("CivilStatus")), rs.Text(QStringLiteral("CivilStatusDescription")) };
+    Account.AccountNumber = rs.Text(QStringLiteral("AccountNum"));
+    Address.HouseStreet = rs.Text(QStringLiteral("HouseStreet"));
+    Address.Barangay = rs.Text(QStringLiteral("Barangay"));
+    Address.Town = rs.Text(QStringLiteral("Town"));
+    Address.Province = rs.Text(QStringLiteral("Province"));
+    QStringList parts;
+    for (const QString& p : { Address.HouseStreet, Address.Barangay, Address.Town, Address.Province })
+        if (!p.trimmed().isEmpty())
+            parts << p.trimmed();
+    Address.CompleteAddress = parts.join(QStringLiteral(", "));
+    Age = yearsAt(BirthDate.date(), m_ageAt.isValid() ? m_ageAt : QDate::currentDate());
+    return true;
+}
+
+// ---- admission ----
+
+void AdmissionRecord::readFlags(const db::Recordset& rs)
+{
+    BillingDate = rs.DateTime(QStringLiteral("BillingDate"));
+    Okeylab = rs.Bool(QStringLiteral("Okeylab"));
+    Okeyxray = rs.Bool(QStringLiteral("Okeyxray"));
+    Okeyultra = rs.Bool(QStringLiteral("Okeyultra"));
+    OkeyAU = rs.Bool(QStringLiteral("OkeyAU"));
+    OkeyCT = rs.Bool(QStringLiteral("OkeyCT"));
+    OkeyHS = rs.Bool(QStringLiteral("OkeyHS"));
+    OkeyNU = rs.Bool(QStringLiteral("OkeyNU"));
+    OkeyPT = rs.Bool(QStringLiteral("OkeyPT"));
+    OkeyRTS = rs.Bool(QStringLiteral("OkeyRTS"));
+}
+
+bool AdmissionRecord::load(const QString& admissionNumber)
+{
+    const QString number = admissionNumber.trimmed();
+    if (number.isEmpty())
+        return false;
+    db::Recordset rs = m_owner->conn().Execute(
+        QStringLiteral("SELECT a.*, r.RoomClassID, h.Description AS HowAdmittedDescription "
+                       "FROM PATIENT_DATA..tbPatient a "
+                       "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = a.RoomID "
+                       "LEFT JOIN BUILD_FILE..tbCoHowAdmitted h ON h.HowAdmittedID = a.HowAdmitted "
+                       "WHERE a.IdNum = ?"),
+        { number });
+    if (rs.EOF_())
+        return false;
+    IDNumber = rs.Text(QStringLiteral("IdNum"));
+    HospitalNumber = rs.Text(QStringLiteral("HospNum"));
+    Age = rs.Text(QStringLiteral("Age"));
+    AdmissionDate = rs.DateTime(QStringLiteral("AdmDate"));
+    dischargeDate = rs.DateTime(QStringLiteral("DcrDate"));
+    readFlags(rs);
+    History = { rs.Text(QStringLiteral("AdmittingDiagnosis")), rs.Text(QStringLiteral("ChiefComplaint")),
+                rs.Text(QStringLiteral("AdmittingImpression")) };
+    HowAdmitted = { rs.Text(QStringLiteral("HowAdmitted")), rs.Text(QStringLiteral("HowAdmittedDescription")) };
+    Account = { rs.Text(QStringLiteral("AccountNum")), rs.Text(QStringLiteral("Company")) };
+    Room = { rs.Text(QStringLiteral("RoomID")), rs.Text(QStringLiteral("RoomClassID")) };
+    AttendingDoctor1 = m_owner->doctor(rs.Text(QStringLiteral("AttendingDr1")));
+    AttendingDoctor2 = m_owner->doctor(rs.Text(QStringLiteral("AttendingDr2")));
+    Patient.m_ageAt = AdmissionDate.date();
+    Patient.LoadPatient(HospitalNumber);
+    return true;
+}
+
+void AdmissionRecord::Refresh()
+{
+    if (IDNumber.isEmpty())
+        return;
+    db::Recordset rs = m_owner->conn().Execute(
+        QStringLiteral("SELECT BillingDate, Okeylab, Okeyxray, Okeyultra, OkeyAU, OkeyCT, OkeyHS, OkeyNU, OkeyPT, OkeyRTS "
+                       "FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"),
+        { IDNumber });
+    if (!rs.EOF_())
+        readFlags(rs);
+}
+
+// ---- out-patient visit ----
+
+bool OutPatientVisit::OpenOutPatient(const QString& admissionNumber, const QString& hospitalNumber)
+{
+    OutPatientVisit loaded(m_owner);
+    const QString number = admissionNumber.trimmed();
+    db::Recordset rs;
+    if (!number.isEmpty())
+        rs = m_owner->conn().Execute(
+            QStringLiteral("SELECT o.*, h.Description AS HowAdmittedDescription FROM PATIENT_DATA..tbOutPatient o "
+                           "LEFT JOIN BUILD_FILE..tbCoHowAdmitted h ON h.HowAdmittedID = o.HowAdmitted "
+                           "WHERE o.IdNum = ? AND o.HospNum = ?"),
+            { number, hospitalNumber.trimmed() });
+    if (number.isEmpty() || rs.EOF_()) {
+        *this = loaded;
+        return false;
+    }
+    loaded.IDNumber = rs.Text(QStringLiteral("IdNum"));
+    loaded.HospitalNumber = rs.Text(QStringLiteral("HospNum"));
+    loaded.Age = rs.Text(QStringLiteral("Age"));
+    loaded.AdmissionDate = rs.DateTime(QStringLiteral("AdmDate"));
+    loaded.dischargeDate = rs.DateTime(QStringLiteral("DcrDate"));
+    loaded.BillingDate = rs.DateTime(QStringLiteral("BillingDate"));
+    loaded.doctor1 = m_owner->doctor(rs.Text(QStringLiteral("DoctorID1")));
+    loaded.doctor2 = m_owner->doctor(rs.Text(QStringLiteral("DoctorID2")));
+    loaded.doctor3 = m_owner->doctor(rs.Text(QStringLiteral("DoctorID3")));
+    loaded.OPDHistory = { rs.Text(QStringLiteral("ChiefComplaint")),
+                          { rs.Text(QStringLiteral("HowAdmitted")), rs.Text(QStringLiteral("HowAdmittedDescription")) },
+                          rs.Text(QStringLiteral("BloodPressure")), rs.Text(QStringLiteral("Temperature")),
+                          rs.Text(QStringLiteral("Weight")) };
+    // the visit's patient is loaded on request; his age counts at the visit
+    loaded.Patient.m_ageAt = loaded.AdmissionDate.date();
+    *this = loaded;
+    return true;
+}
+
+void OutPatientVisit::Refresh()
+{
+    if (IDNumber.isEmpty())
+        return;
+    db::Recordset rs = m_owner->conn().Execute(
+        QStringLiteral("SELECT BillingDate, DcrDate FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?"), { IDNumber });
+    if (rs.EOF_())
+        return;
+    BillingDate = rs.DateTime(QStringLiteral("BillingDate"));
+    dischargeDate = rs.DateTime(QStringLiteral("DcrDate"));
 }
 
 } // namespace components

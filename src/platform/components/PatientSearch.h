@@ -1,22 +1,158 @@
 #pragma once
 #include "Component.h"
+#include <QDateTime>
 #include <QString>
+
+namespace db { class Connection; class Recordset; }
 
 namespace components {
 
+class PatientSearch;
 class SessionConnection;
 
+// A code of the master files with its description (civil status, manner of admission).
+struct CodeDescription {
+    QString Code;
+    QString Description;
+};
+struct PersonAccount {
+    QString AccountNumber; // who pays: the patient's own number or a company account
+    QString Company;
+};
+struct PatientAddress {
+    QString HouseStreet, Barangay, Town, Province;
+    QString CompleteAddress; // the parts present, joined by ", "
+};
+struct DoctorRecord {
+    QString Code;
+    QString LastName, FirstName, MiddleName;
+    QString completename; // "Ramon T. Villanueva"
+};
+struct RoomRecord {
+    QString RoomID;
+    QString RoomClassID; // "A" to "E"; "" for an incomplete record
+};
+struct AdmissionHistory {
+    QString AdmittingDiagnosis, ChiefComplaint, AdmittingImpression;
+};
+struct VisitHistory {
+    QString ChiefComplaint;
+    CodeDescription HowAdmitted;
+    QString BloodPressure, Temperature, Weight;
+};
+
+// A patient master record. Dates that are not known are invalid (0); texts are
+// "" for NULL.
+class PatientRecord {
+public:
+    explicit PatientRecord(const PatientSearch* owner) : m_owner(owner) {}
+    // True when the hospital number is found; the record is then that patient's.
+    // A number not found leaves the record empty.
+    bool LoadPatient(const QString& hospitalNumber);
+
+    QString HospitalNumber;
+    QString LastName, FirstName, MiddleName;
+    QString Sex; // "M" / "F"
+    QDateTime BirthDate;
+    QString bloodtype;
+    QString Age; // whole years at the record's date (its admission or visit, else today)
+    CodeDescription CivilStatus;
+    PersonAccount Account;
+    PatientAddress Address;
+
+private:
+    friend class AdmissionRecord;
+    friend class OutPatientVisit;
+    const PatientSearch* m_owner;
+    QDate m_ageAt;
+};
+
+// One in-patient admission.
+class AdmissionRecord {
+public:
+    explicit AdmissionRecord(const PatientSearch* owner) : Patient(owner), m_owner(owner) {}
+    // Reads the billing date and the department flags afresh.
+    void Refresh();
+
+    QString IDNumber;
+    QString HospitalNumber;
+    QString Age;
+    QDateTime AdmissionDate;
+    QDateTime dischargeDate; // invalid (0) while the patient is not discharged
+    QDateTime BillingDate;   // not 0: the account is closed
+    // The departments that may be charged to the account; NULL counts as false.
+    bool Okeylab = false, Okeyxray = false, Okeyultra = false, OkeyAU = false, OkeyCT = false, OkeyHS = false,
+         OkeyNU = false, OkeyPT = false, OkeyRTS = false;
+    PatientRecord Patient;
+    AdmissionHistory History;
+    CodeDescription HowAdmitted;
+    PersonAccount Account;
+    RoomRecord Room;
+    DoctorRecord AttendingDoctor1, AttendingDoctor2;
+
+private:
+    friend class PatientSearch;
+    bool load(const QString& admissionNumber);
+    void readFlags(const db::Recordset& rs);
+    const PatientSearch* m_owner;
+};
+
+// One out-patient visit (registration).
+class OutPatientVisit {
+public:
+    explicit OutPatientVisit(const PatientSearch* owner) : Patient(owner), m_owner(owner) {}
+    // True when the registration with that number belongs to that patient; it is
+    // then the current visit. Otherwise the visit is emptied.
+    bool OpenOutPatient(const QString& admissionNumber, const QString& hospitalNumber);
+    // Reads the billing and discharge dates afresh.
+    void Refresh();
+
+    QString IDNumber;
+    QString HospitalNumber;
+    QString Age;
+    QDateTime AdmissionDate;
+    QDateTime dischargeDate;
+    QDateTime BillingDate;
+    PatientRecord Patient;
+    DoctorRecord doctor1, doctor2, doctor3;
+    VisitHistory OPDHistory;
+
+private:
+    const PatientSearch* m_owner;
+};
+
+struct PatientClasses {
+    explicit PatientClasses(const PatientSearch* owner) : clsOutPatient(owner) {}
+    OutPatientVisit clsOutPatient;
+};
+
 // The patient record component: one current admission, patient master and
-// out-patient visit; each load replaces the one before.
+// out-patient visit; each load replaces the one before. An instance holds no
+// more than these records, so a window may keep its own.
 class PatientSearch : public Component {
 public:
     static constexpr const char* ClassName = "Quillon.clsPatientSearch";
     QString className() const override { return QString::fromLatin1(ClassName); }
 
+    PatientSearch();
+    PatientSearch(const PatientSearch&) = delete;
+    PatientSearch& operator=(const PatientSearch&) = delete;
+
     // Connects to the session connection; `reserved` is not used. True when it is open.
     virtual bool InitConnection(SessionConnection& conn, QString& reserved);
+    // True when the admission number is an in-patient admission; it is then
+    // Admission. A number not found leaves Admission empty.
+    bool ValidateAdmission(const QString& admissionNumber);
+
+    AdmissionRecord Admission;
+    PatientRecord PatientMaster;
+    PatientClasses PatientClass;
 
     SessionConnection* connection() const { return m_session; }
+    // The open connection; a database error when the component is not connected.
+    db::Connection& conn() const;
+    // Reads a doctor of the master file ("" parts when the code is not found).
+    DoctorRecord doctor(const QString& code) const;
 
 private:
     SessionConnection* m_session = nullptr;
