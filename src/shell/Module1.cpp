@@ -1,6 +1,7 @@
 #include "Module1.h"
 #include "Global.h"
 #include "frmReportviewer.h"
+#include "platform/components/CurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/reports/ValueFormat.h"
 #include "platform/ui/Forms.h"
@@ -112,7 +113,11 @@ ReportLogOn reportLogOn()
     if (logOnReader())
         return logOnReader()();
     ReportLogOn s;
-    if (Global::DbConnection) {
+    if (Global::CurrentUser && Global::CurrentUser->Connected()) {
+        s.server = Global::CurrentUser->ServerName();
+        s.database = Global::CurrentUser->Database();
+        s.user = Global::CurrentUser->UserId();
+    } else if (Global::DbConnection) {
         s.server = Global::DbConnection->isEmbedded() ? QStringLiteral("(local)") : QString();
         s.database = Global::DbConnection->DefaultDatabase;
     }

@@ -62,8 +62,9 @@ QString RelocateTable(const QString& location, const QString& database);
 QVariant ReportDateValue(const QVariant& value, reports::ValueType type, const QString& fieldName);
 
 // The session's log-on as reports see it: server, database and user (never a
-// password). The log-in component installs its reader at start-up; until then
-// the values come from the session connection.
+// password), read anew for every table from the log-in component (CurrentUser),
+// or from the session connection before anyone has logged in. Tests may install
+// a reader of their own.
 struct ReportLogOn {
     QString server;
     QString database;

@@ -1,5 +1,6 @@
 #include "frmCensus.h"
 #include "Module1.h"
+#include "frmMain.h"
 #include "frmReport.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Forms.h"
@@ -19,6 +20,17 @@ QRect twipRect(int left, int top, int width, int height)
 {
     return QRect(ui::twipsToPx(left), ui::twipsToPx(top), ui::twipsToPx(width), ui::twipsToPx(height));
 }
+
+// "Inpatient Census" of the main window shows the window without waiting for it.
+const bool linked = [] {
+    frmMain::links().census = [] {
+        frmCensus* w = ui::Forms::get<frmCensus>();
+        w->show();
+        w->raise();
+        w->activateWindow();
+    };
+    return true;
+}();
 } // namespace
 
 frmCensus::frmCensus(QWidget* parent) : QWidget(parent)

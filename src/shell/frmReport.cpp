@@ -1,9 +1,8 @@
 #include "frmReport.h"
-#include <QAction>
-#include <QApplication>
+#include "frmMain.h"
+#include "platform/ui/Forms.h"
 #include <QCloseEvent>
 #include <QMdiSubWindow>
-#include <QToolBar>
 
 frmReport::frmReport(QWidget* parent) : QWidget(parent)
 {
@@ -27,32 +26,12 @@ void frmReport::showEvent(QShowEvent* e)
     crvReport->setGeometry(0, 0, width(), height());
 }
 
-// Closing a report window makes the main window's "Patient's Ledger" menu item and
-// its toolbar button (the third) available again, whatever their state was.
-static void enableLedger()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() != QLatin1String("frmMain"))
-            continue;
-        if (auto* menu = w->findChild<QAction*>(QStringLiteral("mnuMLedger")))
-            menu->setEnabled(true);
-        if (auto* bar = w->findChild<QToolBar*>(QStringLiteral("Toolbar1"))) {
-            int n = 0;
-            for (QAction* a : bar->actions()) {
-                if (a->isSeparator())
-                    continue;
-                if (++n == 3) {
-                    a->setEnabled(true);
-                    break;
-                }
-            }
-        }
-    }
-}
-
 void frmReport::closeEvent(QCloseEvent* e)
 {
-    enableLedger();
+    // The main window's "Patient's Ledger" menu item and toolbar button become
+    // available again, whatever their state was.
+    if (ui::Forms::isLoaded<frmMain>())
+        ui::Forms::get<frmMain>()->setLedgerEnabled(true);
     // Inside the main window the frame goes with the window.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->deleteLater();

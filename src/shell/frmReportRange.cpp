@@ -1,6 +1,8 @@
 #include "frmReportRange.h"
 #include "Global.h"
 #include "Module1.h"
+#include "frmMain.h"
+#include "platform/ui/Forms.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/MsgBox.h"
@@ -18,6 +20,19 @@ QRect twipRect(int left, int top, int width, int height)
 {
     return QRect(ui::twipsToPx(left), ui::twipsToPx(top), ui::twipsToPx(width), ui::twipsToPx(height));
 }
+
+// The main window's four period reports set the type and show the one window
+// (without waiting for it); an open window comes forward with its dates.
+const bool linked = [] {
+    frmMain::links().reportRange = [](int reportType) {
+        frmReportRange* w = ui::Forms::get<frmReportRange>();
+        w->ReportType = qint16(reportType);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    };
+    return true;
+}();
 } // namespace
 
 frmReportRange::frmReportRange(QWidget* parent) : QWidget(parent)

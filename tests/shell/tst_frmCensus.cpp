@@ -1,19 +1,20 @@
 // The census window and the older report window it shows its reports in.
+#include "Session.h"
 #include "TestSupport.h"
+#include "platform/components/CurrentUser.h"
 #include "shell/Global.h"
 #include "shell/Module1.h"
 #include "shell/frmCensus.h"
+#include "shell/frmMain.h"
 #include "shell/frmReport.h"
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QMainWindow>
-#include <QMenuBar>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolBar>
 #include <QTreeWidget>
 
 using namespace testsupport;
@@ -43,7 +44,7 @@ private Q_SLOTS:
     void tablesAreReadFromThePatientDatabase();
     void everyViewOpensAnotherWindow();
     void missingFileIsExplained();
-    void closingReportWindowEnablesLedger();
+    void insideTheMainWindow();
 
 private:
     frmCensus* open();
@@ -198,34 +199,50 @@ void TestFrmCensus::missingFileIsExplained()
     QVERIFY(w->isVisible());
 }
 
-void TestFrmCensus::closingReportWindowEnablesLedger()
+void TestFrmCensus::insideTheMainWindow()
 {
-    // A main window as the shell builds it: the ledger menu item and toolbar button 3.
-    QMainWindow main;
-    main.setObjectName(QStringLiteral("frmMain"));
-    auto* ledger = main.menuBar()->addAction(QStringLiteral("Patient's Ledger"));
-    ledger->setObjectName(QStringLiteral("mnuMLedger"));
-    auto* bar = main.addToolBar(QStringLiteral("tools"));
-    bar->setObjectName(QStringLiteral("Toolbar1"));
-    QAction* buttons[3];
-    buttons[0] = bar->addAction(QStringLiteral("&Assessment"));
-    buttons[1] = bar->addAction(QStringLiteral("&Transaction"));
-    bar->addSeparator();
-    buttons[2] = bar->addAction(QStringLiteral("Patient's Ledger"));
-    ledger->setEnabled(false);
-    buttons[1]->setEnabled(false);
-    buttons[2]->setEnabled(false);
-    main.show();
+    // The program as it runs: the main window started with a log-in, its menu
+    // item opening the census, the report window a child of the main window.
+    TestDb db(true);
+    Global::DataFolder = db.dir();
+    frmMain* main = nullptr;
+    {
+        ModalScript modal;
+        modal.then(logIn(QStringLiteral("1001"), QStringLiteral("nurse123")));
+        MessageScript msgs;
+        main = frmMain::Start();
+    }
+    QVERIFY(main);
+    frmMain::links().ledger = [] {}; // the ledger window exists
+    main->setLedgerEnabled(false);
+    main->mnuCensus->trigger();
+    QVERIFY(ui::Forms::isLoaded<frmCensus>());
+    ui::Forms::get<frmCensus>()->cmdView->click();
+    const QList<frmReport*> shown = main->findChildren<frmReport*>();
+    QCOMPARE(shown.size(), 1);
+    auto* sub = qobject_cast<QMdiSubWindow*>(shown.first()->parentWidget());
+    QVERIFY(sub);
+    // Read through the signed-in session, with its own log-on.
+    const reports::LogOnInfo& logOn = shown.first()->crvReport->reportSource()->tables()[0]->logOnInfo();
+    QCOMPARE(logOn.connection, Global::DbConnection);
+    QCOMPARE(logOn.user, Global::CurrentUser->UserId());
+    QCOMPARE(logOn.database, QStringLiteral("PATIENT_DATA"));
+    QVERIFY(shown.first()->crvReport->text().contains(QStringLiteral("INPATIENT CENSUS")));
 
-    open()->cmdView->click();
-    frmReport* r = reportWindows().first();
     Module1::OpenReport(Module1::ReportPath(QStringLiteral("CensusAll.rpt")), {});
     const auto current = Module1::CurrentReport;
-    QVERIFY(r->close());
-    QVERIFY(ledger->isEnabled());
-    QVERIFY(buttons[2]->isEnabled());
-    QVERIFY(!buttons[1]->isEnabled());
-    QCOMPARE(Module1::CurrentReport, current); // the report window leaves CurrentReport alone
+    QPointer<QMdiSubWindow> alive(sub);
+    QVERIFY(sub->close());
+    // Closing it makes the ledger available, and leaves CurrentReport alone.
+    QVERIFY(main->mnuMLedger->isEnabled());
+    QVERIFY(main->ToolbarButton(3)->isEnabled());
+    QCOMPARE(Module1::CurrentReport, current);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!alive);
+
+    ui::Forms::unloadAll();
+    Global::ReleaseSession();
+    Global::DbConnection = &m_db->conn();
 }
 
 QTEST_MAIN(TestFrmCensus)

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "shell/Global.h"
 #include "shell/Module1.h"
+#include "shell/frmMain.h"
 #include "shell/frmReportRange.h"
 #include "shell/frmReportviewer.h"
 #include "platform/ui/DatePicker.h"
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void cleanup();
 
+    void mainWindowMenuShowsIt();
     void titleAndDatesOnLoad_data();
     void titleAndDatesOnLoad();
     void startAfterEndIsRefused();
@@ -93,6 +95,21 @@ frmReportRange* TestFrmReportRange::open(int type)
     w->ReportType = qint16(type);
     w->show();
     return w;
+}
+
+void TestFrmReportRange::mainWindowMenuShowsIt()
+{
+    // The main window's period report items hand their type over and show the one window.
+    QVERIFY(frmMain::links().reportRange);
+    frmMain::links().reportRange(4);
+    QVERIFY(ui::Forms::isLoaded<frmReportRange>());
+    frmReportRange* w = ui::Forms::get<frmReportRange>();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->ReportType, qint16(4));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Range"));
+    frmMain::links().reportRange(1);
+    QCOMPARE(ui::Forms::get<frmReportRange>(), w);
+    QCOMPARE(w->ReportType, qint16(1));
 }
 
 void TestFrmReportRange::titleAndDatesOnLoad_data()
