@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <sqlite3.h>
+#include <unordered_map>
+#include <utility>
 
 namespace db {
 
@@ -18,17 +20,29 @@ static QString nextConnectionName()
     return QStringLiteral("tarquel-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
-// Prepared statements by their text. A statement is taken out while it runs, so
-// a statement run from inside another (a stand-in, a scalar function) never
-// shares it; it goes back reset, holding no lock.
+// Prepared statements of the embedded backend by their text. A statement is
+// taken out while it runs, so a statement run from inside another (a stand-in, a
+// scalar function) never shares it; it goes back reset, holding no lock. SQLite
+// prepares a kept statement again by itself when a table it reads has changed;
+// the columns are therefore read anew after every step.
 struct Connection::StatementCache {
     struct Entry {
-        QSqlQuery query;
-        int params = 0;
-        Recordset shape; // the fields of its last result
+        sqlite3_stmt* stmt = nullptr;
+        QList<QByteArray> names; // the column names of its last result ...
+        Recordset shape;         // ... and the fields made of them
+        Entry() = default;
+        Entry(Entry&& o) noexcept : stmt(std::exchange(o.stmt, nullptr)), names(std::move(o.names)), shape(std::move(o.shape)) {}
+        Entry& operator=(Entry&& o) noexcept
+        {
+            std::swap(stmt, o.stmt);
+            names = std::move(o.names);
+            shape = std::move(o.shape);
+            return *this;
+        }
+        ~Entry() { sqlite3_finalize(stmt); }
     };
-    static constexpr int kMax = 200;
-    QHash<QString, Entry> entries;
+    static constexpr size_t kMax = 200;
+    std::unordered_map<QString, Entry> entries;
 };
 
 Connection::Connection(Kind kind)
@@ -187,39 +201,156 @@ Recordset Connection::run(const QString& sql, const QVariantList& params)
 {
     if (m_recording)
         m_log << sql;
-    StatementCache::Entry entry;
-    const bool cacheable = m_kind == Kind::Embedded;
-    bool prepared = false;
-    if (cacheable) {
-        auto it = m_statements->entries.find(sql);
-        if (it != m_statements->entries.end() && it->params == params.size()) {
-            entry = std::move(it.value());
-            m_statements->entries.erase(it);
-            prepared = true;
-        }
+    if (m_kind == Kind::Embedded) {
+        if (auto* h = static_cast<sqlite3*>(sqliteHandle()))
+            return runSqlite(h, sql, params);
     }
-    QSqlQuery& q = entry.query;
-    if (!prepared) {
-        q = QSqlQuery(m_db);
-        q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            throw DbError(errorText(q.lastError()));
-        entry.params = int(params.size());
-    }
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(errorText(q.lastError()));
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params[i]);
-    if (!q.exec()) {
-        const QString error = errorText(q.lastError());
-        q.finish();
+    if (!q.exec())
+        throw DbError(errorText(q.lastError()));
+    Recordset shape;
+    return collect(q, &shape);
+}
+
+// Values bound as Qt's SQLite driver binds them.
+static int bindSqlite(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (v.isNull())
+        return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(st, i, qint64(v.toULongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDateTime: {
+        const QByteArray t = v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+        return sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QTime: {
+        const QByteArray t = v.toTime().toString(Qt::ISODateWithMs).toUtf8();
+        return sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        return sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+static QVariant columnValue(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    }
+}
+
+Recordset Connection::runSqlite(sqlite3* h, const QString& sql, const QVariantList& params)
+{
+    StatementCache::Entry entry;
+    auto& cache = m_statements->entries;
+    if (auto it = cache.find(sql); it != cache.end()) {
+        entry = std::move(it->second);
+        cache.erase(it);
+    } else {
+        const QByteArray text = sql.toUtf8();
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &entry.stmt, &tail)
+            != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+        // One statement per text: anything after it other than blanks and comments is refused.
+        if (tail && *tail) {
+            sqlite3_stmt* next = nullptr;
+            const int rc = sqlite3_prepare_v2(h, tail, -1, &next, nullptr);
+            sqlite3_finalize(next);
+            if (rc != SQLITE_OK || next)
+                throw DbError(QStringLiteral("Only one statement can be run at a time."));
+        }
+        if (!entry.stmt) // blanks or a comment only
+            return {};
+    }
+    sqlite3_stmt* st = entry.stmt;
+    const int wanted = sqlite3_bind_parameter_count(st);
+    if (params.size() != wanted)
+        throw DbError(QStringLiteral("Parameter count mismatch: the statement takes %1 values, %2 given.")
+                          .arg(wanted)
+                          .arg(params.size()));
+    for (int i = 0; i < params.size(); ++i)
+        if (bindSqlite(st, i + 1, params[i]) != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+
+    QVector<QVector<QVariant>> rows;
+    int rc;
+    int columns = 0;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        columns = sqlite3_column_count(st);
+        QVector<QVariant> row(columns);
+        for (int i = 0; i < columns; ++i)
+            row[i] = columnValue(st, i);
+        rows.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        const QString error = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_reset(st);
         throw DbError(error);
     }
-    Recordset rs = collect(q, &entry.shape);
-    q.finish();
-    if (cacheable) {
-        if (m_statements->entries.size() >= StatementCache::kMax)
-            m_statements->entries.clear();
-        m_statements->entries.insert(sql, std::move(entry));
+    columns = sqlite3_column_count(st);
+    Recordset rs;
+    if (columns > 0) {
+        bool same = entry.names.size() == columns;
+        for (int i = 0; same && i < columns; ++i)
+            same = qstrcmp(entry.names[i], sqlite3_column_name(st, i)) == 0;
+        if (same) {
+            rs = Recordset(entry.shape, std::move(rows));
+        } else {
+            entry.names.clear();
+            QStringList names;
+            for (int i = 0; i < columns; ++i) {
+                entry.names << QByteArray(sqlite3_column_name(st, i));
+                names << QString::fromUtf8(entry.names.last());
+            }
+            rs = Recordset(names, std::move(rows));
+            entry.shape = Recordset(rs, {});
+        }
+    } else {
+        rs.RecordsAffected = sqlite3_changes(h);
     }
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (cache.size() >= StatementCache::kMax)
+        cache.clear();
+    cache.emplace(sql, std::move(entry));
     return rs;
 }
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+struct sqlite3;
+
 namespace db {
 
 enum class CursorLocation { Server = 2, Client = 3 };
@@ -76,6 +78,7 @@ private:
     Connection(Kind kind);
     Recordset run(const QString& sql, const QVariantList& params);
     static Recordset collect(QSqlQuery& q, Recordset* shape);
+    Recordset runSqlite(sqlite3* h, const QString& sql, const QVariantList& params);
     Recordset callOdbc(const SpCall& call);
     void registerFunctions();
 

@@ -61,6 +61,9 @@ private Q_SLOTS:
     void counterWithoutRowIsAnError();
     void busyTimeoutFollowsCommandTimeout();
     void filesKeepTheRollbackJournal();
+    void repeatedStatementFollowsTheSchemaAndSurvivesErrors();
+    void oneStatementPerText_data();
+    void oneStatementPerText();
 };
 
 void TestDbLayer::dialect_data()
@@ -218,6 +221,8 @@ void TestDbLayer::countersNeverRepeatAcrossConnections()
     QStringList errors[2];
     auto work = [&](int k) {
         auto c = hisdb::openEmbedded(dir);
+        // Locking is under test here, not the disk: no waiting for each commit to reach it.
+        c->Execute(QStringLiteral("PRAGMA main.synchronous=OFF"));
         for (int i = 0; i < 1000; ++i) {
             try {
                 drawn[k] << db::drawNumber(*c, QStringLiteral("Velmora..tbCounter"), QStringLiteral("Value"),
@@ -365,6 +370,57 @@ void TestDbLayer::filesKeepTheRollbackJournal()
     for (const QString& schema : { "main", "PATIENT_DATA", "STATION", "BILLING", "PASSWORD" })
         QCOMPARE(t.scalar(QStringLiteral("PRAGMA %1.journal_mode").arg(schema)).toString().toLower(),
                  QStringLiteral("delete"));
+}
+
+void TestDbLayer::repeatedStatementFollowsTheSchemaAndSurvivesErrors()
+{
+    TestDb t;
+    auto& c = t.conn();
+    const QString insert = QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, LastName) VALUES (?, ?)");
+    const QString select = QStringLiteral("SELECT * FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ?");
+    c.Execute(insert, { "7001", "Reyes" });
+    QVERIFY_THROWS_EXCEPTION(db::DbError, c.Execute(insert, { "7001", "Again" }));
+    c.Execute(insert, { "7002", "Cruz" });
+    QCOMPARE(c.Execute(select, { "7001" }).Text(QStringLiteral("LastName")), QStringLiteral("Reyes"));
+    QCOMPARE(c.Execute(select, { "7002" }).Text(QStringLiteral("LastName")), QStringLiteral("Cruz"));
+    QVERIFY(!c.Execute(select, { "7002" }).hasField(QStringLiteral("Nickname")));
+    // another connection changes the table: the same statement sees the new column
+    auto other = t.openAnother();
+    other->Execute(QStringLiteral("ALTER TABLE PASSWORD.tbPasswordMaster ADD COLUMN Nickname TEXT"));
+    other->Execute(QStringLiteral("UPDATE PASSWORD..tbPasswordMaster SET Nickname = ? WHERE EMPLOYEEID = ?"),
+                   { "Bong", "7002" });
+    db::Recordset rs = c.Execute(select, { "7002" });
+    QCOMPARE(rs.Text(QStringLiteral("nickname")), QStringLiteral("Bong"));
+    QCOMPARE(rs.FieldNames().last(), QStringLiteral("Nickname"));
+}
+
+void TestDbLayer::oneStatementPerText_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("params");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("trailing semicolon") << "SELECT count(*) FROM PASSWORD..tbPasswordMaster;  " << QVariantList{} << true;
+    QTest::newRow("trailing comment") << "SELECT count(*) FROM PASSWORD..tbPasswordMaster -- all" << QVariantList{} << true;
+    QTest::newRow("second statement") << "SELECT 1; DELETE FROM PASSWORD..tbPasswordMaster" << QVariantList{} << false;
+    QTest::newRow("too few values") << "SELECT count(*) FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ? AND LastName = ?"
+                                    << QVariantList{ "7001" } << false;
+    QTest::newRow("too many values") << "SELECT count(*) FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ?"
+                                     << QVariantList{ "7001", "x" } << false;
+}
+
+void TestDbLayer::oneStatementPerText()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, params);
+    QFETCH(bool, runs);
+    TestDb t;
+    t.conn().Execute(QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID) VALUES (?)"), { "7001" });
+    if (runs) {
+        QCOMPARE(t.conn().Execute(sql, params).Value(0).toInt(), 1);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(db::DbError, t.conn().Execute(sql, params));
+        QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM PASSWORD..tbPasswordMaster")).toInt(), 1);
+    }
 }
 
 QTEST_MAIN(TestDbLayer)
