@@ -140,6 +140,9 @@ void TestUnitReports::emptyPeriodSaysSo()
     const QString text = render(file, params);
     QVERIFY2(text.contains(message), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("January 15, 2001")), qPrintable(text));
+    // The heading still names the hospital (read apart from the rows).
+    if (file != "Monthly_Report.rpt")
+        QVERIFY2(text.startsWith(QStringLiteral("Velmora General Hospital\n")), qPrintable(text));
 }
 
 QTEST_MAIN(TestUnitReports)

@@ -243,9 +243,10 @@ ValueType readValueType(const Reader& r, const QJsonValue& v, const QString& whe
     r.fail(where, QStringLiteral("unknown value type \"%1\"").arg(v.toString()));
 }
 
-QString readQuery(const Reader& r, const QJsonObject& o, const Names& names)
+QString readQuery(const Reader& r, const QJsonObject& o, const Names& names, const char* key = "query")
 {
-    const QJsonValue v = o.value(QLatin1String("query"));
+    const QString where = QLatin1String(key);
+    const QJsonValue v = o.value(QLatin1String(key));
     QString q;
     if (v.isUndefined())
         return q;
@@ -255,12 +256,12 @@ QString readQuery(const Reader& r, const QJsonObject& o, const Names& names)
         QStringList lines;
         for (const QJsonValue& l : v.toArray()) {
             if (!l.isString())
-                r.fail(QStringLiteral("query"), QStringLiteral("every line of the query must be a text"));
+                r.fail(where, QStringLiteral("every line of the query must be a text"));
             lines << l.toString();
         }
         q = lines.join(QLatin1Char('\n'));
     } else {
-        r.fail(QStringLiteral("query"), QStringLiteral("the query must be a text or a list of lines"));
+        r.fail(where, QStringLiteral("the query must be a text or a list of lines"));
     }
     // Every {Table} and {?Parameter} the query names must be declared.
     static const QRegularExpression ref(QStringLiteral(R"(\{(\??)([A-Za-z_][A-Za-z0-9_]*)(\+\d+)?\})"));
@@ -269,11 +270,11 @@ QString readQuery(const Reader& r, const QJsonObject& o, const Names& names)
         const QString name = m.captured(2).toLower();
         if (m.captured(1).isEmpty()) {
             if (!m.captured(3).isEmpty())
-                r.fail(QStringLiteral("query"), QStringLiteral("a day offset only goes with a parameter: %1").arg(m.captured(0)));
+                r.fail(where, QStringLiteral("a day offset only goes with a parameter: %1").arg(m.captured(0)));
             if (!names.tables.contains(name))
-                r.fail(QStringLiteral("query"), QStringLiteral("no table \"%1\"").arg(m.captured(2)));
+                r.fail(where, QStringLiteral("no table \"%1\"").arg(m.captured(2)));
         } else if (!names.parameters.contains(name)) {
-            r.fail(QStringLiteral("query"), QStringLiteral("no parameter field \"%1\"").arg(m.captured(2)));
+            r.fail(where, QStringLiteral("no parameter field \"%1\"").arg(m.captured(2)));
         }
     }
     return q;
@@ -284,7 +285,7 @@ std::shared_ptr<ReportDef> readReport(const Reader& r, const QJsonObject& o, con
     auto rep = std::make_shared<ReportDef>();
     rep->name = name;
     if (parent) {
-        r.checkKeys(o, name, { "name", "title", "font", "parameters", "tables", "formulas", "query", "reportHeader",
+        r.checkKeys(o, name, { "name", "title", "font", "parameters", "tables", "formulas", "query", "lookup", "reportHeader",
                                "groups", "detail", "noRows", "reportFooter" });
         // A sub-report is laid out on its parent's pages.
         rep->pageSize = parent->pageSize;
@@ -292,7 +293,7 @@ std::shared_ptr<ReportDef> readReport(const Reader& r, const QJsonObject& o, con
         rep->margins = parent->margins;
         rep->font = parent->font;
     } else {
-        r.checkKeys(o, QString(), { "title", "page", "font", "parameters", "tables", "formulas", "query", "reportHeader",
+        r.checkKeys(o, QString(), { "title", "page", "font", "parameters", "tables", "formulas", "query", "lookup", "reportHeader",
                                     "pageHeader", "groups", "detail", "noRows", "reportFooter", "pageFooter",
                                     "subreports" });
     }
@@ -372,6 +373,7 @@ std::shared_ptr<ReportDef> readReport(const Reader& r, const QJsonObject& o, con
         rep->formulas << d;
     }
     rep->query = readQuery(r, o, names);
+    rep->lookup = readQuery(r, o, names, "lookup");
 
     if (!parent) {
         const QJsonArray subs = o.value(QLatin1String("subreports")).toArray();

@@ -41,7 +41,7 @@ struct FontSpec {
 struct Segment {
     enum Kind {
         Literal,     // text
-        Field,       // {Name} a column of the report's query
+        Field,       // {Name} a column of the report's query (or of its lookup)
         Parameter,   // {?Name}
         Formula,     // {@Name}
         PageNumber,  // {#page}
@@ -112,6 +112,7 @@ struct ReportDef {
     QList<TableDef> tables;
     QList<FormulaDef> formulas;
     QString query;               // may be empty: a report of parameters only
+    QString lookup;              // one-row query whose columns every band may show (even without rows)
 
     QList<BandDef> reportHeader;
     QList<BandDef> pageHeader;

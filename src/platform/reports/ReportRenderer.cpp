@@ -82,6 +82,10 @@ struct DataSet {
     QHash<QString, int> index;
     QVector<QVector<QVariant>> rows;
 
+    // the lookup's one row
+    QHash<QString, int> lookupIndex;
+    QVector<QVariant> lookupRow;
+
     int column(const QString& name) const
     {
         const int i = index.value(name.toLower(), -1);
@@ -89,6 +93,17 @@ struct DataSet {
             throw ReportError(QStringLiteral("The field %1 is not among the columns of the query of %2.")
                                   .arg(name, reportLabel(*report)));
         return i;
+    }
+    // A field as a band shows it: a column of the row, or else of the lookup.
+    QVariant field(int row, const QString& name) const
+    {
+        const int i = index.value(name.toLower(), -1);
+        if (i >= 0)
+            return value(row, i);
+        const int j = lookupIndex.value(name.toLower(), -1);
+        if (j >= 0)
+            return lookupRow.value(j);
+        return value(row, column(name));
     }
     QVariant value(int row, int col) const
     {
@@ -126,19 +141,37 @@ db::Connection* connectionOf(const Report& r, const QString& query)
     return conn;
 }
 
+db::Recordset run(const Report& r, const QString& sql)
+{
+    db::Connection* conn = connectionOf(r, sql);
+    const BoundQuery q = bindQuery(r, sql, conn->isEmbedded());
+    return conn->Execute(q.sql, q.values);
+}
+
+QHash<QString, int> indexOf(const QStringList& fields)
+{
+    QHash<QString, int> index;
+    for (int i = 0; i < fields.size(); ++i)
+        if (!index.contains(fields[i].toLower()))
+            index.insert(fields[i].toLower(), i);
+    return index;
+}
+
 void fetch(DataSet& ds, const Report& r)
 {
     ds.report = &r;
-    if (r.definition().query.trimmed().isEmpty())
-        return;
-    db::Connection* conn = connectionOf(r, r.definition().query);
-    const BoundQuery q = bindQuery(r, conn->isEmbedded());
-    db::Recordset rs = conn->Execute(q.sql, q.values);
-    ds.fields = rs.FieldNames();
-    for (int i = 0; i < ds.fields.size(); ++i)
-        if (!ds.index.contains(ds.fields[i].toLower()))
-            ds.index.insert(ds.fields[i].toLower(), i);
-    ds.rows = rs.rows();
+    const ReportDef& def = r.definition();
+    if (!def.query.trimmed().isEmpty()) {
+        db::Recordset rs = run(r, def.query);
+        ds.fields = rs.FieldNames();
+        ds.index = indexOf(ds.fields);
+        ds.rows = rs.rows();
+    }
+    if (!def.lookup.trimmed().isEmpty()) {
+        db::Recordset rs = run(r, def.lookup);
+        ds.lookupIndex = indexOf(rs.FieldNames());
+        ds.lookupRow = rs.rows().value(0, QVector<QVariant>(rs.FieldCount()));
+    }
 }
 
 enum class Role { Band, GroupStart, GroupEnd };
@@ -156,11 +189,12 @@ struct Instance {
 
 } // namespace
 
-BoundQuery bindQuery(const Report& r, bool embedded)
+BoundQuery bindQuery(const Report& r, bool embedded) { return bindQuery(r, r.definition().query, embedded); }
+
+BoundQuery bindQuery(const Report& r, const QString& q, bool embedded)
 {
     BoundQuery out;
     static const QRegularExpression ref(QStringLiteral(R"(\{(\??)([A-Za-z_][A-Za-z0-9_]*)(\+(\d+))?\})"));
-    const QString& q = r.definition().query;
     int last = 0;
     for (auto it = ref.globalMatch(q); it.hasNext();) {
         const auto m = it.next();
@@ -341,7 +375,7 @@ struct Renderer::Impl {
         for (const Segment& s : segs) {
             switch (s.kind) {
             case Segment::Literal: out += s.text; break;
-            case Segment::Field: out += formatValue(in.data->value(in.row, in.data->column(s.text)), s.format); break;
+            case Segment::Field: out += formatValue(in.data->field(in.row, s.text), s.format); break;
             case Segment::Parameter: {
                 const ParameterField* p = rep.parameterField(s.text);
                 out += p ? formatValue(p->currentValue(), s.format) : QString();

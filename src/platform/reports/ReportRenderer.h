@@ -98,5 +98,6 @@ struct BoundQuery {
     QVariantList values;
 };
 BoundQuery bindQuery(const Report& report, bool embedded);
+BoundQuery bindQuery(const Report& report, const QString& sql, bool embedded);
 
 } // namespace reports

@@ -284,12 +284,20 @@ void TestReportEngine::inclusiveRangeGroupsAndTotals()
 void TestReportEngine::emptyResultShowsNoRowsBand()
 {
     addVisits();
-    auto r = fromJson(kVisits);
+    // The ward's name comes from a lookup, so it shows even when no row does.
+    m_db->conn().Execute(QStringLiteral("CREATE TABLE Velmora..tstWard (Name TEXT)"));
+    m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tstWard VALUES ('RENAL WARD')"));
+    QByteArray json(kVisits);
+    json.replace(R"("tables": [ )", R"("tables": [ { "name": "Ward", "location": "Velmora.dbo.tstWard" }, )");
+    json.replace(R"("query": [)", R"("lookup": "SELECT Name AS WardName FROM {Ward}", "query": [)");
+    json.replace("{@TITLE} - {?Heading}", "{WardName}: {@TITLE} - {?Heading}");
+    auto r = fromJson(json);
     logOnAll(*r, m_db->conn());
     r->parameterField(QStringLiteral("From"))->addCurrentValue(QDate(2013, 1, 1));
     r->parameterField(QStringLiteral("To"))->addCurrentValue(QDate(2013, 1, 1));
     const QString text = reports::documentText(*reports::renderReport(r));
     QVERIFY2(text.contains(QStringLiteral("No visits in this period.")), qPrintable(text));
+    QVERIFY2(text.startsWith(QStringLiteral("RENAL WARD: Ward visits -\n")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Total 0 visits, 0 patients  0.00")), qPrintable(text));
 }
 
