@@ -118,6 +118,7 @@ private Q_SLOTS:
     void viewerNavigationAndZoom();
     void viewerPrintsThroughPrintDialog();
     void viewerExportsPdf();
+    void printWithoutDialog();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -591,6 +592,28 @@ void TestReportEngine::viewerExportsPdf()
     const QString text = pdfText(out);
     if (!text.isEmpty())
         QVERIFY2(text.contains(QStringLiteral("SANTOS, MARIA")), qPrintable(text));
+}
+
+void TestReportEngine::printWithoutDialog()
+{
+    // Prints set up by the program itself go straight to the printer it chose.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    addVisits();
+    auto r = fromJson(kVisits);
+    logOnAll(*r, m_db->conn());
+    r->parameterField(QStringLiteral("From"))->addCurrentValue(QDate(2012, 9, 13));
+    r->parameterField(QStringLiteral("To"))->addCurrentValue(QDate(2012, 9, 13));
+    r->formulaField(QStringLiteral("title"))->setText(QStringLiteral("SLIP C57K"));
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("slip.pdf")));
+    ModalScript modal; // no dialog may show
+    reports::printReport(r, printer);
+    QCOMPARE(modal.shown(), 0);
+    const QString text = pdfText(printer.outputFileName());
+    QVERIFY2(text.contains(QStringLiteral("SLIP C57K")) && text.contains(QStringLiteral("DELA CRUZ, JUAN")), qPrintable(text));
 }
 
 QTEST_MAIN(TestReportEngine)
