@@ -1,6 +1,8 @@
 #include "frmMain.h"
 #include "Global.h"
 #include "frmAbout.h"
+#include "frmCensus.h"
+#include "frmReportRange.h"
 #include "frmUserRights.h"
 #include "platform/agent/Agent.h"
 #include "platform/agent/Character.h"
@@ -92,9 +94,28 @@ private:
 
 } // namespace
 
+static void showWindow(QWidget* w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+frmMain::Links frmMain::defaultLinks()
+{
+    Links l;
+    l.reportRange = [](int reportType) {
+        auto* f = ui::Forms::get<frmReportRange>();
+        f->ReportType = qint16(reportType);
+        showWindow(f);
+    };
+    l.census = [] { showWindow(ui::Forms::get<frmCensus>()); };
+    return l;
+}
+
 frmMain::Links& frmMain::links()
 {
-    static Links l;
+    static Links l = defaultLinks();
     return l;
 }
 
@@ -226,6 +247,13 @@ frmMain::frmMain()
 
     applyLinks();
     setLedgerEnabled(false);
+    // Whoever enables the ledger entries (the report windows do when they
+    // close), they stay off while there is no ledger window to open.
+    for (QAction* a : { mnuMLedger, ToolbarButton(3) })
+        connect(a, &QAction::changed, this, [a] {
+            if (a->isEnabled() && !links().ledger)
+                a->setEnabled(false);
+        });
 }
 
 frmMain::~frmMain()

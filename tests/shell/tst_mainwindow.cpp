@@ -8,6 +8,8 @@
 #include "platform/components/SettingsPasswordDialog.h"
 #include "shell/Global.h"
 #include "shell/frmAbout.h"
+#include "shell/frmCensus.h"
+#include "shell/frmReportRange.h"
 #include "shell/frmMain.h"
 #include "shell/frmUserRights.h"
 #include "treatment/record/HemoMain.h"
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void receivableNeedsItsRight();
     void cashPatientSetsCashMode();
     void reportEntriesGiveTheirType();
+    void reportEntriesOpenTheReportWindows();
     void userSettingsNeedsTheSupervisorPassword_data();
     void userSettingsNeedsTheSupervisorPassword();
     void pendingNoticesAreAnnounced();
@@ -53,22 +56,24 @@ private Q_SLOTS:
 
 private:
     frmMain* start();
-    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<DemoCopy> m_db;
 };
 
 void TestMainWindow::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
 void TestMainWindow::init()
 {
-    m_db = std::make_unique<TestDb>(true);
+    m_db = std::make_unique<DemoCopy>();
     Global::DataFolder = m_db->dir();
+    // each test links the windows it needs
+    frmMain::links() = frmMain::Links();
 }
 
 void TestMainWindow::cleanup()
 {
     ui::Forms::unloadAll();
     Global::ReleaseSession();
-    frmMain::links() = frmMain::Links();
+    frmMain::links() = frmMain::defaultLinks();
     m_db.reset();
 }
 
@@ -124,9 +129,14 @@ void TestMainWindow::entriesWithoutTheirWindowAreDisabled()
                         w->mnuReportStatus, w->mnuDischargeNotice, w->ToolbarButton(1), w->ToolbarButton(2),
                         w->ToolbarButton(4) })
         QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
-    // a chosen patient cannot enable a ledger that does not exist
+    // neither a chosen patient nor a closing report window can enable a ledger
+    // that does not exist
     w->setLedgerEnabled(true);
     QVERIFY(!w->mnuMLedger->isEnabled());
+    w->mnuMLedger->setEnabled(true);
+    w->ToolbarButton(3)->setEnabled(true);
+    QVERIFY(!w->mnuMLedger->isEnabled());
+    QVERIFY(!w->ToolbarButton(3)->isEnabled());
     frmMain::links().ledger = [] {};
     w->setLedgerEnabled(true);
     QVERIFY(w->mnuMLedger->isEnabled());
@@ -300,6 +310,25 @@ void TestMainWindow::reportEntriesGiveTheirType()
     for (QAction* a : { w->mnuReportAudit, w->mnuReportMonthly, w->mnuReportDailyTrans, w->mnuReportAdjustment })
         a->trigger();
     QCOMPARE(types, (QList<int>{ 1, 2, 4, 5 }));
+}
+
+void TestMainWindow::reportEntriesOpenTheReportWindows()
+{
+    frmMain::links() = frmMain::defaultLinks();
+    frmMain* w = start();
+    QVERIFY(w);
+    for (QAction* a : { w->mnuReportAudit, w->mnuReportMonthly, w->mnuReportDailyTrans, w->mnuReportAdjustment,
+                        w->mnuCensus })
+        QVERIFY2(a->isEnabled(), qPrintable(a->text()));
+    MessageScript messages;
+    w->mnuReportDailyTrans->trigger();
+    QVERIFY(ui::Forms::isLoaded<frmReportRange>());
+    QCOMPARE(int(ui::Forms::get<frmReportRange>()->ReportType), 4);
+    QVERIFY(ui::Forms::get<frmReportRange>()->isVisible());
+    QVERIFY(!ui::Forms::get<frmReportRange>()->isModal());
+    w->mnuCensus->trigger();
+    QVERIFY(ui::Forms::isLoaded<frmCensus>());
+    QVERIFY(ui::Forms::get<frmCensus>()->isVisible());
 }
 
 void TestMainWindow::userSettingsNeedsTheSupervisorPassword_data()

@@ -83,22 +83,24 @@ private Q_SLOTS:
 
 private:
     frmMain* start(int expectedDialogs = 1);
-    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<DemoCopy> m_db;
 };
 
 void TestStartup::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
 void TestStartup::init()
 {
-    m_db = std::make_unique<TestDb>(true);
+    m_db = std::make_unique<DemoCopy>();
     Global::DataFolder = m_db->dir();
+    // each test links the windows it needs
+    frmMain::links() = frmMain::Links();
 }
 
 void TestStartup::cleanup()
 {
     ui::Forms::unloadAll();
     Global::ReleaseSession();
-    frmMain::links() = frmMain::Links();
+    frmMain::links() = frmMain::defaultLinks();
     m_db.reset();
 }
 
@@ -217,7 +219,7 @@ void TestStartup::secondCopyIsRefused()
     QVERIFY(start());
 }
 
-static void setHospitalInfo(TestDb& db, const QString& column, const QVariant& value)
+static void setHospitalInfo(DemoCopy& db, const QString& column, const QVariant& value)
 {
     db.conn().Execute(QStringLiteral("UPDATE PATIENT_DATA..tbhospitalInfo SET %1 = ?").arg(column), { value });
 }

@@ -41,11 +41,11 @@ private:
     void pick(frmUserRights* f, const QString& search, const QString& code);
     QString rightsOf(const QString& employee);
     static QStringList ticked(frmUserRights* f);
-    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<DemoCopy> m_db;
     std::unique_ptr<Session> m_session;
 };
 
-void TestUserRights::initTestCase() { m_db = std::make_unique<TestDb>(true); }
+void TestUserRights::initTestCase() { m_db = std::make_unique<DemoCopy>(); }
 void TestUserRights::cleanupTestCase() { m_db.reset(); }
 
 void TestUserRights::init()

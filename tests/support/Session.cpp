@@ -1,10 +1,13 @@
 #include "Session.h"
+#include "hisdb/EmbeddedDatabases.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/components/LoginDialog.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/components/RequestInquiry.h"
 #include "shell/Global.h"
 #include "treatment/record/HemoMain.h"
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,14 +48,34 @@ ModalScript::Step cancelLogIn()
     };
 }
 
-Session::Session(TestDb& db, const QString& employee)
+DemoCopy::DemoCopy()
 {
-    Global::DataFolder = db.dir();
+    static TestDb demo(true);
+    const QDir from(demo.dir());
+    for (const QString& f : from.entryList({ QStringLiteral("*.db") }, QDir::Files))
+        QFile::copy(from.filePath(f), QDir(m_dir.path()).filePath(f));
+    m_conn = hisdb::openEmbedded(m_dir.path());
+}
+
+DemoCopy::~DemoCopy() = default;
+
+QVariant DemoCopy::scalar(const QString& sql, const QVariantList& params)
+{
+    db::Recordset rs = m_conn->Execute(sql, params);
+    return rs.EOF_() ? QVariant() : rs.Value(0);
+}
+
+Session::Session(TestDb& db, const QString& employee) : Session(db.conn(), db.dir(), employee) {}
+Session::Session(DemoCopy& db, const QString& employee) : Session(db.conn(), db.dir(), employee) {}
+
+Session::Session(db::Connection& conn, const QString& dataDir, const QString& employee)
+{
+    Global::DataFolder = dataDir;
     Global::CurrentUser = std::make_unique<components::CurrentUser>();
-    if (!Global::CurrentUser->AttachSession(&db.conn(), employee))
+    if (!Global::CurrentUser->AttachSession(&conn, employee))
         QTest::qFail(qPrintable(QStringLiteral("no employee %1 in the test database").arg(employee)), __FILE__,
                      __LINE__);
-    Global::DbConnection = &db.conn();
+    Global::DbConnection = &conn;
     Global::PasswordDeptCode = QStringLiteral("9");
     Global::UnitCode = QStringLiteral("TQ");
     Global::AppTitle = QStringLiteral("Visual Ravlin - Tarquel");
@@ -62,7 +85,7 @@ Session::Session(TestDb& db, const QString& employee)
     Global::PatientSearch->InitConnection(Global::CurrentUser->SQLConnection(), reserved);
     Global::RequestInquiry = std::make_unique<components::RequestInquiry>();
     Global::HemoMain = std::make_unique<HemoMain>();
-    Global::HemoMain->SQLConnection(&db.conn());
+    Global::HemoMain->SQLConnection(&conn);
 }
 
 Session::~Session() { Global::ReleaseSession(); }

@@ -47,6 +47,9 @@ void Balloon::placeOver(const QRect& character)
         m_textRect.moveTop(kPad);
     move(x, y);
     // cut to the balloon's outline where translucent windows cannot be shown
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
     QPainterPath grown = outline();
     grown.addPath(QPainterPathStroker().createStroke(outline()));
     setMask(QRegion(grown.toFillPolygon().toPolygon()));

@@ -1,6 +1,7 @@
 #include "Character.h"
 #include "Balloon.h"
 #include <QBitmap>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -218,8 +219,17 @@ void Character::paintEvent(QPaintEvent*)
     draw(p);
 }
 
+// Headless platforms have no window shapes (nor anyone to see them).
+static bool shapesShown()
+{
+    const QString p = QGuiApplication::platformName();
+    return p != QLatin1String("offscreen") && p != QLatin1String("minimal");
+}
+
 void Character::updateShape()
 {
+    if (!shapesShown())
+        return;
     QImage img(size(), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
