@@ -1,8 +1,6 @@
 #include "frmMain.h"
 #include "Global.h"
 #include "frmAbout.h"
-#include "frmCensus.h"
-#include "frmReportRange.h"
 #include "frmUserRights.h"
 #include "platform/agent/Agent.h"
 #include "platform/agent/Character.h"
@@ -94,28 +92,9 @@ private:
 
 } // namespace
 
-static void showWindow(QWidget* w)
-{
-    w->show();
-    w->raise();
-    w->activateWindow();
-}
-
-frmMain::Links frmMain::defaultLinks()
-{
-    Links l;
-    l.reportRange = [](int reportType) {
-        auto* f = ui::Forms::get<frmReportRange>();
-        f->ReportType = qint16(reportType);
-        showWindow(f);
-    };
-    l.census = [] { showWindow(ui::Forms::get<frmCensus>()); };
-    return l;
-}
-
 frmMain::Links& frmMain::links()
 {
-    static Links l = defaultLinks();
+    static Links l;
     return l;
 }
 

@@ -44,8 +44,6 @@ public:
         std::function<void()> buildPackage;              // the package builder, modal
     };
     static Links& links();
-    // The windows of the shell itself (the report windows), linked from the start.
-    static Links defaultLinks();
 
     frmMain();
     ~frmMain() override;

@@ -55,11 +55,16 @@ private Q_SLOTS:
     void aboutOpensWithoutFadeWhereNoneCanBeMade();
 
 private:
+    frmMain::Links m_linked; // the windows linked in by their own units
     frmMain* start();
     std::unique_ptr<DemoCopy> m_db;
 };
 
-void TestMainWindow::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+void TestMainWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_linked = frmMain::links();
+}
 
 void TestMainWindow::init()
 {
@@ -73,7 +78,7 @@ void TestMainWindow::cleanup()
 {
     ui::Forms::unloadAll();
     Global::ReleaseSession();
-    frmMain::links() = frmMain::defaultLinks();
+    frmMain::links() = m_linked;
     m_db.reset();
 }
 
@@ -314,7 +319,7 @@ void TestMainWindow::reportEntriesGiveTheirType()
 
 void TestMainWindow::reportEntriesOpenTheReportWindows()
 {
-    frmMain::links() = frmMain::defaultLinks();
+    frmMain::links() = m_linked;
     frmMain* w = start();
     QVERIFY(w);
     for (QAction* a : { w->mnuReportAudit, w->mnuReportMonthly, w->mnuReportDailyTrans, w->mnuReportAdjustment,

@@ -82,11 +82,16 @@ private Q_SLOTS:
     void initSystemInfo();
 
 private:
+    frmMain::Links m_linked; // the windows linked in by their own units
     frmMain* start(int expectedDialogs = 1);
     std::unique_ptr<DemoCopy> m_db;
 };
 
-void TestStartup::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+void TestStartup::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_linked = frmMain::links();
+}
 
 void TestStartup::init()
 {
@@ -100,7 +105,7 @@ void TestStartup::cleanup()
 {
     ui::Forms::unloadAll();
     Global::ReleaseSession();
-    frmMain::links() = frmMain::defaultLinks();
+    frmMain::links() = m_linked;
     m_db.reset();
 }
 
