@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace testsupport;
@@ -32,7 +33,11 @@ private:
     std::unique_ptr<TestDb> m_db;
 };
 
-void TestLogin::initTestCase() { m_db = std::make_unique<TestDb>(true); }
+void TestLogin::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true); // the saved choice of database goes to a test folder
+    m_db = std::make_unique<TestDb>(true);
+}
 
 void TestLogin::signsIn()
 {
