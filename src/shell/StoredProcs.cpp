@@ -1,4 +1,6 @@
 #include "StoredProcs.h"
+#include "Global.h"
+#include "platform/components/CurrentUser.h"
 
 namespace StoredProcs {
 
@@ -23,7 +25,10 @@ void setEncoderProvider(EncoderProvider p)
 
 QString Encoder()
 {
-    return provider() ? provider()() : QString();
+    if (provider())
+        return provider()();
+    // The signed-in employee, read anew for every text.
+    return Global::CurrentUser ? Global::CurrentUser->EmployeeCode() : QString();
 }
 
 db::SpCall AssessmentSql(const QString& assessmentNumber, const QString& patientName, const QString& itemCode,

@@ -1,4 +1,5 @@
 // Command texts of the shared stored procedures.
+#include "Session.h"
 #include "TestSupport.h"
 #include "platform/db/ProcRegistry.h"
 #include "shell/StoredProcs.h"
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void commandText();
     void encoderIsReadForEveryCall();
     void encoderIsEmptyWithoutLogIn();
+    void encoderIsTheSignedInEmployee();
     void apostropheIsDoubledInTextAndReachesTheProcedureUnchanged_data();
     void apostropheIsDoubledInTextAndReachesTheProcedureUnchanged();
 
@@ -124,6 +126,16 @@ void TestStoredProcs::encoderIsEmptyWithoutLogIn()
     StoredProcs::setEncoderProvider({});
     QCOMPARE(build("cash", { "a", "b", "c", "d" }).commandText(), QStringLiteral("BILLING..spGlobal_CashUpdate 'a','b','c','d'"));
     QCOMPARE(build("charges", QStringList(10, "v")).values.at(9), QString());
+}
+
+void TestStoredProcs::encoderIsTheSignedInEmployee()
+{
+    StoredProcs::setEncoderProvider({});
+    TestDb t(true);
+    {
+        Session s(t, QStringLiteral("1002"));
+        QCOMPARE(build("charges", QStringList(10, "v")).values.at(9), QStringLiteral("1002"));
+    }
 }
 
 void TestStoredProcs::apostropheIsDoubledInTextAndReachesTheProcedureUnchanged_data()
