@@ -1,7 +1,9 @@
 #include "frmFinal.h"
 #include "common/CurrentPatient.h"
 #include "common/ExamCatalogueLine.h"
+#include "common/Formats.h"
 #include "common/PatientTypes.h"
+#include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/CheckList.h"
@@ -19,6 +21,7 @@
 #include "workstation/RequestSaving.h"
 #include "workstation/RequestTracking.h"
 #include "workstation/SharedChecks.h"
+#include "workstation/frmSearchPatient.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -572,9 +575,36 @@ void frmFinal::setOrderingEnabled(bool on)
 // ---------------------------------------------------------------------------
 // patient
 
+static components::PatientSearch& patientSearch()
+{
+    if (!Global::PatientSearch)
+        throw db::DbError(QStringLiteral("The patient record component is not available."));
+    return *Global::PatientSearch;
+}
+
+// Loads this window's patient into the patient component (admission or visit).
 bool frmFinal::makePatientCurrent()
 {
-    return false;
+    components::PatientSearch& ps = patientSearch();
+    if (CurrentPatient::IsInPatient())
+        return ps.ValidateAdmission(txtId->text());
+    return ps.PatientClass.clsOutPatient.OpenOutPatient(txtId->text(), txtPno->text());
+}
+
+// Another window may have loaded its own patient into the shared component since:
+// bring this window's patient back before reading his account.
+static bool ensureCurrent(frmFinal* f)
+{
+    components::PatientSearch& ps = patientSearch();
+    const QString id = f->txtId->text().trimmed();
+    if (CurrentPatient::IsInPatient()) {
+        if (ps.Admission.IDNumber.compare(id, Qt::CaseInsensitive) == 0)
+            return true;
+        return ps.ValidateAdmission(id);
+    }
+    if (ps.PatientClass.clsOutPatient.IDNumber.compare(id, Qt::CaseInsensitive) == 0)
+        return true;
+    return ps.PatientClass.clsOutPatient.OpenOutPatient(id, f->txtPno->text());
 }
 
 void frmFinal::clearHeader()
@@ -592,11 +622,44 @@ void frmFinal::clearHeader()
     CurrentPatient::ClearAdmissionCopies();
 }
 
+// "Last ,First Middle", each part without its trailing blanks.
+static QString headerName(const QString& last, const QString& first, const QString& middle)
+{
+    auto rtrim = [](QString t) {
+        while (!t.isEmpty() && t.back().isSpace())
+            t.chop(1);
+        return t;
+    };
+    return rtrim(last) + QStringLiteral(" ,") + rtrim(first) + QLatin1Char(' ') + rtrim(middle);
+}
+
 void frmFinal::LoadPatient()
 {
+    // Nothing of the patient shown before may survive this load.
     clearHeader();
     m_patientFound = false;
     setOrderingEnabled(false);
+
+    db::Recordset visit = conn().Execute(
+        QStringLiteral("select * from patient_data..tboutpatient where idnum = ?"), { txtId->text() });
+    if (!visit.EOF_())
+        CurrentPatient::AttendingDoctorCode = visit.Text(QStringLiteral("DoctorID1"));
+
+    if (CurrentPatient::IsInPatient()) {
+        loadInPatientHeader();
+    } else {
+        loadOutPatientHeader();
+        if (m_patientFound && !visit.EOF_())
+            CurrentPatient::AccountCompany = visit.Text(QStringLiteral("Company"));
+    }
+
+    ReadBillTotal();
+    setOrderingEnabled(m_patientFound);
+    if (!m_patientFound)
+        ui::MsgBox(QStringLiteral("The patient's record could not be found (admission number %1). "
+                                  "Nothing can be requested or charged for this patient.")
+                       .arg(txtId->text().trimmed()),
+                   ui::vbExclamation, QStringLiteral("Message"));
 
     pctMeter->show();
     lblMeter->setEnabled(true);
@@ -605,15 +668,129 @@ void frmFinal::LoadPatient()
     pctMeter->hide();
 }
 
+void frmFinal::loadInPatientHeader()
+{
+    components::PatientSearch& ps = patientSearch();
+    if (!ps.ValidateAdmission(txtId->text()))
+        return;
+    m_patientFound = true;
+    const components::AdmissionRecord& a = ps.Admission;
+    txtPatient->setText(headerName(a.Patient.LastName, a.Patient.FirstName, a.Patient.MiddleName));
+    txtSex->setText(a.Patient.Sex);
+    txtStatus->setText(a.Patient.CivilStatus.Description);
+    txtDob->setText(Formats::DateText(a.Patient.BirthDate));
+    txtBT->setText(a.Patient.bloodtype);
+
+    txtDiagnosis->setText(a.History.AdmittingDiagnosis);
+    txtADMDiagnosis->setText(a.History.AdmittingDiagnosis);
+    txtChiefComplaints->setText(a.History.ChiefComplaint);
+    txtImpression->setText(a.History.AdmittingImpression);
+
+    PatientAccountNumber = a.Patient.Account.AccountNumber;
+    CurrentPatient::AccountCompany = a.Account.Company;
+    txtAge->setText(a.Age);
+    txtPno->setText(a.HospitalNumber);
+    txtId->setText(a.IDNumber);
+    txtRoom->setText(a.Room.RoomID);
+    CurrentPatient::RateClass = a.Room.RoomClassID;
+    txtDateAdmitted->setText(Formats::DateText(a.AdmissionDate));
+    txtMannerOfAdmission->setText(a.HowAdmitted.Description);
+    CurrentPatient::AttendingDoctorCode = a.AttendingDoctor1.Code;
+    txtDoctor2->setText(a.AttendingDoctor2.completename);
+    txtDoctor1->setText(a.AttendingDoctor1.completename);
+    // this admission's own dates and room, for the statement, the chart and the receivables
+    CurrentPatient::PatientAdmissionDate = Formats::DateText(a.AdmissionDate);
+    CurrentPatient::PatientDischargeDate = a.dischargeDate.isValid() ? Formats::DateText(a.dischargeDate) : QString();
+    CurrentPatient::PatientRoom = a.Room.RoomID;
+    m_admissionTime = a.AdmissionDate;
+    m_dischargeTime = a.dischargeDate;
+
+    if (ps.PatientMaster.LoadPatient(txtPno->text())) {
+        CurrentPatient::PatientAddress = ps.PatientMaster.Address.CompleteAddress;
+        PatientAccountNumber = ps.PatientMaster.Account.AccountNumber;
+    }
+
+    db::Recordset diet = conn().Execute(
+        QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
+                       "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
+                       "where tbpatient2.Idnum = ?"),
+        { txtId->text() });
+    txtAdiet->setText(diet.EOF_() ? QString() : diet.Text(QStringLiteral("Diet")));
+}
+
+void frmFinal::loadOutPatientHeader()
+{
+    components::OutPatientVisit& v = patientSearch().PatientClass.clsOutPatient;
+    if (!v.OpenOutPatient(txtId->text(), txtPno->text()))
+        return;
+    m_patientFound = true;
+    CurrentPatient::RateClass = QStringLiteral("A");
+    CurrentPatient::PatientAdmissionDate = Formats::DateText(v.AdmissionDate);
+    CurrentPatient::PatientDischargeDate = v.dischargeDate.isValid() ? Formats::DateText(v.dischargeDate) : QString();
+    CurrentPatient::PatientRoom = QStringLiteral("OPD");
+    txtRoom->setText(QStringLiteral("OPD"));
+    m_admissionTime = v.AdmissionDate;
+    m_dischargeTime = v.dischargeDate;
+
+    if (v.Patient.LoadPatient(txtPno->text())) {
+        txtPatient->setText(headerName(v.Patient.LastName, v.Patient.FirstName, v.Patient.MiddleName));
+        txtSex->setText(v.Patient.Sex);
+        txtStatus->setText(v.Patient.CivilStatus.Description);
+        txtDob->setText(Formats::DateText(v.Patient.BirthDate));
+        txtAge->setText(v.Patient.Age);
+        PatientAccountNumber = v.Patient.Account.AccountNumber;
+        CurrentPatient::PatientAddress = v.Patient.Address.CompleteAddress;
+        txtDoctor1->setText(v.doctor1.completename);
+        txtDoctor2->setText(v.doctor2.completename);
+        txtDoctor3->setText(v.doctor3.completename);
+    }
+
+    txtChiefComplaints->setText(v.OPDHistory.ChiefComplaint);
+    txtMannerOfAdmission->setText(v.OPDHistory.HowAdmitted.Description);
+    txtBp->setText(v.OPDHistory.BloodPressure);
+    txtATemp->setText(v.OPDHistory.Temperature);
+    txtAWt->setText(v.OPDHistory.Weight);
+    txtDateAdmitted->setText(Formats::DateText(v.AdmissionDate));
+}
+
+// A department flag of the admission by its name ("Okeylab", "OkeyPT", ...).
+static bool admissionFlag(const components::AdmissionRecord& a, const QString& flag)
+{
+    const QString n = flag.toLower();
+    if (n == QLatin1String("okeylab")) return a.Okeylab;
+    if (n == QLatin1String("okeyxray")) return a.Okeyxray;
+    if (n == QLatin1String("okeyultra")) return a.Okeyultra;
+    if (n == QLatin1String("okeyau")) return a.OkeyAU;
+    if (n == QLatin1String("okeyct")) return a.OkeyCT;
+    if (n == QLatin1String("okeyhs")) return a.OkeyHS;
+    if (n == QLatin1String("okeynu")) return a.OkeyNU;
+    if (n == QLatin1String("okeypt")) return a.OkeyPT;
+    if (n == QLatin1String("okeyrts")) return a.OkeyRTS;
+    return false;
+}
+
 bool frmFinal::AccountClosed()
 {
-    return false;
+    if (!ensureCurrent(this))
+        return false;
+    components::PatientSearch& ps = patientSearch();
+    if (CurrentPatient::IsInPatient()) {
+        ps.Admission.Refresh();
+        return ps.Admission.BillingDate.isValid();
+    }
+    // An out-patient's account is his visit's, never an admission loaded before.
+    ps.PatientClass.clsOutPatient.Refresh();
+    return ps.PatientClass.clsOutPatient.BillingDate.isValid();
 }
 
 bool frmFinal::DepartmentAllowed(const QString& flag)
 {
-    Q_UNUSED(flag);
-    return false;
+    if (!ensureCurrent(this))
+        return false;
+    components::PatientSearch& ps = patientSearch();
+    if (CurrentPatient::IsInPatient())
+        return admissionFlag(ps.Admission, flag);
+    return !ps.PatientClass.clsOutPatient.BillingDate.isValid();
 }
 
 QString frmFinal::AdmissionTimeText() const
@@ -661,6 +838,12 @@ void frmFinal::tabSSTab1_Click(int previousTab)
     Q_UNUSED(previousTab);
     switch (tabSSTab1->Tab()) {
     case TabResults:
+        if (!Global::HasAccessRight(QStringLiteral("10"), QString())) {
+            ui::MsgBox(QStringLiteral("Sorry you don't have access right to View Results!"),
+                       ui::vbInformation + ui::vbOKOnly, QStringLiteral("Message"));
+            tabSSTab1->setTab(TabRequests);
+            return;
+        }
         if (CurrentPatient::ReloadXrayResults) {
             CurrentPatient::RadiologySection = QStringLiteral("XR");
             Get_XrayResults();
@@ -733,7 +916,7 @@ void frmFinal::cmdExit_Click()
         return;
     UnloadExamPickers();
     Form_Unload();
-    ui::Forms::unload<frmFinal>();
+    ui::Forms::unloadLater<frmFinal>();
 }
 
 void frmFinal::closeEvent(QCloseEvent* event)
@@ -741,7 +924,7 @@ void frmFinal::closeEvent(QCloseEvent* event)
     // Closed by its frame: unload like Exit does, once the close has finished.
     if (!m_unloading) {
         Form_Unload();
-        QTimer::singleShot(0, [] { ui::Forms::unload<frmFinal>(); });
+        ui::Forms::unloadLater<frmFinal>();
     }
     event->accept();
 }
@@ -753,6 +936,9 @@ void frmFinal::Form_Unload()
     m_unloading = true;
     Timer1->stop();
     UnloadExamPickers();
+    if (ui::Forms::isLoaded<frmSearchPatient>())
+        ui::Forms::get<frmSearchPatient>()->ResetLinks();
+    frmSearchPatient::ShowList();
 }
 
 void frmFinal::UnloadExamPickers() {}
@@ -811,17 +997,53 @@ void frmFinal::lstListLaboratory_Click()
 void frmFinal::lstListXray_Click() { RequestOrdering::ListClick(*this, lstListXray, RequestOrdering::Xray()); }
 void frmFinal::lstListUltra_Click() { RequestOrdering::ListClick(*this, lstListUltra, RequestOrdering::Ultrasound()); }
 
+// Departments of the other-departments list, in the order a line's code is looked
+// up, with the admission flag that lets the account be charged for them.
+static const struct { const char* code; const char* flag; } kOtherDepartments[] = {
+    { "PT", "OkeyPT" }, { "CT", "OkeyCT" }, { "PA", "OkeyRTS" }, { "AU", "OkeyAU" }, { "NU", "OkeyNU" }, { "HS", "OkeyHS" },
+};
+
 void frmFinal::lstListOthers_Click()
 {
+    if (AccountClosed()) {
+        ui::MsgBox(ClosedAccountMessage(), ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
+        return;
+    }
+    const int i = lstListOthers->ListIndex();
+    if (i < 0 || !lstListOthers->Selected(i))
+        return;
+    const QString code = ExamCatalogueLine::otherDepartmentCode(lstListOthers->List(i));
+    for (const auto& d : kOtherDepartments) {
+        if (code != QLatin1String(d.code))
+            continue;
+        if (!DepartmentAllowed(QString::fromLatin1(d.flag)))
+            ui::MsgBox(CashBasisMessage(code), ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
+        // The department's exam picker is not part of this program yet: the line
+        // is taken back and nothing is ordered.
+        if (i < lstListOthers->ListCount() && lstListOthers->Selected(i))
+            UntickLine(lstListOthers, i);
+        return;
+    }
 }
 
 void frmFinal::openRequestEntry(const QString& rightRefusal, const QString& flag, const QString& caption,
                                 const QString& dept)
 {
-    Q_UNUSED(rightRefusal);
-    Q_UNUSED(flag);
+    if (!Global::HasAccessRight(QStringLiteral("1"), QString())) {
+        ui::MsgBox(rightRefusal, ui::vbInformation + ui::vbOKOnly, QStringLiteral("Message"));
+        return;
+    }
+    if (AccountClosed()) {
+        ui::MsgBox(ClosedAccountMessage(), ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
+        return;
+    }
+    if (!DepartmentAllowed(flag)) {
+        ui::MsgBox(CashBasisMessage(dept), ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
+        return;
+    }
+    // The request entry for exams chosen by code comes with the request-entry
+    // windows; until then nothing opens.
     Q_UNUSED(caption);
-    Q_UNUSED(dept);
 }
 
 void frmFinal::cmdLabMore_Click()

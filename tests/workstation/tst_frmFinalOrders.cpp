@@ -1,4 +1,5 @@
 // The workstation's exam catalogues and its orders grid.
+#include "Session.h"
 #include "TestSupport.h"
 #include "common/CurrentPatient.h"
 #include "common/ExamCatalogueLine.h"
@@ -60,14 +61,16 @@ private Q_SLOTS:
 private:
     OrderLine lineFrom(ui::CheckList* list, const QString& name, int index, const QString& amount = " 150");
     std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Session> m_session;
     frmFinal* f = nullptr;
 };
 
 void TestFrmFinalOrders::initTestCase()
 {
     m_db = std::make_unique<TestDb>();
-    Global::DbConnection = &m_db->conn();
     auto& c = m_db->conn();
+    c.Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, LastName) VALUES ('1001','Reyes')");
+    m_session = std::make_unique<Session>(*m_db);
     const char* const exams[] = {
         // dept, code, description, section, status, common
         "LB|1|COMPLETE BLOOD COUNT|H|A|Y",

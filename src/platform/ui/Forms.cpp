@@ -30,6 +30,20 @@ void Forms::unloadSlot(std::type_index t)
     delete p.data();
 }
 
+void Forms::unloadSlotLater(std::type_index t)
+{
+    QPointer<QWidget> p = slots_().take(t);
+    if (!p)
+        return;
+    p->hide();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget())) {
+        sub->hide();
+        sub->deleteLater();   // takes the window with it
+        return;
+    }
+    p->deleteLater();
+}
+
 void Forms::unloadAll()
 {
     const auto keys = slots_().keys();

@@ -24,6 +24,9 @@ public:
     }
     template <class T> static bool isLoaded() { return !slot(typeid(T)).isNull(); }
     template <class T> static void unload() { unloadSlot(typeid(T)); }
+    // Unloads a window from inside one of its own handlers: it is no longer the
+    // default instance at once, and is deleted when the handler has returned.
+    template <class T> static void unloadLater() { unloadSlotLater(typeid(T)); }
     static void unloadAll();
 
     // Child windows of the main window live in its MDI area.
@@ -33,6 +36,7 @@ public:
 private:
     static QPointer<QWidget>& slot(std::type_index t);
     static void unloadSlot(std::type_index t);
+    static void unloadSlotLater(std::type_index t);
 };
 
 // Shows a window as a child of the main window (or on its own when there is none).

@@ -1,0 +1,442 @@
+// The patient list: searching, choosing and opening a patient.
+#include "Session.h"
+#include "TestSupport.h"
+#include "WorkstationFixture.h"
+#include "common/CurrentPatient.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TabControl.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "shell/frmMain.h"
+#include "workstation/frmFinal.h"
+#include "workstation/frmSearchPatient.h"
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItem>
+
+using namespace testsupport;
+
+namespace {
+
+QStringList column(const ui::ListView* v, int col)
+{
+    QStringList out;
+    for (int i = 1; i <= v->ListItemCount(); ++i)
+        out << v->ListItem(i)->text(col);
+    return out;
+}
+
+QTreeWidgetItem* rowOf(const ui::ListView* v, const QString& admission)
+{
+    for (int i = 1; i <= v->ListItemCount(); ++i)
+        if (v->ListItem(i)->text(1) == admission)
+            return v->ListItem(i);
+    return nullptr;
+}
+
+} // namespace
+
+class TestFrmSearchPatient : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void loadingListsCurrentInPatients();
+    void search_data();
+    void search();
+    void previousSearchNeedsAText();
+    void enterSearch_data();
+    void enterSearch();
+    void focusEmptiesOtherBoxes_data();
+    void focusEmptiesOtherBoxes();
+    void typeOptionListsAtOnce();
+    void sortingReversesTheDirection();
+    void openByEachRoad_data();
+    void openByEachRoad();
+    void refusedOpenings_data();
+    void refusedOpenings();
+    void selectionByKeyboardChoosesThePatient();
+    void linksNeedASelectedRow();
+    void ledgerEntriesFollowTheSelection();
+    void rowKindIsKeptOverTheOption();
+    void showingTheOpenListBringsItToTheFront();
+
+private:
+    void selectRow(const QString& admission);
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Session> m_session;
+    frmSearchPatient* w = nullptr;
+};
+
+void TestFrmSearchPatient::initTestCase()
+{
+    m_db = std::make_unique<TestDb>();
+    fixture::seedWorkstation(m_db->conn());
+    m_session = std::make_unique<Session>(*m_db);
+    frmMain::links().ledger = [] {};   // a ledger window to enable entries for
+}
+
+void TestFrmSearchPatient::init()
+{
+    CurrentPatient::SelectedHospitalNumber.clear();
+    CurrentPatient::SelectedAdmissionNumber.clear();
+    CurrentPatient::PatientTypeCode.clear();
+    ui::Forms::get<frmMain>()->show();   // the main window is there before the list, as at start-up
+    w = ui::Forms::get<frmSearchPatient>();
+}
+
+void TestFrmSearchPatient::cleanup()
+{
+    ui::Forms::unload<frmFinal>();
+    ui::Forms::unload<frmSearchPatient>();
+    ui::Forms::unload<frmMain>();
+    w = nullptr;
+}
+
+void TestFrmSearchPatient::selectRow(const QString& admission)
+{
+    QTreeWidgetItem* row = rowOf(w->ListView1, admission);
+    QVERIFY2(row, qPrintable(admission));
+    w->ListView1->setCurrentItem(row);
+    w->ListView1_Click();
+}
+
+void TestFrmSearchPatient::loadingListsCurrentInPatients()
+{
+    QCOMPARE(w->ListView1->ColumnHeaderCount(), 5);
+    const QStringList headers = { "HOSPITAL #", "ADMISSION #", "PATIENT NAME", "ADMISSION DATE", "BILLING DATE" };
+    const int widths[] = { 1300, 1300, 2200, 1800, 1800 };
+    for (int i = 1; i <= 5; ++i) {
+        QCOMPARE(w->ListView1->ColumnHeaderText(i), headers[i - 1]);
+        QVERIFY(qAbs(w->ListView1->ColumnHeaderWidth(i) - widths[i - 1]) < 15);   // to the pixel
+    }
+    QCOMPARE(column(w->ListView1, 1), (QStringList{ "5001", "5003" }));
+    QTreeWidgetItem* r = rowOf(w->ListView1, "5001");
+    QCOMPARE(r->text(0), QStringLiteral("H1"));
+    QCOMPARE(r->text(2), QStringLiteral("Dela Cruz, Juan   Santos"));
+    QCOMPARE(r->text(3), QStringLiteral("01/10/2026 8:30:00 AM"));
+    QCOMPARE(r->text(4), QString());
+    QCOMPARE(rowOf(w->ListView1, "5003")->text(4), QStringLiteral("01/13/2026 9:00:00 AM"));
+    for (int i = 1; i <= w->ListView1->ListItemCount(); ++i)
+        QCOMPARE(ui::ListView::SmallIconKey(w->ListView1->ListItem(i)), QStringLiteral("Patient"));
+    QVERIFY(w->optPatientType[0]->isChecked());
+    QVERIFY(w->Frame3->isEnabled());
+    QCOMPARE(CurrentPatient::PatientTypeCode, QStringLiteral("I"));
+    QVERIFY(!w->Animation2->isVisibleTo(w));
+}
+
+void TestFrmSearchPatient::search_data()
+{
+    QTest::addColumn<int>("type");          // option index
+    QTest::addColumn<bool>("previous");
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QStringList>("admissions");
+    QTest::addColumn<QString>("typeCode");
+
+    QTest::newRow("last name prefix, any case")
+        << 0 << false << 0 << "dela" << "Velmora..spKidney_GetPatient 'I','dela','',''" << QStringList{ "5001", "5003" }
+        << "I";
+    QTest::newRow("hospital number") << 0 << false << 1 << "H2" << "Velmora..spKidney_GetPatient 'I','','H2',''"
+                                     << QStringList{ "5003" } << "I";
+    QTest::newRow("admission number, out-patients")
+        << 1 << false << 2 << "7001B" << "Velmora..spKidney_GetPatient 'O','','','7001B'" << QStringList{ "7001B" }
+        << "O";
+    QTest::newRow("previous in-patient registrations")
+        << 0 << true << 0 << "DELA CRUZ" << "Velmora..spKidney_GetPatient 'T','DELA CRUZ','',''"
+        << QStringList{ "5002" } << "I";
+    QTest::newRow("previous out-patient registrations")
+        << 1 << true << 1 << "H3" << "Velmora..spKidney_GetPatient 'D','','H3',''" << QStringList{ "7004B" } << "O";
+    QTest::newRow("blanks pass as typed") << 0 << false << 0 << "  " << "Velmora..spKidney_GetPatient 'I','  ','',''"
+                                          << QStringList{ "5001", "5003" } << "I";
+    QTest::newRow("an apostrophe is only a value")
+        << 0 << false << 0 << "O'Brien" << "Velmora..spKidney_GetPatient 'I','O''Brien','',''" << QStringList{} << "I";
+}
+
+void TestFrmSearchPatient::search()
+{
+    QFETCH(int, type);
+    QFETCH(bool, previous);
+    QFETCH(int, box);
+    QFETCH(QString, text);
+    QFETCH(QString, call);
+    QFETCH(QStringList, admissions);
+    QFETCH(QString, typeCode);
+
+    if (type == 1)
+        w->optPatientType[1]->click();
+    w->chkPrevious->setChecked(previous);
+    w->txtSearch[box]->setText(text);
+    m_db->conn().setRecording(true);
+    w->Command1_Click();
+    m_db->conn().setRecording(false);
+    QCOMPARE(m_db->conn().statementLog(), QStringList{ call });
+    QCOMPARE(column(w->ListView1, 1), admissions);
+    QCOMPARE(CurrentPatient::PatientTypeCode, typeCode);
+}
+
+void TestFrmSearchPatient::previousSearchNeedsAText()
+{
+    MessageScript msgs;
+    msgs.expect("Please enter a search text.");
+    w->chkPrevious->setChecked(true);
+    w->txtSearch[1]->setText("   ");
+    m_db->conn().setRecording(true);
+    w->Command1_Click();
+    m_db->conn().setRecording(false);
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().first().title, ui::applicationTitle());
+    QCOMPARE(msgs.seen().first().icon(), int(ui::vbInformation));
+    QVERIFY(m_db->conn().statementLog().isEmpty());
+    QCOMPARE(w->ListView1->ListItemCount(), 2);   // the list as it was
+}
+
+void TestFrmSearchPatient::enterSearch_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("icons");
+    QTest::newRow("last name box: icons") << 0 << "Dela" << true;
+    QTest::newRow("hospital number box: no icons") << 1 << "H1" << false;
+}
+
+void TestFrmSearchPatient::enterSearch()
+{
+    QFETCH(int, box);
+    QFETCH(QString, text);
+    QFETCH(bool, icons);
+    CurrentPatient::PatientTypeCode = QStringLiteral("x");
+    w->chkPrevious->setChecked(true);   // the Enter search always lists current registrations
+    w->txtSearch[box]->setText(text);
+    int key = ui::vbKeyReturn;
+    w->txtSearch_KeyPress(box, key);
+    QVERIFY(w->ListView1->ListItemCount() > 0);
+    QCOMPARE(column(w->ListView1, 1).contains("5002"), false);
+    for (int i = 1; i <= w->ListView1->ListItemCount(); ++i)
+        QCOMPARE(!ui::ListView::SmallIconKey(w->ListView1->ListItem(i)).isEmpty(), icons);
+    QCOMPARE(CurrentPatient::PatientTypeCode, QStringLiteral("x"));
+}
+
+void TestFrmSearchPatient::focusEmptiesOtherBoxes_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("last name empties all") << 0 << QStringList{ "", "", "" };
+    QTest::newRow("hospital number keeps itself") << 1 << QStringList{ "", "b", "" };
+    QTest::newRow("admission number keeps itself") << 2 << QStringList{ "", "", "c" };
+}
+
+void TestFrmSearchPatient::focusEmptiesOtherBoxes()
+{
+    QFETCH(int, box);
+    QFETCH(QStringList, after);
+    w->txtSearch[0]->setText("a");
+    w->txtSearch[1]->setText("b");
+    w->txtSearch[2]->setText("c");
+    w->txtSearch_GotFocus(box);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(w->txtSearch[i]->text(), after[i]);
+}
+
+void TestFrmSearchPatient::typeOptionListsAtOnce()
+{
+    w->txtSearch[0]->setText("Reyes");
+    w->optPatientType[1]->click();
+    QCOMPARE(column(w->ListView1, 1), QStringList{ "7001B" });
+    QCOMPARE(CurrentPatient::PatientTypeCode, QStringLiteral("O"));
+    QVERIFY(!w->Animation1->isVisibleTo(w));
+    QVERIFY(w->Animation2->isVisibleTo(w));
+    QVERIFY(!w->Animation2->IsPlaying());
+}
+
+void TestFrmSearchPatient::sortingReversesTheDirection()
+{
+    w->optPatientType[1]->click();   // out-patients: 7001B H3, 7002B H4, 7003B H5
+    w->ListView1_ColumnClick(1);
+    const QStringList first = column(w->ListView1, 0);
+    w->ListView1_ColumnClick(1);
+    const QStringList second = column(w->ListView1, 0);
+    QCOMPARE(second, (QStringList{ "H3", "H4", "H5" }));
+    QCOMPARE(first, (QStringList{ "H5", "H4", "H3" }));
+    w->ListView1_ColumnClick(3);     // by name, and the direction turns again
+    QCOMPARE(column(w->ListView1, 2), (QStringList{ "Walker, Tom ", "Reyes, Ana Lim", "Omar, Ben " }));
+}
+
+void TestFrmSearchPatient::openByEachRoad_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("double click") << "dblclick" << int(frmFinal::TabRequests);
+    QTest::newRow("a letter key") << "key" << int(frmFinal::TabRequests);
+    QTest::newRow("link: send requests") << "link0" << int(frmFinal::TabRequests);
+    QTest::newRow("link: results") << "link1" << int(frmFinal::TabResults);
+    QTest::newRow("link: clinical summary") << "link2" << int(frmFinal::TabClinicalSummary);
+}
+
+void TestFrmSearchPatient::openByEachRoad()
+{
+    QFETCH(QString, road);
+    QFETCH(int, tab);
+    selectRow("5001");
+    CurrentPatient::ReloadLabResults = false;
+    CurrentPatient::RadiologySection.clear();
+    if (road == "dblclick") {
+        w->ListView1_DblClick();
+    } else if (road == "key") {
+        int k = 'a';
+        w->ListView1_KeyPress(k);
+    } else {
+        w->Label7_Click(road.right(1).toInt());
+    }
+    QVERIFY(ui::Forms::isLoaded<frmFinal>());
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    f->Timer1->stop();
+    QCOMPARE(f->txtId->text(), QStringLiteral("5001"));
+    QCOMPARE(f->txtPno->text(), QStringLiteral("H1"));
+    QCOMPARE(f->tabSSTab1->Tab(), tab);
+    QVERIFY(f->isVisible());
+    QVERIFY(CurrentPatient::ReloadLabResults);
+    QCOMPARE(CurrentPatient::RadiologySection, road == "link1" ? QStringLiteral("XR") : QString());
+}
+
+void TestFrmSearchPatient::refusedOpenings_data()
+{
+    QTest::addColumn<QString>("admission");
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("icon");
+    const QString cash = "Patient`s with Personal Account is Not Allowed.\nPlease Use Cash Assessment Entry Option for this Patient.";
+    const QString closed = "Patient's Account has already been closed, If you have charges to adjust, pls. notify the "
+                           "billing for further instructions.";
+    QTest::newRow("walk-in, double click") << "7002B" << "dblclick" << cash << int(ui::vbInformation);
+    QTest::newRow("walk-in, link") << "7002B" << "link0" << cash << int(ui::vbInformation);
+    QTest::newRow("closed out-patient, key") << "7003B" << "key" << closed << int(ui::vbExclamation);
+    QTest::newRow("closed out-patient, results link") << "7003B" << "link1" << closed << int(ui::vbExclamation);
+}
+
+void TestFrmSearchPatient::refusedOpenings()
+{
+    QFETCH(QString, admission);
+    QFETCH(QString, road);
+    QFETCH(QString, message);
+    QFETCH(int, icon);
+    w->optPatientType[1]->click();
+    selectRow(admission);
+    MessageScript msgs;
+    msgs.expect(message);
+    if (road == "dblclick") {
+        w->ListView1_DblClick();
+    } else if (road == "key") {
+        int k = ui::vbKeyReturn;
+        w->ListView1_KeyPress(k);
+    } else {
+        w->Label7_Click(road.right(1).toInt());
+    }
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().first().text, message);
+    QCOMPARE(msgs.seen().first().title, QStringLiteral("Message"));
+    QCOMPARE(msgs.seen().first().icon(), icon);
+    QVERIFY(!ui::Forms::isLoaded<frmFinal>());
+    QCOMPARE(CurrentPatient::SelectedAdmissionNumber, admission);
+}
+
+// Moving the selection with the keyboard chooses that row: a link then opens the
+// highlighted patient, not the one clicked before.
+void TestFrmSearchPatient::selectionByKeyboardChoosesThePatient()
+{
+    selectRow("5001");
+    w->ListView1->setFocus();
+    w->ListView1->setCurrentItem(rowOf(w->ListView1, "5001"));
+    QTest::keyClick(w->ListView1, Qt::Key_Down);
+    QCOMPARE(w->ListView1->SelectedItem()->text(1), QStringLiteral("5003"));
+    QCOMPARE(CurrentPatient::SelectedAdmissionNumber, QStringLiteral("5003"));
+    QCOMPARE(CurrentPatient::SelectedHospitalNumber, QStringLiteral("H2"));
+    w->Label7_Click(0);
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    f->Timer1->stop();
+    QCOMPARE(f->txtId->text(), QStringLiteral("5003"));
+}
+
+void TestFrmSearchPatient::linksNeedASelectedRow()
+{
+    // right after loading nothing is selected: the links are off
+    for (QLabel* l : w->Label7)
+        QVERIFY(!l->isEnabled());
+    CurrentPatient::SelectedAdmissionNumber = QStringLiteral("5001");
+    w->Label7_Click(0);
+    QVERIFY(!ui::Forms::isLoaded<frmFinal>());
+    selectRow("5001");
+    for (QLabel* l : w->Label7)
+        QVERIFY(l->isEnabled());
+    // a new search empties the list and takes the links away again
+    w->txtSearch[0]->setText("Nobody");
+    w->Command1_Click();
+    QCOMPARE(w->ListView1->ListItemCount(), 0);
+    for (QLabel* l : w->Label7)
+        QVERIFY(!l->isEnabled());
+    QCOMPARE(CurrentPatient::SelectedAdmissionNumber, QStringLiteral("5001"));   // the values stay
+}
+
+void TestFrmSearchPatient::ledgerEntriesFollowTheSelection()
+{
+    frmMain* m = ui::Forms::get<frmMain>();
+    frmSearchPatient::SyncLedgerEntries();
+    QVERIFY(!m->mnuMLedger->isEnabled());
+    selectRow("5003");
+    QVERIFY(m->mnuMLedger->isEnabled());
+    QVERIFY(m->ToolbarButton(3)->isEnabled());
+    // something enabled them behind the list's back (a report window closing): restored
+    w->txtSearch[0]->setText("Nobody");
+    w->Command1_Click();
+    m->setLedgerEnabled(true);
+    frmSearchPatient::SyncLedgerEntries();
+    QVERIFY(!m->mnuMLedger->isEnabled());
+    // closing the list turns them off and gives back the transaction button
+    w->txtSearch[0]->clear();
+    w->Command1_Click();
+    selectRow("5001");
+    QVERIFY(m->mnuMLedger->isEnabled());
+    QVERIFY(!m->ToolbarButton(2)->isEnabled());
+    w->close();
+    QVERIFY(!m->mnuMLedger->isEnabled());
+    QVERIFY(!frmSearchPatient::PatientSelected());
+}
+
+// The list's option only chooses what to list: the opened patient keeps the kind
+// of the row he was chosen from.
+void TestFrmSearchPatient::rowKindIsKeptOverTheOption()
+{
+    selectRow("5001");
+    QCOMPARE(CurrentPatient::SelectedKind, PatientTypes::Kind::InPatient);
+    w->optPatientType[1]->click();     // lists out-patients, nothing selected
+    w->ListView1->setCurrentItem(nullptr);
+    CurrentPatient::SelectedAdmissionNumber = QStringLiteral("5001");
+    CurrentPatient::SelectedHospitalNumber = QStringLiteral("H1");
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    f->Timer1->stop();
+    QVERIFY(CurrentPatient::IsInPatient());
+    QVERIFY(f->cmdSaveVitalSign->isEnabled());
+    selectRow("7001B");
+    QCOMPARE(CurrentPatient::SelectedKind, PatientTypes::Kind::OutPatient);
+    QVERIFY(CurrentPatient::IsInPatient());   // the open workstation keeps its patient
+}
+
+void TestFrmSearchPatient::showingTheOpenListBringsItToTheFront()
+{
+    w->txtSearch[0]->setText("Dela");
+    frmSearchPatient::ShowList();
+    QCOMPARE(ui::Forms::get<frmSearchPatient>(), w);
+    QCOMPARE(w->txtSearch[0]->text(), QStringLiteral("Dela"));   // not loaded again
+}
+
+QTEST_MAIN(TestFrmSearchPatient)
+#include "tst_frmSearchPatient.moc"
