@@ -20,6 +20,7 @@
 #include "workstation/RequestOrdering.h"
 #include "workstation/RequestSaving.h"
 #include "workstation/RequestTracking.h"
+#include "treatment/record/HemoMain.h"
 #include "workstation/SharedChecks.h"
 #include "workstation/frmSearchPatient.h"
 #include <QApplication>
@@ -653,7 +654,8 @@ void frmFinal::LoadPatient()
             CurrentPatient::AccountCompany = visit.Text(QStringLiteral("Company"));
     }
 
-    ReadBillTotal();
+    if (m_patientFound)
+        ReadBillTotal();
     setOrderingEnabled(m_patientFound);
     if (!m_patientFound)
         ui::MsgBox(QStringLiteral("The patient's record could not be found (admission number %1). "
@@ -821,7 +823,23 @@ void frmFinal::initializetable()
         flxSummary->setColWidth(c, widths[c]);
 }
 
-void frmFinal::LoadSummaryOfMedicines() {}
+void frmFinal::LoadSummaryOfMedicines()
+{
+    if (!Global::HemoMain)
+        throw db::DbError(QStringLiteral("The dialysis component is not available."));
+    Global::HemoMain->CheckSummary(txtId->text());
+    const QString proc = Global::HemoMain->blnCheckSummary() ? QStringLiteral("Velmora..spKidney_LoadupdatedSummary")
+                                                             : QStringLiteral("Velmora..spKidney_ListOfDrugs");
+    db::Recordset rs = conn().Execute(db::SpCall(proc, { txtId->text() }));
+    flxSummary->bind(rs);
+    flxSummary->setAllColAlignment(ui::FlexGrid::flexAlignLeftCenter);
+    initializetable();
+    // Number the lines the grid holds: the count may exceed them, and a number
+    // must never stand in a row without a line.
+    const int n = qMin(Global::HemoMain->CountSummary(), rs.RecordCount());
+    for (int r = 1; r <= n && r < flxSummary->Rows(); ++r)
+        flxSummary->setTextMatrix(r, 0, QLatin1Char(' ') + QString::number(r));
+}
 
 // ---------------------------------------------------------------------------
 // timer, tabs and keys

@@ -55,6 +55,15 @@ inline void seedWorkstation(db::Connection& c)
         " '130/80','36.6','80'),"
         "('7004B','H3','H3','O','D3',NULL,NULL,'2025-12-01 07:45:00','2025-12-01 12:00:00','2025-12-01 13:00:00',NULL,"
         " '50','Scheduled hemodialysis','1','150/90','36.9','62')");
+    run("INSERT INTO STATION..tbNurseDepartment (RevenueID, ItemName, IsOther) VALUES "
+        "('LB','Laboratory',0), ('CT','CT Scan',1), ('PT','Rehabilitation',1), ('DN','Dental',1)");
+    run("INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, SectionCode, Status, Common) VALUES "
+        "('LB','21','CREATININE','CHE','A','Y'), ('XR','1','CHEST PA',NULL,'A','Y'), ('US','7','KIDNEYS',NULL,'A','Y')");
+    run("INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, PatientType, ItemID, Description, Dosage, Remarks, "
+        "RequestDate, RevenueID, RecordStatus) VALUES "
+        "('H1','5001','I','EPO4','EPOETIN ALFA 4000 IU','4000 IU','thrice weekly','2026-01-10 10:00:00','PH','P'),"
+        "('H1','5001','I','FE1','IRON SUCROSE 100 MG','100 mg','weekly','2026-01-11 10:00:00','PH',' '),"
+        "('H1','5001','I','CA1','CALCIUM CARBONATE','500 mg','three times a day','2026-01-11 11:00:00','PH','C')");
     run("INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum, RevenueID, Amount, DoctorID) VALUES "
         "('5001','C1K','LB',1000,NULL), ('5001','C2K','XR',500,NULL), ('5001','PF1','MD',2000,'D1')");
     run("INSERT INTO BILLING..tbBillOPDailyOut (IdNum, Refnum, RevenueID, Amount) VALUES ('7001B','C3K','HD',300)");

@@ -59,3 +59,26 @@ TQ_PROC("Velmora..spKidney_GetPatient")
     sql += QStringLiteral(" ORDER BY m.LastName, m.FirstName, r.AdmDate DESC");
     return conn.Execute(sql, params);
 }
+
+// The medicines of an admission: its pharmacy requests that were not cancelled,
+// in the order they were requested. The first column is the admission number.
+TQ_PROC("Velmora..spKidney_ListOfDrugs")
+{
+    return conn.Execute(
+        QStringLiteral("SELECT IdNum, strftime('%m/%d/%Y', RequestDate) AS [Date Ordered], Description AS [Drug Name], "
+                       "ifnull(Dosage, '') AS Dosage, ifnull(Remarks, '') AS Frequency, "
+                       "strftime('%m/%d/%Y', RequestDate) AS [Drug Date] "
+                       "FROM STATION..tbNurseLogBook WHERE IdNum = ? AND RevenueID = 'PH' AND RecordStatus <> 'C' "
+                       "ORDER BY RequestDate, LogID"),
+        { db::argAt(args, 0).trimmed() });
+}
+
+// The summary of medicines saved for an admission, in line order.
+TQ_PROC("Velmora..spKidney_LoadupdatedSummary")
+{
+    return conn.Execute(
+        QStringLiteral("SELECT IdNum, DateOrdered AS [Date Ordered], DrugName AS [Drug Name], Dosage, "
+                       "Freq AS Frequency, DrugDate AS [Drug Date] FROM Velmora..tbhemosummarymeds "
+                       "WHERE IdNum = ? ORDER BY CAST(trim(RowNum) AS INTEGER)"),
+        { db::argAt(args, 0).trimmed() });
+}

@@ -1,0 +1,580 @@
+// The workstation window: loading, the patient header, tabs, keys, account
+// checks and closing.
+#include "Session.h"
+#include "TestSupport.h"
+#include "WorkstationFixture.h"
+#include "common/CurrentPatient.h"
+#include "common/ExamCatalogueLine.h"
+#include "platform/components/PatientSearch.h"
+#include "platform/db/ProcRegistry.h"
+#include "platform/ui/CheckList.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TabControl.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "shell/frmMain.h"
+#include "workstation/frmFinal.h"
+#include "workstation/frmSearchPatient.h"
+#include "treatment/record/HemoMain.h"
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QCheckBox>
+
+using namespace testsupport;
+using Kind = PatientTypes::Kind;
+
+namespace {
+
+// Everything a load fills: the header boxes and the program-wide copies.
+QMap<QString, QString> snapshot(frmFinal* f)
+{
+    QMap<QString, QString> s;
+    for (ui::TextBox* t : f->findChildren<ui::TextBox*>())
+        if (t->objectName().startsWith("txt"))
+            s.insert(t->objectName(), t->text());
+    s.insert("AttendingDoctorCode", CurrentPatient::AttendingDoctorCode.toString());
+    s.insert("RateClass", CurrentPatient::RateClass);
+    s.insert("PatientAddress", CurrentPatient::PatientAddress);
+    s.insert("PatientAdmissionDate", CurrentPatient::PatientAdmissionDate);
+    s.insert("PatientDischargeDate", CurrentPatient::PatientDischargeDate);
+    s.insert("PatientRoom", CurrentPatient::PatientRoom);
+    s.insert("AccountCompany", CurrentPatient::AccountCompany);
+    s.insert("HospitalBillTotal", QString::number(CurrentPatient::HospitalBillTotal));
+    s.insert("PatientAccountNumber", f->PatientAccountNumber);
+    s.insert("AdmissionTime", f->AdmissionTimeText());
+    s.insert("DischargeTime", f->DischargeTimeText());
+    return s;
+}
+
+QString ageToday(int y, int m, int d)
+{
+    const QDate b(y, m, d), t = QDate::currentDate();
+    return QString::number(t.year() - y - ((t.month() < m || (t.month() == m && t.day() < d)) ? 1 : 0));
+}
+
+// A click on a line's check box, as the nurse ticks it: one Click of the list.
+void tickByMouse(ui::CheckList* l, int index)
+{
+    l->window()->show();
+    l->scrollToItem(l->item(index));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->checkRect(index).center());
+}
+
+int indexOfLine(const ui::CheckList* l, const QString& endsWith)
+{
+    for (int i = 0; i < l->ListCount(); ++i)
+        if (l->List(i).endsWith(endsWith))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+class TestFrmFinal : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void loadingOrder();
+    void header_data();
+    void header();
+    void copies_data();
+    void copies();
+    void noValueSurvivesTheNextPatient_data();
+    void noValueSurvivesTheNextPatient();
+    void patientNotFound_data();
+    void patientNotFound();
+    void patientIsCurrentBeforeTheTabs();
+    void resultsTabNeedsTheRight();
+    void tabsReload();
+    void functionKeyF5ReloadsTheSamePatient();
+    void outPatientAccountIsHisVisit_data();
+    void outPatientAccountIsHisVisit();
+    void otherDepartmentRefusals();
+    void searchButtons_data();
+    void searchButtons();
+    void summaryNumbersOnlyItsLines();
+    void exitAnsweredNo();
+    void exitShowsThePatientListReset();
+
+private:
+    frmFinal* open(const QString& admission, const QString& hospital, Kind kind, bool tick = true);
+    void closeWorkstation();
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Session> m_session;
+};
+
+void TestFrmFinal::initTestCase()
+{
+    m_db = std::make_unique<TestDb>();
+    fixture::seedWorkstation(m_db->conn());
+    m_session = std::make_unique<Session>(*m_db);
+}
+
+void TestFrmFinal::init()
+{
+    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3|10' WHERE EmployeeID = '1001'");
+}
+
+void TestFrmFinal::cleanup()
+{
+    ui::Forms::unload<frmFinal>();
+    ui::Forms::unload<frmSearchPatient>();
+}
+
+frmFinal* TestFrmFinal::open(const QString& admission, const QString& hospital, Kind kind, bool tick)
+{
+    ui::Forms::unload<frmFinal>();
+    CurrentPatient::SelectedAdmissionNumber = admission;
+    CurrentPatient::SelectedHospitalNumber = hospital;
+    CurrentPatient::SelectedKind = kind;
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    if (tick) {
+        f->Timer1->stop();
+        f->Timer1_Timer();
+    }
+    return f;
+}
+
+void TestFrmFinal::loadingOrder()
+{
+    CurrentPatient::ReloadXrayResults = false;
+    CurrentPatient::HospitalBillTotal = 99;
+    frmFinal* f = open("5001", "H1", Kind::InPatient, false);
+    // before the first tick: numbers copied, bill read, timer armed, flags set
+    QCOMPARE(f->txtId->text(), QStringLiteral("5001"));
+    QCOMPARE(f->txtPno->text(), QStringLiteral("H1"));
+    QCOMPARE(f->txtPatient->text(), QStringLiteral(" "));
+    QCOMPARE(CurrentPatient::HospitalBillTotal, 1500.0);
+    QVERIFY(f->Timer1->isActive());
+    QCOMPARE(f->Timer1->interval(), 1);
+    QVERIFY(CurrentPatient::ReloadXrayResults && CurrentPatient::ReloadClinicalSummary && f->ReloadCTResults
+            && f->ReloadPTResults && CurrentPatient::ReloadPulmoResults);
+    QVERIFY(!f->fraCommonExams->isEnabled());   // nothing may be ordered before the header
+    // the one-shot tick loads the header and stops the timer
+    QTRY_VERIFY(!f->Timer1->isActive());
+    QCOMPARE(f->txtPatient->text(), QStringLiteral("Dela Cruz ,Juan Santos"));
+    QVERIFY(f->fraCommonExams->isEnabled());
+    QVERIFY(f->cmdNextPatient[5]->isEnabled());
+    QCOMPARE(f->tabSSTab2->Tab(), 0);
+}
+
+void TestFrmFinal::header_data()
+{
+    QTest::addColumn<QString>("admission");
+    QTest::addColumn<QString>("hospital");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("value");
+
+    auto in = [](const char* box, const QString& v) {
+        QTest::addRow("in-patient %s", box) << "5001" << "H1" << int(Kind::InPatient) << box << v;
+    };
+    in("txtPatient", "Dela Cruz ,Juan Santos");
+    in("txtDoctor1", "Villanueva, Ramon Tolentino");
+    in("txtDoctor2", "Santiago, Carmela Abad");
+    in("txtDoctor3", " ");
+    in("txtId", "5001");
+    in("txtPno", "H1");
+    in("txtDateAdmitted", "01/10/2026");
+    in("txtRoom", "301");
+    in("txtDob", "02/03/1950");
+    in("txtSex", "M");
+    in("txtStatus", "Married");
+    in("txtAge", "75");
+    in("txtBT", "O+");
+    in("txtDiagnosis", "End stage renal disease");
+    in("txtBp", " ");
+    in("txtAdiet", "Renal diet");
+    in("txtADMDiagnosis", "End stage renal disease");
+    in("txtChiefComplaints", "Dyspnoea");
+    in("txtImpression", "Fluid overload");
+    in("txtMannerOfAdmission", "Wheelchair");
+
+    auto out = [](const char* box, const QString& v) {
+        QTest::addRow("out-patient %s", box) << "7001B" << "H3" << int(Kind::OutPatient) << box << v;
+    };
+    out("txtPatient", "Reyes ,Ana Lim");
+    out("txtDoctor1", "Mendoza, Arturo");
+    out("txtDoctor2", "Villanueva, Ramon Tolentino");
+    out("txtDoctor3", "");
+    out("txtId", "7001B");
+    out("txtRoom", "OPD");
+    out("txtDateAdmitted", "01/14/2026");
+    out("txtDob", "11/30/1975");
+    out("txtStatus", "Single");
+    out("txtAge", ageToday(1975, 11, 30));
+    out("txtBT", "");
+    out("txtDiagnosis", " ");
+    out("txtAdiet", "");
+    out("txtBp", "140/90");
+    out("txtATemp", "36.8");
+    out("txtAWt", "61");
+    out("txtChiefComplaints", "Scheduled hemodialysis");
+    out("txtMannerOfAdmission", "Ambulatory");
+    out("txtImpression", "");
+
+    // a missing patient master: the admission is found, its account number stays
+    QTest::addRow("no master: name") << "5009" << "H6" << int(Kind::InPatient) << "txtPatient" << " , ";
+    QTest::addRow("no master: room") << "5009" << "H6" << int(Kind::InPatient) << "txtRoom" << "205";
+}
+
+void TestFrmFinal::header()
+{
+    QFETCH(QString, admission);
+    QFETCH(QString, hospital);
+    QFETCH(int, kind);
+    QFETCH(QString, box);
+    QFETCH(QString, value);
+    frmFinal* f = open(admission, hospital, Kind(kind));
+    auto* t = f->findChild<ui::TextBox*>(box);
+    QVERIFY(t);
+    QCOMPARE(t->text(), value);
+}
+
+void TestFrmFinal::copies_data()
+{
+    QTest::addColumn<QString>("admission");
+    QTest::addColumn<QString>("hospital");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    auto in = [](const char* n, const QString& v) {
+        QTest::addRow("in-patient %s", n) << "5001" << "H1" << int(Kind::InPatient) << n << v;
+    };
+    in("AttendingDoctorCode", "D1");
+    in("RateClass", "C");
+    in("PatientAddress", "12 Mabini St, San Roque, Velmora, Riverside");
+    in("PatientAdmissionDate", "01/10/2026");
+    in("PatientDischargeDate", "");
+    in("PatientRoom", "301");
+    in("AccountCompany", "ACME Corp");
+    in("HospitalBillTotal", "1500");
+    in("PatientAccountNumber", "H1");
+    in("AdmissionTime", "08:30AM");
+    in("DischargeTime", "");
+    auto out = [](const char* n, const QString& v) {
+        QTest::addRow("out-patient %s", n) << "7001B" << "H3" << int(Kind::OutPatient) << n << v;
+    };
+    out("AttendingDoctorCode", "D3");
+    out("RateClass", "A");
+    out("PatientAddress", "8 Rizal Ave, Poblacion, Velmora, Riverside");
+    out("PatientAdmissionDate", "01/14/2026");
+    out("PatientDischargeDate", "");
+    out("PatientRoom", "OPD");
+    out("AccountCompany", "Riverside Mills");
+    out("HospitalBillTotal", "300");
+    out("PatientAccountNumber", "H3");
+    out("AdmissionTime", "07:45AM");
+    QTest::addRow("no master keeps the admission's account")
+        << "5009" << "H6" << int(Kind::InPatient) << "PatientAccountNumber" << "H6";
+    QTest::addRow("a discharged admission's dates")
+        << "5002" << "H1" << int(Kind::InPatient) << "PatientDischargeDate" << "06/05/2025";
+    QTest::addRow("a discharged admission's discharge time")
+        << "5002" << "H1" << int(Kind::InPatient) << "DischargeTime" << "02:15PM";
+}
+
+void TestFrmFinal::copies()
+{
+    QFETCH(QString, admission);
+    QFETCH(QString, hospital);
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    frmFinal* f = open(admission, hospital, Kind(kind));
+    QCOMPARE(snapshot(f).value(name), value);
+}
+
+void TestFrmFinal::noValueSurvivesTheNextPatient_data()
+{
+    QTest::addColumn<QString>("firstAdmission");
+    QTest::addColumn<QString>("firstHospital");
+    QTest::addColumn<int>("firstKind");
+    QTest::addColumn<QString>("admission");
+    QTest::addColumn<QString>("hospital");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("in-patient, then out-patient") << "5001" << "H1" << int(Kind::InPatient) << "7001B" << "H3"
+                                                  << int(Kind::OutPatient);
+    QTest::newRow("out-patient, then in-patient") << "7001B" << "H3" << int(Kind::OutPatient) << "5003" << "H2"
+                                                  << int(Kind::InPatient);
+    QTest::newRow("billed in-patient, then one without a bill")
+        << "5001" << "H1" << int(Kind::InPatient) << "5003" << "H2" << int(Kind::InPatient);
+    QTest::newRow("discharged, then current") << "5002" << "H1" << int(Kind::InPatient) << "5001" << "H1"
+                                              << int(Kind::InPatient);
+}
+
+void TestFrmFinal::noValueSurvivesTheNextPatient()
+{
+    QFETCH(QString, firstAdmission);
+    QFETCH(QString, firstHospital);
+    QFETCH(int, firstKind);
+    QFETCH(QString, admission);
+    QFETCH(QString, hospital);
+    QFETCH(int, kind);
+    MessageScript msgs;
+    const QMap<QString, QString> alone = snapshot(open(admission, hospital, Kind(kind)));
+    const QMap<QString, QString> first = snapshot(open(firstAdmission, firstHospital, Kind(firstKind)));
+    QVERIFY(first != alone);
+    const QMap<QString, QString> after = snapshot(open(admission, hospital, Kind(kind)));
+    for (auto it = alone.cbegin(); it != alone.cend(); ++it)
+        QCOMPARE(after.value(it.key()), it.value());
+}
+
+void TestFrmFinal::patientNotFound_data()
+{
+    QTest::addColumn<QString>("admission");
+    QTest::addColumn<QString>("hospital");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("in-patient") << "5999" << "H1" << int(Kind::InPatient);
+    QTest::newRow("out-patient") << "7999B" << "H3" << int(Kind::OutPatient);
+    QTest::newRow("out-patient of another hospital number") << "7001B" << "H4" << int(Kind::OutPatient);
+}
+
+void TestFrmFinal::patientNotFound()
+{
+    QFETCH(QString, admission);
+    QFETCH(QString, hospital);
+    QFETCH(int, kind);
+    open("5001", "H1", Kind::InPatient);
+    MessageScript msgs;
+    msgs.expect("could not be found");
+    frmFinal* f = open(admission, hospital, Kind(kind));
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().first().icon(), int(ui::vbExclamation));
+    QCOMPARE(f->txtPatient->text(), QStringLiteral(" "));
+    QCOMPARE(f->txtRoom->text(), QStringLiteral(" "));
+    QCOMPARE(CurrentPatient::RateClass, QString());
+    QCOMPARE(CurrentPatient::AccountCompany, QString());
+    QCOMPARE(CurrentPatient::HospitalBillTotal, 0.0);
+    QVERIFY(!f->fraCommonExams->isEnabled());
+    QVERIFY(!f->cmdSave->isEnabled());
+    for (int i = 1; i <= 6; ++i)
+        QVERIFY(!f->cmdNextPatient[i]->isEnabled());
+}
+
+// The tabs loaded with the window read the patient component: it must already
+// hold the new patient, not the one opened before.
+void TestFrmFinal::patientIsCurrentBeforeTheTabs()
+{
+    open("5001", "H1", Kind::InPatient);
+    QCOMPARE(Global::PatientSearch->Admission.IDNumber, QStringLiteral("5001"));
+    open("5003", "H2", Kind::InPatient, false);
+    QCOMPARE(Global::PatientSearch->Admission.IDNumber, QStringLiteral("5003"));
+    open("7001B", "H3", Kind::OutPatient, false);
+    QCOMPARE(Global::PatientSearch->PatientClass.clsOutPatient.IDNumber, QStringLiteral("7001B"));
+}
+
+void TestFrmFinal::resultsTabNeedsTheRight()
+{
+    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3' WHERE EmployeeID = '1001'");
+    frmFinal* f = open("5001", "H1", Kind::InPatient);
+    {
+        MessageScript msgs;
+        msgs.expect("Sorry you don't have access right to View Results!");
+        f->tabSSTab1->setTab(frmFinal::TabResults);
+        QVERIFY(msgs.allConsumed());
+        QCOMPARE(msgs.seen().size(), 1);
+        QCOMPARE(msgs.seen().first().title, QStringLiteral("Message"));
+        QCOMPARE(msgs.seen().first().icon(), int(ui::vbInformation));
+        QCOMPARE(f->tabSSTab1->Tab(), int(frmFinal::TabRequests));
+        QVERIFY(CurrentPatient::ReloadXrayResults);
+    }
+    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|10' WHERE EmployeeID = '1001'");
+    MessageScript none;
+    CurrentPatient::RadiologySection.clear();
+    f->tabSSTab1->setTab(frmFinal::TabResults);
+    QCOMPARE(f->tabSSTab1->Tab(), int(frmFinal::TabResults));
+    QVERIFY(!CurrentPatient::ReloadXrayResults);
+    QCOMPARE(CurrentPatient::RadiologySection, QStringLiteral("XR"));
+}
+
+void TestFrmFinal::tabsReload()
+{
+    frmFinal* f = open("5001", "H1", Kind::InPatient);
+    QVERIFY(CurrentPatient::ReloadClinicalSummary);
+    f->tabSSTab1->setTab(frmFinal::TabClinicalSummary);
+    QVERIFY(!CurrentPatient::ReloadClinicalSummary);
+    f->tabSSTab1->setTab(frmFinal::TabSummaryOfMedicines);
+    // the admission's medicines, cancelled requests left out, numbered
+    QCOMPARE(f->flxSummary->Rows(), 3);
+    QCOMPARE(f->flxSummary->TextMatrix(1, 3), QStringLiteral("EPOETIN ALFA 4000 IU"));
+    QCOMPARE(f->flxSummary->TextMatrix(1, 0), QStringLiteral(" 1"));
+    QCOMPARE(f->flxSummary->TextMatrix(2, 0), QStringLiteral(" 2"));
+    // a saved summary wins over the medicines
+    m_db->conn().Execute("INSERT INTO Velmora..tbhemosummarymeds (IdNum, DateOrdered, DrugName, Dosage, Freq, "
+                         "DrugDate, RowNum) VALUES ('5001','01/10/2026','EPOETIN','4000 IU','weekly','01/10/2026',' 1')");
+    f->tabSSTab1->setTab(frmFinal::TabRequests);
+    f->tabSSTab1->setTab(frmFinal::TabSummaryOfMedicines);
+    QCOMPARE(f->flxSummary->Rows(), 2);
+    QCOMPARE(f->flxSummary->TextMatrix(1, 3), QStringLiteral("EPOETIN"));
+    m_db->conn().Execute("DELETE FROM Velmora..tbhemosummarymeds");
+    QVERIFY(f->cmdSaveVitalSign->isEnabled());
+    QVERIFY(!open("7001B", "H3", Kind::OutPatient)->cmdSaveVitalSign->isEnabled());
+}
+
+void TestFrmFinal::functionKeyF5ReloadsTheSamePatient()
+{
+    frmFinal* f = open("5001", "H1", Kind::InPatient);
+    QVERIFY(!f->Timer1->isActive());
+    f->txtStatus->setText("changed");
+    CurrentPatient::SelectedAdmissionNumber = QStringLiteral("5003");   // another row chosen meanwhile
+    f->show();
+    QTest::keyClick(f->txtStatus, Qt::Key_F5);   // the window sees keys meant for its controls
+    QVERIFY(f->Timer1->isActive());
+    QTRY_VERIFY(!f->Timer1->isActive());
+    QCOMPARE(f->txtId->text(), QStringLiteral("5001"));
+    QCOMPARE(f->txtStatus->text(), QStringLiteral("Married"));
+    // other keys, F6 to F10 among them, change nothing here yet
+    int k = ui::vbKeyF9;
+    f->Form_KeyDown(k, 0);
+    QVERIFY(!f->Timer1->isActive());
+}
+
+void TestFrmFinal::outPatientAccountIsHisVisit_data()
+{
+    QTest::addColumn<QString>("loadedBefore");
+    QTest::addColumn<QString>("admission");
+    QTest::addColumn<QString>("hospital");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("open visit after a closed admission") << "5003" << "7001B" << "H3" << false;
+    QTest::newRow("closed visit after an open admission") << "5001" << "7003B" << "H5" << true;
+}
+
+void TestFrmFinal::outPatientAccountIsHisVisit()
+{
+    QFETCH(QString, loadedBefore);
+    QFETCH(QString, admission);
+    QFETCH(QString, hospital);
+    QFETCH(bool, closed);
+    frmFinal* f = open(admission, hospital, Kind::OutPatient);
+    QVERIFY(Global::PatientSearch->ValidateAdmission(loadedBefore));   // another window loads an admission
+    QCOMPARE(f->AccountClosed(), closed);
+    // the other-departments list asks the same question
+    const int ct = indexOfLine(f->lstListOthers, "CT");
+    QVERIFY(ct >= 0);
+    MessageScript msgs;
+    if (closed)
+        msgs.expect("The patient's account has already been closed . ");
+    tickByMouse(f->lstListOthers, ct);
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().size(), closed ? 1 : 0);
+    // closed: the line keeps the tick the nurse gave it; open: taken back (no picker yet)
+    QCOMPARE(f->lstListOthers->SelCount(), closed ? 1 : 0);
+}
+
+void TestFrmFinal::otherDepartmentRefusals()
+{
+    frmFinal* f = open("5001", "H1", Kind::InPatient);   // OkeyCT is off, OkeyPT on
+    const int ct = indexOfLine(f->lstListOthers, "CT");
+    MessageScript msgs;
+    msgs.expect("The patient's account has been placed under cash basis for ( CT Scan Charges ) by the Billing "
+                "Officer. Please refer to Billing Department for further instructions.");
+    tickByMouse(f->lstListOthers, ct);
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(f->lstListOthers->SelCount(), 0);   // taken back, no order line
+    QVERIFY(f->mshflexOrders->IsEmpty());
+    // a department the account may be charged for: its picker does not exist yet,
+    // so the tick is taken back quietly
+    const int pt = indexOfLine(f->lstListOthers, "PT");
+    tickByMouse(f->lstListOthers, pt);
+    QCOMPARE(f->lstListOthers->SelCount(), 0);
+    // an unknown department changes nothing but the tick
+    const int dn = indexOfLine(f->lstListOthers, "DN");
+    tickByMouse(f->lstListOthers, dn);
+    QCOMPARE(f->lstListOthers->SelCount(), 1);
+    QCOMPARE(msgs.seen().size(), 1);
+}
+
+void TestFrmFinal::searchButtons_data()
+{
+    QTest::addColumn<QString>("admission");
+    QTest::addColumn<QString>("rights");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no right, even on a closed account")
+        << "5003" << "|3" << "cmdLabMore" << "Sorry you don't have access right to Request Laboratory Exams!";
+    QTest::newRow("closed account") << "5003" << "|1" << "cmdXrayMore" << "The patient's account has already been closed . ";
+    QTest::newRow("open account: nothing to refuse") << "5001" << "|1" << "cmdUltraMore" << "";
+}
+
+void TestFrmFinal::searchButtons()
+{
+    QFETCH(QString, admission);
+    QFETCH(QString, rights);
+    QFETCH(QString, button);
+    QFETCH(QString, message);
+    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = ? WHERE EmployeeID = '1001'", { rights });
+    frmFinal* f = open(admission, admission == "5003" ? "H2" : "H1", Kind::InPatient);
+    MessageScript msgs;
+    if (!message.isEmpty())
+        msgs.expect(message);
+    f->findChild<QPushButton*>(button)->setEnabled(true);
+    f->fraCommonExams->setEnabled(true);
+    f->findChild<QPushButton*>(button)->click();
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(msgs.seen().first().title, QStringLiteral("Message"));
+}
+
+// More lines counted than the grid holds: numbers go only to lines that exist.
+void TestFrmFinal::summaryNumbersOnlyItsLines()
+{
+    const db::ProcFn* own = db::ProcRegistry::instance().find("Velmora..spKidney_LoadupdatedSummary");
+    QVERIFY(own);
+    const db::ProcFn saved = *own;
+    m_db->conn().Execute("INSERT INTO Velmora..tbhemosummarymeds (IdNum, DrugName, RowNum) VALUES "
+                         "('5001','A',' 1'), ('5001','B',' 2'), ('5001','C',' 3')");
+    // a summary procedure that returns fewer lines than were counted
+    db::ProcRegistry::instance().add("Velmora..spKidney_LoadupdatedSummary", [](db::Connection& c, const QStringList&) {
+        return c.Execute("SELECT IdNum, DrugName FROM Velmora..tbhemosummarymeds WHERE DrugName = 'A'");
+    });
+    frmFinal* f = open("5001", "H1", Kind::InPatient);
+    f->tabSSTab1->setTab(frmFinal::TabSummaryOfMedicines);
+    db::ProcRegistry::instance().add("Velmora..spKidney_LoadupdatedSummary", saved);
+    m_db->conn().Execute("DELETE FROM Velmora..tbhemosummarymeds");
+    QCOMPARE(Global::HemoMain->CountSummary(), 3);
+    QCOMPARE(f->flxSummary->Rows(), 2);
+    QCOMPARE(f->flxSummary->TextMatrix(1, 0), QStringLiteral(" 1"));
+}
+
+void TestFrmFinal::exitAnsweredNo()
+{
+    frmFinal* f = open("5001", "H1", Kind::InPatient);
+    MessageScript msgs;
+    msgs.expect("Do you want to Exit?", ui::vbNo);
+    f->cmdExit_Click();
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().first().style, int(ui::vbQuestion + ui::vbYesNo));
+    QCOMPARE(msgs.seen().first().title, QStringLiteral("Message"));
+    QVERIFY(ui::Forms::isLoaded<frmFinal>());
+    QCOMPARE(f->txtId->text(), QStringLiteral("5001"));
+}
+
+void TestFrmFinal::exitShowsThePatientListReset()
+{
+    frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
+    list->ListView1->setCurrentItem(list->ListView1->topLevelItem(0));
+    list->ListView1_Click();
+    list->txtSearch[0]->setText("Dela");
+    frmFinal* f = open("5001", "H1", Kind::InPatient);
+    MessageScript msgs;
+    msgs.expect("Do you want to Exit?", ui::vbYes);
+    f->cmdExit_Click();
+    QVERIFY(!ui::Forms::isLoaded<frmFinal>());
+    QVERIFY(list->isVisible());
+    QVERIFY(!list->Frame3->isEnabled());
+    QVERIFY(!list->Image2->isVisible());
+    QCOMPARE(list->txtSearch[0]->text(), QString());
+    QCOMPARE(list->ListView1->ListItemCount(), 2);   // the rows stay
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QTEST_MAIN(TestFrmFinal)
+#include "tst_frmFinal.moc"
