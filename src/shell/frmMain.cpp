@@ -273,6 +273,12 @@ void frmMain::setLedgerEnabled(bool on)
     ToolbarButton(3)->setEnabled(can);
 }
 
+void frmMain::restoreLedgerEntries()
+{
+    const Links& l = links();
+    setLedgerEnabled(l.patientSelected && l.patientSelected());
+}
+
 void frmMain::setTransactionEnabled(bool on)
 {
     m_transactionWanted = on;

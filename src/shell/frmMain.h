@@ -42,6 +42,8 @@ public:
         std::function<bool(QString* idNum)> dischargeNotice;
         std::function<void(const QString& idNum)> clearPatient; // frmClearPatient, modal
         std::function<void()> buildPackage;              // the package builder, modal
+        // Whether a patient is selected in the open patient list (frmSearchPatient).
+        std::function<bool()> patientSelected;
     };
     static Links& links();
 
@@ -65,6 +67,10 @@ public:
     // does not exist stays disabled.
     void setLedgerEnabled(bool on);
     void setTransactionEnabled(bool on);
+    // Gives the ledger entries back the state the patient list decides: enabled
+    // exactly while a patient is selected in it (after a window that may have
+    // changed them closes).
+    void restoreLedgerEntries();
 
     // Files the start-up loads (a file in the program's folder wins over the
     // built-in one). Tests point them elsewhere.

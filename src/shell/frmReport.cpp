@@ -28,10 +28,10 @@ void frmReport::showEvent(QShowEvent* e)
 
 void frmReport::closeEvent(QCloseEvent* e)
 {
-    // The main window's "Patient's Ledger" menu item and toolbar button become
-    // available again, whatever their state was.
+    // The main window's "Patient's Ledger" menu item and toolbar button get back
+    // the state the patient list gives them.
     if (ui::Forms::isLoaded<frmMain>())
-        ui::Forms::get<frmMain>()->setLedgerEnabled(true);
+        ui::Forms::get<frmMain>()->restoreLedgerEntries();
     // Inside the main window the frame goes with the window.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->deleteLater();

@@ -688,7 +688,7 @@ void frmFinal::loadInPatientHeader()
     txtChiefComplaints->setText(a.History.ChiefComplaint);
     txtImpression->setText(a.History.AdmittingImpression);
 
-    PatientAccountNumber = a.Patient.Account.AccountNumber;
+    PatientAccountNumber = a.Account.AccountNumber;   // the admission's account, until the master says
     CurrentPatient::AccountCompany = a.Account.Company;
     txtAge->setText(a.Age);
     txtPno->setText(a.HospitalNumber);

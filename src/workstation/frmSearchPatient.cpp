@@ -70,6 +70,7 @@ const QString kClip = QStringLiteral("FINDFILE.avi");
 // The main window opens the list from its menu and toolbar.
 const bool linked = [] {
     frmMain::links().patientList = [] { frmSearchPatient::ShowList(); };
+    frmMain::links().patientSelected = [] { return frmSearchPatient::PatientSelected(); };
     return true;
 }();
 

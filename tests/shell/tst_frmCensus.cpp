@@ -5,6 +5,8 @@
 #include "shell/Global.h"
 #include "shell/Module1.h"
 #include "shell/frmCensus.h"
+#include "platform/ui/ListView.h"
+#include "workstation/frmSearchPatient.h"
 #include "shell/frmMain.h"
 #include "shell/frmReport.h"
 #include <QAction>
@@ -232,8 +234,13 @@ void TestFrmCensus::insideTheMainWindow()
     Module1::OpenReport(Module1::ReportPath(QStringLiteral("CensusAll.rpt")), {});
     const auto current = Module1::CurrentReport;
     QPointer<QMdiSubWindow> alive(sub);
+    // A patient is selected in the patient list: closing the report makes the
+    // ledger available, and leaves CurrentReport alone.
+    frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
+    QVERIFY(list->ListView1->ListItemCount() > 0);
+    list->ListView1->setCurrentItem(list->ListView1->topLevelItem(0));
+    main->setLedgerEnabled(false);
     QVERIFY(sub->close());
-    // Closing it makes the ledger available, and leaves CurrentReport alone.
     QVERIFY(main->mnuMLedger->isEnabled());
     QVERIFY(main->ToolbarButton(3)->isEnabled());
     QCOMPARE(Module1::CurrentReport, current);

@@ -51,11 +51,6 @@ QMap<QString, QString> snapshot(frmFinal* f)
     return s;
 }
 
-QString ageToday(int y, int m, int d)
-{
-    const QDate b(y, m, d), t = QDate::currentDate();
-    return QString::number(t.year() - y - ((t.month() < m || (t.month() == m && t.day() < d)) ? 1 : 0));
-}
 
 // A click on a line's check box, as the nurse ticks it: one Click of the list.
 void tickByMouse(ui::CheckList* l, int index)
@@ -177,8 +172,8 @@ void TestFrmFinal::header_data()
         QTest::addRow("in-patient %s", box) << "5001" << "H1" << int(Kind::InPatient) << box << v;
     };
     in("txtPatient", "Dela Cruz ,Juan Santos");
-    in("txtDoctor1", "Villanueva, Ramon Tolentino");
-    in("txtDoctor2", "Santiago, Carmela Abad");
+    in("txtDoctor1", "Ramon T. Villanueva");
+    in("txtDoctor2", "Carmela A. Santiago");
     in("txtDoctor3", " ");
     in("txtId", "5001");
     in("txtPno", "H1");
@@ -201,15 +196,15 @@ void TestFrmFinal::header_data()
         QTest::addRow("out-patient %s", box) << "7001B" << "H3" << int(Kind::OutPatient) << box << v;
     };
     out("txtPatient", "Reyes ,Ana Lim");
-    out("txtDoctor1", "Mendoza, Arturo");
-    out("txtDoctor2", "Villanueva, Ramon Tolentino");
+    out("txtDoctor1", "Arturo Mendoza");
+    out("txtDoctor2", "Ramon T. Villanueva");
     out("txtDoctor3", "");
     out("txtId", "7001B");
     out("txtRoom", "OPD");
     out("txtDateAdmitted", "01/14/2026");
     out("txtDob", "11/30/1975");
     out("txtStatus", "Single");
-    out("txtAge", ageToday(1975, 11, 30));
+    out("txtAge", "50");   // at the visit
     out("txtBT", "");
     out("txtDiagnosis", " ");
     out("txtAdiet", "");

@@ -10,6 +10,7 @@
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include "shell/frmMain.h"
+#include "shell/frmReport.h"
 #include "workstation/frmFinal.h"
 #include "workstation/frmSearchPatient.h"
 #include <QAction>
@@ -394,11 +395,21 @@ void TestFrmSearchPatient::ledgerEntriesFollowTheSelection()
     selectRow("5003");
     QVERIFY(m->mnuMLedger->isEnabled());
     QVERIFY(m->ToolbarButton(3)->isEnabled());
-    // something enabled them behind the list's back (a report window closing): restored
+    // closing a report window gives them back the list's state
+    auto closeReportWindow = [m] {
+        auto* r = new frmReport();
+        ui::showChild(r);
+        r->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    m->setLedgerEnabled(false);
+    closeReportWindow();
+    QVERIFY(m->mnuMLedger->isEnabled());
     w->txtSearch[0]->setText("Nobody");
     w->Command1_Click();
+    QVERIFY(!m->mnuMLedger->isEnabled());
     m->setLedgerEnabled(true);
-    frmSearchPatient::SyncLedgerEntries();
+    closeReportWindow();
     QVERIFY(!m->mnuMLedger->isEnabled());
     // closing the list turns them off and gives back the transaction button
     w->txtSearch[0]->clear();
