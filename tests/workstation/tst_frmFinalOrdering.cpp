@@ -1,0 +1,410 @@
+// Ordering a common exam by ticking it in the workstation's catalogue lists.
+#include "Session.h"
+#include "TestSupport.h"
+#include "common/CurrentPatient.h"
+#include "common/OrderLine.h"
+#include "common/RequestLine.h"
+#include "platform/ui/CheckList.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include "requests/frmRemarks.h"
+#include "shell/Global.h"
+#include "workstation/frmFinal.h"
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace testsupport;
+
+namespace {
+
+const QString kRecordCash = "The patient's account has been placed under cash basis by the Billing Officer. "
+                            "Please refer to Billing Department for further instructions.";
+const QString kClosed = "The patient's account has already been closed . If you have charges to make, notify the "
+                        "Billing staff immediateley for further instructions.....";
+QString admissionCash(const QString& charges)
+{
+    return "The patient's account has been placed under cash basis for ( " + charges
+        + " Charges ) by the Billing Officer. Please refer to Billing Department for further instructions.";
+}
+
+// Answers the remarks dialog: Stat or routine, and the remarks typed.
+ModalScript::Step remarks(bool stat, const QString& text)
+{
+    return [=](QDialog* d) -> int {
+        auto* r = qobject_cast<frmRemarks*>(d);
+        if (!r)
+            return QDialog::Rejected;
+        if (stat)
+            r->Option1[1]->click();
+        r->txtRemarks->setText(text);
+        r->Command1->click();
+        return r->result();
+    };
+}
+
+} // namespace
+
+class TestFrmFinalOrdering : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void gatesInTheirOrder_data();
+    void gatesInTheirOrder();
+    void clearanceIsReadForEveryTick();
+    void untickAlwaysWithdrawsTheOrder_data();
+    void untickAlwaysWithdrawsTheOrder();
+    void pendingExamIsRefused();
+    void remarksAndStatGoIntoTheOrder();
+    void priceFollowsTheRateClass_data();
+    void priceFollowsTheRateClass();
+    void anExamAlreadyOrderedIsNotAddedTwice();
+    void xrayAndUltrasoundLines();
+    void orderedTickedSavedAndCancelled();
+    void nextSaveAfterARoomTransferUsesTheNewRoom();
+
+private:
+    void tick(ui::CheckList* list, int index, bool on);
+    int indexOf(ui::CheckList* list, const QString& description);
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Session> m_session;
+    frmFinal* f = nullptr;
+};
+
+void TestFrmFinalOrdering::init()
+{
+    m_db = std::make_unique<TestDb>();
+    db::Connection& c = m_db->conn();
+    c.Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
+              "('1001','Maria','Reyes','MSR')");
+    c.Execute("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('000123','Dela Cruz','Juan')");
+    c.Execute("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','B','3S')");
+    c.Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AttendingDr1, Okeylab, Okeyxray, "
+              "Okeyultra) VALUES ('24000077','000123','2024-03-01 08:00:00','301','2101',1,1,1)");
+    c.Execute("INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra) VALUES ('24000077',1,1,1)");
+    c.Execute("INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, SectionCode, Status, Common) VALUES "
+              "('LB','1','COMPLETE BLOOD COUNT','HEM','A','Y'), ('LB','21','CREATININE','CHE','A','Y'), "
+              "('XR','1','CHEST PA',NULL,'A','Y'), ('US','12','WHOLE ABDOMEN',NULL,'A','Y')");
+    const double base[] = { 200, 220, 250, 280, 320 };
+    for (int k = 0; k < 5; ++k)
+        for (const char* exam : { "LB|1", "LB|21", "XR|1" }) {
+            const QStringList e = QString::fromLatin1(exam).split('|');
+            c.Execute("INSERT INTO STATION..tbNurseExamRate (RevenueID, Code, RateClass, Amount) VALUES (?,?,?,?)",
+                      { e[0], e[1], QString(QChar('A' + k)), base[k] });
+        }
+    m_session = std::make_unique<Session>(*m_db);
+    CurrentPatient::SelectedAdmissionNumber = "24000077";
+    CurrentPatient::SelectedHospitalNumber = "000123";
+    CurrentPatient::SelectedKind = PatientTypes::Kind::InPatient;
+    f = ui::Forms::get<frmFinal>();
+    f->Timer1->stop();
+    f->resize(1200, 800);
+    f->show();
+    f->LoadPatient();
+    QCOMPARE(f->txtRoom->text(), QStringLiteral("301"));
+}
+
+void TestFrmFinalOrdering::cleanup()
+{
+    ui::Forms::unload<frmFinal>();
+    f = nullptr;
+    m_session.reset();
+    m_db.reset();
+}
+
+// The nurse clicks the line's check box.
+void TestFrmFinalOrdering::tick(ui::CheckList* list, int index, bool on)
+{
+    QVERIFY(list->isEnabled() && list->isVisible());
+    QCOMPARE(list->Selected(index), !on);
+    list->scrollToItem(list->item(index));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->checkRect(index).center());
+}
+
+int TestFrmFinalOrdering::indexOf(ui::CheckList* list, const QString& description)
+{
+    for (int i = 0; i < list->ListCount(); ++i)
+        if (list->List(i).startsWith(description))
+            return i;
+    return -1;
+}
+
+void TestFrmFinalOrdering::gatesInTheirOrder_data()
+{
+    QTest::addColumn<QVariant>("record");      // patient record's Okeylab; invalid: no record row
+    QTest::addColumn<bool>("closed");          // the admission is billed
+    QTest::addColumn<int>("admissionFlag");    // the admission's Okeylab
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("stillTicked");
+    QTest::newRow("no patient record, everything refused") << QVariant() << true << 0 << kRecordCash << true;
+    QTest::newRow("record on cash basis") << QVariant(0) << true << 0 << kRecordCash << true;
+    QTest::newRow("closed account next") << QVariant(1) << true << 0 << kClosed << true;
+    QTest::newRow("admission on cash basis last") << QVariant(1) << false << 0 << admissionCash("Laboratory") << false;
+}
+
+void TestFrmFinalOrdering::gatesInTheirOrder()
+{
+    QFETCH(QVariant, record);
+    QFETCH(bool, closed);
+    QFETCH(int, admissionFlag);
+    QFETCH(QString, message);
+    QFETCH(bool, stillTicked);
+    db::Connection& c = m_db->conn();
+    if (record.isValid())
+        c.Execute("UPDATE PATIENT_DATA..tbpatient2 SET Okeylab = ?", { record });
+    else
+        c.Execute("DELETE FROM PATIENT_DATA..tbpatient2");
+    c.Execute("UPDATE PATIENT_DATA..tbPatient SET Okeylab = ?, BillingDate = ?",
+              { admissionFlag, closed ? QVariant("2024-03-05 10:00:00") : QVariant() });
+
+    MessageScript msgs;
+    msgs.expect(message);
+    ModalScript modal; // no remarks dialog may open
+    const int i = indexOf(f->lstListLaboratory, "Creatinine");
+    const QString line = f->lstListLaboratory->List(i);
+    tick(f->lstListLaboratory, i, true);
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().size(), 1);
+    QCOMPARE(msgs.seen().first().text, message);
+    QCOMPARE(msgs.seen().first().title, QStringLiteral("Message"));
+    QCOMPARE(msgs.seen().first().style, int(ui::vbExclamation));
+    QVERIFY(f->mshflexOrders->IsEmpty());
+    const int now = indexOf(f->lstListLaboratory, "Creatinine");
+    QCOMPARE(f->lstListLaboratory->List(now), line);
+    QCOMPARE(f->lstListLaboratory->Selected(now), stillTicked);
+}
+
+void TestFrmFinalOrdering::clearanceIsReadForEveryTick()
+{
+    // The laboratory is cleared, so its tick passes...
+    MessageScript msgs;
+    ModalScript modal;
+    modal.then(remarks(false, ""));
+    tick(f->lstListLaboratory, indexOf(f->lstListLaboratory, "Creatinine"), true);
+    QCOMPARE(f->OrderLineCount(), 1);
+    QVERIFY(f->ChargesAllowed);
+    // ...but the patient record goes away before the X-ray tick: not cleared.
+    m_db->conn().Execute("DELETE FROM PATIENT_DATA..tbpatient2");
+    msgs.expect(kRecordCash);
+    tick(f->lstListXray, 0, true);
+    QVERIFY(msgs.allConsumed());
+    QVERIFY(!f->ChargesAllowed);
+    QCOMPARE(f->OrderLineCount(), 1);
+}
+
+void TestFrmFinalOrdering::untickAlwaysWithdrawsTheOrder_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("open account") << "";
+    QTest::newRow("record now on cash basis") << "UPDATE PATIENT_DATA..tbpatient2 SET Okeylab = 0";
+    QTest::newRow("account now closed") << "UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2024-03-05 10:00:00'";
+    QTest::newRow("admission now on cash basis") << "UPDATE PATIENT_DATA..tbPatient SET Okeylab = 0";
+}
+
+void TestFrmFinalOrdering::untickAlwaysWithdrawsTheOrder()
+{
+    QFETCH(QString, change);
+    MessageScript msgs;
+    ModalScript modal;
+    modal.then(remarks(false, "")).then(remarks(false, ""));
+    const int cbc = indexOf(f->lstListLaboratory, "Complete blood count");
+    tick(f->lstListLaboratory, cbc, true);
+    tick(f->lstListLaboratory, indexOf(f->lstListLaboratory, "Creatinine"), true);
+    QCOMPARE(f->OrderLineCount(), 2);
+    if (!change.isEmpty())
+        m_db->conn().Execute(change);
+
+    tick(f->lstListLaboratory, cbc, false); // no message: withdrawing needs no clearance
+    QCOMPARE(msgs.seen().size(), 0);
+    QCOMPARE(f->OrderLineCount(), 1);
+    QVERIFY(f->OrderLineAt(1).description.startsWith("Creatinine"));
+    // and so Save sends only what is still ticked
+    m_db->conn().Execute("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL, Okeylab = 1");
+    f->cmdSave_Click();
+    QCOMPARE(m_db->scalar("SELECT group_concat(ItemID) FROM STATION..tbNurseLogBook").toString(), QStringLiteral("21"));
+}
+
+void TestFrmFinalOrdering::pendingExamIsRefused()
+{
+    RequestLine earlier;
+    earlier.hospitalNumber = "000123";
+    earlier.admissionNumber = "24000077";
+    earlier.itemCode = "21";
+    earlier.department = "LB";
+    earlier.requestDateTime = "03/07/2024 02:05:09 PM";
+    m_db->conn().Execute(earlier.call());
+
+    MessageScript msgs;
+    msgs.expect("The same exam had been requested at...03/07/2024 2:05:09 PM   and it is Pending...");
+    ModalScript modal;
+    const int i = indexOf(f->lstListLaboratory, "Creatinine");
+    tick(f->lstListLaboratory, i, true);
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().first().title, QStringLiteral("Message "));
+    QCOMPARE(msgs.seen().first().style, int(ui::vbOKOnly));
+    QCOMPARE(modal.shown(), 0);
+    QVERIFY(f->mshflexOrders->IsEmpty());
+    QVERIFY(!f->lstListLaboratory->Selected(indexOf(f->lstListLaboratory, "Creatinine")));
+    // the same exam pending in another department is no reason to refuse
+    m_db->conn().Execute("UPDATE STATION..tbNurseLogBook SET RevenueID = 'XR'");
+    modal.then(remarks(false, ""));
+    tick(f->lstListLaboratory, i, true);
+    QCOMPARE(f->OrderLineCount(), 1);
+}
+
+void TestFrmFinalOrdering::remarksAndStatGoIntoTheOrder()
+{
+    MessageScript msgs;
+    ModalScript modal;
+    modal.then(remarks(true, " after dialysis ")).then(remarks(false, "patient's own request"));
+    const int cbc = indexOf(f->lstListLaboratory, "Complete blood count");
+    tick(f->lstListLaboratory, cbc, true);
+    tick(f->lstListXray, 0, true);
+    QCOMPARE(modal.shown(), 2);
+    const OrderLine lab = f->OrderLineAt(1);
+    QCOMPARE(lab.dept, QStringLiteral("LB"));
+    QCOMPARE(lab.code, QStringLiteral("   1"));
+    QCOMPARE(lab.qty, QStringLiteral("1"));
+    QCOMPARE(lab.section, QStringLiteral("HEM"));
+    QCOMPARE(lab.stat, QStringLiteral("Y"));
+    QCOMPARE(lab.remarks, QStringLiteral(" after dialysis "));
+    QCOMPARE(lab.list, QStringLiteral("lstListLaboratory"));
+    QCOMPARE(lab.string, f->lstListLaboratory->List(cbc));
+    QCOMPARE(lab.listIndex, QString::number(cbc));
+    const OrderLine xray = f->OrderLineAt(2);
+    QCOMPARE(xray.stat, QStringLiteral("N"));
+    QCOMPARE(xray.remarks, QStringLiteral("patient's own request"));
+
+    f->cmdSave_Click();
+    QCOMPARE(m_db->scalar("SELECT Stat || '|' || Remarks FROM STATION..tbNurseLogBook WHERE RevenueID = 'LB'").toString(),
+             QStringLiteral("Y|after dialysis"));
+    QCOMPARE(m_db->scalar("SELECT Stat || '|' || Remarks FROM STATION..tbNurseLogBook WHERE RevenueID = 'XR'").toString(),
+             QStringLiteral("N|patient's own request"));
+}
+
+void TestFrmFinalOrdering::priceFollowsTheRateClass_data()
+{
+    QTest::addColumn<QString>("rateClass");
+    QTest::addColumn<QString>("exam");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("A") << "A" << "Creatinine" << " 200";
+    QTest::newRow("B") << "B" << "Creatinine" << " 220";
+    QTest::newRow("C") << "C" << "Creatinine" << " 250";
+    QTest::newRow("D") << "D" << "Creatinine" << " 280";
+    QTest::newRow("E") << "E" << "Creatinine" << " 320";
+    QTest::newRow("no price for the exam") << "B" << "Whole abdomen" << "";
+}
+
+void TestFrmFinalOrdering::priceFollowsTheRateClass()
+{
+    QFETCH(QString, rateClass);
+    QFETCH(QString, exam);
+    QFETCH(QString, amount);
+    CurrentPatient::RateClass = rateClass;
+    MessageScript msgs;
+    ModalScript modal;
+    modal.then(remarks(false, ""));
+    ui::CheckList* list = exam == "Creatinine" ? f->lstListLaboratory : f->lstListUltra;
+    tick(list, indexOf(list, exam), true);
+    QCOMPARE(f->OrderLineCount(), 1);
+    QCOMPARE(f->OrderLineAt(1).amount, amount);
+    f->cmdSave_Click();
+    const QVariant stored = m_db->scalar("SELECT Amount FROM STATION..tbNurseLogBook");
+    QCOMPARE(stored.isNull(), amount.isEmpty());
+    if (!amount.isEmpty())
+        QCOMPARE(stored.toDouble(), amount.toDouble());
+}
+
+void TestFrmFinalOrdering::anExamAlreadyOrderedIsNotAddedTwice()
+{
+    MessageScript msgs;
+    ModalScript modal;
+    modal.then(remarks(false, ""));
+    const int i = indexOf(f->lstListLaboratory, "Creatinine");
+    tick(f->lstListLaboratory, i, true);
+    QCOMPARE(f->OrderLineCount(), 1);
+    // a click on the ticked line again (the user moved away and back)
+    f->lstListLaboratory->setListIndex(indexOf(f->lstListLaboratory, "Complete blood count"));
+    f->lstListLaboratory->setListIndex(i);
+    QCOMPARE(modal.shown(), 1);
+    QCOMPARE(msgs.seen().size(), 0);
+    QCOMPARE(f->OrderLineCount(), 1);
+    QVERIFY(f->lstListLaboratory->Selected(i));
+}
+
+void TestFrmFinalOrdering::xrayAndUltrasoundLines()
+{
+    RequestLine pendingUs;
+    pendingUs.hospitalNumber = "000123";
+    pendingUs.admissionNumber = "24000077";
+    pendingUs.itemCode = "12";
+    pendingUs.department = "US";
+    pendingUs.requestDateTime = "03/07/2024 08:00:00 AM";
+    m_db->conn().Execute(pendingUs.call());
+    MessageScript msgs;
+    msgs.expect("The same exam had been requested at...03/07/2024 8:00:00 AM");
+    ModalScript modal;
+    modal.then(remarks(false, ""));
+    tick(f->lstListXray, 0, true);
+    tick(f->lstListUltra, 0, true);
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(f->OrderLineCount(), 1);
+    const OrderLine xray = f->OrderLineAt(1);
+    QCOMPARE(xray.dept, QStringLiteral("XR"));
+    QCOMPARE(xray.code, QStringLiteral("   1"));
+    QCOMPARE(xray.section, QString());
+    QCOMPARE(xray.amount, QStringLiteral(" 220"));
+    QCOMPARE(xray.list, QStringLiteral("lstListXray"));
+}
+
+// The nurse's road on one patient: tick, save, see it pending, cancel it.
+void TestFrmFinalOrdering::orderedTickedSavedAndCancelled()
+{
+    MessageScript msgs;
+    ModalScript modal;
+    modal.then(remarks(false, "")).then(remarks(true, "urgent"));
+    tick(f->lstListLaboratory, indexOf(f->lstListLaboratory, "Creatinine"), true);
+    tick(f->lstListXray, 0, true);
+    f->cmdSave_Click();
+    QVERIFY(f->mshflexOrders->IsEmpty());
+    ui::FlexGrid* pending = f->mshflexProcessed[1];
+    QCOMPARE(pending->Rows(), 3);
+    QCOMPARE(pending->TextMatrix(2, 1), QStringLiteral("Chest pa"));
+    pending->setRow(2);
+    msgs.expect("Are you sure you want to Cancel this request?", ui::vbYes);
+    emit pending->DblClick();
+    QCOMPARE(pending->Rows(), 2);
+    QCOMPARE(pending->TextMatrix(1, 1), QStringLiteral("Creatinine"));
+    QCOMPARE(m_db->scalar("SELECT group_concat(RevenueID || RecordStatus, ',') FROM (SELECT * FROM "
+                          "STATION..tbNurseLogBook ORDER BY LogID)").toString(),
+             QStringLiteral("LB ,XRC"));
+}
+
+void TestFrmFinalOrdering::nextSaveAfterARoomTransferUsesTheNewRoom()
+{
+    m_db->conn().Execute("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('404','E','4N')");
+    m_db->conn().Execute("UPDATE PATIENT_DATA..tbPatient SET RoomID = '404'");
+    MessageScript msgs;
+    ModalScript modal;
+    modal.then(remarks(false, "")).then(remarks(false, ""));
+    tick(f->lstListLaboratory, indexOf(f->lstListLaboratory, "Creatinine"), true);
+    msgs.expect("Patient is transfered to room 404  -4N");
+    f->cmdSave_Click();
+    QVERIFY(msgs.allConsumed());
+    QVERIFY(f->mshflexOrders->IsEmpty());
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNurseLogBook").toInt(), 0);
+    // the header comes back with the new room and its price class
+    QTRY_COMPARE(f->txtRoom->text(), QStringLiteral("404"));
+    QCOMPARE(CurrentPatient::RateClass, QStringLiteral("E"));
+    tick(f->lstListLaboratory, indexOf(f->lstListLaboratory, "Creatinine"), true);
+    QCOMPARE(f->OrderLineAt(1).amount, QStringLiteral(" 320"));
+    f->cmdSave_Click();
+    QCOMPARE(msgs.seen().size(), 1);
+    QCOMPARE(m_db->scalar("SELECT Amount FROM STATION..tbNurseLogBook").toDouble(), 320.0);
+}
+
+QTEST_MAIN(TestFrmFinalOrdering)
+#include "tst_frmFinalOrdering.moc"
