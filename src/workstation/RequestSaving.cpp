@@ -133,12 +133,13 @@ void Save(frmFinal& f)
         f.Timer1->start();
         return;
     }
-    const bool saved = f.SaveRequests();
-    f.LoadRequestStatus();
-    if (saved) {
+    // Committed orders leave the grid before anything else can fail, so that
+    // they are never sent twice.
+    if (f.SaveRequests()) {
         f.UnloadExamPickers();
         f.Form_Initialize();
     }
+    f.LoadRequestStatus();
 }
 
 } // namespace RequestSaving
