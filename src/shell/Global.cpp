@@ -59,6 +59,14 @@ bool HasAccessRight(const QString& rightCode, const QString& employee)
     return false;
 }
 
+QString GetInventoryType(const QString& locationId)
+{
+    db::Recordset rs = DbConnection->Execute(
+        QStringLiteral("Select Isnull(InventoryType,'') As InventoryType From INVENTORY..tbInvLocation Where LocationID = ?"),
+        { locationId.trimmed() });
+    return rs.EOF_() ? QString() : rs.Text(QStringLiteral("InventoryType"));
+}
+
 void ReleaseSession()
 {
     DrugPicker.reset();

@@ -79,6 +79,10 @@ void InitSystemInfo(const QString& systemCode);
 // (or blanks only) means the signed-in one. Read afresh at every call.
 bool HasAccessRight(const QString& rightCode, const QString& employee = QString());
 
+// The inventory type of a stock location ("C" marks central supply), "" when the
+// location is unknown or has none. Blanks around the id are ignored.
+QString GetInventoryType(const QString& locationId);
+
 // Releases every component instance and empties the session values (the end of
 // a run; tests start each run afresh).
 void ReleaseSession();

@@ -5,6 +5,10 @@
 #include "platform/db/Connection.h"
 #include "platform/reports/ValueFormat.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Twips.h"
+#include "workstation/frmFinal.h"
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QCoreApplication>
 #include <QDir>
 
@@ -181,6 +185,61 @@ void ShowReportViewer(bool showGroupTree, const QString& caption, bool directPri
     ui::ShowModal(frm.get());
     frm.reset();
     CurrentReport.reset();
+}
+
+// ---- shared lookups and checks ----
+
+bool RefNumExists(const QString& refNum)
+{
+    const QString r = refNum.trimmed();
+    db::Recordset rs = Global::DbConnection->Execute(
+        QStringLiteral("Select Refnum From BILLING..tbBillDailyBill Where Refnum = ?"
+                       " Union All  Select Refnum From BILLING..tbBillOPDailyOut Where Refnum = ?"
+                       " Union All  Select Refnum From INVENTORY..tbInvStockcard Where Refnum = ?"),
+        { r, r, r });
+    return !rs.EOF_();
+}
+
+bool IsDepartmentCleared(const QString& admissionNumber, const QString& deptCode)
+{
+    db::Recordset rs = Global::DbConnection->Execute(
+        db::SpCall(QStringLiteral("STATION..sp_Nurse_Check_ClearedDepartment"),
+                   { admissionNumber.trimmed(), deptCode.trimmed() }));
+    if (rs.EOF_())
+        return false;
+    return !rs.Text(QStringLiteral("ClearDate")).isEmpty();
+}
+
+QString NullToSpace(QVariant& value)
+{
+    const QString result = value.isNull() ? QStringLiteral(" ") : value.toString();
+    value = result;
+    return result;
+}
+
+QString PadLeft(const QString& text, short width, short mode)
+{
+    if (mode != 1)
+        return QString();
+    const QString t = text.trimmed();
+    if (t.size() < width)
+        return t + QString(width - t.size(), QLatin1Char(' '));
+    return text;
+}
+
+void AppendClinicalText(const QString& text, short size, const QString& fontName, quint32 colour, bool italic,
+                        bool beforeSelection)
+{
+    QTextEdit* box = ui::Forms::get<frmFinal>()->rtbClinical;
+    QTextCursor cursor = box->textCursor();
+    QTextCharFormat format;
+    format.setFontFamilies({ fontName });
+    format.setForeground(ui::vbColor(colour));
+    format.setFontPointSize(size);
+    format.setFontItalic(italic);
+    const QString selection = cursor.selectedText();
+    cursor.insertText(beforeSelection ? text + selection : selection + text, format);
+    box->setTextCursor(cursor);
 }
 
 } // namespace Module1

@@ -75,4 +75,24 @@ using ReportLogOnReader = std::function<ReportLogOn()>;
 ReportLogOnReader setReportLogOnReader(ReportLogOnReader reader);
 ReportLogOn reportLogOn();
 
+// ===========================================================================
+// Shared lookups and checks
+// ===========================================================================
+
+// Whether a reference (charge slip) number already stands in billing or stock.
+bool RefNumExists(const QString& refNum);
+// Whether department `deptCode` has cleared admission `admissionNumber`.
+bool IsDepartmentCleared(const QString& admissionNumber, const QString& deptCode);
+// A null value becomes one blank, anything else its text; the argument is
+// replaced by the result, which is also returned.
+QString NullToSpace(QVariant& value);
+// Mode 1: the trimmed text left-aligned in a field of `width` (a text as wide or
+// wider comes back as passed); any other mode gives "".
+QString PadLeft(const QString& text, short width, short mode);
+// Adds text to the workstation's clinical-summary box in the given font: after
+// the box's current selection, or before it when `beforeSelection`. The colour
+// is &H00BBGGRR.
+void AppendClinicalText(const QString& text, short size, const QString& fontName, quint32 colour, bool italic,
+                        bool beforeSelection);
+
 } // namespace Module1

@@ -16,12 +16,13 @@
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/components/ICDCodeSearch.h"
 #include "shell/Global.h"
+#include "shell/Module1.h"
 #include "workstation/RequestOrdering.h"
 #include "workstation/RequestSaving.h"
 #include "workstation/RequestTracking.h"
 #include "treatment/record/HemoMain.h"
-#include "workstation/SharedChecks.h"
 #include "workstation/frmSearchPatient.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -915,11 +916,15 @@ void frmFinal::Form_KeyDown(int& KeyCode, int Shift)
     case ui::vbKeyF5:
         Timer1->start();
         break;
+    case ui::vbKeyF10:
+        if (Global::ICDSearch)
+            Global::ICDSearch->ValidateICDCode();   // a look-up only: nothing is taken from it
+        break;
     case ui::vbKeyF11:
         PrintStatementOfAccount();
         break;
     default:
-        // F6 to F10 open windows of other areas.
+        // F6 to F9 open windows of other areas.
         break;
     }
 }
@@ -961,7 +966,31 @@ void frmFinal::Form_Unload()
 
 void frmFinal::UnloadExamPickers() {}
 
-void frmFinal::PrintStatementOfAccount() {}
+void frmFinal::PrintStatementOfAccount()
+{
+    const QVariantList params = {
+        txtId->text(),
+        Global::HospitalAddress,
+        txtPatient->text(),
+        CurrentPatient::PatientAddress,
+        PatientAccountNumber,
+        CurrentPatient::AccountCompany,
+        txtPno->text(),
+        CurrentPatient::PatientAdmissionDate,
+        CurrentPatient::PatientDischargeDate,
+        txtRoom->text(),
+        QString(),
+        // this patient's own times, not those of a patient the ledger window loaded
+        AdmissionTimeText(),
+        DischargeTimeText(),
+        CurrentPatient::HospitalBillTotal,
+    };
+    Module1::OpenBillingReport(Module1::ReportPath(QStringLiteral("StatementOfAccountPatientsLedger.rpt")), params);
+    Module1::OpenSubreport(QStringLiteral("HospitalBill"), { txtId->text() });
+    Module1::OpenSubreport(QStringLiteral("MedicalFee"), { txtId->text(), CurrentPatient::HospitalBillTotal });
+    ui::setHourglass(false);
+    Module1::ShowReportViewer(false, QStringLiteral("StatementOfAccountPatientsLedger"), false);
+}
 
 // ---------------------------------------------------------------------------
 // catalogue lists

@@ -15,6 +15,12 @@
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include "shell/frmMain.h"
+#include "shell/Module1.h"
+#include "shell/frmReportviewer.h"
+#include "shell/frmSearch.h"
+#include "platform/components/CurrentUser.h"
+#include "platform/components/ICDCodeSearch.h"
+#include "platform/reports/ReportViewer.h"
 #include "workstation/frmFinal.h"
 #include "workstation/frmSearchPatient.h"
 #include "treatment/record/HemoMain.h"
@@ -23,6 +29,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QCheckBox>
 
 using namespace testsupport;
@@ -95,6 +103,10 @@ private Q_SLOTS:
     void searchButtons_data();
     void searchButtons();
     void summaryNumbersOnlyItsLines();
+    void statementOfAccount();
+    void statementOfTheSecondPatient();
+    void diagnosisCodeSearch();
+    void clinicalTextIsAppendedInItsFont();
     void exitAnsweredNo();
     void exitShowsThePatientListReset();
 
@@ -537,6 +549,131 @@ void TestFrmFinal::summaryNumbersOnlyItsLines()
     QCOMPARE(Global::HemoMain->CountSummary(), 3);
     QCOMPARE(f->flxSummary->Rows(), 2);
     QCOMPARE(f->flxSummary->TextMatrix(1, 0), QStringLiteral(" 1"));
+}
+
+namespace {
+
+// Shows the statement with F11 and hands back what its viewer showed and the
+// values its parameters received.
+struct Shown {
+    QString caption;
+    QString text;
+    QMap<QString, QVariant> params;
+};
+
+Shown pressF11(frmFinal* f)
+{
+    Shown out;
+    ModalScript modal;
+    modal.then([&out](QDialog* d) {
+        if (auto* v = qobject_cast<frmReportviewer*>(d)) {
+            out.caption = v->windowTitle();
+            out.text = v->CRViewer1->text();
+            for (const auto& p : v->CRViewer1->reportSource()->parameterFields())
+                out.params.insert(p->name(), p->currentValue());
+        }
+        return int(QDialog::Rejected);
+    });
+    int k = ui::vbKeyF11;
+    f->Form_KeyDown(k, 0);
+    if (modal.shown() != 1)
+        QTest::qFail("the statement was not shown", __FILE__, __LINE__);
+    return out;
+}
+
+} // namespace
+
+void TestFrmFinal::statementOfAccount()
+{
+    Global::HospitalAddress = QStringLiteral("12 Riverside Avenue, Velmora");
+    // the ledger window loaded another patient's times before
+    CurrentPatient::LedgerAdmissionTime = QStringLiteral("11:11PM");
+    CurrentPatient::LedgerDischargeTime = QStringLiteral("11:59PM");
+    frmFinal* f = open("5001", "H1", Kind::InPatient);
+    const Shown s = pressF11(f);
+    QCOMPARE(s.caption, QStringLiteral("StatementOfAccountPatientsLedger"));
+    QCOMPARE(s.params.value("IdNum").toString(), QStringLiteral("5001"));
+    QCOMPARE(s.params.value("HospitalAddress").toString(), Global::HospitalAddress);
+    QCOMPARE(s.params.value("PatientName").toString(), QStringLiteral("Dela Cruz ,Juan Santos"));
+    QCOMPARE(s.params.value("AccountCompany").toString(), QStringLiteral("ACME Corp"));
+    QCOMPARE(s.params.value("Room").toString(), QStringLiteral("301"));
+    QCOMPARE(s.params.value("Remarks").toString(), QString());
+    QCOMPARE(s.params.value("AdmissionTime").toString(), QStringLiteral("08:30AM"));
+    QCOMPARE(s.params.value("DischargeTime").toString(), QString());
+    QCOMPARE(s.params.value("HospitalBillTotal").toDouble(), 1500.0);
+    for (const char* t : { "STATEMENT OF ACCOUNT", "Dela Cruz ,Juan Santos", "12 Mabini St, San Roque, Velmora, Riverside",
+                           "TOTAL HOSPITAL BILL", "1,500.00", "Ramon Villanueva", "2,000.00", "TOTAL AMOUNT DUE",
+                           "3,500.00", "01/10/2026 08:30AM" })
+        QVERIFY2(s.text.contains(QString::fromLatin1(t)), t);
+    QVERIFY(!Module1::CurrentReport);
+}
+
+void TestFrmFinal::statementOfTheSecondPatient()
+{
+    pressF11(open("5001", "H1", Kind::InPatient));
+    const Shown s = pressF11(open("7001B", "H3", Kind::OutPatient));
+    QCOMPARE(s.params.value("HospitalBillTotal").toDouble(), 300.0);
+    QCOMPARE(s.params.value("Room").toString(), QStringLiteral("OPD"));
+    QCOMPARE(s.params.value("AdmissionTime").toString(), QStringLiteral("07:45AM"));
+    QVERIFY(s.text.contains(QStringLiteral("Reyes ,Ana Lim")));
+    QVERIFY(s.text.contains(QStringLiteral("No professional fees.")));
+    QVERIFY(!s.text.contains(QStringLiteral("1,500.00")));
+}
+
+void TestFrmFinal::diagnosisCodeSearch()
+{
+    m_db->conn().Execute("INSERT INTO BUILD_FILE..tbCoICD10 (ICDCode, Description) VALUES "
+                         "('N18.6','End stage renal disease'), ('Z99.2','Dependence on renal dialysis')");
+    Global::ICDSearch = std::make_unique<components::ICDCodeSearch>();
+    Global::ICDSearch->ActiveConnection(&Global::CurrentUser->SQLConnection());
+    frmFinal* f = open("5001", "H1", Kind::InPatient);
+    QStringList listed;
+    ModalScript modal;
+    modal.then([&listed](QDialog* d) {
+        auto* s = qobject_cast<frmSearch*>(d);
+        if (!s)
+            return int(QDialog::Rejected);
+        for (int r = 1; r < s->grdDispWindow->Rows(); ++r)
+            listed << s->grdDispWindow->TextMatrix(r, 2);
+        s->grdDispWindow->setRow(2);
+        s->cmdSelect->click();
+        return s->result();
+    });
+    int k = ui::vbKeyF10;
+    f->Form_KeyDown(k, 0);
+    QCOMPARE(modal.shown(), 1);
+    QCOMPARE(listed, (QStringList{ "Z99.2", "N18.6" }));   // by description
+    QCOMPARE(Global::ICDSearch->ICDCode(), QStringLiteral("N18.6"));
+    QCOMPARE(Global::ICDSearch->ICDDescription(), QStringLiteral("End stage renal disease"));
+    QCOMPARE(f->txtId->text(), QStringLiteral("5001"));   // the window takes nothing from it
+    m_db->conn().Execute("DELETE FROM BUILD_FILE..tbCoICD10");
+}
+
+void TestFrmFinal::clinicalTextIsAppendedInItsFont()
+{
+    frmFinal* f = open("5001", "H1", Kind::InPatient);
+    f->rtbClinical->clear();
+    Module1::AppendClinicalText("NAME: ", 10, "Arial", 0x000000FF, false, false);            // red
+    Module1::AppendClinicalText("Dela Cruz", 9, "Courier New", 0x00FF0000, true, false);     // blue, italic
+    QCOMPARE(f->rtbClinical->toPlainText(), QStringLiteral("NAME: Dela Cruz"));
+    auto formatAt = [f](int pos) {
+        QTextCursor c(f->rtbClinical->document());
+        c.setPosition(pos + 1);
+        return c.charFormat();
+    };
+    QCOMPARE(formatAt(0).foreground().color(), QColor(255, 0, 0));
+    QCOMPARE(formatAt(0).fontPointSize(), 10.0);
+    QVERIFY(!formatAt(0).fontItalic());
+    QCOMPARE(formatAt(7).foreground().color(), QColor(0, 0, 255));
+    QCOMPARE(formatAt(7).fontFamilies().toStringList().value(0), QStringLiteral("Courier New"));
+    QVERIFY(formatAt(7).fontItalic());
+    // before the selection
+    QTextCursor c = f->rtbClinical->textCursor();
+    c.setPosition(6);
+    c.setPosition(15, QTextCursor::KeepAnchor);
+    f->rtbClinical->setTextCursor(c);
+    Module1::AppendClinicalText("Mr. ", 9, "Arial", 0, false, true);
+    QCOMPARE(f->rtbClinical->toPlainText(), QStringLiteral("NAME: Mr. Dela Cruz"));
 }
 
 void TestFrmFinal::exitAnsweredNo()

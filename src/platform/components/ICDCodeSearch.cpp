@@ -1,3 +1,33 @@
 #include "ICDCodeSearch.h"
+#include "SessionConnection.h"
+#include "platform/db/Connection.h"
+#include "shell/frmSearch.h"
+#include <memory>
 
 TQ_COMPONENT(components::ICDCodeSearch, "Pellago.ICDCodeSearch");
+
+namespace components {
+
+bool ICDCodeSearch::ValidateICDCode()
+{
+    std::unique_ptr<frmSearch> picker(new frmSearch());
+    picker->setObjectName(QStringLiteral("frmSearchICD"));
+    picker->setSearchCaption(QStringLiteral("ICD 10 Diagnosis Codes"));
+    picker->setQuery(QStringLiteral("SELECT Description AS [DIAGNOSIS], ICDCode AS [ICD CODE] FROM BUILD_FILE..tbCoICD10 "
+                                    "WHERE Description LIKE '##%' OR ICDCode LIKE '##%' ORDER BY Description"));
+    picker->setCriteria(QString());
+    picker->Show();
+    if (!picker->Valid())
+        return false;
+    m_code = picker->ResultCode();
+    m_description.clear();
+    if (m_connection && m_connection->IsOpen()) {
+        db::Recordset rs = (*m_connection)->Execute(
+            QStringLiteral("SELECT Description FROM BUILD_FILE..tbCoICD10 WHERE ICDCode = ?"), { m_code });
+        if (!rs.EOF_())
+            m_description = rs.Text(QStringLiteral("Description"));
+    }
+    return true;
+}
+
+} // namespace components

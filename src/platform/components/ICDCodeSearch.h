@@ -1,5 +1,6 @@
 #pragma once
 #include "Component.h"
+#include <QString>
 
 namespace components {
 
@@ -15,8 +16,17 @@ public:
     SessionConnection* ActiveConnection() const { return m_connection; }
     void ActiveConnection(SessionConnection* conn) { m_connection = conn; }
 
+    // Lets the user look a diagnosis up in the ICD-10 codes (a modal picker that
+    // narrows the list by what is typed, code or description). True when one was
+    // picked; it is then in ICDCode and ICDDescription.
+    bool ValidateICDCode();
+    QString ICDCode() const { return m_code; }
+    QString ICDDescription() const { return m_description; }
+
 private:
     SessionConnection* m_connection = nullptr;
+    QString m_code;
+    QString m_description;
 };
 
 } // namespace components

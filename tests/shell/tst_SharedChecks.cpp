@@ -1,7 +1,7 @@
 // The shared lookups and text helpers.
 #include "TestSupport.h"
 #include "shell/Global.h"
-#include "workstation/SharedChecks.h"
+#include "shell/Module1.h"
 #include <QTest>
 
 using namespace testsupport;
