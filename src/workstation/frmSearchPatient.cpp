@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -51,6 +53,21 @@ void setTextColour(QLabel* l, const QColor& c)
     l->setPalette(p);
 }
 
+// A date column as text ("" for none). The usual stored form is read directly:
+// long lists of previous registrations fill noticeably faster.
+QString dateText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString();
+        if (t.size() == 19 && t[4] == '-' && t[10] == ' ') {
+            const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
+            if (dt.isValid())
+                return Formats::GeneralDate(dt);
+        }
+    }
+    return Formats::GeneralDate(v);
+}
+
 frmMain* mainWindow() { return ui::Forms::isLoaded<frmMain>() ? ui::Forms::get<frmMain>() : nullptr; }
 
 void setLedgerEntries(bool on)
@@ -66,6 +83,20 @@ void setTransactionButton(bool on)
 }
 
 const QString kClip = QStringLiteral("FINDFILE.avi");
+
+// The small picture that marks a patient's row: a head and shoulders.
+QIcon patientIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 102, 153));
+    p.drawEllipse(QRectF(5, 1, 6, 6));
+    p.drawRoundedRect(QRectF(2.5, 8, 11, 7), 3.5, 3.5);
+    return QIcon(pm);
+}
 
 // The main window opens the list from its menu and toolbar.
 const bool linked = [] {
@@ -187,6 +218,7 @@ frmSearchPatient::frmSearchPatient()
     Frame3->setEnabled(false);
 
     ListView1 = new ui::ListView(QStringLiteral("ListView1"), this);
+    ListView1->setSmallIcon(QStringLiteral("Patient"), patientIcon());
     root->addWidget(ListView1, 1);
     connect(ListView1, &ui::ListView::Click, this, &frmSearchPatient::ListView1_Click);
     connect(ListView1, &ui::ListView::DblClick, this, &frmSearchPatient::ListView1_DblClick);
@@ -287,15 +319,17 @@ db::Recordset frmSearchPatient::runSearch(const QString& letter)
 
 void frmSearchPatient::fillList(db::Recordset& rs, PatientTypes::Kind kind, bool icons)
 {
+    ListView1->setUpdatesEnabled(false);
     for (; !rs.EOF_(); rs.MoveNext()) {
         QTreeWidgetItem* it = ListView1->AddItem(rs.Text(QStringLiteral("hospital #")),
                                                  icons ? QStringLiteral("Patient") : QString());
         it->setData(0, KindRole, PatientTypes::code(kind));
         ui::ListView::setSubItem(it, 1, rs.Text(QStringLiteral("Admission #")));
         ui::ListView::setSubItem(it, 2, rs.Text(QStringLiteral("Patient Name")));
-        ui::ListView::setSubItem(it, 3, Formats::GeneralDate(rs.Value(QStringLiteral("admission date"))));
-        ui::ListView::setSubItem(it, 4, Formats::GeneralDate(rs.Value(QStringLiteral("Billing Date"))));
+        ui::ListView::setSubItem(it, 3, dateText(rs.Value(QStringLiteral("admission date"))));
+        ui::ListView::setSubItem(it, 4, dateText(rs.Value(QStringLiteral("Billing Date"))));
     }
+    ListView1->setUpdatesEnabled(true);
 }
 
 void frmSearchPatient::searchWithAnimation(bool previous)
