@@ -45,7 +45,7 @@ const char* const kIcd[][2] = {
 // One hospital bill line: department, item, description, amount.
 struct Line { const char* dept; const char* item; const char* desc; double amount; };
 const Line kInPatientLines[] = {
-    { "HD", "HD01", "HEMODIALYSIS SESSION", 3500 },
+    { "HM", "HD01", "HEMODIALYSIS SESSION", 3500 },
     { "LB", "1", "COMPLETE BLOOD COUNT", 250 },
     { "LB", "21", "CREATININE", 200 },
     { "XR", "1", "CHEST PA", 350 },
@@ -53,7 +53,7 @@ const Line kInPatientLines[] = {
     { "CS", "DLZR", "DIALYZER, HIGH FLUX", 1800 },
 };
 const Line kOutPatientLines[] = {
-    { "HD", "HD01", "HEMODIALYSIS SESSION", 3500 },
+    { "HM", "HD01", "HEMODIALYSIS SESSION", 3500 },
     { "CS", "BLTS", "BLOOD LINES SET", 650 },
 };
 
@@ -66,10 +66,12 @@ void seedWorkstation(db::Connection& c)
                   { QString::fromUtf8(icd[0]), QString::fromUtf8(icd[1]) });
 
     c.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) VALUES "
-                             "(?, ?, ?), (?, ?, ?), (?, ?, ?)"),
+                             "(?, ?, ?), (?, ?, ?), (?, ?, ?), (?, ?, ?), (?, ?, ?)"),
               { QStringLiteral("CSR"), QStringLiteral("Central supply room"), QStringLiteral("C"),
                 QStringLiteral("PHR"), QStringLiteral("Main pharmacy"), QStringLiteral("P"),
-                QStringLiteral("HDU"), QStringLiteral("Dialysis unit stock room"), QVariant() });
+                QStringLiteral("199"), QStringLiteral("Dialysis unit medicines"), QStringLiteral("P"),
+                QStringLiteral("200"), QStringLiteral("Dialysis unit supplies"), QStringLiteral("C"),
+                QStringLiteral("HDU"), QStringLiteral("Dialysis unit store room"), QVariant() });
 
     // Current in-patient admissions: a growing bill, one slip a day, and the
     // attending doctor's fee. Every third admission has no bill yet.

@@ -35,6 +35,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -101,6 +102,26 @@ QString chargesName(const QString& dept)
     };
     return names.value(dept, dept);
 }
+
+// The workstation's lists are narrower than a line: they show the description
+// and carry the codes unseen. The item keeps its whole text; only the painting
+// leaves the codes out.
+class DescriptionOnly : public QStyledItemDelegate {
+public:
+    DescriptionOnly(bool otherDepartments, QObject* parent)
+        : QStyledItemDelegate(parent), m_others(otherDepartments) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = m_others ? option->text.left(option->text.size() - 2).trimmed()
+                                : ExamCatalogueLine::description(option->text).trimmed();
+    }
+
+private:
+    bool m_others;
+};
 
 db::Connection& conn()
 {
@@ -267,6 +288,8 @@ void frmFinal::buildRequestsTab(QWidget* page)
     auto list = [this](const char* name) {
         auto* l = new ui::CheckList(QString::fromLatin1(name), fraCommonExams);
         l->setMinimumWidth(ui::twipsToPx(2400));
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        l->setItemDelegate(new DescriptionOnly(qstrcmp(name, "lstListOthers") == 0, l));
         return l;
     };
     lstListLaboratory = list("lstListLaboratory");

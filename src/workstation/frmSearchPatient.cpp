@@ -201,6 +201,7 @@ frmSearchPatient::frmSearchPatient()
         l->setObjectName(QStringLiteral("Label7(%1)").arg(i));
         l->setFont(arial(9));
         l->setGeometry(twipRect(240, tops[i], 2055, 255));
+        l->adjustSize();   // the whole caption, in whatever font the system gives Arial
         l->setCursor(Qt::PointingHandCursor);
         l->setMouseTracking(true);
         l->installEventFilter(this);
@@ -530,7 +531,8 @@ void frmSearchPatient::Label7_MouseMove(int index)
     for (QLabel* l : Label7)
         setTextColour(l, kLinkBlue);
     setTextColour(Label7[index], kLinkRed);
-    Image2->move(px(2340), px(tops[index]));
+    // beside the link, clear of its caption
+    Image2->move(qMax(px(2340), Label7[index]->geometry().right() + 4), px(tops[index]));
     Image2->show();
 }
 

@@ -1,0 +1,144 @@
+// The nurse's road on the demo data, through the real start-up: sign in, the
+// patient list opens, a patient is found by last name and opened on "&Send
+// Requests"; the header loads and an exam ticked in a catalogue becomes an
+// order line; F11 shows the statement of account. With
+// TARQUEL_WORKSTATION_SCREENSHOTS set to a folder (run under xvfb-run), the
+// screen is saved there as patient-list.png, workstation.png and statement.png.
+#include "Session.h"
+#include "TestSupport.h"
+#include "common/CurrentPatient.h"
+#include "platform/ui/CheckList.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TextBox.h"
+#include "requests/frmRemarks.h"
+#include "shell/Global.h"
+#include "shell/frmMain.h"
+#include "shell/frmReportviewer.h"
+#include "platform/reports/ReportViewer.h"
+#include "workstation/frmFinal.h"
+#include "workstation/frmSearchPatient.h"
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItem>
+
+using namespace testsupport;
+
+class TestWorkstationScreenshot : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void demoPatientOnTheWorkstation();
+
+private:
+    void shoot(QWidget* w, const QString& name);
+};
+
+void TestWorkstationScreenshot::shoot(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("TARQUEL_WORKSTATION_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(300);
+    QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb") ? w->screen()->grabWindow(0) : w->grab();
+    QVERIFY(shot.save(QDir(dir).filePath(name), "PNG"));
+}
+
+void TestWorkstationScreenshot::demoPatientOnTheWorkstation()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    struct EndOfRun {
+        ~EndOfRun()
+        {
+            ui::Forms::unloadAll();
+            Global::ReleaseSession();
+        }
+    } endOfRun;
+    TestDb db(true);
+    Global::DataFolder = db.dir();
+    frmMain* main = nullptr;
+    {
+        ModalScript modal;
+        modal.then(logIn(QStringLiteral("1001"), QStringLiteral("nurse123")));
+        MessageScript messages;
+        main = frmMain::Start();
+    }
+    QVERIFY(main);
+    main->resize(1280, 800);
+    main->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+
+    // the patient list is there from the start, listing the current in-patients
+    QVERIFY(ui::Forms::isLoaded<frmSearchPatient>());
+    frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
+    QVERIFY(list->ListView1->ListItemCount() > 0);
+    list->txtSearch[0]->setText(QStringLiteral("aqu"));
+    int enter = 13;
+    list->txtSearch_KeyPress(0, enter);
+    QVERIFY(list->ListView1->ListItemCount() > 0);
+    QTreeWidgetItem* row = list->ListView1->ListItem(1);
+    list->ListView1->setCurrentItem(row);
+    list->ListView1_Click();
+    QVERIFY(main->mnuMLedger->isEnabled() || !frmMain::links().ledger);
+    shoot(main, QStringLiteral("patient-list.png"));
+
+    list->Label7_Click(0);
+    QVERIFY(ui::Forms::isLoaded<frmFinal>());
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    QTRY_VERIFY(!f->Timer1->isActive());
+    QVERIFY(f->PatientFound());
+    QCOMPARE(f->txtId->text(), row->text(1));
+    QVERIFY(f->txtPatient->text().startsWith(row->text(2).section(',', 0, 0)));
+    QVERIFY(!f->txtRoom->text().trimmed().isEmpty());
+    QVERIFY(!CurrentPatient::RateClass.isEmpty());
+    QVERIFY(f->lstListLaboratory->ListCount() > 0 && f->lstListOthers->ListCount() > 0);
+
+    // an x-ray exam ticked: remarks asked, then its order line with its price
+    {
+        ModalScript modal;
+        modal.then([](QDialog* d) {
+            auto* r = qobject_cast<frmRemarks*>(d);
+            if (!r)
+                return int(QDialog::Rejected);
+            r->txtRemarks->setText(QStringLiteral("before dialysis"));
+            r->Command1->click();
+            return int(QDialog::Accepted);
+        });
+        MessageScript messages;
+        messages.acceptAll();
+        f->lstListXray->setListIndex(1);
+        f->lstListXray->setSelected(1, true);
+    }
+    QCOMPARE(f->OrderLineCount(), 1);
+    QCOMPARE(f->OrderLineAt(1).remarks, QStringLiteral("before dialysis"));
+    shoot(main, QStringLiteral("workstation.png"));
+
+    // F11: the statement of account of this patient
+    {
+        ModalScript modal;
+        QString shown;
+        modal.then([this, &shown](QDialog* d) {
+            auto* v = qobject_cast<frmReportviewer*>(d);
+            if (!v)
+                return int(QDialog::Rejected);
+            shown = v->CRViewer1->text();
+            d->resize(1000, 860);
+            d->show();
+            shoot(d, QStringLiteral("statement.png"));
+            return int(QDialog::Rejected);
+        });
+        int k = 122;
+        f->Form_KeyDown(k, 0);
+        QCOMPARE(modal.shown(), 1);
+        QVERIFY(shown.contains(QStringLiteral("STATEMENT OF ACCOUNT")));
+        QVERIFY(shown.contains(f->txtPatient->text()));
+    }
+}
+
+QTEST_MAIN(TestWorkstationScreenshot)
+#include "tst_workstationScreenshot.moc"
