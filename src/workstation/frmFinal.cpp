@@ -593,8 +593,10 @@ void frmFinal::setOrderingEnabled(bool on)
 {
     fraCommonExams->setEnabled(on);
     cmdSave->setEnabled(on);
+    // The action buttons open the pharmacy, central-supply, processing-sheet,
+    // assessment and charge windows; they stay off until those windows exist.
     for (int i = 1; i <= 6; ++i)
-        cmdNextPatient[i]->setEnabled(on);
+        cmdNextPatient[i]->setEnabled(false);
 }
 
 // ---------------------------------------------------------------------------

@@ -168,7 +168,8 @@ void TestFrmFinal::loadingOrder()
     QTRY_VERIFY(!f->Timer1->isActive());
     QCOMPARE(f->txtPatient->text(), QStringLiteral("Dela Cruz ,Juan Santos"));
     QVERIFY(f->fraCommonExams->isEnabled());
-    QVERIFY(f->cmdNextPatient[5]->isEnabled());
+    QVERIFY(f->cmdSave->isEnabled());
+    QVERIFY(!f->cmdNextPatient[5]->isEnabled()); // its window does not exist yet
     QCOMPARE(f->tabSSTab2->Tab(), 0);
 }
 
