@@ -10,17 +10,14 @@
 //
 // Without --data the database is generated once into bench-data beside the
 // build folder's bench directory and reused on later runs.
+#include "BenchData.h"
 #include "hisdb/EmbeddedDatabases.h"
-#include "hisdb/Generator.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -257,70 +254,15 @@ private:
     std::set<std::string> m_mean;
 };
 
-QString takeOption(std::vector<char*>& args, const char* name, bool hasValue, bool* present = nullptr)
-{
-    for (size_t i = 1; i < args.size(); ++i) {
-        if (qstrcmp(args[i], name) != 0)
-            continue;
-        QString value;
-        size_t n = 1;
-        if (hasValue && i + 1 < args.size()) {
-            value = QString::fromLocal8Bit(args[i + 1]);
-            n = 2;
-        }
-        args.erase(args.begin() + long(i), args.begin() + long(i + n));
-        if (present)
-            *present = true;
-        return value;
-    }
-    return QString();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     std::vector<char*> args(argv, argv + argc);
-    bool regenerate = false;
-    QString dir = takeOption(args, "--data", true);
-    takeOption(args, "--generate", false, &regenerate);
-    hisdb::GeneratorOptions opt;
-    bool custom = false;
-    auto count = [&](const char* name, int* target) {
-        const QString v = takeOption(args, name, true);
-        if (!v.isEmpty()) {
-            *target = v.toInt();
-            custom = true;
-        }
-    };
-    count("--patients", &opt.patients);
-    count("--admissions", &opt.admissions);
-    count("--outpatients", &opt.outPatients);
-    count("--lines", &opt.requestLines);
+    const QString dir = benchdata::largeDatabase(args, true);
     if (dir.isEmpty())
-        dir = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bench-data"));
-    dir = QDir::cleanPath(dir);
-
-    const QString sizes = QStringLiteral("%1 patients, %2 admissions, %3 out-patient visits, %4 request lines")
-                              .arg(opt.patients).arg(opt.admissions).arg(opt.outPatients).arg(opt.requestLines);
-    QFile marker(QDir(dir).filePath(QStringLiteral("generated.txt")));
-    const bool have = marker.exists() && (!custom || (marker.open(QIODevice::ReadOnly) && marker.readAll() == sizes.toUtf8()));
-    marker.close();
-    if (regenerate || !have) {
-        QDir(dir).removeRecursively();
-        fprintf(stderr, "Generating %s into %s ...\n", qPrintable(sizes), qPrintable(dir));
-        try {
-            const hisdb::GeneratorResult r = hisdb::generateLargeData(dir, opt);
-            fprintf(stderr, "Generated in %.1f s.\n", r.milliseconds / 1000.0);
-        } catch (const db::DbError& e) {
-            fprintf(stderr, "%s\n", qPrintable(e.description()));
-            return 1;
-        }
-        if (marker.open(QIODevice::WriteOnly))
-            marker.write(sizes.toUtf8());
-        marker.close();
-    }
+        return 1;
 
     Fixture fixture;
     F = &fixture;
@@ -357,12 +299,6 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ten_call_transaction/layer", TenCallTransactionLayer);
     benchmark::RegisterBenchmark("ten_call_transaction/sqlite3", TenCallTransactionSqlite);
 
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
-    if (benchmark::ReportUnrecognizedArguments(n, args.data()))
-        return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return benchdata::runBenchmarks(args, &reporter);
 }

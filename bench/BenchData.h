@@ -1,0 +1,30 @@
+#pragma once
+// What the benchmarks on the generated large database share: their own command
+// line options, the database folder (generated when missing) and the run of the
+// registered cases.
+#include <QString>
+#include <vector>
+
+namespace benchmark {
+class BenchmarkReporter;
+}
+
+namespace benchdata {
+
+// Removes `name` (and its value when `hasValue`) from `args` and returns the
+// value; `present` is set when the option was given.
+QString takeOption(std::vector<char*>& args, const char* name, bool hasValue, bool* present = nullptr);
+
+// Takes --data DIR and --generate from `args` (with `withCounts` also
+// --patients, --admissions, --outpatients and --lines) and returns the folder of
+// the large database: DIR, or bench-data beside the build folder's bench
+// directory. The database is generated there when the folder holds none, when
+// --generate is given, or when it was generated with other counts than the ones
+// given. Returns an empty string after printing why when generating fails.
+QString largeDatabase(std::vector<char*>& args, bool withCounts = false);
+
+// Hands the remaining arguments to Google Benchmark and runs the registered
+// cases; returns the exit code of the program.
+int runBenchmarks(std::vector<char*>& args, benchmark::BenchmarkReporter* reporter = nullptr);
+
+} // namespace benchdata
