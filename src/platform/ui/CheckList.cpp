@@ -1,5 +1,5 @@
 #include "CheckList.h"
-#include "Keys.h"
+#include "KeyEvents.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -181,26 +181,17 @@ void CheckList::mouseDoubleClickEvent(QMouseEvent* e)
 
 void CheckList::keyPressEvent(QKeyEvent* e)
 {
-    QPointer<CheckList> self(this);
-    int code = vbKeyCode(e);
-    const int original = code;
-    if (code) {
-        Q_EMIT KeyDown(code, vbShiftState(e->modifiers()));
-        if (!self)
-            return;
-        if (original && code == 0) {
-            e->accept();
-            return;
-        }
+    const KeyEvents k = raiseKeyEvents(this, e, true);
+    if (k.destroyed)
+        return;
+    if (k.keyDownCancelled) {
+        e->accept();
+        return;
     }
-    int ascii = vbKeyAscii(e);
-    if (ascii) {
-        Q_EMIT KeyPress(ascii);
-        if (!self)
-            return;
-        if (ascii == vbKeySpace && currentRow() >= 0)
+    if (k.typed) {
+        if (k.ascii == vbKeySpace && currentRow() >= 0)
             toggle(currentRow());
-        if (ascii == vbKeyEscape || ascii == vbKeyReturn)
+        if (k.ascii == vbKeyEscape || k.ascii == vbKeyReturn)
             e->ignore();
         else
             e->accept();

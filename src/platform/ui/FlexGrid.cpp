@@ -1,5 +1,5 @@
 #include "FlexGrid.h"
-#include "Keys.h"
+#include "KeyEvents.h"
 #include "Twips.h"
 #include <QApplication>
 #include <QHeaderView>
@@ -553,27 +553,18 @@ void FlexGrid::setRedraw(bool on)
 
 void FlexGrid::keyPressEvent(QKeyEvent* e)
 {
-    QPointer<FlexGrid> self(this);
-    int code = vbKeyCode(e);
-    const int original = code;
-    if (code) {
-        Q_EMIT KeyDown(code, vbShiftState(e->modifiers()));
-        if (!self)
-            return;
-    }
-    int ascii = vbKeyAscii(e);
-    if (ascii) {
-        Q_EMIT KeyPress(ascii);
-        if (!self)
-            return;
+    const KeyEvents k = raiseKeyEvents(this, e, false);
+    if (k.destroyed)
+        return;
+    if (k.typed) {
         // Escape goes on to the window (its cancel button).
-        if (ascii == vbKeyEscape)
+        if (k.ascii == vbKeyEscape)
             e->ignore();
         else
             e->accept();
         return;
     }
-    if (original && code == 0) {
+    if (k.keyDownCancelled) {
         e->accept();
         return;
     }

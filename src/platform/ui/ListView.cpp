@@ -1,5 +1,5 @@
 #include "ListView.h"
-#include "Keys.h"
+#include "KeyEvents.h"
 #include "Twips.h"
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -144,23 +144,15 @@ void ListView::resort()
 
 void ListView::keyPressEvent(QKeyEvent* e)
 {
-    QPointer<ListView> self(this);
-    int code = vbKeyCode(e);
-    if (code) {
-        Q_EMIT KeyDown(code, vbShiftState(e->modifiers()));
-        if (!self)
-            return;
-        if (code == 0) {
-            e->accept();
-            return;
-        }
+    const KeyEvents k = raiseKeyEvents(this, e, true);
+    if (k.destroyed)
+        return;
+    if (k.keyDownCancelled) {
+        e->accept();
+        return;
     }
-    int ascii = vbKeyAscii(e);
-    if (ascii) {
-        Q_EMIT KeyPress(ascii);
-        if (!self)
-            return;
-        if (ascii == vbKeyEscape)
+    if (k.typed) {
+        if (k.ascii == vbKeyEscape)
             e->ignore();
         else
             e->accept();

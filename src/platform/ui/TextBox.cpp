@@ -1,7 +1,6 @@
 #include "TextBox.h"
-#include "Keys.h"
+#include "KeyEvents.h"
 #include <QKeyEvent>
-#include <QPointer>
 #include <QTimer>
 
 namespace ui {
@@ -29,35 +28,25 @@ void TextBox::setSelLength(int len)
 
 void TextBox::keyPressEvent(QKeyEvent* e)
 {
-    QPointer<TextBox> self(this);
-    int code = vbKeyCode(e);
-    const int original = code;
-    if (code) {
-        Q_EMIT KeyDown(code, vbShiftState(e->modifiers()));
-        if (!self)
-            return;
-    }
-    int ascii = vbKeyAscii(e);
-    if (ascii) {
-        const int typed = ascii;
-        Q_EMIT KeyPress(ascii);
-        if (!self)
-            return;
-        if (ascii == 0) {
+    const KeyEvents k = raiseKeyEvents(this, e, false);
+    if (k.destroyed)
+        return;
+    if (k.typed) {
+        if (k.ascii == 0) {
             e->accept();
             return;
         }
-        if (ascii != typed) {
-            if (ascii >= 0x20) {
-                insert(QString(QChar(ascii)));
+        if (k.ascii != k.typed) {
+            if (k.ascii >= 0x20) {
+                insert(QString(QChar(k.ascii)));
             } else {
-                QKeyEvent changed(QEvent::KeyPress, qtKeyForAscii(ascii), Qt::NoModifier, QString(QChar(ascii)));
+                QKeyEvent changed(QEvent::KeyPress, qtKeyForAscii(k.ascii), Qt::NoModifier, QString(QChar(k.ascii)));
                 QLineEdit::keyPressEvent(&changed);
             }
             e->accept();
             return;
         }
-    } else if (original && code == 0) {
+    } else if (k.keyDownCancelled) {
         e->accept();
         return;
     }
