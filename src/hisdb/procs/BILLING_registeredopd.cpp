@@ -1,25 +1,11 @@
 // Billing's list of registered out-patients.
+#include "ProcText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
 #include "platform/db/Recordset.h"
 
 namespace {
-
-QString likePrefix(const QString& text)
-{
-    QString t = text;
-    t.replace('\\', QStringLiteral("\\\\")).replace('%', QStringLiteral("\\%")).replace('_', QStringLiteral("\\_"));
-    return t + '%';
-}
-
-QString rtrim(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s[n - 1] == ' ')
-        --n;
-    return s.left(n);
-}
 
 // Dates leave the database as date values, as the server's datetime columns do.
 void asDates(db::Recordset& rs, const QStringList& fields)
@@ -51,7 +37,7 @@ TQ_PROC("BILLING..spGlobal_RegisteredOPD")
     const QString by = db::argAt(args, 1).trimmed();
     if (by != QLatin1String("0") && by != QLatin1String("1"))
         throw db::DbError(QStringLiteral("spGlobal_RegisteredOPD: unknown search field '%1'.").arg(by));
-    const QString text = rtrim(db::argAt(args, 2));
+    const QString text = hisdb::withoutTrailingBlanks(db::argAt(args, 2));
     const QString where = by == QLatin1String("1") ? QStringLiteral("o.IdNum LIKE ? ESCAPE '\\'")
                                                    : QStringLiteral("m.LastName LIKE ? ESCAPE '\\'");
     const QString order = by == QLatin1String("1") ? QStringLiteral("o.IdNum")
@@ -64,7 +50,7 @@ TQ_PROC("BILLING..spGlobal_RegisteredOPD")
                        "WHERE ")
             + where + (currentOnly ? QStringLiteral(" AND o.DcrDate IS NULL") : QString()) + QStringLiteral(" ORDER BY ")
             + order,
-        { likePrefix(text) });
+        { hisdb::likePrefix(text) });
     asDates(rs, { QStringLiteral("AdmDate"), QStringLiteral("DcrDate"), QStringLiteral("BillingDate"),
                   QStringLiteral("BirthDate") });
     return rs;

@@ -1,4 +1,5 @@
 // Stand-ins of the nursing station's user-rights procedures.
+#include "ProcText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ProcRegistry.h"
 #include "platform/db/Recordset.h"
@@ -21,10 +22,7 @@ TQ_PROC("STATION..spNurse_SearchNurseUsers")
             "  OR instr(lower(ifnull(FirstName,'') || ' ' || ifnull(MiddleName,'') || ' ' || ifnull(LastName,'')), lower(?)) > 0 "
             "  OR instr(lower(ifnull(LastName,'') || ', ' || ifnull(FirstName,'')), lower(?)) > 0) "
             "ORDER BY LastName, FirstName, EMPLOYEEID"),
-        { unit, text, QString(text).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-                          .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-                          .replace(QLatin1Char('_'), QStringLiteral("\\_")),
-          text, text });
+        { unit, text, hisdb::likeLiteral(text), text, text });
 }
 
 // Values: employee, rights list, employee who saves. Replaces the employee's list.

@@ -1,29 +1,9 @@
 // The unit's revenue-centre search.
+#include "ProcText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
 #include "platform/db/Recordset.h"
-
-namespace {
-
-// LIKE with the text taken literally: its own % and _ match only themselves.
-QString likePrefix(const QString& text)
-{
-    QString t = text;
-    t.replace('\\', QStringLiteral("\\\\")).replace('%', QStringLiteral("\\%")).replace('_', QStringLiteral("\\_"));
-    return t + '%';
-}
-
-// The server compares texts without regard to trailing blanks.
-QString rtrim(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s[n - 1] == ' ')
-        --n;
-    return s.left(n);
-}
-
-} // namespace
 
 // Mode '1' (exact): the centre whose code is the text, with RevenueID, Revenue,
 // WithItems, SearchInventory, LocationID. Mode '2' (similar): the centres whose
@@ -32,7 +12,7 @@ QString rtrim(const QString& s)
 TQ_PROC("Velmora..spKidney_SearchRevenue")
 {
     const QString mode = db::argAt(args, 0).trimmed();
-    const QString text = rtrim(db::argAt(args, 1));
+    const QString text = hisdb::withoutTrailingBlanks(db::argAt(args, 1));
     if (mode == QLatin1String("1"))
         return conn.Execute(QStringLiteral("SELECT RevenueID, ItemName AS Revenue, WithItems, SearchInventory, LocationID "
                                            "FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ?"),
@@ -41,12 +21,12 @@ TQ_PROC("Velmora..spKidney_SearchRevenue")
         return conn.Execute(QStringLiteral("SELECT RevenueID, ItemName AS Revenue FROM BUILD_FILE..tbCoRevenueCode "
                                            "WHERE RevenueID LIKE ? ESCAPE '\\' OR ItemName LIKE ? ESCAPE '\\' "
                                            "ORDER BY ItemName"),
-                            { likePrefix(text), likePrefix(text) });
+                            { hisdb::likePrefix(text), hisdb::likePrefix(text) });
     if (mode == QLatin1String("0"))
         return conn.Execute(QStringLiteral("SELECT ItemName AS [Revenue Centre], RevenueID AS [Code] "
                                            "FROM BUILD_FILE..tbCoRevenueCode "
                                            "WHERE RevenueID LIKE ? ESCAPE '\\' OR ItemName LIKE ? ESCAPE '\\' "
                                            "ORDER BY ItemName"),
-                            { likePrefix(text), likePrefix(text) });
+                            { hisdb::likePrefix(text), hisdb::likePrefix(text) });
     throw db::DbError(QStringLiteral("spKidney_SearchRevenue: unknown search mode '%1'.").arg(mode));
 }

@@ -1,22 +1,7 @@
 // Stand-ins of the unit's procedures used by the patient list.
+#include "ProcText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ProcRegistry.h"
-
-namespace {
-
-// A prefix pattern for LIKE with the wildcards of the text itself made literal.
-QString likePrefix(const QString& text)
-{
-    QString p;
-    for (QChar c : text) {
-        if (c == '\\' || c == '%' || c == '_')
-            p += '\\';
-        p += c;
-    }
-    return p + '%';
-}
-
-} // namespace
 
 // Registrations of patients: args type letter ("I" current in-patients, "O" current
 // out-patients, "T" previous in-patients, "D" previous out-patients), last name
@@ -46,7 +31,7 @@ TQ_PROC("Velmora..spKidney_GetPatient")
     QVariantList params;
     if (!lastName.isEmpty()) {
         sql += QStringLiteral(" AND m.LastName LIKE ? ESCAPE '\\'");
-        params << likePrefix(lastName);
+        params << hisdb::likePrefix(lastName);
     }
     if (!hospNum.isEmpty()) {
         sql += QStringLiteral(" AND r.HospNum = ?");
