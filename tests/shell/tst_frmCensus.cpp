@@ -207,13 +207,7 @@ void TestFrmCensus::insideTheMainWindow()
     // item opening the census, the report window a child of the main window.
     TestDb db(true);
     Global::DataFolder = db.dir();
-    frmMain* main = nullptr;
-    {
-        ModalScript modal;
-        modal.then(logIn(QStringLiteral("1001"), QStringLiteral("nurse123")));
-        MessageScript msgs;
-        main = frmMain::Start();
-    }
+    frmMain* main = startSignedIn();
     QVERIFY(main);
     frmMain::links().ledger = [] {}; // the ledger window exists
     main->setLedgerEnabled(false);

@@ -56,7 +56,6 @@ private Q_SLOTS:
 
 private:
     frmMain::Links m_linked; // the windows linked in by their own units
-    frmMain* start();
     std::unique_ptr<DemoCopy> m_db;
 };
 
@@ -82,14 +81,6 @@ void TestMainWindow::cleanup()
     m_db.reset();
 }
 
-frmMain* TestMainWindow::start()
-{
-    ModalScript modal;
-    modal.then(logIn(QStringLiteral("1001"), QStringLiteral("nurse123")));
-    MessageScript messages;
-    return frmMain::Start();
-}
-
 static QStringList menuTexts(QMenu* m)
 {
     QStringList t;
@@ -100,7 +91,7 @@ static QStringList menuTexts(QMenu* m)
 
 void TestMainWindow::menusAndToolbar()
 {
-    frmMain* w = start();
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     QStringList top;
     for (QAction* a : w->menuBar()->actions())
@@ -128,7 +119,7 @@ void TestMainWindow::menusAndToolbar()
 
 void TestMainWindow::entriesWithoutTheirWindowAreDisabled()
 {
-    frmMain* w = start();
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     for (QAction* a : { w->mnuAssessment, w->mnuHemoTransac, w->mnuCash, w->mnuResultEntry, w->mnuResultInquiry,
                         w->mnuReportStatus, w->mnuDischargeNotice, w->ToolbarButton(1), w->ToolbarButton(2),
@@ -161,7 +152,7 @@ void TestMainWindow::toolbarKeysIgnoreCase()
     QFETCH(QString, key);
     int opened = 0;
     frmMain::links().assessment = [&] { ++opened; };
-    frmMain* w = start();
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     w->Toolbar1_ButtonClick(key);
     QCOMPARE(opened, 1);
@@ -169,7 +160,7 @@ void TestMainWindow::toolbarKeysIgnoreCase()
 
 void TestMainWindow::exitFromMenuAsksNothing()
 {
-    frmMain* w = start();
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     w->show();
     QSignalSpy ended(w, &frmMain::unloaded);
@@ -192,7 +183,7 @@ void TestMainWindow::exitFromToolbarAsksFirst()
 {
     QFETCH(int, answer);
     QFETCH(bool, ends);
-    frmMain* w = start();
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     w->show();
     QSignalSpy ended(w, &frmMain::unloaded);
@@ -229,7 +220,7 @@ void TestMainWindow::resultEntryNeedsPendingRequests()
         ++opened;
         dialysisWhenOpened = Global::HemoMain->Dialysis();
     };
-    frmMain* w = start();
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     MessageScript messages;
     if (!opens)
@@ -247,7 +238,7 @@ void TestMainWindow::resultInquiryNeedsRecords()
 {
     int opened = 0;
     frmMain::links().resultEntry = [&] { ++opened; };
-    frmMain* w = start();
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     Global::HemoMain->Dialysis(true);
     {
@@ -281,7 +272,7 @@ void TestMainWindow::receivableNeedsItsRight()
                          { rights });
     int opened = 0;
     frmMain::links().receivable = [&] { ++opened; };
-    frmMain* w = start();
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     QVERIFY(w->ToolbarButton(4)->isEnabled());
     MessageScript messages;
@@ -299,7 +290,7 @@ void TestMainWindow::cashPatientSetsCashMode()
 {
     bool cashWhenOpened = false;
     frmMain::links().cashCommunication = [&] { cashWhenOpened = Global::HemoMain->blnCash(); };
-    frmMain* w = start();
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     QVERIFY(!Global::HemoMain->blnCash());
     w->mnuCash->trigger();
@@ -310,7 +301,7 @@ void TestMainWindow::reportEntriesGiveTheirType()
 {
     QList<int> types;
     frmMain::links().reportRange = [&](int t) { types << t; };
-    frmMain* w = start();
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     for (QAction* a : { w->mnuReportAudit, w->mnuReportMonthly, w->mnuReportDailyTrans, w->mnuReportAdjustment })
         a->trigger();
@@ -320,7 +311,7 @@ void TestMainWindow::reportEntriesGiveTheirType()
 void TestMainWindow::reportEntriesOpenTheReportWindows()
 {
     frmMain::links() = m_linked;
-    frmMain* w = start();
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     for (QAction* a : { w->mnuReportAudit, w->mnuReportMonthly, w->mnuReportDailyTrans, w->mnuReportAdjustment,
                         w->mnuCensus })
@@ -351,7 +342,7 @@ void TestMainWindow::userSettingsNeedsTheSupervisorPassword()
     QFETCH(QStringList, passwords);
     QFETCH(bool, refused);
     QFETCH(bool, opens);
-    frmMain* w = start();
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     ModalScript modal;
     for (const QString& pw : passwords)
@@ -388,7 +379,7 @@ static QStringList announcement()
 
 void TestMainWindow::pendingNoticesAreAnnounced()
 {
-    frmMain* w = start(); // the demo data hold two notices waiting to be cleared
+    frmMain* w = startSignedIn(); // the demo data hold two notices waiting to be cleared
     QVERIFY(w);
     agent::Character* merlin = w->Agent1->Characters(QStringLiteral("merlin"));
     QVERIFY(merlin);
@@ -404,7 +395,7 @@ void TestMainWindow::pendingNoticesAreAnnounced()
 
 void TestMainWindow::noNoticeHidesTheAgent()
 {
-    frmMain* w = start();
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     agent::Character* merlin = w->Agent1->Characters(QStringLiteral("merlin"));
     merlin->flush();
@@ -444,7 +435,7 @@ void TestMainWindow::dischargeNoticeAction()
         cleared << id;
         m_db->conn().Execute(QStringLiteral("UPDATE Velmora..tbKidneyDischargeNotice SET ClearDate = '2024-01-01'"));
     };
-    w = start();
+    w = startSignedIn();
     QVERIFY(w);
     QVERIFY(w->mnuDischargeNotice->isEnabled());
     agent::Character* merlin = w->Agent1->Characters(QStringLiteral("merlin"));
@@ -466,7 +457,7 @@ void TestMainWindow::doubleClickOnlyOnTheCharacter()
         ++shown;
         return false;
     };
-    frmMain* w = start();
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     agent::Character* merlin = w->Agent1->Characters(QStringLiteral("merlin"));
     merlin->flush();
@@ -480,7 +471,7 @@ void TestMainWindow::doubleClickOnlyOnTheCharacter()
 
 void TestMainWindow::aboutOpensWithoutFadeWhereNoneCanBeMade()
 {
-    frmMain* w = start();
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     w->mnuAbout->trigger();
     QVERIFY(ui::Forms::isLoaded<frmAbout>());

@@ -8,10 +8,8 @@
 #include "platform/agent/Character.h"
 #include "shell/Global.h"
 #include "shell/frmMain.h"
-#include <QGuiApplication>
 #include <QImage>
 #include <QMdiArea>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolBar>
@@ -29,13 +27,7 @@ void TestScreenshot::mainWindowAfterSignIn()
     QStandardPaths::setTestModeEnabled(true);
     TestDb db(true);
     Global::DataFolder = db.dir();
-    frmMain* w = nullptr;
-    {
-        ModalScript modal;
-        modal.then(logIn(QStringLiteral("1001"), QStringLiteral("nurse123")));
-        MessageScript messages;
-        w = frmMain::Start();
-    }
+    frmMain* w = startSignedIn();
     QVERIFY(w);
     w->resize(1280, 800);
     w->showMaximized();
@@ -54,10 +46,7 @@ void TestScreenshot::mainWindowAfterSignIn()
         QVERIFY(merlin);
         QTRY_VERIFY_WITH_TIMEOUT(merlin->isBalloonShown(), 6000);
         QTest::qWait(400);
-        QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
-            ? w->screen()->grabWindow(0)
-            : w->grab();
-        QVERIFY(shot.save(file, "PNG"));
+        QVERIFY(screenShot(w).save(file, "PNG"));
     }
 
     ui::Forms::unloadAll();

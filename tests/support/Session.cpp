@@ -5,12 +5,15 @@
 #include "platform/components/PatientSearch.h"
 #include "platform/components/RequestInquiry.h"
 #include "shell/Global.h"
+#include "shell/frmMain.h"
 #include "treatment/record/HemoMain.h"
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 namespace testsupport {
@@ -46,6 +49,19 @@ ModalScript::Step cancelLogIn()
         dlg->cmdCancel->click();
         return dlg->result();
     };
+}
+
+frmMain* startSignedIn()
+{
+    ModalScript modal;
+    modal.then(logIn(QStringLiteral("1001"), QStringLiteral("nurse123")));
+    MessageScript messages;
+    return frmMain::Start();
+}
+
+QPixmap screenShot(QWidget* w)
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") ? w->screen()->grabWindow(0) : w->grab();
 }
 
 DemoCopy::DemoCopy()

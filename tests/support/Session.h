@@ -2,6 +2,10 @@
 // A signed-in session for the tests of windows that need one, and the log-in
 // dialog worked as a modal-script step.
 #include "TestSupport.h"
+#include <QPixmap>
+
+class frmMain;
+class QWidget;
 
 namespace testsupport {
 
@@ -11,6 +15,15 @@ namespace testsupport {
 ModalScript::Step logIn(const QString& employee, const QString& password, int tries = 1);
 // Presses Cancel on the log-in dialog.
 ModalScript::Step cancelLogIn();
+
+// Starts the program as the demo nurse (1001) signing in on the log-in dialog,
+// with no message box on the way. Answers the main window, null when start-up
+// failed.
+frmMain* startSignedIn();
+
+// What the screen shows of a window: the whole screen under a real display
+// (xvfb-run), the window's own picture when offscreen.
+QPixmap screenShot(QWidget* w);
 
 // A data folder with the demo data, copied from one made once per test program
 // (filling a folder with the demo data takes a while; copying it does not).

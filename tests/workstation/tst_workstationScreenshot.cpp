@@ -19,10 +19,8 @@
 #include "workstation/frmFinal.h"
 #include "workstation/frmSearchPatient.h"
 #include <QDir>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -45,8 +43,7 @@ void TestWorkstationScreenshot::shoot(QWidget* w, const QString& name)
     if (dir.isEmpty())
         return;
     QTest::qWait(300);
-    QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb") ? w->screen()->grabWindow(0) : w->grab();
-    QVERIFY(shot.save(QDir(dir).filePath(name), "PNG"));
+    QVERIFY(screenShot(w).save(QDir(dir).filePath(name), "PNG"));
 }
 
 void TestWorkstationScreenshot::demoPatientOnTheWorkstation()
@@ -61,13 +58,7 @@ void TestWorkstationScreenshot::demoPatientOnTheWorkstation()
     } endOfRun;
     TestDb db(true);
     Global::DataFolder = db.dir();
-    frmMain* main = nullptr;
-    {
-        ModalScript modal;
-        modal.then(logIn(QStringLiteral("1001"), QStringLiteral("nurse123")));
-        MessageScript messages;
-        main = frmMain::Start();
-    }
+    frmMain* main = startSignedIn();
     QVERIFY(main);
     main->resize(1280, 800);
     main->showMaximized();
