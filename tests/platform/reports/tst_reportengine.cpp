@@ -73,6 +73,16 @@ void logOnAll(Report& r, db::Connection& conn)
         t->setLogOnInfo(QStringLiteral("local"), QStringLiteral("Velmora"), QStringLiteral("1001"), &conn);
 }
 
+// A report logged on to `conn`, with its From and To parameters set.
+std::shared_ptr<Report> fromJsonForRange(const QByteArray& json, db::Connection& conn, QDate from, QDate to)
+{
+    auto r = fromJson(json);
+    logOnAll(*r, conn);
+    r->parameterField(QStringLiteral("From"))->addCurrentValue(from);
+    r->parameterField(QStringLiteral("To"))->addCurrentValue(to);
+    return r;
+}
+
 QString pdfText(const QString& pdf)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -257,10 +267,7 @@ void TestReportEngine::formats()
 void TestReportEngine::inclusiveRangeGroupsAndTotals()
 {
     addVisits();
-    auto r = fromJson(kVisits);
-    logOnAll(*r, m_db->conn());
-    r->parameterField(QStringLiteral("From"))->addCurrentValue(QDate(2012, 9, 14));
-    r->parameterField(QStringLiteral("To"))->addCurrentValue(QDate(2012, 9, 15));
+    auto r = fromJsonForRange(kVisits, m_db->conn(), QDate(2012, 9, 14), QDate(2012, 9, 15));
     r->parameterField(QStringLiteral("Heading"))->addCurrentValue(QStringLiteral("Second floor"));
     r->formulaField(QStringLiteral("TITLE"))->setText(QStringLiteral("WARD REPORT"));
     const auto doc = reports::renderReport(r);
@@ -292,10 +299,7 @@ void TestReportEngine::emptyResultShowsNoRowsBand()
     json.replace(R"("tables": [ )", R"("tables": [ { "name": "Ward", "location": "Velmora.dbo.tstWard" }, )");
     json.replace(R"("query": [)", R"("lookup": "SELECT Name AS WardName FROM {Ward}", "query": [)");
     json.replace("{@TITLE} - {?Heading}", "{WardName}: {@TITLE} - {?Heading}");
-    auto r = fromJson(json);
-    logOnAll(*r, m_db->conn());
-    r->parameterField(QStringLiteral("From"))->addCurrentValue(QDate(2013, 1, 1));
-    r->parameterField(QStringLiteral("To"))->addCurrentValue(QDate(2013, 1, 1));
+    auto r = fromJsonForRange(json, m_db->conn(), QDate(2013, 1, 1), QDate(2013, 1, 1));
     const QString text = reports::documentText(*reports::renderReport(r));
     QVERIFY2(text.contains(QStringLiteral("No visits in this period.")), qPrintable(text));
     QVERIFY2(text.startsWith(QStringLiteral("RENAL WARD: Ward visits -\n")), qPrintable(text));
@@ -337,10 +341,7 @@ void TestReportEngine::locationDecidesWhatIsRead()
 {
     addVisits();
     m_db->conn().Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tstVisits VALUES ('9F','FROM PATIENT DATA','2012-09-14 08:00:00',1)"));
-    auto r = fromJson(kVisits);
-    logOnAll(*r, m_db->conn());
-    r->parameterField(QStringLiteral("From"))->addCurrentValue(QDate(2012, 9, 14));
-    r->parameterField(QStringLiteral("To"))->addCurrentValue(QDate(2012, 9, 14));
+    auto r = fromJsonForRange(kVisits, m_db->conn(), QDate(2012, 9, 14), QDate(2012, 9, 14));
     r->tables()[0]->setLocation(QStringLiteral("PATIENT_DATA.dbo.tstVisits"));
     const QString text = reports::documentText(*reports::renderReport(r));
     QVERIFY2(text.contains(QStringLiteral("FROM PATIENT DATA")), qPrintable(text));
@@ -374,10 +375,7 @@ void TestReportEngine::unknownFieldIsNamed()
     QByteArray json(kVisits);
     json.replace("{Patient}", "{PatientName}");
     addVisits();
-    auto r = fromJson(json);
-    logOnAll(*r, m_db->conn());
-    r->parameterField(QStringLiteral("From"))->addCurrentValue(QDate(2012, 9, 14));
-    r->parameterField(QStringLiteral("To"))->addCurrentValue(QDate(2012, 9, 14));
+    auto r = fromJsonForRange(json, m_db->conn(), QDate(2012, 9, 14), QDate(2012, 9, 14));
     try {
         reports::renderReport(r);
         QFAIL("an unknown field was shown");
@@ -389,10 +387,7 @@ void TestReportEngine::unknownFieldIsNamed()
 void TestReportEngine::longReportPaginatesWithRepeatedHeadersAndTree()
 {
     addVisits(120);
-    auto r = fromJson(kVisits);
-    logOnAll(*r, m_db->conn());
-    r->parameterField(QStringLiteral("From"))->addCurrentValue(QDate(2012, 9, 14));
-    r->parameterField(QStringLiteral("To"))->addCurrentValue(QDate(2012, 9, 15));
+    auto r = fromJsonForRange(kVisits, m_db->conn(), QDate(2012, 9, 14), QDate(2012, 9, 15));
     const auto doc = reports::renderReport(r);
     QVERIFY(doc->pageCount() > 3);
     const QStringList pages = reports::documentText(*doc).split('\f');
@@ -418,10 +413,7 @@ void TestReportEngine::newPagePerGroup()
     QByteArray json(kVisits);
     json.replace("\"repeatHeader\": true", "\"newPage\": true");
     addVisits();
-    auto r = fromJson(json);
-    logOnAll(*r, m_db->conn());
-    r->parameterField(QStringLiteral("From"))->addCurrentValue(QDate(2012, 9, 13));
-    r->parameterField(QStringLiteral("To"))->addCurrentValue(QDate(2012, 9, 16));
+    auto r = fromJsonForRange(json, m_db->conn(), QDate(2012, 9, 13), QDate(2012, 9, 16));
     const auto doc = reports::renderReport(r);
     QCOMPARE(doc->pageCount(), 2);
     const QStringList pages = reports::documentText(*doc).split('\f');
@@ -469,10 +461,7 @@ void TestReportEngine::pdfHoldsTheRows()
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     addVisits();
-    auto r = fromJson(kVisits);
-    logOnAll(*r, m_db->conn());
-    r->parameterField(QStringLiteral("From"))->addCurrentValue(QDate(2012, 9, 14));
-    r->parameterField(QStringLiteral("To"))->addCurrentValue(QDate(2012, 9, 15));
+    auto r = fromJsonForRange(kVisits, m_db->conn(), QDate(2012, 9, 14), QDate(2012, 9, 15));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("visits.pdf"));
     reports::writePdf(*reports::renderReport(r), pdf);
@@ -486,10 +475,7 @@ void TestReportEngine::pdfHoldsTheRows()
 void TestReportEngine::viewerShowsFirstPageBeforeTheRest()
 {
     addVisits(400);
-    auto r = fromJson(kVisits);
-    logOnAll(*r, m_db->conn());
-    r->parameterField(QStringLiteral("From"))->addCurrentValue(QDate(2012, 9, 14));
-    r->parameterField(QStringLiteral("To"))->addCurrentValue(QDate(2012, 9, 15));
+    auto r = fromJsonForRange(kVisits, m_db->conn(), QDate(2012, 9, 14), QDate(2012, 9, 15));
     reports::ReportViewer v;
     v.resize(800, 600);
     v.setReportSource(r);
@@ -505,10 +491,7 @@ void TestReportEngine::viewerShowsFirstPageBeforeTheRest()
 void TestReportEngine::viewerNavigationAndZoom()
 {
     addVisits(120);
-    auto r = fromJson(kVisits);
-    logOnAll(*r, m_db->conn());
-    r->parameterField(QStringLiteral("From"))->addCurrentValue(QDate(2012, 9, 14));
-    r->parameterField(QStringLiteral("To"))->addCurrentValue(QDate(2012, 9, 15));
+    auto r = fromJsonForRange(kVisits, m_db->conn(), QDate(2012, 9, 14), QDate(2012, 9, 15));
     reports::ReportViewer v;
     v.resize(900, 700);
     v.setReportSource(r);
@@ -544,10 +527,7 @@ void TestReportEngine::viewerPrintsThroughPrintDialog()
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     addVisits();
-    auto r = fromJson(kVisits);
-    logOnAll(*r, m_db->conn());
-    r->parameterField(QStringLiteral("From"))->addCurrentValue(QDate(2012, 9, 14));
-    r->parameterField(QStringLiteral("To"))->addCurrentValue(QDate(2012, 9, 15));
+    auto r = fromJsonForRange(kVisits, m_db->conn(), QDate(2012, 9, 14), QDate(2012, 9, 15));
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("printed.pdf"));
     ModalScript modal;
@@ -569,10 +549,7 @@ void TestReportEngine::viewerPrintsThroughPrintDialog()
 void TestReportEngine::viewerExportsPdf()
 {
     addVisits();
-    auto r = fromJson(kVisits);
-    logOnAll(*r, m_db->conn());
-    r->parameterField(QStringLiteral("From"))->addCurrentValue(QDate(2012, 9, 14));
-    r->parameterField(QStringLiteral("To"))->addCurrentValue(QDate(2012, 9, 15));
+    auto r = fromJsonForRange(kVisits, m_db->conn(), QDate(2012, 9, 14), QDate(2012, 9, 15));
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("exported.pdf"));
     ModalScript modal;
@@ -600,10 +577,7 @@ void TestReportEngine::printWithoutDialog()
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed");
     addVisits();
-    auto r = fromJson(kVisits);
-    logOnAll(*r, m_db->conn());
-    r->parameterField(QStringLiteral("From"))->addCurrentValue(QDate(2012, 9, 13));
-    r->parameterField(QStringLiteral("To"))->addCurrentValue(QDate(2012, 9, 13));
+    auto r = fromJsonForRange(kVisits, m_db->conn(), QDate(2012, 9, 13), QDate(2012, 9, 13));
     r->formulaField(QStringLiteral("title"))->setText(QStringLiteral("SLIP C57K"));
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
