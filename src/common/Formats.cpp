@@ -12,7 +12,29 @@ const QDate kZeroDate(1899, 12, 30); // the date of a bare time of day
 
 bool isNumberPattern(const QString& p) { return p.contains('0') || p.contains('#'); }
 
-QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString twoDigits(int v)
+{
+    if (v >= 0 && v < 100) {
+        const QChar c[2] = { QChar(u'0' + v / 10), QChar(u'0' + v % 10) };
+        return QString(c, 2);
+    }
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
+
+// The general date form is written for every date cell of the lists, so it is
+// built directly rather than through the pattern interpreter.
+QString generalDay(const QDate& d)
+{
+    return twoDigits(d.month()) + u'/' + twoDigits(d.day()) + u'/'
+        + QString::number(d.year()).rightJustified(4, u'0');
+}
+
+QString generalTime(const QTime& t)
+{
+    const int h12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    return QString::number(h12) + u':' + twoDigits(t.minute()) + u':' + twoDigits(t.second())
+        + (t.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+}
 
 int runLength(const QString& p, int i)
 {
@@ -283,10 +305,10 @@ QString GeneralDate(const QDateTime& v)
         return QString();
     const bool midnight = v.time() == QTime(0, 0);
     if (v.date() == kZeroDate && !midnight)
-        return formatDate(v, QStringLiteral("h:nn:ss AM/PM"));
+        return generalTime(v.time());
     if (midnight)
-        return formatDate(v, QStringLiteral("mm/dd/yyyy"));
-    return formatDate(v, QStringLiteral("mm/dd/yyyy h:nn:ss AM/PM"));
+        return generalDay(v.date());
+    return generalDay(v.date()) + u' ' + generalTime(v.time());
 }
 
 QString GeneralDate(const QVariant& v)

@@ -320,17 +320,20 @@ db::Recordset frmSearchPatient::runSearch(const QString& letter)
 
 void frmSearchPatient::fillList(db::Recordset& rs, PatientTypes::Kind kind, bool icons)
 {
-    ListView1->setUpdatesEnabled(false);
+    const int hospital = rs.indexOf(QStringLiteral("hospital #"));
+    const int admission = rs.indexOf(QStringLiteral("Admission #"));
+    const int name = rs.indexOf(QStringLiteral("Patient Name"));
+    const int admitted = rs.indexOf(QStringLiteral("admission date"));
+    const int billed = rs.indexOf(QStringLiteral("Billing Date"));
+    ListView1->beginFill();
     for (; !rs.EOF_(); rs.MoveNext()) {
-        QTreeWidgetItem* it = ListView1->AddItem(rs.Text(QStringLiteral("hospital #")),
+        QTreeWidgetItem* it = ListView1->NewItem({ rs.Text(hospital), rs.Text(admission), rs.Text(name),
+                                                   dateText(rs.Value(admitted)), dateText(rs.Value(billed)) },
                                                  icons ? QStringLiteral("Patient") : QString());
         it->setData(0, KindRole, PatientTypes::code(kind));
-        ui::ListView::setSubItem(it, 1, rs.Text(QStringLiteral("Admission #")));
-        ui::ListView::setSubItem(it, 2, rs.Text(QStringLiteral("Patient Name")));
-        ui::ListView::setSubItem(it, 3, dateText(rs.Value(QStringLiteral("admission date"))));
-        ui::ListView::setSubItem(it, 4, dateText(rs.Value(QStringLiteral("Billing Date"))));
+        ListView1->InsertItem(it);
     }
-    ListView1->setUpdatesEnabled(true);
+    ListView1->endFill();
 }
 
 void frmSearchPatient::searchWithAnimation(bool previous)

@@ -110,6 +110,9 @@ void TestFormats::generalDate_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("date and time") << QVariant(kAfternoon) << "03/05/2012 2:07:09 PM";
     QTest::newRow("midnight shows the date only") << QVariant(QDateTime(QDate(1960, 7, 1), QTime(0, 0))) << "07/01/1960";
+    QTest::newRow("half past midnight") << QVariant(QDateTime(QDate(2024, 12, 31), QTime(0, 30, 5))) << "12/31/2024 12:30:05 AM";
+    QTest::newRow("noon") << QVariant(QDateTime(QDate(2024, 1, 9), QTime(12, 0, 0))) << "01/09/2024 12:00:00 PM";
+    QTest::newRow("time alone") << QVariant(QDateTime(QDate(1899, 12, 30), QTime(23, 59, 59))) << "11:59:59 PM";
     QTest::newRow("stored text") << QVariant(QStringLiteral("1960-07-01")) << "07/01/1960";
     QTest::newRow("null") << QVariant() << "";
 }

@@ -17,7 +17,8 @@ public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& other) const override
     {
-        const auto* view = qobject_cast<const ListView*>(treeWidget());
+        // items of this class only ever live in a ListView
+        const auto* view = static_cast<const ListView*>(treeWidget());
         const int col = view ? view->SortKey() : 0;
         return QString::compare(text(col), other.text(col), Qt::CaseInsensitive) < 0;
     }
@@ -80,18 +81,27 @@ int ListView::ColumnHeaderWidth(int index) const { return pxToTwips(columnWidth(
 
 void ListView::setSmallIcon(const QString& key, const QIcon& icon) { m_icons.insert(key, icon); }
 
-QTreeWidgetItem* ListView::AddItem(const QString& text, const QString& smallIconKey)
+QTreeWidgetItem* ListView::NewItem(const QStringList& texts, const QString& smallIconKey) const
 {
-    auto* it = new Item();
-    it->setText(0, text);
+    auto* it = new Item(texts);
     if (!smallIconKey.isEmpty()) {
         it->setData(0, IconKeyRole, smallIconKey);
         it->setIcon(0, m_icons.contains(smallIconKey) ? m_icons.value(smallIconKey) : markerIcon());
     }
-    addTopLevelItem(it);
+    return it;
+}
+
+QTreeWidgetItem* ListView::InsertItem(QTreeWidgetItem* item)
+{
+    addTopLevelItem(item);
     if (m_sorted)
         resort();
-    return it;
+    return item;
+}
+
+QTreeWidgetItem* ListView::AddItem(const QString& text, const QString& smallIconKey)
+{
+    return InsertItem(NewItem({ text }, smallIconKey));
 }
 
 void ListView::setSubItem(QTreeWidgetItem* item, int index, const QString& text)
@@ -136,8 +146,29 @@ void ListView::setSortOrder(int order)
         resort();
 }
 
+void ListView::beginFill()
+{
+    if (m_filling++ == 0)
+        setUpdatesEnabled(false);
+}
+
+void ListView::endFill()
+{
+    if (m_filling == 0 || --m_filling > 0)
+        return;
+    if (m_resortPending) {
+        m_resortPending = false;
+        resort();
+    }
+    setUpdatesEnabled(true);
+}
+
 void ListView::resort()
 {
+    if (m_filling > 0) {
+        m_resortPending = true;
+        return;
+    }
     header()->setSortIndicator(m_sortKey, m_sortOrder == lvwDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
     sortItems(m_sortKey, m_sortOrder == lvwDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }

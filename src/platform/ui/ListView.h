@@ -30,6 +30,10 @@ public:
 
     // items
     QTreeWidgetItem* AddItem(const QString& text, const QString& smallIconKey = QString());
+    // A whole line built before it joins the view (no change signals per cell),
+    // then added in its sorted place.
+    QTreeWidgetItem* NewItem(const QStringList& texts, const QString& smallIconKey = QString()) const;
+    QTreeWidgetItem* InsertItem(QTreeWidgetItem* item);
     static void setSubItem(QTreeWidgetItem* item, int index, const QString& text); // index 1.. = column 2..
     static QString SubItem(const QTreeWidgetItem* item, int index);
     static QString SmallIconKey(const QTreeWidgetItem* item);
@@ -46,6 +50,11 @@ public:
     void setSortKey(int column);
     int SortOrder() const { return m_sortOrder; }
     void setSortOrder(int order);
+
+    // Filling many lines: a sorted view sorts once at endFill() instead of after
+    // every line. Screen updates are held for the same span.
+    void beginFill();
+    void endFill();
 
 Q_SIGNALS:
     void Click();
@@ -65,6 +74,8 @@ private:
     void resort();
     QHash<QString, QIcon> m_icons;
     bool m_sorted = false;
+    int m_filling = 0;
+    bool m_resortPending = false;
     int m_sortKey = 0;
     int m_sortOrder = lvwAscending;
 };

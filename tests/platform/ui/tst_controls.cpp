@@ -25,6 +25,7 @@ private Q_SLOTS:
     void allUppers();
     void listViewColumnsIconsAndClicks();
     void listViewSortsAsTextWithoutCase();
+    void listViewFilledInOneBatchIsSortedAtTheEnd();
     void maskedBox_data();
     void maskedBox();
     void maskedBoxClearsWhenItsMaskIsSetAgain();
@@ -146,6 +147,28 @@ void TestControls::listViewSortsAsTextWithoutCase()
     QCOMPARE(v.ListItem(1)->text(1), QStringLiteral("cruz"));
     v.setSortKey(0);
     QCOMPARE(v.ListItem(1)->text(0), QStringLiteral("2"));
+}
+
+void TestControls::listViewFilledInOneBatchIsSortedAtTheEnd()
+{
+    ui::ListView v;
+    v.AddColumnHeader(QStringLiteral("A"), 1000);
+    v.AddColumnHeader(QStringLiteral("B"), 1000);
+    v.setSortKey(1);
+    v.setSorted(true);
+    v.beginFill();
+    const QStringList names{ "cruz", "Abad", "bautista" };
+    for (int i = 0; i < names.size(); ++i)
+        ui::ListView::setSubItem(v.AddItem(QString::number(i)), 1, names[i]);
+    QCOMPARE(v.ListItem(1)->text(1), QStringLiteral("cruz")); // held in the order added
+    QVERIFY(!v.updatesEnabled());
+    v.endFill();
+    QVERIFY(v.updatesEnabled());
+    QCOMPARE(v.ListItem(1)->text(1), QStringLiteral("Abad"));
+    QCOMPARE(v.ListItem(3)->text(1), QStringLiteral("cruz"));
+    // outside a batch every line goes to its place at once
+    ui::ListView::setSubItem(v.AddItem(QStringLiteral("3")), 1, QStringLiteral("aguilar"));
+    QCOMPARE(v.ListItem(2)->text(1), QStringLiteral("aguilar"));
 }
 
 void TestControls::maskedBox_data()
