@@ -21,8 +21,6 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -84,19 +82,6 @@ void setTransactionButton(bool on)
 
 const QString kClip = QStringLiteral("FINDFILE.avi");
 
-// The small picture that marks a patient's row: a head and shoulders.
-QIcon patientIcon()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 102, 153));
-    p.drawEllipse(QRectF(5, 1, 6, 6));
-    p.drawRoundedRect(QRectF(2.5, 8, 11, 7), 3.5, 3.5);
-    return QIcon(pm);
-}
 
 // The main window opens the list from its menu and toolbar.
 const bool linked = [] {
@@ -219,7 +204,6 @@ frmSearchPatient::frmSearchPatient()
     Frame3->setEnabled(false);
 
     ListView1 = new ui::ListView(QStringLiteral("ListView1"), this);
-    ListView1->setSmallIcon(QStringLiteral("Patient"), patientIcon());
     root->addWidget(ListView1, 1);
     connect(ListView1, &ui::ListView::Click, this, &frmSearchPatient::ListView1_Click);
     connect(ListView1, &ui::ListView::DblClick, this, &frmSearchPatient::ListView1_DblClick);

@@ -26,7 +26,8 @@ public:
 
 constexpr int IconKeyRole = Qt::UserRole + 1;
 
-// A plain marker for an icon key the image list does not hold.
+// A plain marker (a head and shoulders) for an icon key the image list does not
+// hold; the patient list's rows use it as their picture.
 QIcon markerIcon()
 {
     QPixmap pm(16, 16);
