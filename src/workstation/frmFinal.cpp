@@ -24,6 +24,7 @@
 #include "workstation/RequestTracking.h"
 #include "treatment/record/HemoMain.h"
 #include "workstation/frmSearchPatient.h"
+#include "results/ResultsPages.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -411,9 +412,7 @@ void frmFinal::buildResultsTab(QWidget* page)
 {
     auto* v = new QVBoxLayout(page);
     tabSSTab2 = new ui::TabControl(QStringLiteral("tabSSTab2"), page);
-    for (const char* c : { "X-Ray", "Ultrasound", "CT Scan", "Laboratory", "Heart Station", "Rehabilitation",
-                           "Nuclear Medicine", "Pulmonary" })
-        tabSSTab2->AddTab(QString::fromLatin1(c));
+    Results = new ResultsPages(this, tabSSTab2);
     v->addWidget(tabSSTab2);
 }
 
@@ -835,7 +834,10 @@ QString frmFinal::DischargeTimeText() const
 // loaders of the other tabs (filled by the request-tracking and results areas)
 
 void frmFinal::LoadRequestStatus() { RequestTracking::LoadRequestStatus(*this); }
-void frmFinal::Get_XrayResults() {}
+void frmFinal::Get_XrayResults()
+{
+    ui::guarded([this] { Results->Get_XrayResults(); });
+}
 void frmFinal::Get_VitalSigns() {}
 void frmFinal::LoadNurseProfile() {}
 void frmFinal::Get_ClinicalSummary() {}

@@ -13,6 +13,7 @@ class QProgressBar;
 class QPushButton;
 class QTextEdit;
 class QTimer;
+class ResultsPages;
 namespace ui {
 class CheckList;
 class FlexGrid;
@@ -88,6 +89,8 @@ public:
 
     // ---- tab 2 "&View  Results" ----
     ui::TabControl* tabSSTab2;
+    // The result pages inside it, with their lists, details and prints.
+    ResultsPages* Results = nullptr;
 
     // ---- tab 3 "Vita&L Signs" ----
     ui::MaskEdBox* mskBloodP;

@@ -4,6 +4,9 @@
 #include "platform/components/LoginDialog.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/components/RequestInquiry.h"
+#include "platform/components/CodeSearch.h"
+#include "platform/components/LabResultViewer.h"
+#include "platform/components/ResultInquiry.h"
 #include "shell/Global.h"
 #include "shell/frmMain.h"
 #include "treatment/record/HemoMain.h"
@@ -102,6 +105,15 @@ Session::Session(db::Connection& conn, const QString& dataDir, const QString& em
     Global::RequestInquiry = std::make_unique<components::RequestInquiry>();
     Global::HemoMain = std::make_unique<HemoMain>();
     Global::HemoMain->SQLConnection(&conn);
+    // results tabs: the result inquiry, the laboratory viewer, the doctors' look-up
+    // and the hospital's heading of the reports
+    Global::ResultInquiry = std::make_unique<components::ResultInquiry>();
+    Global::LabViewer = std::make_unique<components::LabResultViewer>();
+    Global::CodeSearch = std::make_unique<components::CodeSearch>();
+    Global::CodeSearch->Connection(&Global::CurrentUser->SQLConnection());
+    db::Recordset site = conn.Execute(QStringLiteral("SELECT company, Address1 FROM PATIENT_DATA..tbhospitalInfo"));
+    Global::HospitalName = site.EOF_() ? QString() : site.Text(QStringLiteral("company"));
+    Global::HospitalAddress = site.EOF_() ? QString() : site.Text(QStringLiteral("Address1"));
 }
 
 Session::~Session() { Global::ReleaseSession(); }

@@ -24,6 +24,18 @@ public:
     QString CompanyName() const { return m_companyName; }
     void CompanyName(const QString& name) { m_companyName = name; }
 
+    // ---- exact look-up of a listing (results tabs) ----
+    // Listing kinds of SearchListing.
+    static constexpr int ListingDoctor = 1;
+    // Finds the record of a listing by its exact code (blanks around it ignored)
+    // and keeps it in that listing's record: True when found. A blank code or an
+    // unknown kind finds nothing. Throws db::DbError when not connected.
+    bool SearchListing(const QString& code, int kind);
+    struct Doctor {
+        QString Code, LastName, FirstName, MiddleName;
+    };
+    Doctor DoctorRecord;
+
 private:
     QString m_mtsServer;
     bool m_searchMode = false;

@@ -1,3 +1,40 @@
 #include "ResultInquiry.h"
+#include "SessionConnection.h"
+#include "common/Formats.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 TQ_COMPONENT(components::ResultInquiry, "Lumetra.clsResults");
+
+namespace components {
+
+db::Recordset ResultInquiry::GetResults(const QString& connectionString, const QString& admissionNumber,
+                                        const QString& kind)
+{
+    SessionConnection* session = SessionConnection::findOpen(connectionString);
+    if (!session)
+        throw db::DbError(QStringLiteral("The result inquiry has no open connection for this connection string."));
+    if (kind != QLatin1String(Laboratory))
+        throw db::DbError(QStringLiteral("Unknown result kind '%1'.").arg(kind));
+
+    QString idnum = admissionNumber;
+    while (idnum.endsWith(QLatin1Char(' ')))
+        idnum.chop(1);
+    db::Recordset rows = (*session)->Execute(
+        QStringLiteral("SELECT RequestNum, ResultDate, LabExamID, LabExam, SectionName, Reference "
+                       "FROM STATION..tbNurseLabResult WHERE IdNum = ? ORDER BY ResultDate, Reference"),
+        { idnum });
+    QVector<QVector<QVariant>> out;
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        const QDateTime t = rows.DateTime(QStringLiteral("ResultDate"));
+        out.append({ rows.Value(QStringLiteral("RequestNum")),
+                     t.isValid() ? QVariant(Formats::RequestTime(t)) : QVariant(),
+                     rows.Value(QStringLiteral("LabExamID")), rows.Value(QStringLiteral("LabExam")),
+                     rows.Value(QStringLiteral("SectionName")), rows.Value(QStringLiteral("Reference")) });
+    }
+    return db::Recordset({ QStringLiteral("RequestNum"), QStringLiteral("ResultDate"), QStringLiteral("LabExamID"),
+                           QStringLiteral("LabExam"), QStringLiteral("SectionName"), QStringLiteral("Reference") },
+                         out);
+}
+
+} // namespace components

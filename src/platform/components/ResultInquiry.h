@@ -1,5 +1,6 @@
 #pragma once
 #include "Component.h"
+#include "platform/db/Recordset.h"
 
 namespace components {
 
@@ -8,6 +9,16 @@ class ResultInquiry : public Component {
 public:
     static constexpr const char* ClassName = "Lumetra.clsResults";
     QString className() const override { return QString::fromLatin1(ClassName); }
+
+    // Result kinds of GetResults.
+    static constexpr const char* Laboratory = "4";
+
+    // The admission's released results of one kind, oldest first, on the open
+    // session connection whose connection string is given. Laboratory fields:
+    // "RequestNum", "ResultDate" (as "MM/DD/YYYY hh:mm:ss AM/PM"), "LabExamID",
+    // "LabExam", "SectionName" and "Reference" (the result's CS number). Throws
+    // db::DbError when the connection is not open or the kind is unknown.
+    db::Recordset GetResults(const QString& connectionString, const QString& admissionNumber, const QString& kind);
 };
 
 } // namespace components
