@@ -17,6 +17,7 @@ struct Patient {
     QString idnum, hospnum;
     QDateTime admitted;
     bool outPatient;
+    QString attending;
 };
 
 const char* const kRadiologists[] = { "2104", "2105" };
@@ -70,15 +71,17 @@ void insertLab(db::Connection& c, const QString& reference, const QString& reque
 void seedResults(db::Connection& c)
 {
     QList<Patient> patients;
-    db::Recordset in = c.Execute(s("SELECT IdNum, HospNum, AdmDate FROM PATIENT_DATA..tbPatient "
+    db::Recordset in = c.Execute(s("SELECT IdNum, HospNum, AdmDate, AttendingDr1 FROM PATIENT_DATA..tbPatient "
                                    "WHERE DcrDate IS NULL AND BillingDate IS NULL AND RoomID IS NOT NULL "
                                    "ORDER BY IdNum LIMIT 6"));
     for (; !in.EOF_(); in.MoveNext())
-        patients << Patient{ in.Text(s("IdNum")), in.Text(s("HospNum")), in.DateTime(s("AdmDate")), false };
-    db::Recordset out = c.Execute(s("SELECT IdNum, HospNum, AdmDate FROM PATIENT_DATA..tbOutPatient "
+        patients << Patient{ in.Text(s("IdNum")), in.Text(s("HospNum")), in.DateTime(s("AdmDate")), false,
+                             in.Text(s("AttendingDr1")) };
+    db::Recordset out = c.Execute(s("SELECT IdNum, HospNum, AdmDate, DoctorID1 FROM PATIENT_DATA..tbOutPatient "
                                     "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum LIMIT 4"));
     for (; !out.EOF_(); out.MoveNext())
-        patients << Patient{ out.Text(s("IdNum")), out.Text(s("HospNum")), out.DateTime(s("AdmDate")), true };
+        patients << Patient{ out.Text(s("IdNum")), out.Text(s("HospNum")), out.DateTime(s("AdmDate")), true,
+                             out.Text(s("DoctorID1")) };
 
     const QDateTime base(QDate::currentDate(), QTime(8, 0));
     int seq = 0;
@@ -137,7 +140,7 @@ void seedResults(db::Connection& c)
             c.Execute(s("INSERT INTO STATION..tbNurseHeartResult (RequestNum, IdNum, HospNum, ExamName, TransDate, "
                         "ResultDate, Form, AttnDoctor, Cardiologist, Findings, Impression) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
                       { no("H"), p.idnum, p.hospnum, s(exams[f]), dt(t0.addSecs((6 + j) * 3600)),
-                        dt(t0.addSecs((9 + j) * 3600)), s(forms[f]), s(p.outPatient ? "2103" : "2101"),
+                        dt(t0.addSecs((9 + j) * 3600)), s(forms[f]), p.attending,
                         s(kCardiologist), s(findings[f]), s(impressions[f]) });
         }
 
