@@ -429,6 +429,14 @@ int ResultsPages::clickedDataRow(Page page, ui::FlexGrid* grid)
     return selected;
 }
 
+void ResultsPages::fillByAdmission(Page page, ui::FlexGrid* grid, const QString& proc, const QStringList& fields)
+{
+    db::Recordset rs = conn().Execute(db::SpCall(proc, { m_owner->txtId->text() }));
+    // No result: one blank row that takes no click.
+    grid->setEnabled(!rs.EOF_());
+    m_records[page] = ResultList::Fill(grid, rs, fields);
+}
+
 void ResultsPages::exitWorkstation()
 {
     m_owner->cmdExit_Click();
@@ -616,10 +624,7 @@ void ResultsPages::Get_HeartResults()
     ResultList::SetUp(mshflexHeart, 9, kHeartFormat, kHeartWidths);
     for (int i = 6; i <= 11; ++i)
         lblHEart[i]->clear();
-    db::Recordset rs = conn().Execute(db::SpCall(QStringLiteral("STATION..Nurse_GetHrt"), { m_owner->txtId->text() }));
-    mshflexHeart->setEnabled(!rs.EOF_());
-    m_records[PageHeart] = ResultList::Fill(
-        mshflexHeart, rs,
+    fillByAdmission(PageHeart, mshflexHeart, QStringLiteral("STATION..Nurse_GetHrt"),
         { QStringLiteral("REQUEST NO."), QStringLiteral("EXAMINATION NAME"), QStringLiteral("TRANS. DATE"),
           QStringLiteral("RESULT DATE"), QStringLiteral("Form"), QStringLiteral("ATTN. DOCTOR"),
           QStringLiteral("CARDIOLOGIST") });
@@ -695,10 +700,7 @@ void ResultsPages::Get_PTResults()
     ResultList::SetUp(mshflexPT, 8, kPTFormat, kPTWidths);
     for (QTextEdit* t : txtPT)
         t->clear();
-    db::Recordset rs = conn().Execute(db::SpCall(QStringLiteral("STATION..Nurse_GetPT"), { m_owner->txtId->text() }));
-    mshflexPT->setEnabled(!rs.EOF_());
-    m_records[PagePT] = ResultList::Fill(
-        mshflexPT, rs,
+    fillByAdmission(PagePT, mshflexPT, QStringLiteral("STATION..Nurse_GetPT"),
         { QStringLiteral("REF. NO"), QStringLiteral("REQ. NO"), QStringLiteral("EXAM. NAME"),
           QStringLiteral("RESULT DATE"), QStringLiteral("result"), QStringLiteral("INITIALEVALUATION"),
           QStringLiteral("Endorsement") });
@@ -731,10 +733,7 @@ void ResultsPages::loadTwin(Page page)
         info[i]->clear();
     interp->clear();
     const QString proc = nuclear ? QStringLiteral("STATION..Nurse_GetNuclear") : QStringLiteral("STATION..Nurse_GetPulmo");
-    db::Recordset rs = conn().Execute(db::SpCall(proc, { m_owner->txtId->text() }));
-    grid->setEnabled(!rs.EOF_());
-    m_records[page] = ResultList::Fill(
-        grid, rs,
+    fillByAdmission(page, grid, proc,
         { QStringLiteral("TRANS. NO."), QStringLiteral("EXAM. NAME"), QStringLiteral("TRANS. DATE"),
           QStringLiteral("RESULT DATE"), QStringLiteral("DR. LASTNAME"), QStringLiteral("DR. FIRSTNAME"),
           QStringLiteral("Dr. MiddleName"), QStringLiteral("INTERPRETATION") });

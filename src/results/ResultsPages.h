@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class QGroupBox;
@@ -128,6 +129,9 @@ private:
     void twinClick(Page page);
     // The clicked row when it holds a result of the last load, else 0.
     int clickedDataRow(Page page, ui::FlexGrid* grid);
+    // Runs a list procedure with the admission number into a page's grid, which
+    // the loader has set up.
+    void fillByAdmission(Page page, ui::FlexGrid* grid, const QString& proc, const QStringList& fields);
     void exitWorkstation();
 
     frmFinal* m_owner;

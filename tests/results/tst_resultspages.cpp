@@ -5,7 +5,11 @@
 #include "Session.h"
 #include "TestSupport.h"
 #include "common/CurrentPatient.h"
+#include "platform/components/CurrentUser.h"
 #include "platform/components/LabResultViewer.h"
+#include "platform/components/ResultInquiry.h"
+#include "platform/components/SessionConnection.h"
+#include "platform/db/DbError.h"
 #include "platform/reports/ReportViewer.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TabControl.h"
@@ -89,6 +93,7 @@ private Q_SLOTS:
     void laboratoryList();
     void laboratoryViewWithoutSelectedRow();
     void laboratoryViewTakesTheCurrentRow();
+    void laboratoryComponentsRefuse();
     void heartStationReports_data();
     void heartStationReports();
     void otherDepartments_data();
@@ -358,6 +363,28 @@ void TestResultsPages::laboratoryViewTakesTheCurrentRow()
     QVERIFY2(viewerText.contains(reference) && viewerText.contains(request), qPrintable(viewerText));
     QVERIFY(viewerText.contains(Global::HospitalName));
     QVERIFY(viewerText.contains("Creatinine") || viewerText.contains("Sodium"));
+}
+
+void TestResultsPages::laboratoryComponentsRefuse()
+{
+    const QString cs = Global::CurrentUser->SQLConnection().ConnectionString();
+    QVERIFY_THROWS_EXCEPTION(db::DbError, Global::ResultInquiry->GetResults(cs, m_in.idnum, "9"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, Global::ResultInquiry->GetResults("no such connection", m_in.idnum, "4"));
+    QCOMPARE(Global::ResultInquiry->GetResults(cs, "NO-SUCH-ADMISSION", "4").RecordCount(), 0);
+
+    // a result of another admission is not shown under this patient's heading
+    components::LabResultViewer v;
+    v.SQLConnection = Global::DbConnection;
+    v.IDNumber = m_out.idnum;
+    db::Recordset own = m_db->conn().Execute("SELECT Reference, RequestNum FROM STATION..tbNurseLabResult WHERE IdNum = ?",
+                                             { m_in.idnum });
+    v.CSNumber = own.Text("Reference");
+    v.RequestNum = own.Text("RequestNum");
+    ModalScript modal;
+    QVERIFY_THROWS_EXCEPTION(db::DbError, v.Show_Results());
+    QCOMPARE(modal.shown(), 0);
+    v.IDNumber = m_in.idnum;
+    QVERIFY(v.ResultDocument().contains(own.Text("Reference")));
 }
 
 void TestResultsPages::heartStationReports_data()
