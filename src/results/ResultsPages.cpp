@@ -13,6 +13,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
@@ -119,10 +120,15 @@ QPushButton* exitButton(const QString& name, QWidget* parent)
     return b;
 }
 
-// A grid's row click, by the user or a test setting the current row first.
+// A grid's row click; Return on the current row chooses it the same way, so that
+// the lists work from the keyboard too.
 void onClick(ui::FlexGrid* grid, ResultsPages* pages, void (ResultsPages::*slot)())
 {
     QObject::connect(grid, &ui::FlexGrid::Click, pages, [pages, slot] { ui::guarded([&] { (pages->*slot)(); }); });
+    QObject::connect(grid, &ui::FlexGrid::KeyDown, pages, [pages, slot](int& keyCode, int shift) {
+        if (keyCode == ui::vbKeyReturn && shift == 0)
+            ui::guarded([&] { (pages->*slot)(); });
+    });
 }
 
 } // namespace
@@ -475,6 +481,15 @@ void ResultsPages::loadRadiology(Page page)
           QStringLiteral("RESULT DATE"), QStringLiteral("DR. LASTNAME"), QStringLiteral("DR. FIRSTNAME"),
           r.middleName ? QStringLiteral("Dr. MiddleName") : QString(), QStringLiteral("INTERPRETATION"),
           QStringLiteral("IdNum") });
+    // The list shows an interpretation's words; its box shows it as it was stored.
+    QStringList& stored = m_interpretations[page];
+    stored.clear();
+    for (int row = 1; row <= m_records[page]; ++row) {
+        const QString text = r.grid->TextMatrix(row, 8);
+        stored << text;
+        if (RtfText::isRtf(text))
+            r.grid->setTextMatrix(row, 8, RtfText::toPlainText(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    }
 }
 
 void ResultsPages::mshflexXray_Click() { radiologyClick(PageXray); }
@@ -497,7 +512,7 @@ void ResultsPages::radiologyClick(Page page)
     lblXrayInfo[r.values[3]]->setText(r.grid->TextMatrix(row, 2));
     lblXrayInfo[r.values[5]]->setText(r.grid->TextMatrix(row, 5) + QStringLiteral(" , ") + r.grid->TextMatrix(row, 6)
                                       + QLatin1Char(' ') + r.grid->TextMatrix(row, 7));
-    RtfText::setTextRTF(r.interp, r.grid->TextMatrix(row, 8));
+    RtfText::setTextRTF(r.interp, m_interpretations[page].value(row - 1));
 }
 
 void ResultsPages::cmdResultX_Click(int index) { radiologyButton(PageXray, index); }

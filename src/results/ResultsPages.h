@@ -138,4 +138,5 @@ private:
     ui::TabControl* m_tab;
     QVector<int> m_selected = QVector<int>(8, 0);
     QVector<int> m_records = QVector<int>(8, 0);
+    QVector<QStringList> m_interpretations = QVector<QStringList>(3);   // radiology rows, as stored
 };

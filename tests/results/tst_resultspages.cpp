@@ -215,6 +215,10 @@ void TestResultsPages::radiologyLists()
     // the rich-text interpretation keeps its formatting, without its control words
     const QString shown = interps[page]->toPlainText();
     QVERIFY2(!shown.contains("\\rtf") && !shown.contains("fonttbl") && shown.contains("Impression:"), qPrintable(shown));
+    // the list itself shows the words, not the stored control words
+    QVERIFY2(!g->TextMatrix(rs.RecordCount(), 8).contains("\\rtf")
+                 && g->TextMatrix(rs.RecordCount(), 8).contains("Impression:"),
+             qPrintable(g->TextMatrix(rs.RecordCount(), 8)));
     QTextCursor c(interps[page]->document());
     c.setPosition(1);
     QVERIFY(c.charFormat().fontWeight() >= QFont::Bold);
@@ -301,6 +305,14 @@ void TestResultsPages::laboratoryList()
     clickRow(r->mshflexLab, 1);
     QVERIFY(r->cmdLabView->isEnabled());
     rs.MoveFirst();
+    QCOMPARE(r->LabCSNumber, rs.Text("Reference"));
+    // from the keyboard: Return on the current row chooses it
+    r->cmdExitResultL[1]->click();
+    QVERIFY(!r->cmdLabView->isEnabled());
+    r->mshflexLab->setRow(rs.RecordCount());
+    QTest::keyClick(r->mshflexLab, Qt::Key_Return);
+    QVERIFY(r->cmdLabView->isEnabled());
+    rs.MoveLast();
     QCOMPARE(r->LabCSNumber, rs.Text("Reference"));
 }
 
