@@ -22,6 +22,7 @@
 #include "workstation/RequestOrdering.h"
 #include "workstation/RequestSaving.h"
 #include "workstation/RequestTracking.h"
+#include "workstation/WorkstationActions.h"
 #include "treatment/record/HemoMain.h"
 #include "workstation/frmSearchPatient.h"
 #include "results/ResultsPages.h"
@@ -406,6 +407,7 @@ void frmFinal::buildActivityTab(QWidget* page)
     g->addLayout(b, 3, 1);
     for (int i = 0; i < 2; ++i)
         connect(cmdView[i], &QPushButton::clicked, this, [this, i] { cmdView_Click(i); });
+    buildReportLinks(page, g);
 }
 
 void frmFinal::buildResultsTab(QWidget* page)
@@ -592,10 +594,9 @@ void frmFinal::setOrderingEnabled(bool on)
 {
     fraCommonExams->setEnabled(on);
     cmdSave->setEnabled(on);
-    // The action buttons open the pharmacy, central-supply, processing-sheet,
-    // assessment and charge windows; they stay off until those windows exist.
+    // The action buttons check rights and the account before they open anything.
     for (int i = 1; i <= 6; ++i)
-        cmdNextPatient[i]->setEnabled(false);
+        cmdNextPatient[i]->setEnabled(on);
 }
 
 // ---------------------------------------------------------------------------
@@ -950,8 +951,24 @@ void frmFinal::Form_KeyDown(int& KeyCode, int Shift)
     case ui::vbKeyF11:
         PrintStatementOfAccount();
         break;
+    case ui::vbKeyF6:
+        // the same right and account gates as the Pharmacy button
+        if (PatientFound())
+            cmdNextPatient_Click(WorkstationActions::Pharmacy);
+        break;
+    case ui::vbKeyF7:
+        if (PatientFound())
+            cmdNextPatient_Click(WorkstationActions::CentralSupply);
+        break;
+    case ui::vbKeyF8:
+        if (WorkstationActions::windows().dischargeMenu)
+            WorkstationActions::windows().dischargeMenu(AdmissionDateTime());
+        break;
+    case ui::vbKeyF9:
+        if (WorkstationActions::windows().processingSheet)
+            WorkstationActions::windows().processingSheet();
+        break;
     default:
-        // F6 to F9 open windows of other areas.
         break;
     }
 }
@@ -1242,7 +1259,7 @@ void frmFinal::cmdDelete_Click() { removeCurrentOrderLine(); }
 void frmFinal::cmdSave_Click() { RequestSaving::Save(*this); }
 void frmFinal::CheckPatientRoom() { RequestSaving::CheckPatientRoom(*this); }
 bool frmFinal::SaveRequests() { return RequestSaving::SaveRequests(*this); }
-void frmFinal::cmdNextPatient_Click(int index) { Q_UNUSED(index); }
+void frmFinal::cmdNextPatient_Click(int index) { WorkstationActions::NextPatientClick(*this, index); }
 
 void frmFinal::cmdView_Click(int index)
 {

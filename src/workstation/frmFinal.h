@@ -205,6 +205,25 @@ public Q_SLOTS:
     void cmdView_Click(int index);
     void mshflexProcessed_DblClick(int index);
 
+    // ---- actions, their gates and the unit's nursing reports (frmFinalActions.cpp) ----
+public:
+    // The report links of the tracking tab, lblReports(0..5); imgRequest(0) is their title.
+    QVector<QLabel*> lblReports;
+    // Open the pharmacy or central-supply request entry (modal) and then reload
+    // the tracking lists; no gate of their own (buttons 1, 2 and F6, F7 have them).
+    void OpenPharmacyRequest();
+    void OpenCentralSupplyRequest();
+    // The charge-posting gate and the charge window's set-up (button 5).
+    void OpenChargePosting();
+    // The admission (or visit) time the header load read; invalid before it.
+    QDateTime AdmissionDateTime() const { return m_admissionTime; }
+public Q_SLOTS:
+    void lblReports_Click(int index);
+    void lblReports_MouseMove(int index);
+private:
+    void buildReportLinks(QWidget* page, class QGridLayout* grid);
+    // ---- end of actions ----
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

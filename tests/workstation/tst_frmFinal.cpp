@@ -169,7 +169,7 @@ void TestFrmFinal::loadingOrder()
     QCOMPARE(f->txtPatient->text(), QStringLiteral("Dela Cruz ,Juan Santos"));
     QVERIFY(f->fraCommonExams->isEnabled());
     QVERIFY(f->cmdSave->isEnabled());
-    QVERIFY(!f->cmdNextPatient[5]->isEnabled()); // its window does not exist yet
+    QVERIFY(f->cmdNextPatient[5]->isEnabled()); // the actions answer once the patient is known
     QCOMPARE(f->tabSSTab2->Tab(), 0);
 }
 

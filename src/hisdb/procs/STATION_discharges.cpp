@@ -1,0 +1,32 @@
+// Stand-in of the nursing station's list of the day's discharges.
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ProcRegistry.h"
+#include "platform/db/Recordset.h"
+
+// Unit code, day ("MM/DD/YYYY"): prepares the list of the admissions discharged
+// that day whose patients the unit served (requests it sent or charges it posted).
+TQ_PROC("STATION..Nurse_dischargeList")
+{
+    const QString station = db::argAt(args, 0).trimmed();
+    const QDateTime day = db::parseDateTimeText(db::argAt(args, 1).trimmed());
+    if (!day.isValid())
+        throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
+                                         "('%1').").arg(db::argAt(args, 1)));
+    const QString iso = day.date().toString(QStringLiteral("yyyy-MM-dd"));
+    conn.Execute(QStringLiteral("DELETE FROM STATION..tbNurseDischargeList"));
+    conn.Execute(
+        QStringLiteral(
+            "INSERT INTO STATION..tbNurseDischargeList (StationID, DischargeDay, IdNum, HospNum, PatientName, RoomID, "
+            "AdmDate, DcrDate, Doctor) "
+            "SELECT ?, ?, p.IdNum, p.HospNum, "
+            "trim(m.LastName || ', ' || trim(ifnull(m.FirstName, '') || ' ' || ifnull(m.MiddleName, ''))), "
+            "p.RoomID, p.AdmDate, p.DcrDate, "
+            "ifnull('DR. ' || trim(ifnull(doc.FirstName, '') || ' ' || doc.LastName), '') "
+            "FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+            "LEFT JOIN BUILD_FILE..tbCoDoctor doc ON doc.DoctorID = p.AttendingDr1 "
+            "WHERE date(p.DcrDate) = ? AND (p.IdNum IN (SELECT IdNum FROM STATION..tbNurseLogBook WHERE StationID = ?) "
+            "  OR p.IdNum IN (SELECT IdNum FROM Velmora..tbKidneyCharges WHERE StationID = ?))"),
+        { station, iso, iso, station, station });
+    return {};
+}

@@ -1,0 +1,55 @@
+#include "NursingReports.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "shell/Global.h"
+#include "shell/Module1.h"
+
+namespace NursingReports {
+
+std::optional<ReportJob> Job(int link, const QString& admissionNumber, const QDate& today)
+{
+    ReportJob job;
+    switch (link) {
+    case DietList:
+        job.prepare = db::SpCall(QStringLiteral("Velmora..spKidney_DietList"));
+        job.reportFile = QStringLiteral("Nurse_Report1.RPT");
+        job.params = { Global::HospitalName.trimmed(), Global::HospitalAddress.trimmed(), Global::AppTitle.trimmed() };
+        job.caption = QStringLiteral("Diet List");
+        break;
+    case Discharges:
+        job.prepare = db::SpCall(QStringLiteral("STATION..Nurse_dischargeList"),
+                                 { Global::UnitCode.trimmed(), today.toString(QStringLiteral("MM/dd/yyyy")) });
+        job.reportFile = QStringLiteral("NurseDischargeReport.rpt");
+        job.params = { Global::AppTitle.trimmed(), Global::HospitalName.trimmed(), Global::HospitalAddress.trimmed() };
+        job.caption = QStringLiteral("Discharged List");
+        break;
+    case RequestsAndOrders:
+        job.prepare = db::SpCall(QStringLiteral("Velmora..spKidney_RequestStatus"), { admissionNumber.trimmed() });
+        job.reportFile = QStringLiteral("Nurse_Request.RPT");
+        break;
+    case PostedMedicines:
+        job.reportFile = QStringLiteral("Posted Medicines.RPT");
+        job.params = { admissionNumber };
+        break;
+    case PostedSupplies:
+        job.reportFile = QStringLiteral("Posted Supplies.RPT");
+        job.params = { admissionNumber };
+        break;
+    default:
+        return std::nullopt;
+    }
+    return job;
+}
+
+void Print(const ReportJob& job)
+{
+    if (job.prepare) {
+        if (!Global::DbConnection)
+            throw db::DbError(QStringLiteral("There is no database connection."));
+        Global::DbConnection->Execute(*job.prepare);
+    }
+    Module1::OpenReport(Module1::ReportPath(job.reportFile), job.params);
+    Module1::ShowReportViewer(false, job.caption, false);
+}
+
+} // namespace NursingReports
