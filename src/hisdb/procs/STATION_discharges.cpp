@@ -20,7 +20,7 @@ TQ_PROC("STATION..Nurse_dischargeList")
             "INSERT INTO STATION..tbNurseDischargeList (StationID, DischargeDay, IdNum, HospNum, PatientName, RoomID, "
             "AdmDate, DcrDate, Doctor) "
             "SELECT ?, ?, p.IdNum, p.HospNum, "
-            "trim(m.LastName || ', ' || trim(ifnull(m.FirstName, '') || ' ' || ifnull(m.MiddleName, ''))), "
+            "trim(trim(m.LastName) || ', ' || trim(trim(ifnull(m.FirstName, '')) || ' ' || trim(ifnull(m.MiddleName, '')))), "
             "p.RoomID, p.AdmDate, p.DcrDate, "
             "ifnull('DR. ' || trim(ifnull(doc.FirstName, '') || ' ' || doc.LastName), '') "
             "FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "

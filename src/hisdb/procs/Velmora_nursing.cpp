@@ -10,7 +10,7 @@ namespace {
 
 // "Last, First Middle" of the patient master, blanks of missing parts left out.
 const char* const kPatientName =
-    "trim(m.LastName || ', ' || trim(ifnull(m.FirstName, '') || ' ' || ifnull(m.MiddleName, '')))";
+    "trim(trim(m.LastName) || ', ' || trim(trim(ifnull(m.FirstName, '')) || ' ' || trim(ifnull(m.MiddleName, ''))))";
 
 // The unit's code in the hospital's records.
 const char* const kUnit = "TQ";
