@@ -65,6 +65,8 @@ private Q_SLOTS:
 private:
     frmFinal* open(const QString& admission, const QString& hospital, Kind kind);
     void press(frmFinal* f, int button);
+    // Presses the button and checks the one window opened or the one message shown.
+    void pressAndCheck(frmFinal* f, int button, const QString& opens, const QString& message, int icon);
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Session> m_session;
     Opened m_opened;
@@ -116,6 +118,23 @@ void TestWorkstationActions::press(frmFinal* f, int button)
     f->cmdNextPatient[button]->click();
 }
 
+void TestWorkstationActions::pressAndCheck(frmFinal* f, int button, const QString& opens, const QString& message,
+                                           int icon)
+{
+    MessageScript msgs;
+    if (!message.isEmpty())
+        msgs.expect(message);
+    press(f, button);
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QCOMPARE(msgs.seen().first().text, message);
+        QCOMPARE(msgs.seen().first().title, QStringLiteral("Message"));
+        QCOMPARE(msgs.seen().first().icon(), icon);
+    }
+    QCOMPARE(m_opened.windows, opens.isEmpty() ? QStringList() : QStringList{ opens });
+}
+
 void TestWorkstationActions::rights_data()
 {
     QTest::addColumn<int>("button");
@@ -155,18 +174,7 @@ void TestWorkstationActions::rights()
     QFETCH(QString, message);
     m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = ? WHERE EmployeeID = '1001'", { rights });
     frmFinal* f = open("5001", "H1", Kind::InPatient);
-    MessageScript msgs;
-    if (!message.isEmpty())
-        msgs.expect(message);
-    press(f, button);
-    QVERIFY(msgs.allConsumed());
-    QCOMPARE(msgs.seen().size(), message.isEmpty() ? 0 : 1);
-    if (!message.isEmpty()) {
-        QCOMPARE(msgs.seen().first().text, message);
-        QCOMPARE(msgs.seen().first().title, QStringLiteral("Message"));
-        QCOMPARE(msgs.seen().first().icon(), int(ui::vbInformation));
-    }
-    QCOMPARE(m_opened.windows, opens.isEmpty() ? QStringList() : QStringList{ opens });
+    pressAndCheck(f, button, opens, message, ui::vbInformation);
 }
 
 void TestWorkstationActions::accountGates_data()
@@ -261,18 +269,7 @@ void TestWorkstationActions::accountGates()
         m_db->conn().Execute(setup);
     frmFinal* f = open(admission, hospital, Kind(kind));
     QVERIFY(f->PatientFound());
-    MessageScript msgs;
-    if (!message.isEmpty())
-        msgs.expect(message);
-    press(f, button);
-    QVERIFY(msgs.allConsumed());
-    QCOMPARE(msgs.seen().size(), message.isEmpty() ? 0 : 1);
-    if (!message.isEmpty()) {
-        QCOMPARE(msgs.seen().first().text, message);
-        QCOMPARE(msgs.seen().first().title, QStringLiteral("Message"));
-        QCOMPARE(msgs.seen().first().icon(), icon);
-    }
-    QCOMPARE(m_opened.windows, opens.isEmpty() ? QStringList() : QStringList{ opens });
+    pressAndCheck(f, button, opens, message, icon);
 }
 
 // A numeric admission without a billing record is judged by what the window read last.
