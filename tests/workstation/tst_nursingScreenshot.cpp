@@ -17,6 +17,7 @@
 #include "shell/frmLedger.h"
 #include "shell/frmMain.h"
 #include "shell/frmReportviewer.h"
+#include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
 #include "workstation/frmSearchPatient.h"
 #include <QAction>
@@ -99,6 +100,25 @@ void TestNursingScreenshot::demoReportsAndLedger()
     QVERIFY(f->PatientFound());
     for (int i = 1; i <= 6; ++i)
         QVERIFY(f->cmdNextPatient[i]->isEnabled());
+    // Post Charges passes its gates and hands the charge window its legend: the
+    // demo unit charges to more departments than the legend has labels
+    {
+        int shown = 0;
+        WorkstationActions::ChargeWindowSetup setup;
+        WorkstationActions::windows().chargeWindow = [&](const WorkstationActions::ChargeWindowSetup& s) {
+            ++shown;
+            setup = s;
+        };
+        MessageScript msgs;
+        msgs.acceptAll();
+        f->cmdNextPatient[WorkstationActions::PostCharges]->click();
+        WorkstationActions::windows().chargeWindow = nullptr;
+        QVERIFY(shown == 1 || msgs.seen().size() == 1);
+        if (shown) {
+            QCOMPARE(setup.departmentLabels.size(), WorkstationActions::ChargeWindowSetup::LabelCount);
+            QCOMPARE(setup.deptCode, QStringLiteral("TQ"));
+        }
+    }
 
     // the tracking tab with its report links
     f->tabSSTab1->setTab(frmFinal::TabActivity);

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void legendRowsBeyondTheLabelsAreLeftOut();
     void entryClosingReloadsThePendingList();
     void unlinkedWindowsOpenNothing();
+    void functionKeysWaitForThePatient();
 
 private:
     frmFinal* open(const QString& admission, const QString& hospital, Kind kind);
@@ -343,6 +344,21 @@ void TestWorkstationActions::unlinkedWindowsOpenNothing()
     key = ui::vbKeyF8;
     f->Form_KeyDown(key, 0);
     QVERIFY(msgs.seen().isEmpty());
+}
+
+// F6 and F7 act for a patient whose header has loaded, like the buttons.
+void TestWorkstationActions::functionKeysWaitForThePatient()
+{
+    MessageScript msgs;
+    msgs.expect("could not be found");
+    frmFinal* f = open("9999", "H9", Kind::InPatient);
+    QVERIFY(!f->PatientFound());
+    QVERIFY(!f->cmdNextPatient[1]->isEnabled());
+    for (int key : { int(ui::vbKeyF6), int(ui::vbKeyF7) })
+        f->Form_KeyDown(key, 0);
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().size(), 1);
+    QVERIFY(m_opened.windows.isEmpty());
 }
 
 QTEST_MAIN(TestWorkstationActions)
