@@ -40,7 +40,7 @@ void seedTreatment(db::Connection& c)
     out.MoveFirst();
     const QString outHosp = out.Text(QStringLiteral("HospNum"));
     const QString outId = out.Text(QStringLiteral("IdNum"));
-    addLogbook(c, outHosp, outId, next(), QString());
+    addLogbook(c, outHosp, outId, next(), QStringLiteral(" "));
 
     // The first in-patient's earlier dialysis, entered: its dialysis file, the
     // stored record and the readings taken.
