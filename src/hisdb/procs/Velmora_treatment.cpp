@@ -53,6 +53,20 @@ bool resultRowExists(db::Connection& conn, const QString& idnum, const QString& 
     return rs.Int(QStringLiteral("n")) > 0;
 }
 
+// Sets `columns` of the admission's and request's result-entry row to `values`.
+void updateResultRow(db::Connection& conn, const QStringList& columns, QVariantList values, const QString& idnum,
+                     const QString& requestNum)
+{
+    QStringList set;
+    for (const QString& c : columns)
+        set << c + QStringLiteral(" = ?");
+    values << idnum << requestNum;
+    conn.Execute(QStringLiteral("UPDATE Velmora..tbVelmoraResultEntry SET %1 "
+                                "WHERE rtrim(IdNum) = rtrim(?) AND rtrim(RequestNum) = rtrim(?)")
+                     .arg(set.join(QStringLiteral(", "))),
+                 values);
+}
+
 } // namespace
 
 // The 203 fields of a treatment record in their order (hospital number,
@@ -65,22 +79,13 @@ TQ_PROC("Velmora..spKidney_SaveVelmoraTreatMentRecord")
     expectCount(args, int(columns.size()), "spKidney_SaveVelmoraTreatMentRecord");
     expectKey(args[1], "spKidney_SaveVelmoraTreatMentRecord", "admission number");
     expectKey(args[2], "spKidney_SaveVelmoraTreatMentRecord", "request number");
-    QVariantList values = bound(args);
-    if (resultRowExists(conn, args[1], args[2])) {
-        QStringList set;
-        for (const QString& c : columns)
-            set << c + QStringLiteral(" = ?");
-        values << args[1] << args[2];
-        conn.Execute(QStringLiteral("UPDATE Velmora..tbVelmoraResultEntry SET %1 "
-                                    "WHERE rtrim(IdNum) = rtrim(?) AND rtrim(RequestNum) = rtrim(?)")
-                         .arg(set.join(QStringLiteral(", "))),
-                     values);
-    } else {
+    if (resultRowExists(conn, args[1], args[2]))
+        updateResultRow(conn, columns, bound(args), args[1], args[2]);
+    else
         conn.Execute(QStringLiteral("INSERT INTO Velmora..tbVelmoraResultEntry (%1) VALUES (%2)")
                          .arg(columns.join(QStringLiteral(", ")),
                               QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                     values);
-    }
+                     bound(args));
     conn.Execute(QStringLiteral("UPDATE Velmora..tbvelmoraLogbook SET RecordStatus = 'R' "
                                 "WHERE rtrim(IdNum) = rtrim(?) AND rtrim(RequestNum) = rtrim(?)"),
                  { args[1], args[2] });
@@ -123,20 +128,11 @@ TQ_PROC("Velmora..spKidney_SaveDialysisSheet")
                                        QStringLiteral("Heparin"),        QStringLiteral("DialysisBath"),
                                        QStringLiteral("Additives"),      QStringLiteral("Dialysate"),
                                        QStringLiteral("FlowRate"),       QStringLiteral("UserId") };
-    QVariantList values = bound(args.mid(3));   // the 22 values after the keys
-    if (!resultRowExists(conn, args[1], args[2])) {
+    if (!resultRowExists(conn, args[1], args[2]))
         conn.Execute(QStringLiteral("INSERT INTO Velmora..tbVelmoraResultEntry (HospNum, IdNum, RequestNum) "
                                     "VALUES (?, ?, ?)"),
                      { args[0], args[1], args[2] });
-    }
-    QStringList set;
-    for (const QString& c : sheet)
-        set << c + QStringLiteral(" = ?");
-    values << args[1] << args[2];
-    conn.Execute(QStringLiteral("UPDATE Velmora..tbVelmoraResultEntry SET %1 "
-                                "WHERE rtrim(IdNum) = rtrim(?) AND rtrim(RequestNum) = rtrim(?)")
-                     .arg(set.join(QStringLiteral(", "))),
-                 values);
+    updateResultRow(conn, sheet, bound(args.mid(3)), args[1], args[2]);   // the 22 values after the keys
     return {};
 }
 
