@@ -65,6 +65,7 @@ private Q_SLOTS:
     void fillFromSheetCheckFields();
     void copyToSheetSkipsContextAndUntickedTexts();
     void saveSendsGuardedTextOfUntickedBoxEmpty();
+    void saveCallCarriesFieldsInOrder();
     void roundTripOfAllFields();
     void saveTwiceKeepsOneRowAndMarksLogbook();
     void loadWithoutRowSaysSoAndFillsNothing();
@@ -304,6 +305,24 @@ void TestTreatmentRecord::saveSendsGuardedTextOfUntickedBoxEmpty()
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT ArrText FROM Velmora..tbVelmoraResultEntry")).toString(), QString());
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT GaitText FROM Velmora..tbVelmoraResultEntry")).toString(),
              QStringLiteral("GaitText of H1"));
+}
+
+void TestTreatmentRecord::saveCallCarriesFieldsInOrder()
+{
+    clsSaveTreatmentRecord r = filled([](const TreatmentField& f) {
+        return f.kind == Kind::Check ? QStringLiteral("1") : QStringLiteral("v%1").arg(f.number);
+    });
+    r.IdNum(QStringLiteral("1"));
+    r.RequestNum(QStringLiteral("TQ1"));
+    r.PostHDRemarks(QStringLiteral("it's, fine"));
+    m_db->conn().setRecording(true);
+    r.SaveDialysisTreatmentRecord(m_db->conn());
+    const QString sent = m_db->conn().statementLog().value(0);
+    QVERIFY2(sent.startsWith(QStringLiteral("Velmora..spKidney_SaveVelmoraTreatMentRecord 'v1','1','TQ1','v4',")),
+             qPrintable(sent));
+    QVERIFY(sent.endsWith(QStringLiteral(",'v203'")));
+    QVERIFY(sent.contains(QStringLiteral(",'it''s, fine',")));
+    QCOMPARE(sent, db::SpCall(TreatmentRecord::SaveProc, r.values()).commandText());
 }
 
 void TestTreatmentRecord::roundTripOfAllFields()
