@@ -54,6 +54,8 @@ private Q_SLOTS:
     void cashCancelAsksThenSends();
     void cashCancelAnsweredCancelSendsNothing();
     void cashCancelWithoutCommunicationSaysSo();
+    void cashCancelProcedureRefuses_data();
+    void cashCancelProcedureRefuses();
     void requestNumberDraw();
     void requestNumberDrawWithoutCounterRow();
     void recordStatus_data();
@@ -346,6 +348,27 @@ void TestDialysisContext::cashCancelWithoutCommunicationSaysSo()
     QCOMPARE(msgs.seen().size(), 1);
     QVERIFY(!m_db->conn().statementLog().join(QLatin1Char('\n')).contains(QLatin1String("SaveCashCancel"),
                                                                           Qt::CaseInsensitive));
+}
+
+void TestDialysisContext::cashCancelProcedureRefuses_data()
+{
+    QTest::addColumn<QString>("refnum");
+    QTest::addColumn<QString>("letter");
+    QTest::newRow("unknown letter") << "CC1" << "X";
+    QTest::newRow("already cancelled") << "CC2" << "I";
+    QTest::newRow("no such communication") << "CC9" << "B";
+}
+
+void TestDialysisContext::cashCancelProcedureRefuses()
+{
+    QFETCH(QString, refnum);
+    QFETCH(QString, letter);
+    m_db->conn().Execute(QStringLiteral("INSERT INTO billing..tbCashCommunication (RefNum, HospNum, IdNum, Status) "
+                                        "VALUES ('CC1', 'C1', '5', NULL), ('CC2', 'C2', '6', 'C')"));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, m_db->conn().Execute(db::SpCall(QStringLiteral("velmora..spKidney_SaveCashCancel"),
+                                                                          { refnum, letter })));
+    QVERIFY(m_db->scalar(QStringLiteral("SELECT CancelType FROM billing..tbCashCommunication WHERE RefNum = 'CC1'"))
+                .isNull());
 }
 
 void TestDialysisContext::requestNumberDraw()
