@@ -149,6 +149,7 @@ public:
     TQ_CTX_TEXT(strHnumber)
 
     // ---- summary of medicines ----
+    // (SaveSummaryMeds, the save of one summary line, stands first here.)
     // Whether a summary of medicines was saved for the admission and how many
     // lines to number: the saved lines, or else the admission's medicines.
     void CheckSummary(const QString& StrIdnum);
