@@ -242,7 +242,7 @@ CREATE TABLE IF NOT EXISTS tbVelmoraMonitor (
   RowNum                   TEXT,
   CheckFlag                TEXT
 );
-CREATE INDEX ixVelmoraMonitor_Request ON tbVelmoraMonitor (IdNum, RequestNum);
+CREATE INDEX ixVelmoraMonitor_Request ON tbVelmoraMonitor (rtrim(IdNum), rtrim(RequestNum));
 
 -- The dialysis file: one row per patient (hospital number) with his dialysis
 -- number and file number, and the admission of his last saved sheet.
@@ -255,6 +255,7 @@ CREATE TABLE IF NOT EXISTS tbvelmoramasterfile (
 CREATE UNIQUE INDEX uxVelmoraMasterFile_HospNum ON tbvelmoramasterfile (rtrim(HospNum));
 
 -- A dialysis request's log-book row is found by admission and request number
--- (the result entry) or by admission and reference (the charge cancellation).
-CREATE INDEX IF NOT EXISTS ixVelmoraLogbook_Request ON tbvelmoraLogbook (IdNum, RequestNum);
-CREATE INDEX IF NOT EXISTS ixVelmoraLogbook_Ref ON tbvelmoraLogbook (IdNum, RefNum);
+-- (the result entry) or by admission and reference (the charge cancellation);
+-- keys compare without their trailing blanks.
+CREATE INDEX IF NOT EXISTS ixVelmoraLogbook_Request ON tbvelmoraLogbook (rtrim(IdNum), rtrim(RequestNum));
+CREATE INDEX IF NOT EXISTS ixVelmoraLogbook_Ref ON tbvelmoraLogbook (rtrim(IdNum), rtrim(RefNum));
