@@ -3,6 +3,7 @@
 #include "platform/components/CurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
@@ -51,29 +52,13 @@ QString transferMessage(const RoomTransfer& t)
 
 bool SaveRequests(db::Connection& conn, const QList<OrderLine>& orders, const Context& ctx, QString* error)
 {
-    bool open = false;
-    try {
-        conn.BeginTrans();
-        open = true;
-        for (const OrderLine& o : orders)
-            conn.Execute(lineFromOrder(o, ctx, QDateTime::currentDateTime()).call());
-        conn.CommitTrans();
-        return true;
-    } catch (const db::DbError& e) {
-        if (error)
-            *error = e.description();
-    } catch (const std::exception& e) {
-        if (error)
-            *error = QString::fromUtf8(e.what());
-    }
-    if (open) {
-        try {
-            conn.RollbackTrans();
-        } catch (const std::exception&) {
-            // the error being reported is the one that matters
-        }
-    }
-    return false;
+    return db::runInTransaction(
+        conn,
+        [&] {
+            for (const OrderLine& o : orders)
+                conn.Execute(lineFromOrder(o, ctx, QDateTime::currentDateTime()).call());
+        },
+        error);
 }
 
 static db::Connection& conn()

@@ -211,6 +211,8 @@ void TestMainWindow::resultEntryNeedsPendingRequests()
 {
     QFETCH(QVariantList, statuses);
     QFETCH(bool, opens);
+    // the log book holds exactly the rows of the case, not the demo's requests
+    m_db->conn().Execute(QStringLiteral("DELETE FROM Velmora..tbvelmoraLogbook"));
     for (const QVariant& s : statuses)
         m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tbvelmoraLogbook (IdNum, RecordStatus) VALUES ('1', ?)"),
                              { s });
@@ -238,6 +240,8 @@ void TestMainWindow::resultInquiryNeedsRecords()
 {
     int opened = 0;
     frmMain::links().resultEntry = [&] { ++opened; };
+    // no stored treatment record, not even the demo's
+    m_db->conn().Execute(QStringLiteral("DELETE FROM Velmora..tbVelmoraResultEntry"));
     frmMain* w = startSignedIn();
     QVERIFY(w);
     Global::HemoMain->Dialysis(true);
