@@ -418,65 +418,7 @@ void frmFinal::buildResultsTab(QWidget* page)
     v->addWidget(tabSSTab2);
 }
 
-void frmFinal::buildVitalSignsTab(QWidget* page)
-{
-    auto* g = new QGridLayout(page);
-    g->addWidget(label(QStringLiteral("Blood Pressure"), page), 0, 0);
-    mskBloodP = new ui::MaskEdBox(QStringLiteral("mskBloodP"), page);
-    g->addWidget(mskBloodP, 0, 1);
-    cmdSaveVitalSign = new QPushButton(QStringLiteral("&Save"), page);
-    cmdSaveVitalSign->setObjectName(QStringLiteral("cmdSaveVitalSign"));
-    g->addWidget(cmdSaveVitalSign, 0, 2);
-    mshflexProcessed[3] = new ui::FlexGrid(QStringLiteral("mshflexProcessed(3)"), page);
-    connect(mshflexProcessed[3], &ui::FlexGrid::DblClick, this, [this] { mshflexProcessed_DblClick(3); });
-    g->addWidget(mshflexProcessed[3], 1, 0, 1, 4);
-    g->setColumnStretch(3, 1);
-    g->setRowStretch(1, 1);
-}
-
-void frmFinal::buildProfileTab(QWidget* page)
-{
-    auto* g = new QGridLayout(page);
-    auto box = [page](const char* name) {
-        auto* t = new ui::TextBox(QString::fromLatin1(name), page);
-        t->setLocked(true);
-        return t;
-    };
-    txtADMDiagnosis = box("txtADMDiagnosis");
-    txtChiefComplaints = box("txtChiefComplaints");
-    txtImpression = box("txtImpression");
-    txtMannerOfAdmission = box("txtMannerOfAdmission");
-    g->addWidget(label(QStringLiteral("Admitting Diagnosis"), page), 0, 0);
-    g->addWidget(txtADMDiagnosis, 0, 1);
-    g->addWidget(label(QStringLiteral("Chief Complaints"), page), 1, 0);
-    g->addWidget(txtChiefComplaints, 1, 1);
-    g->addWidget(label(QStringLiteral("Impression"), page), 2, 0);
-    g->addWidget(txtImpression, 2, 1);
-    g->addWidget(label(QStringLiteral("Manner of Admission"), page), 3, 0);
-    g->addWidget(txtMannerOfAdmission, 3, 1);
-    g->setRowStretch(4, 1);
-    g->setColumnStretch(1, 1);
-}
-
-void frmFinal::buildClinicalSummaryTab(QWidget* page)
-{
-    auto* v = new QVBoxLayout(page);
-    rtbClinical = new QTextEdit(page);
-    rtbClinical->setObjectName(QStringLiteral("rtbClinical"));
-    v->addWidget(rtbClinical);
-}
-
-void frmFinal::buildSummaryTab(QWidget* page)
-{
-    auto* v = new QVBoxLayout(page);
-    auto* f = new QGroupBox(QStringLiteral("List Of Medicines"), page);
-    auto* fv = new QVBoxLayout(f);
-    flxSummary = new ui::FlexGrid(QStringLiteral("flxSummary"), f);
-    flxSummary->setRows(2);
-    flxSummary->setCols(7);
-    fv->addWidget(flxSummary);
-    v->addWidget(f);
-}
+// The chart tabs (3 to 6) are built in src/results/frmFinalChart.cpp.
 
 // ---------------------------------------------------------------------------
 // initialisation and loading
@@ -839,36 +781,8 @@ void frmFinal::Get_XrayResults()
 {
     ui::guarded([this] { Results->Get_XrayResults(); });
 }
-void frmFinal::Get_VitalSigns() {}
-void frmFinal::LoadNurseProfile() {}
-void frmFinal::Get_ClinicalSummary() {}
-
-void frmFinal::initializetable()
-{
-    const int widths[] = { 0, 0, 2200, 3500, 1500, 1500, 2200 };
-    if (flxSummary->Cols() < 7)
-        flxSummary->setCols(7);
-    for (int c = 0; c < 7; ++c)
-        flxSummary->setColWidth(c, widths[c]);
-}
-
-void frmFinal::LoadSummaryOfMedicines()
-{
-    if (!Global::HemoMain)
-        throw db::DbError(QStringLiteral("The dialysis component is not available."));
-    Global::HemoMain->CheckSummary(txtId->text());
-    const QString proc = Global::HemoMain->blnCheckSummary() ? QStringLiteral("Velmora..spKidney_LoadupdatedSummary")
-                                                             : QStringLiteral("Velmora..spKidney_ListOfDrugs");
-    db::Recordset rs = conn().Execute(db::SpCall(proc, { txtId->text() }));
-    flxSummary->bind(rs);
-    flxSummary->setAllColAlignment(ui::FlexGrid::flexAlignLeftCenter);
-    initializetable();
-    // Number the lines the grid holds: the count may exceed them, and a number
-    // must never stand in a row without a line.
-    const int n = qMin(Global::HemoMain->CountSummary(), rs.RecordCount());
-    for (int r = 1; r <= n && r < flxSummary->Rows(); ++r)
-        flxSummary->setTextMatrix(r, 0, QLatin1Char(' ') + QString::number(r));
-}
+// Get_VitalSigns, LoadNurseProfile, Get_ClinicalSummary, initializetable and
+// LoadSummaryOfMedicines: src/results/frmFinalChart.cpp.
 
 // ---------------------------------------------------------------------------
 // timer, tabs and keys

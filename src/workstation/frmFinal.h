@@ -6,8 +6,10 @@
 #include <QVector>
 #include <QWidget>
 
+class QCheckBox;
 class QFrame;
 class QGroupBox;
+class QPlainTextEdit;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -107,6 +109,77 @@ public:
 
     // ---- tab 6 "Summary Of Medicines" ----
     ui::FlexGrid* flxSummary;
+
+    // ---- chart tabs: the rest of tabs 3 to 6 (built and handled in src/results/frmFinalChart*.cpp) ----
+    // tab 3 "Vita&L Signs"
+    QGroupBox* frame5;                  // "Vital Sign Data Entry:"
+    QVector<QLabel*> imgVitalSigns;     // 1..4 (index 0 unused)
+    ui::MaskEdBox* mskTemp;
+    ui::TextBox* txtRespiratoryrate;
+    ui::TextBox* txtPulserate;
+    QVector<QPushButton*> cmdVitalExit; // 0 Exit, 1 "&Refresh"
+    // tab 4 "Patient &ProFile"
+    QGroupBox* frame6;
+    QGroupBox* frame7;                  // "Physical Examinations:"
+    QGroupBox* frame8;                  // "Past History:"
+    QGroupBox* frame9;                  // "Allergies:"
+    QGroupBox* frame10;                 // "Personal and Social History:"
+    QGroupBox* frame11;                 // "Family History:"
+    QPlainTextEdit* txtBriefHistory;
+    QPlainTextEdit* txtSkin;
+    QPlainTextEdit* txtHeadNeck;
+    QPlainTextEdit* txtThorax;
+    QPlainTextEdit* txtAbdomen;
+    QPlainTextEdit* txtExtremeties;
+    QPlainTextEdit* txtLympNodes;
+    QPlainTextEdit* txtGenitalia;
+    QPlainTextEdit* txtRectal;
+    QPlainTextEdit* txtNeurological;
+    QVector<QCheckBox*> chkPH;          // 0..17
+    QVector<QCheckBox*> chkPSH;         // 0..2
+    QVector<QCheckBox*> chkFH;          // 0..7
+    QVector<QCheckBox*> chkAllergy;     // 0..11
+    QPushButton* cmdUpdate;
+    QPushButton* cmdSaveprofile;
+    QPushButton* cmdEXitProfile;
+    // tab 5 "&Clinical Summary"
+    QVector<QLabel*> lblClinHEad;       // 0..18 (11 unused)
+    ui::FlexGrid* mshflexClin;
+    QVector<QPushButton*> cmdClinical;  // 0 "&View", 1 Exit
+    // tab 6 "Summary Of Medicines"
+    ui::TextBox* T1;                    // the floating cell editor
+    QCheckBox* AutoReturn;
+    QVector<QPushButton*> cmdSummary;   // 0 "&Exit", 1 "&Save", 2 "&Print/Save"
+
+    // Composes the clinical summary of the confinement chosen in mshflexClin.
+    void ComposeClinicalSummary();
+    // The summary-of-medicines editor.
+    void ShowCellEditor();
+    void MoveToNextCell();
+
+public Q_SLOTS:
+    void cmdSaveVitalSign_Click();
+    void cmdVitalExit_Click(int index);
+    void mskBloodP_KeyPress(int& KeyAscii);
+    void mskTemp_KeyPress(int& KeyAscii);
+    void txtPulserate_KeyPress(int& KeyAscii);
+    void txtRespiratoryrate_KeyPress(int& KeyAscii);
+    void chkAllergy_Click(int index);
+    void chkPH_Click(int index);
+    void chkFH_Click(int index);
+    void cmdEXitProfile_Click();
+    void cmdClinical_Click(int index);
+    void mshflexClin_DblClick();
+    void cmdSummary_Click(int index);
+    void flxSummary_EnterCell();
+    void flxSummary_KeyDown(int& KeyCode, int Shift);
+    void flxSummary_KeyPress(int& KeyAscii);
+    void flxSummary_MouseDown(int Button, int Shift, int x, int y);
+    void T1_KeyDown(int& KeyCode, int Shift);
+    void T1_KeyPress(int& KeyAscii);
+
+public:
+    // ---- end of chart tabs ----
 
     // ---- form-level values ----
     QString CurrentExamLine;      // the catalogue line being ordered or withdrawn

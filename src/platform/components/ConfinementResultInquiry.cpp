@@ -1,3 +1,66 @@
 #include "ConfinementResultInquiry.h"
+#include "SessionConnection.h"
+#include "common/Formats.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 
 TQ_COMPONENT(components::ConfinementResultInquiry, "Lumetra.clsConfinementResults");
+
+namespace components {
+
+db::Recordset ConfinementResultInquiry::GetConfinementResults(const QString& connectionString,
+                                                              const QString& admissionNumber, const QString& kind)
+{
+    SessionConnection* session = SessionConnection::findOpen(connectionString);
+    if (!session)
+        throw db::DbError(
+            QStringLiteral("The confinement results inquiry has no open connection for this connection string."));
+
+    QString idnum = admissionNumber;
+    while (idnum.endsWith(QLatin1Char(' ')))
+        idnum.chop(1);
+    auto date = [](const db::Recordset& rs, const char* field) -> QVariant {
+        const QDateTime t = rs.DateTime(QString::fromLatin1(field));
+        return t.isValid() ? QVariant(Formats::DateText(t)) : QVariant();
+    };
+    QVector<QVector<QVariant>> out;
+
+    if (kind == QLatin1String(Medications)) {
+        db::Recordset rows = (*session)->Execute(
+            QStringLiteral("SELECT RequestDate, Description, Dosage, Quantity FROM STATION..tbNurseLogBook "
+                           "WHERE IdNum = ? AND RevenueID = 'PH' AND RecordStatus <> 'C' ORDER BY RequestDate, LogID"),
+            { idnum });
+        for (; !rows.EOF_(); rows.MoveNext()) {
+            const QVariant qty = rows.IsNull(QStringLiteral("Quantity"))
+                ? QVariant()
+                : QVariant(Formats::GeneralNumber(rows.Num(QStringLiteral("Quantity"))));
+            out.append({ date(rows, "RequestDate"), rows.Value(QStringLiteral("Description")),
+                         rows.Value(QStringLiteral("Dosage")), qty });
+        }
+        return db::Recordset({ QStringLiteral("TransDate"), QStringLiteral("Drug Name"), QStringLiteral("Dosage"),
+                               QStringLiteral("Quantity") },
+                             out);
+    }
+
+    QString section;
+    if (kind == QLatin1String(Xray))
+        section = QStringLiteral("XR");
+    else if (kind == QLatin1String(Ultrasound))
+        section = QStringLiteral("US");
+    else if (kind == QLatin1String(CTScan))
+        section = QStringLiteral("CT");
+    else
+        throw db::DbError(QStringLiteral("Unknown confinement record kind '%1'.").arg(kind));
+
+    db::Recordset rows = (*session)->Execute(
+        QStringLiteral("SELECT ExamName, ResultDate, Interpretation FROM RADIOLOGY..tbRadResult "
+                       "WHERE IdNum = ? AND Section = ? AND ResultDate IS NOT NULL ORDER BY ResultDate, TransNo"),
+        { idnum, section });
+    for (; !rows.EOF_(); rows.MoveNext())
+        out.append({ rows.Value(QStringLiteral("ExamName")), date(rows, "ResultDate"),
+                     rows.Value(QStringLiteral("Interpretation")) });
+    return db::Recordset({ QStringLiteral("Examination"), QStringLiteral("Exam. Date"), QStringLiteral("INTERPRETATION") },
+                         out);
+}
+
+} // namespace components

@@ -1,5 +1,6 @@
 #pragma once
 #include "Component.h"
+#include "platform/db/Recordset.h"
 
 namespace components {
 
@@ -8,6 +9,22 @@ class ConfinementResultInquiry : public Component {
 public:
     static constexpr const char* ClassName = "Lumetra.clsConfinementResults";
     QString className() const override { return QString::fromLatin1(ClassName); }
+
+    // Record kinds of GetConfinementResults.
+    static constexpr const char* Medications = "1";
+    static constexpr const char* Xray = "2";
+    static constexpr const char* Ultrasound = "3";
+    static constexpr const char* CTScan = "4";
+
+    // The confinement's records of one kind, oldest first, on the open session
+    // connection whose connection string is given.
+    // Medications: the medicines requested from the pharmacy and not cancelled,
+    // fields "TransDate" ("MM/DD/YYYY"), "Drug Name", "Dosage", "Quantity".
+    // Examinations (X-ray, ultrasound, CT scan): the released radiology results,
+    // fields "Examination", "Exam. Date" ("MM/DD/YYYY"), "INTERPRETATION".
+    // Throws db::DbError when the connection is not open or the kind is unknown.
+    db::Recordset GetConfinementResults(const QString& connectionString, const QString& admissionNumber,
+                                        const QString& kind);
 };
 
 } // namespace components

@@ -72,6 +72,11 @@ bool PatientSearch::ValidateAdmission(const QString& admissionNumber)
     return found;
 }
 
+bool PatientSearch::ValidatePatient(const QString& hospitalNumber)
+{
+    return PatientMaster.LoadPatient(hospitalNumber);
+}
+
 // ---- patient master ----
 
 bool PatientRecord::LoadPatient(const QString& hospitalNumber)
@@ -83,8 +88,11 @@ bool PatientRecord::LoadPatient(const QString& hospitalNumber)
     if (number.isEmpty())
         return false;
     db::Recordset rs = m_owner->conn().Execute(
-        QStringLiteral("SELECT m.*, cs.Description AS CivilStatusDescription FROM PATIENT_DATA..tbMaster m "
+        QStringLiteral("SELECT m.*, cs.Description AS CivilStatusDescription, n.Description AS NationalityDescription, "
+                       "r.Description AS ReligionDescription FROM PATIENT_DATA..tbMaster m "
                        "LEFT JOIN BUILD_FILE..tbCoCivilStatus cs ON cs.CivilStatusID = m.CivilStatus "
+                       "LEFT JOIN BUILD_FILE..tbCoNationality n ON n.NationalityID = m.Nationality "
+                       "LEFT JOIN BUILD_FILE..tbCoReligion r ON r.ReligionID = m.Religion "
                        "WHERE m.HospNum = ?"),
         { number });
     if (rs.EOF_())
@@ -108,6 +116,15 @@ bool PatientRecord::LoadPatient(const QString& hospitalNumber)
             parts << p.trimmed();
     Address.CompleteAddress = parts.join(QStringLiteral(", "));
     Age = yearsAt(BirthDate.date(), m_ageAt.isValid() ? m_ageAt : QDate::currentDate());
+    BirthPlace = rs.Text(QStringLiteral("BirthPlace"));
+    Nationality = { rs.Text(QStringLiteral("Nationality")), rs.Text(QStringLiteral("NationalityDescription")) };
+    Religion = { rs.Text(QStringLiteral("Religion")), rs.Text(QStringLiteral("ReligionDescription")) };
+    Spouse.SpouseName = rs.Text(QStringLiteral("SpouseName"));
+    Father.FatherName = rs.Text(QStringLiteral("FatherName"));
+    Mother.MotherName = rs.Text(QStringLiteral("MotherName"));
+    AllergyRecord* allergySlots[] = { &Allergy1, &Allergy2, &Allergy3, &Allergy4, &Allergy5 };
+    for (int i = 0; i < 5; ++i)
+        allergySlots[i]->Code = rs.Text(QStringLiteral("Allergy%1").arg(i + 1));
     return true;
 }
 
@@ -154,6 +171,8 @@ bool AdmissionRecord::load(const QString& admissionNumber)
     Room = { rs.Text(QStringLiteral("RoomID")), rs.Text(QStringLiteral("RoomClassID")) };
     AttendingDoctor1 = m_owner->doctor(rs.Text(QStringLiteral("AttendingDr1")));
     AttendingDoctor2 = m_owner->doctor(rs.Text(QStringLiteral("AttendingDr2")));
+    AdmittingDoctor = m_owner->doctor(rs.Text(QStringLiteral("AdmittingDr")));
+    History.FinalDiagnosis = rs.Text(QStringLiteral("FinalDiagnosis"));
     Patient.m_ageAt = AdmissionDate.date();
     Patient.LoadPatient(HospitalNumber);
     return true;

@@ -34,7 +34,23 @@ struct RoomRecord {
 };
 struct AdmissionHistory {
     QString AdmittingDiagnosis, ChiefComplaint, AdmittingImpression;
+    QString FinalDiagnosis;
 };
+// The chart's personal data of a patient.
+struct SpouseRecord {
+    QString SpouseName;
+};
+struct FatherRecord {
+    QString FatherName;
+};
+struct MotherRecord {
+    QString MotherName;
+};
+// One allergy slot of the patient master: an allergy code, "" when the slot is free.
+struct AllergyRecord {
+    QString Code;
+};
+
 struct VisitHistory {
     QString ChiefComplaint;
     CodeDescription HowAdmitted;
@@ -59,6 +75,15 @@ public:
     CodeDescription CivilStatus;
     PersonAccount Account;
     PatientAddress Address;
+
+    // ---- chart ----
+    QString BirthPlace;
+    CodeDescription Nationality;
+    CodeDescription Religion;
+    SpouseRecord Spouse;
+    FatherRecord Father;
+    MotherRecord Mother;
+    AllergyRecord Allergy1, Allergy2, Allergy3, Allergy4, Allergy5;
 
 private:
     friend class AdmissionRecord;
@@ -89,6 +114,7 @@ public:
     PersonAccount Account;
     RoomRecord Room;
     DoctorRecord AttendingDoctor1, AttendingDoctor2;
+    DoctorRecord AdmittingDoctor;
 
 private:
     friend class PatientSearch;
@@ -143,6 +169,8 @@ public:
     // True when the admission number is an in-patient admission; it is then
     // Admission. A number not found leaves Admission empty.
     bool ValidateAdmission(const QString& admissionNumber);
+    // True when the hospital number is a patient master; it is then PatientMaster.
+    bool ValidatePatient(const QString& hospitalNumber);
 
     AdmissionRecord Admission;
     PatientRecord PatientMaster;

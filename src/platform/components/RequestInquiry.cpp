@@ -8,12 +8,39 @@ TQ_COMPONENT(components::RequestInquiry, "Lumetra.clsRequest");
 
 namespace components {
 
+static db::Recordset vitalSigns(db::Connection& conn, QString idnum)
+{
+    while (idnum.endsWith(QLatin1Char(' ')))
+        idnum.chop(1);
+    db::Recordset rows = conn.Execute(
+        QStringLiteral("SELECT v.VitalDate, v.BloodPressure, v.Temperature, v.RespiratoryRate, v.PulseRate, "
+                       "ifnull(e.FirstName || ' ' || e.LastName, v.EncodedBy) AS Encoder "
+                       "FROM STATION..tbNurseVitalSigns v "
+                       "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EMPLOYEEID = v.EncodedBy "
+                       "WHERE v.IdNum = ? ORDER BY v.VitalDate, v.VitalID"),
+        { idnum });
+    QVector<QVector<QVariant>> out;
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        const QDateTime t = rows.DateTime(QStringLiteral("VitalDate"));
+        out.append({ t.isValid() ? QVariant(Formats::RequestTime(t)) : QVariant(),
+                     rows.Value(QStringLiteral("BloodPressure")), rows.Value(QStringLiteral("Temperature")),
+                     rows.Value(QStringLiteral("RespiratoryRate")), rows.Value(QStringLiteral("PulseRate")),
+                     rows.Value(QStringLiteral("Encoder")) });
+    }
+    return db::Recordset({ QStringLiteral("DATE / TIME"), QStringLiteral("BLOOD PRESSURE"), QStringLiteral("Temperature"),
+                           QStringLiteral("RESPIRATORY RATE"), QStringLiteral("PULSE RATE"), QStringLiteral("ENCODER") },
+                         out);
+}
+
 db::Recordset RequestInquiry::GetRequests(const QString& connectionString, const QString& admissionNumber,
                                           const QString& kind)
 {
     SessionConnection* session = SessionConnection::findOpen(connectionString);
     if (!session)
         throw db::DbError(QStringLiteral("The request inquiry has no open connection for this connection string."));
+
+    if (kind == QLatin1String(VitalSigns))
+        return vitalSigns(**session, admissionNumber);
 
     // Log-book status of each kind.
     QString status;

@@ -149,7 +149,13 @@ public:
     TQ_CTX_TEXT(strHnumber)
 
     // ---- summary of medicines ----
-    // (SaveSummaryMeds, the save of one summary line, stands first here.)
+    // Stores one line of the admission's summary of medicines (spKidney_SaveSummaryMeds)
+    // on the context's connection, inside whatever transaction the caller has
+    // opened there. Reports nothing itself: a refused line raises db::DbError.
+    // (Implemented in HemoMainSummaryMeds.cpp.)
+    void SaveSummaryMeds(const QString& StrIdnum, const QString& DateOrdered, const QString& strDrugName,
+                         const QString& strDosage, const QString& strFreq, const QString& DrugDate,
+                         const QString& strRow);
     // Whether a summary of medicines was saved for the admission and how many
     // lines to number: the saved lines, or else the admission's medicines.
     void CheckSummary(const QString& StrIdnum);
