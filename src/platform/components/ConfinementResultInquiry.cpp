@@ -26,15 +26,23 @@ db::Recordset ConfinementResultInquiry::GetConfinementResults(const QString& con
     QVector<QVector<QVariant>> out;
 
     if (kind == QLatin1String(Medications)) {
+        // The medicines charged to the confinement, with the dosage the unit
+        // requested them in.
         db::Recordset rows = (*session)->Execute(
-            QStringLiteral("SELECT RequestDate, Description, Dosage, Quantity FROM STATION..tbNurseLogBook "
-                           "WHERE IdNum = ? AND RevenueID = 'PH' AND RecordStatus <> 'C' ORDER BY RequestDate, LogID"),
-            { idnum });
+            QStringLiteral("SELECT b.TransDate, b.Description, b.Quantity, "
+                           "(SELECT max(l.Dosage) FROM STATION..tbNurseLogBook l WHERE l.IdNum = b.IdNum "
+                           "AND l.ItemID = b.ItemID AND l.RevenueID = 'PH' AND l.RecordStatus <> 'C') AS Dosage "
+                           "FROM (SELECT IdNum, ItemID, Description, Quantity, TransDate, LineID "
+                           "FROM BILLING..tbBillDailyBill WHERE IdNum = ? AND RevenueID = 'PH' "
+                           "UNION ALL SELECT IdNum, ItemID, Description, Quantity, TransDate, LineID "
+                           "FROM BILLING..tbBillOPDailyOut WHERE IdNum = ? AND RevenueID = 'PH') b "
+                           "ORDER BY b.TransDate, b.LineID"),
+            { idnum, idnum });
         for (; !rows.EOF_(); rows.MoveNext()) {
             const QVariant qty = rows.IsNull(QStringLiteral("Quantity"))
                 ? QVariant()
                 : QVariant(Formats::GeneralNumber(rows.Num(QStringLiteral("Quantity"))));
-            out.append({ date(rows, "RequestDate"), rows.Value(QStringLiteral("Description")),
+            out.append({ date(rows, "TransDate"), rows.Value(QStringLiteral("Description")),
                          rows.Value(QStringLiteral("Dosage")), qty });
         }
         return db::Recordset({ QStringLiteral("TransDate"), QStringLiteral("Drug Name"), QStringLiteral("Dosage"),

@@ -18,8 +18,10 @@ public:
 
     // The confinement's records of one kind, oldest first, on the open session
     // connection whose connection string is given.
-    // Medications: the medicines requested from the pharmacy and not cancelled,
-    // fields "TransDate" ("MM/DD/YYYY"), "Drug Name", "Dosage", "Quantity".
+    // Medications: the medicines charged to the confinement (pharmacy bill lines)
+    // with the dosage of the unit's request for them, fields "TransDate"
+    // ("MM/DD/YYYY", Null when the line has no date), "Drug Name", "Dosage",
+    // "Quantity".
     // Examinations (X-ray, ultrasound, CT scan): the released radiology results,
     // fields "Examination", "Exam. Date" ("MM/DD/YYYY"), "INTERPRETATION".
     // Throws db::DbError when the connection is not open or the kind is unknown.
