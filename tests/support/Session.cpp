@@ -3,6 +3,8 @@
 #include "platform/components/CurrentUser.h"
 #include "platform/components/LoginDialog.h"
 #include "platform/components/PatientSearch.h"
+#include "platform/components/ConfinementInquiry.h"
+#include "platform/components/ConfinementResultInquiry.h"
 #include "platform/components/RequestInquiry.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/LabResultViewer.h"
@@ -103,6 +105,8 @@ Session::Session(db::Connection& conn, const QString& dataDir, const QString& em
     QString reserved;
     Global::PatientSearch->InitConnection(Global::CurrentUser->SQLConnection(), reserved);
     Global::RequestInquiry = std::make_unique<components::RequestInquiry>();
+    Global::ConfinementInquiry = std::make_unique<components::ConfinementInquiry>();
+    Global::ConfinementResultInquiry = std::make_unique<components::ConfinementResultInquiry>();
     Global::HemoMain = std::make_unique<HemoMain>();
     Global::HemoMain->SQLConnection(&conn);
     // results tabs: the result inquiry, the laboratory viewer, the doctors' look-up
