@@ -1,6 +1,6 @@
 #include "SummaryOfMedicines.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/FlexGrid.h"
 #include "treatment/record/HemoMain.h"
 
@@ -18,33 +18,19 @@ QList<Line> LinesOf(const ui::FlexGrid& grid)
 bool Save(db::Connection& conn, HemoMain& hemo, const QString& admissionNumber, const QList<Line>& lines,
           QString* error)
 {
-    bool open = false;
-    try {
-        conn.BeginTrans();
-        open = true;
-        conn.Execute(QStringLiteral("delete from velmora..tbhemosummarymeds where idnum = ?"), { admissionNumber.trimmed() });
-        for (const Line& l : lines) {
-            if (l.drugName.trimmed().isEmpty())
-                continue;   // an empty line of the grid is no medicine
-            hemo.SaveSummaryMeds(admissionNumber, l.dateOrdered, l.drugName, l.dosage, l.frequency, l.drugDate, l.row);
-        }
-        conn.CommitTrans();
-        return true;
-    } catch (const db::DbError& e) {
-        if (error)
-            *error = e.description();
-    } catch (const std::exception& e) {
-        if (error)
-            *error = QString::fromUtf8(e.what());
-    }
-    if (open) {
-        try {
-            conn.RollbackTrans();
-        } catch (const std::exception&) {
-            // the error being reported is the one that matters
-        }
-    }
-    return false;
+    return db::runInTransaction(
+        conn,
+        [&] {
+            conn.Execute(QStringLiteral("delete from velmora..tbhemosummarymeds where idnum = ?"),
+                         { admissionNumber.trimmed() });
+            for (const Line& l : lines) {
+                if (l.drugName.trimmed().isEmpty())
+                    continue;   // an empty line of the grid is no medicine
+                hemo.SaveSummaryMeds(admissionNumber, l.dateOrdered, l.drugName, l.dosage, l.frequency, l.drugDate,
+                                     l.row);
+            }
+        },
+        error);
 }
 
 } // namespace SummaryOfMedicines

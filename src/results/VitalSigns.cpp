@@ -1,7 +1,7 @@
 #include "VitalSigns.h"
 #include "common/Formats.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/FlexGrid.h"
 
 namespace VitalSigns {
@@ -51,28 +51,7 @@ db::SpCall call(const Reading& r)
 
 bool Save(db::Connection& conn, const Reading& r, QString* error)
 {
-    bool open = false;
-    try {
-        conn.BeginTrans();
-        open = true;
-        conn.Execute(call(r));
-        conn.CommitTrans();
-        return true;
-    } catch (const db::DbError& e) {
-        if (error)
-            *error = e.description();
-    } catch (const std::exception& e) {
-        if (error)
-            *error = QString::fromUtf8(e.what());
-    }
-    if (open) {
-        try {
-            conn.RollbackTrans();
-        } catch (const std::exception&) {
-            // the error being reported is the one that matters
-        }
-    }
-    return false;
+    return db::runInTransaction(conn, [&] { conn.Execute(call(r)); }, error);
 }
 
 void ShowHistory(ui::FlexGrid& grid, db::Recordset readings)

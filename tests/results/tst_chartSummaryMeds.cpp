@@ -26,19 +26,6 @@ using SummaryOfMedicines::Line;
 
 namespace {
 
-class ProcOverride {
-public:
-    ProcOverride(const QString& name, db::ProcFn fn) : m_name(name), m_saved(*db::ProcRegistry::instance().find(name))
-    {
-        db::ProcRegistry::instance().add(name, std::move(fn));
-    }
-    ~ProcOverride() { db::ProcRegistry::instance().add(m_name, m_saved); }
-
-private:
-    QString m_name;
-    db::ProcFn m_saved;
-};
-
 // The stored procedure refuses the line of this drug (after the delete and the
 // lines before it have run).
 db::ProcFn refusing(const QString& drug)
@@ -131,7 +118,7 @@ void TestChartSummaryMeds::failedSaveKeepsTheSavedSummary()
     QString error;
     QVERIFY(SummaryOfMedicines::Save(m_db->conn(), *Global::HemoMain, "5001", { { "d", "KEPT", "", "", "", " 1" } },
                                      &error));
-    ProcOverride failing("Velmora..spKidney_SaveSummaryMeds", refusing("IRON"));
+    fixture::ProcOverride failing("Velmora..spKidney_SaveSummaryMeds", refusing("IRON"));
     QVERIFY(!SummaryOfMedicines::Save(m_db->conn(), *Global::HemoMain, "5001",
                                       { { "d", "EPOETIN", "", "", "", " 1" }, { "d", "IRON", "", "", "", " 2" } }, &error));
     QCOMPARE(error, QStringLiteral("String or binary data would be truncated."));
@@ -296,7 +283,7 @@ void TestChartSummaryMeds::saveButtonReportsAFailure()
     frmFinal* f = openSummary();
     f->flxSummary->setTextMatrix(1, 3, "EPOETIN");
     f->flxSummary->AddItem("\t\t\tIRON");
-    ProcOverride failing("Velmora..spKidney_SaveSummaryMeds", refusing("IRON"));
+    fixture::ProcOverride failing("Velmora..spKidney_SaveSummaryMeds", refusing("IRON"));
     MessageScript msgs;
     msgs.expect("Error While Saving Summary of Medicines  String or binary data would be truncated.");
     f->cmdSummary[1]->click();
@@ -340,7 +327,7 @@ void TestChartSummaryMeds::printSavesThenShowsTheReport()
 void TestChartSummaryMeds::printAfterAFailedSaveShowsNothing()
 {
     frmFinal* f = openSummary();
-    ProcOverride failing("Velmora..spKidney_SaveSummaryMeds", refusing("IRON SUCROSE 100 MG"));
+    fixture::ProcOverride failing("Velmora..spKidney_SaveSummaryMeds", refusing("IRON SUCROSE 100 MG"));
     ModalScript modal;
     MessageScript msgs;
     msgs.expect("Error While Saving Summary of Medicines  ");

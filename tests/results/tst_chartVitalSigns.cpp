@@ -22,20 +22,6 @@ using Kind = PatientTypes::Kind;
 
 namespace {
 
-// Replaces a stand-in for the length of a scope.
-class ProcOverride {
-public:
-    ProcOverride(const QString& name, db::ProcFn fn) : m_name(name), m_saved(*db::ProcRegistry::instance().find(name))
-    {
-        db::ProcRegistry::instance().add(name, std::move(fn));
-    }
-    ~ProcOverride() { db::ProcRegistry::instance().add(m_name, m_saved); }
-
-private:
-    QString m_name;
-    db::ProcFn m_saved;
-};
-
 // A stand-in that writes its row and then fails: a rollback must take the row back.
 db::ProcFn writesThenFails()
 {
@@ -160,7 +146,7 @@ void TestChartVitalSigns::savedInOneTransactionAndListed()
 
 void TestChartVitalSigns::failedSaveIsRolledBack()
 {
-    ProcOverride failing("STATION..Nurse_UpdateVitalSigns", writesThenFails());
+    fixture::ProcOverride failing("STATION..Nurse_UpdateVitalSigns", writesThenFails());
     QString error;
     QVERIFY(!VitalSigns::Save(m_db->conn(), { "5001", QDateTime::currentDateTime(), "120/80", "36.5", "", "", "1001" },
                               &error));
@@ -241,7 +227,7 @@ void TestChartVitalSigns::windowReportsAFailedSave()
     frmFinal* f = openOnTab("5001", "H1", Kind::InPatient);
     QTest::keyClicks(f->mskBloodP, "12080");
     QTest::keyClicks(f->mskTemp, "365");
-    ProcOverride failing("STATION..Nurse_UpdateVitalSigns", writesThenFails());
+    fixture::ProcOverride failing("STATION..Nurse_UpdateVitalSigns", writesThenFails());
     MessageScript msgs;
     msgs.expect("Error While Saving Vital Signs  Arithmetic overflow error");
     f->cmdSaveVitalSign->click();
