@@ -1,7 +1,6 @@
 // Demo chart of the patients: personal data and allergies of the patient
 // masters, the admitting doctor and final diagnosis of past admissions, nursing
-// profiles, vital signs, released radiology results and a few saved summaries
-// of medicines, so that the workstation's chart tabs have something to show for
+// profiles, vital signs and a few saved summaries of medicines, so that the workstation's chart tabs have something to show for
 // in- and out-patients alike. Times are placed relative to the day the data
 // folder is created, like the admissions they belong to.
 #include "EmbeddedDatabases.h"
@@ -30,13 +29,6 @@ const char* const kExam[][9] = {
       "Grade 2 bipedal oedema", "Not enlarged", "Grossly normal", "Deferred", "Conscious, coherent" },
     { "Warm, good turgor", "No neck vein engorgement", "Clear breath sounds", "Flabby, AV fistula on the left arm",
       "No oedema", "Not palpable", "Normal", "Deferred", "No deficits" },
-};
-const char* const kResults[][3] = {
-    { "XR", "CHEST PA", "Cardiomegaly with mild pulmonary congestion. No pleural effusion." },
-    { "US", "KIDNEYS", "Both kidneys small with increased cortical echogenicity, consistent with chronic "
-                       "parenchymal disease. No hydronephrosis." },
-    { "CT", "CT ABDOMEN PLAIN", "Bilateral atrophic kidneys. No calculi. No focal liver lesion." },
-    { "XR", "CHEST PA", "Clear lung fields. Heart not enlarged. Dialysis catheter tip at the cavoatrial junction." },
 };
 const char* const kSummary[][4] = {
     { "EPOETIN ALFA 4000 IU", "4000 IU", "thrice weekly", "after each session" },
@@ -129,28 +121,8 @@ void seedProfilesAndVitalSigns(db::Connection& c)
                     QStringLiteral("1001") });
 }
 
-void seedResultsAndSummaries(db::Connection& c)
+void seedSummaries(db::Connection& c)
 {
-    // Released radiology results: for past admissions and for some current ones.
-    db::Recordset adm = c.Execute(QStringLiteral(
-        "SELECT IdNum, HospNum, AdmDate, AttendingDr1 FROM PATIENT_DATA..tbPatient ORDER BY IdNum"));
-    int trans = 7001;
-    for (int k = 0; !adm.EOF_(); adm.MoveNext(), ++k) {
-        if (k % 3 == 1)
-            continue;
-        const QDateTime admitted = adm.DateTime(QStringLiteral("AdmDate"));
-        for (int r = 0; r < 1 + k % 3; ++r) {
-            const auto& res = kResults[(k + r) % std::size(kResults)];
-            const QDateTime taken = admitted.addSecs(3600 * (3 + 5 * r));
-            c.Execute(QStringLiteral("INSERT INTO RADIOLOGY..tbRadResult (TransNo, IdNum, HospNum, Section, ExamName, "
-                                     "TransDate, ResultDate, DoctorID, Interpretation) VALUES (?,?,?,?,?,?,?,?,?)"),
-                      { QStringLiteral("R%1").arg(trans++), adm.Value(QStringLiteral("IdNum")),
-                        adm.Value(QStringLiteral("HospNum")), QString::fromUtf8(res[0]), QString::fromUtf8(res[1]),
-                        dt(taken), dt(taken.addSecs(4 * 3600)), adm.Value(QStringLiteral("AttendingDr1")),
-                        QString::fromUtf8(res[2]) });
-        }
-    }
-
     // Saved summaries of medicines: every other current admission, and the first open visit.
     QList<QPair<QVariant, QDateTime>> confinements;
     db::Recordset open = c.Execute(QStringLiteral(
@@ -179,7 +151,7 @@ void seedChart(db::Connection& c)
 {
     seedMastersAndPatients(c);
     seedProfilesAndVitalSigns(c);
-    seedResultsAndSummaries(c);
+    seedSummaries(c);
 }
 
 const bool registered = hisdb::registerDemoSeeder(220, QStringLiteral("chart"), seedChart);

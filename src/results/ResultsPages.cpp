@@ -346,8 +346,8 @@ void ResultsPages::buildTwinPage(Page page, QWidget* w)
     auto* grid = new ui::FlexGrid(nuclear ? QStringLiteral("mshflexNuclear") : QStringLiteral("mshflexPulmo"), w);
     auto* frame = new QGroupBox(QStringLiteral("Interpretation"), w);
     frame->setObjectName(nuclear ? QStringLiteral("fraInterpretation") : QStringLiteral("fraPulmo"));
-    // The pulmonary box takes typing, which nothing keeps.
-    auto* interp = memo(nuclear ? QStringLiteral("txtNucInterp") : QStringLiteral("txtPulmoInterpretation"), nuclear,
+    // Both boxes only show the released interpretation: typing would change nothing that is kept.
+    auto* interp = memo(nuclear ? QStringLiteral("txtNucInterp") : QStringLiteral("txtPulmoInterpretation"), true,
                         frame);
     interp->setAcceptRichText(false);
     (new QVBoxLayout(frame))->addWidget(interp);

@@ -45,10 +45,10 @@ inline void seedChart(db::Connection& c)
         "briefhistory, PEskin, PEthorax, PEneurological) VALUES "
         "('H1','5001','18','5','0','19','8','2','1','3','03','Hypertensive for ten years.','Pale',NULL,'Coherent'),"
         "('H3','7001B','1',NULL,NULL,NULL,NULL,NULL,'2',NULL,NULL,'Diabetic.',NULL,'Clear',NULL)");
-    run("INSERT INTO RADIOLOGY..tbRadResult (TransNo, IdNum, HospNum, Section, ExamName, TransDate, ResultDate, "
+    run("INSERT INTO RADIOLOGY..tbRadioResult (TransNo, IdNum, HospNum, Section, ExamName, TransDate, ResultDate, "
         "DoctorID, Interpretation) VALUES "
         "('X1','5002','H1','XR','CHEST PA','2025-06-01 10:00:00','2025-06-01 15:00:00','D1','Right lower lobe pneumonia.'),"
-        "('U1','5002','H1','US','KIDNEYS','2025-06-02 09:00:00','2025-06-02 11:00:00','D1','Small kidneys.'),"
+        "('U1','5002','H1','US','KIDNEYS','2025-06-02 09:00:00','2025-06-02 11:00:00','D1','{\\rtf1\\ansi Small \\b kidneys\\b0 .}'),"
         "('C1','5001','H1','CT','CT ABDOMEN','2026-01-10 11:00:00','2026-01-10 16:00:00','D1','Atrophic kidneys.'),"
         "('X9','5001','H1','XR','CHEST AP','2026-01-10 11:00:00',NULL,'D1','not yet released')");
     run("INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum, RevenueID, ItemID, Description, Quantity, Amount, TransDate) "

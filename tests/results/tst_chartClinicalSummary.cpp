@@ -286,6 +286,7 @@ void TestChartClinicalSummary::documentForOnePatientAfterAnother()
              QStringLiteral("Final Diagnosis      :     Community-acquired pneumonia"));
     QVERIFY(f->rtbClinical->toPlainText().contains("          CHEST PA 06/01/2025\nRight lower lobe pneumonia.\n"));
     QVERIFY(f->rtbClinical->toPlainText().contains("Ultrasound Examinations :"));
+    QVERIFY(f->rtbClinical->toPlainText().contains("KIDNEYS 06/02/2025\nSmall kidneys."));   // rich text as plain
     QVERIFY(!f->rtbClinical->toPlainText().contains("Medications :"));
     // the workstation's patient stays current in the shared component, the header as it was
     QCOMPARE(Global::PatientSearch->Admission.IDNumber, QStringLiteral("5001"));

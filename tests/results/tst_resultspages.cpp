@@ -478,7 +478,12 @@ void TestResultsPages::otherDepartments()
     clickRow(r->mshflexPulmo, 1);
     QCOMPARE(r->lblPulmoInfo[5]->text(), r->mshflexPulmo->TextMatrix(1, 1));
     QVERIFY(r->txtPulmoInterpretation->toPlainText().startsWith("FEV1/FVC"));
-    QVERIFY(!r->txtPulmoInterpretation->isReadOnly());
+    // read only, like the other interpretation boxes: typing changes nothing
+    QVERIFY(r->txtPulmoInterpretation->isReadOnly());
+    const QString released = r->txtPulmoInterpretation->toPlainText();
+    r->txtPulmoInterpretation->setFocus();
+    QTest::keyClicks(r->txtPulmoInterpretation, "typed");
+    QCOMPARE(r->txtPulmoInterpretation->toPlainText(), released);
 
     // a load blanks what the last click showed
     r->cmdNuclear[0]->click();

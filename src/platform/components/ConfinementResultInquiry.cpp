@@ -3,6 +3,7 @@
 #include "common/Formats.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "results/RtfText.h"
 
 TQ_COMPONENT(components::ConfinementResultInquiry, "Lumetra.clsConfinementResults");
 
@@ -61,12 +62,16 @@ db::Recordset ConfinementResultInquiry::GetConfinementResults(const QString& con
         throw db::DbError(QStringLiteral("Unknown confinement record kind '%1'.").arg(kind));
 
     db::Recordset rows = (*session)->Execute(
-        QStringLiteral("SELECT ExamName, ResultDate, Interpretation FROM RADIOLOGY..tbRadResult "
+        QStringLiteral("SELECT ExamName, ResultDate, Interpretation FROM RADIOLOGY..tbRadioResult "
                        "WHERE IdNum = ? AND Section = ? AND ResultDate IS NOT NULL ORDER BY ResultDate, TransNo"),
         { idnum, section });
-    for (; !rows.EOF_(); rows.MoveNext())
-        out.append({ rows.Value(QStringLiteral("ExamName")), date(rows, "ResultDate"),
-                     rows.Value(QStringLiteral("Interpretation")) });
+    for (; !rows.EOF_(); rows.MoveNext()) {
+        // The summary is plain text: a rich-text interpretation gives its words.
+        QVariant interpretation = rows.Value(QStringLiteral("Interpretation"));
+        if (!interpretation.isNull() && RtfText::isRtf(interpretation.toString()))
+            interpretation = RtfText::toPlainText(interpretation.toString());
+        out.append({ rows.Value(QStringLiteral("ExamName")), date(rows, "ResultDate"), interpretation });
+    }
     return db::Recordset({ QStringLiteral("Examination"), QStringLiteral("Exam. Date"), QStringLiteral("INTERPRETATION") },
                          out);
 }

@@ -23,7 +23,8 @@ public:
     // ("MM/DD/YYYY", Null when the line has no date), "Drug Name", "Dosage",
     // "Quantity".
     // Examinations (X-ray, ultrasound, CT scan): the released radiology results,
-    // fields "Examination", "Exam. Date" ("MM/DD/YYYY"), "INTERPRETATION".
+    // fields "Examination", "Exam. Date" ("MM/DD/YYYY"), "INTERPRETATION" (plain
+    // text, also for an interpretation stored as rich text).
     // Throws db::DbError when the connection is not open or the kind is unknown.
     db::Recordset GetConfinementResults(const QString& connectionString, const QString& admissionNumber,
                                         const QString& kind);
