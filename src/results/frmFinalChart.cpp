@@ -706,6 +706,7 @@ void frmFinal::LoadSummaryOfMedicines()
     for (int r = 1; r <= n && r < flxSummary->Rows(); ++r)
         flxSummary->setTextMatrix(r, 0, QLatin1Char(' ') + QString::number(r));
     flxSummary->Tag = flxSummary->Text();
+    flxSummary->setFocus();   // the tab's work starts in the grid
 }
 
 void frmFinal::flxSummary_EnterCell()

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
 
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void escapeBringsBackTheCell();
     void arrowsAtTheEdges();
     void backspace();
+    void rightClickOnTheHeader();
     void saveButtonConfirms();
     void saveButtonReportsAFailure();
     void printSavesThenShowsTheReport();
@@ -247,6 +249,22 @@ void TestChartSummaryMeds::backspace()
     QTest::keyClick(f->T1, Qt::Key_Backspace);   // in the middle: cell and editor agree
     QCOMPARE(f->T1->text(), QStringLiteral("dil"));
     QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("dil"));
+}
+
+void TestChartSummaryMeds::rightClickOnTheHeader()
+{
+    frmFinal* f = openSummary();
+    ui::FlexGrid* g = f->flxSummary;
+    g->setRow(2);
+    g->setCol(4);
+    QTest::keyClick(g, Qt::Key_F2);
+    QVERIFY(!f->T1->isHidden());
+    QHeaderView* header = g->horizontalHeader();
+    const QPoint frequency(header->sectionViewportPosition(4) + 5, header->height() / 2);   // column 5
+    QTest::mouseClick(header->viewport(), Qt::RightButton, {}, frequency);
+    QVERIFY(f->T1->isHidden());
+    QCOMPARE(g->Col(), 5);
+    QCOMPARE(g->Row(), 1);   // the header row takes the first line
 }
 
 void TestChartSummaryMeds::saveButtonConfirms()
