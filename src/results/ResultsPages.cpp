@@ -654,7 +654,7 @@ void ResultsPages::mshflexHeart_Click()
         return;
     auto doctorName = [](const QString& code) -> QString {
         const QString c = code.trimmed();
-        if (c.isEmpty() || !Global::CodeSearch || !Global::CodeSearch->SearchListing(c, components::CodeSearch::ListingDoctor))
+        if (c.isEmpty() || !Global::CodeSearch || !Global::CodeSearch->FindListing(c, components::CodeSearch::ListingDoctor))
             return QString();
         return QStringLiteral("DR. ") + Global::CodeSearch->DoctorRecord.FirstName + QLatin1Char(' ')
                + Global::CodeSearch->DoctorRecord.LastName;

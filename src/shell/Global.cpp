@@ -99,6 +99,10 @@ void ReleaseSession()
     SlipSuffix.clear();
     HemoPackageId.clear();
     EnableAssessment = false;
+    RetrySlipNumber = false;
+    CurrentSlipNumber.clear();
+    LastDepartmentCode.clear();
+    StockLocationID.clear();
 }
 
 } // namespace Global

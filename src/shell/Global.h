@@ -42,6 +42,12 @@ inline bool EnableAssessment = false;
 inline QString CompanyName;         // never assigned: report fields pass an empty text
 inline QString CompanyAddress;      // never assigned
 
+// ---- charge posting ----
+inline bool RetrySlipNumber = false;  // a slip number has been drawn for the slip being saved
+inline QString CurrentSlipNumber;     // the charge slip number drawn last
+inline QString LastDepartmentCode;    // the department last accepted in the charge entry grid
+inline QString StockLocationID;       // the stock location of the last stock department met
+
 // The program's identity
 inline const QString SystemCode = QStringLiteral("8");
 inline const QString SystemTitle = QStringLiteral("Tarquel");

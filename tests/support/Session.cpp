@@ -1,18 +1,23 @@
 #include "Session.h"
 #include "hisdb/EmbeddedDatabases.h"
+#include "platform/components/CodeSearch.h"
 #include "platform/components/CurrentUser.h"
+#include "platform/components/DrugMaster.h"
+#include "platform/components/KeyPressComponent.h"
+#include "platform/components/ListDrugs.h"
 #include "platform/components/LoginDialog.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/components/ConfinementInquiry.h"
 #include "platform/components/ConfinementResultInquiry.h"
 #include "platform/components/RequestInquiry.h"
-#include "platform/components/CodeSearch.h"
 #include "platform/components/LabResultViewer.h"
 #include "platform/components/ResultInquiry.h"
+#include "platform/ui/Forms.h"
 #include "shell/Global.h"
 #include "shell/frmMain.h"
 #include "treatment/record/HemoMain.h"
 #include <QDir>
+#include <QStandardPaths>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -62,6 +67,34 @@ frmMain* startSignedIn()
     modal.then(logIn(QStringLiteral("1001"), QStringLiteral("nurse123")));
     MessageScript messages;
     return frmMain::Start();
+}
+
+bool saveScreenShot(QWidget* w, const char* folderVariable, const QString& name)
+{
+    const QString dir = qEnvironmentVariable(folderVariable);
+    if (dir.isEmpty())
+        return true;
+    QTest::qWait(300);
+    return screenShot(w).save(QDir(dir).filePath(name), "PNG");
+}
+
+DemoRun::DemoRun() : m_db(true)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    Global::DataFolder = m_db.dir();
+    main = startSignedIn();
+    if (!main)
+        return;
+    main->resize(1280, 800);
+    main->showMaximized();
+    if (!QTest::qWaitForWindowExposed(main))
+        main = nullptr;
+}
+
+DemoRun::~DemoRun()
+{
+    ui::Forms::unloadAll();
+    Global::ReleaseSession();
 }
 
 QPixmap screenShot(QWidget* w)
@@ -118,6 +151,12 @@ Session::Session(db::Connection& conn, const QString& dataDir, const QString& em
     db::Recordset site = conn.Execute(QStringLiteral("SELECT company, Address1 FROM PATIENT_DATA..tbhospitalInfo"));
     Global::HospitalName = site.EOF_() ? QString() : site.Text(QStringLiteral("company"));
     Global::HospitalAddress = site.EOF_() ? QString() : site.Text(QStringLiteral("Address1"));
+    // The look-up components of charge posting, on the test connection.
+    Global::DrugMaster = std::make_unique<components::DrugMaster>();
+    Global::DrugMaster->attach(&conn);
+    Global::DrugList = std::make_unique<components::ListDrugs>();
+    Global::DrugList->attach(&conn);
+    Global::KeyPressHelper = std::make_unique<components::KeyPressComponent>();
 }
 
 Session::~Session() { Global::ReleaseSession(); }

@@ -24,6 +24,25 @@ frmMain* startSignedIn();
 // What the screen shows of a window: the whole screen under a real display
 // (xvfb-run), the window's own picture when offscreen.
 QPixmap screenShot(QWidget* w);
+// Saves screenShot(w) as `name` in the folder that the environment variable
+// `folderVariable` names; nothing when it is not set. False when saving failed.
+bool saveScreenShot(QWidget* w, const char* folderVariable, const QString& name);
+
+// The program started on a fresh demo folder, the demo nurse signed in and the
+// main window shown maximized (1280 by 800 when not maximized); at the end every
+// window is unloaded and the session released. `main` is null when start-up failed.
+class DemoRun {
+public:
+    DemoRun();
+    ~DemoRun();
+    DemoRun(const DemoRun&) = delete;
+    DemoRun& operator=(const DemoRun&) = delete;
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) { return m_db.scalar(sql, params); }
+    frmMain* main = nullptr;
+
+private:
+    TestDb m_db;
+};
 
 // A data folder with the demo data, copied from one made once per test program
 // (filling a folder with the demo data takes a while; copying it does not).

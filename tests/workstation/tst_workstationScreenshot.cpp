@@ -39,30 +39,14 @@ private:
 
 void TestWorkstationScreenshot::shoot(QWidget* w, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("TARQUEL_WORKSTATION_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(300);
-    QVERIFY(screenShot(w).save(QDir(dir).filePath(name), "PNG"));
+    QVERIFY(saveScreenShot(w, "TARQUEL_WORKSTATION_SCREENSHOTS", name));
 }
 
 void TestWorkstationScreenshot::demoPatientOnTheWorkstation()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    struct EndOfRun {
-        ~EndOfRun()
-        {
-            ui::Forms::unloadAll();
-            Global::ReleaseSession();
-        }
-    } endOfRun;
-    TestDb db(true);
-    Global::DataFolder = db.dir();
-    frmMain* main = startSignedIn();
-    QVERIFY(main);
-    main->resize(1280, 800);
-    main->showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
+    DemoRun run;
+    QVERIFY(run.main);
+    frmMain* main = run.main;
 
     // the patient list is there from the start, listing the current in-patients
     QVERIFY(ui::Forms::isLoaded<frmSearchPatient>());

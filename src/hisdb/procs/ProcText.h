@@ -1,30 +1,29 @@
 #pragma once
-// Text handling the stored-procedure stand-ins share.
+// Text and value handling the stored-procedure stand-ins share.
+#include "platform/db/DbError.h"
+#include "platform/db/ServerText.h"
 #include <QString>
+#include <QVariant>
 
 namespace hisdb {
 
-// The text for LIKE ... ESCAPE '\' taken literally: its own %, _ and \ match
-// only themselves.
-inline QString likeLiteral(const QString& text)
-{
-    QString t = text;
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return t;
-}
+using db::likeLiteral;
+using db::likePrefix;
+using db::withoutTrailingBlanks;
 
-// A LIKE ... ESCAPE '\' pattern for the texts that begin with `text`.
-inline QString likePrefix(const QString& text) { return likeLiteral(text) + QLatin1Char('%'); }
-
-// The server compares texts without regard to trailing blanks.
-inline QString withoutTrailingBlanks(const QString& s)
+// A numeric value of a procedure: blank means none (NULL); anything else must
+// read as a number, as the database's own conversion insists.
+inline QVariant numericOrNull(const QString& text, const char* what)
 {
-    qsizetype n = s.size();
-    while (n > 0 && s[n - 1] == QLatin1Char(' '))
-        --n;
-    return s.left(n);
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QVariant();
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        throw db::DbError(QStringLiteral("Error converting data type varchar to numeric (%1 '%2').")
+                              .arg(QString::fromLatin1(what), text));
+    return v;
 }
 
 } // namespace hisdb

@@ -1,27 +1,9 @@
 // The unit's procedure that stores one request line in the nursing request log book.
+#include "ProcText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
 #include "platform/db/Recordset.h"
-
-namespace {
-
-// A numeric value of a request line: blank means none (NULL); anything else must
-// read as a number, as the database's own conversion insists.
-QVariant numericOrNull(const QString& text, const char* what)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return QVariant();
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        throw db::DbError(QStringLiteral("Error converting data type varchar to numeric (%1 '%2').")
-                              .arg(QString::fromLatin1(what), text));
-    return v;
-}
-
-} // namespace
 
 // Values: hospital number, admission number, patient kind, item code, amount,
 // quantity, dosage, section, request date and time, serving department, doctor,
@@ -42,8 +24,8 @@ TQ_PROC("Velmora..spKidney_AppendKidneyLogBook")
                      "Dosage, SectionCode, RequestDate, RevenueID, DoctorID, Reference, UserID, Remarks, Description, "
                      "StationID, Stat, IsGeneric, RecordStatus) "
                      "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,' ')"),
-                 { args[0], args[1], args[2], args[3], numericOrNull(args[4], "amount"),
-                   numericOrNull(args[5], "quantity"), args[6], args[7],
+                 { args[0], args[1], args[2], args[3], hisdb::numericOrNull(args[4], "amount"),
+                   hisdb::numericOrNull(args[5], "quantity"), args[6], args[7],
                    requested.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), args[9], args[10], args[11],
                    args[12], args[13], args[14], args[15], args[16], args[17] });
     return conn.Execute(QStringLiteral("SELECT last_insert_rowid() AS LogID"));

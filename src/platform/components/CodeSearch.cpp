@@ -1,3 +1,13 @@
 #include "CodeSearch.h"
+#include "SessionConnection.h"
 
-TQ_COMPONENT(components::CodeSearch, "Kestrin.clsCodeSearch");
+namespace components {
+
+TQ_COMPONENT(CodeSearch, "Kestrin.clsCodeSearch");
+
+db::Connection& CodeSearch::conn() const
+{
+    return componentConnection(m_direct, m_connection, QStringLiteral("code search"));
+}
+
+} // namespace components

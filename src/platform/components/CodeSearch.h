@@ -2,9 +2,24 @@
 #include "Component.h"
 #include <QString>
 
+namespace db { class Connection; class Recordset; }
+
 namespace components {
 
 class SessionConnection;
+
+// The doctor found by the last look-up of the doctors' listing.
+struct CodeSearchDoctor {
+    QString ResultCode;
+    QString LastName, FirstName, MiddleName;
+};
+// The section item found by the last look-up of kind 21, with its rates per
+// price class.
+struct CodeSearchOtherRevenue {
+    QString ResultCode;
+    QString OtherRevenue;          // its description
+    double RateA = 0, RateB = 0, RateC = 0, RateD = 0, RateE = 0;
+};
 
 // The search of doctors, exams, dosages, addresses and other revenue items.
 class CodeSearch : public Component {
@@ -24,24 +39,43 @@ public:
     QString CompanyName() const { return m_companyName; }
     void CompanyName(const QString& name) { m_companyName = name; }
 
-    // ---- exact look-up of a listing (results tabs) ----
-    // Listing kinds of SearchListing.
+    // ---- listings (CodeSearchListing.cpp) ----
+    // Listing kinds.
     static constexpr int ListingDoctor = 1;
-    // Finds the record of a listing by its exact code (blanks around it ignored)
-    // and keeps it in that listing's record: True when found. A blank code or an
-    // unknown kind finds nothing. Throws db::DbError when not connected.
-    bool SearchListing(const QString& code, int kind);
-    struct Doctor {
-        QString Code, LastName, FirstName, MiddleName;
-    };
-    Doctor DoctorRecord;
+    static constexpr int ListingSectionItems = 21;   // the items of OtherSectionID, with their rates
+    // Finds `text` as the exact code of an active entry of the listing (blanks
+    // around it ignored); otherwise opens the listing's pick list, starting with
+    // the entries whose code or name begins with the text. True when an entry was
+    // found or picked; its record then holds it (DoctorRecord, OtherRevenueRecord).
+    // An unknown kind answers false. Throws db::DbError when not connected.
+    bool SearchListing(const QString& text, int kind);
+    // The exact look-up alone, never a pick list, inactive entries included (a
+    // code stored on a record, as the results tabs show it). A blank code or an
+    // unknown kind finds nothing.
+    bool FindListing(const QString& code, int kind);
+    // The department whose items a look-up of kind 21 looks in.
+    QString OtherSectionID() const { return m_otherSectionId; }
+    void OtherSectionID(const QString& id) { m_otherSectionId = id; }
+    CodeSearchDoctor DoctorRecord;
+    CodeSearchOtherRevenue OtherRevenueRecord;
+
+    // The active entries of a listing whose code or name begins with `text`
+    // (what the pick list shows); the first field is the code.
+    db::Recordset listing(int kind, const QString& text) const;
+    // Runs on a connection the caller owns (tests and tools).
+    void attach(db::Connection* conn) { m_direct = conn; }
+    db::Connection& conn() const;
 
 private:
+    bool read(int kind, const QString& code, bool activeOnly);
+
     QString m_mtsServer;
     bool m_searchMode = false;
     bool m_initialized = false;
     SessionConnection* m_connection = nullptr;
     QString m_companyName;
+    QString m_otherSectionId;
+    db::Connection* m_direct = nullptr;
 };
 
 } // namespace components

@@ -1,24 +1,81 @@
 #include "CodeSearch.h"
-#include "SessionConnection.h"
-#include "platform/db/DbError.h"
+#include "PickListDialog.h"
+#include "platform/db/Connection.h"
+#include "platform/db/ServerText.h"
+#include "platform/ui/Forms.h"
+#include <memory>
 
 namespace components {
 
-bool CodeSearch::SearchListing(const QString& code, int kind)
+db::Recordset CodeSearch::listing(int kind, const QString& text) const
+{
+    const QString like = db::likePrefix(text.trimmed());
+    if (kind == ListingDoctor)
+        return conn().Execute(
+            QStringLiteral("SELECT DoctorID AS Code, LastName, FirstName, isnull(MiddleName, '') AS MiddleName "
+                           "FROM BUILD_FILE..tbCoDoctor WHERE Status = 'A' "
+                           "AND (DoctorID LIKE ? ESCAPE '\\' OR LastName LIKE ? ESCAPE '\\') "
+                           "ORDER BY LastName, FirstName, DoctorID"),
+            { like, like });
+    if (kind == ListingSectionItems)
+        return conn().Execute(
+            QStringLiteral("SELECT ItemID AS Code, Description, RateA, RateB, RateC, RateD, RateE "
+                           "FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = ? AND Status = 'A' "
+                           "AND (ItemID LIKE ? ESCAPE '\\' OR Description LIKE ? ESCAPE '\\') "
+                           "ORDER BY Description, ItemID"),
+            { m_otherSectionId.trimmed(), like, like });
+    return db::Recordset();
+}
+
+bool CodeSearch::read(int kind, const QString& code, bool activeOnly)
 {
     const QString key = code.trimmed();
-    if (kind != ListingDoctor || key.isEmpty())
+    if (key.isEmpty())
         return false;
-    if (!m_connection || !m_connection->IsOpen())
-        throw db::DbError(QStringLiteral("The code search is not connected to the database."));
-    db::Recordset rs = (*m_connection)->Execute(
-        QStringLiteral("SELECT DoctorID, LastName, FirstName, MiddleName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"),
-        { key });
-    if (rs.EOF_())
+    const QString active = activeOnly ? QStringLiteral(" AND Status = 'A'") : QString();
+    if (kind == ListingDoctor) {
+        db::Recordset rs = conn().Execute(
+            QStringLiteral("SELECT DoctorID, LastName, isnull(FirstName, '') AS FirstName, "
+                           "isnull(MiddleName, '') AS MiddleName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?")
+                + active,
+            { key });
+        if (rs.EOF_())
+            return false;
+        DoctorRecord = { rs.Text("DoctorID"), rs.Text("LastName").trimmed(), rs.Text("FirstName").trimmed(),
+                         rs.Text("MiddleName").trimmed() };
+        return true;
+    }
+    if (kind == ListingSectionItems) {
+        db::Recordset rs = conn().Execute(
+            QStringLiteral("SELECT ItemID, Description, RateA, RateB, RateC, RateD, RateE "
+                           "FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = ? AND ItemID = ?")
+                + active,
+            { m_otherSectionId.trimmed(), key });
+        if (rs.EOF_())
+            return false;
+        OtherRevenueRecord = { rs.Text("ItemID"), rs.Text("Description").trimmed(), rs.Num("RateA"), rs.Num("RateB"),
+                               rs.Num("RateC"), rs.Num("RateD"), rs.Num("RateE") };
+        return true;
+    }
+    return false;
+}
+
+bool CodeSearch::FindListing(const QString& code, int kind)
+{
+    return read(kind, code, false);
+}
+
+bool CodeSearch::SearchListing(const QString& text, int kind)
+{
+    if (kind != ListingDoctor && kind != ListingSectionItems)
         return false;
-    DoctorRecord = Doctor{ rs.Text(QStringLiteral("DoctorID")), rs.Text(QStringLiteral("LastName")),
-                           rs.Text(QStringLiteral("FirstName")), rs.Text(QStringLiteral("MiddleName")) };
-    return true;
+    if (read(kind, text, true))
+        return true;
+    const QString caption = kind == ListingDoctor ? QStringLiteral("Doctors") : QStringLiteral("Services");
+    auto dlg = std::make_unique<PickListDialog>(
+        caption, [this, kind](const QString& t) { return listing(kind, t); }, text);
+    ui::ShowModal(dlg.get());
+    return dlg->Valid() && read(kind, dlg->ResultCode(), true);
 }
 
 } // namespace components

@@ -1,5 +1,9 @@
 #include "DrugMaster.h"
 #include "SessionConnection.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SpCall.h"
+#include <QLocale>
 
 namespace components {
 
@@ -9,6 +13,54 @@ bool DrugMaster::InitConnect(const QString& connectionString)
 {
     m_session = SessionConnection::findOpen(connectionString);
     return m_session != nullptr;
+}
+
+db::Connection& DrugMaster::conn() const
+{
+    return componentConnection(m_direct, m_session, QStringLiteral("drug master"));
+}
+
+bool DrugRecord::SearchDrug(const QString& code, const QString& locationId) { return search(code, &locationId); }
+bool DrugRecord::SearchDrug(const QString& code) { return search(code, nullptr); }
+
+bool DrugRecord::search(const QString& code, const QString* locationId)
+{
+    QString sql = QStringLiteral(
+        "SELECT m.ItemID, m.ItemName, isnull(m.GenericName, '') AS GenericName, "
+        "isnull(m.InventoryCode, '') AS InventoryCode, m.Status, l.LocationID, l.SellingPriceIn, l.SellingPriceOut "
+        "FROM INVENTORY..tbInvMaster m JOIN INVENTORY..tbInvItemLocation l ON l.ItemID = m.ItemID "
+        "WHERE m.ItemID = ?");
+    QVariantList params { code.trimmed() };
+    if (locationId) {
+        sql += QStringLiteral(" AND l.LocationID = ?");
+        params << locationId->trimmed();
+    }
+    sql += QStringLiteral(" ORDER BY l.LocationID");
+    db::Recordset rs = m_owner->conn().Execute(sql, params);
+    if (rs.EOF_())
+        return false;
+    DrugCode = rs.Text("ItemID");
+    DrugName = rs.Text("ItemName");
+    GenericName = rs.Text("GenericName");
+    InventoryCode = rs.Text("InventoryCode");
+    LocationID = rs.Text("LocationID");
+    Status = rs.Bool("Status");
+    Invent.SellingPriceIn = rs.Num("SellingPriceIn");
+    Invent.SellingPriceOut = rs.Num("SellingPriceOut");
+    return true;
+}
+
+qint64 DrugMaster::AppendStockCard(const StockMovement& m) const
+{
+    const QDateTime when = m.TransDate.isValid() ? m.TransDate : QDateTime::currentDateTime();
+    const QLocale c = QLocale::c();
+    db::SpCall call(QStringLiteral("INVENTORY..spInv_AppendStockCard"),
+                    { m.HospitalNumber, m.AdmissionNumber, m.ItemID,
+                      c.toString(when, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")), m.RefNum,
+                      QString::number(m.Quantity, 'g', 15), QString::number(m.Amount, 'g', 15), m.EmployeeCode,
+                      m.Remarks, m.LocationID, m.RoomID, m.StockType, m.MovementKind, m.PatientType, m.PackageID });
+    db::Recordset rs = conn().Execute(call);
+    return rs.EOF_() ? 0 : rs.Int("StockcardID");
 }
 
 } // namespace components

@@ -56,4 +56,14 @@ SessionConnection* SessionConnection::findOpen(const QString& connectionString)
     return nullptr;
 }
 
+db::Connection& componentConnection(db::Connection* attached, const SessionConnection* session,
+                                    const QString& component)
+{
+    if (attached)
+        return *attached;
+    if (!session || !session->IsOpen())
+        throw db::DbError(QStringLiteral("The %1 is not connected to the database.").arg(component));
+    return *session->get();
+}
+
 } // namespace components

@@ -37,4 +37,10 @@ private:
     db::Connection* m_conn = nullptr;
 };
 
+// The connection a component runs on: the one it was attached to, else its
+// open session connection; a database error naming the component when it has
+// neither.
+db::Connection& componentConnection(db::Connection* attached, const SessionConnection* session,
+                                    const QString& component);
+
 } // namespace components

@@ -149,9 +149,16 @@ static QVariant fromSqlite(sqlite3_value* v)
     }
 }
 
+static thread_local sqlite3* tlScalarDatabase = nullptr;
+
+void* currentScalarDatabase() { return tlScalarDatabase; }
+
 static void callScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     auto* fn = static_cast<ScalarFn*>(sqlite3_user_data(ctx));
+    sqlite3* const outer = tlScalarDatabase;
+    tlScalarDatabase = sqlite3_context_db_handle(ctx);
+    struct Restore { sqlite3* v; ~Restore() { tlScalarDatabase = v; } } restore { outer };
     QVariantList args;
     for (int i = 0; i < argc; ++i)
         args << fromSqlite(argv[i]);

@@ -34,6 +34,11 @@ private:
     QList<Function> m_functions;
 };
 
+// While a scalar function runs on the embedded backend: the native sqlite3*
+// handle of the database it runs in, so that a function can read tables
+// (read-only); nullptr otherwise.
+void* currentScalarDatabase();
+
 // The n-th argument of a stand-in, "" when the caller passed fewer.
 inline QString argAt(const QStringList& args, int i) { return i < args.size() ? args[i] : QString(); }
 

@@ -1,0 +1,98 @@
+#include "clsBuildPack.h"
+#include "charges/frmCharge.h"
+#include "common/Formats.h"
+#include "platform/components/CurrentUser.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ServerText.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "shell/Global.h"
+#include <memory>
+
+clsBuildPack& BuildPack()
+{
+    static clsBuildPack instance;
+    return instance;
+}
+
+db::Connection& clsBuildPack::conn() const
+{
+    if (!Global::DbConnection)
+        throw db::DbError(QStringLiteral("There is no database connection."));
+    return *Global::DbConnection;
+}
+
+static QString employeeCode()
+{
+    return Global::CurrentUser ? Global::CurrentUser->EmployeeCode() : QString();
+}
+
+db::SpCall clsBuildPack::spBuildPackage(const QString& code, const QString& itemCode, const QString& departmentCode,
+                                        const QString& quantity, const QString& amount, const QString&,
+                                        const QString& description, const QString& packageType,
+                                        const QString& packageName, const QString& packageAmount)
+{
+    return db::SpCall(QStringLiteral("Velmora..spKidney_BuildPackage"),
+                      { code, itemCode, departmentCode, quantity, amount, employeeCode(), description, packageType,
+                        packageName, packageAmount });
+}
+
+db::SpCall clsBuildPack::spUpdatePackage(const QString& code, const QString& itemCode, const QString& departmentCode,
+                                         const QString& quantity, const QString& amount, const QString&,
+                                         const QString& description, const QString& oldCode,
+                                         const QString& packageType, const QString& packageName,
+                                         const QString& packageAmount)
+{
+    return db::SpCall(QStringLiteral("Velmora..spKidney_UpdatePackage"),
+                      { code, itemCode, departmentCode, quantity, amount, employeeCode(), description, oldCode,
+                        packageType, packageName, packageAmount });
+}
+
+void clsBuildPack::LoadPackage(const QString& code, ui::FlexGrid& grid)
+{
+    db::Recordset rs = conn().Execute(
+        QStringLiteral("select Revenueid, Itemid, ItemDescription, Quantity, Amount, PackageName, PackageCode, "
+                       "PackageAmount from velmora..tbhemopackage where packagecode = ? order by PackageLineID"),
+        { db::withoutTrailingBlanks(code) });
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const int r = grid.Rows() - 1;
+        const QString dept = rs.Text("Revenueid");
+        const double quantity = Formats::Val(rs.Text("Quantity"));
+        const double amount = Formats::Val(rs.Text("Amount"));
+        grid.setTextMatrix(r, 1, dept);
+        grid.setTextMatrix(r, 2, rs.Text("Itemid"));
+        grid.setTextMatrix(r, 3, rs.Text("ItemDescription"));
+        grid.setTextMatrix(r, 4, rs.Text("Quantity"));
+        grid.setTextMatrix(r, 5, Formats::GeneralNumber(amount / (quantity == 0 ? 1 : quantity)));
+        grid.setTextMatrix(r, 6, rs.Text("Amount"));
+        const QString d = dept.trimmed().toUpper();
+        grid.setTextMatrix(r, 7, d == QLatin1String("KM") ? QStringLiteral("199")
+                                 : d == QLatin1String("KU") ? QStringLiteral("200") : QString());
+        grid.setTextMatrix(r, 8, rs.Text("PackageName"));
+        grid.setTextMatrix(r, 9, rs.Text("PackageCode"));
+        grid.setTextMatrix(r, 10, rs.Text("PackageAmount"));
+        grid.setRows(grid.Rows() + 1);
+    }
+}
+
+void clsBuildPack::LoadPackage(const QString& code)
+{
+    LoadPackage(code, *ui::Forms::get<frmCharge>()->mshflexEntry);
+}
+
+bool clsBuildPack::ValidateCode(const QString& code)
+{
+    return !conn().Execute(QStringLiteral("select PackageCode from Velmora..tbHemoPackage where packagecode = ?"),
+                           { db::withoutTrailingBlanks(code) }).EOF_();
+}
+
+bool clsBuildPack::GetLocationID(const QString& departmentCode)
+{
+    db::Recordset rs = conn().Execute(
+        QStringLiteral("Select LocationID from build_file..tbcorevenuecode where revenueid = ?"), { departmentCode });
+    if (rs.EOF_())
+        return false;
+    LocationID = rs.Text("LocationID");
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/db/SpCall.h"
+#include <QString>
+
+namespace db { class Connection; }
+namespace ui { class FlexGrid; }
+
+// The package master: reads and writes the unit's package table
+// (Velmora..tbHemoPackage, one row per package line). One program-wide
+// instance, BuildPack(), created on first use.
+class clsBuildPack {
+public:
+    // Plain storage (only GetLocationID writes one of them).
+    QString PackCode;
+    bool blnFound = false;
+    double dblRate = 0;
+    QString strDescription;
+    QString StrItemid;
+    bool blnCheckCode = false;
+    QString LocationID;
+
+    // The statement of one package line (Velmora..spKidney_BuildPackage): code,
+    // item, department, quantity, amount, the signed-in employee, description,
+    // type, name, package amount. `user` is not used: the signed-in employee is.
+    static db::SpCall spBuildPackage(const QString& code, const QString& itemCode, const QString& departmentCode,
+                                     const QString& quantity, const QString& amount, const QString& user,
+                                     const QString& description, const QString& packageType,
+                                     const QString& packageName, const QString& packageAmount);
+    // The same for a package whose code changed (Velmora..spKidney_UpdatePackage),
+    // the old code after the description.
+    static db::SpCall spUpdatePackage(const QString& code, const QString& itemCode, const QString& departmentCode,
+                                      const QString& quantity, const QString& amount, const QString& user,
+                                      const QString& description, const QString& oldCode,
+                                      const QString& packageType, const QString& packageName,
+                                      const QString& packageAmount);
+
+    // Pours the package's lines into a charge entry grid from its last row on,
+    // one row each, and leaves one new empty last row: department, item,
+    // description, quantity, unit price (amount / quantity, a quantity of 0
+    // counting as 1), amount, stock location ("199" for "KM", "200" for "KU"),
+    // package name, code and amount. A code without lines adds nothing.
+    void LoadPackage(const QString& code, ui::FlexGrid& grid);
+    // The same into the charge window's entry grid.
+    void LoadPackage(const QString& code);
+
+    // True when a package is stored under the code.
+    bool ValidateCode(const QString& code);
+    // Reads the department's stock location into LocationID ("" when none);
+    // false, and LocationID unchanged, when the department is unknown.
+    bool GetLocationID(const QString& departmentCode);
+
+private:
+    db::Connection& conn() const;
+};
+
+// The program-wide package master.
+clsBuildPack& BuildPack();

@@ -1,0 +1,167 @@
+#pragma once
+#include <QPixmap>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+class GridEntry;
+namespace WorkstationActions { struct ChargeWindowSetup; }
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+namespace ui {
+class FlexGrid;
+class TextBox;
+} // namespace ui
+
+// The patient a charge entry belongs to, as the workstation's header shows him.
+struct ChargePatient {
+    QString HospitalNumber;
+    QString AdmissionNumber;
+    QString Room;
+    QString DoctorName;     // the attending doctor's name
+    QString DoctorCode;     // the attending doctor's code
+    bool InPatient = true;
+
+    // What the workstation (frmFinal) shows now; empty when it is not loaded.
+    static ChargePatient fromWorkstation();
+    bool samePatient(const ChargePatient& o) const
+    {
+        return HospitalNumber.trimmed() == o.HospitalNumber.trimmed()
+            && AdmissionNumber.trimmed() == o.AdmissionNumber.trimmed();
+    }
+};
+
+// "Post Charges": the unit's charges for the workstation's patient, entered line
+// by line in one grid (services, medicines and supplies, doctors' fees, a
+// patient discount, packages) and saved as one charge slip; the list of the
+// admission's posted charges with the re-print of a slip.
+//
+// One window (its default instance), opened by frmFinal::OpenChargePosting. It
+// keeps the patient its entry belongs to: opened for another patient it starts
+// afresh (asking first when lines are entered), so lines typed for one patient
+// are never posted to the next.
+class frmCharge : public QWidget {
+    Q_OBJECT
+public:
+    frmCharge();
+    ~frmCharge() override;
+
+    // ---- requesting doctor ----
+    QLabel* Label4;
+    ui::TextBox* txtDoctorID;
+    QPushButton* cmdDoctor;
+    ui::TextBox* txtDoctor;
+    QGroupBox* fmSenior;
+    QLabel* Label5;
+    QPushButton* btnHemoPckge;
+
+    // ---- entry grid ----
+    QFrame* Frame3;
+    ui::FlexGrid* mshflexEntry;
+    ui::TextBox* txtEntry;
+    QVector<QPushButton*> Command1;       // 0 Save, 1 Ignore, 2 Exit, 3 List, 5 Print/Save, 8 Delete
+    QLabel* Label6;
+    QLabel* lblCSNum;
+    QGroupBox* fraMessage;
+    QLabel* lblMessage;
+
+    // ---- department legend and total ----
+    QGroupBox* fraDept;
+    QVector<QLabel*> lblDepartment;       // 0..10
+    QCheckBox* chkDiscounted;
+    ui::TextBox* txtTotal;
+    QLabel* label1;                       // "Grand Total"
+
+    // ---- posted charges ----
+    QGroupBox* fraList;
+    ui::FlexGrid* mshflexList;
+    ui::TextBox* txtMessage;
+    QVector<QPushButton*> cmdOption;      // 0 re-print, 1 cancel
+    QLabel* lblLabel0;
+    QLabel* lblNote;
+
+    // ---- the rest ----
+    QLabel* Picture1;
+    QTimer* Timer1;
+    QVector<QPixmap> ImageList1;
+    ui::FlexGrid* mshflexPackageItems;
+    QLabel* lblDeptCode;
+    QFrame* Frame2;
+    QGroupBox* Frame1;
+    ui::TextBox* txtVisa;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* Command4;
+
+    // ---- the patient of the entry ----
+    const ChargePatient& Patient() const { return m_patient; }
+    // Makes the window serve `patient`. Another patient than the entry's clears
+    // the entry, the list of posted charges and the banner and runs the load
+    // step for him; when lines are entered it asks first, and a No keeps
+    // everything for the earlier patient and answers false.
+    bool OpenFor(const ChargePatient& patient);
+    // The workstation's "Post Charges" after its gates: the window (created on
+    // first use) for the workstation's patient, its legend, unit code and
+    // caption set, shown maximized with the focus in the entry. A No to the
+    // question of OpenFor brings the window forward unchanged.
+    static void Open(const WorkstationActions::ChargeWindowSetup& setup);
+
+    // ---- the window's members ----
+    // The load step: a fresh entry for the patient the workstation shows.
+    void Form_Load();
+    void Get_Charges();
+    void CheckSeniorCitizen(const QString& hospitalNumber);
+    void ComputeGrandTotal();
+    QString PackageName() const { return m_packageName; }
+    void PackageName(const QString& name) { m_packageName = name; }
+    // True when the code is one of the legend's departments 0..9 (its first two
+    // characters, exactly).
+    bool CheckDepartment(const QString& code) const;
+    // True when the department has a stock location; it is then StockLocationID.
+    bool Check_LocationID(const QString& revenueId);
+    // The grid-entry members of the entry grid.
+    GridEntry& Entry() const { return *m_entry; }
+    void PutTextBox(int col, int row);
+    void PutTextBox1(int col, int row);
+    bool ExcemptCol(int col) const;
+    bool ExcemptCol1(int col) const;
+    bool CompleteRow(int row) const;
+    bool QualifiedRow(int row) const;
+    void AddRow(int row);
+    void AddRow1(int row);
+    void DeleteRow(int row);
+    bool Check_Code(const QString& code) const;
+    // Whether any line holds an entry.
+    bool HasEntries() const;
+
+public Q_SLOTS:
+    void Command1_Click(int index);
+    void cmdOption_Click(int index);
+    void cmdDoctor_Click();
+    void txtDoctorID_KeyPress(int& KeyAscii);
+    void txtDoctor_KeyPress(int& KeyAscii);
+    void mshflexList_Click();
+    void mshflexList_DblClick();
+    void chkDiscounted_Click();
+    void Timer1_Timer();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Form_KeyDown(int& KeyCode, int Shift);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void layoutEntryGrid();
+
+    GridEntry* m_entry = nullptr;
+    ChargePatient m_patient;
+    QString m_packageName;
+    bool m_blink = false;
+};

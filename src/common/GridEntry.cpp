@@ -1,0 +1,334 @@
+#include "GridEntry.h"
+#include "platform/components/KeyPress.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include <QLabel>
+
+GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
+    : QObject(parent), m_grid(grid), m_editor(editor)
+{
+    connect(grid, &ui::FlexGrid::EnterCell, this, &GridEntry::EnterCell);
+    connect(grid, &ui::FlexGrid::LeaveCell, this, &GridEntry::LeaveCell);
+    connect(grid, &ui::FlexGrid::Click, this, &GridEntry::Click);
+    connect(grid, &ui::FlexGrid::GotFocus, this, &GridEntry::GotFocus);
+    connect(grid, &ui::FlexGrid::KeyDown, this, &GridEntry::GridKeyDown);
+    connect(editor, &ui::TextBox::KeyPress, this, &GridEntry::EditorKeyPress);
+    connect(editor, &ui::TextBox::KeyDown, this, &GridEntry::EditorKeyDown);
+}
+
+int GridEntry::lastCol() const { return m_grid->Cols() - 1; }
+
+void GridEntry::StartGrid(const QString& formatString, int cols)
+{
+    RowCounter = 1;
+    m_grid->Clear();
+    m_grid->setFormatString(formatString);
+    m_grid->setCols(cols);
+    m_grid->setRows(2);
+    for (int c = 0; c < cols; ++c)
+        m_grid->setTextMatrix(1, c, QString());
+    m_grid->setTextMatrix(1, 0, RowNumberText(RowCounter));
+    m_grid->blockSignals(true);
+    m_grid->setRow(1);
+    m_grid->setCol(1);
+    m_grid->blockSignals(false);
+    m_editor->setFixedHeight(ui::twipsToPx(m_grid->CellHeight()));
+    m_editor->setMaxLength(lengthOf(1) > 0 ? lengthOf(1) : 32767);
+    PutTextBox(1, 1);
+}
+
+// ---- placing the editor ----
+
+void GridEntry::showPrompt(int col)
+{
+    if (PromptLabel && Prompts.contains(col))
+        PromptLabel->setText(Prompts.value(col));
+}
+
+void GridEntry::placeEditor(int col, int row, int leftPad)
+{
+    const QPoint origin = m_grid->geometry().topLeft();
+    const int left = origin.x() + ui::twipsToPx(m_grid->ColPos(col) + leftPad);
+    const int top = origin.y() + ui::twipsToPx(m_grid->RowPos(row) + 25);
+    m_editor->move(left, top);
+    m_editor->setFixedWidth(ui::twipsToPx(qMax(0, m_grid->ColWidth(col) - 20)));
+    if (m_editor->isHidden())
+        m_editor->show();
+    m_editor->raise();
+}
+
+void GridEntry::PutTextBox(int col, int row)
+{
+    showPrompt(col);
+    const bool exempt = shifted(m_grid->Row()) ? ExcemptCol1(col) : ExcemptCol(col);
+    if (exempt)
+        return;
+    placeEditor(col, row, 25);
+}
+
+void GridEntry::PutTextBox1(int col, int row)
+{
+    showPrompt(col);
+    if (!ExcemptCol1(col))
+        placeEditor(col, row, 25);
+    m_editor->setText(m_grid->TextMatrix(row, col));
+}
+
+void GridEntry::PutTextBoxReturn(int& col, int row, const QString& departmentCode)
+{
+    showPrompt(col);
+    if (!ExcemptCol(col))
+        placeEditor(col, row, 25);
+    m_grid->setTextMatrix(m_grid->Row(), DepartmentCol, departmentCode);
+    m_editor->clear();
+    col = DepartmentCol;
+    m_grid->setCol(DepartmentCol);
+}
+
+bool GridEntry::beyondLimit(int col) const
+{
+    return col > (LastNavigableCol < 0 ? lastCol() : LastNavigableCol);
+}
+
+bool GridEntry::inExemptTable(int col) const
+{
+    for (int i = 0; i <= 6; ++i)
+        if (ExemptTable[i] == col)
+            return true;
+    return false;
+}
+
+bool GridEntry::ExcemptCol(int col) const { return beyondLimit(col) || inExemptTable(col); }
+bool GridEntry::ExcemptCol1(int col) const { return beyondLimit(col) || inExemptTable(col + 2); }
+
+// ---- rows ----
+
+bool GridEntry::CompleteRow(int row) const
+{
+    if (row < 1 || row >= m_grid->Rows())
+        return false;
+    return !m_grid->TextMatrix(row, AmountCol).isEmpty() && !m_grid->TextMatrix(row, DepartmentCol).isEmpty();
+}
+
+bool GridEntry::QualifiedRow(int row) const
+{
+    if (row < 1 || row >= m_grid->Rows())
+        return false;
+    for (int c = 1; c < m_grid->Cols(); ++c)
+        if (!m_grid->TextMatrix(row, c).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+void GridEntry::appendRow()
+{
+    m_grid->setRows(m_grid->Rows() + 1);
+}
+
+void GridEntry::Renumber()
+{
+    for (int r = 1; r < m_grid->Rows(); ++r)
+        m_grid->setTextMatrix(r, 0, RowNumberText(r));
+}
+
+void GridEntry::AddRow(int row)
+{
+    const int dataRows = m_grid->Rows() - 1;
+    if (dataRows >= 2) {
+        if (CompleteRow(m_grid->Rows() - 1) && CompleteRow(row)) {
+            ++RowCounter;
+            appendRow();
+            Renumber();
+        }
+    } else if (CompleteRow(row)) {
+        ++RowCounter;
+        appendRow();
+        m_grid->setTextMatrix(m_grid->Rows() - 1, 0, RowNumberText(RowCounter));
+    }
+    EnterCell();
+}
+
+void GridEntry::AddRow1(int)
+{
+    ++RowCounter;
+    appendRow();
+    m_grid->setTextMatrix(m_grid->Rows() - 1, 0, RowNumberText(RowCounter));
+}
+
+void GridEntry::DeleteRow(int row)
+{
+    if (row == 1) {
+        // Every column, the hidden package and stock columns too: a kept row must
+        // not carry a removed line's package code or stock location into the save.
+        for (int c = 1; c < m_grid->Cols(); ++c)
+            m_grid->setTextMatrix(1, c, QString());
+    } else if (row > 1 && row < m_grid->Rows()) {
+        m_grid->RemoveItem(row);
+        --RowCounter;
+    }
+    const int last = m_grid->Rows() - 1;
+    m_editor->setText(m_grid->TextMatrix(last, DepartmentCol));
+    m_editor->setFocus();
+    PutTextBox(DepartmentCol, last);
+}
+
+bool GridEntry::Check_Code(const QString& code) const
+{
+    const int current = m_grid->Row();
+    const QString dept = m_grid->TextMatrix(current, DepartmentCol).trimmed();
+    const QString item = code.trimmed();
+    for (int r = 1; r < m_grid->Rows() - 1; ++r) {
+        if (r == current)
+            continue;
+        if (m_grid->TextMatrix(r, DepartmentCol).trimmed() == dept && m_grid->TextMatrix(r, ItemCol).trimmed() == item)
+            return true;
+    }
+    return false;
+}
+
+// ---- events ----
+
+void GridEntry::EnterCell()
+{
+    const int row = m_grid->Row();
+    const int col = m_grid->Col();
+    m_editor->setText(m_grid->TextMatrix(row, col));
+    const QPoint origin = m_grid->geometry().topLeft();
+    m_editor->move(origin.x() + ui::twipsToPx(m_grid->CellLeft()), origin.y() + ui::twipsToPx(m_grid->CellTop()));
+    m_editor->setFixedSize(ui::twipsToPx(m_grid->CellWidth()), ui::twipsToPx(m_grid->CellHeight()));
+    if (!(KeepEditorHidden && KeepEditorHidden(row)))
+        m_editor->show();
+    m_editor->raise();
+    m_editor->selectAll();
+    m_editor->setMaxLength(lengthOf(col) > 0 ? lengthOf(col) : 32767);
+    PutTextBox(col, row);
+    if (m_editor->isVisible())
+        m_editor->setFocus();
+}
+
+void GridEntry::LeaveCell()
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    const int row = m_grid->Row();
+    const int col = m_grid->Col();
+    if (!m_editor->text().isEmpty()) {
+        m_grid->setTextMatrix(row, col, m_editor->text());
+        m_editor->hide();
+        m_editor->clear();
+        if (CompleteRow(row) && col < AddRowBelowCol)
+            AddRow(row);
+    } else {
+        // An empty editor changes no cell: lookups and package loads write cells
+        // behind the editor's back, and those must stay.
+        m_editor->show();
+    }
+    m_leaving = false;
+}
+
+void GridEntry::Click()
+{
+    if (!m_grid->Text().isEmpty()) {
+        m_editor->setText(m_grid->Text());
+        m_grid->setFocus();
+    }
+    EnterCell();
+}
+
+void GridEntry::GotFocus()
+{
+    EnterCell();
+    const QString heading = m_grid->TextMatrix(0, m_grid->Col()).trimmed();
+    if (FocusHeadings.contains(heading)) {
+        const int last = m_grid->Rows() - 1;
+        const QPoint origin = m_grid->geometry().topLeft();
+        m_editor->move(origin.x() + ui::twipsToPx(m_grid->ColPos(FocusReturnCol) + 45),
+                       origin.y() + ui::twipsToPx(m_grid->RowPos(last) + 25));
+        m_editor->setFixedWidth(ui::twipsToPx(qMax(0, m_grid->ColWidth(FocusReturnCol) - 20)));
+    }
+}
+
+void GridEntry::GridKeyDown(int&, int)
+{
+    LeaveCell();
+}
+
+void GridEntry::EditorKeyPress(int& KeyAscii)
+{
+    const int col = m_grid->Col();
+    if (numeric(col)) {
+        const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
+        if (!(digit || KeyAscii == '.' || KeyAscii == '/' || KeyAscii == ui::vbKeyBack))
+            KeyAscii = 0;
+        return;
+    }
+    components::KeyPress().AllUppers(KeyAscii);
+}
+
+void GridEntry::moveToNextColumn(int from)
+{
+    for (int c = from + 1; c <= lastCol(); ++c) {
+        if (!ExcemptCol(c)) {
+            m_grid->setCol(c);
+            return;
+        }
+    }
+}
+
+void GridEntry::EditorKeyDown(int& KeyCode, int)
+{
+    switch (KeyCode) {
+    case ui::vbKeyHome: case ui::vbKeyEnd: case ui::vbKeyUp: case ui::vbKeyDown:
+    case ui::vbKeyReturn: case ui::vbKeyLeft: case ui::vbKeyRight:
+        break;
+    default:
+        return;
+    }
+    for (const auto& e : NavigationExempt)
+        if (e.first >= 0 && e.first < 8)
+            ExemptTable[e.first] = e.second;
+
+    const int key = KeyCode;
+    if (key == ui::vbKeyLeft || key == ui::vbKeyRight)
+        return;
+    KeyCode = 0; // the editor's own Home/End/Up/Down handling is replaced
+    const int row = m_grid->Row();
+    if (key == ui::vbKeyHome) {
+        for (int c = m_grid->Col() - 1; c >= 1; --c) {
+            if (!ExcemptCol(c)) {
+                m_grid->setCol(c);
+                break;
+            }
+        }
+    } else if (key == ui::vbKeyEnd) {
+        moveToNextColumn(m_grid->Col());
+    } else if (key == ui::vbKeyUp || key == ui::vbKeyDown) {
+        if (key == ui::vbKeyUp && row > 1)
+            m_grid->setRow(row - 1);
+        else if (key == ui::vbKeyDown && row < m_grid->Rows() - 1)
+            m_grid->setRow(row + 1);
+        if (!m_grid->Text().isEmpty()) {
+            m_editor->setText(m_grid->Text());
+            m_grid->setFocus();
+        }
+    } else if (key == ui::vbKeyReturn) {
+        int entryCol = m_grid->Col();
+        if (ColumnAction && !ColumnAction(*this, entryCol))
+            return;
+        if (CompleteRow(m_grid->Row()) && entryCol < AddRowBelowCol)
+            AddRow(m_grid->Row());
+        if (entryCol == RowEndCol) {
+            m_grid->setCol(DepartmentCol);
+            if (m_grid->Row() < m_grid->Rows() - 1)
+                m_grid->setRow(m_grid->Row() + 1);
+        } else {
+            moveToNextColumn(m_grid->Col());
+        }
+        if (AfterAdvance)
+            AfterAdvance();
+    }
+    EnterCell();
+}

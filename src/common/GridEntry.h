@@ -1,0 +1,142 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class QLabel;
+namespace ui {
+class FlexGrid;
+class TextBox;
+} // namespace ui
+
+// The grid-entry behaviour of the entry windows (charge posting, the request
+// entries, the assessment grid): one FlexGrid whose cells are edited through one
+// floating TextBox laid over the current cell.
+//
+// Using it:
+//   GridEntry* g = new GridEntry(grid, editor, window);   // the editor lies in the grid's parent
+//   g->LengthTable = {0, 6, 8, 35, 0, 0, 0, 0};          // per column, 0 = no limit
+//   g->NumericTable = {false, false, false, false, true, true, true, false};
+//   g->NavigationExempt = {{1, 3}, {2, 6}};               // exempt-table entries set at each navigation key
+//   g->Prompts = {{1, "Type the code..."}};  g->PromptLabel = lblMessage;
+//   g->ColumnAction = [](GridEntry& g, int& entryCol) { ...; return true; };  // Enter's lookup
+//   g->StartGrid("<# |<Code|...", 11);                     // one empty data row numbered " 1"
+// It connects itself to the grid's EnterCell, LeaveCell, Click, GotFocus and
+// KeyDown and to the editor's KeyPress and KeyDown; the window keeps its own
+// handlers for everything else (window keys such as F3 call DeleteRow).
+//
+// Columns and rows are the grid's (row 0 the heading, column 0 the row number,
+// written " 1", " 2"). A column is exempt when its number stands in one of the
+// seven exempt-table entries, or when it lies beyond LastNavigableCol: Home,
+// End and the advance after Enter skip exempt columns and PutTextBox leaves the
+// editor where it is for them. Rows for which ShiftedRow answers true (doctor's
+// fee and discount rows of the charge grid) test col + 2 instead (ExcemptCol1).
+//
+// Leaving a cell writes the editor's text into it when the editor holds text;
+// an empty editor changes no cell.
+//
+// Keys in the editor: Home/End move to the previous/next column that is not
+// exempt; Up/Down move one row; Enter runs ColumnAction for the current column
+// and, when it answers true, appends a row once the row is complete
+// (CompleteRow), then moves on (from RowEndCol to column 1 of the next row,
+// otherwise to the next column that is not exempt) and calls AfterAdvance.
+// Characters: numeric columns take digits, ".", "/" and Backspace only; the
+// others are upper-cased.
+class GridEntry : public QObject {
+    Q_OBJECT
+public:
+    GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent = nullptr);
+
+    ui::FlexGrid* grid() const { return m_grid; }
+    ui::TextBox* editor() const { return m_editor; }
+
+    // ---- column tables (entries for the columns that have them; missing = 0/false) ----
+    QVector<int> LengthTable;
+    QVector<bool> NumericTable;
+    int ExemptTable[8] = { 0, 0, 0, 0, 0, 0, 0, 0 };   // entries 0..6 are read
+    QVector<QPair<int, int>> NavigationExempt;          // (entry, column) set at every navigation key
+    int LastNavigableCol = -1;                          // columns beyond it count as exempt; -1 = the last column
+    QHash<int, QString> Prompts;                        // prompt shown in PromptLabel per column
+    QPointer<QLabel> PromptLabel;
+
+    // ---- row rules ----
+    int DepartmentCol = 1;        // a complete row has text here and in AmountCol
+    int AmountCol = 6;
+    int ItemCol = 2;              // Check_Code compares DepartmentCol and ItemCol
+    int AddRowBelowCol = 8;       // rows are appended only from columns below this one
+    int RowEndCol = 5;            // Enter accepted here goes on at column 1 of the next row
+    QStringList FocusHeadings;    // when the grid gets the focus on one of these headings
+    int FocusReturnCol = 1;       // ... the editor is laid over this column of the last row
+
+    // The row counter: the number the next counter-numbered row gets.
+    int RowCounter = 1;
+
+    // ---- hooks ----
+    // Enter's action for the grid's current column; `entryCol` may be changed (the
+    // advance then starts from it). Answer false to stop: nothing moves.
+    std::function<bool(GridEntry&, int& entryCol)> ColumnAction;
+    // After the advance of an accepted Enter (the window's grand total).
+    std::function<void()> AfterAdvance;
+    // Rows tested with the shifted exempt test.
+    std::function<bool(int row)> ShiftedRow;
+    // Rows on which entering a cell does not make the editor visible (lines of a
+    // loaded package).
+    std::function<bool(int row)> KeepEditorHidden;
+
+    // ---- layout ----
+    // Clears the grid, sets the format string and `cols` columns with one data row
+    // numbered " 1", resets the row counter, and makes row 1 column 1 current with
+    // the editor over it. Column widths are the window's.
+    void StartGrid(const QString& formatString, int cols);
+
+    // ---- members ----
+    void PutTextBox(int col, int row);
+    void PutTextBox1(int col, int row);
+    // Like PutTextBox with the plain test; then column 1 of the current row takes
+    // `departmentCode`, the editor is emptied and column 1 becomes current.
+    void PutTextBoxReturn(int& col, int row, const QString& departmentCode);
+    bool ExcemptCol(int col) const;
+    bool ExcemptCol1(int col) const;
+    bool CompleteRow(int row) const;
+    bool QualifiedRow(int row) const;
+    void AddRow(int row);
+    void AddRow1(int row);
+    // Row 1 is emptied (every column but the number, hidden ones included) and
+    // kept; any other row is removed. The editor goes to column 1 of the last row.
+    void DeleteRow(int row);
+    // Another row (not the current, not the last) holds the current row's
+    // department and this item code.
+    bool Check_Code(const QString& code) const;
+    // Writes " 1", " 2", ... into column 0 of every data row.
+    void Renumber();
+    static QString RowNumberText(int n) { return QLatin1Char(' ') + QString::number(n); }
+
+    // ---- grid and editor events (connected by the constructor) ----
+    void EnterCell();
+    void LeaveCell();
+    void Click();
+    void GotFocus();
+    void GridKeyDown(int& KeyCode, int Shift);
+    void EditorKeyPress(int& KeyAscii);
+    void EditorKeyDown(int& KeyCode, int Shift);
+
+private:
+    int lastCol() const;
+    bool beyondLimit(int col) const;
+    bool inExemptTable(int col) const;
+    int lengthOf(int col) const { return col >= 0 && col < LengthTable.size() ? LengthTable[col] : 0; }
+    bool numeric(int col) const { return col >= 0 && col < NumericTable.size() && NumericTable[col]; }
+    bool shifted(int row) const { return ShiftedRow && row >= 1 && ShiftedRow(row); }
+    void showPrompt(int col);
+    void placeEditor(int col, int row, int leftPad);
+    void moveToNextColumn(int from);
+    void appendRow();
+
+    QPointer<ui::FlexGrid> m_grid;
+    QPointer<ui::TextBox> m_editor;
+    bool m_leaving = false;
+};

@@ -1,0 +1,36 @@
+// Inventory procedures of the drug master: the stock-card movement.
+#include "ProcText.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ProcRegistry.h"
+#include "platform/db/Recordset.h"
+
+// Hospital number, admission number, item code, date and time, reference number,
+// quantity, amount, employee, remarks, location, room, stock type, movement kind
+// ("C" a cancellation), patient type, package mark. Writes one movement and
+// answers its key (StockcardID). Item, location and reference are required.
+TQ_PROC("INVENTORY..spInv_AppendStockCard")
+{
+    if (args.size() != 15)
+        throw db::DbError(QStringLiteral("Procedure spInv_AppendStockCard expects 15 parameters, %1 given.")
+                              .arg(args.size()));
+    for (int i : { 2, 4, 9 })
+        if (args[i].trimmed().isEmpty())
+            throw db::DbError(QStringLiteral("Procedure spInv_AppendStockCard: the %1 is required.")
+                                  .arg(i == 2 ? QStringLiteral("item code")
+                                              : i == 4 ? QStringLiteral("reference number") : QStringLiteral("location")));
+    const QDateTime when = db::parseDateTimeText(args[3]);
+    if (!when.isValid())
+        throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
+                                         "('%1').").arg(args[3]));
+    const QString kind = args[12].trimmed().toUpper() == QLatin1String("C") ? QStringLiteral("C") : QStringLiteral("D");
+    conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (HospNum, IdNum, ItemID, TransDate, Refnum, "
+                                "Quantity, Amount, UserID, Remarks, LocationID, RoomID, StockType, TransType, "
+                                "PatientType, PackageID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                 { hisdb::withoutTrailingBlanks(args[0]), hisdb::withoutTrailingBlanks(args[1]), args[2].trimmed(),
+                   when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), hisdb::withoutTrailingBlanks(args[4]),
+                   hisdb::numericOrNull(args[5], "quantity"), hisdb::numericOrNull(args[6], "amount"), args[7].trimmed(), args[8],
+                   args[9].trimmed(), args[10].trimmed(), args[11].trimmed(), kind, args[13].trimmed(),
+                   args[14].trimmed().isEmpty() ? QVariant() : QVariant(args[14].trimmed()) });
+    return conn.Execute(QStringLiteral("SELECT last_insert_rowid() AS StockcardID"));
+}

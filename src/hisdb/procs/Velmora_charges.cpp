@@ -1,0 +1,192 @@
+// The unit's procedures of charge posting: the charging departments, the list
+// of posted charges, and the package table.
+#include "ProcText.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ProcRegistry.h"
+#include "platform/db/Recordset.h"
+#include <sqlite3.h>
+
+// Hospital number, admission number, posting unit: the lines posted for the
+// admission by that unit, oldest first: department, item (the package code on a
+// package line), description, quantity, amount, charge slip, date posted,
+// request number and stock location (blank on lines not kept in stock). A line
+// whose whole amount has been cancelled is no longer listed.
+TQ_PROC("Velmora..List_All_KidneyCharges")
+{
+    if (args.size() != 3)
+        throw db::DbError(QStringLiteral("Procedure List_All_KidneyCharges expects 3 parameters, %1 given.")
+                              .arg(args.size()));
+    return conn.Execute(
+        QStringLiteral(
+            "SELECT d.RevenueID, d.ItemID, d.Description, d.Quantity, d.Amount - ifnull(("
+            "  SELECT SUM(c.Amount) FROM Velmora..tbKidneyCharges c WHERE c.TransType = 'C' AND c.IdNum = d.IdNum "
+            "  AND c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID), 0) AS Amount, "
+            "d.RefNum AS ChargeSlip, d.TransDate, ifnull(d.RequestNum, '') AS RequestNum, "
+            "ifnull(d.LocationID, '') AS LocationID "
+            "FROM Velmora..tbKidneyCharges d "
+            "WHERE d.TransType = 'D' AND d.HospNum = ? AND d.IdNum = ? AND d.StationID = ? "
+            "AND d.Amount - ifnull((SELECT SUM(c.Amount) FROM Velmora..tbKidneyCharges c WHERE c.TransType = 'C' "
+            "  AND c.IdNum = d.IdNum AND c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID), 0) "
+            "  <> 0 "
+            "ORDER BY d.TransDate, d.ChargeID"),
+        { hisdb::withoutTrailingBlanks(args[0]), hisdb::withoutTrailingBlanks(args[1]),
+          hisdb::withoutTrailingBlanks(args[2]) });
+}
+
+namespace {
+
+// One unit charge line (20 values, in the order of the charge statements) as a
+// posted row of tbKidneyCharges, served from `locationId` (NULL when not kept
+// in stock). The admission's request number gets its row in the dialysis log
+// book, once, with an empty record status: a treatment record saved for it
+// later marks it 'R'.
+db::Recordset postChargeLine(db::Connection& conn, const QStringList& args, const QString& name, const QVariant& locationId)
+{
+    if (args.size() != 20)
+        throw db::DbError(QStringLiteral("Procedure %1 expects 20 parameters, %2 given.").arg(name).arg(args.size()));
+    const char* const required[][2] = { { "0", "hospital number" }, { "1", "admission number" },
+                                        { "6", "department code" }, { "15", "charge slip number" } };
+    for (const auto& r : required)
+        if (args[QByteArray(r[0]).toInt()].trimmed().isEmpty())
+            throw db::DbError(QStringLiteral("Procedure %1: the %2 is required.").arg(name, QString::fromLatin1(r[1])));
+    const QDateTime posted = db::parseDateTimeText(args[5]);
+    if (!posted.isValid())
+        throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
+                                         "('%1').").arg(args[5]));
+    const QString hosp = hisdb::withoutTrailingBlanks(args[0]).trimmed();
+    const QString adm = hisdb::withoutTrailingBlanks(args[1]).trimmed();
+    const QString slip = args[15].trimmed();
+    const QString request = args[17].trimmed();
+    const QString trans = args[11].trimmed().isEmpty() ? QStringLiteral("D") : args[11].trimmed().toUpper();
+    conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, "
+                                "TransDate, RevenueID, ChargeFlag, UserID, Description, PatientType, TransType, RoomID, "
+                                "StationID, DoctorID, RefNum, RequestNum, DoctorName, PackageCode, LocationID) "
+                                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                 { hosp, adm, args[2].trimmed(), hisdb::numericOrNull(args[3], "amount").toDouble(),
+                   hisdb::numericOrNull(args[4], "quantity").toDouble(),
+                   posted.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), args[6].trimmed(), args[7].trimmed(),
+                   args[8].trimmed(), args[9], args[10].trimmed(), trans, args[12].trimmed(), args[13].trimmed(),
+                   args[14].trimmed(), slip, request.isEmpty() ? QVariant() : QVariant(request), args[18],
+                   args[19].trimmed().isEmpty() ? QVariant() : QVariant(args[19].trimmed()), locationId });
+    db::Recordset id = conn.Execute(QStringLiteral("SELECT last_insert_rowid() AS ChargeID"));
+    if (!request.isEmpty()
+        && conn.Execute(QStringLiteral("SELECT LogID FROM Velmora..tbvelmoraLogbook WHERE IdNum = ? AND RequestNum = ?"),
+                        { adm, request }).EOF_())
+        conn.Execute(QStringLiteral("INSERT INTO Velmora..tbvelmoraLogbook (HospNum, IdNum, RefNum, RequestNum, "
+                                    "RecordStatus) VALUES (?,?,?,?,'')"),
+                     { hosp, adm, slip, request });
+    return id;
+}
+
+void storePackageLine(db::Connection& conn, const QStringList& args, const QString& name, int typeAt)
+{
+    if (args[0].trimmed().isEmpty())
+        throw db::DbError(QStringLiteral("Procedure %1: the package code is required.").arg(name));
+    if (args[2].trimmed().isEmpty())
+        throw db::DbError(QStringLiteral("Procedure %1: the department code is required.").arg(name));
+    conn.Execute(QStringLiteral("INSERT INTO Velmora..tbHemoPackage (PackageCode, ItemID, RevenueID, Quantity, Amount, "
+                                "UserID, ItemDescription, PackageType, PackageName, PackageAmount) "
+                                "VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                 { args[0].trimmed(), args[1].trimmed(), args[2].trimmed(), args[3].trimmed(), args[4].trimmed(),
+                   args[5].trimmed(), args[6], args[typeAt].trimmed(), args[typeAt + 1], args[typeAt + 2].trimmed() });
+}
+
+} // namespace
+
+// The 20 values of a unit charge line: hospital number, admission number, item,
+// amount, quantity, date and time posted, department, charge flag, employee,
+// description, patient type, transaction type ('D'), room, posting unit,
+// requesting doctor's code, charge slip, (blank), request number, requesting
+// doctor's name, package code. Answers the new line's key (ChargeID).
+TQ_PROC("Velmora..spKidney_Append_Charging")
+{
+    return postChargeLine(conn, args, QStringLiteral("spKidney_Append_Charging"), QVariant());
+}
+
+// The same 20 values for a medicine or supply line: the line is served from
+// its department's stock location.
+TQ_PROC("Velmora..spkidney_Append_LogBook")
+{
+    const QVariant location = conn.Execute(QStringLiteral("SELECT LocationID FROM BUILD_FILE..tbCoRevenueCode "
+                                                          "WHERE RevenueID = ?"),
+                                           { db::argAt(args, 6).trimmed() }).rows().value(0).value(0);
+    return postChargeLine(conn, args, QStringLiteral("spkidney_Append_LogBook"), location);
+}
+
+// Item, amount, quantity, department, description, package name, package code,
+// package amount: one line of the slip being printed.
+TQ_PROC("Velmora..spKidney_SaveChargePrint")
+{
+    if (args.size() != 8)
+        throw db::DbError(QStringLiteral("Procedure spKidney_SaveChargePrint expects 8 parameters, %1 given.")
+                              .arg(args.size()));
+    conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyChargePrint (ItemID, Amount, Quantity, RevenueID, "
+                                "Description, PackageName, PackageCode, PackageAmount) VALUES (?,?,?,?,?,?,?,?)"),
+                 { args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7] });
+    return {};
+}
+
+// Package code, item, department, quantity, amount, employee, description,
+// package type, package name, package amount: stores one package line.
+TQ_PROC("Velmora..spKidney_BuildPackage")
+{
+    if (args.size() != 10)
+        throw db::DbError(QStringLiteral("Procedure spKidney_BuildPackage expects 10 parameters, %1 given.")
+                              .arg(args.size()));
+    storePackageLine(conn, args, QStringLiteral("spKidney_BuildPackage"), 7);
+    return {};
+}
+
+// As spKidney_BuildPackage with the package's old code after the description:
+// the line is stored under the new code, and the package's other lines follow it
+// to the new code.
+TQ_PROC("Velmora..spKidney_UpdatePackage")
+{
+    if (args.size() != 11)
+        throw db::DbError(QStringLiteral("Procedure spKidney_UpdatePackage expects 11 parameters, %1 given.")
+                              .arg(args.size()));
+    if (args[7].trimmed() != args[0].trimmed())
+        conn.Execute(QStringLiteral("UPDATE Velmora..tbHemoPackage SET PackageCode = ? WHERE PackageCode = ?"),
+                     { args[0].trimmed(), args[7].trimmed() });
+    storePackageLine(conn, args, QStringLiteral("spKidney_UpdatePackage"), 8);
+    return {};
+}
+
+// Package code: the package's items with what posting them needs: department,
+// item, quantity, amount, the item's inventory code and stock location (blank
+// for an item not kept in stock) and description.
+TQ_PROC("VELMORA..spKidney_GetPackageItems")
+{
+    return conn.Execute(
+        QStringLiteral(
+            "SELECT p.RevenueID, p.ItemID, CAST(p.Quantity AS REAL) AS Quantity, CAST(p.Amount AS REAL) AS Amount, "
+            "ifnull(m.InventoryCode, '') AS InvCode, "
+            "CASE WHEN upper(p.RevenueID) = 'KM' THEN '199' WHEN upper(p.RevenueID) = 'KU' THEN '200' "
+            "     ELSE ifnull(r.LocationID, '') END AS LocationID, "
+            "p.ItemDescription "
+            "FROM Velmora..tbHemoPackage p "
+            "LEFT JOIN BUILD_FILE..tbCoRevenueCode r ON r.RevenueID = p.RevenueID "
+            "LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = p.ItemID "
+            "WHERE p.PackageCode = ? ORDER BY p.PackageLineID"),
+        { db::argAt(args, 0).trimmed() });
+}
+
+// VELMORA.dbo.fn_HemoIPDPrice(admission number): 'Y' when the number is an
+// in-patient admission, whose medicines and supplies are charged at the
+// in-patient selling price; NULL otherwise (an out-patient visit, an unknown
+// number), which the callers read as 'N'.
+static const bool hemoIpdPriceRegistered = db::ProcRegistry::instance().addFunction(
+    QStringLiteral("VELMORA.dbo.fn_HemoIPDPrice"), 1, [](const QVariantList& args) -> QVariant {
+        auto* h = static_cast<sqlite3*>(db::currentScalarDatabase());
+        if (!h || args.isEmpty() || args[0].isNull())
+            return QVariant();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT 1 FROM PATIENT_DATA.tbPatient WHERE IdNum = ?", -1, &st, nullptr) != SQLITE_OK)
+            throw db::DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+        const QByteArray id = hisdb::withoutTrailingBlanks(args[0].toString()).toUtf8();
+        sqlite3_bind_text(st, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
+        const bool inPatient = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        return inPatient ? QVariant(QStringLiteral("Y")) : QVariant();
+    });

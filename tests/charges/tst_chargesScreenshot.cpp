@@ -1,0 +1,105 @@
+// The charge window on the demo data, through the real start-up: a patient is
+// opened on the workstation, "Post Charges" shows the charge window with the
+// unit's departments; keys typed in the entry grid go through its editor, a
+// package is poured in, and the admission's posted charges are listed. With
+// TARQUEL_CHARGES_SCREENSHOTS set to a folder (run under xvfb-run), the screen
+// is saved there as charges.png.
+#include "Session.h"
+#include "TestSupport.h"
+#include "charges/clsBuildPack.h"
+#include "charges/frmCharge.h"
+#include "common/GridEntry.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "treatment/record/HemoMain.h"
+#include "shell/frmMain.h"
+#include "workstation/frmFinal.h"
+#include "workstation/frmSearchPatient.h"
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItem>
+
+using namespace testsupport;
+
+class TestChargesScreenshot : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void demoPatientPostCharges();
+
+};
+
+void TestChargesScreenshot::demoPatientPostCharges()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    DemoRun& db = run;
+
+    // An in-patient with charges posted by the unit.
+    const QString admission = db.scalar("SELECT c.IdNum FROM Velmora..tbKidneyCharges c "
+                                        "JOIN PATIENT_DATA..tbPatient p ON p.IdNum = c.IdNum "
+                                        "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND c.TransType = 'D' "
+                                        "ORDER BY c.IdNum LIMIT 1").toString();
+    QVERIFY(!admission.isEmpty());
+    frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 1; i <= list->ListView1->ListItemCount(); ++i)
+        if (list->ListView1->ListItem(i)->text(1) == admission)
+            row = list->ListView1->ListItem(i);
+    QVERIFY(row);
+    list->ListView1->setCurrentItem(row);
+    list->ListView1_Click();
+    list->Label7_Click(0);
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    QTRY_VERIFY(!f->Timer1->isActive());
+    QVERIFY(f->PatientFound());
+
+    QVERIFY(f->cmdNextPatient[5]->isEnabled());
+    f->cmdNextPatient[5]->click();
+    QVERIFY(ui::Forms::isLoaded<frmCharge>());
+    frmCharge* w = ui::Forms::get<frmCharge>();
+    QCOMPARE(w->windowTitle(), QStringLiteral("POST CHARGES"));
+    QCOMPARE(w->lblDepartment[0]->text(), QStringLiteral("HM - HEMODIALYSIS"));
+    // Every department of the legend is one the window accepts (labels 0 to 9).
+    QVERIFY(w->lblDepartment[10]->text().isEmpty());
+    QVERIFY(w->CheckDepartment(QStringLiteral("SM")) && w->CheckDepartment(QStringLiteral("TQ")));
+    QVERIFY(w->lblDepartment[5]->text().startsWith(QStringLiteral("PK - ")));
+    QCOMPARE(w->Patient().AdmissionNumber, admission);
+    QVERIFY(!w->txtDoctor->text().isEmpty());
+
+    // Typed keys go through the floating editor: upper-cased, then to the item code.
+    QTest::keyClicks(w->txtEntry, QStringLiteral("hm"));
+    QCOMPARE(w->txtEntry->text(), QStringLiteral("HM"));
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    QCOMPARE(w->mshflexEntry->Col(), 2);
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 1), QStringLiteral("HM"));
+    QTest::keyClicks(w->txtEntry, QStringLiteral("hd01"));
+    QTest::keyClick(w->txtEntry, Qt::Key_Return);
+    QCOMPARE(w->mshflexEntry->Col(), 4);
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 2), QStringLiteral("HD01"));
+
+    // A stored package poured in after it.
+    w->mshflexEntry->setTextMatrix(1, 3, QStringLiteral("HEMODIALYSIS TREATMENT, 4 HOURS"));
+    w->mshflexEntry->setTextMatrix(1, 4, QStringLiteral("1"));
+    w->mshflexEntry->setTextMatrix(1, 5, QStringLiteral("3500"));
+    w->mshflexEntry->setTextMatrix(1, 6, QStringLiteral("3500"));
+    w->AddRow(1);
+    QVERIFY(Global::HemoMain->IsPackageCode(QStringLiteral("PKG-A")));
+    BuildPack().LoadPackage(QStringLiteral("PKG-A"));
+    w->Entry().Renumber();
+    w->ComputeGrandTotal();
+    QCOMPARE(w->mshflexEntry->Rows(), 8);
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("9980.00"));
+
+    w->Command1[3]->click();
+    QVERIFY(w->mshflexList->Rows() > 1);
+    QVERIFY(saveScreenShot(run.main, "TARQUEL_CHARGES_SCREENSHOTS", QStringLiteral("charges.png")));
+}
+
+QTEST_MAIN(TestChargesScreenshot)
+#include "tst_chargesScreenshot.moc"

@@ -1,0 +1,457 @@
+// The charge posting window as the workstation opens it: legend, requesting
+// doctor, senior banner, the list of posted charges, F3, the blinking picture,
+// and the window opened for two patients in turn.
+#include "../workstation/WorkstationFixture.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "charges/frmCharge.h"
+#include "common/CurrentPatient.h"
+#include "common/GridEntry.h"
+#include "platform/components/PickListDialog.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "shell/frmReportviewer.h"
+#include "platform/reports/ReportViewer.h"
+#include "workstation/frmFinal.h"
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace testsupport;
+using Kind = PatientTypes::Kind;
+
+class TestFrmCharge : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void opensWithLegendDoctorAndAFreshGrid();
+    void samePatientAgainKeepsTheEntry();
+    void anotherPatientWithLinesEnteredAsksFirst();
+    void anotherPatientWithoutLinesStartsAfresh();
+    void closedAccountOpensNothing();
+    void admissionWithoutRoomClassOpensNothing();
+    void seniorCitizenBanner();
+    void doctorCodeZeroAllowsAFreeName();
+    void doctorByCodeAndThroughTheSearch();
+    void listOfPostedCharges();
+    void emptyListHidesItsButtons();
+    void reprintOfTheSelectedSlip();
+    void f3DeletesTheCurrentRow();
+    void grandTotal();
+    void blinkingPicture();
+    void postChargesNeedsItsRight();
+    void ignoreDeletesTheLineAndRenumbers();
+    void stockLocationOfADepartment();
+    void departmentsOfTheFirstTenLabelsOnly();
+    void exitAsksFirst();
+    void mnemonicsAreUnique();
+
+private:
+    frmFinal* workstation(const QString& admission, const QString& hospital, Kind kind);
+    frmCharge* openCharges(const QString& admission, const QString& hospital, Kind kind);
+    void typeLine(frmCharge* w);
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Session> m_session;
+};
+
+void TestFrmCharge::initTestCase()
+{
+    m_db = std::make_unique<TestDb>();
+    db::Connection& c = m_db->conn();
+    fixture::seedWorkstation(c);
+    c.Execute("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, "
+              "KidneyActive) VALUES ('HM','HEMODIALYSIS  ','N',0,NULL,'Y'), ('HY','HEMODIALYSIS MEDICINES','Y',1,'199','Y'), "
+              "('MD','PROFESSIONAL FEE','N',0,NULL,'Y'), ('SM','PATIENT DISCOUNT','N',0,NULL,'Y')");
+    // Clearance of the unit's charges for the admissions charged here.
+    c.Execute("UPDATE PATIENT_DATA..tbpatient2 SET OkeyHM = 1");
+    c.Execute("INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, OkeyHM) VALUES ('5010',1)");
+    c.Execute("UPDATE PATIENT_DATA..tbMaster SET SeniorCitizen = 1 WHERE HospNum = 'H3'");
+    c.Execute("INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
+              "Description, TransType, StationID, RefNum, RequestNum, LocationID) VALUES "
+              "('H1','5001','HD01',3500,1,'2026-01-10 09:00:00','HM','HEMODIALYSIS','D','TQ','C101K','TQ1',NULL),"
+              "('H1','5001','MD210',700,2,'2026-01-10 09:00:00','HY','HEPARIN','D','TQ','C101K','TQ1','199'),"
+              "('H1','5001','MD220',1200,1,'2026-01-10 09:05:00','HY','EPOETIN','D','TQ','C102K','TQ2','199'),"
+              "('H1','5001','MD220',1200,1,'2026-01-10 10:00:00','HY','EPOETIN','C','TQ','C102K','TQ2','199'),"
+              "('H1','5001','XR1',500,1,'2026-01-10 09:00:00','XR','CHEST','D','LB','X1','',NULL)");
+    m_session = std::make_unique<Session>(*m_db);
+}
+
+void TestFrmCharge::cleanupTestCase()
+{
+    m_session.reset();
+    m_db.reset();
+}
+
+void TestFrmCharge::cleanup()
+{
+    ui::Forms::unload<frmCharge>();
+    ui::Forms::unload<frmFinal>();
+    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3|10' WHERE EmployeeID = '1001'");
+}
+
+frmFinal* TestFrmCharge::workstation(const QString& admission, const QString& hospital, Kind kind)
+{
+    ui::Forms::unload<frmFinal>();
+    CurrentPatient::SelectedAdmissionNumber = admission;
+    CurrentPatient::SelectedHospitalNumber = hospital;
+    CurrentPatient::SelectedKind = kind;
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    f->Timer1->stop();
+    f->Timer1_Timer();
+    return f;
+}
+
+frmCharge* TestFrmCharge::openCharges(const QString& admission, const QString& hospital, Kind kind)
+{
+    workstation(admission, hospital, kind)->cmdNextPatient[5]->click();
+    return ui::Forms::isLoaded<frmCharge>() ? ui::Forms::get<frmCharge>() : nullptr;
+}
+
+void TestFrmCharge::typeLine(frmCharge* w)
+{
+    ui::FlexGrid* g = w->mshflexEntry;
+    const QStringList line { "HM", "HD01", "HEMODIALYSIS", "1", "3500", "3500" };
+    for (int c = 0; c < line.size(); ++c)
+        g->setTextMatrix(1, c + 1, line[c]);
+    w->AddRow(1);
+}
+
+void TestFrmCharge::opensWithLegendDoctorAndAFreshGrid()
+{
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("POST CHARGES"));
+    QCOMPARE(w->lblDepartment[0]->text(), QStringLiteral("HM - HEMODIALYSIS"));
+    QCOMPARE(w->lblDepartment[1]->text(), QStringLiteral("HY - HEMODIALYSIS MEDICINES"));
+    QCOMPARE(w->lblDepartment[4]->text(), QString());
+    QCOMPARE(w->lblDeptCode->text(), QStringLiteral("TQ"));
+    QVERIFY(w->CheckDepartment("HY"));
+    QVERIFY(!w->CheckDepartment("XR"));
+    QCOMPARE(w->txtDoctorID->text(), CurrentPatient::AttendingDoctorCode.toString());
+    QCOMPARE(w->txtDoctor->text(), ui::Forms::get<frmFinal>()->txtDoctor1->text());
+    QVERIFY(!w->txtDoctor->isEnabled());
+    QCOMPARE(w->mshflexEntry->Rows(), 2);
+    QCOMPARE(w->mshflexEntry->Cols(), 11);
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 0), QStringLiteral(" 1"));
+    QCOMPARE(w->mshflexEntry->Col(), 1);
+    QCOMPARE(w->mshflexEntry->ColWidth(9), 0);
+    QVERIFY(!w->cmdOption[0]->isEnabled());
+    QVERIFY(!w->fmSenior->isVisibleTo(w));
+    QCOMPARE(w->lblMessage->text(), QStringLiteral("Type the Charging Code..(See Department Codes for the list)"));
+    QCOMPARE(w->Patient().AdmissionNumber, QStringLiteral("5001"));
+}
+
+void TestFrmCharge::samePatientAgainKeepsTheEntry()
+{
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    typeLine(w);
+    w->txtDoctorID->setText("D3");
+    MessageScript none;
+    QCOMPARE(openCharges("5001", "H1", Kind::InPatient), w);
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 2), QStringLiteral("HD01"));
+    QCOMPARE(w->txtDoctorID->text(), QStringLiteral("D3"));
+    QVERIFY(none.seen().isEmpty());
+}
+
+void TestFrmCharge::anotherPatientWithLinesEnteredAsksFirst()
+{
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    typeLine(w);
+    w->Get_Charges();
+    QVERIFY(w->mshflexList->Rows() > 1);
+    {
+        MessageScript msgs;
+        msgs.expect("have not been saved", ui::vbNo);
+        openCharges("7001B", "H3", Kind::OutPatient);
+        QVERIFY(msgs.allConsumed());
+    }
+    // No: everything stays with the first patient.
+    QCOMPARE(w->Patient().AdmissionNumber, QStringLiteral("5001"));
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 2), QStringLiteral("HD01"));
+    QVERIFY(w->mshflexList->Rows() > 1);
+    {
+        MessageScript msgs;
+        msgs.expect("have not been saved", ui::vbYes);
+        openCharges("7001B", "H3", Kind::OutPatient);
+        QVERIFY(msgs.allConsumed());
+    }
+    QCOMPARE(w->Patient().AdmissionNumber, QStringLiteral("7001B"));
+    QCOMPARE(w->Patient().HospitalNumber, QStringLiteral("H3"));
+    QCOMPARE(w->mshflexEntry->Rows(), 2);
+    for (int c = 1; c < 11; ++c)
+        QVERIFY(w->mshflexEntry->TextMatrix(1, c).isEmpty());
+    QCOMPARE(w->mshflexList->Rows(), 1);
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("0"));
+    QVERIFY(w->fmSenior->isVisibleTo(w));   // H3 is a senior citizen
+    QCOMPARE(w->txtDoctor->text(), ui::Forms::get<frmFinal>()->txtDoctor1->text());
+}
+
+void TestFrmCharge::anotherPatientWithoutLinesStartsAfresh()
+{
+    frmCharge* w = openCharges("7001B", "H3", Kind::OutPatient);
+    QVERIFY(w->fmSenior->isVisibleTo(w));
+    MessageScript none;
+    openCharges("5001", "H1", Kind::InPatient);
+    QVERIFY(none.seen().isEmpty());
+    QVERIFY(!w->fmSenior->isVisibleTo(w));   // the banner was the earlier patient's
+    QCOMPARE(w->Patient().HospitalNumber, QStringLiteral("H1"));
+}
+
+void TestFrmCharge::closedAccountOpensNothing()
+{
+    MessageScript msgs;
+    msgs.expect("The patient's account has already been closed");
+    QVERIFY(!openCharges("5003", "H2", Kind::InPatient));
+    QCOMPARE(msgs.seen().value(0).title, QStringLiteral("Message"));
+    QCOMPARE(msgs.seen().value(0).icon(), int(ui::vbExclamation));
+}
+
+void TestFrmCharge::admissionWithoutRoomClassOpensNothing()
+{
+    m_db->conn().Execute("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('H7','Lopez','Rita')");
+    m_db->conn().Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID) "
+                         "VALUES ('5010','H7','2026-01-12 10:00:00',NULL)");
+    // (its clearance row is made with the fixture)
+    MessageScript msgs;
+    msgs.acceptAll();
+    QVERIFY(!openCharges("5010", "H7", Kind::InPatient));
+    QVERIFY(msgs.texts().join('|').contains("Patient Has Incomplete Admission Records!"));
+}
+
+void TestFrmCharge::seniorCitizenBanner()
+{
+    frmCharge* w = openCharges("7001B", "H3", Kind::OutPatient);
+    QVERIFY(w->fmSenior->isVisibleTo(w));
+    QCOMPARE(w->Label5->text(), QStringLiteral("Senior Citizen"));
+}
+
+void TestFrmCharge::doctorCodeZeroAllowsAFreeName()
+{
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    ModalScript noDialog;
+    w->txtDoctorID->setText("0");
+    QTest::keyClick(w->txtDoctorID, Qt::Key_Return);
+    QVERIFY(w->txtDoctor->isEnabled());
+    QCOMPARE(noDialog.shown(), 0);
+}
+
+void TestFrmCharge::doctorByCodeAndThroughTheSearch()
+{
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    w->txtDoctorID->setText("D2");
+    QTest::keyClick(w->txtDoctorID, Qt::Key_Return);
+    QCOMPARE(w->txtDoctor->text(), QStringLiteral("DR. Carmela Santiago"));
+    QCOMPARE(w->txtDoctorID->text(), QStringLiteral("D2"));
+
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+        auto* dlg = static_cast<components::PickListDialog*>(d);
+        dlg->txtSearch->setText("VILL");
+        dlg->grdList->setRow(1);
+        dlg->cmdSelect->click();
+        return int(QDialog::Accepted);
+    });
+    w->txtDoctor->clear();
+    w->cmdDoctor->click();
+    QCOMPARE(w->txtDoctor->text(), QStringLiteral("DR. Villanueva,Ramon Tolentino"));
+    QCOMPARE(w->txtDoctorID->text(), QStringLiteral("D1"));
+
+    // Nothing picked: both boxes stay.
+    ModalScript cancel;
+    cancel.then([](QDialog* d) { static_cast<components::PickListDialog*>(d)->cmdCancel->click(); return 0; });
+    w->cmdDoctor->click();
+    QCOMPARE(w->txtDoctorID->text(), QStringLiteral("D1"));
+}
+
+void TestFrmCharge::listOfPostedCharges()
+{
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    QTest::keyClick(w->Command1[3], Qt::Key_Return);   // Return on the focused button presses it
+    ui::FlexGrid* l = w->mshflexList;
+    // The unit's two lines still standing; the cancelled one and another unit's are not listed.
+    QCOMPARE(l->Rows(), 3);
+    QCOMPARE(l->TextMatrix(1, 1), QStringLiteral("HM"));
+    QCOMPARE(l->TextMatrix(2, 2), QStringLiteral("MD210"));
+    QCOMPARE(l->TextMatrix(2, 4), QStringLiteral("2"));
+    QCOMPARE(l->TextMatrix(2, 6), QStringLiteral("C101K"));
+    QCOMPARE(l->TextMatrix(2, 9), QStringLiteral("199"));
+    QCOMPARE(l->TextMatrix(1, 9), QString());
+    QCOMPARE(l->TextMatrix(0, 6), QStringLiteral("ChargeSlip #"));
+    QCOMPARE(l->Row(), 1);
+    QVERIFY(w->cmdOption[0]->isEnabled());
+    QVERIFY(!w->txtMessage->isVisibleTo(w));
+}
+
+void TestFrmCharge::emptyListHidesItsButtons()
+{
+    frmCharge* w = openCharges("7001B", "H3", Kind::OutPatient);
+    w->Get_Charges();
+    QVERIFY(w->txtMessage->isVisibleTo(w));
+    QCOMPARE(w->txtMessage->text(), QStringLiteral("No Charges Entered........"));
+    QVERIFY(!w->cmdOption[0]->isVisibleTo(w));
+    QVERIFY(!w->cmdOption[1]->isVisibleTo(w));
+    emit w->mshflexList->Click();
+    QVERIFY(w->cmdOption[0]->isVisibleTo(w));
+}
+
+void TestFrmCharge::reprintOfTheSelectedSlip()
+{
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    w->Get_Charges();
+    w->mshflexList->setRow(2);
+    ModalScript modal;
+    QString caption, shown;
+    modal.then([&](QDialog* d) {
+        auto* v = qobject_cast<frmReportviewer*>(d);
+        if (!v)
+            return int(QDialog::Rejected);
+        caption = v->windowTitle();
+        shown = v->CRViewer1->text();
+        return int(QDialog::Rejected);
+    });
+    w->cmdOption[0]->click();
+    QCOMPARE(modal.shown(), 1);
+    QCOMPARE(caption, QStringLiteral("RE-Print ChargeSlip"));
+    QVERIFY2(shown.contains(QStringLiteral("Velmora Slip No.: C101K")), qPrintable(shown));
+    QVERIFY(shown.contains(QStringLiteral("HEPARIN")));
+    QVERIFY(shown.contains(QStringLiteral("HEMODIALYSIS")));
+    QVERIFY(!shown.contains(QStringLiteral("EPOETIN")));   // another slip
+    QVERIFY(shown.contains(QStringLiteral("4,200.00")));   // the slip's total
+}
+
+void TestFrmCharge::f3DeletesTheCurrentRow()
+{
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    typeLine(w);
+    ui::FlexGrid* g = w->mshflexEntry;
+    QCOMPARE(g->Rows(), 3);
+    g->setTextMatrix(2, 1, "HY");
+    g->setRow(2);
+    QTest::keyClick(w->txtEntry, Qt::Key_F3);
+    QCOMPARE(g->Rows(), 2);
+    QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("HM"));
+    g->setRow(1);
+    QTest::keyClick(w->txtDoctorID, Qt::Key_F3);   // from any control of the window
+    QCOMPARE(g->Rows(), 2);
+    QVERIFY(g->TextMatrix(1, 1).isEmpty());
+}
+
+void TestFrmCharge::grandTotal()
+{
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    typeLine(w);
+    w->mshflexEntry->setTextMatrix(2, 6, "12.5");
+    w->mshflexEntry->setRows(4);
+    w->mshflexEntry->setTextMatrix(3, 6, "abc");
+    w->ComputeGrandTotal();
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("3512.50"));
+}
+
+void TestFrmCharge::blinkingPicture()
+{
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    QCOMPARE(w->Timer1->interval(), 500);
+    QVERIFY(w->Timer1->isActive());
+    w->Timer1_Timer();
+    QCOMPARE(w->Picture1->pixmap().toImage(), w->ImageList1[1].toImage());
+    w->Timer1_Timer();
+    QCOMPARE(w->Picture1->pixmap().toImage(), w->ImageList1[0].toImage());
+}
+
+void TestFrmCharge::postChargesNeedsItsRight()
+{
+    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|10' WHERE EmployeeID = '1001'");
+    MessageScript msgs;
+    msgs.expect("Sorry you don't have access right to Post Charges!");
+    QVERIFY(!openCharges("5001", "H1", Kind::InPatient));
+    QVERIFY(msgs.allConsumed());
+}
+
+void TestFrmCharge::ignoreDeletesTheLineAndRenumbers()
+{
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    typeLine(w);
+    ui::FlexGrid* g = w->mshflexEntry;
+    for (int c = 1; c <= 6; ++c)
+        g->setTextMatrix(2, c, g->TextMatrix(1, c));
+    w->AddRow(2);
+    QCOMPARE(g->Rows(), 4);
+    g->setRow(1);
+    w->Command1[1]->click();   // row 1 is emptied and kept
+    QCOMPARE(g->Rows(), 4);
+    g->setRow(2);
+    w->Command1[1]->click();
+    QCOMPARE(g->Rows(), 3);
+    QCOMPARE(g->TextMatrix(2, 0), QStringLiteral(" 2"));
+}
+
+void TestFrmCharge::stockLocationOfADepartment()
+{
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    Global::StockLocationID.clear();
+    QVERIFY(w->Check_LocationID(" HY "));
+    QCOMPARE(Global::StockLocationID, QStringLiteral("199"));
+    QVERIFY(!w->Check_LocationID("HM"));   // a service department keeps the last location
+    QVERIFY(!w->Check_LocationID("QQ"));
+    QCOMPARE(Global::StockLocationID, QStringLiteral("199"));
+}
+
+void TestFrmCharge::departmentsOfTheFirstTenLabelsOnly()
+{
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    w->lblDepartment[9]->setText("OX - OXYGEN");
+    w->lblDepartment[10]->setText("RM - ROOM");
+    QVERIFY(w->CheckDepartment("OX"));
+    QVERIFY(!w->CheckDepartment("RM"));
+    QVERIFY(!w->CheckDepartment("hm"));   // exactly, case included
+    QVERIFY(!w->CheckDepartment("HM "));
+}
+
+void TestFrmCharge::exitAsksFirst()
+{
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    {
+        MessageScript msgs;
+        msgs.expect("Are you sure to close this program?", ui::vbCancel);
+        w->Command1[2]->click();
+        QCOMPARE(msgs.seen().value(0).buttons(), int(ui::vbOKCancel));
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(ui::Forms::isLoaded<frmCharge>());
+    MessageScript msgs;
+    msgs.expect("Are you sure to close this program?", ui::vbOK);
+    w->Command1[2]->click();
+    QVERIFY(!ui::Forms::isLoaded<frmCharge>());
+    QVERIFY(ui::Forms::isLoaded<frmFinal>());   // only the window closes
+}
+
+void TestFrmCharge::mnemonicsAreUnique()
+{
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    QStringList seen;
+    auto take = [&seen](const QString& text) {
+        const int i = text.indexOf(QLatin1Char('&'));
+        if (i >= 0 && i + 1 < text.size() && text.at(i + 1) != QLatin1Char('&')) {
+            const QString m = text.mid(i + 1, 1).toUpper();
+            QVERIFY2(!seen.contains(m), qPrintable(QStringLiteral("mnemonic %1 twice (%2)").arg(m, text)));
+            seen << m;
+        }
+    };
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        take(b->text());
+    for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->buddy())
+            take(l->text());
+    QVERIFY(seen.size() >= 8);
+}
+
+QTEST_MAIN(TestFrmCharge)
+#include "tst_frmCharge.moc"

@@ -1,0 +1,315 @@
+// The grid-entry behaviour: navigation keys, column rules, rows and checks, on a
+// grid laid out like the charge entry grid.
+#include "common/GridEntry.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+class TestGridEntry : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void homeAndEndSkipExemptColumns_data();
+    void homeAndEndSkipExemptColumns();
+    void doctorAndDiscountRowsUseTheShiftedTest_data();
+    void doctorAndDiscountRowsUseTheShiftedTest();
+    void numericColumnsFilterCharacters_data();
+    void numericColumnsFilterCharacters();
+    void otherColumnsAreUpperCased();
+    void enterAdvances_data();
+    void enterAdvances();
+    void enterStoppedByTheColumnActionMovesNothing();
+    void upAndDownStayInsideTheGrid();
+    void addRowOnlyForCompleteLines();
+    void deleteRow();
+    void checkCodeLooksAtOtherRowsOfTheSameDepartment();
+    void leavingAnEmptiedCellKeepsItsNeighbour();
+    void editorLiesOverTheCurrentCell();
+
+private:
+    void fill(const QList<QStringList>& rows);
+    std::unique_ptr<QWidget> m_frame;
+    ui::FlexGrid* grid = nullptr;
+    ui::TextBox* editor = nullptr;
+    GridEntry* g = nullptr;
+};
+
+void TestGridEntry::init()
+{
+    m_frame = std::make_unique<QWidget>();
+    m_frame->resize(1000, 400);
+    auto* v = new QVBoxLayout(m_frame.get());
+    grid = new ui::FlexGrid(QStringLiteral("grid"), m_frame.get());
+    v->addWidget(grid);
+    editor = new ui::TextBox(QStringLiteral("editor"), m_frame.get());
+    g = new GridEntry(grid, editor, m_frame.get());
+    g->LengthTable = { 0, 6, 8, 35, 0, 0, 0, 0 };
+    g->NumericTable = { false, false, false, false, true, true, true, false };
+    g->NavigationExempt = { { 1, 3 }, { 2, 6 } };
+    g->LastNavigableCol = 7;
+    g->ShiftedRow = [this](int row) {
+        const QString d = grid->TextMatrix(row, 1);
+        return d == QLatin1String("MD") || d == QLatin1String("SM");
+    };
+    g->StartGrid(QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount "), 11);
+    m_frame->show();
+}
+
+void TestGridEntry::cleanup()
+{
+    m_frame.reset();
+}
+
+// Rows from row 1, columns from column 1 (column 0 is numbered).
+void TestGridEntry::fill(const QList<QStringList>& rows)
+{
+    grid->setRows(int(rows.size()) + 1);
+    for (int r = 0; r < rows.size(); ++r) {
+        grid->setTextMatrix(r + 1, 0, GridEntry::RowNumberText(r + 1));
+        for (int c = 0; c < rows[r].size(); ++c)
+            grid->setTextMatrix(r + 1, c + 1, rows[r][c]);
+    }
+    g->RowCounter = int(rows.size());
+}
+
+void TestGridEntry::homeAndEndSkipExemptColumns_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    QTest::newRow("End from 2 skips the description") << 2 << int(Qt::Key_End) << 4;
+    QTest::newRow("End from 5 skips the amount") << 5 << int(Qt::Key_End) << 7;
+    QTest::newRow("End stops at the stock column") << 7 << int(Qt::Key_End) << 7;
+    QTest::newRow("Home from 4 skips the description") << 4 << int(Qt::Key_Home) << 2;
+    QTest::newRow("Home in column 1 stays") << 1 << int(Qt::Key_Home) << 1;
+    QTest::newRow("Home from 7 skips the amount") << 7 << int(Qt::Key_Home) << 5;
+}
+
+void TestGridEntry::homeAndEndSkipExemptColumns()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    grid->setCol(from);
+    // The first navigation key fills the exempt table before it moves.
+    QTest::keyClick(editor, Qt::Key(key));
+    QCOMPARE(grid->Col(), to);
+    QCOMPARE(grid->Row(), 1);
+}
+
+void TestGridEntry::doctorAndDiscountRowsUseTheShiftedTest_data()
+{
+    QTest::addColumn<QString>("dept");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("exempt");
+    QTest::newRow("MD department skipped") << "MD" << 1 << true;
+    QTest::newRow("MD description editable") << "MD" << 3 << false;
+    QTest::newRow("MD quantity skipped") << "MD" << 4 << true;
+    QTest::newRow("MD unit price editable") << "MD" << 5 << false;
+    QTest::newRow("SM amount editable") << "SM" << 6 << false;
+    QTest::newRow("ordinary description skipped") << "HM" << 3 << true;
+    QTest::newRow("ordinary amount skipped") << "HM" << 6 << true;
+    QTest::newRow("ordinary quantity editable") << "HM" << 4 << false;
+}
+
+void TestGridEntry::doctorAndDiscountRowsUseTheShiftedTest()
+{
+    QFETCH(QString, dept);
+    QFETCH(int, col);
+    QFETCH(bool, exempt);
+    g->ExemptTable[1] = 3;
+    g->ExemptTable[2] = 6;
+    grid->setTextMatrix(1, 1, dept);
+    const bool shifted = dept == QLatin1String("MD") || dept == QLatin1String("SM");
+    QCOMPARE(shifted ? g->ExcemptCol1(col) : g->ExcemptCol(col), exempt);
+    // PutTextBox leaves the editor where it is for an exempt column.
+    editor->move(3, 3);
+    g->PutTextBox(col, 1);
+    QCOMPARE(editor->pos() == QPoint(3, 3), exempt);
+}
+
+void TestGridEntry::numericColumnsFilterCharacters_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("quantity digits and point") << 4 << "12.5" << "12.5";
+    QTest::newRow("quantity refuses letters, blanks, minus") << 4 << "a -3b" << "3";
+    QTest::newRow("unit price takes the slash") << 5 << "1/2" << "1/2";
+    QTest::newRow("description takes anything, upper-cased") << 3 << "gauze 4x4" << "GAUZE 4X4";
+}
+
+void TestGridEntry::numericColumnsFilterCharacters()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    grid->setCol(col);
+    editor->clear();
+    QTest::keyClicks(editor, typed);
+    QCOMPARE(editor->text(), kept);
+}
+
+void TestGridEntry::otherColumnsAreUpperCased()
+{
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("hm"));
+    QCOMPARE(editor->text(), QStringLiteral("HM"));
+    // Backspace still edits in a numeric column.
+    grid->setCol(4);
+    editor->setText(QStringLiteral("25"));
+    editor->end(false);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(editor->text(), QStringLiteral("2"));
+}
+
+void TestGridEntry::enterAdvances_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("toRow");
+    QTest::addColumn<int>("toCol");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("department to item") << 1 << 1 << 1 << 1 << 2 << 2;
+    QTest::newRow("item to quantity") << 1 << 1 << 2 << 1 << 4 << 2;
+    QTest::newRow("unit price of the last, complete row: next row") << 1 << 1 << 5 << 2 << 1 << 2;
+    QTest::newRow("unit price of an inner row: next row") << 2 << 1 << 5 << 2 << 1 << 3;
+}
+
+void TestGridEntry::enterAdvances()
+{
+    QFETCH(int, rows);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(int, toRow);
+    QFETCH(int, toCol);
+    QFETCH(int, rowsAfter);
+    QList<QStringList> lines;
+    for (int i = 0; i < rows; ++i)
+        lines << QStringList { "HM", "HD01", "HEMODIALYSIS", "1", "3500", "3500" };
+    fill(lines);
+    int totals = 0;
+    g->AfterAdvance = [&totals] { ++totals; };
+    grid->setRow(row);
+    grid->setCol(col);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(grid->Row(), toRow);
+    QCOMPARE(grid->Col(), toCol);
+    QCOMPARE(grid->Rows() - 1, rowsAfter);
+    QCOMPARE(totals, 1);
+    QCOMPARE(grid->TextMatrix(grid->Rows() - 1, 0), GridEntry::RowNumberText(rowsAfter));
+}
+
+void TestGridEntry::enterStoppedByTheColumnActionMovesNothing()
+{
+    int seen = -1;
+    g->ColumnAction = [&seen](GridEntry&, int& entryCol) {
+        seen = entryCol;
+        return false;
+    };
+    grid->setCol(2);
+    editor->setText(QStringLiteral("X1"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(seen, 2);
+    QCOMPARE(grid->Col(), 2);
+    QCOMPARE(editor->text(), QStringLiteral("X1"));
+    QCOMPARE(grid->TextMatrix(1, 2), QString());
+}
+
+void TestGridEntry::upAndDownStayInsideTheGrid()
+{
+    // Two entered lines and the empty line after them, as the grid keeps them.
+    fill({ { "HM", "HD01", "A", "1", "1", "1" }, { "HY", "MD210", "B", "2", "2", "4" }, {} });
+    grid->setRow(1);
+    QTest::keyClick(editor, Qt::Key_Up);
+    QCOMPARE(grid->Row(), 1);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QCOMPARE(grid->Row(), 2);
+    QCOMPARE(editor->text(), QStringLiteral("HY"));
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTest::keyClick(editor, Qt::Key_Down);
+    QCOMPARE(grid->Row(), 3);
+    QCOMPARE(grid->Rows(), 4);   // moving over complete lines appends no further line
+}
+
+void TestGridEntry::addRowOnlyForCompleteLines()
+{
+    fill({ { "HM", "HD01", "A", "1", "1", "1" }, { "HY", "MD210", "B", "2", "2", "" } });
+    g->AddRow(1);
+    QCOMPARE(grid->Rows(), 3);   // the last row lacks its amount
+    grid->setTextMatrix(2, 6, QStringLiteral("4"));
+    g->AddRow(1);
+    QCOMPARE(grid->Rows(), 4);
+    QCOMPARE(grid->TextMatrix(3, 0), QStringLiteral(" 3"));
+    QCOMPARE(g->RowCounter, 3);
+    // A single incomplete row gets nothing appended.
+    fill({ { "HM", "", "", "", "", "" } });
+    g->AddRow(1);
+    QCOMPARE(grid->Rows(), 2);
+}
+
+void TestGridEntry::deleteRow()
+{
+    fill({ { "HY", "MD210", "HEPARIN", "1", "350", "350", "199", "PACKAGE A", "PKG-A", "6500" },
+           { "HM", "HD01", "HEMODIALYSIS", "1", "3500", "3500" },
+           { "HQ", "SP110", "DIALYZER", "1", "1800", "1800", "200" } });
+    g->DeleteRow(1);
+    QCOMPARE(grid->Rows(), 4);
+    for (int c = 1; c <= 10; ++c)
+        QVERIFY2(grid->TextMatrix(1, c).isEmpty(), qPrintable(QStringLiteral("column %1").arg(c)));
+    QCOMPARE(grid->TextMatrix(1, 0), QStringLiteral(" 1"));
+    QCOMPARE(editor->text(), QStringLiteral("HQ"));   // the editor goes to the last row
+
+    g->DeleteRow(2);
+    QCOMPARE(grid->Rows(), 3);
+    QCOMPARE(grid->TextMatrix(2, 1), QStringLiteral("HQ"));
+    QCOMPARE(grid->TextMatrix(2, 0), QStringLiteral(" 3"));   // numbered as it was
+    QCOMPARE(g->RowCounter, 2);
+    g->Renumber();
+    QCOMPARE(grid->TextMatrix(2, 0), QStringLiteral(" 2"));
+}
+
+void TestGridEntry::checkCodeLooksAtOtherRowsOfTheSameDepartment()
+{
+    fill({ { "HY", "MD210" }, { "HQ", "SP110" }, { "HY", "MD220" }, { "HY", "" }, { "HY", "MD230" } });
+    grid->setRow(4);
+    QVERIFY(g->Check_Code(QStringLiteral("MD210")));
+    QVERIFY(g->Check_Code(QStringLiteral(" MD220 ")));
+    QVERIFY(!g->Check_Code(QStringLiteral("SP110")));   // another department
+    QVERIFY(!g->Check_Code(QStringLiteral("MD230")));   // only on the last row
+    QVERIFY(!g->Check_Code(QStringLiteral("md210")));   // exact, case included
+    grid->setRow(1);
+    QVERIFY(!g->Check_Code(QStringLiteral("MD210")));   // its own row does not count
+}
+
+void TestGridEntry::leavingAnEmptiedCellKeepsItsNeighbour()
+{
+    fill({ { "HM", "HD01", "HEMODIALYSIS", "1", "3500", "3500" } });
+    grid->setCol(2);
+    editor->clear();
+    grid->setCol(4);
+    QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("HM"));
+    QCOMPARE(grid->TextMatrix(1, 2), QStringLiteral("HD01"));
+    QCOMPARE(grid->Col(), 4);
+}
+
+void TestGridEntry::editorLiesOverTheCurrentCell()
+{
+    g->ExemptTable[1] = 3;
+    g->ExemptTable[2] = 6;
+    grid->setCol(3);   // exempt columns can still be clicked into
+    const QPoint origin = grid->geometry().topLeft();
+    QCOMPARE(editor->x(), origin.x() + ui::twipsToPx(grid->CellLeft()));
+    QCOMPARE(editor->y(), origin.y() + ui::twipsToPx(grid->CellTop()));
+    QCOMPARE(editor->width(), ui::twipsToPx(grid->CellWidth()));
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->maxLength(), 35);
+}
+
+QTEST_MAIN(TestGridEntry)
+#include "tst_gridentry.moc"
