@@ -1,0 +1,188 @@
+#include "ReadingGrid.h"
+#include "platform/ui/HierFlexGrid.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include <QCheckBox>
+
+ReadingGrid::ReadingGrid(ui::HierFlexGrid* grid, ui::TextBox* editor, QCheckBox* autoReturn,
+                         const QColor& currentColor, QObject* parent)
+    : QObject(parent), m_grid(grid), m_editor(editor), m_autoReturn(autoReturn), m_currentColor(currentColor)
+{
+    m_editor->setFrame(false);
+    m_editor->setMaxLength(EditorMaxLength);
+    m_editor->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
+    m_editor->hide();
+    m_autoReturn->setChecked(true);
+
+    connect(m_grid, &ui::HierFlexGrid::EnterCell, this, &ReadingGrid::grid_EnterCell);
+    connect(m_grid, &ui::HierFlexGrid::LeaveCell, this, &ReadingGrid::grid_LeaveCell);
+    connect(m_grid, &ui::HierFlexGrid::KeyDown, this, &ReadingGrid::grid_KeyDown);
+    connect(m_grid, &ui::HierFlexGrid::KeyPress, this, &ReadingGrid::grid_KeyPress);
+    connect(m_grid, &ui::HierFlexGrid::MouseDown, this, [this](int button, int, int, int) { grid_MouseDown(button); });
+    connect(m_editor, &ui::TextBox::KeyDown, this, &ReadingGrid::editor_KeyDown);
+    connect(m_editor, &ui::TextBox::KeyPress, this, &ReadingGrid::editor_KeyPress);
+    connect(m_editor, &ui::TextBox::Change, this, &ReadingGrid::editor_Change);
+    connect(m_autoReturn, &QCheckBox::clicked, this, [this] { m_grid->setFocus(); });
+}
+
+void ReadingGrid::SetUp(const QStringList& captions, int col1Width)
+{
+    m_grid->setAllColAlignment(1);
+    if (col1Width > 0)
+        m_grid->setColWidth(1, col1Width);
+    for (int c = 0; c < captions.size() && c < m_grid->Cols(); ++c)
+        m_grid->setTextMatrix(0, c, captions[c]);
+    m_grid->setRow(1);
+    m_grid->setCol(0);
+    // The starting cell's own text, so that Esc before any move brings it back
+    // rather than an empty text.
+    m_grid->Tag = m_grid->TextMatrix(m_grid->Row(), m_grid->Col());
+}
+
+void ReadingGrid::hideEditor()
+{
+    m_open = false;
+    m_editor->hide();
+}
+
+void ReadingGrid::ShowCellEditor()
+{
+    const QString text = m_grid->TextMatrix(m_grid->Row(), m_grid->Col());
+    m_editor->setGeometry(ui::twipsToPx(ui::pxToTwips(m_grid->x()) + m_grid->CellLeft()),
+                          ui::twipsToPx(ui::pxToTwips(m_grid->y()) + m_grid->CellTop()),
+                          ui::twipsToPx(m_grid->CellWidth()), ui::twipsToPx(m_grid->CellHeight()));
+    // A saved cell may be longer than the box takes from the keyboard: the box
+    // shows it whole (and so writes it back whole) but lets it grow no further.
+    m_editor->setMaxLength(qMax<int>(EditorMaxLength, int(text.size())));
+    m_editor->setText(text);
+    m_open = true;
+    m_editor->show();
+    m_editor->raise();
+    m_editor->setSelStart(int(text.size()));
+    m_editor->setFocus();
+}
+
+void ReadingGrid::MoveNextCell()
+{
+    m_grid->setHighLight(0);
+    if (m_grid->Col() < m_grid->Cols() - 1) {
+        m_grid->setCol(m_grid->Col() + 1);
+    } else if (m_grid->Row() < m_grid->Rows() - 1) {
+        m_grid->setRow(m_grid->Row() + 1);
+        if (m_autoReturn->checkState() != Qt::Unchecked)
+            m_grid->setCol(0);
+    }
+    m_grid->setHighLight(1);
+}
+
+void ReadingGrid::grid_EnterCell()
+{
+    hideEditor();
+    m_grid->Tag = m_grid->TextMatrix(m_grid->Row(), m_grid->Col());
+    m_grid->setCellBackColor(m_currentColor);
+    m_grid->setFocus();
+}
+
+void ReadingGrid::grid_LeaveCell() { m_grid->setCellBackColor(ui::vbColor(ui::vbWindowBackground)); }
+
+void ReadingGrid::grid_KeyDown(int& KeyCode, int)
+{
+    if (KeyCode == ui::vbKeyF2)
+        ShowCellEditor();
+}
+
+void ReadingGrid::grid_KeyPress(int& KeyAscii)
+{
+    const int row = m_grid->Row(), col = m_grid->Col();
+    switch (KeyAscii) {
+    case ui::vbKeyReturn:
+        MoveNextCell();
+        break;
+    case ui::vbKeyEscape:
+        break;
+    case ui::vbKeyBack: {
+        QString text = m_grid->TextMatrix(row, col);
+        text.chop(1);
+        m_grid->setTextMatrix(row, col, text);
+        ShowCellEditor();
+        break;
+    }
+    default:
+        m_grid->setTextMatrix(row, col, QString(QChar(KeyAscii)));
+        ShowCellEditor();
+        break;
+    }
+    KeyAscii = 0;
+}
+
+void ReadingGrid::grid_MouseDown(int Button)
+{
+    hideEditor();
+    if (Button != 2)
+        return;
+    const int row = m_grid->MouseRow(), col = m_grid->MouseCol();
+    if (row != 0 && col != 0)
+        return;
+    m_grid->setCol(col == 0 ? 1 : col);
+    m_grid->setRow(row == 0 ? 1 : row);
+}
+
+void ReadingGrid::editor_KeyDown(int& KeyCode, int)
+{
+    const int caret = m_editor->SelStart();
+    const bool atEnd = caret >= m_editor->text().size();
+    const int row = m_grid->Row(), col = m_grid->Col();
+    const int lastCol = m_grid->Cols() - 1, lastRow = m_grid->Rows() - 1;
+    switch (KeyCode) {
+    case ui::vbKeyEscape:
+        m_editor->setText(m_grid->Tag);   // the cell follows through the change
+        m_editor->setSelStart(int(m_editor->text().size()));
+        break;
+    case ui::vbKeyLeft:
+        if (caret == 0 && col > 1) {
+            m_grid->setCol(col - 1);
+        } else if (caret == 0 && row > 1) {
+            m_grid->setRow(row - 1);
+            m_grid->setCol(lastCol);
+        }
+        break;
+    case ui::vbKeyUp:
+        if (row > 1)
+            m_grid->setRow(row - 1);
+        break;
+    case ui::vbKeyRight:
+        if (atEnd && col < lastCol) {
+            m_grid->setCol(col + 1);
+        } else if (atEnd && row < lastRow) {
+            m_grid->setRow(row + 1);
+            m_grid->setCol(1);
+        }
+        break;
+    case ui::vbKeyDown:
+        if (row < lastRow)
+            m_grid->setRow(row + 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void ReadingGrid::editor_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == ui::vbKeyReturn) {
+        KeyAscii = 0;
+        m_grid->setTextMatrix(m_grid->Row(), m_grid->Col(), m_editor->text());
+        hideEditor();
+        MoveNextCell();
+        m_grid->setFocus();
+    } else if (KeyAscii == ui::vbKeyEscape) {
+        KeyAscii = 0;   // already handled on key down
+    }
+}
+
+void ReadingGrid::editor_Change()
+{
+    if (m_open)
+        m_grid->setTextMatrix(m_grid->Row(), m_grid->Col(), m_editor->text());
+}

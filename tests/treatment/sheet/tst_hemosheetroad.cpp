@@ -1,0 +1,449 @@
+// The treatment sheet's road on the demo data: the result-entry list, choosing
+// a request, filling and saving the sheet, the request leaving the entry list
+// for the inquiry list, the inquiry showing what was saved, an update and the
+// printed sheet; and the refusals (no request, a patient not found, a save
+// without its keys, a save that fails).
+#include "Session.h"
+#include "TestSupport.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/HierFlexGrid.h"
+#include "platform/ui/TabControl.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "shell/Module1.h"
+#include "shell/frmMain.h"
+#include "shell/frmReportviewer.h"
+#include "treatment/record/HemoMain.h"
+#include "treatment/record/TreatmentRecordSaving.h"
+#include "treatment/record/clsSaveTreatmentRecord.h"
+#include "treatment/sheet/frmHemoResultEntry.h"
+#include "treatment/sheet/frmHemoSheet.h"
+#include <QCheckBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestHemoSheetRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void mainWindowOpensTheList();
+    void listsOfTheTwoModes();
+    void selectWithoutARequestOpensNothing();
+    void entrySaveInquiryUpdatePrint();
+    void cashPatientHeader();
+    void patientNotFoundOpensNothing_data();
+    void patientNotFoundOpensNothing();
+    void saveWithoutItsKeysWritesNothing_data();
+    void saveWithoutItsKeysWritesNothing();
+    void failedSaveKeepsTheSheetAndPrintsNothing();
+
+private:
+    // The demo's requests waiting for a result: in-patient, in-patient,
+    // out-patient, cash.
+    QStringList requestRow(const QString& request);
+    // Opens the list in a mode and clicks the patient-list row holding `cell`.
+    frmHemoResultEntry* openList(bool entry, const QString& cell);
+    int listRowOf(ui::FlexGrid* grid, int col, const QString& text);
+    QString stored(const QString& column, const QString& request);
+    std::unique_ptr<DemoCopy> m_db;
+    std::unique_ptr<Session> m_session;
+};
+
+void TestHemoSheetRoad::init()
+{
+    m_db = std::make_unique<DemoCopy>();
+    m_session = std::make_unique<Session>(*m_db);
+    Global::DataFolder = m_db->dir();
+}
+
+void TestHemoSheetRoad::cleanup()
+{
+    m_session.reset();
+    m_db.reset();
+}
+
+QStringList TestHemoSheetRoad::requestRow(const QString& request)
+{
+    db::Recordset rs = m_db->conn().Execute(
+        QStringLiteral("SELECT HospNum, IdNum, PatientType, RecordStatus FROM Velmora..tbvelmoraLogbook WHERE RequestNum = ?"),
+        { request });
+    if (rs.EOF_())
+        return {};
+    return { rs.Text(0), rs.Text(1), rs.Text(2), rs.Text(3) };
+}
+
+int TestHemoSheetRoad::listRowOf(ui::FlexGrid* grid, int col, const QString& text)
+{
+    for (int r = 1; r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, col) == text)
+            return r;
+    return -1;
+}
+
+frmHemoResultEntry* TestHemoSheetRoad::openList(bool entry, const QString& cell)
+{
+    Global::HemoMain->Dialysis(entry);
+    auto* list = new frmHemoResultEntry();
+    for (int col : { 1, 2, 3 }) {
+        const int row = listRowOf(list->MSHKidneyPatient, col, cell);
+        if (row > 0) {
+            list->MSHKidneyPatient->setRow(row);
+            list->MSHKidneyPatient->setCol(col);
+            list->MSHKidneyPatient_Click();
+            break;
+        }
+    }
+    return list;
+}
+
+QString TestHemoSheetRoad::stored(const QString& column, const QString& request)
+{
+    return m_db->scalar(QStringLiteral("SELECT %1 FROM Velmora..tbVelmoraResultEntry WHERE RequestNum = ?").arg(column),
+                        { request })
+        .toString();
+}
+
+void TestHemoSheetRoad::mainWindowOpensTheList()
+{
+    QVERIFY(frmMain::links().resultEntry);
+    ModalScript modal;
+    QString title;
+    modal.then([&](QDialog* d) {
+        title = d->windowTitle();
+        return int(QDialog::Rejected);
+    });
+    Global::HemoMain->Dialysis(true);
+    frmMain::links().resultEntry();
+    QCOMPARE(modal.shown(), 1);
+    QCOMPARE(title, QStringLiteral("Velmora Patient"));
+}
+
+void TestHemoSheetRoad::listsOfTheTwoModes()
+{
+    const QStringList waiting = requestRow(QStringLiteral("TQ9001"));
+    QCOMPARE(waiting.value(3).trimmed(), QString());
+
+    // result entry: the patient of a waiting request, found by hospital number
+    std::unique_ptr<frmHemoResultEntry> entry(openList(true, waiting[0]));
+    QCOMPARE(entry->MSHFlexKidneyList->TextMatrix(0, 3), QStringLiteral("REQUEST #"));
+    QCOMPARE(entry->MSHFlexKidneyList->TextMatrix(0, 7), QStringLiteral("PATIENT TYPE"));
+    const int row = listRowOf(entry->MSHFlexKidneyList, 3, QStringLiteral("TQ9001"));
+    QVERIFY(row > 0);
+    QCOMPARE(entry->MSHFlexKidneyList->TextMatrix(row, 1), waiting[0]);
+    QCOMPARE(entry->MSHFlexKidneyList->TextMatrix(row, 2), waiting[1]);
+    QCOMPARE(entry->MSHFlexKidneyList->TextMatrix(row, 7), QStringLiteral("I"));
+    QVERIFY(!entry->MSHFlexKidneyList->TextMatrix(row, 4).isEmpty());
+    // the entered request of the same patient is not an entry
+    QCOMPARE(listRowOf(entry->MSHFlexKidneyList, 3, QStringLiteral("TQ9004")), -1);
+
+    // result inquiry: only the entered one
+    std::unique_ptr<frmHemoResultEntry> inquiry(openList(false, waiting[0]));
+    QVERIFY(listRowOf(inquiry->MSHFlexKidneyList, 3, QStringLiteral("TQ9004")) > 0);
+    QCOMPARE(listRowOf(inquiry->MSHFlexKidneyList, 3, QStringLiteral("TQ9001")), -1);
+
+    // the search text narrows by last name; Enter in it and "..." change nothing
+    const QString lastName = entry->MSHFlexKidneyList->TextMatrix(row, 4).section(QLatin1Char(','), 0, 0);
+    Global::HemoMain->Dialysis(true);   // the list reads the mode at every click
+    entry->txtSearch->setText(QStringLiteral("zz-nobody"));
+    QTest::keyClick(entry->txtSearch, Qt::Key_Return);
+    QTest::mouseClick(entry->cmdSearch, Qt::LeftButton);
+    QVERIFY(listRowOf(entry->MSHFlexKidneyList, 3, QStringLiteral("TQ9001")) > 0);
+    entry->MSHKidneyPatient_Click();
+    QCOMPARE(entry->MSHFlexKidneyList->DataRowCount(), 0);
+    entry->txtSearch->setText(lastName.left(3));
+    entry->MSHKidneyPatient_Click();
+    QVERIFY(listRowOf(entry->MSHFlexKidneyList, 3, QStringLiteral("TQ9001")) > 0);
+}
+
+void TestHemoSheetRoad::selectWithoutARequestOpensNothing()
+{
+    Global::HemoMain->strRequestNumber(QStringLiteral("TQ0000"));
+    MessageScript messages;
+    messages.expect(QStringLiteral("select a request"));
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+        auto* list = qobject_cast<frmHemoResultEntry*>(d);
+        list->cmdExit[1]->click();   // nothing clicked yet: the result list is empty
+        return list->result();
+    });
+    Global::HemoMain->Dialysis(true);
+    frmHemoResultEntry::ShowList();
+    QCOMPARE(modal.shown(), 1);   // the list only: no sheet
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(Global::HemoMain->strRequestNumber(), QStringLiteral("TQ0000"));
+}
+
+void TestHemoSheetRoad::entrySaveInquiryUpdatePrint()
+{
+    const QStringList req = requestRow(QStringLiteral("TQ9001"));
+    QVERIFY(!req.isEmpty());
+
+    // ---- result entry: choose, fill, save ----
+    MessageScript messages;
+    messages.expect(TreatmentRecordSaving::SavedMessage);
+    ModalScript modal;
+    QString dialysisNoAtOpen;
+    modal.then([&](QDialog* d) {
+        auto* list = qobject_cast<frmHemoResultEntry*>(d);
+        list->MSHKidneyPatient->setRow(listRowOf(list->MSHKidneyPatient, 1, req[0]));
+        list->MSHKidneyPatient->setCol(1);
+        list->MSHKidneyPatient_Click();
+        list->MSHFlexKidneyList->setRow(listRowOf(list->MSHFlexKidneyList, 3, QStringLiteral("TQ9001")));
+        list->MSHFlexKidneyList_DblClick();
+        return list->result();
+    });
+    modal.then([&](QDialog* d) {
+        auto* w = qobject_cast<frmHemoSheet*>(d);
+        dialysisNoAtOpen = w->txtPreDialysis[39]->text();
+        [&] {
+            QCOMPARE(w->cmdDialysis[1]->text(), QStringLiteral("&Save"));
+            QCOMPARE(w->txtHospital[0]->text(), req[0]);
+            QCOMPARE(w->txtHospital[1]->text(), req[1]);
+            QVERIFY(!w->txtName[0]->text().isEmpty());
+            QVERIFY(!w->txtHospital[3]->text().isEmpty());
+            QCOMPARE(w->SSTab1->currentIndex(), 0);
+        }();
+        w->txtPreDialysis[39]->setText(QStringLiteral("D-0201"));
+        w->txtPreDialysis[38]->setText(QStringLiteral("M-02"));
+        w->dtpDate[0]->setValue(QDate(2026, 12, 10));
+        static_cast<ui::TextBox*>(w->txtVelmora[0])->setText(QStringLiteral("08:05"));
+        static_cast<QPlainTextEdit*>(w->txtVelmora[20])->setPlainText(QStringLiteral("HD 4 hours\nUF 2 L"));
+        w->chkArrived[1]->setChecked(true);
+        w->chkLOC[4]->setChecked(true);
+        w->txtPreDialysis[3]->setText(QStringLiteral("restless"));
+        w->chkNVE[2]->setChecked(false);
+        w->txtPreDialysis[4]->setText(QStringLiteral("not ticked"));
+        // the vital-signs grid through its editor: time, BP, Enter across the row
+        w->flxDialysis1->setFocus();
+        QTest::keyClicks(w->flxDialysis1, QStringLiteral("0"));
+        QTest::keyClicks(w->T2, QStringLiteral("9:00"));
+        QTest::keyClick(w->T2, Qt::Key_Return);
+        QTest::keyClick(w->flxDialysis1, Qt::Key_1);
+        QTest::keyClicks(w->T2, QStringLiteral("30/80"));
+        // saved with the editor still open: the cell already holds it
+        w->cmdDialysis[1]->click();
+        w->cmdDialysis[0]->click();
+        return w->result();
+    });
+    Global::HemoMain->Dialysis(true);
+    frmHemoResultEntry::ShowList();
+    QCOMPARE(modal.shown(), 2);
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(dialysisNoAtOpen, QString());
+
+    QCOMPARE(requestRow(QStringLiteral("TQ9001")).value(3), QStringLiteral("R"));
+    QCOMPARE(stored("HospNum", "TQ9001"), req[0]);
+    QCOMPARE(stored("IdNum", "TQ9001"), req[1]);
+    QCOMPARE(stored("PatientType", "TQ9001"), QStringLiteral("I"));
+    QCOMPARE(stored("UserId", "TQ9001"), QStringLiteral("1001"));
+    QCOMPARE(stored("ResultDate", "TQ9001"), QStringLiteral("12/10/2026"));
+    QCOMPARE(stored("DialysisNumber", "TQ9001"), QStringLiteral("D-0201"));
+    QCOMPARE(stored("HdStartTime", "TQ9001"), QStringLiteral("08:05"));
+    QCOMPARE(stored("PhysiciansOrders", "TQ9001"), QStringLiteral("HD 4 hours\nUF 2 L"));
+    QCOMPARE(stored("ArrWheelChair", "TQ9001"), QStringLiteral("1"));
+    QCOMPARE(stored("ArrAmbulatory", "TQ9001"), QStringLiteral("0"));
+    QCOMPARE(stored("LOCText", "TQ9001"), QStringLiteral("restless"));
+    QCOMPARE(stored("NVEText", "TQ9001"), QString());
+    QCOMPARE(stored("TIMETIME1", "TQ9001"), QStringLiteral("09:00"));
+    QCOMPARE(stored("BP1", "TQ9001"), QStringLiteral("130/80"));
+    QCOMPARE(m_db->scalar("SELECT DialysisNumber FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { req[0] })
+                 .toString(),
+             QStringLiteral("D-0201"));
+
+    // the request left the entry list and is in the inquiry list
+    {
+        std::unique_ptr<frmHemoResultEntry> entry(openList(true, req[1]));
+        QCOMPARE(listRowOf(entry->MSHFlexKidneyList, 3, QStringLiteral("TQ9001")), -1);
+        std::unique_ptr<frmHemoResultEntry> inquiry(openList(false, req[1]));
+        QVERIFY(listRowOf(inquiry->MSHFlexKidneyList, 3, QStringLiteral("TQ9001")) > 0);
+    }
+
+    // ---- result inquiry: exactly what was saved, an update, the print ----
+    gTreatmentRecord().Clear();
+    MessageScript again;
+    again.expect(TreatmentRecordSaving::SavedMessage).expect(TreatmentRecordSaving::SavedMessage);
+    ModalScript inquiry;
+    QString reportText, viewerCaption;
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("sheet.pdf"));
+    inquiry.then([&](QDialog* d) {
+        auto* list = qobject_cast<frmHemoResultEntry*>(d);
+        list->MSHKidneyPatient->setRow(listRowOf(list->MSHKidneyPatient, 2, req[1]));
+        list->MSHKidneyPatient->setCol(2);
+        list->MSHKidneyPatient_Click();
+        list->MSHFlexKidneyList->setRow(listRowOf(list->MSHFlexKidneyList, 3, QStringLiteral("TQ9001")));
+        list->cmdExit[1]->click();
+        return list->result();
+    });
+    inquiry.then([&](QDialog* d) {
+        auto* w = qobject_cast<frmHemoSheet*>(d);
+        [&] {
+            QCOMPARE(w->cmdDialysis[1]->text(), QStringLiteral("&Update"));
+            QCOMPARE(w->txtPreDialysis[39]->text(), QStringLiteral("D-0201"));
+            QCOMPARE(w->txtPreDialysis[38]->text(), QStringLiteral("M-02"));
+            QCOMPARE(w->dtpDate[0]->Value().date(), QDate(2026, 12, 10));
+            QCOMPARE(frmHemoSheet::textOf(w->txtVelmora[20]), QStringLiteral("HD 4 hours\nUF 2 L"));
+            QVERIFY(w->chkArrived[1]->isChecked());
+            QVERIFY(!w->chkArrived[0]->isChecked());
+            QVERIFY(w->chkLOC[4]->isChecked());
+            QCOMPARE(w->txtPreDialysis[3]->text(), QStringLiteral("restless"));
+            QCOMPARE(w->txtPreDialysis[4]->text(), QString());
+            QCOMPARE(w->flxDialysis1->TextMatrix(1, 0), QStringLiteral("09:00"));
+            QCOMPARE(w->flxDialysis1->TextMatrix(1, 1), QStringLiteral("130/80"));
+        }();
+        w->txtPreDialysis[13]->setText(QStringLiteral("A. SANTOS"));
+        w->cmdDialysis[1]->click();
+        w->cmdDialysis[2]->click();
+        w->cmdDialysis[0]->click();
+        return w->result();
+    });
+    inquiry.then([&](QDialog* d) {
+        auto* v = qobject_cast<frmReportviewer*>(d);
+        if (v) {
+            viewerCaption = v->windowTitle();
+            reportText = v->CRViewer1->text();
+            v->CRViewer1->exportPdf(pdf);
+        }
+        return int(QDialog::Rejected);
+    });
+    Global::HemoMain->Dialysis(false);
+    frmHemoResultEntry::ShowList();
+    QCOMPARE(inquiry.shown(), 3);
+    QVERIFY(again.allConsumed());
+    QCOMPARE(stored("PreDialysisNurse", "TQ9001"), QStringLiteral("A. SANTOS"));
+    QCOMPARE(stored("BP1", "TQ9001"), QStringLiteral("130/80"));
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbVelmoraResultEntry WHERE RequestNum = 'TQ9001'").toInt(), 1);
+    QCOMPARE(viewerCaption, QStringLiteral("Print ChargeSlip"));
+    QVERIFY2(reportText.contains(req[1]) && reportText.contains(QStringLiteral("TQ9001"))
+                 && reportText.contains(QStringLiteral("A. SANTOS")) && reportText.contains(QStringLiteral("130/80")),
+             qPrintable(reportText));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(4) == "%PDF");
+}
+
+void TestHemoSheetRoad::cashPatientHeader()
+{
+    db::Recordset rs = m_db->conn().Execute(
+        "SELECT HospNum, IdNum, RequestNum FROM Velmora..tbvelmoraLogbook WHERE PatientType = 'C'");
+    QVERIFY(!rs.EOF_());
+    Global::HemoMain->Dialysis(true);
+    Global::HemoMain->strGlobalHospnum(rs.Text(0));
+    Global::HemoMain->strGlobalIdnum(rs.Text(1));
+    Global::HemoMain->strRequestNumber(rs.Text(2));
+    Global::HemoMain->strGlobalPatientType(QStringLiteral("C"));
+    frmHemoSheet w;
+    QVERIFY(w.Form_Load());
+    QCOMPARE(w.txtHospital[1]->text(), rs.Text(1));
+    QCOMPARE(w.txtHospital[3]->text(), QStringLiteral("HEMO"));
+    QVERIFY(!w.txtName[0]->text().isEmpty());
+}
+
+void TestHemoSheetRoad::patientNotFoundOpensNothing_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("idnum");
+    QTest::newRow("in-patient not admitted") << "I" << "NOSUCH";
+    QTest::newRow("out-patient not registered") << "O" << "NOSUCH";
+    QTest::newRow("cash request without communication") << "C" << "T0000";
+    QTest::newRow("lower-case type") << "i" << "";
+    QTest::newRow("empty type") << "" << "";
+}
+
+void TestHemoSheetRoad::patientNotFoundOpensNothing()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, idnum);
+    const QStringList req = requestRow(QStringLiteral("TQ9001"));
+    Global::HemoMain->Dialysis(true);
+    Global::HemoMain->strGlobalHospnum(req[0]);
+    Global::HemoMain->strGlobalIdnum(idnum.isEmpty() ? req[1] : idnum);
+    Global::HemoMain->strRequestNumber(QStringLiteral("TQ0001"));
+    Global::HemoMain->strGlobalPatientType(type);
+    MessageScript messages;
+    messages.expect(HemoSheet::NoPatientMessage);
+    ModalScript modal;
+    frmHemoSheet::ShowSheet();
+    QCOMPARE(modal.shown(), 0);
+    QVERIFY(messages.allConsumed());
+}
+
+void TestHemoSheetRoad::saveWithoutItsKeysWritesNothing_data()
+{
+    QTest::addColumn<int>("empty");   // 0 hospital number, 1 admission number, 2 request number
+    QTest::newRow("hospital number") << 0;
+    QTest::newRow("admission number") << 1;
+    QTest::newRow("request number") << 2;
+}
+
+void TestHemoSheetRoad::saveWithoutItsKeysWritesNothing()
+{
+    QFETCH(int, empty);
+    const QStringList req = requestRow(QStringLiteral("TQ9002"));
+    Global::HemoMain->Dialysis(true);
+    Global::HemoMain->strGlobalHospnum(req[0]);
+    Global::HemoMain->strGlobalIdnum(req[1]);
+    Global::HemoMain->strRequestNumber(QStringLiteral("TQ9002"));
+    Global::HemoMain->strGlobalPatientType(QStringLiteral("I"));
+    frmHemoSheet w;
+    QVERIFY(w.Form_Load());
+    if (empty < 2)
+        w.txtHospital[empty]->setText(QStringLiteral("  "));
+    else
+        Global::HemoMain->strRequestNumber(QString());
+    const int files = m_db->scalar("SELECT count(*) FROM Velmora..tbvelmoramasterfile").toInt();
+    MessageScript messages;
+    messages.expect(HemoSheet::MissingKeysMessage);
+    w.cmdDialysis[1]->click();
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(messages.seen().size(), 1);
+    QCOMPARE(stored("count(*)", "TQ9002").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbvelmoramasterfile").toInt(), files);
+}
+
+void TestHemoSheetRoad::failedSaveKeepsTheSheetAndPrintsNothing()
+{
+    const QStringList req = requestRow(QStringLiteral("TQ9003"));
+    QCOMPARE(req.value(2), QStringLiteral("O"));
+    Global::HemoMain->Dialysis(true);
+    Global::HemoMain->strGlobalHospnum(req[0]);
+    Global::HemoMain->strGlobalIdnum(req[1]);
+    Global::HemoMain->strRequestNumber(QStringLiteral("TQ9003"));
+    Global::HemoMain->strGlobalPatientType(QStringLiteral("O"));
+    frmHemoSheet w;
+    QVERIFY(w.Form_Load());
+    QCOMPARE(w.txtHospital[3]->text(), QStringLiteral("OPD"));
+    w.txtPreDialysis[39]->setText(QStringLiteral("D-0999"));
+    w.txtPreDialysis[37]->setText(QStringLiteral("typed"));
+    const QString fileBefore =
+        m_db->scalar("SELECT DialysisNumber FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { req[0] }).toString();
+    m_db->conn().Execute("CREATE TRIGGER failResult BEFORE INSERT ON Velmora..tbVelmoraResultEntry "
+                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    MessageScript messages;
+    messages.expect(TreatmentRecordSaving::SaveErrorPrefix).expect(TreatmentRecordSaving::SaveErrorPrefix);
+    ModalScript modal;
+    w.cmdDialysis[1]->click();
+    w.cmdDialysis[2]->click();
+    QVERIFY(messages.allConsumed());
+    for (const ui::Message& m : messages.seen())
+        QVERIFY2(m.text.contains(QStringLiteral("disk full")) && !m.text.contains(TreatmentRecordSaving::SavedMessage),
+                 qPrintable(m.text));
+    QCOMPARE(modal.shown(), 0);   // no report viewer
+    QCOMPARE(w.txtPreDialysis[37]->text(), QStringLiteral("typed"));
+    QCOMPARE(stored("count(*)", "TQ9003").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT DialysisNumber FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { req[0] })
+                 .toString(),
+             fileBefore);
+    QCOMPARE(requestRow(QStringLiteral("TQ9003")).value(3).trimmed(), QString());
+}
+
+QTEST_MAIN(TestHemoSheetRoad)
+#include "tst_hemosheetroad.moc"
