@@ -94,7 +94,7 @@ frmHemoResultEntry::frmHemoResultEntry()
     cmdExit[0] = new QPushButton(QStringLiteral("&Exit"), this);
     for (int i = 0; i < 2; ++i) {
         cmdExit[i]->setObjectName(QStringLiteral("cmdExit(%1)").arg(i));
-        cmdExit[i]->setAutoDefault(false);
+        cmdExit[i]->setAutoDefault(true);   // Return on the focused button presses it
         connect(cmdExit[i], &QPushButton::clicked, this, [this, i] { cmdExit_Click(i); });
     }
     cmdExit[1]->setGeometry(twipRect(7560, 6660, 1500, 450));

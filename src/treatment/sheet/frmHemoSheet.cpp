@@ -157,7 +157,7 @@ frmHemoSheet::frmHemoSheet()
         { 2, "Dry Weight:", 120, 860, 1650, 1500 },       { 3, "Wt. Pre HD:", 120, 1190, 1650, 1500 },
         { 4, "Wt. Post HD:", 120, 1520, 1650, 1500 },     { 5, "Post HD Remarks:", 120, 1850, 1650, 3300 },
         { 6, "HD Nurse @ patient:", 5300, 200, 1900, 3600 }, { 7, "HD Nurse @ patient:", 5300, 530, 1900, 3600 },
-        { 11, "HD Nurse @ machine:", 11000, 200, 1900, 3600 }, { 12, "HD Nurse @ machine:", 11000, 530, 1900, 3600 },
+        { 11, "HD Nurse @ machine:", 10900, 200, 2100, 3600 }, { 12, "HD Nurse @ machine:", 10900, 530, 2100, 3600 },
         { 8, "UFV:", 5300, 940, 600, 1000 },             { 9, "BFR:", 7000, 940, 600, 1000 },
         { 10, "DFR:", 8700, 940, 600, 1000 },            { 13, "Duration:", 5300, 1300, 1000, 1100 },
         { 14, "Bath:", 7500, 1300, 650, 1400 },          { 15, "Heparin:", 9650, 1300, 950, 1600 },
@@ -208,7 +208,6 @@ frmHemoSheet::frmHemoSheet()
     AutoReturn1->setGeometry(twipRect(180, 2550, 3000, 300));
 
     // Check-box rows: a label, then the boxes and text boxes of the row from left to right.
-    struct Item { const char* caption; int text; };   // caption "" with text -1: an uncaptioned box
     auto checks = [&](QWidget* parent, QVector<QCheckBox*>& array, const QString& name, int firstIndex, int l, int t,
                       const std::vector<std::pair<const char*, int>>& items) {
         int x = l;
@@ -225,8 +224,10 @@ frmHemoSheet::frmHemoSheet()
                 array[index++] = cb;
                 x += w + 60;
             } else {
-                txtPreDialysis[text] = box(QStringLiteral("txtPreDialysis(%1)").arg(text), parent, x, t - 10, 1500);
-                x += 1560;
+                // the "other" answers get room; the two boxes inside a row stay short
+                const int w = (text == 6 || text == 9) ? 1300 : 2800;
+                txtPreDialysis[text] = box(QStringLiteral("txtPreDialysis(%1)").arg(text), parent, x, t - 10, w);
+                x += w + 60;
             }
         }
     };
@@ -367,7 +368,7 @@ frmHemoSheet::frmHemoSheet()
     for (int i = 0; i < 3; ++i) {
         auto* b = new QPushButton(QString::fromLatin1(buttonCaptions[i]), this);
         b->setObjectName(QStringLiteral("cmdDialysis(%1)").arg(i));
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);   // Return on the focused button presses it
         b->setGeometry(twipRect(buttonLeft[i], 11300, 1400, 480));
         connect(b, &QPushButton::clicked, this, [this, i] { cmdDialysis_Click(i); });
         cmdDialysis << b;

@@ -430,7 +430,8 @@ void TestHemoSheetRoad::failedSaveKeepsTheSheetAndPrintsNothing()
     MessageScript messages;
     messages.expect(TreatmentRecordSaving::SaveErrorPrefix).expect(TreatmentRecordSaving::SaveErrorPrefix);
     ModalScript modal;
-    w.cmdDialysis[1]->click();
+    w.cmdDialysis[1]->setFocus();
+    QTest::keyClick(w.cmdDialysis[1], Qt::Key_Return);   // Return on the focused button presses it
     w.cmdDialysis[2]->click();
     QVERIFY(messages.allConsumed());
     for (const ui::Message& m : messages.seen())
