@@ -209,6 +209,33 @@ void TestHemoSheetRoad::entrySaveInquiryUpdatePrint()
             QVERIFY(!w->txtName[0]->text().isEmpty());
             QVERIFY(!w->txtHospital[3]->text().isEmpty());
             QCOMPARE(w->SSTab1->currentIndex(), 0);
+            // the grids as the load leaves them: captions, row 1 column 0, editors closed
+            const QStringList captions = { "TIME", "BFR", "AP", "VP", "TMP", "TIME", "BP", "CR", "RR", "Temp", "TIME", "Event" };
+            QStringList shown;
+            for (ui::HierFlexGrid* g : { w->flxDialysis, w->flxDialysis1, w->flxDialysis2 }) {
+                for (int c = 0; c < g->Cols(); ++c)
+                    shown << g->TextMatrix(0, c);
+                QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(1, 0));
+            }
+            QCOMPARE(shown, captions);
+            QCOMPARE(w->flxDialysis2->ColWidth(1), 4500);
+            QCOMPARE(QList<int>({ w->flxDialysis->Rows(), w->flxDialysis1->Rows(), w->flxDialysis2->Rows() }),
+                     QList<int>({ 5, 11, 7 }));
+            for (ui::TextBox* editor : { w->T1, w->T2, w->T3 })
+                QVERIFY(editor->isHidden());
+            // each grid answers to its own Auto Return box
+            w->AutoReturn2->setChecked(false);
+            w->flxDialysis2->setRow(2);
+            w->flxDialysis2->setCol(1);
+            QTest::keyClick(w->flxDialysis2, Qt::Key_Return);
+            QCOMPARE(QPoint(w->flxDialysis2->Row(), w->flxDialysis2->Col()), QPoint(3, 1));
+            w->AutoReturn2->setChecked(true);
+            w->AutoReturn1->setChecked(false);
+            QTest::keyClick(w->flxDialysis2, Qt::Key_Return);
+            QCOMPARE(QPoint(w->flxDialysis2->Row(), w->flxDialysis2->Col()), QPoint(4, 0));
+            w->AutoReturn1->setChecked(true);
+            w->flxDialysis2->setRow(1);
+            w->flxDialysis2->setCol(0);
         }();
         w->txtPreDialysis[39]->setText(QStringLiteral("D-0201"));
         w->txtPreDialysis[38]->setText(QStringLiteral("M-02"));
