@@ -2,7 +2,8 @@
 // a request, filling and saving the sheet, the request leaving the entry list
 // for the inquiry list, the inquiry showing what was saved, an update and the
 // printed sheet; and the refusals (no request, a patient not found, a save
-// without its keys, a save that fails).
+// without its keys, a save that fails). With TARQUEL_SHEET_PDF set to a file
+// name, the printed sheet is kept there.
 #include "Session.h"
 #include "TestSupport.h"
 #include "platform/ui/DatePicker.h"
@@ -352,6 +353,8 @@ void TestHemoSheetRoad::entrySaveInquiryUpdatePrint()
     QVERIFY2(reportText.contains(req[1]) && reportText.contains(QStringLiteral("TQ9001"))
                  && reportText.contains(QStringLiteral("A. SANTOS")) && reportText.contains(QStringLiteral("130/80")),
              qPrintable(reportText));
+    if (!qEnvironmentVariableIsEmpty("TARQUEL_SHEET_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("TARQUEL_SHEET_PDF"));
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(4) == "%PDF");
