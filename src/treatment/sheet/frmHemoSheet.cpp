@@ -455,6 +455,8 @@ bool frmHemoSheet::loadHeader()
         if (d.isValid())
             dtpDate[0]->setValue(d.date());
     };
+    if ((type == QLatin1String("I") || type == QLatin1String("O")) && !Global::PatientSearch)
+        return false;   // no patient component to read the patient from
     if (type == QLatin1String("I")) {
         components::PatientSearch& ps = *Global::PatientSearch;
         if (!ps.ValidateAdmission(idnum))
