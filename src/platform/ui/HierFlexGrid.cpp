@@ -122,6 +122,27 @@ void HierFlexGrid::onQtCurrentChanged(int row, int col)
     moveCurrent(row + 1, col);
 }
 
+void HierFlexGrid::setRows(int rows)
+{
+    m_syncing = true;
+    setRowCount(qMax(rows, 2) - 1);
+    m_row = qMin(m_row, Rows() - 1);
+    setCurrentCell(m_row - 1, m_col);
+    m_syncing = false;
+}
+
+void HierFlexGrid::setCols(int cols)
+{
+    m_syncing = true;
+    const int before = columnCount();
+    setColumnCount(qMax(cols, 1));
+    for (int c = before; c < columnCount(); ++c)
+        setColumnWidth(c, twipsToPx(960));
+    m_col = qMin(m_col, Cols() - 1);
+    setCurrentCell(m_row - 1, m_col);
+    m_syncing = false;
+}
+
 void HierFlexGrid::setRow(int row) { moveCurrent(row, m_col); }
 void HierFlexGrid::setCol(int col) { moveCurrent(m_row, col); }
 

@@ -21,6 +21,10 @@ public:
 
     int Rows() const { return rowCount() + 1; }
     int Cols() const { return columnCount(); }
+    // A shape change that drops the current cell moves it onto the last cell
+    // without events.
+    void setRows(int rows);
+    void setCols(int cols);
 
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);

@@ -1,6 +1,7 @@
 #include "ReadingGrid.h"
 #include "platform/ui/HierFlexGrid.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include <QCheckBox>
@@ -185,4 +186,59 @@ void ReadingGrid::editor_Change()
 {
     if (m_open)
         m_grid->setTextMatrix(m_grid->Row(), m_grid->Col(), m_editor->text());
+}
+
+void ReadingGrid::MovePreviousCell()
+{
+    hideEditor();
+    m_grid->Tag = m_grid->TextMatrix(m_grid->Row(), m_grid->Col());
+    m_grid->setCellBackColor(m_currentColor);
+    if (m_editor->SelStart() != 0)
+        return;
+    const int row = m_grid->Row(), col = m_grid->Col();
+    if (col > 1) {
+        m_grid->setCol(col - 1);
+        m_grid->setCellBackColor(ui::vbColor(ui::vbWindowBackground));
+        m_grid->setCol(col);
+    } else if (row > 1) {
+        m_grid->setRow(row - 1);
+        m_grid->setCol(m_grid->Cols() - 1);
+    }
+}
+
+void ReadingGrid::ResetCellColor() { m_grid->setCellBackColor(ui::vbColor(ui::vbWindowBackground)); }
+
+void ReadingGrid::AddGridColumn()
+{
+    m_grid->setCols(m_grid->Cols() + 1);
+    const int col = m_grid->Cols() - 1;
+    m_grid->setCol(col);
+    m_grid->setTextMatrix(0, col, QStringLiteral("Col %1").arg(col));
+}
+
+void ReadingGrid::AddGridRow()
+{
+    m_grid->setRows(m_grid->Rows() + 1);
+    const int row = m_grid->Rows() - 1;
+    m_grid->setRow(row);
+    m_grid->setTextMatrix(row, 0, QStringLiteral("Row %1").arg(row));
+}
+
+void ReadingGrid::DeleteGridColumn()
+{
+    if (m_grid->Cols() < 3)
+        return;
+    const int last = m_grid->Cols() - 1;
+    for (int r = 1; r < m_grid->Rows(); ++r) {
+        if (m_grid->TextMatrix(r, last).isEmpty())
+            continue;
+        if (ui::MsgBox(QStringLiteral("There is data in Col %1 ! Delete anyway?").arg(last), ui::vbYesNo,
+                       QStringLiteral("Delete Column!"))
+            == ui::vbNo)
+            return;
+        break;
+    }
+    if (m_grid->Col() == last)
+        m_grid->setCol(last - 1);
+    m_grid->setCols(last);
 }

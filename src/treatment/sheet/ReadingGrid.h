@@ -33,6 +33,15 @@ public:
     // auto-return box is ticked, else the last column); the last cell stays.
     void MoveNextCell();
 
+    // Kept for the machine-readings grid though nothing on the sheet calls them:
+    // a step back that only repaints, the current cell's plain colour, and
+    // adding or removing a column or row.
+    void MovePreviousCell();
+    void ResetCellColor();
+    void AddGridColumn();
+    void AddGridRow();
+    void DeleteGridColumn();
+
     bool editorOpen() const { return m_open; }
     ui::HierFlexGrid* grid() const { return m_grid; }
     ui::TextBox* editor() const { return m_editor; }

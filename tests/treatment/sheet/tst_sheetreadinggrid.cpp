@@ -1,7 +1,9 @@
 // The reading grids of the treatment sheet and their cell editor: the editor
 // opening, the live copy into the cell, Esc, the Enter move, the editor's
 // arrow keys, right clicks on captions and the current cell's colour.
+#include "TestSupport.h"
 #include "platform/ui/HierFlexGrid.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "treatment/sheet/ReadingGrid.h"
@@ -69,6 +71,8 @@ private Q_SLOTS:
     void leftClickClosesTheEditorKeepingTheText();
     void currentCellColour();
     void editorTakesAtMostTwentyCharactersButKeepsALongerCell();
+    void columnsAndRowsAddedAndRemoved();
+    void movePreviousCell();
 };
 
 void TestSheetReadingGrid::opensOnTheFirstTimeCellWithTheEditorClosed()
@@ -346,6 +350,52 @@ void TestSheetReadingGrid::editorTakesAtMostTwentyCharactersButKeepsALongerCell(
     QCOMPARE(f.cell(2, 1), saved);   // no room for more, and nothing of it lost
     QTest::keyClick(f.box, Qt::Key_Return);
     QCOMPARE(f.cell(2, 1), saved);
+}
+
+void TestSheetReadingGrid::columnsAndRowsAddedAndRemoved()
+{
+    Fixture f;
+    f.reading->AddGridColumn();
+    QCOMPARE(f.grid->Cols(), 6);
+    QCOMPARE(f.grid->Col(), 5);
+    QCOMPARE(f.cell(0, 5), QStringLiteral("Col 5"));
+    f.reading->AddGridRow();
+    QCOMPARE(f.grid->Rows(), 6);
+    QCOMPARE(f.grid->Row(), 5);
+    QCOMPARE(f.cell(5, 0), QStringLiteral("Row 5"));
+
+    f.grid->setTextMatrix(2, 5, QStringLiteral("x"));
+    {
+        testsupport::MessageScript messages;
+        messages.expect(QStringLiteral("There is data in Col 5 ! Delete anyway?"), ui::vbNo);
+        f.reading->DeleteGridColumn();
+        QVERIFY(messages.allConsumed());
+        QCOMPARE(f.grid->Cols(), 6);
+    }
+    {
+        testsupport::MessageScript messages;
+        messages.expect(QStringLiteral("There is data in Col 5"), ui::vbYes);
+        f.reading->DeleteGridColumn();
+        QCOMPARE(messages.seen().value(0).title, QStringLiteral("Delete Column!"));
+        QCOMPARE(f.grid->Cols(), 5);
+        QCOMPARE(f.grid->Col(), 4);
+    }
+
+    Fixture events(7, 2);
+    events.reading->DeleteGridColumn();   // two columns stay two
+    QCOMPARE(events.grid->Cols(), 2);
+}
+
+void TestSheetReadingGrid::movePreviousCell()
+{
+    Fixture f;
+    f.moveTo(2, 3);
+    f.reading->MovePreviousCell();   // one column left and back: only the colours change
+    QCOMPARE(QPoint(f.grid->Row(), f.grid->Col()), QPoint(2, 3));
+    QCOMPARE(f.grid->cellBackColor(2, 2), ui::vbColor(ui::vbWindowBackground));
+    f.moveTo(3, 1);
+    f.reading->MovePreviousCell();
+    QCOMPARE(QPoint(f.grid->Row(), f.grid->Col()), QPoint(2, 4));
 }
 
 QTEST_MAIN(TestSheetReadingGrid)
