@@ -420,6 +420,11 @@ void frmHemoSheet::ShowCellEditor2() { m_grids[2]->ShowCellEditor(); }
 void frmHemoSheet::MoveNextCell() { m_grids[0]->MoveNextCell(); }
 void frmHemoSheet::MoveNextCell1() { m_grids[1]->MoveNextCell(); }
 void frmHemoSheet::MoveNextCell2() { m_grids[2]->MoveNextCell(); }
+void frmHemoSheet::MovePreviousCell() { m_grids[0]->MovePreviousCell(); }
+void frmHemoSheet::ResetCellColor() { m_grids[0]->ResetCellColor(); }
+void frmHemoSheet::AddGridColumn() { m_grids[0]->AddGridColumn(); }
+void frmHemoSheet::AddGridRow() { m_grids[0]->AddGridRow(); }
+void frmHemoSheet::DeleteGridColumn() { m_grids[0]->DeleteGridColumn(); }
 
 void frmHemoSheet::keyPressEvent(QKeyEvent* e)
 {

@@ -95,6 +95,12 @@ public:
     void MoveNextCell();
     void MoveNextCell1();
     void MoveNextCell2();
+    // On the machine-readings grid; nothing on the sheet calls them.
+    void MovePreviousCell();
+    void ResetCellColor();
+    void AddGridColumn();
+    void AddGridRow();
+    void DeleteGridColumn();
 
     // The text of a sheet control by its objectName ("txtVelmora(21)"), for
     // one-line and multi-line boxes alike.
