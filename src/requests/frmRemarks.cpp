@@ -106,6 +106,9 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     setTabOrder(DTPicker2, txtRemarks);
     setTabOrder(txtRemarks, Command1);
 
+    // The nurse starts typing the remarks at once.
+    txtRemarks->setFocus();
+
     // Each opening starts with no remarks.
     RequestRemarks.clear();
 }

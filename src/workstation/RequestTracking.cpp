@@ -57,7 +57,6 @@ void resetGrid(ui::FlexGrid& grid)
     grid.setColWidth(ProcessedBy, share(w, 5));
     grid.setColWidth(ResultTime, first + 2000);
     grid.setColWidth(ResultBy, share(w, 5));
-    grid.setColWidth(LogKey, 0);
 }
 
 void fillGrid(ui::FlexGrid& grid, db::Recordset& rs, const std::function<void(int)>& progress)
@@ -70,7 +69,6 @@ void fillGrid(ui::FlexGrid& grid, db::Recordset& rs, const std::function<void(in
     }
     grid.setEnabled(true);
     const QStringList& fields = fieldNames();
-    const bool keyed = rs.hasField(KeyField);
     while (!rs.EOF_()) {
         const int row = rs.AbsolutePosition();
         if (progress)
@@ -80,7 +78,6 @@ void fillGrid(ui::FlexGrid& grid, db::Recordset& rs, const std::function<void(in
             grid.setRows(row + 1);
         for (int c = 0; c < fields.size(); ++c)
             grid.setTextMatrix(row, Description + c, rs.Text(fields[c]));
-        grid.setTextMatrix(row, LogKey, keyed ? rs.Text(KeyField) : QString());
         rs.MoveNext();
     }
 }
@@ -91,7 +88,13 @@ db::SpCall cancelCall(const ui::FlexGrid& pending, int row, const QString& hospi
     return db::SpCall(QStringLiteral("STATION..Nurse_UpdateNurseLogBook"),
                       { hospitalNumber, admissionNumber, pending.TextMatrix(row, Code), pending.TextMatrix(row, Dept),
                         pending.TextMatrix(row, RequestTime), QStringLiteral(" "),
-                        RequestLine::formatRequestTime(cancelTime), employeeCode, pending.TextMatrix(row, LogKey) });
+                        RequestLine::formatRequestTime(cancelTime), employeeCode });
+}
+
+QString cancelQuestion(const ui::FlexGrid& pending, int row)
+{
+    return QStringLiteral("Cancel the request for %1 of %2?")
+        .arg(pending.TextMatrix(row, Description).trimmed(), pending.TextMatrix(row, RequestTime).trimmed());
 }
 
 int CancelRequest(db::Connection& conn, const db::SpCall& call)
@@ -137,10 +140,10 @@ void LoadRequestStatus(frmFinal& f)
 void ListDblClick(frmFinal& f, int index)
 {
     try {
-        if (index == 1 && ui::MsgBox(CancelQuestion, ui::vbQuestion + ui::vbYesNo) == ui::vbYes) {
+        const ui::FlexGrid& pending = *f.mshflexProcessed[1];
+        if (index == 1 && ui::MsgBox(cancelQuestion(pending, pending.Row()), ui::vbQuestion + ui::vbYesNo) == ui::vbYes) {
             if (!Global::DbConnection || !Global::CurrentUser)
                 throw db::DbError(QStringLiteral("The program is not connected to the database."));
-            const ui::FlexGrid& pending = *f.mshflexProcessed[1];
             const int cancelled = CancelRequest(
                 *Global::DbConnection, cancelCall(pending, pending.Row(), f.txtPno->text(), f.txtId->text(),
                                                   QDateTime::currentDateTime(), Global::CurrentUser->EmployeeCode()));

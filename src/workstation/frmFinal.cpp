@@ -435,9 +435,8 @@ void frmFinal::Form_Initialize(bool readBillTotal)
     flxSummary->setCol(1);
     flxSummary->setCellBackColor(ui::vbColor(0x00C0FFFF));
 
-    if (readBillTotal)
-        ReadBillTotal();
-
+    // The orders and their ticks go first: after a save they are committed
+    // requests, and nothing that fails below may leave them to be sent again.
     ResetOrdersGrid();
 
     for (const char* name : kEmptyOrder)
@@ -448,6 +447,9 @@ void frmFinal::Form_Initialize(bool readBillTotal)
     CurrentPatient::PendingMessageTail = QStringLiteral("   and it is Pending...");
 
     loadCatalogues();
+
+    if (readBillTotal)
+        ReadBillTotal();
 }
 
 // Reads the ten catalogues. A catalogue that cannot be read is reported once and
@@ -1010,11 +1012,14 @@ static const struct { const char* code; const char* flag; } kOtherDepartments[] 
 
 void frmFinal::lstListOthers_Click()
 {
+    const int i = lstListOthers->ListIndex();
     if (AccountClosed()) {
         ui::MsgBox(ClosedAccountMessage(), ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
+        // a refused tick is taken back
+        if (i >= 0 && i < lstListOthers->ListCount() && lstListOthers->Selected(i))
+            UntickLine(lstListOthers, i);
         return;
     }
-    const int i = lstListOthers->ListIndex();
     if (i < 0 || !lstListOthers->Selected(i))
         return;
     const QString code = ExamCatalogueLine::otherDepartmentCode(lstListOthers->List(i));

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void outPatientAccountIsHisVisit_data();
     void outPatientAccountIsHisVisit();
     void otherDepartmentRefusals();
+    void outPatientOrdersACommonExam_data();
+    void outPatientOrdersACommonExam();
     void searchButtons_data();
     void searchButtons();
     void summaryNumbersOnlyItsLines();
@@ -472,8 +474,43 @@ void TestFrmFinal::outPatientAccountIsHisVisit()
     tickByMouse(f->lstListOthers, ct);
     QVERIFY(msgs.allConsumed());
     QCOMPARE(msgs.seen().size(), closed ? 1 : 0);
-    // closed: the line keeps the tick the nurse gave it; open: taken back (no picker yet)
-    QCOMPARE(f->lstListOthers->SelCount(), closed ? 1 : 0);
+    // refused or not (no picker yet), the tick is taken back
+    QCOMPARE(f->lstListOthers->SelCount(), 0);
+}
+
+void TestFrmFinal::outPatientOrdersACommonExam_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("column");   // the clearance column of the list
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("laboratory") << "lstListLaboratory" << "Okeylab" << true;
+    QTest::newRow("x-ray") << "lstListXray" << "Okeyxray" << true;
+    QTest::newRow("ultrasound") << "lstListUltra" << "Okeyultra" << true;
+    QTest::newRow("visit on cash basis") << "lstListXray" << "Okeyxray" << false;
+}
+
+void TestFrmFinal::outPatientOrdersACommonExam()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, column);
+    QFETCH(bool, cleared);
+    m_db->conn().Execute(QStringLiteral("UPDATE PATIENT_DATA..tbpatient2 SET %1 = ? WHERE Idnum = '7001B'").arg(column),
+                         { cleared ? 1 : 0 });
+    frmFinal* f = open("7001B", "H3", Kind::OutPatient);
+    ui::CheckList* l = f->CatalogueList(list);
+    QVERIFY(l && l->ListCount() > 0);
+    MessageScript msgs;
+    ModalScript modal;
+    if (cleared)
+        modal.then([](QDialog* d) { d->accept(); return int(QDialog::Accepted); });
+    else
+        msgs.expect("The patient's account has been placed under cash basis by the Billing Officer.");
+    tickByMouse(l, 0);
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(modal.shown(), cleared ? 1 : 0);
+    QCOMPARE(f->OrderLineCount(), cleared ? 1 : 0);
+    QCOMPARE(l->SelCount(), cleared ? 1 : 0);
+    m_db->conn().Execute(QStringLiteral("UPDATE PATIENT_DATA..tbpatient2 SET %1 = 1").arg(column));
 }
 
 void TestFrmFinal::otherDepartmentRefusals()

@@ -8,6 +8,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
+#include "workstation/RequestSaving.h"
 #include "workstation/RequestTracking.h"
 #include "workstation/frmFinal.h"
 #include <QPushButton>
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void threeOrdersAreSavedInRowOrder();
     void typedQuantityAndApostrophesAreKept();
     void anErrorAtTheThirdKeepsTheOrders();
+    void aFailureAfterTheCommitSendsNothingTwice();
     void roomTransferDropsTheOrdersAndReloadsTheHeader();
     void trackingListsAfterASave();
     void cancellingAPendingRequest();
@@ -192,6 +194,30 @@ void TestFrmFinalSaving::anErrorAtTheThirdKeepsTheOrders()
     QVERIFY(f->mshflexOrders->IsEmpty());
 }
 
+void TestFrmFinalSaving::aFailureAfterTheCommitSendsNothingTwice()
+{
+    order(f->lstListLaboratory, "lstListLaboratory", 0);
+    order(f->lstListXray, "lstListXray", 0);
+    // the bill total is read only once the requests are committed
+    m_db->conn().Execute("ALTER TABLE BILLING.tbBillDailyBill RENAME TO tbBillDailyBill_away");
+    {
+        MessageScript msgs;
+        msgs.expect(RequestSaving::SavedButNotRefreshedPrefix);
+        f->cmdSave_Click();
+        QVERIFY(msgs.allConsumed());
+        QVERIFY(!msgs.texts().join('\n').contains(RequestSaving::SaveErrorPrefix));
+    }
+    QCOMPARE(stored().size(), 2);
+    QVERIFY(f->mshflexOrders->IsEmpty());
+    QCOMPARE(f->lstListLaboratory->SelCount() + f->lstListXray->SelCount(), 0);
+    // a second Save has nothing to send
+    MessageScript msgs;
+    msgs.expect(RequestSaving::NoDataMessage);
+    f->cmdSave_Click();
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(stored().size(), 2);
+}
+
 void TestFrmFinalSaving::roomTransferDropsTheOrdersAndReloadsTheHeader()
 {
     f->txtRoom->setText("205");
@@ -235,9 +261,7 @@ void TestFrmFinalSaving::trackingListsAfterASave()
     QCOMPARE(column(1, RequestTracking::Code), (QStringList{ "1", "1" }));
     QCOMPARE(column(1, RequestTracking::Qty), (QStringList{ "1", "1" }));
     QCOMPARE(column(1, RequestTracking::RequestedBy), (QStringList{ "Maria Reyes", "Maria Reyes" }));
-    QVERIFY(!column(1, RequestTracking::LogKey).contains(QString()));
     QCOMPARE(column(0, RequestTracking::Description), QStringList{ "Blood urea nitrogen" });
-    QCOMPARE(f->mshflexProcessed[1]->ColWidth(RequestTracking::LogKey), 0);
 }
 
 void TestFrmFinalSaving::cancellingAPendingRequest()
@@ -251,15 +275,24 @@ void TestFrmFinalSaving::cancellingAPendingRequest()
     }
     ui::FlexGrid* pending = f->mshflexProcessed[1];
     QCOMPARE(pending->Rows(), 4);
-    const QString key = pending->TextMatrix(2, RequestTracking::LogKey);
+    QCOMPARE(pending->TextMatrix(2, RequestTracking::Description), QStringLiteral("Complete blood count"));
+    const QString when = pending->TextMatrix(2, RequestTracking::RequestTime);
     pending->setRow(2);
     MessageScript msgs;
-    msgs.expect("Are you sure you want to Cancel this request?", ui::vbYes);
+    msgs.expect("Cancel the request for Complete blood count of " + when + "?", ui::vbYes);
+    m_db->conn().setRecording(true);
     emit pending->DblClick();
+    const QStringList log = m_db->conn().statementLog();
+    m_db->conn().setRecording(false);
     QVERIFY(msgs.allConsumed());
     QCOMPARE(msgs.seen().first().style, int(ui::vbQuestion + ui::vbYesNo));
+    // the hospital's procedure takes eight values, on every backend
+    const QStringList calls = log.filter("Nurse_UpdateNurseLogBook");
+    QCOMPARE(calls.size(), 1);
+    QVERIFY2(calls.first().contains("'000123','24000077','1','LB','" + when + "',' ','"), qPrintable(calls.first()));
+    QVERIFY2(calls.first().endsWith("','1001'"), qPrintable(calls.first()));
     db::Recordset rs = m_db->conn().Execute("SELECT RecordStatus, CancelBy, ItemID, RevenueID FROM STATION..tbNurseLogBook "
-                                            "WHERE LogID = ?", { key.toLongLong() });
+                                            "WHERE RevenueID = 'LB' AND ItemID = '1'");
     QCOMPARE(rs.Text("RecordStatus"), QStringLiteral("C"));
     QCOMPARE(rs.Text("CancelBy"), QStringLiteral("1001"));
     QCOMPARE(rs.Text("RevenueID") + rs.Text("ItemID"), QStringLiteral("LB1"));
@@ -279,7 +312,7 @@ void TestFrmFinalSaving::cancellingNeedsAYes()
     m_db->conn().Execute("INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, RequestDate, RevenueID, "
                          "Description) VALUES ('000123','24000077','12','2024-03-01 09:00:00','US','Whole abdomen')");
     MessageScript msgs;
-    msgs.expect("Are you sure", ui::vbNo);
+    msgs.expect("Cancel the request for Chest pa of ", ui::vbNo);
     f->mshflexProcessed[1]->setRow(1);
     emit f->mshflexProcessed[1]->DblClick();
     QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNurseLogBook WHERE RecordStatus = ' '").toInt(), 2);
@@ -296,7 +329,7 @@ void TestFrmFinalSaving::aRequestNoLongerPendingIsNotCancelled()
     // x-ray takes the request while the list still shows it pending
     m_db->conn().Execute("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'P', ProcessDate = '2024-03-01 10:00:00'");
     MessageScript msgs;
-    msgs.expect("Are you sure", ui::vbYes);
+    msgs.expect("Cancel the request for Chest pa", ui::vbYes);
     msgs.expect(RequestTracking::NothingCancelledMessage);
     f->mshflexProcessed[1]->setRow(1);
     emit f->mshflexProcessed[1]->DblClick();

@@ -1,10 +1,14 @@
 #include "TarquelApplication.h"
+#include "ButtonKeys.h"
 #include "Forms.h"
 #include "platform/db/DbError.h"
 
 namespace ui {
 
-TarquelApplication::TarquelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TarquelApplication::TarquelApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    installButtonKeys();
+}
 
 bool TarquelApplication::notify(QObject* receiver, QEvent* event)
 {
