@@ -211,6 +211,8 @@ void frmFinal::buildHeader(QWidget* parent)
         t->setFont(arial(8.25, true));
         t->setLocked(true);
         t->setText(blankDesign ? QStringLiteral(" ") : QString());
+        // read-only: a click may select its text, but Tab passes it by
+        t->setFocusPolicy(Qt::ClickFocus);
         return t;
     };
     txtPatient = box("txtPatient");
@@ -341,8 +343,9 @@ void frmFinal::buildRequestsTab(QWidget* page)
     h->addLayout(middle, 3);
 
     auto* actions = new QVBoxLayout;
+    // "Assessment S&tatus": its S is the Save button's on the same page.
     const char* const captions[] = { nullptr, "&Pharmacy", "&Central Supply", "P&rocessing Sheet", "&Assessment",
-                                     "Post Charges", "Assessment &Status" };
+                                     "Post Charges", "Assessment S&tatus" };
     cmdNextPatient.resize(7);
     for (int i = 1; i <= 6; ++i) {
         auto* b = new QPushButton(QString::fromLatin1(captions[i]), page);
@@ -638,6 +641,10 @@ void frmFinal::LoadPatient()
     lblMeter->show();
     LoadRequestStatus();
     pctMeter->hide();
+
+    // The nurse's work starts in the first catalogue, never in a header box.
+    if (m_patientFound && tabSSTab1->Tab() == TabRequests)
+        lstListLaboratory->setFocus();
 }
 
 void frmFinal::loadInPatientHeader()

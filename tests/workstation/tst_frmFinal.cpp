@@ -110,6 +110,8 @@ private Q_SLOTS:
     void diagnosisCodeSearch();
     void clinicalTextIsAppendedInItsFont();
     void exitAnsweredNo();
+    void keyboard_data();
+    void keyboard();
     void exitShowsThePatientListReset();
 
 private:
@@ -712,6 +714,57 @@ void TestFrmFinal::clinicalTextIsAppendedInItsFont()
     f->rtbClinical->setTextCursor(c);
     Module1::AppendClinicalText("Mr. ", 9, "Arial", 0, false, true);
     QCOMPARE(f->rtbClinical->toPlainText(), QStringLiteral("NAME: Mr. Dela Cruz"));
+}
+
+void TestFrmFinal::keyboard_data()
+{
+    QTest::addColumn<int>("tab");          // the tab on show when the key comes
+    QTest::addColumn<QString>("focus");    // the control that has the focus ("" keeps it)
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("message");  // the message the key leads to, "" none
+    QTest::addColumn<int>("tabAfter");
+    QTest::newRow("Alt+S on the requests tab presses Save") << int(frmFinal::TabRequests) << "" << int(Qt::Key_S)
+                                                            << int(Qt::AltModifier) << "No data to be saved!"
+                                                            << int(frmFinal::TabRequests);
+    QTest::newRow("Alt+S on another tab shows the requests tab") << int(frmFinal::TabProfile) << "" << int(Qt::Key_S)
+                                                                 << int(Qt::AltModifier) << "" << int(frmFinal::TabRequests);
+    QTest::newRow("Return on Save") << int(frmFinal::TabRequests) << "cmdSave" << int(Qt::Key_Return) << 0
+                                    << "No data to be saved!" << int(frmFinal::TabRequests);
+    QTest::newRow("Enter on the exit button") << int(frmFinal::TabRequests) << "cmdExit" << int(Qt::Key_Enter)
+                                              << int(Qt::KeypadModifier) << "Do you want to Exit?"
+                                              << int(frmFinal::TabRequests);
+    QTest::newRow("Return on the tracking tab's exit button") << int(frmFinal::TabActivity) << "cmdView(1)" << int(Qt::Key_Return) << 0
+                                       << "Do you want to Exit?" << int(frmFinal::TabActivity);
+}
+
+void TestFrmFinal::keyboard()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, message);
+    QFETCH(int, tabAfter);
+    frmFinal* f = open("5001", "H1", Kind::InPatient);
+    f->resize(1200, 800);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    // the work starts in the first catalogue, not in a header box
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->lstListLaboratory));
+    f->tabSSTab1->setTab(tab);
+    if (!focus.isEmpty()) {
+        auto* w = f->findChild<QWidget*>(focus);
+        QVERIFY(w);
+        w->setFocus();
+    }
+    MessageScript msgs;
+    if (!message.isEmpty())
+        msgs.expect(message, ui::vbNo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().size(), message.isEmpty() ? 0 : 1);
+    QCOMPARE(f->tabSSTab1->Tab(), tabAfter);
 }
 
 void TestFrmFinal::exitAnsweredNo()

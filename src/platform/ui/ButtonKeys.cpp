@@ -1,8 +1,11 @@
 #include "ButtonKeys.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcutEvent>
+#include <QTabBar>
 
 namespace ui {
 
@@ -15,6 +18,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Shortcut)
+            return sharedMnemonic(watched, static_cast<QShortcutEvent*>(event));
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* button = qobject_cast<QPushButton*>(watched);
@@ -28,6 +33,31 @@ protected:
         if (e->isAutoRepeat() || !button->isEnabled() || !button->isVisible())
             return true;
         button->click();
+        return true;
+    }
+
+private:
+    // A letter shared by a tab and a button of the page on show: the button wins,
+    // as the users expect ("&Save" on the "&Send Requests" tab). Any other sharing
+    // is left to the toolkit's cycling through the controls.
+    static bool sharedMnemonic(QObject* watched, QShortcutEvent* e)
+    {
+        if (!e->isAmbiguous())
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QTabBar*>(w)))
+            return false;
+        QAbstractButton* only = nullptr;
+        for (QAbstractButton* b : w->window()->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != e->key())
+                continue;
+            if (only)
+                return false;
+            only = b;
+        }
+        if (!only)
+            return false;
+        only->click();
         return true;
     }
 };
