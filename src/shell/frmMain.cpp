@@ -629,6 +629,9 @@ void frmMain::mnuDischargeNotice_Click()
 void frmMain::mnuSettings_Click()
 {
     bool allowed = Global::CurrentUser->checkusersettings();
+    // Cancel cancels: no password was tried, so there is nothing to refuse.
+    if (!allowed && Global::CurrentUser->settingsCancelled())
+        return;
     if (!allowed) {
         ui::MsgBox(QStringLiteral("Invalid Password"), ui::vbCritical);
         // a second chance, as the refusal asks again

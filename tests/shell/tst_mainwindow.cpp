@@ -339,6 +339,8 @@ void TestMainWindow::userSettingsNeedsTheSupervisorPassword_data()
     QTest::newRow("right at once") << QStringList{ "super123" } << false << true;
     QTest::newRow("right at the second asking") << QStringList{ "nope", "super123" } << true << true;
     QTest::newRow("wrong twice") << QStringList{ "nope", "still" } << true << false;
+    QTest::newRow("cancelled at once") << QStringList{ "<cancel>" } << false << false;
+    QTest::newRow("wrong, then cancelled") << QStringList{ "nope", "<cancel>" } << true << false;
 }
 
 void TestMainWindow::userSettingsNeedsTheSupervisorPassword()
@@ -353,6 +355,10 @@ void TestMainWindow::userSettingsNeedsTheSupervisorPassword()
         modal.then([pw](QDialog* d) {
             auto* dlg = qobject_cast<components::SettingsPasswordDialog*>(d);
             dlg->txtSupervisorID->setText(QStringLiteral("9001"));
+            if (pw == QLatin1String("<cancel>")) {
+                dlg->cmdCancel->click();
+                return dlg->result();
+            }
             dlg->txtPassword->setText(pw);
             dlg->cmdOK->click();
             return dlg->result();
@@ -369,6 +375,7 @@ void TestMainWindow::userSettingsNeedsTheSupervisorPassword()
     w->mnuSettings->trigger();
     QVERIFY(modal.allConsumed());
     QCOMPARE(rightsShown, opens);
+    QCOMPARE(messages.seen().size(), refused ? 1 : 0);
     if (refused) {
         QCOMPARE(messages.seen().first().icon(), int(ui::vbCritical));
         QCOMPARE(messages.seen().first().title, QStringLiteral("Tarquel"));
