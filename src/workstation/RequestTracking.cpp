@@ -9,6 +9,7 @@
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include "workstation/frmFinal.h"
+#include <QEvent>
 #include <QProgressBar>
 #include <cmath>
 
@@ -38,12 +39,39 @@ static int share(int width, int parts)
     return int(std::nearbyint(float(width) / float(parts)));
 }
 
+namespace {
+
+// The widths that are shares of the grid's width follow the grid: a list laid out
+// before its tab was first shown would otherwise keep the widths of a hidden,
+// unsized grid (QTY, DEPT and Code a few pixels wide).
+class WidthKeeper : public QObject {
+public:
+    explicit WidthKeeper(ui::FlexGrid* grid) : QObject(grid) { setObjectName(QStringLiteral("trackingWidths")); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            setColumnWidths(*static_cast<ui::FlexGrid*>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
 void resetGrid(ui::FlexGrid& grid)
 {
     grid.Clear();
     grid.setRows(2);
     grid.setCols(ColumnCount);
     grid.setFormatString(formatString());
+    setColumnWidths(grid);
+    if (!grid.findChild<QObject*>(QStringLiteral("trackingWidths"), Qt::FindDirectChildrenOnly))
+        grid.installEventFilter(new WidthKeeper(&grid));
+}
+
+void setColumnWidths(ui::FlexGrid& grid)
+{
     const int w = grid.Width();
     grid.setColWidth(0, 1);
     const int first = grid.ColWidth(0);

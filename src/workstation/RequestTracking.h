@@ -30,8 +30,11 @@ const QStringList& fieldNames();
 
 QString formatString();
 
-// Empties a list and gives it its headings and column widths.
+// Empties a list and gives it its headings and column widths; from then on the
+// widths follow the list's size.
 void resetGrid(ui::FlexGrid& grid);
+// The column widths of a list of the grid's present width.
+void setColumnWidths(ui::FlexGrid& grid);
 
 // Writes the rows of `rs` into the emptied list, row i of the result into grid
 // row i, and enables the list; a result without rows leaves the heading and one

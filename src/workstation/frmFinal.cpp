@@ -36,6 +36,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextEdit>
@@ -1104,6 +1105,9 @@ void frmFinal::ResetOrdersGrid()
     for (int c : { int(OrderLine::List), int(OrderLine::String), int(OrderLine::ListIndex) })
         g->setColWidth(c, 0);
     g->setRedraw(true);
+    // an emptied grid starts at its first column, wherever the nurse had scrolled
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->minimum());
+    g->verticalScrollBar()->setValue(g->verticalScrollBar()->minimum());
 }
 
 int frmFinal::AddOrderLine(const OrderLine& line, int columns)

@@ -103,8 +103,11 @@ frmSearchPatient::frmSearchPatient()
     root->setSpacing(px(100));
 
     auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("column"));
     column->setFixedWidth(px(3315));
     column->setMinimumHeight(px(6600));
+    // The white panel reaches the window's bottom whatever its height.
+    column->installEventFilter(this);
     root->addWidget(column);
 
     Label1 = new QLabel(QStringLiteral("Patient Searching"), column);
@@ -568,6 +571,10 @@ void frmSearchPatient::Frame3_MouseMove()
 
 bool frmSearchPatient::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && watched == Picture1->parentWidget()) {
+        Picture1->resize(Picture1->width(), qMax(0, Picture1->parentWidget()->height() - Picture1->y()));
+        return false;
+    }
     if (event->type() == QEvent::MouseMove) {
         const int i = Label7.indexOf(static_cast<QLabel*>(watched));
         if (i >= 0)

@@ -12,6 +12,7 @@
 #include "workstation/RequestTracking.h"
 #include "workstation/frmFinal.h"
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void typedQuantityAndApostrophesAreKept();
     void anErrorAtTheThirdKeepsTheOrders();
     void aFailureAfterTheCommitSendsNothingTwice();
+    void theGridShowsItsFirstColumnAfterASave();
     void roomTransferDropsTheOrdersAndReloadsTheHeader();
     void trackingListsAfterASave();
     void cancellingAPendingRequest();
@@ -216,6 +218,21 @@ void TestFrmFinalSaving::aFailureAfterTheCommitSendsNothingTwice()
     f->cmdSave_Click();
     QVERIFY(msgs.allConsumed());
     QCOMPARE(stored().size(), 2);
+}
+
+void TestFrmFinalSaving::theGridShowsItsFirstColumnAfterASave()
+{
+    f->resize(900, 600);
+    f->show();
+    order(f->lstListLaboratory, "lstListLaboratory", 0);
+    QScrollBar* h = f->mshflexOrders->horizontalScrollBar();
+    QTRY_VERIFY(h->maximum() > 0);
+    h->setValue(h->maximum());   // the nurse scrolled to the remarks
+    MessageScript msgs;
+    f->cmdSave_Click();
+    QCOMPARE(stored().size(), 1);
+    QCOMPARE(h->value(), h->minimum());
+    QCOMPARE(f->mshflexOrders->columnAt(0), 0);
 }
 
 void TestFrmFinalSaving::roomTransferDropsTheOrdersAndReloadsTheHeader()

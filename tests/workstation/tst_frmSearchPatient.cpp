@@ -8,6 +8,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
 #include "shell/Global.h"
 #include "shell/frmMain.h"
 #include "shell/frmReport.h"
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void ledgerEntriesFollowTheSelection();
     void rowKindIsKeptOverTheOption();
     void showingTheOpenListBringsItToTheFront();
+    void leftPanelFollowsTheHeight_data();
+    void leftPanelFollowsTheHeight();
 
 private:
     void selectRow(const QString& admission);
@@ -523,6 +526,25 @@ void TestFrmSearchPatient::showingTheOpenListBringsItToTheFront()
     frmSearchPatient::ShowList();
     QCOMPARE(ui::Forms::get<frmSearchPatient>(), w);
     QCOMPARE(w->txtSearch[0]->text(), QStringLiteral("Dela"));   // not loaded again
+}
+
+void TestFrmSearchPatient::leftPanelFollowsTheHeight_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::newRow("taller than designed") << 900;
+    QTest::newRow("as designed") << ui::twipsToPx(6990);
+}
+
+void TestFrmSearchPatient::leftPanelFollowsTheHeight()
+{
+    QFETCH(int, height);
+    w->setParent(nullptr);
+    w->resize(1000, height);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    // the white panel ends where the window does, as the list does
+    QCOMPARE(w->Picture1->mapTo(w, QPoint(0, w->Picture1->height())).y(), w->height());
+    QCOMPARE(w->ListView1->height(), w->height());
 }
 
 QTEST_MAIN(TestFrmSearchPatient)

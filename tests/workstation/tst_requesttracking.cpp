@@ -14,6 +14,7 @@ class TestRequestTracking : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void layout();
+    void widthsFollowTheListOnFirstShow();
     void rowsAreAppendedByCountingThem();
     void emptyResultLeavesOneBlankRowDisabled();
     void aGridWithRowsIsEnabledAgain();
@@ -56,6 +57,23 @@ void TestRequestTracking::layout()
     QCOMPARE(g.ColWidth(Qty), qRound(w / 13.0));
     QCOMPARE(g.ColWidth(RequestTime), g.ColWidth(0) + 2000);
     QCOMPARE(g.ColWidth(ResultBy), qRound(w / 5.0));
+}
+
+void TestRequestTracking::widthsFollowTheListOnFirstShow()
+{
+    // laid out while its tab is hidden: the grid has no size of its own yet
+    QWidget page;
+    auto* g = new ui::FlexGrid(&page);
+    resetGrid(*g);
+    page.resize(ui::twipsToPx(5715), ui::twipsToPx(2415));
+    g->setGeometry(0, 0, ui::twipsToPx(5715), ui::twipsToPx(2415));
+    page.show();
+    const int w = g->Width();
+    QVERIFY(w > 5000);
+    for (int c : { int(Qty), int(Dept), int(Code) })
+        QCOMPARE(g->ColWidth(c), qRound(w / 13.0));
+    QCOMPARE(g->ColWidth(RequestedBy), qRound(w / 5.0));
+    QCOMPARE(g->ColWidth(Description), g->ColWidth(0) + 3000);
 }
 
 void TestRequestTracking::rowsAreAppendedByCountingThem()
