@@ -11,7 +11,12 @@
 #include "workstation/RequestSaving.h"
 #include "workstation/RequestTracking.h"
 #include "workstation/frmFinal.h"
+#include <QApplication>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
+#include "platform/db/BusyWait.h"
+#include "platform/ui/BusyFeedback.h"
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +34,7 @@ private Q_SLOTS:
     void anErrorAtTheThirdKeepsTheOrders();
     void aFailureAfterTheCommitSendsNothingTwice();
     void theGridShowsItsFirstColumnAfterASave();
+    void aBusyDatabaseIsSaidAndNothingTypedIsLost();
     void roomTransferDropsTheOrdersAndReloadsTheHeader();
     void trackingListsAfterASave();
     void cancellingAPendingRequest();
@@ -233,6 +239,48 @@ void TestFrmFinalSaving::theGridShowsItsFirstColumnAfterASave()
     QCOMPARE(stored().size(), 1);
     QCOMPARE(h->value(), h->minimum());
     QCOMPARE(f->mshflexOrders->columnAt(0), 0);
+}
+
+void TestFrmFinalSaving::aBusyDatabaseIsSaidAndNothingTypedIsLost()
+{
+    QMainWindow main;   // the program's frame, whose status bar takes the note
+    main.show();
+    order(f->lstListLaboratory, "lstListLaboratory", 0, "fasting");
+    order(f->lstListXray, "lstListXray", 0);
+    // another workstation's save holds the database
+    std::unique_ptr<db::Connection> other = m_db->openAnother();
+    other->BeginTrans();
+    other->Execute("UPDATE BUILD_FILE..tbCoRoom SET StationID = StationID");
+    m_db->conn().setCommandTimeout(1);
+    QStringList during;
+    db::BusyObserver shown = db::setBusyObserver(nullptr);
+    QVERIFY(shown);   // the windows' feedback is installed
+    db::setBusyObserver([&](bool waiting) {
+        shown(waiting);
+        const QCursor* c = QApplication::overrideCursor();
+        during << QStringLiteral("%1|%2|%3").arg(waiting ? "waiting" : "done",
+                                                 c && c->shape() == Qt::WaitCursor ? "hourglass" : "arrow",
+                                                 main.statusBar()->currentMessage());
+    });
+    {
+        MessageScript msgs;
+        msgs.expect("Error While Saving Request  The database is busy with another workstation's work. Please try again. ");
+        f->cmdSave_Click();
+        QVERIFY(msgs.allConsumed());
+    }
+    db::setBusyObserver(shown);
+    QCOMPARE(during, (QStringList{ QStringLiteral("waiting|hourglass|") + QString::fromLatin1(ui::BusyNote),
+                                   QStringLiteral("done|arrow|") }));
+    QVERIFY(!QApplication::overrideCursor());
+    // nothing typed is lost: the orders and their ticks wait for the next Save
+    QCOMPARE(f->OrderLineCount(), 2);
+    QCOMPARE(f->OrderLineAt(1).remarks, QStringLiteral("fasting"));
+    QCOMPARE(f->lstListLaboratory->SelCount() + f->lstListXray->SelCount(), 2);
+    QVERIFY(stored().isEmpty());
+    other->RollbackTrans();
+    MessageScript msgs;
+    f->cmdSave_Click();
+    QCOMPARE(stored().size(), 2);
 }
 
 void TestFrmFinalSaving::roomTransferDropsTheOrdersAndReloadsTheHeader()

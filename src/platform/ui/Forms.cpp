@@ -1,4 +1,5 @@
 #include "Forms.h"
+#include "BusyFeedback.h"
 #include "ButtonKeys.h"
 #include "MsgBox.h"
 #include "platform/db/DbError.h"
@@ -20,6 +21,7 @@ static int g_hourglass = 0;
 QPointer<QWidget>& Forms::slot(std::type_index t)
 {
     installButtonKeys();
+    installBusyFeedback();
     return slots_()[t];
 }
 
@@ -62,6 +64,7 @@ QMdiArea* Forms::mdiArea() { return g_mdi; }
 void showChild(QWidget* w)
 {
     installButtonKeys();
+    installBusyFeedback();
     if (g_mdi && !qobject_cast<QDialog*>(w)) {
         QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         if (!sub) {
@@ -88,6 +91,7 @@ void activateChild(QWidget* w)
 int ShowModal(QDialog* dlg)
 {
     installButtonKeys();
+    installBusyFeedback();
     if (g_modal)
         return g_modal(dlg);
     return dlg->exec();

@@ -1,4 +1,5 @@
 #include "TarquelApplication.h"
+#include "BusyFeedback.h"
 #include "ButtonKeys.h"
 #include "Forms.h"
 #include "platform/db/DbError.h"
@@ -8,6 +9,7 @@ namespace ui {
 TarquelApplication::TarquelApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     installButtonKeys();
+    installBusyFeedback();
 }
 
 bool TarquelApplication::notify(QObject* receiver, QEvent* event)
