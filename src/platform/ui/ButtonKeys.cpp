@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcutEvent>
@@ -47,8 +48,15 @@ private:
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QTabBar*>(w)))
             return false;
+        // Inside the main window only the child window at work counts.
+        QWidget* scope = w->window();
+        for (QWidget* p = QApplication::focusWidget(); p; p = p->parentWidget())
+            if (qobject_cast<QMdiSubWindow*>(p)) {
+                scope = p;
+                break;
+            }
         QAbstractButton* only = nullptr;
-        for (QAbstractButton* b : w->window()->findChildren<QAbstractButton*>()) {
+        for (QAbstractButton* b : scope->findChildren<QAbstractButton*>()) {
             if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != e->key())
                 continue;
             if (only)
