@@ -54,6 +54,16 @@ QString TestUnitReports::render(const QString& file, const QVariantList& params)
     return text;
 }
 
+// The parameter values the report range window gives each period report.
+static QVariantList periodParams(const QString& file, const QString& start, const QString& end)
+{
+    if (file == "KidneyAudit.rpt")
+        return { start, end };
+    if (file == "Monthly_Report.rpt")
+        return { "Velmora General Hospital", "12 Riverside Avenue, Velmora", "Velmora Monthly Report", start, end, "K" };
+    return { start, end, "12 Riverside Avenue, Velmora", "VELMORA TRANSACTION REPORT", "K" };
+}
+
 QString TestUnitReports::money(const QString& sql)
 {
     return QLocale(QLocale::English).toString(m_db->scalar(sql).toDouble(), 'f', 2);
@@ -103,13 +113,7 @@ void TestUnitReports::periodTotalsMatchTheTables()
     // The whole demo period, written as the report range window writes dates.
     const QString start = QDate::currentDate().addDays(-60).toString(QStringLiteral("MM/dd/yyyy"));
     const QString end = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
-    QVariantList params;
-    if (file == "KidneyAudit.rpt")
-        params = { start, end };
-    else if (file == "Monthly_Report.rpt")
-        params = { "Velmora General Hospital", "12 Riverside Avenue, Velmora", "Velmora Monthly Report", start, end, "K" };
-    else
-        params = { start, end, "12 Riverside Avenue, Velmora", "VELMORA TRANSACTION REPORT", "K" };
+    const QVariantList params = periodParams(file, start, end);
     const QString expected = file == "KidneyAudit.rpt" ? m_db->scalar(expectedSql).toString() : money(expectedSql);
     QVERIFY(expected != "0" && expected != "0.00");
     const QString text = render(file, params);
@@ -211,15 +215,7 @@ void TestUnitReports::headingsStandApart()
     QFETCH(QString, column);
     const QString start = QDate::currentDate().addYears(-2).toString(QStringLiteral("MM/dd/yyyy"));
     const QString end = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
-    QVariantList params;
-    if (file == "KidneyAudit.rpt")
-        params = { start, end };
-    else if (file == "Monthly_Report.rpt")
-        params = { "Velmora General Hospital", "12 Riverside Avenue, Velmora", "Velmora Monthly Report", start, end, "K" };
-    else if (file.startsWith("Census"))
-        params = {};
-    else
-        params = { start, end, "12 Riverside Avenue, Velmora", "VELMORA TRANSACTION REPORT", "K" };
+    const QVariantList params = file.startsWith("Census") ? QVariantList() : periodParams(file, start, end);
     Module1::OpenReport(Module1::ReportPath(file), params);
     const auto doc = reports::renderReport(Module1::CurrentReport);
     Module1::CurrentReport.reset();

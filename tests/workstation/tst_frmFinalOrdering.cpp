@@ -70,6 +70,8 @@ private Q_SLOTS:
 private:
     void tick(ui::CheckList* list, int index, bool on);
     int indexOf(ui::CheckList* list, const QString& description);
+    // A request of this admission already pending (sent from another workstation).
+    void pendingRequest(const QString& code, const QString& dept, const QString& when);
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Session> m_session;
     frmFinal* f = nullptr;
@@ -131,6 +133,17 @@ int TestFrmFinalOrdering::indexOf(ui::CheckList* list, const QString& descriptio
         if (list->List(i).startsWith(description))
             return i;
     return -1;
+}
+
+void TestFrmFinalOrdering::pendingRequest(const QString& code, const QString& dept, const QString& when)
+{
+    RequestLine l;
+    l.hospitalNumber = "000123";
+    l.admissionNumber = "24000077";
+    l.itemCode = code;
+    l.department = dept;
+    l.requestDateTime = when;
+    m_db->conn().Execute(l.call());
 }
 
 void TestFrmFinalOrdering::gatesInTheirOrder_data()
@@ -230,13 +243,7 @@ void TestFrmFinalOrdering::untickAlwaysWithdrawsTheOrder()
 
 void TestFrmFinalOrdering::pendingExamIsRefused()
 {
-    RequestLine earlier;
-    earlier.hospitalNumber = "000123";
-    earlier.admissionNumber = "24000077";
-    earlier.itemCode = "21";
-    earlier.department = "LB";
-    earlier.requestDateTime = "03/07/2024 02:05:09 PM";
-    m_db->conn().Execute(earlier.call());
+    pendingRequest("21", "LB", "03/07/2024 02:05:09 PM");
 
     MessageScript msgs;
     msgs.expect("The same exam had been requested at...03/07/2024 2:05:09 PM   and it is Pending...");
@@ -347,13 +354,7 @@ void TestFrmFinalOrdering::anOrderedExamThatBecamePendingLeavesTheGrid()
     tick(f->lstListLaboratory, crea, true);
     QCOMPARE(f->OrderLineCount(), 2);
     // another workstation sends the creatinine meanwhile
-    RequestLine other;
-    other.hospitalNumber = "000123";
-    other.admissionNumber = "24000077";
-    other.itemCode = "21";
-    other.department = "LB";
-    other.requestDateTime = "03/07/2024 02:05:09 PM";
-    m_db->conn().Execute(other.call());
+    pendingRequest("21", "LB", "03/07/2024 02:05:09 PM");
     msgs.expect("The same exam had been requested at...03/07/2024 2:05:09 PM");
     f->lstListLaboratory->setListIndex(cbc);
     f->lstListLaboratory->setListIndex(crea);   // the nurse comes back to the ticked line
@@ -370,13 +371,7 @@ void TestFrmFinalOrdering::anOrderedExamThatBecamePendingLeavesTheGrid()
 
 void TestFrmFinalOrdering::xrayAndUltrasoundLines()
 {
-    RequestLine pendingUs;
-    pendingUs.hospitalNumber = "000123";
-    pendingUs.admissionNumber = "24000077";
-    pendingUs.itemCode = "12";
-    pendingUs.department = "US";
-    pendingUs.requestDateTime = "03/07/2024 08:00:00 AM";
-    m_db->conn().Execute(pendingUs.call());
+    pendingRequest("12", "US", "03/07/2024 08:00:00 AM");
     MessageScript msgs;
     msgs.expect("The same exam had been requested at...03/07/2024 8:00:00 AM");
     ModalScript modal;

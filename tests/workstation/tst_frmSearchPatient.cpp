@@ -80,6 +80,8 @@ private Q_SLOTS:
 
 private:
     void selectRow(const QString& admission);
+    // Opens the selected row by a road: "dblclick", "key" or "link0".."link2".
+    void openBy(const QString& road);
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Session> m_session;
     frmSearchPatient* w = nullptr;
@@ -116,6 +118,18 @@ void TestFrmSearchPatient::selectRow(const QString& admission)
     QVERIFY2(row, qPrintable(admission));
     w->ListView1->setCurrentItem(row);
     w->ListView1_Click();
+}
+
+void TestFrmSearchPatient::openBy(const QString& road)
+{
+    if (road == "dblclick") {
+        w->ListView1_DblClick();
+    } else if (road == "key") {
+        int k = ui::vbKeyReturn;
+        w->ListView1_KeyPress(k);
+    } else {
+        w->Label7_Click(road.right(1).toInt());
+    }
 }
 
 void TestFrmSearchPatient::loadingListsCurrentInPatients()
@@ -298,14 +312,7 @@ void TestFrmSearchPatient::openByEachRoad()
     selectRow("5001");
     CurrentPatient::ReloadLabResults = false;
     CurrentPatient::RadiologySection.clear();
-    if (road == "dblclick") {
-        w->ListView1_DblClick();
-    } else if (road == "key") {
-        int k = 'a';
-        w->ListView1_KeyPress(k);
-    } else {
-        w->Label7_Click(road.right(1).toInt());
-    }
+    openBy(road);
     QVERIFY(ui::Forms::isLoaded<frmFinal>());
     frmFinal* f = ui::Forms::get<frmFinal>();
     f->Timer1->stop();
@@ -353,14 +360,7 @@ void TestFrmSearchPatient::anotherPatientWhileTheWorkstationIsOpen()
     MessageScript msgs;
     if (unsaved)
         msgs.expect("Discard the unsaved requests of Dela Cruz ,Juan Santos?", answer);
-    if (road == "dblclick") {
-        w->ListView1_DblClick();
-    } else if (road == "key") {
-        int k = ui::vbKeyReturn;
-        w->ListView1_KeyPress(k);
-    } else {
-        w->Label7_Click(road.right(1).toInt());
-    }
+    openBy(road);
     QVERIFY(msgs.allConsumed());
     if (unsaved)
         QCOMPARE(msgs.seen().first().style, int(ui::vbQuestion + ui::vbYesNo));
@@ -413,14 +413,7 @@ void TestFrmSearchPatient::refusedOpenings()
     selectRow(admission);
     MessageScript msgs;
     msgs.expect(message);
-    if (road == "dblclick") {
-        w->ListView1_DblClick();
-    } else if (road == "key") {
-        int k = ui::vbKeyReturn;
-        w->ListView1_KeyPress(k);
-    } else {
-        w->Label7_Click(road.right(1).toInt());
-    }
+    openBy(road);
     QVERIFY(msgs.allConsumed());
     QCOMPARE(msgs.seen().first().text, message);
     QCOMPARE(msgs.seen().first().title, QStringLiteral("Message"));
