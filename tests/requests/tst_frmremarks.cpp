@@ -2,6 +2,7 @@
 #include "requests/frmRemarks.h"
 #include "TestSupport.h"
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void remarksStopAtOneHundredCharacters();
     void enterKeyMovesOnWithoutClosing();
     void finishedFromTheKeyboard();
+    void captionsAreWhole();
     void escapeDoesNotClose();
     void scheduleFillsRemarksUntilAPriorityIsClicked();
 };
@@ -148,6 +150,13 @@ void TestRemarks::finishedFromTheKeyboard()
     QCOMPARE(frmRemarks::RequestRemarks, QStringLiteral("bring films"));
     QCOMPARE(frmRemarks::StatFlag, QStringLiteral("N"));
     QCOMPARE(focusAtStart, QStringLiteral("txtRemarks"));
+}
+
+void TestRemarks::captionsAreWhole()
+{
+    frmRemarks dlg;
+    for (QLabel* l : { dlg.Label1, dlg.Label2, dlg.lblRemarks })
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
 }
 
 void TestRemarks::escapeDoesNotClose()
