@@ -112,6 +112,7 @@ private Q_SLOTS:
     void exitAnsweredNo();
     void keyboard_data();
     void keyboard();
+    void noSharedMnemonicsOnAnyTab();
     void exitShowsThePatientListReset();
 
 private:
@@ -765,6 +766,21 @@ void TestFrmFinal::keyboard()
     QVERIFY(msgs.allConsumed());
     QCOMPARE(msgs.seen().size(), message.isEmpty() ? 0 : 1);
     QCOMPARE(f->tabSSTab1->Tab(), tabAfter);
+}
+
+void TestFrmFinal::noSharedMnemonicsOnAnyTab()
+{
+    frmFinal* f = open("5001", "H1", Kind::InPatient);
+    f->resize(1200, 800);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    for (int tab = 0; tab < f->tabSSTab1->Tabs(); ++tab) {
+        MessageScript msgs;
+        msgs.acceptAll();
+        f->tabSSTab1->setTab(tab);
+        const QStringList shared = sharedMnemonics(f);
+        QVERIFY2(shared.isEmpty(), qPrintable(f->tabSSTab1->TabCaption(tab) + ": " + shared.join("; ")));
+    }
 }
 
 void TestFrmFinal::exitAnsweredNo()

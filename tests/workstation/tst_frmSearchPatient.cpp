@@ -75,6 +75,7 @@ private Q_SLOTS:
     void ledgerEntriesFollowTheSelection();
     void rowKindIsKeptOverTheOption();
     void showingTheOpenListBringsItToTheFront();
+    void noSharedMnemonics();
     void leftPanelFollowsTheHeight_data();
     void leftPanelFollowsTheHeight();
 
@@ -519,6 +520,15 @@ void TestFrmSearchPatient::showingTheOpenListBringsItToTheFront()
     frmSearchPatient::ShowList();
     QCOMPARE(ui::Forms::get<frmSearchPatient>(), w);
     QCOMPARE(w->txtSearch[0]->text(), QStringLiteral("Dela"));   // not loaded again
+}
+
+void TestFrmSearchPatient::noSharedMnemonics()
+{
+    w->setParent(nullptr);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QStringList shared = sharedMnemonics(w);
+    QVERIFY2(shared.isEmpty(), qPrintable(shared.join("; ")));
 }
 
 void TestFrmSearchPatient::leftPanelFollowsTheHeight_data()
