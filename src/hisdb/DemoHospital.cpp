@@ -470,6 +470,12 @@ void seedPatients(db::Connection& c)
                     i % 2 ? QStringLiteral("Scheduled maintenance hemodialysis") : QStringLiteral("Follow-up check-up"),
                     QStringLiteral("1"), QStringLiteral("%1/%2").arg(120 + (i * 7) % 50).arg(70 + (i * 3) % 25),
                     QStringLiteral("36.%1").arg(4 + i % 6), QStringLiteral("%1").arg(48 + (i * 13) % 40), 0 });
+        // Billing keeps the same clearance record for a visit as for an admission:
+        // every visit cleared, but for one of today's that billing put on cash basis.
+        const QVariant cleared = i == 34 && !v.dcr.isValid() ? 0 : 1;
+        c.Execute(s("INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra, OkeyPH, OkeyCS, "
+                    "OkeyHM, OkeyDI, DietID) VALUES (?,?,?,?,?,?,?,?,NULL)"),
+                  { v.id, cleared, cleared, cleared, cleared, cleared, cleared, cleared.toInt() ? 0 : 1 });
     }
 }
 

@@ -304,6 +304,10 @@ GeneratorResult generateLargeData(const QString& dataDir, const GeneratorOptions
             }
         }
 
+        // the clearance records of admissions and visits
+        Stmt rec(db, "INSERT INTO PATIENT_DATA.tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra, OkeyPH, OkeyCS, "
+                     "OkeyHM, OkeyDI, DietID) VALUES (?,?,?,?,?,?,?,?,?)");
+
         // in-patient admissions: numbered in date order; the most recent are still in
         QVector<Adm> visits;
         visits.reserve(o.admissions + o.outPatients);
@@ -312,8 +316,6 @@ GeneratorResult generateLargeData(const QString& dataDir, const GeneratorOptions
                          "AttendingDr1, AttendingDr2, Age, AccountNum, Company, HowAdmitted, AdmittingDiagnosis, "
                          "ChiefComplaint, AdmittingImpression, Latecharges, Okeylab, Okeyxray, Okeyultra, OkeyAU, OkeyCT, "
                          "OkeyHS, OkeyNU, OkeyPT, OkeyRTS) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,?,?,?,?,?,?,?,?,?)");
-            Stmt rec(db, "INSERT INTO PATIENT_DATA.tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra, OkeyPH, OkeyCS, "
-                         "OkeyHM, OkeyDI, DietID) VALUES (?,?,?,?,?,?,?,?,?)");
             QVector<int> busy; // patients currently admitted: one admission at a time
             for (int k = 0; k < o.admissions; ++k) {
                 Adm a;
@@ -381,6 +383,11 @@ GeneratorResult generateLargeData(const QString& dataDir, const GeneratorOptions
                     .text(15, QByteArray::number(110 + rng.below(60)) + '/' + QByteArray::number(65 + rng.below(30)))
                     .text(16, "36." + QByteArray::number(rng.below(10)))
                     .text(17, QByteArray::number(40 + rng.below(50))).run();
+                // the visit's clearance record, as billing keeps it for every visit
+                rec.text(1, v.id);
+                for (int f = 2; f <= 7; ++f)
+                    rec.num(f, 1);
+                rec.num(8, 0).null(9).run();
                 visits << v;
             }
         }

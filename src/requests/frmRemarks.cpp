@@ -25,6 +25,17 @@ QFont arial(double points)
     return f;
 }
 
+// The captions were sized for a narrower font than this platform gives Arial:
+// a caption that does not fit its place is drawn a little smaller, never cut.
+void fitCaption(QLabel* l)
+{
+    QFont f = l->font();
+    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width()) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        l->setFont(f);
+    }
+}
+
 } // namespace
 
 frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
@@ -105,6 +116,12 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     setTabOrder(DTPicker1, DTPicker2);
     setTabOrder(DTPicker2, txtRemarks);
     setTabOrder(txtRemarks, Command1);
+
+    for (QLabel* l : { Label1, Label2, lblRemarks })
+        fitCaption(l);
+
+    // The nurse starts typing the remarks at once.
+    txtRemarks->setFocus();
 
     // Each opening starts with no remarks.
     RequestRemarks.clear();

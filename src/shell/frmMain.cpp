@@ -404,9 +404,10 @@ bool frmMain::Form_Load()
 
     if (links().patientList)
         links().patientList();
+    // The character stays hidden after start-up: it first announces notices once
+    // the user has run "Discharge Notice", so it never covers the patient list
+    // with notices the nurse cannot open yet.
     loadAgent();
-    // The pending notices are announced from the start.
-    ui::guarded([this] { tmrNotice_Timer(); });
     return true;
 }
 
@@ -629,6 +630,9 @@ void frmMain::mnuDischargeNotice_Click()
 void frmMain::mnuSettings_Click()
 {
     bool allowed = Global::CurrentUser->checkusersettings();
+    // Cancel cancels: no password was tried, so there is nothing to refuse.
+    if (!allowed && Global::CurrentUser->settingsCancelled())
+        return;
     if (!allowed) {
         ui::MsgBox(QStringLiteral("Invalid Password"), ui::vbCritical);
         // a second chance, as the refusal asks again

@@ -1,5 +1,8 @@
 #pragma once
 #include "platform/reports/ReportViewer.h"
+#include <QPointer>
+#include <QRect>
+#include <QVector>
 #include <QWidget>
 
 // The older report window: a child window of the main window, created anew by its
@@ -15,4 +18,16 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    // The other child windows as they were before this one opened: closing a
+    // report leaves them so again (maximised or where they stood, the same one
+    // in front).
+    struct ChildState {
+        QPointer<QWidget> sub;
+        Qt::WindowStates state;
+        QRect geometry;
+    };
+    QVector<ChildState> m_others;
+    QPointer<QWidget> m_activeBefore;
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -84,6 +85,17 @@ void frmReportRange::showEvent(QShowEvent* e)
             move(screen->availableGeometry().center() - rect().center());
     }
     QWidget::showEvent(e);
+}
+
+void frmReportRange::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        e->accept();
+        cmdView->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void frmReportRange::Form_Load()

@@ -37,6 +37,8 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Return or Enter in the window runs View, its default button.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QString startText() const;

@@ -92,28 +92,39 @@ void ListClick(frmFinal& f, ui::CheckList* list, const ListInfo& info)
         return;
     }
 
+    f.CurrentExamLine = line;
+    const bool inOrders = f.IsInOrders();
+    // A refused tick is taken back (no handler runs), so that the list never shows
+    // an order the grid does not hold; a line already ordered keeps its tick and
+    // its order line together.
+    auto refuse = [&](const QString& message, int style, const QString& title) {
+        ui::MsgBox(message, style, title);
+        if (!inOrders)
+            frmFinal::UntickLine(list, index);
+    };
+
     const QString admission = f.txtId->text();
     // The department's clearance of this admission, read for this tick.
     f.ChargesAllowed = ReadClearance(conn(), info, admission);
     if (!f.ChargesAllowed) {
-        ui::MsgBox(recordCashBasisMessage(), ui::vbExclamation, MessageTitle);
+        refuse(recordCashBasisMessage(), ui::vbExclamation, MessageTitle);
         return;
     }
     if (f.AccountClosed()) {
-        ui::MsgBox(frmFinal::ClosedAccountMessage(), ui::vbExclamation, MessageTitle);
+        refuse(frmFinal::ClosedAccountMessage(), ui::vbExclamation, MessageTitle);
         return;
     }
-    f.CurrentExamLine = line;
     if (!f.DepartmentAllowed(info.clearanceColumn)) {
-        ui::MsgBox(frmFinal::CashBasisMessage(info.department), ui::vbExclamation, MessageTitle);
-        frmFinal::UntickLine(list, index);
+        refuse(frmFinal::CashBasisMessage(info.department), ui::vbExclamation, MessageTitle);
         return;
     }
 
-    const bool inOrders = f.IsInOrders();
     if (const auto pending = PendingRequestTime(conn(), admission, ExamCatalogueLine::trimmedCode(line), info.department)) {
         ui::MsgBox(CurrentPatient::PendingMessageHead + *pending + CurrentPatient::PendingMessageTail, ui::vbOKOnly,
                    PendingTitle);
+        // An order line waiting in the grid would send the exam a second time.
+        if (inOrders)
+            f.RemoveFromOrders();
         frmFinal::UntickLine(list, index);
         return;
     }

@@ -118,13 +118,21 @@ void Save(frmFinal& f)
         f.Timer1->start();
         return;
     }
-    // Committed orders leave the grid before anything else can fail, so that
-    // they are never sent twice.
-    if (f.SaveRequests()) {
+    if (!f.SaveRequests()) {
+        f.LoadRequestStatus();
+        return;
+    }
+    // The requests are committed. The window's initialisation takes the orders and
+    // their ticks away before anything that can fail; a failure after that is
+    // reported as what it is, never as a failed save.
+    try {
         f.UnloadExamPickers();
         f.Form_Initialize();
+        f.LoadRequestStatus();
+    } catch (const db::DbError& e) {
+        f.ResetOrdersGrid();   // whatever failed, the committed lines must not stay
+        ui::MsgBox(SavedButNotRefreshedPrefix + e.description(), ui::vbExclamation);
     }
-    f.LoadRequestStatus();
 }
 
 } // namespace RequestSaving

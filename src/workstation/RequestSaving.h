@@ -57,5 +57,7 @@ bool SaveRequests(frmFinal& f);
 
 inline const QString NoDataMessage = QStringLiteral("No data to be saved!");
 inline const QString SaveErrorPrefix = QStringLiteral("Error While Saving Request  ");
+inline const QString SavedButNotRefreshedPrefix =
+    QStringLiteral("The requests were saved, but the window could not be refreshed: ");
 
 } // namespace RequestSaving

@@ -9,6 +9,7 @@
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include "workstation/frmFinal.h"
+#include <QEvent>
 #include <QProgressBar>
 #include <cmath>
 
@@ -38,12 +39,39 @@ static int share(int width, int parts)
     return int(std::nearbyint(float(width) / float(parts)));
 }
 
+namespace {
+
+// The widths that are shares of the grid's width follow the grid: a list laid out
+// before its tab was first shown would otherwise keep the widths of a hidden,
+// unsized grid (QTY, DEPT and Code a few pixels wide).
+class WidthKeeper : public QObject {
+public:
+    explicit WidthKeeper(ui::FlexGrid* grid) : QObject(grid) { setObjectName(QStringLiteral("trackingWidths")); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            setColumnWidths(*static_cast<ui::FlexGrid*>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
 void resetGrid(ui::FlexGrid& grid)
 {
     grid.Clear();
     grid.setRows(2);
     grid.setCols(ColumnCount);
     grid.setFormatString(formatString());
+    setColumnWidths(grid);
+    if (!grid.findChild<QObject*>(QStringLiteral("trackingWidths"), Qt::FindDirectChildrenOnly))
+        grid.installEventFilter(new WidthKeeper(&grid));
+}
+
+void setColumnWidths(ui::FlexGrid& grid)
+{
     const int w = grid.Width();
     grid.setColWidth(0, 1);
     const int first = grid.ColWidth(0);
@@ -57,7 +85,6 @@ void resetGrid(ui::FlexGrid& grid)
     grid.setColWidth(ProcessedBy, share(w, 5));
     grid.setColWidth(ResultTime, first + 2000);
     grid.setColWidth(ResultBy, share(w, 5));
-    grid.setColWidth(LogKey, 0);
 }
 
 void fillGrid(ui::FlexGrid& grid, db::Recordset& rs, const std::function<void(int)>& progress)
@@ -70,7 +97,6 @@ void fillGrid(ui::FlexGrid& grid, db::Recordset& rs, const std::function<void(in
     }
     grid.setEnabled(true);
     const QStringList& fields = fieldNames();
-    const bool keyed = rs.hasField(KeyField);
     while (!rs.EOF_()) {
         const int row = rs.AbsolutePosition();
         if (progress)
@@ -80,7 +106,6 @@ void fillGrid(ui::FlexGrid& grid, db::Recordset& rs, const std::function<void(in
             grid.setRows(row + 1);
         for (int c = 0; c < fields.size(); ++c)
             grid.setTextMatrix(row, Description + c, rs.Text(fields[c]));
-        grid.setTextMatrix(row, LogKey, keyed ? rs.Text(KeyField) : QString());
         rs.MoveNext();
     }
 }
@@ -91,7 +116,13 @@ db::SpCall cancelCall(const ui::FlexGrid& pending, int row, const QString& hospi
     return db::SpCall(QStringLiteral("STATION..Nurse_UpdateNurseLogBook"),
                       { hospitalNumber, admissionNumber, pending.TextMatrix(row, Code), pending.TextMatrix(row, Dept),
                         pending.TextMatrix(row, RequestTime), QStringLiteral(" "),
-                        RequestLine::formatRequestTime(cancelTime), employeeCode, pending.TextMatrix(row, LogKey) });
+                        RequestLine::formatRequestTime(cancelTime), employeeCode });
+}
+
+QString cancelQuestion(const ui::FlexGrid& pending, int row)
+{
+    return QStringLiteral("Cancel the request for %1 of %2?")
+        .arg(pending.TextMatrix(row, Description).trimmed(), pending.TextMatrix(row, RequestTime).trimmed());
 }
 
 int CancelRequest(db::Connection& conn, const db::SpCall& call)
@@ -137,10 +168,10 @@ void LoadRequestStatus(frmFinal& f)
 void ListDblClick(frmFinal& f, int index)
 {
     try {
-        if (index == 1 && ui::MsgBox(CancelQuestion, ui::vbQuestion + ui::vbYesNo) == ui::vbYes) {
+        const ui::FlexGrid& pending = *f.mshflexProcessed[1];
+        if (index == 1 && ui::MsgBox(cancelQuestion(pending, pending.Row()), ui::vbQuestion + ui::vbYesNo) == ui::vbYes) {
             if (!Global::DbConnection || !Global::CurrentUser)
                 throw db::DbError(QStringLiteral("The program is not connected to the database."));
-            const ui::FlexGrid& pending = *f.mshflexProcessed[1];
             const int cancelled = CancelRequest(
                 *Global::DbConnection, cancelCall(pending, pending.Row(), f.txtPno->text(), f.txtId->text(),
                                                   QDateTime::currentDateTime(), Global::CurrentUser->EmployeeCode()));

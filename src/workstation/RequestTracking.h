@@ -19,21 +19,22 @@ inline const QString ProcessedKind = QStringLiteral("1");
 inline const QString PendingKind = QStringLiteral("2");
 inline const QString ResultsKind = QStringLiteral("3");
 
-// Columns of a tracking list. The log-book key rides along unseen in column 11,
-// so that a cancellation names exactly the line the nurse double-clicked.
+// Columns of a tracking list.
 enum Column {
     Description = 1, Qty, Dept, RequestTime, Code, RequestedBy, ProcessTime, ProcessedBy, ResultTime, ResultBy,
-    LogKey, ColumnCount
+    ColumnCount
 };
 
-// Field of the component's result shown in each column 1..10, and the key's.
+// Field of the component's result shown in each column 1..10.
 const QStringList& fieldNames();
-inline const QString KeyField = QStringLiteral("LogID");
 
 QString formatString();
 
-// Empties a list and gives it its headings and column widths.
+// Empties a list and gives it its headings and column widths; from then on the
+// widths follow the list's size.
 void resetGrid(ui::FlexGrid& grid);
+// The column widths of a list of the grid's present width.
+void setColumnWidths(ui::FlexGrid& grid);
 
 // Writes the rows of `rs` into the emptied list, row i of the result into grid
 // row i, and enables the list; a result without rows leaves the heading and one
@@ -41,15 +42,15 @@ void resetGrid(ui::FlexGrid& grid);
 // after each row.
 void fillGrid(ui::FlexGrid& grid, db::Recordset& rs, const std::function<void(int)>& progress = {});
 
-// Cancelling a pending request.
-inline const QString CancelQuestion = QStringLiteral("Are you sure you want to Cancel this request?");
+// Cancelling a pending request. The question names the request of the row.
+QString cancelQuestion(const ui::FlexGrid& pending, int row);
 inline const QString CancelErrorPrefix = QStringLiteral("Error While Canceling Request  ");
 inline const QString NothingCancelledMessage =
     QStringLiteral("This request is no longer pending, so it was not cancelled.");
 
-// The cancellation call for row `row` of the pending list: hospital and admission
-// numbers, the row's code, department and request time, a blank, the cancel time,
-// the employee, and the row's log-book key.
+// The cancellation call for row `row` of the pending list, the eight values the
+// hospital's procedure takes: hospital and admission numbers, the row's code,
+// department and request time, a blank, the cancel time and the employee.
 db::SpCall cancelCall(const ui::FlexGrid& pending, int row, const QString& hospitalNumber,
                       const QString& admissionNumber, const QDateTime& cancelTime, const QString& employeeCode);
 

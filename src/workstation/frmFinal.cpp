@@ -36,6 +36,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextEdit>
@@ -211,6 +212,8 @@ void frmFinal::buildHeader(QWidget* parent)
         t->setFont(arial(8.25, true));
         t->setLocked(true);
         t->setText(blankDesign ? QStringLiteral(" ") : QString());
+        // read-only: a click may select its text, but Tab passes it by
+        t->setFocusPolicy(Qt::ClickFocus);
         return t;
     };
     txtPatient = box("txtPatient");
@@ -341,8 +344,9 @@ void frmFinal::buildRequestsTab(QWidget* page)
     h->addLayout(middle, 3);
 
     auto* actions = new QVBoxLayout;
+    // "Assessment S&tatus": its S is the Save button's on the same page.
     const char* const captions[] = { nullptr, "&Pharmacy", "&Central Supply", "P&rocessing Sheet", "&Assessment",
-                                     "Post Charges", "Assessment &Status" };
+                                     "Post Charges", "Assessment S&tatus" };
     cmdNextPatient.resize(7);
     for (int i = 1; i <= 6; ++i) {
         auto* b = new QPushButton(QString::fromLatin1(captions[i]), page);
@@ -435,9 +439,8 @@ void frmFinal::Form_Initialize(bool readBillTotal)
     flxSummary->setCol(1);
     flxSummary->setCellBackColor(ui::vbColor(0x00C0FFFF));
 
-    if (readBillTotal)
-        ReadBillTotal();
-
+    // The orders and their ticks go first: after a save they are committed
+    // requests, and nothing that fails below may leave them to be sent again.
     ResetOrdersGrid();
 
     for (const char* name : kEmptyOrder)
@@ -448,6 +451,9 @@ void frmFinal::Form_Initialize(bool readBillTotal)
     CurrentPatient::PendingMessageTail = QStringLiteral("   and it is Pending...");
 
     loadCatalogues();
+
+    if (readBillTotal)
+        ReadBillTotal();
 }
 
 // Reads the ten catalogues. A catalogue that cannot be read is reported once and
@@ -636,6 +642,10 @@ void frmFinal::LoadPatient()
     lblMeter->show();
     LoadRequestStatus();
     pctMeter->hide();
+
+    // The nurse's work starts in the first catalogue, never in a header box.
+    if (m_patientFound && tabSSTab1->Tab() == TabRequests)
+        lstListLaboratory->setFocus();
 }
 
 void frmFinal::loadInPatientHeader()
@@ -1010,11 +1020,14 @@ static const struct { const char* code; const char* flag; } kOtherDepartments[] 
 
 void frmFinal::lstListOthers_Click()
 {
+    const int i = lstListOthers->ListIndex();
     if (AccountClosed()) {
         ui::MsgBox(ClosedAccountMessage(), ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
+        // a refused tick is taken back
+        if (i >= 0 && i < lstListOthers->ListCount() && lstListOthers->Selected(i))
+            UntickLine(lstListOthers, i);
         return;
     }
-    const int i = lstListOthers->ListIndex();
     if (i < 0 || !lstListOthers->Selected(i))
         return;
     const QString code = ExamCatalogueLine::otherDepartmentCode(lstListOthers->List(i));
@@ -1092,6 +1105,9 @@ void frmFinal::ResetOrdersGrid()
     for (int c : { int(OrderLine::List), int(OrderLine::String), int(OrderLine::ListIndex) })
         g->setColWidth(c, 0);
     g->setRedraw(true);
+    // an emptied grid starts at its first column, wherever the nurse had scrolled
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->minimum());
+    g->verticalScrollBar()->setValue(g->verticalScrollBar()->minimum());
 }
 
 int frmFinal::AddOrderLine(const OrderLine& line, int columns)

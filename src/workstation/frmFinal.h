@@ -259,6 +259,15 @@ public:
     static QString ClosedAccountMessage();
     static QString CashBasisMessage(const QString& departmentCode);
 
+    // ---- another patient opened while the window is open ----
+    // Whether the window holds the patient last chosen in the patient list.
+    bool ShowsChosenPatient() const;
+    // Whether the window may leave its patient: when the orders grid holds unsaved
+    // lines the nurse is asked first ("Discard the unsaved requests of ...?").
+    bool MayLeavePatient();
+    // Loads the patient chosen in the patient list in place of the one shown.
+    void LoadChosenPatient();
+
 public Q_SLOTS:
     void Timer1_Timer();
     void tabSSTab1_Click(int previousTab);

@@ -103,8 +103,11 @@ frmSearchPatient::frmSearchPatient()
     root->setSpacing(px(100));
 
     auto* column = new QWidget(this);
+    column->setObjectName(QStringLiteral("column"));
     column->setFixedWidth(px(3315));
     column->setMinimumHeight(px(6600));
+    // The white panel reaches the window's bottom whatever its height.
+    column->installEventFilter(this);
     root->addWidget(column);
 
     Label1 = new QLabel(QStringLiteral("Patient Searching"), column);
@@ -463,12 +466,48 @@ bool frmSearchPatient::rowMayOpen(QTreeWidgetItem* row)
 
 void frmSearchPatient::openWorkstation(int tab)
 {
+    // An open workstation takes the newly chosen patient, unless the nurse keeps
+    // the unsaved orders of the one it shows.
+    if (ui::Forms::isLoaded<frmFinal>()) {
+        frmFinal* open = ui::Forms::get<frmFinal>();
+        if (!open->ShowsChosenPatient()) {
+            if (!open->MayLeavePatient()) {
+                selectPatient(open->txtPno->text(), open->txtId->text(), CurrentPatient::Kind);
+                return;
+            }
+            open->LoadChosenPatient();
+        }
+    }
     CurrentPatient::SetReloadFlags();
     frmFinal* f = ui::Forms::get<frmFinal>();   // loads it for the chosen patient when it is not open
     f->tabSSTab1->setTab(tab);
     ui::showChild(f);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget()))
         sub->showMaximized();
+}
+
+void frmSearchPatient::selectPatient(const QString& hospitalNumber, const QString& admissionNumber,
+                                     PatientTypes::Kind kind)
+{
+    CurrentPatient::SelectedHospitalNumber = hospitalNumber;
+    CurrentPatient::SelectedAdmissionNumber = admissionNumber;
+    CurrentPatient::SelectedKind = kind;
+    for (int i = 1; i <= ListView1->ListItemCount(); ++i) {
+        QTreeWidgetItem* row = ListView1->ListItem(i);
+        if (row->text(0).trimmed() == hospitalNumber.trimmed()
+            && ui::ListView::SubItem(row, 1).trimmed() == admissionNumber.trimmed() && RowKind(row) == kind) {
+            ListView1->setSelectedItem(row);
+            ListView1->scrollToItem(row);
+            return;
+        }
+    }
+    // The list no longer shows him: no other row may stay chosen.
+    ListView1->setSelectedItem(nullptr);
+    CurrentPatient::SelectedHospitalNumber = hospitalNumber;
+    CurrentPatient::SelectedAdmissionNumber = admissionNumber;
+    CurrentPatient::SelectedKind = kind;
+    setLinksEnabled(false);
+    SyncLedgerEntries();
 }
 
 void frmSearchPatient::openRow()
@@ -532,6 +571,10 @@ void frmSearchPatient::Frame3_MouseMove()
 
 bool frmSearchPatient::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && watched == Picture1->parentWidget()) {
+        Picture1->resize(Picture1->width(), qMax(0, Picture1->parentWidget()->height() - Picture1->y()));
+        return false;
+    }
     if (event->type() == QEvent::MouseMove) {
         const int i = Label7.indexOf(static_cast<QLabel*>(watched));
         if (i >= 0)

@@ -102,6 +102,8 @@ private:
     void selectionChanged();
     bool rowMayOpen(QTreeWidgetItem* row);
     void openWorkstation(int tab);
+    // Selects the row of this patient again (the workstation kept him).
+    void selectPatient(const QString& hospitalNumber, const QString& admissionNumber, PatientTypes::Kind kind);
     void openRow();
     void setLinksEnabled(bool on);
 

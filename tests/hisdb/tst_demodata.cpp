@@ -88,9 +88,12 @@ void TestDemoData::referencesResolve_data()
     QTest::newRow("out-patient without patient")
         << "SELECT count(*) FROM PATIENT_DATA..tbOutPatient o LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum "
            "WHERE m.HospNum IS NULL";
-    QTest::newRow("patient record without admission")
+    QTest::newRow("patient record of neither an admission nor a visit")
         << "SELECT count(*) FROM PATIENT_DATA..tbpatient2 p LEFT JOIN PATIENT_DATA..tbPatient a ON a.IdNum = p.Idnum "
-           "WHERE a.IdNum IS NULL";
+           "LEFT JOIN PATIENT_DATA..tbOutPatient o ON o.IdNum = p.Idnum WHERE a.IdNum IS NULL AND o.IdNum IS NULL";
+    QTest::newRow("out-patient visit without patient record")
+        << "SELECT count(*) FROM PATIENT_DATA..tbOutPatient o LEFT JOIN PATIENT_DATA..tbpatient2 p ON p.Idnum = o.IdNum "
+           "WHERE p.Idnum IS NULL";
     QTest::newRow("unknown room")
         << "SELECT count(*) FROM PATIENT_DATA..tbPatient a LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = a.RoomID "
            "WHERE a.RoomID IS NOT NULL AND r.RoomID IS NULL";
@@ -157,6 +160,13 @@ void TestDemoData::outPatientsCoverTheCases()
 {
     QVERIFY(count(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE BillingDate IS NULL")) >= 5);
     QVERIFY(count(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE BillingDate IS NOT NULL")) >= 5);
+    // open visits may order common exams; one of them billing put on cash basis
+    QVERIFY(count(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbOutPatient o JOIN PATIENT_DATA..tbpatient2 p ON "
+                                 "p.Idnum = o.IdNum WHERE o.BillingDate IS NULL AND p.Okeylab = 1 AND p.Okeyxray = 1 "
+                                 "AND p.Okeyultra = 1")) >= 5);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbOutPatient o JOIN PATIENT_DATA..tbpatient2 p ON "
+                                  "p.Idnum = o.IdNum WHERE o.BillingDate IS NULL AND p.Okeylab = 0 AND o.PatientType = 'O'")),
+             1);
     // out-patient registration numbers are never numeric, so the two kinds cannot be confused
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbOutPatient WHERE IdNum NOT GLOB '*[^0-9]*'")), 0);
     // walk-in patients on their own account

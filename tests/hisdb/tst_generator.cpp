@@ -69,6 +69,9 @@ void TestGenerator::rowsHangTogether_data()
     QTest::newRow("admission without patient record")
         << "SELECT count(*) FROM PATIENT_DATA..tbPatient a LEFT JOIN PATIENT_DATA..tbpatient2 p ON p.Idnum = a.IdNum "
            "WHERE p.Idnum IS NULL AND a.IdNum >= '3000000'";
+    QTest::newRow("out-patient visit without patient record")
+        << "SELECT count(*) FROM PATIENT_DATA..tbOutPatient o LEFT JOIN PATIENT_DATA..tbpatient2 p ON p.Idnum = o.IdNum "
+           "WHERE p.Idnum IS NULL AND o.IdNum >= '700000'";
     QTest::newRow("out-patient without patient")
         << "SELECT count(*) FROM PATIENT_DATA..tbOutPatient o LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum "
            "WHERE m.HospNum IS NULL";

@@ -2,6 +2,7 @@
 #include "requests/frmRemarks.h"
 #include "TestSupport.h"
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void scheduleCannotBeChosen();
     void remarksStopAtOneHundredCharacters();
     void enterKeyMovesOnWithoutClosing();
+    void finishedFromTheKeyboard();
+    void captionsAreWhole();
     void escapeDoesNotClose();
     void scheduleFillsRemarksUntilAPriorityIsClicked();
 };
@@ -121,6 +124,39 @@ void TestRemarks::enterKeyMovesOnWithoutClosing()
     QVERIFY(!dlg.txtRemarks->hasFocus());
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dlg.Command1));
     QCOMPARE(dlg.txtRemarks->text(), QStringLiteral("bring films"));
+}
+
+// Opened as the workstation opens it: the focus starts in the remarks box, Return
+// moves on to the Enter button, and Return there closes the dialog.
+void TestRemarks::finishedFromTheKeyboard()
+{
+    ModalScript modal;
+    QString focusAtStart;
+    modal.then([&](QDialog* d) {
+        auto* r = qobject_cast<frmRemarks*>(d);
+        d->show();
+        if (!QTest::qWaitForWindowActive(d))
+            return -1;
+        focusAtStart = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        QTest::keyClicks(QApplication::focusWidget(), "bring films");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (QApplication::focusWidget() != r->Command1)
+            return -2;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        return d->result();
+    });
+    frmRemarks::Ask();
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(frmRemarks::RequestRemarks, QStringLiteral("bring films"));
+    QCOMPARE(frmRemarks::StatFlag, QStringLiteral("N"));
+    QCOMPARE(focusAtStart, QStringLiteral("txtRemarks"));
+}
+
+void TestRemarks::captionsAreWhole()
+{
+    frmRemarks dlg;
+    for (QLabel* l : { dlg.Label1, dlg.Label2, dlg.lblRemarks })
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(l->text()));
 }
 
 void TestRemarks::escapeDoesNotClose()

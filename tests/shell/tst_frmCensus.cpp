@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMdiArea>
+#include "workstation/frmFinal.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void everyViewOpensAnotherWindow();
     void missingFileIsExplained();
     void insideTheMainWindow();
+    void otherWindowsStayAsTheyWere_data();
+    void otherWindowsStayAsTheyWere();
 
 private:
     frmCensus* open();
@@ -240,6 +244,68 @@ void TestFrmCensus::insideTheMainWindow()
     QCOMPARE(Module1::CurrentReport, current);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!alive);
+
+    ui::Forms::unloadAll();
+    Global::ReleaseSession();
+    Global::DbConnection = &m_db->conn();
+}
+
+void TestFrmCensus::otherWindowsStayAsTheyWere_data()
+{
+    QTest::addColumn<bool>("workstation");   // the workstation is open over the list
+    QTest::addColumn<bool>("byStation");
+    QTest::newRow("patient list, census grouped by station") << false << true;
+    QTest::newRow("list and workstation, census grouped by station") << true << true;
+    QTest::newRow("list and workstation, alphabetical census") << true << false;
+}
+
+void TestFrmCensus::otherWindowsStayAsTheyWere()
+{
+    QFETCH(bool, workstation);
+    QFETCH(bool, byStation);
+    TestDb db(true);
+    Global::DataFolder = db.dir();
+    frmMain* main = startSignedIn();
+    QVERIFY(main);
+    main->resize(1280, 900);
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
+    if (workstation) {
+        list->ListView1->setCurrentItem(list->ListView1->topLevelItem(0));
+        MessageScript msgs;
+        msgs.acceptAll();
+        list->ListView1_DblClick();
+        QVERIFY(ui::Forms::isLoaded<frmFinal>());
+        QCoreApplication::processEvents();
+    }
+    QMdiArea* mdi = ui::Forms::mdiArea();
+    struct Was { QPointer<QMdiSubWindow> sub; bool maximized; QRect geometry; };
+    QList<Was> before;
+    for (QMdiSubWindow* sub : mdi->subWindowList())
+        if (sub->isVisible())
+            before << Was{ sub, sub->isMaximized(), sub->geometry() };
+    QVERIFY(!before.isEmpty());
+    QMdiSubWindow* activeBefore = mdi->activeSubWindow();
+
+    main->mnuCensus->trigger();
+    ui::Forms::get<frmCensus>()->optCensus[byStation ? 1 : 0]->setChecked(true);
+    ui::Forms::get<frmCensus>()->cmdView->click();
+    const QList<frmReport*> shown = main->findChildren<frmReport*>();
+    QCOMPARE(shown.size(), 1);
+    auto* reportSub = qobject_cast<QMdiSubWindow*>(shown.first()->parentWidget());
+    QVERIFY(reportSub);
+    QVERIFY(reportSub->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(50);
+
+    for (const Was& w : before) {
+        QVERIFY(w.sub);
+        QVERIFY(w.sub->isVisible());
+        QCOMPARE(w.sub->isMaximized(), w.maximized);
+        QCOMPARE(w.sub->geometry(), w.geometry);
+    }
+    QCOMPARE(mdi->activeSubWindow(), activeBefore);
 
     ui::Forms::unloadAll();
     Global::ReleaseSession();

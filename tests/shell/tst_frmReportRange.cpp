@@ -61,6 +61,8 @@ private Q_SLOTS:
     void oneDayRangeShowsThatDay();
     void missingReportFileIsExplained();
     void closeShowsNothing();
+    void returnKey_data();
+    void returnKey();
 
 private:
     frmReportRange* open(int type);
@@ -310,6 +312,40 @@ void TestFrmReportRange::closeShowsNothing()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!alive);
     }
+}
+
+void TestFrmReportRange::returnKey_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("views");
+    QTest::newRow("Return in the start date") << "dtpStartDate" << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter in the end date") << "dtpEndDate" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Return on View") << "cmdView" << int(Qt::Key_Return) << true;
+    QTest::newRow("Return on Close closes") << "cmdClose" << int(Qt::Key_Return) << false;
+}
+
+void TestFrmReportRange::returnKey()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, views);
+    frmReportRange* w = open(2);
+    QPointer<frmReportRange> alive(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto* target = w->findChild<QWidget*>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    Shown shown;
+    ModalScript modal;
+    modal.then(capture(&shown));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(shown.count, views ? 1 : 0);
+    if (views)
+        QCOMPARE(shown.caption, QStringLiteral("Monthly Report"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!alive);   // viewed and closed, or closed
 }
 
 QTEST_MAIN(TestFrmReportRange)

@@ -339,6 +339,8 @@ void TestMainWindow::userSettingsNeedsTheSupervisorPassword_data()
     QTest::newRow("right at once") << QStringList{ "super123" } << false << true;
     QTest::newRow("right at the second asking") << QStringList{ "nope", "super123" } << true << true;
     QTest::newRow("wrong twice") << QStringList{ "nope", "still" } << true << false;
+    QTest::newRow("cancelled at once") << QStringList{ "<cancel>" } << false << false;
+    QTest::newRow("wrong, then cancelled") << QStringList{ "nope", "<cancel>" } << true << false;
 }
 
 void TestMainWindow::userSettingsNeedsTheSupervisorPassword()
@@ -353,6 +355,10 @@ void TestMainWindow::userSettingsNeedsTheSupervisorPassword()
         modal.then([pw](QDialog* d) {
             auto* dlg = qobject_cast<components::SettingsPasswordDialog*>(d);
             dlg->txtSupervisorID->setText(QStringLiteral("9001"));
+            if (pw == QLatin1String("<cancel>")) {
+                dlg->cmdCancel->click();
+                return dlg->result();
+            }
             dlg->txtPassword->setText(pw);
             dlg->cmdOK->click();
             return dlg->result();
@@ -369,6 +375,7 @@ void TestMainWindow::userSettingsNeedsTheSupervisorPassword()
     w->mnuSettings->trigger();
     QVERIFY(modal.allConsumed());
     QCOMPARE(rightsShown, opens);
+    QCOMPARE(messages.seen().size(), refused ? 1 : 0);
     if (refused) {
         QCOMPARE(messages.seen().first().icon(), int(ui::vbCritical));
         QCOMPARE(messages.seen().first().title, QStringLiteral("Tarquel"));
@@ -383,11 +390,19 @@ static QStringList announcement()
 
 void TestMainWindow::pendingNoticesAreAnnounced()
 {
+    frmMain::links().dischargeNotice = [](QString*) { return false; };
     frmMain* w = startSignedIn(); // the demo data hold two notices waiting to be cleared
     QVERIFY(w);
     agent::Character* merlin = w->Agent1->Characters(QStringLiteral("merlin"));
     QVERIFY(merlin);
-    QCOMPARE(merlin->requestLog(), announcement());
+    // hidden after start-up, notices or not: nothing covers the patient list
+    merlin->flush();
+    QVERIFY(!merlin->isShown());
+    QVERIFY(!merlin->requestLog().contains(QStringLiteral("Show")));
+    // first shown once the user has run "Discharge Notice" while notices remain
+    merlin->clearRequestLog();
+    w->mnuDischargeNotice->trigger();
+    QCOMPARE(merlin->requestLog(), (QStringList{ "Stop", "Hide" } + announcement()));
     QVERIFY(w->tmrMerlin.Enabled);
     QVERIFY(w->tmrNotice.Enabled);
     merlin->flush();
@@ -399,9 +414,11 @@ void TestMainWindow::pendingNoticesAreAnnounced()
 
 void TestMainWindow::noNoticeHidesTheAgent()
 {
+    frmMain::links().dischargeNotice = [](QString*) { return false; };
     frmMain* w = startSignedIn();
     QVERIFY(w);
     agent::Character* merlin = w->Agent1->Characters(QStringLiteral("merlin"));
+    w->mnuDischargeNotice->trigger();
     merlin->flush();
     QVERIFY(merlin->isShown());
     m_db->conn().Execute(QStringLiteral("UPDATE Velmora..tbKidneyDischargeNotice SET ClearDate = '2024-01-01 10:00:00'"));
@@ -464,7 +481,10 @@ void TestMainWindow::doubleClickOnlyOnTheCharacter()
     frmMain* w = startSignedIn();
     QVERIFY(w);
     agent::Character* merlin = w->Agent1->Characters(QStringLiteral("merlin"));
+    w->mnuDischargeNotice->trigger();   // the character first shows after this
+    shown = 0;
     merlin->flush();
+    QVERIFY(merlin->isShown());
     QTest::mouseClick(merlin, Qt::LeftButton, {}, QPoint(48, 60));
     QCOMPARE(shown, 0);
     QTest::mouseDClick(merlin, Qt::LeftButton, {}, QPoint(48, 60));

@@ -5,6 +5,9 @@
 #include "shell/Global.h"
 #include "shell/Module1.h"
 #include <QDir>
+#include <QFontMetricsF>
+#include <QImage>
+#include "platform/reports/ReportRenderer.h"
 #include <QTest>
 
 using namespace testsupport;
@@ -20,6 +23,8 @@ private Q_SLOTS:
     void periodTotalsMatchTheTables();
     void emptyPeriodSaysSo_data();
     void emptyPeriodSaysSo();
+    void headingsStandApart_data();
+    void headingsStandApart();
 
 private:
     QString render(const QString& file, const QVariantList& params);
@@ -47,6 +52,16 @@ QString TestUnitReports::render(const QString& file, const QVariantList& params)
     const QString text = reports::documentText(*reports::renderReport(Module1::CurrentReport));
     Module1::CurrentReport.reset();
     return text;
+}
+
+// The parameter values the report range window gives each period report.
+static QVariantList periodParams(const QString& file, const QString& start, const QString& end)
+{
+    if (file == "KidneyAudit.rpt")
+        return { start, end };
+    if (file == "Monthly_Report.rpt")
+        return { "Velmora General Hospital", "12 Riverside Avenue, Velmora", "Velmora Monthly Report", start, end, "K" };
+    return { start, end, "12 Riverside Avenue, Velmora", "VELMORA TRANSACTION REPORT", "K" };
 }
 
 QString TestUnitReports::money(const QString& sql)
@@ -98,13 +113,7 @@ void TestUnitReports::periodTotalsMatchTheTables()
     // The whole demo period, written as the report range window writes dates.
     const QString start = QDate::currentDate().addDays(-60).toString(QStringLiteral("MM/dd/yyyy"));
     const QString end = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
-    QVariantList params;
-    if (file == "KidneyAudit.rpt")
-        params = { start, end };
-    else if (file == "Monthly_Report.rpt")
-        params = { "Velmora General Hospital", "12 Riverside Avenue, Velmora", "Velmora Monthly Report", start, end, "K" };
-    else
-        params = { start, end, "12 Riverside Avenue, Velmora", "VELMORA TRANSACTION REPORT", "K" };
+    const QVariantList params = periodParams(file, start, end);
     const QString expected = file == "KidneyAudit.rpt" ? m_db->scalar(expectedSql).toString() : money(expectedSql);
     QVERIFY(expected != "0" && expected != "0.00");
     const QString text = render(file, params);
@@ -140,9 +149,114 @@ void TestUnitReports::emptyPeriodSaysSo()
     const QString text = render(file, params);
     QVERIFY2(text.contains(message), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("January 15, 2001")), qPrintable(text));
+    // Totals of an empty period read 0, never blank.
+    const QStringList lines = text.split('\n');
+    for (const QString& l : lines)
+        if (l.endsWith(QLatin1Char(':')) || l.endsWith(QLatin1String(":  /")) || l.endsWith(QLatin1String(" /")))
+            QFAIL(qPrintable(QStringLiteral("a blank total: \"%1\"").arg(l)));
+    if (file == "Monthly_Report.rpt") {
+        QVERIFY2(text.contains(QStringLiteral("Dialysis sessions charged:  0\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("in-patients / out-patients:  0 / 0\n")), qPrintable(text));
+    }
     // The heading still names the hospital (read apart from the rows).
     if (file != "Monthly_Report.rpt")
         QVERIFY2(text.startsWith(QStringLiteral("Velmora General Hospital\n")), qPrintable(text));
+}
+
+namespace {
+
+// Where a text op's words stand, in millimetres, in the report's own font.
+struct Extent {
+    double left, right;
+    bool cut;
+};
+
+Extent extentOf(const reports::TextOp& t, const QString& text)
+{
+    static QImage device = [] {
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.setDotsPerMeterX(int(300 / 0.0254));
+        img.setDotsPerMeterY(int(300 / 0.0254));
+        return img;
+    }();
+    QFont f(t.font.family);
+    f.setPointSizeF(t.font.size);
+    f.setBold(t.font.bold);
+    f.setItalic(t.font.italic);
+    const double w = QFontMetricsF(f, &device).horizontalAdvance(text) * 25.4 / 300.0;
+    const QRectF r = t.rect;
+    double left = r.left();
+    if (t.align & Qt::AlignRight)
+        left = r.right() - w;
+    else if (t.align & Qt::AlignHCenter)
+        left = r.center().x() - w / 2;
+    return { left, left + w, w > r.width() + 0.01 };
+}
+
+} // namespace
+
+void TestUnitReports::headingsStandApart_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("heading");   // a heading of the row of column headings
+    QTest::addColumn<QString>("column");    // a column whose values must never be cut ("" none)
+    QTest::newRow("census") << "CensusAll.rpt" << "Sex/Age" << "";
+    QTest::newRow("census by station") << "CensusStation.rpt" << "Sex/Age" << "";
+    QTest::newRow("audit") << "KidneyAudit.rpt" << "Since / by" << "Since / by";
+    QTest::newRow("adjustment") << "AdjustmentReport.rpt" << "Slip" << "";
+    QTest::newRow("daily transaction") << "DailyTransactionReport.rpt" << "Posted by" << "";
+    QTest::newRow("monthly") << "Monthly_Report.rpt" << "Cancelled" << "";
+}
+
+void TestUnitReports::headingsStandApart()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, heading);
+    QFETCH(QString, column);
+    const QString start = QDate::currentDate().addYears(-2).toString(QStringLiteral("MM/dd/yyyy"));
+    const QString end = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    const QVariantList params = file.startsWith("Census") ? QVariantList() : periodParams(file, start, end);
+    Module1::OpenReport(Module1::ReportPath(file), params);
+    const auto doc = reports::renderReport(Module1::CurrentReport);
+    Module1::CurrentReport.reset();
+    QVERIFY(!doc->pages.empty());
+
+    // the row of column headings on the first page: each heading whole, and apart
+    std::vector<const reports::TextOp*> texts;
+    for (const auto& op : doc->pages.front().ops)
+        if (const auto* t = std::get_if<reports::TextOp>(&op))
+            texts.push_back(t);
+    const auto head = std::find_if(texts.begin(), texts.end(), [&](const reports::TextOp* t) { return t->text == heading; });
+    QVERIFY2(head != texts.end(), qPrintable(heading));
+    std::vector<const reports::TextOp*> row;
+    for (const reports::TextOp* t : texts)
+        if (qAbs(t->rect.top() - (*head)->rect.top()) < 0.5)
+            row.push_back(t);
+    std::sort(row.begin(), row.end(), [](auto* a, auto* b) { return a->rect.left() < b->rect.left(); });
+    QVERIFY(row.size() >= 4);
+    for (size_t i = 0; i < row.size(); ++i) {
+        const Extent e = extentOf(*row[i], row[i]->text);
+        QVERIFY2(!e.cut, qPrintable(QStringLiteral("\"%1\" is cut").arg(row[i]->text)));
+        if (i + 1 < row.size()) {
+            const Extent next = extentOf(*row[i + 1], row[i + 1]->text);
+            QVERIFY2(next.left - e.right >= 1.0, qPrintable(QStringLiteral("\"%1\" runs into \"%2\" (%3 mm apart)")
+                                                                .arg(row[i]->text, row[i + 1]->text)
+                                                                .arg(next.left - e.right)));
+        }
+    }
+
+    // the column's values, on every page, whole
+    if (column.isEmpty())
+        return;
+    const double x = (*head)->rect.left();
+    int values = 0;
+    for (const auto& page : doc->pages)
+        for (const auto& op : page.ops)
+            if (const auto* t = std::get_if<reports::TextOp>(&op); t && qAbs(t->rect.left() - x) < 0.01 && t->text != column) {
+                ++values;
+                QVERIFY2(!extentOf(*t, t->text).cut, qPrintable(QStringLiteral("\"%1\" is cut").arg(t->text)));
+            }
+    QVERIFY(values > 10);
 }
 
 QTEST_MAIN(TestUnitReports)

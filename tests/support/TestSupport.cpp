@@ -1,4 +1,10 @@
 #include "TestSupport.h"
+#include <QSet>
+#include <QMultiMap>
+#include <QKeySequence>
+#include <QTabBar>
+#include <QLabel>
+#include <QAbstractButton>
 #include "hisdb/EmbeddedDatabases.h"
 #include <QTest>
 
@@ -118,6 +124,58 @@ ModalScript& ModalScript::then(Step step)
 {
     m_steps.append(std::move(step));
     return *this;
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+QStringList sharedMnemonics(QWidget* scope, bool tabsYield)
+{
+    QMultiMap<QString, QString> owners;   // letter -> captions
+    QSet<QString> tabLetters;
+    auto letter = [](const QString& text) {
+        const QKeySequence k = QKeySequence::mnemonic(text);
+        return k.isEmpty() ? QString() : k.toString().section(QLatin1Char('+'), -1).toUpper();
+    };
+    for (QAbstractButton* b : scope->findChildren<QAbstractButton*>())
+        if (b->isVisible() && !letter(b->text()).isEmpty())
+            owners.insert(letter(b->text()), b->text());
+    for (QLabel* l : scope->findChildren<QLabel*>())
+        if (l->isVisible() && l->buddy() && !letter(l->text()).isEmpty())
+            owners.insert(letter(l->text()), l->text());
+    for (QTabBar* t : scope->findChildren<QTabBar*>()) {
+        if (!t->isVisible())
+            continue;
+        for (int i = 0; i < t->count(); ++i) {
+            const QString k = letter(t->tabText(i));
+            if (k.isEmpty())
+                continue;
+            if (tabsYield)
+                tabLetters.insert(k);
+            else
+                owners.insert(k, t->tabText(i));
+        }
+    }
+    QStringList shared;
+    for (const QString& k : owners.uniqueKeys()) {
+        const QStringList who = owners.values(k);
+        if (who.size() > 1)
+            shared << k + QStringLiteral(": ") + who.join(QStringLiteral(", "));
+    }
+    // a tab letter shared by two tabs is a clash too
+    if (tabsYield) {
+        QMultiMap<QString, QString> tabs;
+        for (QTabBar* t : scope->findChildren<QTabBar*>())
+            if (t->isVisible())
+                for (int i = 0; i < t->count(); ++i)
+                    if (!letter(t->tabText(i)).isEmpty())
+                        tabs.insert(letter(t->tabText(i)), t->tabText(i));
+        for (const QString& k : tabs.uniqueKeys())
+            if (tabs.values(k).size() > 1)
+                shared << k + QStringLiteral(": ") + tabs.values(k).join(QStringLiteral(", "));
+    }
+    return shared;
 }
 
 } // namespace testsupport

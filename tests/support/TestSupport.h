@@ -30,6 +30,12 @@ private:
     std::unique_ptr<db::Connection> m_conn;
 };
 
+// The letters that two controls shown in `scope` share as their mnemonic (buttons,
+// check and option boxes, labels of a buddy, tabs of the tab bars shown), each as
+// "S: &Save, &Send Requests". A tab may share its letter with a button of its own
+// page (the button wins there); `tabsYield` leaves those out.
+QStringList sharedMnemonics(QWidget* scope, bool tabsYield = true);
+
 // Scripts the message boxes: each expected message is matched (text contains
 // `contains`) and answered in order; every message is recorded. A message that
 // was not expected fails the running test.

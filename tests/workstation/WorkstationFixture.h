@@ -5,7 +5,7 @@
 //   H1 Dela Cruz, Juan Santos  in-patient 5001 current (room 301, class C, diet,
 //                              bill 1500 + doctor's fee), 5002 previous
 //   H2 Dela Paz, Maria         in-patient 5003 current, account closed, no bill
-//   H3 Reyes, Ana Lim          out-patient 7001B current (bill 300), 7004B previous
+//   H3 Reyes, Ana Lim          out-patient 7001B current (bill 300, cleared), 7004B previous
 //   H4 Walker, Tom             out-patient 7002B walk-in on his own account
 //   H5 Omar, Ben               out-patient 7003B current, account closed
 //   (H6)                       in-patient 5009 whose patient master is missing
@@ -45,6 +45,9 @@ inline void seedWorkstation(db::Connection& c)
         "('5009','H6','2026-01-12 10:00:00',NULL,NULL,'205','D2',NULL,'50','H6',NULL,'1','','','',1,1,1,1,1,1,1,1,1)");
     run("INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra, DietID) VALUES "
         "('5001',1,1,1,'RD'), ('5003',1,1,1,NULL)");
+    // billing keeps the same record for an out-patient visit
+    run("INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra, DietID) VALUES "
+        "('7001B',1,1,1,NULL), ('7002B',1,1,1,NULL), ('7003B',1,1,1,NULL), ('7004B',1,1,1,NULL)");
     run("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AccountNum, PatientType, DoctorID1, DoctorID2, "
         "DoctorID3, AdmDate, DcrDate, BillingDate, Company, Age, ChiefComplaint, HowAdmitted, BloodPressure, "
         "Temperature, Weight) VALUES "

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void outPatientAccountIsHisVisit_data();
     void outPatientAccountIsHisVisit();
     void otherDepartmentRefusals();
+    void outPatientOrdersACommonExam_data();
+    void outPatientOrdersACommonExam();
     void searchButtons_data();
     void searchButtons();
     void summaryNumbersOnlyItsLines();
@@ -108,6 +110,9 @@ private Q_SLOTS:
     void diagnosisCodeSearch();
     void clinicalTextIsAppendedInItsFont();
     void exitAnsweredNo();
+    void keyboard_data();
+    void keyboard();
+    void noSharedMnemonicsOnAnyTab();
     void exitShowsThePatientListReset();
 
 private:
@@ -472,8 +477,43 @@ void TestFrmFinal::outPatientAccountIsHisVisit()
     tickByMouse(f->lstListOthers, ct);
     QVERIFY(msgs.allConsumed());
     QCOMPARE(msgs.seen().size(), closed ? 1 : 0);
-    // closed: the line keeps the tick the nurse gave it; open: taken back (no picker yet)
-    QCOMPARE(f->lstListOthers->SelCount(), closed ? 1 : 0);
+    // refused or not (no picker yet), the tick is taken back
+    QCOMPARE(f->lstListOthers->SelCount(), 0);
+}
+
+void TestFrmFinal::outPatientOrdersACommonExam_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("column");   // the clearance column of the list
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("laboratory") << "lstListLaboratory" << "Okeylab" << true;
+    QTest::newRow("x-ray") << "lstListXray" << "Okeyxray" << true;
+    QTest::newRow("ultrasound") << "lstListUltra" << "Okeyultra" << true;
+    QTest::newRow("visit on cash basis") << "lstListXray" << "Okeyxray" << false;
+}
+
+void TestFrmFinal::outPatientOrdersACommonExam()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, column);
+    QFETCH(bool, cleared);
+    m_db->conn().Execute(QStringLiteral("UPDATE PATIENT_DATA..tbpatient2 SET %1 = ? WHERE Idnum = '7001B'").arg(column),
+                         { cleared ? 1 : 0 });
+    frmFinal* f = open("7001B", "H3", Kind::OutPatient);
+    ui::CheckList* l = f->CatalogueList(list);
+    QVERIFY(l && l->ListCount() > 0);
+    MessageScript msgs;
+    ModalScript modal;
+    if (cleared)
+        modal.then([](QDialog* d) { d->accept(); return int(QDialog::Accepted); });
+    else
+        msgs.expect("The patient's account has been placed under cash basis by the Billing Officer.");
+    tickByMouse(l, 0);
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(modal.shown(), cleared ? 1 : 0);
+    QCOMPARE(f->OrderLineCount(), cleared ? 1 : 0);
+    QCOMPARE(l->SelCount(), cleared ? 1 : 0);
+    m_db->conn().Execute(QStringLiteral("UPDATE PATIENT_DATA..tbpatient2 SET %1 = 1").arg(column));
 }
 
 void TestFrmFinal::otherDepartmentRefusals()
@@ -675,6 +715,72 @@ void TestFrmFinal::clinicalTextIsAppendedInItsFont()
     f->rtbClinical->setTextCursor(c);
     Module1::AppendClinicalText("Mr. ", 9, "Arial", 0, false, true);
     QCOMPARE(f->rtbClinical->toPlainText(), QStringLiteral("NAME: Mr. Dela Cruz"));
+}
+
+void TestFrmFinal::keyboard_data()
+{
+    QTest::addColumn<int>("tab");          // the tab on show when the key comes
+    QTest::addColumn<QString>("focus");    // the control that has the focus ("" keeps it)
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("message");  // the message the key leads to, "" none
+    QTest::addColumn<int>("tabAfter");
+    QTest::newRow("Alt+S on the requests tab presses Save") << int(frmFinal::TabRequests) << "" << int(Qt::Key_S)
+                                                            << int(Qt::AltModifier) << "No data to be saved!"
+                                                            << int(frmFinal::TabRequests);
+    QTest::newRow("Alt+S on another tab shows the requests tab") << int(frmFinal::TabProfile) << "" << int(Qt::Key_S)
+                                                                 << int(Qt::AltModifier) << "" << int(frmFinal::TabRequests);
+    QTest::newRow("Return on Save") << int(frmFinal::TabRequests) << "cmdSave" << int(Qt::Key_Return) << 0
+                                    << "No data to be saved!" << int(frmFinal::TabRequests);
+    QTest::newRow("Enter on the exit button") << int(frmFinal::TabRequests) << "cmdExit" << int(Qt::Key_Enter)
+                                              << int(Qt::KeypadModifier) << "Do you want to Exit?"
+                                              << int(frmFinal::TabRequests);
+    QTest::newRow("Return on the tracking tab's exit button") << int(frmFinal::TabActivity) << "cmdView(1)" << int(Qt::Key_Return) << 0
+                                       << "Do you want to Exit?" << int(frmFinal::TabActivity);
+}
+
+void TestFrmFinal::keyboard()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, message);
+    QFETCH(int, tabAfter);
+    frmFinal* f = open("5001", "H1", Kind::InPatient);
+    f->resize(1200, 800);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    // the work starts in the first catalogue, not in a header box
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->lstListLaboratory));
+    f->tabSSTab1->setTab(tab);
+    if (!focus.isEmpty()) {
+        auto* w = f->findChild<QWidget*>(focus);
+        QVERIFY(w);
+        w->setFocus();
+    }
+    MessageScript msgs;
+    if (!message.isEmpty())
+        msgs.expect(message, ui::vbNo);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().size(), message.isEmpty() ? 0 : 1);
+    QCOMPARE(f->tabSSTab1->Tab(), tabAfter);
+}
+
+void TestFrmFinal::noSharedMnemonicsOnAnyTab()
+{
+    frmFinal* f = open("5001", "H1", Kind::InPatient);
+    f->resize(1200, 800);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    for (int tab = 0; tab < f->tabSSTab1->Tabs(); ++tab) {
+        MessageScript msgs;
+        msgs.acceptAll();
+        f->tabSSTab1->setTab(tab);
+        const QStringList shared = sharedMnemonics(f);
+        QVERIFY2(shared.isEmpty(), qPrintable(f->tabSSTab1->TabCaption(tab) + ": " + shared.join("; ")));
+    }
 }
 
 void TestFrmFinal::exitAnsweredNo()

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void priceFollowsTheRateClass_data();
     void priceFollowsTheRateClass();
     void anExamAlreadyOrderedIsNotAddedTwice();
+    void anOrderedExamThatBecamePendingLeavesTheGrid();
     void xrayAndUltrasoundLines();
     void orderedTickedSavedAndCancelled();
     void nextSaveAfterARoomTransferUsesTheNewRoom();
@@ -69,6 +70,8 @@ private Q_SLOTS:
 private:
     void tick(ui::CheckList* list, int index, bool on);
     int indexOf(ui::CheckList* list, const QString& description);
+    // A request of this admission already pending (sent from another workstation).
+    void pendingRequest(const QString& code, const QString& dept, const QString& when);
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Session> m_session;
     frmFinal* f = nullptr;
@@ -132,17 +135,27 @@ int TestFrmFinalOrdering::indexOf(ui::CheckList* list, const QString& descriptio
     return -1;
 }
 
+void TestFrmFinalOrdering::pendingRequest(const QString& code, const QString& dept, const QString& when)
+{
+    RequestLine l;
+    l.hospitalNumber = "000123";
+    l.admissionNumber = "24000077";
+    l.itemCode = code;
+    l.department = dept;
+    l.requestDateTime = when;
+    m_db->conn().Execute(l.call());
+}
+
 void TestFrmFinalOrdering::gatesInTheirOrder_data()
 {
     QTest::addColumn<QVariant>("record");      // patient record's Okeylab; invalid: no record row
     QTest::addColumn<bool>("closed");          // the admission is billed
     QTest::addColumn<int>("admissionFlag");    // the admission's Okeylab
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("stillTicked");
-    QTest::newRow("no patient record, everything refused") << QVariant() << true << 0 << kRecordCash << true;
-    QTest::newRow("record on cash basis") << QVariant(0) << true << 0 << kRecordCash << true;
-    QTest::newRow("closed account next") << QVariant(1) << true << 0 << kClosed << true;
-    QTest::newRow("admission on cash basis last") << QVariant(1) << false << 0 << admissionCash("Laboratory") << false;
+    QTest::newRow("no patient record, everything refused") << QVariant() << true << 0 << kRecordCash;
+    QTest::newRow("record on cash basis") << QVariant(0) << true << 0 << kRecordCash;
+    QTest::newRow("closed account next") << QVariant(1) << true << 0 << kClosed;
+    QTest::newRow("admission on cash basis last") << QVariant(1) << false << 0 << admissionCash("Laboratory");
 }
 
 void TestFrmFinalOrdering::gatesInTheirOrder()
@@ -151,7 +164,6 @@ void TestFrmFinalOrdering::gatesInTheirOrder()
     QFETCH(bool, closed);
     QFETCH(int, admissionFlag);
     QFETCH(QString, message);
-    QFETCH(bool, stillTicked);
     db::Connection& c = m_db->conn();
     if (record.isValid())
         c.Execute("UPDATE PATIENT_DATA..tbpatient2 SET Okeylab = ?", { record });
@@ -174,7 +186,9 @@ void TestFrmFinalOrdering::gatesInTheirOrder()
     QVERIFY(f->mshflexOrders->IsEmpty());
     const int now = indexOf(f->lstListLaboratory, "Creatinine");
     QCOMPARE(f->lstListLaboratory->List(now), line);
-    QCOMPARE(f->lstListLaboratory->Selected(now), stillTicked);
+    // a refused tick is taken back: the list shows no order that does not exist
+    QVERIFY(!f->lstListLaboratory->Selected(now));
+    QCOMPARE(f->lstListLaboratory->SelCount(), 0);
 }
 
 void TestFrmFinalOrdering::clearanceIsReadForEveryTick()
@@ -229,13 +243,7 @@ void TestFrmFinalOrdering::untickAlwaysWithdrawsTheOrder()
 
 void TestFrmFinalOrdering::pendingExamIsRefused()
 {
-    RequestLine earlier;
-    earlier.hospitalNumber = "000123";
-    earlier.admissionNumber = "24000077";
-    earlier.itemCode = "21";
-    earlier.department = "LB";
-    earlier.requestDateTime = "03/07/2024 02:05:09 PM";
-    m_db->conn().Execute(earlier.call());
+    pendingRequest("21", "LB", "03/07/2024 02:05:09 PM");
 
     MessageScript msgs;
     msgs.expect("The same exam had been requested at...03/07/2024 2:05:09 PM   and it is Pending...");
@@ -335,15 +343,35 @@ void TestFrmFinalOrdering::anExamAlreadyOrderedIsNotAddedTwice()
     QVERIFY(f->lstListLaboratory->Selected(i));
 }
 
+void TestFrmFinalOrdering::anOrderedExamThatBecamePendingLeavesTheGrid()
+{
+    MessageScript msgs;
+    ModalScript modal;
+    modal.then(remarks(false, "")).then(remarks(false, ""));
+    const int cbc = indexOf(f->lstListLaboratory, "Complete blood count");
+    const int crea = indexOf(f->lstListLaboratory, "Creatinine");
+    tick(f->lstListLaboratory, cbc, true);
+    tick(f->lstListLaboratory, crea, true);
+    QCOMPARE(f->OrderLineCount(), 2);
+    // another workstation sends the creatinine meanwhile
+    pendingRequest("21", "LB", "03/07/2024 02:05:09 PM");
+    msgs.expect("The same exam had been requested at...03/07/2024 2:05:09 PM");
+    f->lstListLaboratory->setListIndex(cbc);
+    f->lstListLaboratory->setListIndex(crea);   // the nurse comes back to the ticked line
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(f->OrderLineCount(), 1);
+    QVERIFY(f->OrderLineAt(1).description.startsWith("Complete blood count"));
+    QVERIFY(!f->lstListLaboratory->Selected(indexOf(f->lstListLaboratory, "Creatinine")));
+    QVERIFY(f->lstListLaboratory->Selected(indexOf(f->lstListLaboratory, "Complete blood count")));
+    // Save sends the complete blood count only
+    f->cmdSave_Click();
+    QCOMPARE(m_db->scalar("SELECT group_concat(ItemID) FROM STATION..tbNurseLogBook WHERE ItemID <> '21' OR "
+                          "RequestDate <> '2024-03-07 14:05:09'").toString(), QStringLiteral("1"));
+}
+
 void TestFrmFinalOrdering::xrayAndUltrasoundLines()
 {
-    RequestLine pendingUs;
-    pendingUs.hospitalNumber = "000123";
-    pendingUs.admissionNumber = "24000077";
-    pendingUs.itemCode = "12";
-    pendingUs.department = "US";
-    pendingUs.requestDateTime = "03/07/2024 08:00:00 AM";
-    m_db->conn().Execute(pendingUs.call());
+    pendingRequest("12", "US", "03/07/2024 08:00:00 AM");
     MessageScript msgs;
     msgs.expect("The same exam had been requested at...03/07/2024 8:00:00 AM");
     ModalScript modal;
@@ -374,7 +402,7 @@ void TestFrmFinalOrdering::orderedTickedSavedAndCancelled()
     QCOMPARE(pending->Rows(), 3);
     QCOMPARE(pending->TextMatrix(2, 1), QStringLiteral("Chest pa"));
     pending->setRow(2);
-    msgs.expect("Are you sure you want to Cancel this request?", ui::vbYes);
+    msgs.expect("Cancel the request for Chest pa of ", ui::vbYes);
     emit pending->DblClick();
     QCOMPARE(pending->Rows(), 2);
     QCOMPARE(pending->TextMatrix(1, 1), QStringLiteral("Creatinine"));

@@ -8,9 +8,16 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
+#include "workstation/RequestSaving.h"
 #include "workstation/RequestTracking.h"
 #include "workstation/frmFinal.h"
+#include <QApplication>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
+#include "platform/db/BusyWait.h"
+#include "platform/ui/BusyFeedback.h"
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -25,6 +32,9 @@ private Q_SLOTS:
     void threeOrdersAreSavedInRowOrder();
     void typedQuantityAndApostrophesAreKept();
     void anErrorAtTheThirdKeepsTheOrders();
+    void aFailureAfterTheCommitSendsNothingTwice();
+    void theGridShowsItsFirstColumnAfterASave();
+    void aBusyDatabaseIsSaidAndNothingTypedIsLost();
     void roomTransferDropsTheOrdersAndReloadsTheHeader();
     void trackingListsAfterASave();
     void cancellingAPendingRequest();
@@ -192,6 +202,87 @@ void TestFrmFinalSaving::anErrorAtTheThirdKeepsTheOrders()
     QVERIFY(f->mshflexOrders->IsEmpty());
 }
 
+void TestFrmFinalSaving::aFailureAfterTheCommitSendsNothingTwice()
+{
+    order(f->lstListLaboratory, "lstListLaboratory", 0);
+    order(f->lstListXray, "lstListXray", 0);
+    // the bill total is read only once the requests are committed
+    m_db->conn().Execute("ALTER TABLE BILLING.tbBillDailyBill RENAME TO tbBillDailyBill_away");
+    {
+        MessageScript msgs;
+        msgs.expect(RequestSaving::SavedButNotRefreshedPrefix);
+        f->cmdSave_Click();
+        QVERIFY(msgs.allConsumed());
+        QVERIFY(!msgs.texts().join('\n').contains(RequestSaving::SaveErrorPrefix));
+    }
+    QCOMPARE(stored().size(), 2);
+    QVERIFY(f->mshflexOrders->IsEmpty());
+    QCOMPARE(f->lstListLaboratory->SelCount() + f->lstListXray->SelCount(), 0);
+    // a second Save has nothing to send
+    MessageScript msgs;
+    msgs.expect(RequestSaving::NoDataMessage);
+    f->cmdSave_Click();
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(stored().size(), 2);
+}
+
+void TestFrmFinalSaving::theGridShowsItsFirstColumnAfterASave()
+{
+    f->resize(900, 600);
+    f->show();
+    order(f->lstListLaboratory, "lstListLaboratory", 0);
+    QScrollBar* h = f->mshflexOrders->horizontalScrollBar();
+    QTRY_VERIFY(h->maximum() > 0);
+    h->setValue(h->maximum());   // the nurse scrolled to the remarks
+    MessageScript msgs;
+    f->cmdSave_Click();
+    QCOMPARE(stored().size(), 1);
+    QCOMPARE(h->value(), h->minimum());
+    QCOMPARE(f->mshflexOrders->columnAt(0), 0);
+}
+
+void TestFrmFinalSaving::aBusyDatabaseIsSaidAndNothingTypedIsLost()
+{
+    QMainWindow main;   // the program's frame, whose status bar takes the note
+    main.show();
+    order(f->lstListLaboratory, "lstListLaboratory", 0, "fasting");
+    order(f->lstListXray, "lstListXray", 0);
+    // another workstation's save holds the database
+    std::unique_ptr<db::Connection> other = m_db->openAnother();
+    other->BeginTrans();
+    other->Execute("UPDATE BUILD_FILE..tbCoRoom SET StationID = StationID");
+    m_db->conn().setCommandTimeout(1);
+    QStringList during;
+    db::BusyObserver shown = db::setBusyObserver(nullptr);
+    QVERIFY(shown);   // the windows' feedback is installed
+    db::setBusyObserver([&](bool waiting) {
+        shown(waiting);
+        const QCursor* c = QApplication::overrideCursor();
+        during << QStringLiteral("%1|%2|%3").arg(waiting ? "waiting" : "done",
+                                                 c && c->shape() == Qt::WaitCursor ? "hourglass" : "arrow",
+                                                 main.statusBar()->currentMessage());
+    });
+    {
+        MessageScript msgs;
+        msgs.expect("Error While Saving Request  The database is busy with another workstation's work. Please try again. ");
+        f->cmdSave_Click();
+        QVERIFY(msgs.allConsumed());
+    }
+    db::setBusyObserver(shown);
+    QCOMPARE(during, (QStringList{ QStringLiteral("waiting|hourglass|") + QString::fromLatin1(ui::BusyNote),
+                                   QStringLiteral("done|arrow|") }));
+    QVERIFY(!QApplication::overrideCursor());
+    // nothing typed is lost: the orders and their ticks wait for the next Save
+    QCOMPARE(f->OrderLineCount(), 2);
+    QCOMPARE(f->OrderLineAt(1).remarks, QStringLiteral("fasting"));
+    QCOMPARE(f->lstListLaboratory->SelCount() + f->lstListXray->SelCount(), 2);
+    QVERIFY(stored().isEmpty());
+    other->RollbackTrans();
+    MessageScript msgs;
+    f->cmdSave_Click();
+    QCOMPARE(stored().size(), 2);
+}
+
 void TestFrmFinalSaving::roomTransferDropsTheOrdersAndReloadsTheHeader()
 {
     f->txtRoom->setText("205");
@@ -235,9 +326,7 @@ void TestFrmFinalSaving::trackingListsAfterASave()
     QCOMPARE(column(1, RequestTracking::Code), (QStringList{ "1", "1" }));
     QCOMPARE(column(1, RequestTracking::Qty), (QStringList{ "1", "1" }));
     QCOMPARE(column(1, RequestTracking::RequestedBy), (QStringList{ "Maria Reyes", "Maria Reyes" }));
-    QVERIFY(!column(1, RequestTracking::LogKey).contains(QString()));
     QCOMPARE(column(0, RequestTracking::Description), QStringList{ "Blood urea nitrogen" });
-    QCOMPARE(f->mshflexProcessed[1]->ColWidth(RequestTracking::LogKey), 0);
 }
 
 void TestFrmFinalSaving::cancellingAPendingRequest()
@@ -251,15 +340,24 @@ void TestFrmFinalSaving::cancellingAPendingRequest()
     }
     ui::FlexGrid* pending = f->mshflexProcessed[1];
     QCOMPARE(pending->Rows(), 4);
-    const QString key = pending->TextMatrix(2, RequestTracking::LogKey);
+    QCOMPARE(pending->TextMatrix(2, RequestTracking::Description), QStringLiteral("Complete blood count"));
+    const QString when = pending->TextMatrix(2, RequestTracking::RequestTime);
     pending->setRow(2);
     MessageScript msgs;
-    msgs.expect("Are you sure you want to Cancel this request?", ui::vbYes);
+    msgs.expect("Cancel the request for Complete blood count of " + when + "?", ui::vbYes);
+    m_db->conn().setRecording(true);
     emit pending->DblClick();
+    const QStringList log = m_db->conn().statementLog();
+    m_db->conn().setRecording(false);
     QVERIFY(msgs.allConsumed());
     QCOMPARE(msgs.seen().first().style, int(ui::vbQuestion + ui::vbYesNo));
+    // the hospital's procedure takes eight values, on every backend
+    const QStringList calls = log.filter("Nurse_UpdateNurseLogBook");
+    QCOMPARE(calls.size(), 1);
+    QVERIFY2(calls.first().contains("'000123','24000077','1','LB','" + when + "',' ','"), qPrintable(calls.first()));
+    QVERIFY2(calls.first().endsWith("','1001'"), qPrintable(calls.first()));
     db::Recordset rs = m_db->conn().Execute("SELECT RecordStatus, CancelBy, ItemID, RevenueID FROM STATION..tbNurseLogBook "
-                                            "WHERE LogID = ?", { key.toLongLong() });
+                                            "WHERE RevenueID = 'LB' AND ItemID = '1'");
     QCOMPARE(rs.Text("RecordStatus"), QStringLiteral("C"));
     QCOMPARE(rs.Text("CancelBy"), QStringLiteral("1001"));
     QCOMPARE(rs.Text("RevenueID") + rs.Text("ItemID"), QStringLiteral("LB1"));
@@ -279,7 +377,7 @@ void TestFrmFinalSaving::cancellingNeedsAYes()
     m_db->conn().Execute("INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, RequestDate, RevenueID, "
                          "Description) VALUES ('000123','24000077','12','2024-03-01 09:00:00','US','Whole abdomen')");
     MessageScript msgs;
-    msgs.expect("Are you sure", ui::vbNo);
+    msgs.expect("Cancel the request for Chest pa of ", ui::vbNo);
     f->mshflexProcessed[1]->setRow(1);
     emit f->mshflexProcessed[1]->DblClick();
     QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNurseLogBook WHERE RecordStatus = ' '").toInt(), 2);
@@ -296,7 +394,7 @@ void TestFrmFinalSaving::aRequestNoLongerPendingIsNotCancelled()
     // x-ray takes the request while the list still shows it pending
     m_db->conn().Execute("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'P', ProcessDate = '2024-03-01 10:00:00'");
     MessageScript msgs;
-    msgs.expect("Are you sure", ui::vbYes);
+    msgs.expect("Cancel the request for Chest pa", ui::vbYes);
     msgs.expect(RequestTracking::NothingCancelledMessage);
     f->mshflexProcessed[1]->setRow(1);
     emit f->mshflexProcessed[1]->DblClick();

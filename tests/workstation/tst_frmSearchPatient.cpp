@@ -8,9 +8,13 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
 #include "shell/Global.h"
 #include "shell/frmMain.h"
 #include "shell/frmReport.h"
+#include "common/OrderLine.h"
+#include "platform/ui/CheckList.h"
+#include "platform/ui/FlexGrid.h"
 #include "workstation/frmFinal.h"
 #include "workstation/frmSearchPatient.h"
 #include <QAction>
@@ -62,6 +66,8 @@ private Q_SLOTS:
     void sortingReversesTheDirection();
     void openByEachRoad_data();
     void openByEachRoad();
+    void anotherPatientWhileTheWorkstationIsOpen_data();
+    void anotherPatientWhileTheWorkstationIsOpen();
     void refusedOpenings_data();
     void refusedOpenings();
     void selectionByKeyboardChoosesThePatient();
@@ -69,9 +75,14 @@ private Q_SLOTS:
     void ledgerEntriesFollowTheSelection();
     void rowKindIsKeptOverTheOption();
     void showingTheOpenListBringsItToTheFront();
+    void noSharedMnemonics();
+    void leftPanelFollowsTheHeight_data();
+    void leftPanelFollowsTheHeight();
 
 private:
     void selectRow(const QString& admission);
+    // Opens the selected row by a road: "dblclick", "key" or "link0".."link2".
+    void openBy(const QString& road);
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Session> m_session;
     frmSearchPatient* w = nullptr;
@@ -108,6 +119,18 @@ void TestFrmSearchPatient::selectRow(const QString& admission)
     QVERIFY2(row, qPrintable(admission));
     w->ListView1->setCurrentItem(row);
     w->ListView1_Click();
+}
+
+void TestFrmSearchPatient::openBy(const QString& road)
+{
+    if (road == "dblclick") {
+        w->ListView1_DblClick();
+    } else if (road == "key") {
+        int k = ui::vbKeyReturn;
+        w->ListView1_KeyPress(k);
+    } else {
+        w->Label7_Click(road.right(1).toInt());
+    }
 }
 
 void TestFrmSearchPatient::loadingListsCurrentInPatients()
@@ -290,14 +313,7 @@ void TestFrmSearchPatient::openByEachRoad()
     selectRow("5001");
     CurrentPatient::ReloadLabResults = false;
     CurrentPatient::RadiologySection.clear();
-    if (road == "dblclick") {
-        w->ListView1_DblClick();
-    } else if (road == "key") {
-        int k = 'a';
-        w->ListView1_KeyPress(k);
-    } else {
-        w->Label7_Click(road.right(1).toInt());
-    }
+    openBy(road);
     QVERIFY(ui::Forms::isLoaded<frmFinal>());
     frmFinal* f = ui::Forms::get<frmFinal>();
     f->Timer1->stop();
@@ -307,6 +323,70 @@ void TestFrmSearchPatient::openByEachRoad()
     QVERIFY(f->isVisible());
     QVERIFY(CurrentPatient::ReloadLabResults);
     QCOMPARE(CurrentPatient::RadiologySection, road == "link1" ? QStringLiteral("XR") : QString());
+}
+
+void TestFrmSearchPatient::anotherPatientWhileTheWorkstationIsOpen_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("unsaved");   // the first patient has an order not yet saved
+    QTest::addColumn<int>("answer");     // to "Discard the unsaved requests ...?"
+    QTest::addColumn<bool>("switched");
+    QTest::newRow("double-click, nothing unsaved") << "dblclick" << false << 0 << true;
+    QTest::newRow("Enter, unsaved orders discarded") << "key" << true << int(ui::vbYes) << true;
+    QTest::newRow("link, unsaved orders kept") << "link0" << true << int(ui::vbNo) << false;
+    QTest::newRow("results link, nothing unsaved") << "link1" << false << 0 << true;
+}
+
+void TestFrmSearchPatient::anotherPatientWhileTheWorkstationIsOpen()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, unsaved);
+    QFETCH(int, answer);
+    QFETCH(bool, switched);
+    selectRow("5001");
+    w->ListView1_DblClick();
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    f->Timer1->stop();
+    f->Timer1_Timer();
+    QCOMPARE(f->txtPatient->text(), QStringLiteral("Dela Cruz ,Juan Santos"));
+    if (unsaved) {
+        f->lstListLaboratory->item(0)->setCheckState(Qt::Checked);
+        f->AddOrderLine(OrderLine::fromCatalogue(f->lstListLaboratory->List(0), "lstListLaboratory", 0, " 250", "N", ""));
+    }
+
+    // back in the list (the workstation stays open), the nurse opens another patient
+    frmSearchPatient::ShowList();
+    selectRow("5003");
+    QCOMPARE(CurrentPatient::SelectedAdmissionNumber, QStringLiteral("5003"));
+    MessageScript msgs;
+    if (unsaved)
+        msgs.expect("Discard the unsaved requests of Dela Cruz ,Juan Santos?", answer);
+    openBy(road);
+    QVERIFY(msgs.allConsumed());
+    if (unsaved)
+        QCOMPARE(msgs.seen().first().style, int(ui::vbQuestion + ui::vbYesNo));
+    QCOMPARE(ui::Forms::get<frmFinal>(), f);
+    if (switched) {
+        QCOMPARE(f->txtId->text(), QStringLiteral("5003"));
+        QCOMPARE(f->txtPno->text(), QStringLiteral("H2"));
+        QVERIFY(f->mshflexOrders->IsEmpty());
+        QCOMPARE(f->lstListLaboratory->SelCount(), 0);
+        QCOMPARE(f->txtPatient->text().trimmed(), QString());   // nothing of the first patient meanwhile
+        f->Timer1->stop();
+        f->Timer1_Timer();
+        QCOMPARE(f->txtPatient->text(), QStringLiteral("Dela Paz ,Maria "));
+        QCOMPARE(CurrentPatient::SelectedAdmissionNumber, QStringLiteral("5003"));
+    } else {
+        QCOMPARE(f->txtId->text(), QStringLiteral("5001"));
+        QCOMPARE(f->txtPatient->text(), QStringLiteral("Dela Cruz ,Juan Santos"));
+        QCOMPARE(f->OrderLineCount(), 1);
+        QCOMPARE(f->lstListLaboratory->SelCount(), 1);
+        // the list and the ledger name him again
+        QVERIFY(w->ListView1->SelectedItem());
+        QCOMPARE(w->ListView1->SelectedItem()->text(1), QStringLiteral("5001"));
+        QCOMPARE(CurrentPatient::SelectedAdmissionNumber, QStringLiteral("5001"));
+        QCOMPARE(CurrentPatient::SelectedHospitalNumber, QStringLiteral("H1"));
+    }
 }
 
 void TestFrmSearchPatient::refusedOpenings_data()
@@ -334,14 +414,7 @@ void TestFrmSearchPatient::refusedOpenings()
     selectRow(admission);
     MessageScript msgs;
     msgs.expect(message);
-    if (road == "dblclick") {
-        w->ListView1_DblClick();
-    } else if (road == "key") {
-        int k = ui::vbKeyReturn;
-        w->ListView1_KeyPress(k);
-    } else {
-        w->Label7_Click(road.right(1).toInt());
-    }
+    openBy(road);
     QVERIFY(msgs.allConsumed());
     QCOMPARE(msgs.seen().first().text, message);
     QCOMPARE(msgs.seen().first().title, QStringLiteral("Message"));
@@ -447,6 +520,34 @@ void TestFrmSearchPatient::showingTheOpenListBringsItToTheFront()
     frmSearchPatient::ShowList();
     QCOMPARE(ui::Forms::get<frmSearchPatient>(), w);
     QCOMPARE(w->txtSearch[0]->text(), QStringLiteral("Dela"));   // not loaded again
+}
+
+void TestFrmSearchPatient::noSharedMnemonics()
+{
+    w->setParent(nullptr);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QStringList shared = sharedMnemonics(w);
+    QVERIFY2(shared.isEmpty(), qPrintable(shared.join("; ")));
+}
+
+void TestFrmSearchPatient::leftPanelFollowsTheHeight_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::newRow("taller than designed") << 900;
+    QTest::newRow("as designed") << ui::twipsToPx(6990);
+}
+
+void TestFrmSearchPatient::leftPanelFollowsTheHeight()
+{
+    QFETCH(int, height);
+    w->setParent(nullptr);
+    w->resize(1000, height);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    // the white panel ends where the window does, as the list does
+    QCOMPARE(w->Picture1->mapTo(w, QPoint(0, w->Picture1->height())).y(), w->height());
+    QCOMPARE(w->ListView1->height(), w->height());
 }
 
 QTEST_MAIN(TestFrmSearchPatient)

@@ -14,10 +14,11 @@ class TestRequestTracking : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void layout();
+    void widthsFollowTheListOnFirstShow();
     void rowsAreAppendedByCountingThem();
     void emptyResultLeavesOneBlankRowDisabled();
     void aGridWithRowsIsEnabledAgain();
-    void cancellationNamesTheLineByItsKey();
+    void cancellationSendsTheEightValuesOfTheRow();
     void cancellationErrorRollsBack();
 
 private:
@@ -26,12 +27,11 @@ private:
 
 db::Recordset TestRequestTracking::result(const QList<QStringList>& rows)
 {
-    QStringList names = fieldNames();
-    names << KeyField;
+    const QStringList names = fieldNames();
     QVector<QVector<QVariant>> data;
     for (const QStringList& r : rows) {
         QVector<QVariant> row;
-        for (const QString& v : r)
+        for (const QString& v : r.mid(0, names.size()))
             row << (v == "<null>" ? QVariant() : QVariant(v));
         data << row;
     }
@@ -47,7 +47,7 @@ void TestRequestTracking::layout()
     g.setTextMatrix(1, 2, "old");
     resetGrid(g);
     QCOMPARE(g.Rows(), 2);
-    QCOMPARE(g.Cols(), 12);
+    QCOMPARE(g.Cols(), 11);
     QCOMPARE(g.TextMatrix(1, 2), QString());
     QCOMPARE(g.TextMatrix(0, Description), QStringLiteral("ITEM DESCRIPTION") + QString(37, ' '));
     QCOMPARE(g.TextMatrix(0, Code), QStringLiteral("Code"));
@@ -57,7 +57,23 @@ void TestRequestTracking::layout()
     QCOMPARE(g.ColWidth(Qty), qRound(w / 13.0));
     QCOMPARE(g.ColWidth(RequestTime), g.ColWidth(0) + 2000);
     QCOMPARE(g.ColWidth(ResultBy), qRound(w / 5.0));
-    QCOMPARE(g.ColWidth(LogKey), 0);
+}
+
+void TestRequestTracking::widthsFollowTheListOnFirstShow()
+{
+    // laid out while its tab is hidden: the grid has no size of its own yet
+    QWidget page;
+    auto* g = new ui::FlexGrid(&page);
+    resetGrid(*g);
+    page.resize(ui::twipsToPx(5715), ui::twipsToPx(2415));
+    g->setGeometry(0, 0, ui::twipsToPx(5715), ui::twipsToPx(2415));
+    page.show();
+    const int w = g->Width();
+    QVERIFY(w > 5000);
+    for (int c : { int(Qty), int(Dept), int(Code) })
+        QCOMPARE(g->ColWidth(c), qRound(w / 13.0));
+    QCOMPARE(g->ColWidth(RequestedBy), qRound(w / 5.0));
+    QCOMPARE(g->ColWidth(Description), g->ColWidth(0) + 3000);
 }
 
 void TestRequestTracking::rowsAreAppendedByCountingThem()
@@ -77,7 +93,6 @@ void TestRequestTracking::rowsAreAppendedByCountingThem()
     QCOMPARE(g.TextMatrix(1, Code), QStringLiteral("21"));
     QCOMPARE(g.TextMatrix(2, Description), QStringLiteral("Chest pa"));
     QCOMPARE(g.TextMatrix(3, Qty), QStringLiteral("2"));
-    QCOMPARE(g.TextMatrix(3, LogKey), QStringLiteral("9"));
     QCOMPARE(seen, (QList<int>{ 33, 66, 100 }));
     QVERIFY(g.isEnabled());
 }
@@ -107,7 +122,7 @@ void TestRequestTracking::aGridWithRowsIsEnabledAgain()
     QVERIFY(g.isEnabled());
 }
 
-void TestRequestTracking::cancellationNamesTheLineByItsKey()
+void TestRequestTracking::cancellationSendsTheEightValuesOfTheRow()
 {
     TestDb t;
     RequestLine l;
@@ -116,20 +131,22 @@ void TestRequestTracking::cancellationNamesTheLineByItsKey()
     l.itemCode = "21";
     l.department = "LB";
     l.requestDateTime = "03/07/2024 02:05:09 PM";
-    const qlonglong first = t.conn().Execute(l.call()).Int("LogID");
-    const qlonglong second = t.conn().Execute(l.call()).Int("LogID"); // same exam, same second
+    t.conn().Execute(l.call());
+    l.requestDateTime = "03/07/2024 03:00:00 PM";
+    t.conn().Execute(l.call());
 
     ui::FlexGrid g;
     resetGrid(g);
     db::Recordset rs = result({
-        { "Creatinine", "1", "LB", "03/07/2024 02:05:09 PM", "21", "", "", "", "", "", QString::number(first) },
-        { "Creatinine", "1", "LB", "03/07/2024 02:05:09 PM", "21", "", "", "", "", "", QString::number(second) },
+        { "Creatinine", "1", "LB", "03/07/2024 02:05:09 PM", "21", "", "", "", "", "" },
+        { "Creatinine", "1", "LB", "03/07/2024 03:00:00 PM", "21", "", "", "", "", "" },
     });
     fillGrid(g, rs);
+    QCOMPARE(cancelQuestion(g, 2), QStringLiteral("Cancel the request for Creatinine of 03/07/2024 03:00:00 PM?"));
     const db::SpCall call = cancelCall(g, 2, "000123", "24000077", QDateTime(QDate(2024, 3, 8), QTime(9, 0)), "1002");
-    QCOMPARE(call.values.mid(0, 8), (QStringList{ "000123", "24000077", "21", "LB", "03/07/2024 02:05:09 PM", " ",
-                                                  "03/08/2024 09:00:00 AM", "1002" }));
-    QCOMPARE(call.values.value(8), QString::number(second));
+    QCOMPARE(call.name, QStringLiteral("STATION..Nurse_UpdateNurseLogBook"));
+    QCOMPARE(call.values, (QStringList{ "000123", "24000077", "21", "LB", "03/07/2024 03:00:00 PM", " ",
+                                        "03/08/2024 09:00:00 AM", "1002" }));
     QCOMPARE(CancelRequest(t.conn(), call), 1);
     QVERIFY(!t.conn().InTransaction());
     QCOMPARE(t.scalar("SELECT group_concat(RecordStatus, '|') FROM (SELECT RecordStatus FROM STATION..tbNurseLogBook "
@@ -141,7 +158,7 @@ void TestRequestTracking::cancellationNamesTheLineByItsKey()
 void TestRequestTracking::cancellationErrorRollsBack()
 {
     TestDb t;
-    db::SpCall bad("STATION..Nurse_UpdateNurseLogBook", { "000123", "24000077", "21", "LB", "", " ", "not a time", "1002", "1" });
+    db::SpCall bad("STATION..Nurse_UpdateNurseLogBook", { "000123", "24000077", "21", "LB", "03/07/2024 02:05:09 PM", " ", "not a time", "1002" });
     QVERIFY_THROWS_EXCEPTION(db::DbError, CancelRequest(t.conn(), bad));
     QVERIFY(!t.conn().InTransaction());
 }

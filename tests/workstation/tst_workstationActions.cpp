@@ -241,11 +241,13 @@ void TestWorkstationActions::accountGates_data()
     // out-patient with an open visit: no billing record, yet he reaches the entries
     for (int b : { 1, 2, 5, F6, F7 }) {
         const QString w = b == 1 || b == F6 ? "pharmacy" : b == 5 ? "charges" : "central supply";
-        QTest::addRow("out-patient open, button %d", b) << "7001B" << "H3" << out << "" << b << w << "" << 0;
+        QTest::addRow("out-patient open, button %d", b) << "7001B" << "H3" << out
+                                                        << "DELETE FROM PATIENT_DATA..tbpatient2 WHERE Idnum = '7001B'" << b
+                                                        << w << "" << 0;
     }
     // his clearance flag, if billing kept one, does not stop the requests
     QTest::newRow("out-patient with a cash-basis flag") << "7001B" << "H3" << out
-        << "INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, OkeyPH) VALUES ('7001B', 0)" << 1 << "pharmacy" << "" << 0;
+        << "UPDATE PATIENT_DATA..tbpatient2 SET OkeyPH = 0 WHERE Idnum = '7001B'" << 1 << "pharmacy" << "" << 0;
     // an out-patient whose visit is billed
     for (int b : { 1, 2, 3 })
         QTest::addRow("out-patient billed, button %d", b) << "7003B" << "H5" << out << "" << b << "" << closed << excl;

@@ -3,14 +3,17 @@
 // Requests"; the header loads and an exam ticked in a catalogue becomes an
 // order line; F11 shows the statement of account. With
 // TARQUEL_WORKSTATION_SCREENSHOTS set to a folder (run under xvfb-run), the
-// screen is saved there as patient-list.png, workstation.png and statement.png.
+// screen is saved there as patient-list.png, remarks.png, workstation.png,
+// tracking.png and statement.png.
 #include "Session.h"
 #include "TestSupport.h"
 #include "common/CurrentPatient.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
 #include "requests/frmRemarks.h"
 #include "shell/Global.h"
 #include "shell/frmMain.h"
@@ -18,6 +21,7 @@
 #include "platform/reports/ReportViewer.h"
 #include "workstation/frmFinal.h"
 #include "workstation/frmSearchPatient.h"
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,13 +80,19 @@ void TestWorkstationScreenshot::demoPatientOnTheWorkstation()
     // an x-ray exam ticked: remarks asked, then its order line with its price
     {
         ModalScript modal;
-        modal.then([](QDialog* d) {
+        modal.then([this](QDialog* d) {
             auto* r = qobject_cast<frmRemarks*>(d);
             if (!r)
                 return int(QDialog::Rejected);
-            r->txtRemarks->setText(QStringLiteral("before dialysis"));
-            r->Command1->click();
-            return int(QDialog::Accepted);
+            // worked from the keyboard, as the nurse does: typed, Return, Return
+            d->show();
+            if (!QTest::qWaitForWindowExposed(d) || d->focusWidget() != r->txtRemarks)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(d->focusWidget(), QStringLiteral("before dialysis"));
+            shoot(d, QStringLiteral("remarks.png"));
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+            return r->result();
         });
         MessageScript messages;
         messages.acceptAll();
@@ -92,6 +102,27 @@ void TestWorkstationScreenshot::demoPatientOnTheWorkstation()
     QCOMPARE(f->OrderLineCount(), 1);
     QCOMPARE(f->OrderLineAt(1).remarks, QStringLiteral("before dialysis"));
     shoot(main, QStringLiteral("workstation.png"));
+
+    // saved with Alt+S, the request waits in the pending list of the tracking tab
+    {
+        MessageScript messages;
+        messages.acceptAll();
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+        f->lstListLaboratory->setFocus();
+        QTest::keyClick(f->lstListLaboratory, Qt::Key_S, Qt::AltModifier);
+        QVERIFY(f->mshflexOrders->IsEmpty());
+    }
+    f->tabSSTab1->setTab(frmFinal::TabActivity);
+    QCoreApplication::processEvents();
+    ui::FlexGrid* pending = f->mshflexProcessed[1];
+    QVERIFY(pending->isVisible());
+    QVERIFY(pending->TextMatrix(pending->Rows() - 1, 1).size() > 0);
+    // the narrow columns have their widths on first show: their headings can be read
+    for (int c : { 2, 3, 5 })
+        QVERIFY2(ui::twipsToPx(pending->ColWidth(c)) >= pending->fontMetrics().horizontalAdvance(pending->TextMatrix(0, c)),
+                 qPrintable(pending->TextMatrix(0, c)));
+    shoot(main, QStringLiteral("tracking.png"));
 
     // F11: the statement of account of this patient
     {

@@ -65,33 +65,30 @@ TQ_PROC("STATION..Nurse_CheckPatientRoom")
 }
 
 // Hospital number, admission number, item code, department, request date and
-// time, a blank, cancel date and time, employee, and optionally the log-book key
-// of the line. Marks the pending line cancelled. With the key, exactly that line
-// is meant; without it, the pending line of that item, department and request
-// time. Answers the number of lines cancelled (Cancelled).
+// time, a blank, cancel date and time, employee. Marks cancelled the pending
+// lines of that patient, item, department and request time, and answers how
+// many it marked (Cancelled). Every one of the five key values is required: a
+// blank one would widen the match to lines the nurse never chose.
 TQ_PROC("STATION..Nurse_UpdateNurseLogBook")
 {
+    if (args.size() > 8)
+        throw db::DbError(QStringLiteral("Procedure or function Nurse_UpdateNurseLogBook has too many arguments specified."));
     if (args.size() < 8)
-        throw db::DbError(QStringLiteral("Procedure Nurse_UpdateNurseLogBook expects 8 parameters, %1 given.")
-                              .arg(args.size()));
+        throw db::DbError(QStringLiteral("Procedure or function 'Nurse_UpdateNurseLogBook' expects parameter #%1, "
+                                         "which was not supplied.").arg(args.size() + 1));
+    static const char* const keys[] = { "hospital number", "admission number", "item code", "department",
+                                        "request time" };
+    for (int i = 0; i < 5; ++i)
+        if (db::argAt(args, i).trimmed().isEmpty())
+            throw db::DbError(QStringLiteral("Nurse_UpdateNurseLogBook: the %1 of the request to cancel is empty; "
+                                             "nothing was cancelled.").arg(QString::fromLatin1(keys[i])));
+    const QString requestTime = isoDateTime(args[4], "request time");
     const QString cancelTime = isoDateTime(args[6], "cancel time");
     const QString employee = args[7].trimmed();
-    const QString key = db::argAt(args, 8).trimmed();
-    db::Recordset done;
-    if (!key.isEmpty()) {
-        bool numeric = false;
-        const qlonglong logId = key.toLongLong(&numeric);
-        if (!numeric)
-            throw db::DbError(QStringLiteral("Conversion failed when converting the value '%1' to data type int.").arg(key));
-        done = conn.Execute(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'C', CancelDate = ?, "
-                                           "CancelBy = ? WHERE LogID = ? AND IdNum = ? AND RecordStatus = ' '"),
-                            { cancelTime, employee, logId, rtrim(args[1]) });
-    } else {
-        done = conn.Execute(QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'C', CancelDate = ?, "
-                                           "CancelBy = ? WHERE IdNum = ? AND ItemID = ? AND RevenueID = ? "
-                                           "AND RequestDate = ? AND RecordStatus = ' '"),
-                            { cancelTime, employee, rtrim(args[1]), rtrim(args[2]), rtrim(args[3]),
-                              isoDateTime(args[4], "request time") });
-    }
+    db::Recordset done = conn.Execute(
+        QStringLiteral("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'C', CancelDate = ?, CancelBy = ? "
+                       "WHERE HospNum = ? AND IdNum = ? AND ItemID = ? AND RevenueID = ? AND RequestDate = ? "
+                       "AND RecordStatus = ' '"),
+        { cancelTime, employee, rtrim(args[0]), rtrim(args[1]), rtrim(args[2]), rtrim(args[3]), requestTime });
     return db::Recordset({ QStringLiteral("Cancelled") }, { { QVariant(done.RecordsAffected) } });
 }

@@ -130,11 +130,14 @@ void CurrentUser::EndSession()
 
 bool CurrentUser::checkusersettings()
 {
+    m_settingsCancelled = false;
     if (!m_connected)
         return false;
     SettingsPasswordDialog dlg(parentWidget());
-    if (ui::ShowModal(&dlg) != QDialog::Accepted)
+    if (ui::ShowModal(&dlg) != QDialog::Accepted) {
+        m_settingsCancelled = true;
         return false;
+    }
     const QString supervisor = dlg.supervisorCode().trimmed();
     const QString password = dlg.takePassword();
     if (supervisor.isEmpty())

@@ -42,6 +42,9 @@ public:
 
     // Asks for a supervisor's rights-settings password; true when it is right.
     bool checkusersettings();
+    // Whether the last checkusersettings ended by the user's Cancel (no password
+    // was tried, so there is nothing to refuse).
+    bool settingsCancelled() const { return m_settingsCancelled; }
 
     // The embedded data folder that the log-in offers first.
     void DataFolder(const QString& dir) { m_dataFolder = dir; }
@@ -77,6 +80,7 @@ private:
     QString m_dataFolder;
     QString m_employeeCode, m_employeeName, m_initial;
     QString m_serverName, m_database, m_userId;
+    bool m_settingsCancelled = false;
 };
 
 } // namespace components

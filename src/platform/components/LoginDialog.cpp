@@ -42,7 +42,14 @@ LoginDialog::LoginDialog(CurrentUser* user, QWidget* parent) : QDialog(parent), 
     who->addRow(QStringLiteral("&Employee code:"), txtEmployeeID);
     who->addRow(QStringLiteral("&Password:"), txtPassword);
 
+    cmdDatabase = new QPushButton(QStringLiteral("Data&base..."), this);
+    cmdDatabase->setObjectName(QStringLiteral("cmdDatabase"));
+    cmdDatabase->setCheckable(true);
+    cmdDatabase->setAutoDefault(false);
+    cmdDatabase->setToolTip(QStringLiteral("Where the program signs in: this computer's data folder or a SQL Server"));
     auto* dbBox = new QGroupBox(QStringLiteral("Database"), this);
+    fraDatabase = dbBox;
+    dbBox->setObjectName(QStringLiteral("fraDatabase"));
     optEmbedded = new QRadioButton(QStringLiteral("&Data folder on this computer"), dbBox);
     optEmbedded->setObjectName(QStringLiteral("optEmbedded"));
     lblDataFolder = new QLabel(user->DataFolder(), dbBox);
@@ -77,6 +84,7 @@ LoginDialog::LoginDialog(CurrentUser* user, QWidget* parent) : QDialog(parent), 
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdDatabase);
     buttons->addStretch();
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
@@ -100,7 +108,9 @@ LoginDialog::LoginDialog(CurrentUser* user, QWidget* parent) : QDialog(parent), 
     if (user->DataFolder().isEmpty())
         optServer->setChecked(true);
     optDatabase_Click();
+    showDatabaseChoice(optServer->isChecked());
 
+    connect(cmdDatabase, &QPushButton::toggled, this, &LoginDialog::showDatabaseChoice);
     connect(optEmbedded, &QRadioButton::toggled, this, [this] { optDatabase_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, &LoginDialog::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &LoginDialog::cmdCancel_Click);
@@ -116,6 +126,13 @@ void LoginDialog::optDatabase_Click()
     txtDbUser->setEnabled(server);
     txtDbPassword->setEnabled(server);
     lblDataFolder->setEnabled(!server);
+}
+
+void LoginDialog::showDatabaseChoice(bool on)
+{
+    cmdDatabase->setChecked(on);
+    fraDatabase->setVisible(on);
+    adjustSize();
 }
 
 void LoginDialog::clearSecrets()

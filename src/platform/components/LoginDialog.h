@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +25,11 @@ public:
 
     QLineEdit* txtEmployeeID;
     QLineEdit* txtPassword;
+    // The choice of database sits in a section closed by default: a nurse sees the
+    // employee code and password. It opens by cmdDatabase, and by itself when the
+    // choice needs typing (no data folder, or the server's user and password).
+    QPushButton* cmdDatabase;
+    QGroupBox* fraDatabase;
     QRadioButton* optEmbedded;
     QLabel* lblDataFolder;
     QRadioButton* optServer;
@@ -39,6 +45,7 @@ public Q_SLOTS:
 
 private:
     void optDatabase_Click();
+    void showDatabaseChoice(bool on);
     void clearSecrets();
 
     CurrentUser* m_user;

@@ -1,4 +1,5 @@
 #include "Connection.h"
+#include "BusyWait.h"
 #include "DbError.h"
 #include "Odbc.h"
 #include "ProcRegistry.h"
@@ -133,8 +134,9 @@ void* Connection::sqliteHandle() const
 void Connection::setCommandTimeout(int seconds)
 {
     m_commandTimeout = seconds;
+    // A wait for another workstation's lock is told to the window (BusyWait).
     if (auto* h = static_cast<sqlite3*>(sqliteHandle()))
-        sqlite3_busy_timeout(h, seconds > 0 ? seconds * 1000 : 0x7fffffff);
+        installBusyHandler(h, &m_commandTimeout);
 }
 
 static QVariant fromSqlite(sqlite3_value* v)
@@ -209,8 +211,18 @@ Recordset Connection::run(const QString& sql, const QVariantList& params)
     if (m_recording)
         m_log << sql;
     if (m_kind == Kind::Embedded) {
-        if (auto* h = static_cast<sqlite3*>(sqliteHandle()))
-            return runSqlite(h, sql, params);
+        if (auto* h = static_cast<sqlite3*>(sqliteHandle())) {
+            try {
+                Recordset rs = runSqlite(h, sql, params);
+                endBusyWait();
+                return rs;
+            } catch (const DbError& e) {
+                endBusyWait();
+                if ((sqlite3_extended_errcode(h) & 0xff) == SQLITE_BUSY)
+                    throw DbError(busyErrorText(e.description()));
+                throw;
+            }
+        }
     }
     QSqlQuery q(m_db);
     q.setForwardOnly(true);

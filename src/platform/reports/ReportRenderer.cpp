@@ -375,7 +375,15 @@ struct Renderer::Impl {
         for (const Segment& s : segs) {
             switch (s.kind) {
             case Segment::Literal: out += s.text; break;
-            case Segment::Field: out += formatValue(in.data->field(in.row, s.text), s.format); break;
+            case Segment::Field: {
+                QVariant v = in.data->field(in.row, s.text);
+                // With no row at all (an empty period), a total read from the rows
+                // is a total of nothing: a number format shows it as zero.
+                if (in.row < 0 && v.isNull() && (s.format.startsWith(QLatin1Char('#')) || s.format.startsWith(QLatin1Char('0'))))
+                    v = 0;
+                out += formatValue(v, s.format);
+                break;
+            }
             case Segment::Parameter: {
                 const ParameterField* p = rep.parameterField(s.text);
                 out += p ? formatValue(p->currentValue(), s.format) : QString();

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QToolButton>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,6 +32,28 @@
 namespace reports {
 
 namespace {
+
+// A printer: the sheet going in on top, the body, and the printed sheet coming out.
+QIcon printerIcon()
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(60, 60, 60), 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9, 2.5, 14, 9));            // sheet in
+    p.setBrush(QColor(150, 155, 165));
+    p.drawRoundedRect(QRectF(3, 10.5, 26, 12), 2, 2);   // body
+    p.setBrush(QColor(90, 200, 90));
+    p.drawEllipse(QRectF(23.5, 13, 3, 3));         // power light
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(8, 19.5, 16, 10));           // sheet out
+    p.setPen(QPen(QColor(120, 120, 120), 1));
+    p.drawLine(QPointF(11, 23.5), QPointF(21, 23.5));
+    p.drawLine(QPointF(11, 26.5), QPointF(19, 26.5));
+    return QIcon(pm);
+}
 constexpr int kGap = 12; // grey border around the page, in pixels
 }
 
@@ -100,6 +124,9 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
                     [this] { setDisplayGroupTree(!m_displayTree); });
     m_tree->setCheckable(true);
     m_print = action("cmdPrint", QStyle::SP_FileDialogDetailedView, tr("Print"), [this] { printReport(); }, "document-print");
+    // The style has no printer picture and an icon theme may not either: draw one.
+    if (!QIcon::hasThemeIcon(QStringLiteral("document-print")))
+        m_print->setIcon(printerIcon());
     m_export = action("cmdExport", QStyle::SP_DialogSaveButton, tr("Export to PDF"), [this] { exportReport(); },
                       "document-save-as");
     m_first = action("cmdFirstPage", QStyle::SP_MediaSkipBackward, tr("First Page"), [this] { showPage(1); });
@@ -135,6 +162,9 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     m_toolbar->addAction(m_tree);
     m_toolbar->addSeparator();
     m_toolbar->addAction(m_print);
+    // The button most used says what it does, not only by its picture.
+    if (auto* b = qobject_cast<QToolButton*>(m_toolbar->widgetForAction(m_print)))
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolbar->addAction(m_export);
     m_toolbar->addSeparator();
     m_toolbar->addAction(m_first);

@@ -1,4 +1,6 @@
 #include "Forms.h"
+#include "BusyFeedback.h"
+#include "ButtonKeys.h"
 #include "MsgBox.h"
 #include "platform/db/DbError.h"
 #include <QApplication>
@@ -16,7 +18,12 @@ static QPointer<QMdiArea> g_mdi;
 static ModalHandler g_modal;
 static int g_hourglass = 0;
 
-QPointer<QWidget>& Forms::slot(std::type_index t) { return slots_()[t]; }
+QPointer<QWidget>& Forms::slot(std::type_index t)
+{
+    installButtonKeys();
+    installBusyFeedback();
+    return slots_()[t];
+}
 
 void Forms::unloadSlot(std::type_index t)
 {
@@ -56,6 +63,8 @@ QMdiArea* Forms::mdiArea() { return g_mdi; }
 
 void showChild(QWidget* w)
 {
+    installButtonKeys();
+    installBusyFeedback();
     if (g_mdi && !qobject_cast<QDialog*>(w)) {
         QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         if (!sub) {
@@ -81,6 +90,8 @@ void activateChild(QWidget* w)
 
 int ShowModal(QDialog* dlg)
 {
+    installButtonKeys();
+    installBusyFeedback();
     if (g_modal)
         return g_modal(dlg);
     return dlg->exec();

@@ -1,10 +1,16 @@
 #include "TarquelApplication.h"
+#include "BusyFeedback.h"
+#include "ButtonKeys.h"
 #include "Forms.h"
 #include "platform/db/DbError.h"
 
 namespace ui {
 
-TarquelApplication::TarquelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TarquelApplication::TarquelApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    installButtonKeys();
+    installBusyFeedback();
+}
 
 bool TarquelApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -20,9 +20,10 @@ private Q_SLOTS:
     void price();
     void roomCheck_data();
     void roomCheck();
-    void cancelByKeyTouchesOnlyThatLine();
-    void cancelByRequestTimeWithoutKey();
+    void cancelTouchesOnlyTheMatchingLine();
     void cancelOfALineNoLongerPending();
+    void cancelRefusesABadCall_data();
+    void cancelRefusesABadCall();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -186,46 +187,67 @@ void TestRequestProcs::roomCheck()
     }
 }
 
-static db::SpCall cancelCall(const QString& requestTime, const QString& key)
+static db::SpCall cancelCall(const QString& requestTime, const QString& item = "12", const QString& hospnum = "000123")
 {
-    db::SpCall call("STATION..Nurse_UpdateNurseLogBook",
-                    { "000123", "24000077", "12", "LB", requestTime, " ", "03/08/2024 09:00:00 AM", "1002" });
-    if (!key.isEmpty())
-        call.values << key;
-    return call;
+    return db::SpCall("STATION..Nurse_UpdateNurseLogBook",
+                      { hospnum, "24000077", item, "LB", requestTime, " ", "03/08/2024 09:00:00 AM", "1002" });
 }
 
-void TestRequestProcs::cancelByKeyTouchesOnlyThatLine()
+void TestRequestProcs::cancelTouchesOnlyTheMatchingLine()
 {
-    // Two requests of the same exam in the same second: only the key tells them apart.
     const qlonglong a = append("12", "LB", "03/07/2024 02:05:09 PM");
-    const qlonglong b = append("12", "LB", "03/07/2024 02:05:09 PM");
-    db::Recordset rs = c().Execute(cancelCall("03/07/2024 02:05:09 PM", QString::number(b)));
-    QCOMPARE(rs.Int("Cancelled"), 1);
+    const qlonglong b = append("12", "LB", "03/07/2024 03:00:00 PM");
+    const qlonglong other = append("13", "LB", "03/07/2024 03:00:00 PM");
+    QCOMPARE(c().Execute(cancelCall("03/07/2024 03:00:00 PM")).Int("Cancelled"), 1);
     QCOMPARE(m_db->scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE LogID = ?", { a }).toString(), " ");
+    QCOMPARE(m_db->scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE LogID = ?", { other }).toString(), " ");
     db::Recordset row = c().Execute("SELECT * FROM STATION..tbNurseLogBook WHERE LogID = ?", { b });
     QCOMPARE(row.Text("RecordStatus"), QStringLiteral("C"));
     QCOMPARE(row.Text("CancelDate"), QStringLiteral("2024-03-08 09:00:00"));
     QCOMPARE(row.Text("CancelBy"), QStringLiteral("1002"));
-}
-
-void TestRequestProcs::cancelByRequestTimeWithoutKey()
-{
-    const qlonglong a = append("12", "LB", "03/07/2024 02:05:09 PM");
-    const qlonglong b = append("12", "LB", "03/07/2024 03:00:00 PM");
-    QCOMPARE(c().Execute(cancelCall("03/07/2024 03:00:00 PM", QString())).Int("Cancelled"), 1);
+    // another patient's hospital number with this admission matches nothing
+    QCOMPARE(c().Execute(cancelCall("03/07/2024 02:05:09 PM", "12", "000999")).Int("Cancelled"), 0);
     QCOMPARE(m_db->scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE LogID = ?", { a }).toString(), " ");
-    QCOMPARE(m_db->scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE LogID = ?", { b }).toString(), "C");
 }
 
 void TestRequestProcs::cancelOfALineNoLongerPending()
 {
     const qlonglong a = append("12", "LB", "03/07/2024 02:05:09 PM");
     c().Execute("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'P' WHERE LogID = ?", { a });
-    QCOMPARE(c().Execute(cancelCall("03/07/2024 02:05:09 PM", QString::number(a))).Int("Cancelled"), 0);
+    QCOMPARE(c().Execute(cancelCall("03/07/2024 02:05:09 PM")).Int("Cancelled"), 0);
     QCOMPARE(m_db->scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE LogID = ?", { a }).toString(), "P");
-    // a key of another admission's line cancels nothing either
-    QCOMPARE(c().Execute(cancelCall("", QString::number(a + 100))).Int("Cancelled"), 0);
+}
+
+void TestRequestProcs::cancelRefusesABadCall_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("error");
+    const QStringList good = { "000123", "24000077", "12", "LB", "03/07/2024 02:05:09 PM", " ",
+                               "03/08/2024 09:00:00 AM", "1002" };
+    const char* const names[] = { "hospital number", "admission number", "item code", "department", "request time" };
+    for (int i = 0; i < 5; ++i) {
+        QStringList v = good;
+        v[i] = i == 2 ? QStringLiteral("  ") : QString();
+        QTest::newRow(names[i]) << v << QStringLiteral("the %1 of the request to cancel is empty").arg(names[i]);
+    }
+    QTest::newRow("a ninth value") << (QStringList(good) << "41") << "too many arguments";
+    QTest::newRow("seven values") << good.mid(0, 7) << "expects parameter #8";
+}
+
+void TestRequestProcs::cancelRefusesABadCall()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QString, error);
+    // lines an empty key value would otherwise match: every pending one of the admission
+    for (const char* code : { "12", "13", "14" })
+        append(code, "LB", "03/07/2024 02:05:09 PM");
+    try {
+        c().Execute(db::SpCall("STATION..Nurse_UpdateNurseLogBook", values));
+        QFAIL("the call was taken");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.description().contains(error), qPrintable(e.description()));
+    }
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNurseLogBook WHERE RecordStatus = ' '").toInt(), 3);
 }
 
 QTEST_MAIN(TestRequestProcs)

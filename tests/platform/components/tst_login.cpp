@@ -8,7 +8,9 @@
 #include "platform/components/SettingsPasswordDialog.h"
 #include <QLineEdit>
 #include <QPushButton>
+#include <QGroupBox>
 #include <QRadioButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void settingsPassword_data();
     void settingsPassword();
     void serverPasswordIsNeverHandedOut();
+    void databaseChoiceIsClosedByDefault_data();
+    void databaseChoiceIsClosedByDefault();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -167,6 +171,47 @@ void TestLogin::unopenableServerIsNotATry()
     user.ShowMain();
     QCOMPARE(triesAfterServer, 0);
     QVERIFY(user.Connected());
+}
+
+void TestLogin::databaseChoiceIsClosedByDefault_data()
+{
+    QTest::addColumn<bool>("dataFolder");   // the computer has its data folder
+    QTest::addColumn<bool>("savedServer");  // the server was the last choice
+    QTest::addColumn<bool>("open");
+    QTest::newRow("data folder: a nurse sees employee and password") << true << false << false;
+    QTest::newRow("no data folder: the choice must be made") << false << false << true;
+    QTest::newRow("server: its user and password are typed") << true << true << true;
+}
+
+void TestLogin::databaseChoiceIsClosedByDefault()
+{
+    QFETCH(bool, dataFolder);
+    QFETCH(bool, savedServer);
+    QFETCH(bool, open);
+    {
+        QSettings s(QStringLiteral("tarquel"), QStringLiteral("login"));
+        s.setValue(QStringLiteral("UseServer"), savedServer);
+        s.setValue(QStringLiteral("OdbcConnectionString"),
+                   savedServer ? QStringLiteral("DRIVER={FreeTDS};SERVER=dbhost;DATABASE=VELMORA") : QString());
+    }
+    CurrentUser user;
+    user.DataFolder(dataFolder ? m_db->dir() : QString());
+    components::LoginDialog dlg(&user);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(dlg.txtEmployeeID->isVisible());
+    QVERIFY(dlg.txtPassword->isVisible());
+    QCOMPARE(dlg.fraDatabase->isVisible(), open);
+    QCOMPARE(dlg.txtDbPassword->isVisible(), open);
+    QCOMPARE(dlg.cmdDatabase->isChecked(), open);
+    // the section opens and closes by its button
+    dlg.cmdDatabase->click();
+    QCOMPARE(dlg.fraDatabase->isVisible(), !open);
+    QCOMPARE(dlg.optEmbedded->isVisible(), !open);
+    dlg.cmdDatabase->click();
+    QCOMPARE(dlg.fraDatabase->isVisible(), open);
+    dlg.reject();
+    QSettings(QStringLiteral("tarquel"), QStringLiteral("login")).clear();
 }
 
 void TestLogin::settingsPassword_data()

@@ -6,6 +6,10 @@
 #include "platform/db/SqlDialect.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include <QTest>
+#include "platform/db/BusyWait.h"
+#include <chrono>
+#include <future>
+#include <thread>
 #include <QThread>
 #include <set>
 
@@ -358,10 +362,40 @@ void TestDbLayer::counterWithoutRowIsAnError()
 void TestDbLayer::busyTimeoutFollowsCommandTimeout()
 {
     TestDb t;
-    t.conn().setCommandTimeout(120);
-    QCOMPARE(t.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 120000);
-    t.conn().setCommandTimeout(5);
-    QCOMPARE(t.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
+    QStringList told;
+    const db::BusyObserver before = db::setBusyObserver([&](bool waiting) { told << (waiting ? "waiting" : "done"); });
+    // Another workstation's save holds the database for a moment: the statement
+    // waits for it (the window is told) and then goes through.
+    std::promise<void> locked;
+    std::thread other([&] {
+        std::unique_ptr<db::Connection> c = t.openAnother();
+        c->BeginTrans();
+        locked.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        c->RollbackTrans();
+    });
+    locked.get_future().wait();
+    t.conn().setCommandTimeout(30);
+    t.conn().Execute(QStringLiteral("INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES ('X')"));
+    other.join();
+    QCOMPARE(told, (QStringList{ "waiting", "done" }));
+
+    // Held past the command time-out: the statement gives up and says the database is busy.
+    told.clear();
+    std::unique_ptr<db::Connection> holder = t.openAnother();
+    holder->BeginTrans();
+    t.conn().setCommandTimeout(1);
+    try {
+        t.conn().Execute(QStringLiteral("INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES ('Y')"));
+        QFAIL("the write went through a held lock");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.description().startsWith(
+                     QStringLiteral("The database is busy with another workstation's work. Please try again. ")),
+                 qPrintable(e.description()));
+    }
+    QCOMPARE(told, (QStringList{ "waiting", "done" }));
+    holder->RollbackTrans();
+    db::setBusyObserver(before);
 }
 
 void TestDbLayer::filesKeepTheRollbackJournal()

@@ -15,6 +15,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QStyle>
 #include <QTreeWidget>
 
 using namespace testsupport;
@@ -127,6 +130,7 @@ private Q_SLOTS:
     void viewerShowsFirstPageBeforeTheRest();
     void viewerNavigationAndZoom();
     void viewerPrintsThroughPrintDialog();
+    void printButtonShowsAPrinterAndSaysPrint();
     void viewerExportsPdf();
     void printWithoutDialog();
 
@@ -544,6 +548,23 @@ void TestReportEngine::viewerPrintsThroughPrintDialog()
     v.findChild<QAction*>(QStringLiteral("cmdPrint"))->trigger();
     QVERIFY(modal.allConsumed());
     QVERIFY2(pdfText(out).contains(QStringLiteral("REYES, ANA")), qPrintable(pdfText(out)));
+}
+
+void TestReportEngine::printButtonShowsAPrinterAndSaysPrint()
+{
+    reports::ReportViewer v;
+    auto* print = v.findChild<QAction*>(QStringLiteral("cmdPrint"));
+    QVERIFY(print);
+    QCOMPARE(print->toolTip(), QStringLiteral("Print"));
+    auto* bar = v.findChild<QToolBar*>(QStringLiteral("tbrViewer"));
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(print));
+    QVERIFY(button);
+    QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QCOMPARE(button->text(), QStringLiteral("Print"));
+    // a picture of its own, not the style's list picture it fell back to
+    const QImage shown = print->icon().pixmap(18, 18).toImage();
+    QVERIFY(!shown.isNull());
+    QVERIFY(shown != v.style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(18, 18).toImage());
 }
 
 void TestReportEngine::viewerExportsPdf()

@@ -1,0 +1,84 @@
+#include "ButtonKeys.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcutEvent>
+#include <QTabBar>
+
+namespace ui {
+
+namespace {
+
+class ButtonKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut)
+            return sharedMnemonic(watched, static_cast<QShortcutEvent*>(event));
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (!button)
+            return false;
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
+            return false;
+        if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (e->isAutoRepeat() || !button->isEnabled() || !button->isVisible())
+            return true;
+        button->click();
+        return true;
+    }
+
+private:
+    // A letter shared by a tab and a button of the page on show: the button wins,
+    // as the users expect ("&Save" on the "&Send Requests" tab). Any other sharing
+    // is left to the toolkit's cycling through the controls.
+    static bool sharedMnemonic(QObject* watched, QShortcutEvent* e)
+    {
+        if (!e->isAmbiguous())
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QTabBar*>(w)))
+            return false;
+        // Inside the main window only the child window at work counts.
+        QWidget* scope = w->window();
+        for (QWidget* p = QApplication::focusWidget(); p; p = p->parentWidget())
+            if (qobject_cast<QMdiSubWindow*>(p)) {
+                scope = p;
+                break;
+            }
+        QAbstractButton* only = nullptr;
+        for (QAbstractButton* b : scope->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != e->key())
+                continue;
+            if (only)
+                return false;
+            only = b;
+        }
+        if (!only)
+            return false;
+        only->click();
+        return true;
+    }
+};
+
+} // namespace
+
+void installButtonKeys()
+{
+    static QPointer<ButtonKeys> filter;
+    if (filter || !qApp)
+        return;
+    filter = new ButtonKeys(qApp);
+    qApp->installEventFilter(filter);
+}
+
+} // namespace ui
