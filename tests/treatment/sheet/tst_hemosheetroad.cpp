@@ -460,6 +460,7 @@ void TestHemoSheetRoad::failedSaveKeepsTheSheetAndPrintsNothing()
     MessageScript messages;
     messages.expect(TreatmentRecordSaving::SaveErrorPrefix).expect(TreatmentRecordSaving::SaveErrorPrefix);
     ModalScript modal;
+    w.show();   // keys reach only a button the user can see
     w.cmdDialysis[1]->setFocus();
     QTest::keyClick(w.cmdDialysis[1], Qt::Key_Return);   // Return on the focused button presses it
     w.cmdDialysis[2]->click();
