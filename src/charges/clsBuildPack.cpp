@@ -7,7 +7,9 @@
 #include "platform/db/ServerText.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
 #include "shell/Global.h"
+#include <QVector>
 #include <memory>
 
 clsBuildPack& BuildPack()
@@ -94,5 +96,59 @@ bool clsBuildPack::GetLocationID(const QString& departmentCode)
     if (rs.EOF_())
         return false;
     LocationID = rs.Text("LocationID");
+    return true;
+}
+
+bool clsBuildPack::LoadAssessPackage(const QString& code, ui::FlexGrid& grid, int typedRow)
+{
+    if (Global::PackageLoadCount >= 1) {
+        ui::MsgBox(QStringLiteral("You have already entered a package for this patient..."), ui::vbInformation,
+                   QStringLiteral("Velmora"));
+        return false;
+    }
+    db::Recordset rs = conn().Execute(
+        QStringLiteral("select PackageType, PackageName, PackageCode, PackageAmount, Revenueid, Itemid, "
+                       "ItemDescription, Quantity, Amount from velmora..tbhemopackage where packagecode = ? "
+                       "order by PackageLineID"),
+        { db::withoutTrailingBlanks(code) });
+    if (rs.EOF_())
+        return false;
+    struct PackLine { QString dept, item, description, quantity, amount, code, packageAmount, name; };
+    QVector<PackLine> lines;
+    for (; !rs.EOF_(); rs.MoveNext())
+        lines.push_back({ rs.Text("Revenueid"), rs.Text("Itemid"), rs.Text("ItemDescription"), rs.Text("Quantity"),
+                          rs.Text("Amount"),
+                          rs.Text("PackageType").trimmed() == QLatin1String("0") ? QString() : rs.Text("PackageCode"),
+                          rs.Text("PackageAmount"), rs.Text("PackageName") });
+    if (typedRow >= 1 && typedRow < grid.Rows())
+        grid.setTextMatrix(typedRow, 1, QString());
+    // After the last line entered, wherever it stands: lines typed or left
+    // with gaps above are never overwritten or cut off.
+    int last = 0;
+    for (int r = 1; r < grid.Rows(); ++r)
+        if (!grid.TextMatrix(r, 1).isEmpty())
+            last = r;
+    grid.setRows(last + int(lines.size()) + 2);
+    int row = last + 1;
+    for (const PackLine& l : lines) {
+        const double quantity = Formats::Val(l.quantity);
+        const double amount = Formats::Val(l.amount);
+        for (int c = 0; c < grid.Cols(); ++c)
+            grid.setTextMatrix(row, c, QString());
+        grid.setTextMatrix(row, 1, l.dept);
+        grid.setTextMatrix(row, 2, l.item);
+        grid.setTextMatrix(row, 3, l.description);
+        grid.setTextMatrix(row, 4, Formats::GeneralNumber(amount / (quantity == 0 ? 1 : quantity)));
+        grid.setTextMatrix(row, 5, l.quantity);
+        grid.setTextMatrix(row, 6, l.amount);
+        grid.setTextMatrix(row, 11, l.code);
+        grid.setTextMatrix(row, 12, l.packageAmount);
+        grid.setTextMatrix(row, 13, l.name);
+        grid.setTextMatrix(row, 0, QStringLiteral("*"));
+        ++row;
+    }
+    for (int c = 0; c < grid.Cols(); ++c)
+        grid.setTextMatrix(row, c, QString());
+    ++Global::PackageLoadCount;
     return true;
 }

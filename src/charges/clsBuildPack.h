@@ -43,6 +43,16 @@ public:
     // The same into the charge window's entry grid.
     void LoadPackage(const QString& code);
 
+    // Pours the package's lines into the assessment grid after its last line
+    // with a department (the typed code in `typedRow` is not a line and gives
+    // its row up), with one empty row after them: "*", department, item,
+    // description, unit price, quantity, amount, and in columns 11 to 13 the
+    // package code (empty for a NON-HMO package), amount and name. One package
+    // per opening of the assessment window: a second one is refused with a
+    // message. A code without lines changes nothing and does not count.
+    // True when lines were loaded.
+    bool LoadAssessPackage(const QString& code, ui::FlexGrid& grid, int typedRow);
+
     // True when a package is stored under the code.
     bool ValidateCode(const QString& code);
     // Reads the department's stock location into LocationID ("" when none);

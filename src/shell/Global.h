@@ -48,6 +48,11 @@ inline QString CurrentSlipNumber;     // the charge slip number drawn last
 inline QString LastDepartmentCode;    // the department last accepted in the charge entry grid
 inline QString StockLocationID;       // the stock location of the last stock department met
 
+// ---- assessments ----
+inline QString WalkInName;          // the name handed to the cash and walk-in patient search
+inline int EntryLineCount = 0;      // department lines validated in the assessment grid
+inline int PackageLoadCount = 0;    // packages loaded into the assessment being entered
+
 // The program's identity
 inline const QString SystemCode = QStringLiteral("8");
 inline const QString SystemTitle = QStringLiteral("Tarquel");

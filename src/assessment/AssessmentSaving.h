@@ -1,0 +1,65 @@
+#pragma once
+#include <QString>
+#include <QVector>
+
+namespace db { class Connection; }
+
+// Saving an assessment: the checks, the number drawn from the billing
+// counter and the priced lines, written as one transaction; and the charge
+// slip printed for an assessment number.
+namespace AssessmentSaving {
+
+// One line of the assessment grid as it is saved and printed.
+struct Line {
+    QString Department;     // column 1; a line counts only when it is not empty
+    QString ItemCode;       // column 2
+    QString Particular;     // column 3
+    QString Price;          // column 4
+    QString Quantity;       // column 5, as typed
+    QString Amount;         // column 6, as shown ("0.00")
+    QString PackageCode;    // column 11 ("" on a typed line)
+    QString PackageAmount;  // column 12 ("0" on a typed line)
+    QString PackageName;    // column 13
+};
+
+struct Assessment {
+    QString PatientName;      // as typed; saved without surrounding blanks
+    QString AdmissionNumber;
+    QString HospitalNumber;
+    QString DoctorCode;
+    QString DoctorName;
+    QVector<Line> Lines;
+};
+
+// Why a save is refused before anything is written: the message and its title
+// ("" when the assessment may be saved).
+struct Refusal {
+    QString Text;
+    QString Title;
+    bool refused() const { return !Text.isEmpty(); }
+};
+
+// The requesting doctor's check of both save buttons.
+Refusal CheckDoctor(const Assessment& a);
+// The checks of the save itself: the name, at least one line, and no line
+// whose amount is 0.
+Refusal CheckLines(const Assessment& a);
+
+// The assessment number of a counter value: "TQ-" and the value (TQ-7).
+QString NumberText(qint64 counterValue);
+
+// Checks (CheckLines), then in one transaction draws the next assessment
+// number from BILLING..tbAssessmentNum and writes every line with a department
+// through Velmora..spKidney_Assessment. True when committed, with the number in
+// `number`. A refusal writes and draws nothing and gives its message in
+// `refusal`; a database error rolls everything back (the counter too) and
+// gives its description in `error`.
+bool Save(db::Connection& conn, const Assessment& a, QString* number, Refusal* refusal, QString* error);
+
+// The report file and the four parameter values of an assessment's charge
+// slip: "Velmora Slip No.: " and the number, the number, the admission number
+// and the unit "TQ".
+QString SlipReportFile();
+QVariantList SlipParameters(const QString& number, const QString& admissionNumber);
+
+} // namespace AssessmentSaving

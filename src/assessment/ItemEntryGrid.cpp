@@ -1,0 +1,497 @@
+#include "ItemEntryGrid.h"
+#include "common/Formats.h"
+#include "platform/components/CodeSearch.h"
+#include "platform/components/DrugMaster.h"
+#include "platform/components/ListDrugs.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "shell/Global.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Assessment");
+
+QString properCase(const QString& text)
+{
+    QString out = text.toLower();
+    bool start = true;
+    for (QChar& c : out) {
+        if (start && c.isLetter())
+            c = c.toUpper();
+        start = c.isSpace();
+    }
+    return out;
+}
+
+QString money(double v) { return Formats::Format(v, QStringLiteral("0.00")); }
+
+// The component error of a read past the last record.
+bool noCurrentRecord(const db::DbError& e)
+{
+    return e.description().startsWith(QLatin1String("Either BOF or EOF is True"));
+}
+
+} // namespace
+
+ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBox* total, QObject* parent)
+    : QObject(parent), m_grid(grid), m_editor(editor), m_total(total)
+{
+    connect(grid, &ui::FlexGrid::EnterCell, this, &ItemEntryGrid::OpenEditor);
+    connect(grid, &ui::FlexGrid::Click, this, &ItemEntryGrid::OpenEditor);
+    connect(grid, &ui::FlexGrid::GotFocus, this, &ItemEntryGrid::OpenEditor);
+    connect(grid, &ui::FlexGrid::LeaveCell, this, &ItemEntryGrid::CloseEditor);
+    connect(grid, &ui::FlexGrid::RowColChange, this, &ItemEntryGrid::rowColChange);
+    connect(editor, &ui::TextBox::Change, this, [this] {
+        if (m_grid->Row() >= 1 && m_grid->Col() >= 1)
+            m_grid->setText(m_editor->text());
+    });
+    connect(editor, &ui::TextBox::KeyDown, this, &ItemEntryGrid::EditorKeyDown);
+    connect(editor, &ui::TextBox::KeyPress, this, &ItemEntryGrid::EditorKeyPress);
+    editor->hide();
+}
+
+QString ItemEntryGrid::cell(int col) const { return m_grid->TextMatrix(m_grid->Row(), col); }
+void ItemEntryGrid::setCell(int col, const QString& text) { m_grid->setTextMatrix(m_grid->Row(), col, text); }
+
+void ItemEntryGrid::FormatItemGrid()
+{
+    m_grid->Clear();
+    m_grid->setCols(ColumnCount);
+    m_grid->setRows(9);
+    struct C { const char* caption; int width; };
+    const C cols[ColumnCount] = { { "", 200 }, { "Department", 1000 }, { "Code", 1000 }, { "Particular", 4000 },
+                                  { "Price", 1000 }, { "Quantity", 1000 }, { "Amount", 1000 }, { "With Items", 0 },
+                                  { "", 0 }, { "", 0 }, { "", 0 }, { "", 0 }, { "", 0 }, { "", 0 }, { "", -1 } };
+    for (int c = 0; c < ColumnCount; ++c) {
+        m_grid->setTextMatrix(0, c, QString::fromLatin1(cols[c].caption));
+        if (cols[c].width >= 0)
+            m_grid->setColWidth(c, cols[c].width);
+        for (int r = 1; r < m_grid->Rows(); ++r)
+            m_grid->setTextMatrix(r, c, QString());
+    }
+    for (int c = 0; c < ColumnCount; ++c) {
+        SkipColumn[c] = false;
+        LookupColumn[c] = false;
+        InputKind[c] = 0;
+    }
+    for (int c : { 3, 7, 8, 9, 10 })
+        SkipColumn[c] = true;
+    LookupColumn[ColCode] = true;
+    InputKind[ColDepartment] = InputKind[ColCode] = 1;
+    InputKind[ColQuantity] = 2;
+    InputKind[ColPrice] = 3;
+    m_ownMove = true;
+    m_grid->setRow(1);
+    m_grid->setCol(1);
+    m_ownMove = false;
+    m_editor->hide();
+}
+
+// ---- the editor over the current cell ----
+
+void ItemEntryGrid::OpenEditor()
+{
+    const int col = m_grid->Col();
+    if (col < 1 || col >= ColumnCount || SkipColumn[col] || m_grid->Row() < 1)
+        return;
+    m_editor->blockSignals(true);
+    m_editor->setText(cell(col));
+    m_editor->blockSignals(false);
+    const QPoint origin = m_grid->geometry().topLeft();
+    m_editor->setGeometry(origin.x() + ui::twipsToPx(m_grid->CellLeft()), origin.y() + ui::twipsToPx(m_grid->CellTop()),
+                          ui::twipsToPx(m_grid->CellWidth()), ui::twipsToPx(m_grid->CellHeight()));
+    m_editor->show();
+    m_editor->raise();
+    m_editor->selectAll();
+    m_editor->setFocus();
+    // What the editor's arrival does, run here so that it does not hang on
+    // the window system delivering the focus.
+    editorGotFocus();
+}
+
+void ItemEntryGrid::CloseEditor()
+{
+    m_editor->hide();
+    if (m_grid->isEnabled())
+        m_grid->setFocus();
+}
+
+void ItemEntryGrid::moveTo(int row, int col)
+{
+    m_ownMove = true;
+    m_grid->setRow(row);
+    m_grid->setCol(col);
+    m_ownMove = false;
+}
+
+void ItemEntryGrid::rowColChange()
+{
+    // The user's own move onto an empty cell starts at the line's department.
+    if (m_ownMove || m_grid->Row() < 1 || !cell(m_grid->Col()).isEmpty() || m_grid->Col() == ColDepartment)
+        return;
+    moveTo(m_grid->Row(), ColDepartment);
+}
+
+void ItemEntryGrid::editorGotFocus()
+{
+    const int col = m_grid->Col();
+    if ((col == ColPrice && cell(ColPriceTyped) == QLatin1String("N"))
+        || (col == ColAmount && cell(ColWithItems) == QLatin1String("Y"))) {
+        CloseEditor();
+        MoveToNextCell();
+        OpenEditor();
+    }
+}
+
+void ItemEntryGrid::MoveToNextCell()
+{
+    const int row = m_grid->Row();
+    const int col = m_grid->Col();
+    if (col != ColAmount) {
+        for (int c = col + 1; c < ColumnCount; ++c)
+            if (!SkipColumn[c]) {
+                moveTo(row, c);
+                return;
+            }
+    }
+    int first = 1;
+    while (first < ColumnCount && SkipColumn[first])
+        ++first;
+    if (row >= m_grid->Rows() - 1) {
+        if (!RowGrowthArmed) {
+            RowGrowthArmed = true;
+            return;
+        }
+        m_grid->setRows(m_grid->Rows() + 1);
+    }
+    moveTo(row + 1, first);
+}
+
+// ---- keys ----
+
+void ItemEntryGrid::EditorKeyDown(int& KeyCode, int)
+{
+    const int row = m_grid->Row();
+    if (KeyCode == ui::vbKeyUp && row > 1) {
+        CloseEditor();
+        moveTo(row - 1, m_grid->Col());
+        OpenEditor();
+    } else if (KeyCode == ui::vbKeyDown && row < m_grid->Rows() - 1) {
+        CloseEditor();
+        moveTo(row + 1, m_grid->Col());
+        OpenEditor();
+    }
+}
+
+void ItemEntryGrid::filterKey(int& KeyAscii) const
+{
+    switch (InputKind[qBound(0, m_grid->Col(), ColumnCount - 1)]) {
+    case 1:
+        KeyAscii = QChar(KeyAscii).toUpper().unicode();
+        break;
+    case 2:
+        if (KeyAscii >= 32 && !QStringLiteral("1234567890.").contains(QChar(KeyAscii)))
+            KeyAscii = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void ItemEntryGrid::EditorKeyPress(int& KeyAscii)
+{
+    if (KeyAscii == ui::vbKeyEscape) {
+        CloseEditor();
+        filterKey(KeyAscii);
+        return;
+    }
+    if (KeyAscii == ui::vbKeyReturn) {
+        enterKey(KeyAscii);
+        KeyAscii = 0;   // Enter is handled; it types nothing
+        return;
+    }
+    filterKey(KeyAscii);
+}
+
+void ItemEntryGrid::enterKey(int&)
+{
+    const int col = m_grid->Col();
+    const auto advance = [this] {
+        CloseEditor();
+        MoveToNextCell();
+        OpenEditor();
+    };
+    switch (col) {
+    case ColDepartment: {
+        const QString code = cell(ColDepartment);
+        if (IsPackageCode && IsPackageCode(code)) {
+            if (LoadPackage)
+                LoadPackage(code, m_grid->Row());
+            advance();
+            return;
+        }
+        if (!m_revenue.ValidateRevenue(code)) {
+            moveTo(m_grid->Row(), ColDepartment);
+            OpenEditor();
+            return;
+        }
+        setCell(ColDepartment, m_revenue.RevenueID());
+        setCell(ColParticular, m_revenue.Revenue());
+        setCell(ColWithItems, m_revenue.WithItems());
+        setCell(ColPriceTyped, QStringLiteral("N"));
+        setCell(ColQuantity, QStringLiteral("1"));
+        setCell(ColStock, m_revenue.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
+        setCell(ColLocation, m_revenue.LocationID());
+        setCell(ColPackageCode, QString());
+        setCell(ColPackageName, QString());
+        setCell(ColPackageAmount, QStringLiteral("0"));
+        if (DepartmentAccepted)
+            DepartmentAccepted();
+        const bool items = m_revenue.WithItems() == QLatin1String("Y") || m_revenue.SearchInventory()
+            || m_revenue.RevenueID().trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0;
+        moveTo(m_grid->Row(), items ? ColCode : ColAmount);
+        OpenEditor();
+        return;
+    }
+    case ColCode:
+        ValidateItemCode(cell(ColCode),
+                         cell(ColDepartment).trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0);
+        return;
+    case ColPrice:
+        setCell(ColPrice, money(Formats::Val(cell(ColPrice))));
+        advance();
+        return;
+    case ColQuantity:
+        if (!m_editor->text().isEmpty()) {
+            ComputeRowAmount();
+            ComputeTotalAmount();
+            advance();
+        } else {
+            ui::MsgBox(QStringLiteral("Input quantity."), ui::vbExclamation);
+            CloseEditor();
+            moveTo(m_grid->Row(), ColQuantity);
+            OpenEditor();
+        }
+        return;
+    case ColAmount:
+        setCell(ColAmount, money(Formats::Val(cell(ColAmount))));
+        ComputeTotalAmount();
+        advance();
+        return;
+    default:
+        advance();
+    }
+}
+
+// ---- item look-ups ----
+
+bool ItemEntryGrid::ValidateItemCode(QString code, bool doctorLine)
+{
+    const bool saved[3] = { SkipColumn[ColPrice], SkipColumn[ColQuantity], SkipColumn[ColAmount] };
+    if (doctorLine) {
+        // The fee's amount is typed; price and quantity stay empty.
+        SkipColumn[ColPrice] = SkipColumn[ColQuantity] = true;
+        SkipColumn[ColAmount] = false;
+    }
+    const auto advance = [this] {
+        CloseEditor();
+        MoveToNextCell();
+        OpenEditor();
+    };
+    bool found = false;
+    if (doctorLine) {
+        found = LookupDoctor(code);
+        if (!found)
+            ui::MsgBox(QStringLiteral("Invalid Code"));
+    } else if (cell(ColStock) == QLatin1String("Y")) {
+        // A stock department's items are medicines and supplies only: the
+        // services' list is not offered for them.
+        found = LookupStockItem(code);
+        if (!found)
+            ui::MsgBox(QStringLiteral("Invalid Code"));
+    } else {
+        found = LookupExam(code);
+    }
+    if (found)
+        advance();
+    SkipColumn[ColPrice] = saved[0];
+    SkipColumn[ColQuantity] = saved[1];
+    SkipColumn[ColAmount] = saved[2];
+    return found;
+}
+
+bool ItemEntryGrid::retryOnce(QString& code, const std::function<bool(QString&)>& step, QString* error)
+{
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return step(code);
+        } catch (const db::DbError& e) {
+            if (noCurrentRecord(e) && attempt == 0) {
+                code.clear();
+                continue;
+            }
+            *error = e.description();
+            return false;
+        }
+    }
+}
+
+bool ItemEntryGrid::LookupExam(QString& code)
+{
+    components::CodeSearch& search = *Global::CodeSearch;
+    QString error;
+    const bool found = retryOnce(code, [&](QString& c) {
+        search.SearchMode(true);
+        search.OtherSectionID(cell(ColDepartment));
+        return search.SearchListing(c, components::CodeSearch::ListingSectionItems);
+    }, &error);
+    if (!error.isEmpty()) {
+        ui::MsgBox(error, ui::vbCritical);
+        return false;
+    }
+    if (!found)
+        return false;
+    const auto& rec = search.OtherRevenueRecord;
+    const QString rateClass = PriceClass ? PriceClass().trimmed() : QString();
+    double price = 0;
+    if (rateClass == QLatin1String("A")) price = rec.RateA;
+    else if (rateClass == QLatin1String("B")) price = rec.RateB;
+    else if (rateClass == QLatin1String("C")) price = rec.RateC;
+    else if (rateClass == QLatin1String("D")) price = rec.RateD;
+    else if (rateClass == QLatin1String("E")) price = rec.RateE;
+    if (ExamAlreadyListed(m_grid->Row(), cell(ColDepartment), rec.ResultCode)) {
+        ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, kTitle);
+        CloseEditor();
+        setCell(ColCode, QString());
+        OpenEditor();
+        return false;
+    }
+    setCell(ColCode, rec.ResultCode);
+    setCell(ColParticular, rec.OtherRevenue);
+    setCell(ColPrice, money(price));
+    // The services' rates are fixed: their price is not typed.
+    setCell(ColPriceTyped, QStringLiteral("N"));
+    return true;
+}
+
+bool ItemEntryGrid::LookupDoctor(QString& code)
+{
+    components::CodeSearch& search = *Global::CodeSearch;
+    search.SearchMode(true);
+    if (!search.SearchListing(code, components::CodeSearch::ListingDoctor))
+        return false;
+    const auto& d = search.DoctorRecord;
+    setCell(ColCode, d.ResultCode);
+    setCell(ColParticular, QStringLiteral("(PF) DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName);
+    setCell(ColPrice, QString());
+    setCell(ColQuantity, QString());
+    return true;
+}
+
+bool ItemEntryGrid::LookupStockItem(QString& code)
+{
+    const QString location = cell(ColLocation);
+    QString error;
+    components::DrugRecord& drug = Global::DrugMaster->Drug;
+    const bool found = retryOnce(code, [&](QString& c) {
+        Global::DrugList->ListTitle(properCase(cell(ColParticular)));
+        bool numeric = false;
+        c.trimmed().toDouble(&numeric);
+        if (!numeric) {
+            Global::DrugList->DrugsORCSR(false);
+            c = Global::DrugList->ShowList(c, false, location);
+        }
+        return drug.SearchDrug(c, location);
+    }, &error);
+    if (!error.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Unknown error occurred."));
+        return false;
+    }
+    if (!found)
+        return false;
+    const double price = InPatientPrice && InPatientPrice() ? drug.Invent.SellingPriceIn : drug.Invent.SellingPriceOut;
+    // The item found, not the text typed, is what another line may already hold.
+    if (!StockItemNotListed(cell(ColDepartment), drug.DrugCode, m_grid->Row())) {
+        ui::MsgBox(QStringLiteral("Supply already selected."), ui::vbExclamation, kTitle);
+        CloseEditor();
+        setCell(ColCode, QString());
+        OpenEditor();
+        return false;
+    }
+    setCell(ColCode, drug.DrugCode);
+    setCell(ColParticular, drug.DrugName);
+    setCell(ColPrice, money(price));
+    setCell(ColPriceTyped, price == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+    return true;
+}
+
+bool ItemEntryGrid::ExamAlreadyListed(int row, const QString& department, const QString& code) const
+{
+    m_grid->setRedraw(false);
+    bool listed = false;
+    for (int r = 1; r < m_grid->Rows() && !listed; ++r)
+        listed = r != row && m_grid->TextMatrix(r, ColDepartment) == department
+            && m_grid->TextMatrix(r, ColCode) == code;
+    m_grid->setRedraw(true);
+    return listed;
+}
+
+bool ItemEntryGrid::StockItemNotListed(const QString& department, const QString& code, int row) const
+{
+    for (int r = 1; r < m_grid->Rows(); ++r)
+        if (r != row && m_grid->TextMatrix(r, ColDepartment).trimmed() == department.trimmed()
+            && m_grid->TextMatrix(r, ColCode).trimmed() == code.trimmed())
+            return false;
+    return true;
+}
+
+void ItemEntryGrid::ComputeRowAmount()
+{
+    setCell(ColAmount, money(Formats::Val(cell(ColPrice)) * Formats::Val(cell(ColQuantity))));
+}
+
+void ItemEntryGrid::ComputeTotalAmount()
+{
+    double sum = 0;
+    for (int r = 1; r < m_grid->Rows(); ++r)
+        sum += Formats::Val(m_grid->TextMatrix(r, ColAmount));
+    if (m_total)
+        m_total->setText(money(sum));
+}
+
+bool ItemEntryGrid::Check_Code(const QString& code) const
+{
+    const int cur = m_grid->Row();
+    const QString dept = m_grid->TextMatrix(cur, ColDepartment).trimmed();
+    for (int r = 1; r <= m_grid->Rows() - 2; ++r)
+        if (r != cur && m_grid->TextMatrix(r, ColDepartment).trimmed() == dept
+            && m_grid->TextMatrix(r, ColCode).trimmed() == code.trimmed())
+            return true;
+    return false;
+}
+
+QVector<AssessmentSaving::Line> ItemEntryGrid::Lines() const
+{
+    QVector<AssessmentSaving::Line> lines;
+    for (int r = 1; r < m_grid->Rows(); ++r) {
+        if (m_grid->TextMatrix(r, ColDepartment).isEmpty())
+            continue;
+        const auto t = [&](int c) { return m_grid->TextMatrix(r, c); };
+        lines.push_back({ t(ColDepartment), t(ColCode), t(ColParticular), t(ColPrice), t(ColQuantity), t(ColAmount),
+                          t(ColPackageCode), t(ColPackageAmount), t(ColPackageName) });
+    }
+    return lines;
+}
+
+int ItemEntryGrid::FirstFreeRow() const
+{
+    int last = 0;
+    for (int r = 1; r < m_grid->Rows(); ++r)
+        if (!m_grid->TextMatrix(r, ColDepartment).isEmpty())
+            last = r;
+    return last + 1;
+}

@@ -1,0 +1,99 @@
+#pragma once
+#include "assessment/AssessmentSaving.h"
+#include "shell/clsRevenueCode.h"
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+namespace ui {
+class FlexGrid;
+class TextBox;
+} // namespace ui
+
+// The priced item grid of the assessment (and, with their own differences, of
+// the receivable and paid-request windows): one FlexGrid of 15 columns whose
+// cells are edited through one floating TextBox laid over the current cell.
+//
+//   col 1 Department, 2 Code, 3 Particular, 4 Price, 5 Quantity, 6 Amount,
+//   7 With Items, 8 price may be typed, 9 stock department, 10 stock location,
+//   11 package code, 12 package amount, 13 package name (7..13 hidden);
+//   column 0 holds "*" on the lines of a package.
+//
+// Enter in Department validates it (or pours a package in through LoadPackage),
+// Enter in Code looks the item up (a service, a doctor's fee on an "MD" line, a
+// medicine or supply on a stock line), Quantity and Amount recompute the line
+// and the total. The window supplies the price class, the senior-citizen
+// pricing and the total box.
+class ItemEntryGrid : public QObject {
+    Q_OBJECT
+public:
+    enum Column { ColMark = 0, ColDepartment = 1, ColCode = 2, ColParticular = 3, ColPrice = 4, ColQuantity = 5,
+                  ColAmount = 6, ColWithItems = 7, ColPriceTyped = 8, ColStock = 9, ColLocation = 10,
+                  ColPackageCode = 11, ColPackageAmount = 12, ColPackageName = 13, ColumnCount = 15 };
+
+    ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBox* total, QObject* parent = nullptr);
+
+    // ---- the window's part ----
+    std::function<QString()> PriceClass;          // "A".."E"; other classes price services at 0
+    std::function<bool()> InPatientPrice;         // stock items at the in-patient price
+    std::function<bool(const QString& code)> IsPackageCode;
+    // Pours the package into the grid; the typed code stands in `row`.
+    std::function<void(const QString& code, int row)> LoadPackage;
+    // Raised for every department line validated.
+    std::function<void()> DepartmentAccepted;
+
+    // ---- column tables (index 1..14), made afresh by FormatItemGrid ----
+    bool SkipColumn[ColumnCount] = {};
+    bool LookupColumn[ColumnCount] = {};
+    int InputKind[ColumnCount] = {};
+    bool RowGrowthArmed = false;
+
+    // Layout, tables, 9 empty rows; every cell cleared.
+    void FormatItemGrid();
+    void OpenEditor();
+    void CloseEditor();
+    void MoveToNextCell();
+
+    bool ValidateItemCode(QString code, bool doctorLine);
+    bool LookupExam(QString& code);
+    bool LookupDoctor(QString& code);
+    bool LookupStockItem(QString& code);
+    bool ExamAlreadyListed(int row, const QString& department, const QString& code) const;
+    // False when another row holds the department and the code.
+    bool StockItemNotListed(const QString& department, const QString& code, int row) const;
+    void ComputeRowAmount();
+    void ComputeTotalAmount();
+    bool Check_Code(const QString& code) const;
+
+    // The lines as the save and the print take them (rows with a department).
+    QVector<AssessmentSaving::Line> Lines() const;
+    // The row after the last row with a department (1 when none).
+    int FirstFreeRow() const;
+
+    clsRevenueCode& Revenue() { return m_revenue; }
+    ui::FlexGrid* grid() const { return m_grid; }
+    ui::TextBox* editor() const { return m_editor; }
+
+    // ---- grid and editor events (connected by the constructor) ----
+    void EditorKeyPress(int& KeyAscii);
+    void EditorKeyDown(int& KeyCode, int Shift);
+
+private:
+    void enterKey(int& KeyAscii);
+    void filterKey(int& KeyAscii) const;
+    void moveTo(int row, int col);
+    void editorGotFocus();
+    void rowColChange();
+    QString cell(int col) const;
+    void setCell(int col, const QString& text);
+    // Runs a component look-up; an error "no current record" empties the code
+    // and runs it once more. Other errors come back as false with `error` set.
+    bool retryOnce(QString& code, const std::function<bool(QString&)>& step, QString* error);
+
+    QPointer<ui::FlexGrid> m_grid;
+    QPointer<ui::TextBox> m_editor;
+    QPointer<ui::TextBox> m_total;
+    clsRevenueCode m_revenue;
+    bool m_ownMove = false;
+};

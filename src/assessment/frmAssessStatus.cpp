@@ -1,0 +1,287 @@
+#include "frmAssessStatus.h"
+#include "assessment/AssessmentSaving.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SpCall.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "shell/Global.h"
+#include "shell/Module1.h"
+#include "shell/frmMain.h"
+#include "workstation/WorkstationActions.h"
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+int px(int twips) { return ui::twipsToPx(twips); }
+QRect twipRect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+
+// The main window's "Assessment Status" and the workstation's button.
+const bool linked = [] {
+    frmMain::links().assessmentStatus = [] { frmAssessStatus::Open(); };
+    WorkstationActions::windows().assessmentStatus = [] { frmAssessStatus::Open(); };
+    return true;
+}();
+
+db::Connection& session()
+{
+    if (!Global::DbConnection)
+        throw db::DbError(QStringLiteral("There is no database connection."));
+    return *Global::DbConnection;
+}
+
+QPixmap indicator(const QColor& c)
+{
+    QPixmap p(px(300), px(300));
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(c);
+    g.setPen(Qt::NoPen);
+    g.drawEllipse(p.rect().adjusted(3, 3, -3, -3));
+    return p;
+}
+
+// A status the list shows while an assessment stands: a date.
+bool isDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const char* f : { "MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd" })
+        if (QDate::fromString(t, QString::fromLatin1(f)).isValid())
+            return true;
+    return false;
+}
+
+const QString kClosePrompt = QStringLiteral("Are you sure to close this program?");
+
+} // namespace
+
+frmAssessStatus::frmAssessStatus(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAssessStatus"));
+    setWindowTitle(QStringLiteral("Assessment Status"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(px(11670), px(6240));
+
+    auto* band = new QLabel(this);
+    band->setGeometry(twipRect(0, 0, 11670, 420));
+    band->setStyleSheet(QStringLiteral("background: #1c3f94;"));
+    lblTitle = new QLabel(QStringLiteral("Assessment Status"), this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setGeometry(twipRect(120, 30, 11400, 360));
+    lblTitle->setStyleSheet(QStringLiteral("color: #c0ffff; font: bold 12pt 'Verdana';"));
+
+    Label2 = new QLabel(QStringLiteral("Enter Lastname : "), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(twipRect(120, 570, 1700, 300));
+    txtEntry = new ui::TextBox(this);
+    txtEntry->setObjectName(QStringLiteral("txtEntry"));
+    txtEntry->setGeometry(twipRect(1850, 540, 4000, 330));
+    chkShowPrevious = new QCheckBox(QStringLiteral("&Show Previous Assessments"), this);
+    chkShowPrevious->setObjectName(QStringLiteral("chkShowPrevious"));
+    chkShowPrevious->setGeometry(twipRect(6100, 550, 3500, 300));
+
+    grdTable = new ui::FlexGrid(QStringLiteral("grdTable"), this);
+    grdTable->setGeometry(twipRect(120, 1000, 11430, 4300));
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(twipRect(120, 5500, 300, 300));
+    lblLabel = new QLabel(QStringLiteral("Double-click on the entry you want to be revoked."), this);
+    lblLabel->setObjectName(QStringLiteral("lblLabel"));
+    lblLabel->setGeometry(twipRect(480, 5500, 5000, 300));
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+
+    const auto button = [this](const QString& caption, const char* name, int left) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(true);
+        b->setGeometry(twipRect(left, 5450, 1200, 450));
+        return b;
+    };
+    cmdPrint = button(QStringLiteral("&Print"), "cmdPrint", 7560);
+    cmdRevoke = button(QStringLiteral("&Revoke"), "cmdRevoke", 8880);
+    cmdClose = button(QStringLiteral("&Close"), "cmdClose", 10200);
+    cmdPrint->setEnabled(false);
+    cmdRevoke->setEnabled(false);
+
+    connect(txtEntry, &ui::TextBox::KeyPress, this, &frmAssessStatus::txtEntry_KeyPress);
+    connect(chkShowPrevious, &QCheckBox::clicked, this, &frmAssessStatus::chkShowPrevious_Click);
+    connect(grdTable, &ui::FlexGrid::RowColChange, this, &frmAssessStatus::grdTable_RowColChange);
+    connect(grdTable, &ui::FlexGrid::DblClick, this, &frmAssessStatus::grdTable_DblClick);
+    connect(grdTable, &ui::FlexGrid::KeyPress, this, &frmAssessStatus::grdTable_KeyPress);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmAssessStatus::cmdPrint_Click);
+    connect(cmdRevoke, &QPushButton::clicked, this, &frmAssessStatus::cmdRevoke_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmAssessStatus::cmdClose_Click);
+    connect(Timer1, &QTimer::timeout, this, &frmAssessStatus::Timer1_Timer);
+    Timer1_Timer();
+    Timer1->start();
+
+    LoadAssessmentStatus();
+    txtEntry->setFocus();
+}
+
+void frmAssessStatus::Open()
+{
+    QWidget* owner = ui::Forms::isLoaded<frmMain>() ? static_cast<QWidget*>(ui::Forms::get<frmMain>()) : nullptr;
+    frmAssessStatus w(owner);
+    ui::ShowModal(&w);
+}
+
+void frmAssessStatus::bindList(const db::Recordset& rs, bool widths)
+{
+    grdTable->Clear();
+    grdTable->bind(rs);
+    if (widths) {
+        const int w[] = { 250, 0, 2500, 0, 3000, 1250, 1000, 1000, 0 };
+        for (int c = 0; c < 9 && c < grdTable->Cols(); ++c)
+            grdTable->setColWidth(c, w[c]);
+    }
+    grdTable->setEnabled(true);
+    // The buttons follow the line now current, whatever list it is.
+    UpdateButtons();
+}
+
+void frmAssessStatus::LoadAssessmentStatus()
+{
+    const QString flag = chkShowPrevious->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    bindList(session().Execute(db::SpCall(QStringLiteral("Velmora..spKidney_AssessmentStatusNew"),
+                                          { txtEntry->text(), flag })),
+             true);
+}
+
+bool frmAssessStatus::currentLineOpen() const
+{
+    const int r = grdTable->Row();
+    return r >= 1 && r < grdTable->Rows() && grdTable->Cols() > 7 && isDate(grdTable->TextMatrix(r, 7));
+}
+
+void frmAssessStatus::UpdateButtons()
+{
+    const bool open = currentLineOpen();
+    cmdPrint->setEnabled(open);
+    cmdRevoke->setEnabled(open);
+}
+
+void frmAssessStatus::txtEntry_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != ui::vbKeyReturn)
+        return;
+    KeyAscii = 0;
+    LoadAssessmentStatus();
+}
+
+void frmAssessStatus::chkShowPrevious_Click()
+{
+    if (txtEntry->text().trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Please enter a search text."), ui::vbInformation);
+        return;
+    }
+    LoadAssessmentStatus();
+}
+
+void frmAssessStatus::grdTable_RowColChange()
+{
+    UpdateButtons();
+}
+
+void frmAssessStatus::cmdPrint_Click()
+{
+    // Only a standing assessment is printed, whichever way the button was reached.
+    if (!currentLineOpen()) {
+        UpdateButtons();
+        return;
+    }
+    const int r = grdTable->Row();
+    const QString number = grdTable->TextMatrix(r, 5).trimmed();
+    const QString admission = grdTable->Cols() > 9 ? grdTable->TextMatrix(r, 9).trimmed() : QString();
+    const QString status = grdTable->TextMatrix(r, 7).trimmed();
+    if (status == QLatin1String("REVOKED")) {
+        ui::MsgBox(QStringLiteral("Cannot Reprint Revoked Assessments."), ui::vbInformation);
+        return;
+    }
+    Module1::OpenReport(Module1::ReportPath(AssessmentSaving::SlipReportFile()),
+                        AssessmentSaving::SlipParameters(number, admission));
+    Module1::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
+}
+
+void frmAssessStatus::cmdRevoke_Click()
+{
+    if (!currentLineOpen()) {
+        UpdateButtons();
+        return;
+    }
+    // Revoking needs the assessment right, from whichever entry the window came.
+    if (!Global::HasAccessRight(QStringLiteral("9"))) {
+        ui::MsgBox(QStringLiteral("Sorry you don't have access right for Assessment Entry!"), ui::vbInformation,
+                   QStringLiteral("Message"));
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Are you sure to revoke?"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+        return;
+    const int r = grdTable->Row();
+    try {
+        session().Execute(db::SpCall(QStringLiteral("Velmora..spKidney_AssessRevoke"),
+                                     { grdTable->TextMatrix(r, 1), grdTable->TextMatrix(r, 5),
+                                       grdTable->TextMatrix(r, 8) }));
+    } catch (const db::DbError& e) {
+        ui::MsgBox(e.description(), ui::vbExclamation);
+        return;
+    }
+    ui::MsgBox(QStringLiteral("Assessment has been revoked."), ui::vbInformation);
+    bindList(session().Execute(db::SpCall(QStringLiteral("Velmora..spKidney_AssessmentStatus"))), false);
+}
+
+void frmAssessStatus::grdTable_DblClick()
+{
+    if (cmdRevoke->isEnabled())
+        cmdRevoke_Click();
+}
+
+void frmAssessStatus::grdTable_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == ui::vbKeyReturn && cmdRevoke->isEnabled())
+        cmdRevoke_Click();
+}
+
+void frmAssessStatus::Timer1_Timer()
+{
+    Picture1->setPixmap(indicator(m_blink ? QColor(0, 160, 0) : QColor(230, 40, 40)));
+    m_blink = !m_blink;
+}
+
+void frmAssessStatus::cmdClose_Click()
+{
+    if (ui::MsgBox(kClosePrompt, ui::vbQuestion | ui::vbOKCancel, QStringLiteral("Assessment Status")) == ui::vbCancel)
+        return;
+    m_closing = true;
+    done(QDialog::Rejected);
+}
+
+void frmAssessStatus::reject()
+{
+    cmdClose_Click();
+}
+
+void frmAssessStatus::closeEvent(QCloseEvent* e)
+{
+    if (m_closing) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    cmdClose_Click();
+}

@@ -1,0 +1,481 @@
+#include "frmAssessment.h"
+#include "assessment/AssessmentSaving.h"
+#include "assessment/ItemEntryGrid.h"
+#include "charges/clsBuildPack.h"
+#include "common/CurrentPatient.h"
+#include "platform/components/CodeSearch.h"
+#include "platform/components/PickListDialog.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ServerText.h"
+#include "platform/reports/Report.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "shell/Global.h"
+#include "shell/Module1.h"
+#include "shell/frmMain.h"
+#include "treatment/record/HemoMain.h"
+#include "workstation/WorkstationActions.h"
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+int px(int twips) { return ui::twipsToPx(twips); }
+QRect twipRect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+
+const QString kClosePrompt = QStringLiteral("Are you sure to close this program?");
+const QString kCloseTitle = QStringLiteral("Assessment Entry");
+
+// The main window's "&Assessment" entries and the workstation's button.
+const bool linked = [] {
+    frmMain::links().assessment = [] { frmAssessment::Open(); };
+    WorkstationActions::windows().assessment = [] { frmAssessment::Open(); };
+    return true;
+}();
+
+db::Connection& session()
+{
+    if (!Global::DbConnection)
+        throw db::DbError(QStringLiteral("There is no database connection."));
+    return *Global::DbConnection;
+}
+
+// The unit's own search of patients by last name: admitted in-patients, or
+// registered out-patients or walk-in patients, by the window's patient type.
+void searchPatients(frmAssessment& w)
+{
+    const bool inPatient = w.optType[0]->isChecked();
+    const QString kind = w.optType[2]->isChecked() ? QStringLiteral("W") : QStringLiteral("O");
+    const auto search = [inPatient, kind](const QString& text) {
+        const QString pattern = db::likePrefix(text.section(QLatin1Char(','), 0, 0).trimmed());
+        if (inPatient)
+            return session().Execute(
+                QStringLiteral("SELECT p.IdNum, m.LastName, m.FirstName, m.MiddleName, m.HospNum, p.RoomID, "
+                               "m.SeniorCitizen, isnull(r.RoomClassID, 'A') AS RateClass "
+                               "FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+                               "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = p.RoomID "
+                               "WHERE p.DcrDate IS NULL AND m.LastName LIKE ? ESCAPE '\\' "
+                               "ORDER BY m.LastName, m.FirstName"),
+                { pattern });
+        return session().Execute(
+            QStringLiteral("SELECT o.IdNum, m.LastName, m.FirstName, m.MiddleName, m.HospNum, 'OPD' AS RoomID, "
+                           "m.SeniorCitizen, 'A' AS RateClass "
+                           "FROM PATIENT_DATA..tbOutPatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum "
+                           "WHERE isnull(o.PatientType, 'O') = ? AND o.DcrDate IS NULL AND m.LastName LIKE ? ESCAPE '\\' "
+                           "ORDER BY m.LastName, m.FirstName"),
+            { kind, pattern });
+    };
+    components::PickListDialog dlg(QStringLiteral("Patients"), search, Global::WalkInName.trimmed(), &w);
+    ui::ShowModal(&dlg);
+    if (!dlg.Valid())
+        return;
+    const QString name = dlg.Picked(QStringLiteral("LastName")).trimmed() + QStringLiteral(", ")
+        + dlg.Picked(QStringLiteral("FirstName")).trimmed() + QLatin1Char(' ')
+        + dlg.Picked(QStringLiteral("MiddleName")).trimmed();
+    w.SetPatient(name.trimmed(), dlg.Picked(QStringLiteral("HospNum")), dlg.Picked(QStringLiteral("IdNum")),
+                 dlg.Picked(QStringLiteral("RoomID")), dlg.Picked(QStringLiteral("SeniorCitizen")).toInt() != 0,
+                 dlg.Picked(QStringLiteral("RateClass")));
+}
+
+} // namespace
+
+frmAssessment::frmAssessment(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAssessment"));
+    setWindowTitle(QStringLiteral("Assessment Entry"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(px(10080), px(7185));
+
+    auto* band = new QLabel(this);
+    band->setGeometry(twipRect(0, 0, 10140, 420));
+    band->setStyleSheet(QStringLiteral("background: #1c3f94;"));
+    lblTitle = new QLabel(QStringLiteral("Assessment Entry"), this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setGeometry(twipRect(0, 30, 9900, 360));
+    lblTitle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTitle->setStyleSheet(QStringLiteral("color: #c0ffff; font: bold 12pt 'Verdana';"));
+
+    fraType = new QGroupBox(QStringLiteral("Patient Type"), this);
+    fraType->setObjectName(QStringLiteral("fraType"));
+    fraType->setGeometry(twipRect(0, 450, 10080, 645));
+    auto* types = new QButtonGroup(this);
+    const char* captions[] = { "InPatient", "Out Patient", "Walk-In Patient" };
+    for (int i = 0; i < 3; ++i) {
+        auto* o = new QRadioButton(QString::fromLatin1(captions[i]), fraType);
+        o->setObjectName(QStringLiteral("optType(%1)").arg(i));
+        o->setGeometry(twipRect(240 + i * 2400, 270, 2200, 300));
+        types->addButton(o, i);
+        optType.append(o);
+    }
+    optType[0]->setChecked(true);
+    CurrentPatient::PatientTypeCode = QStringLiteral("I");
+    connect(types, &QButtonGroup::idClicked, this, &frmAssessment::optType_Click);
+
+    fraName = new QGroupBox(QStringLiteral("Patient's Name"), this);
+    fraName->setObjectName(QStringLiteral("fraName"));
+    fraName->setGeometry(twipRect(0, 1125, 10080, 585));
+    Label1 = new QLabel(QStringLiteral("Name "), fraName);
+    Label1->setObjectName(QStringLiteral("Label1(0)"));
+    Label1->setGeometry(twipRect(120, 240, 600, 300));
+    txtSname = new ui::TextBox(fraName);
+    txtSname->setObjectName(QStringLiteral("txtSname"));
+    txtSname->setMaxLength(50);
+    txtSname->setGeometry(twipRect(720, 220, 6000, 315));
+    cmdSearch = new QPushButton(QStringLiteral("..."), fraName);
+    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    cmdSearch->setToolTip(QStringLiteral("Search the patient"));
+    cmdSearch->setGeometry(twipRect(6750, 210, 450, 330));
+    chkSenior = new QCheckBox(QStringLiteral("&Senior Citizen"), fraName);
+    chkSenior->setObjectName(QStringLiteral("chkSenior"));
+    chkSenior->setGeometry(twipRect(7500, 230, 2200, 300));
+
+    fraDoctor = new QGroupBox(QStringLiteral("Requesting Doctor"), this);
+    fraDoctor->setObjectName(QStringLiteral("fraDoctor"));
+    fraDoctor->setGeometry(twipRect(0, 1710, 10080, 585));
+    txtDoctorID = new ui::TextBox(fraDoctor);
+    txtDoctorID->setObjectName(QStringLiteral("txtDoctorID"));
+    txtDoctorID->setGeometry(twipRect(120, 220, 1425, 315));
+    cmdDoctor = new QPushButton(QStringLiteral(". . ."), fraDoctor);
+    cmdDoctor->setObjectName(QStringLiteral("cmdDoctor"));
+    cmdDoctor->setGeometry(twipRect(1580, 210, 500, 330));
+    txtDoctor = new ui::TextBox(fraDoctor);
+    txtDoctor->setObjectName(QStringLiteral("txtDoctor"));
+    txtDoctor->setGeometry(twipRect(2120, 220, 6315, 315));
+    txtDoctor->setEnabled(false);
+
+    fraExams = new QGroupBox(QStringLiteral("Examinations"), this);
+    fraExams->setObjectName(QStringLiteral("fraExams"));
+    fraExams->setGeometry(twipRect(15, 2310, 10050, 3630));
+    grdTable = new ui::FlexGrid(QStringLiteral("grdTable"), fraExams);
+    grdTable->setGeometry(twipRect(90, 240, 9870, 2880));
+    txtEntry = new ui::TextBox(fraExams);
+    txtEntry->setObjectName(QStringLiteral("txtEntry"));
+    txtEntry->setFrame(false);
+    txtEntry->setStyleSheet(QStringLiteral("background: cyan;"));
+    lblTotal = new QLabel(QStringLiteral("Total Amount"), fraExams);
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    lblTotal->setGeometry(twipRect(6300, 3210, 1500, 300));
+    txtGross = new ui::TextBox(fraExams);
+    txtGross->setObjectName(QStringLiteral("txtGross"));
+    txtGross->setAlignment(Qt::AlignRight);
+    txtGross->setLocked(true);
+    txtGross->setGeometry(twipRect(7800, 3180, 2160, 330));
+
+    txtIdnum = new ui::TextBox(this);
+    txtIdnum->setObjectName(QStringLiteral("txtIdnum"));
+    txtIdnum->hide();
+    txtHospNum = new ui::TextBox(this);
+    txtHospNum->setObjectName(QStringLiteral("txtHospNum"));
+    txtHospNum->hide();
+    txtRoomID = new ui::TextBox(this);
+    txtRoomID->setObjectName(QStringLiteral("txtRoomID"));
+    txtRoomID->hide();
+
+    fraLegend = new QGroupBox(this);
+    fraLegend->setObjectName(QStringLiteral("fraLegend"));
+    fraLegend->setGeometry(twipRect(0, 5970, 6735, 1185));
+    fraLegend->setStyleSheet(QStringLiteral("QGroupBox { background: #c0c0c0; border: none; }"));
+    auto* legendCaption = new QLabel(QStringLiteral("Dept. Codes : "), fraLegend);
+    legendCaption->setGeometry(twipRect(60, 30, 1260, 255));
+    QFont bold = legendCaption->font();
+    bold.setBold(true);
+    legendCaption->setFont(bold);
+    const int places[10][3] = { { 1350, 6600, 2775 }, { 1320, 6210, 2565 }, { 1320, 6420, 2565 }, { 3960, 6000, 2775 },
+                                { 3960, 6210, 2775 }, { 3960, 6420, 2775 }, { 1320, 6000, 2565 }, { 3975, 6600, 2775 },
+                                { 1350, 6825, 2775 }, { 3975, 6825, 2775 } };
+    for (int i = 0; i < 10; ++i) {
+        auto* l = new QLabel(fraLegend);
+        l->setObjectName(QStringLiteral("Label4(%1)").arg(i));
+        l->setGeometry(twipRect(places[i][0], places[i][1] - 5970, places[i][2], 225));
+        QFont f = l->font();
+        f.setItalic(true);
+        l->setFont(f);
+        l->hide();
+        Label4.append(l);
+    }
+
+    const auto button = [this](const QString& caption, const char* name, int left, int width) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(true);
+        b->setGeometry(twipRect(left, 6240, width, 495));
+        return b;
+    };
+    cmdCancel = button(QStringLiteral("&Clear"), "cmdCancel", 6810, 700);
+    cmdSave = button(QStringLiteral("&Save"), "cmdSave", 7530, 850);
+    cmdPrint = button(QStringLiteral("Save/&Print"), "cmdPrint", 8400, 970);
+    cmdClose = button(QStringLiteral("Cl&ose"), "cmdClose", 9390, 660);
+
+    m_grid = new ItemEntryGrid(grdTable, txtEntry, txtGross, this);
+    m_grid->PriceClass = [] { return CurrentPatient::RateClass; };
+    m_grid->InPatientPrice = [this] { return chkSenior->isChecked() && Global::UseIpdPrice; };
+    m_grid->IsPackageCode = [](const QString& code) { return Global::HemoMain && Global::HemoMain->IsPackageCode(code, 0); };
+    m_grid->LoadPackage = [this](const QString& code, int row) { BuildPack().LoadAssessPackage(code, *grdTable, row); };
+    m_grid->DepartmentAccepted = [] { ++Global::EntryLineCount; };
+
+    connect(txtSname, &ui::TextBox::KeyPress, this, &frmAssessment::txtSname_KeyPress);
+    connect(cmdSearch, &QPushButton::clicked, this, &frmAssessment::cmdSearch_Click);
+    connect(chkSenior, &QCheckBox::clicked, this, &frmAssessment::chkSenior_Click);
+    connect(txtDoctorID, &ui::TextBox::KeyPress, this, &frmAssessment::txtDoctorID_KeyPress);
+    connect(cmdDoctor, &QPushButton::clicked, this, &frmAssessment::cmdDoctor_Click);
+    connect(txtDoctor, &ui::TextBox::KeyPress, this, &frmAssessment::txtDoctor_KeyPress);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmAssessment::cmdCancel_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmAssessment::cmdClose_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmAssessment::cmdSave_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmAssessment::cmdPrint_Click);
+
+    // Form_Load
+    m_grid->FormatItemGrid();
+    m_grid->RowGrowthArmed = false;
+    fraExams->setEnabled(false);
+    cmdSave->setEnabled(false);
+    cmdPrint->setEnabled(false);
+    optType[2]->setVisible(Global::AllowWalkInEntry);
+    LoadDepartmentLegend();
+    txtSname->setFocus();
+}
+
+frmAssessment::~frmAssessment()
+{
+    // Form_Unload: the next opening takes a package again.
+    Global::EntryLineCount = 0;
+    Global::PackageLoadCount = 0;
+}
+
+void frmAssessment::Open()
+{
+    QWidget* owner = ui::Forms::isLoaded<frmMain>() ? static_cast<QWidget*>(ui::Forms::get<frmMain>()) : nullptr;
+    frmAssessment w(owner);
+    ui::ShowModal(&w);
+}
+
+void frmAssessment::LoadDepartmentLegend()
+{
+    db::Recordset rs = session().Execute(
+        QStringLiteral("SELECT RevenueID, ItemName FROM BUILD_FILE..tbCoRevenueCode Where KidneyActive = 'Y'"));
+    // The legend has ten places; further departments are not shown.
+    for (int i = 0; !rs.EOF_() && i < Label4.size(); rs.MoveNext(), ++i) {
+        Label4[i]->setText(rs.Text(QStringLiteral("RevenueID")) + QLatin1Char('-') + rs.Text(QStringLiteral("ItemName")));
+        Label4[i]->show();
+    }
+}
+
+void frmAssessment::SetPatient(const QString& name, const QString& hospitalNumber, const QString& admissionNumber,
+                               const QString& room, bool senior, const QString& rateClass)
+{
+    fraExams->setEnabled(true);
+    txtSname->setText(name);
+    txtHospNum->setText(hospitalNumber);
+    txtIdnum->setText(admissionNumber);
+    txtRoomID->setText(room);
+    cmdSave->setEnabled(true);
+    cmdPrint->setEnabled(true);
+    txtSname->setLocked(true);
+    if (senior && !chkSenior->isChecked()) {
+        chkSenior->setChecked(true);
+        chkSenior_Click();
+    }
+    CurrentPatient::RateClass = rateClass;
+}
+
+bool frmAssessment::Check_Code(const QString& code) const
+{
+    return m_grid->Check_Code(code);
+}
+
+void frmAssessment::optType_Click(int index)
+{
+    CurrentPatient::PatientTypeCode = index == 0 ? QStringLiteral("I") : index == 1 ? QStringLiteral("O")
+                                                                                    : QStringLiteral("W");
+}
+
+void frmAssessment::gridTakesFocus()
+{
+    if (fraExams->isEnabled()) {
+        grdTable->setFocus();
+        m_grid->OpenEditor();
+    }
+}
+
+void frmAssessment::txtSname_KeyPress(int& KeyAscii)
+{
+    KeyAscii = QChar(KeyAscii).toUpper().unicode();
+    if (KeyAscii != ui::vbKeyReturn)
+        return;
+    cmdSearch_Click();
+    gridTakesFocus();
+    KeyAscii = 0;
+}
+
+void frmAssessment::cmdSearch_Click()
+{
+    if (txtSname->Locked())
+        return;   // the patient is chosen; Clear starts another
+    Global::WalkInName = txtSname->text();
+    if (PatientSearch)
+        PatientSearch(*this);
+    else
+        searchPatients(*this);
+}
+
+void frmAssessment::chkSenior_Click()
+{
+    m_grid->FormatItemGrid();
+}
+
+void frmAssessment::txtDoctorID_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != ui::vbKeyReturn)
+        return;
+    KeyAscii = 0;
+    if (txtDoctorID->text() == QLatin1String("0")) {
+        txtDoctor->setEnabled(true);
+        txtDoctor->setFocus();
+        return;
+    }
+    components::CodeSearch& search = *Global::CodeSearch;
+    search.SearchMode(true);
+    if (!search.SearchListing(txtDoctorID->text(), components::CodeSearch::ListingDoctor))
+        return;
+    const auto& d = search.DoctorRecord;
+    txtDoctor->setText(QStringLiteral("DR. ") + d.FirstName + QLatin1Char(' ') + d.LastName);
+    txtDoctorID->setText(d.ResultCode);
+    focusNextChild();
+}
+
+void frmAssessment::cmdDoctor_Click()
+{
+    components::CodeSearch& search = *Global::CodeSearch;
+    if (!search.SearchListing(txtDoctor->text(), components::CodeSearch::ListingDoctor))
+        return;
+    const auto& d = search.DoctorRecord;
+    txtDoctor->setText(QStringLiteral("DR. ") + d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ')
+                       + d.MiddleName);
+    txtDoctorID->setText(d.ResultCode);
+}
+
+void frmAssessment::txtDoctor_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != ui::vbKeyReturn)
+        return;
+    KeyAscii = 0;
+    gridTakesFocus();
+}
+
+void frmAssessment::cmdCancel_Click()
+{
+    cmdSave->setEnabled(false);
+    cmdPrint->setEnabled(false);
+    txtSname->setLocked(false);
+    txtSname->clear();
+    fraExams->setEnabled(false);
+    txtGross->clear();
+    txtSname->setFocus();
+    m_grid->FormatItemGrid();
+}
+
+void frmAssessment::cmdClose_Click()
+{
+    if (ui::MsgBox(kClosePrompt, ui::vbQuestion | ui::vbOKCancel, kCloseTitle) == ui::vbCancel)
+        return;
+    m_closing = true;
+    done(QDialog::Rejected);
+}
+
+void frmAssessment::reject()
+{
+    cmdClose_Click();
+}
+
+void frmAssessment::closeEvent(QCloseEvent* e)
+{
+    if (m_closing) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    cmdClose_Click();
+}
+
+bool frmAssessment::SaveAssessment(QString* number)
+{
+    AssessmentSaving::Assessment a;
+    a.PatientName = txtSname->text();
+    a.AdmissionNumber = txtIdnum->text();
+    a.HospitalNumber = txtHospNum->text();
+    a.DoctorCode = txtDoctorID->text();
+    a.DoctorName = txtDoctor->text();
+    a.Lines = m_grid->Lines();
+    AssessmentSaving::Refusal refusal;
+    QString error;
+    bool saved = false;
+    {
+        ui::WaitCursor wait;
+        saved = AssessmentSaving::Save(session(), a, number, &refusal, &error);
+    }
+    if (refusal.refused())
+        ui::MsgBox(refusal.Text, ui::vbExclamation, refusal.Title);
+    else if (!saved)
+        ui::MsgBox(QStringLiteral("Error while saving the assessment: ") + error, ui::vbCritical,
+                   QStringLiteral("Assessment"));
+    if (saved)
+        m_saved = *number;
+    return saved;
+}
+
+void frmAssessment::cmdSave_Click()
+{
+    AssessmentSaving::Assessment doctor;
+    doctor.DoctorCode = txtDoctorID->text();
+    doctor.DoctorName = txtDoctor->text();
+    const auto r = AssessmentSaving::CheckDoctor(doctor);
+    if (r.refused()) {
+        ui::MsgBox(r.Text, ui::vbInformation, r.Title);
+        return;
+    }
+    QString number;
+    if (!SaveAssessment(&number))
+        return;
+    txtSname->clear();
+    m_closing = true;
+    done(QDialog::Accepted);
+}
+
+void frmAssessment::cmdPrint_Click()
+{
+    AssessmentSaving::Assessment doctor;
+    doctor.DoctorCode = txtDoctorID->text();
+    doctor.DoctorName = txtDoctor->text();
+    const auto r = AssessmentSaving::CheckDoctor(doctor);
+    if (r.refused()) {
+        ui::MsgBox(r.Text, ui::vbInformation, r.Title);
+        return;
+    }
+    QString number;
+    if (!SaveAssessment(&number))
+        return;
+    // The slip reads the assessment's own lines by its number.
+    try {
+        Module1::OpenReport(Module1::ReportPath(AssessmentSaving::SlipReportFile()),
+                            AssessmentSaving::SlipParameters(number, txtIdnum->text()));
+        Module1::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
+    } catch (const std::exception& e) {
+        Module1::CurrentReport.reset();
+        ui::MsgBox(QStringLiteral("Assessment %1 is saved; its charge slip could not be printed: %2")
+                       .arg(number, QString::fromUtf8(e.what())),
+                   ui::vbExclamation, QStringLiteral("Assessment"));
+    }
+    txtSname->clear();
+    m_closing = true;
+    done(QDialog::Accepted);
+}

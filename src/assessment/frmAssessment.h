@@ -1,0 +1,98 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+class ItemEntryGrid;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+namespace ui {
+class FlexGrid;
+class TextBox;
+} // namespace ui
+
+// "Assessment Entry": prices an assessment (a quotation for a patient who pays
+// before being served) line by line in the item grid, then saves it under the
+// next assessment number and, with Save/Print, prints its charge slip. Always
+// opens empty; a successful save closes it.
+class frmAssessment : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAssessment(QWidget* parent = nullptr);
+    ~frmAssessment() override;
+
+    // Shows a new window modally (the main window's and the workstation's entries).
+    static void Open();
+
+    // The patient search the name box opens; it writes its pick back through
+    // SetPatient. The unit's own search of admitted and registered patients
+    // serves while no other is installed.
+    static inline std::function<void(frmAssessment&)> PatientSearch;
+    // What the search writes back: enables the grid and the save buttons, locks
+    // the name, ticks the senior-citizen box for a senior (never unticks it).
+    void SetPatient(const QString& name, const QString& hospitalNumber, const QString& admissionNumber,
+                    const QString& room, bool senior, const QString& rateClass);
+
+    bool Check_Code(const QString& code) const;
+
+    // ---- controls ----
+    QLabel* lblTitle;
+    QGroupBox* fraType;
+    QVector<QRadioButton*> optType;       // 0 InPatient, 1 Out Patient, 2 Walk-In Patient
+    QGroupBox* fraName;
+    QLabel* Label1;
+    ui::TextBox* txtSname;
+    QPushButton* cmdSearch;
+    QCheckBox* chkSenior;
+    QGroupBox* fraDoctor;
+    ui::TextBox* txtDoctorID;
+    QPushButton* cmdDoctor;
+    ui::TextBox* txtDoctor;
+    QGroupBox* fraExams;
+    ui::FlexGrid* grdTable;
+    ui::TextBox* txtEntry;
+    QLabel* lblTotal;
+    ui::TextBox* txtGross;
+    ui::TextBox* txtIdnum;
+    ui::TextBox* txtHospNum;
+    ui::TextBox* txtRoomID;
+    QGroupBox* fraLegend;
+    QVector<QLabel*> Label4;              // 0..9, the department legend
+    QPushButton* cmdCancel;
+    QPushButton* cmdSave;
+    QPushButton* cmdPrint;
+    QPushButton* cmdClose;
+
+    ItemEntryGrid* Grid() const { return m_grid; }
+    // The number of the last assessment saved here ("" before).
+    QString SavedNumber() const { return m_saved; }
+
+public Q_SLOTS:
+    void optType_Click(int index);
+    void txtSname_KeyPress(int& KeyAscii);
+    void cmdSearch_Click();
+    void chkSenior_Click();
+    void txtDoctorID_KeyPress(int& KeyAscii);
+    void cmdDoctor_Click();
+    void txtDoctor_KeyPress(int& KeyAscii);
+    void cmdCancel_Click();
+    void cmdClose_Click();
+    void cmdSave_Click();
+    void cmdPrint_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    void LoadDepartmentLegend();
+    bool SaveAssessment(QString* number);
+    void gridTakesFocus();
+    ItemEntryGrid* m_grid = nullptr;
+    QString m_saved;
+    bool m_closing = false;
+};

@@ -1,0 +1,293 @@
+// Saving an assessment: the checks, the number drawn in the save's own
+// transaction, the lines written, the list and revocation of assessments, and
+// the charge slip printed for an assessment number.
+#include "Session.h"
+#include "TestSupport.h"
+#include "assessment/AssessmentSaving.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ProcRegistry.h"
+#include "platform/reports/Report.h"
+#include "platform/reports/ReportPainter.h"
+#include "platform/reports/ReportRenderer.h"
+#include "shell/Module1.h"
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <thread>
+
+using namespace testsupport;
+using AssessmentSaving::Assessment;
+using AssessmentSaving::Line;
+
+namespace {
+
+// Replaces a procedure's stand-in for the length of a scope.
+class ProcOverride {
+public:
+    ProcOverride(const QString& name, db::ProcFn fn) : m_name(name), m_saved(*db::ProcRegistry::instance().find(name))
+    {
+        db::ProcRegistry::instance().add(name, std::move(fn));
+    }
+    ~ProcOverride() { db::ProcRegistry::instance().add(m_name, m_saved); }
+
+private:
+    QString m_name;
+    db::ProcFn m_saved;
+};
+
+Line typed(const QString& dept, const QString& item, const QString& qty, const QString& amount)
+{
+    return { dept, item, item + " NAME", amount, qty, amount, "", "0", "" };
+}
+
+Assessment sample()
+{
+    Assessment a;
+    a.PatientName = "  DELA CRUZ, JUAN  ";
+    a.AdmissionNumber = "24000077";
+    a.HospitalNumber = "000123";
+    a.DoctorCode = " D001 ";
+    a.DoctorName = "DR. SANTOS,ANA";
+    a.Lines = { typed("HM", "HD01", "1", "3500.00"), Line{}, typed("KU", "SP110", "2", "3400.00"),
+                { "HM", "HD05", "HD05 NAME", "300", "1", "300.00", "PKG-H", "5000.00", "HMO DIALYSIS PACKAGE" } };
+    return a;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(AssessmentSaving::Assessment)
+
+class TestAssessmentSaving : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void numberDrawnAndLinesWritten();
+    void refusedBeforeDrawing_data();
+    void refusedBeforeDrawing();
+    void doctorCheck_data();
+    void doctorCheck();
+    void failureAtTheLastWriteLeavesNothing();
+    void missingCounterRowIsAnError();
+    void concurrentSavesGetDistinctNumbers();
+    void statusListAndRevocation();
+    void slipPrintsTheAssessmentsOwnLines();
+
+private:
+    int lineCount() { return m_db->scalar("SELECT COUNT(*) FROM Velmora..tbKidneyAssessment").toInt(); }
+    int counter() { return m_db->scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toInt(); }
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Session> m_session;
+};
+
+void TestAssessmentSaving::init()
+{
+    m_db = std::make_unique<TestDb>();
+    m_db->conn().Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
+                         "('1001','Maria','Reyes','MSR')");
+    m_session = std::make_unique<Session>(*m_db);
+}
+
+void TestAssessmentSaving::cleanup()
+{
+    m_session.reset();
+    m_db.reset();
+}
+
+void TestAssessmentSaving::numberDrawnAndLinesWritten()
+{
+    m_db->conn().Execute("UPDATE BILLING..tbAssessmentNum SET AssessmentNum = 7");
+    QString number, error;
+    AssessmentSaving::Refusal refusal;
+    QVERIFY2(AssessmentSaving::Save(m_db->conn(), sample(), &number, &refusal, &error), qPrintable(error));
+    QCOMPARE(number, QStringLiteral("TQ-7"));
+    QCOMPARE(counter(), 8);
+    db::Recordset rs = m_db->conn().Execute(
+        "SELECT AssessmentNum, PatientName, RevenueID, ItemID, Quantity, Amount, StationID, UserID, IdNum, HospNum, "
+        "ifnull(PackageCode, ''), PackageAmount, DoctorID, DoctorName FROM Velmora..tbKidneyAssessment "
+        "ORDER BY AssessLineID");
+    QStringList rows;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        QStringList v;
+        for (int i = 0; i < 14; ++i)
+            v << rs.Text(i);
+        rows << v.join('|');
+    }
+    // the blank row is neither saved nor counted; a typed line has no package
+    QCOMPARE(rows, QStringList({
+        "TQ-7|DELA CRUZ, JUAN|HM|HD01|1|3500|TQ|1001|24000077|000123||0|D001|DR. SANTOS,ANA",
+        "TQ-7|DELA CRUZ, JUAN|KU|SP110|2|3400|TQ|1001|24000077|000123||0|D001|DR. SANTOS,ANA",
+        "TQ-7|DELA CRUZ, JUAN|HM|HD05|1|300|TQ|1001|24000077|000123|PKG-H|5000|D001|DR. SANTOS,ANA" }));
+}
+
+void TestAssessmentSaving::refusedBeforeDrawing_data()
+{
+    QTest::addColumn<Assessment>("assessment");
+    QTest::addColumn<QString>("message");
+    Assessment comma = sample();
+    comma.PatientName = " , ";
+    QTest::newRow("name only a comma") << comma << "Please enter the patient's lastname.";
+    Assessment empty = sample();
+    empty.Lines = { Line{}, Line{} };
+    QTest::newRow("no line") << empty << "No data to be saved!";
+    Assessment zero = sample();
+    zero.Lines[2].Amount = "0.00";
+    QTest::newRow("zero amount") << zero << "Please enter the quantity for the exam SP110 NAME.";
+}
+
+void TestAssessmentSaving::refusedBeforeDrawing()
+{
+    QFETCH(Assessment, assessment);
+    QFETCH(QString, message);
+    QString number = "unchanged", error;
+    AssessmentSaving::Refusal refusal;
+    QVERIFY(!AssessmentSaving::Save(m_db->conn(), assessment, &number, &refusal, &error));
+    QCOMPARE(refusal.Text, message);
+    QCOMPARE(refusal.Title, QStringLiteral("Assessment"));
+    QCOMPARE(number, QStringLiteral("unchanged"));
+    QCOMPARE(counter(), 1);
+    QCOMPARE(lineCount(), 0);
+}
+
+void TestAssessmentSaving::doctorCheck_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("neither") << "" << "" << true;
+    QTest::newRow("typed by name, code 0") << "0" << "DR. LOPEZ" << false;
+    QTest::newRow("code only") << "D001" << "" << false;
+}
+
+void TestAssessmentSaving::doctorCheck()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    Assessment a = sample();
+    a.DoctorCode = code;
+    a.DoctorName = name;
+    const auto r = AssessmentSaving::CheckDoctor(a);
+    QCOMPARE(r.refused(), refused);
+    if (refused) {
+        QCOMPARE(r.Text, QStringLiteral("Cannot save charges with no requesting doctor."));
+        QCOMPARE(r.Title, QStringLiteral("MEssage"));
+    }
+}
+
+void TestAssessmentSaving::failureAtTheLastWriteLeavesNothing()
+{
+    int calls = 0;
+    const db::ProcFn real = *db::ProcRegistry::instance().find("Velmora..spKidney_Assessment");
+    ProcOverride failing("Velmora..spKidney_Assessment", [&](db::Connection& c, const QStringList& args) {
+        if (++calls == 3)
+            throw db::DbError("The disk is full.");
+        return real(c, args);
+    });
+    QString number, error;
+    QVERIFY(!AssessmentSaving::Save(m_db->conn(), sample(), &number, nullptr, &error));
+    QCOMPARE(calls, 3);
+    QVERIFY(error.contains("The disk is full."));
+    QVERIFY(number.isEmpty());
+    QCOMPARE(lineCount(), 0);
+    QCOMPARE(counter(), 1);   // the number drawn went back with the lines
+}
+
+void TestAssessmentSaving::missingCounterRowIsAnError()
+{
+    m_db->conn().Execute("DELETE FROM BILLING..tbAssessmentNum");
+    QString number, error;
+    QVERIFY(!AssessmentSaving::Save(m_db->conn(), sample(), &number, nullptr, &error));
+    QVERIFY(error.contains("tbAssessmentNum"));
+    QCOMPARE(lineCount(), 0);
+}
+
+void TestAssessmentSaving::concurrentSavesGetDistinctNumbers()
+{
+    // Two workstations, each on its own connection, saving at the same time.
+    const auto saveMany = [this]() {
+        std::unique_ptr<db::Connection> conn = m_db->openAnother();
+        QStringList numbers;
+        for (int i = 0; i < 10; ++i) {
+            QString number, error;
+            for (int attempt = 0; attempt < 50 && number.isEmpty(); ++attempt)
+                if (!AssessmentSaving::Save(*conn, sample(), &number, nullptr, &error))
+                    QThread::msleep(5);   // the other one holds the database; try again
+            numbers << number;
+        }
+        return numbers;
+    };
+    QStringList a, b;
+    std::thread ta([&] { a = saveMany(); });
+    std::thread tb([&] { b = saveMany(); });
+    ta.join();
+    tb.join();
+    QStringList all = a + b;
+    QVERIFY(!all.contains(QString()));
+    QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 20);
+    QCOMPARE(counter(), 21);
+    QCOMPARE(m_db->scalar("SELECT COUNT(DISTINCT AssessmentNum) FROM Velmora..tbKidneyAssessment").toInt(), 20);
+    QCOMPARE(lineCount(), 60);
+}
+
+void TestAssessmentSaving::statusListAndRevocation()
+{
+    QString first, second;
+    QVERIFY(AssessmentSaving::Save(m_db->conn(), sample(), &first, nullptr, nullptr));
+    Assessment other = sample();
+    other.PatientName = "SANTOS, PEDRO";
+    other.HospitalNumber = "000200";
+    QVERIFY(AssessmentSaving::Save(m_db->conn(), other, &second, nullptr, nullptr));
+    m_db->conn().Execute("UPDATE Velmora..tbKidneyAssessment SET AssessDate = '2020-01-02 10:00:00' "
+                         "WHERE AssessmentNum = ?", { second });
+
+    const auto list = [&](const QString& name, const QString& flag) {
+        db::Recordset rs = m_db->conn().Execute(db::SpCall("Velmora..spKidney_AssessmentStatusNew", { name, flag }));
+        QStringList rows;
+        for (; !rs.EOF_(); rs.MoveNext())
+            rows << rs.Text(0) + "|" + rs.Text(1) + "|" + rs.Text(4) + "|" + rs.Text(5) + "|" + rs.Text(6) + "|"
+                    + rs.Text(7) + "|" + rs.Text(8);
+        return rows;
+    };
+    const QString today = QDate::currentDate().toString("MM/dd/yyyy");
+    QCOMPARE(list("", "N"), QStringList{ "000123|DELA CRUZ, JUAN|TQ-1|7200.00|" + today + "|1001|24000077" });
+    QCOMPARE(list("SANTOS", "N"), QStringList{});
+    QCOMPARE(list("SANTOS", "Y"), QStringList{ "000200|SANTOS, PEDRO|TQ-2|7200.00|01/02/2020|1001|24000077" });
+    QCOMPARE(list("dela", "Y").size(), 1);
+
+    m_db->conn().Execute(db::SpCall("Velmora..spKidney_AssessRevoke", { "000123", first, "1001" }));
+    QCOMPARE(list("DELA", "N"), QStringList{ "000123|DELA CRUZ, JUAN|TQ-1|7200.00|REVOKED|1001|24000077" });
+    QVERIFY_THROWS_EXCEPTION(db::DbError,
+                             m_db->conn().Execute(db::SpCall("Velmora..spKidney_AssessRevoke", { "000123", first, "1001" })));
+    // the day's list of every patient
+    db::Recordset all = m_db->conn().Execute(db::SpCall("Velmora..spKidney_AssessmentStatus"));
+    QCOMPARE(all.Text(4), first);
+}
+
+void TestAssessmentSaving::slipPrintsTheAssessmentsOwnLines()
+{
+    QString first, second;
+    QVERIFY(AssessmentSaving::Save(m_db->conn(), sample(), &first, nullptr, nullptr));
+    Assessment other = sample();
+    other.Lines = { typed("TQ", "TQ01", "1", "500.00") };
+    QVERIFY(AssessmentSaving::Save(m_db->conn(), other, &second, nullptr, nullptr));
+
+    Module1::OpenReport(Module1::ReportPath(AssessmentSaving::SlipReportFile()),
+                        AssessmentSaving::SlipParameters(first, "24000077"));
+    const auto doc = reports::renderReport(Module1::CurrentReport);
+    QTemporaryDir dir;
+    reports::writePdf(*doc, dir.filePath("assessment.pdf"));
+    QVERIFY(QFileInfo(dir.filePath("assessment.pdf")).size() > 0);
+    const QString text = reports::documentText(*doc);
+    Module1::CurrentReport.reset();
+    QVERIFY2(text.contains("Velmora Slip No.: " + first), qPrintable(text));
+    QVERIFY(text.contains("HD01"));
+    QVERIFY(text.contains("SP110"));
+    QVERIFY(text.contains("HD05"));
+    QVERIFY(text.contains("7,200.00"));
+    QVERIFY(text.contains("DELA CRUZ, JUAN"));
+    QVERIFY(!text.contains("TQ01"));   // the other assessment's line
+}
+
+QTEST_MAIN(TestAssessmentSaving)
+#include "tst_assessmentsaving.moc"
