@@ -135,7 +135,7 @@ frmAssessment::frmAssessment(QWidget* parent) : QDialog(parent)
     cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
     cmdSearch->setToolTip(QStringLiteral("Search the patient"));
     cmdSearch->setGeometry(twipRect(6750, 210, 450, 330));
-    chkSenior = new QCheckBox(QStringLiteral("&Senior Citizen"), fraName);
+    chkSenior = new QCheckBox(QStringLiteral("Se&nior Citizen"), fraName);
     chkSenior->setObjectName(QStringLiteral("chkSenior"));
     chkSenior->setGeometry(twipRect(7500, 230, 2200, 300));
 

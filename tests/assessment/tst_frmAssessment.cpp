@@ -18,6 +18,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmReportviewer.h"
 #include "workstation/WorkstationActions.h"
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void revokeAndReprint();
     void revokeNeedsTheRight();
     void screenshots();
+    void mnemonicsAreUnique();
 
 private:
     // A window with the demo in-patient picked by name.
@@ -392,6 +394,24 @@ void TestFrmAssessment::screenshots()
     frmAssessStatus s;
     s.show();
     QVERIFY(saveScreenShot(&s, "TARQUEL_ASSESSMENT_SCREENSHOTS", "assessment-status.png"));
+}
+
+void TestFrmAssessment::mnemonicsAreUnique()
+{
+    Global::AllowWalkInEntry = true;
+    frmAssessment a;
+    frmAssessStatus s;
+    Global::AllowWalkInEntry = false;
+    for (QWidget* w : { static_cast<QWidget*>(&a), static_cast<QWidget*>(&s) }) {
+        QStringList keys;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            const int i = b->text().indexOf('&');
+            if (i >= 0 && i + 1 < b->text().size())
+                keys << b->text().mid(i + 1, 1).toUpper();
+        }
+        QVERIFY(!keys.isEmpty());
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    }
 }
 
 QTEST_MAIN(TestFrmAssessment)
