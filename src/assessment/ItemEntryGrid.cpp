@@ -324,7 +324,7 @@ bool ItemEntryGrid::ValidateItemCode(QString code, bool doctorLine)
     return found;
 }
 
-bool ItemEntryGrid::retryOnce(QString& code, const std::function<bool(QString&)>& step, QString* error)
+bool ItemEntryGrid::RunLookup(QString& code, const std::function<bool(QString&)>& step, QString* error)
 {
     for (int attempt = 0;; ++attempt) {
         try {
@@ -344,7 +344,7 @@ bool ItemEntryGrid::LookupExam(QString& code)
 {
     components::CodeSearch& search = *Global::CodeSearch;
     QString error;
-    const bool found = retryOnce(code, [&](QString& c) {
+    const bool found = RunLookup(code, [&](QString& c) {
         search.SearchMode(true);
         search.OtherSectionID(cell(ColDepartment));
         return search.SearchListing(c, components::CodeSearch::ListingSectionItems);
@@ -397,7 +397,7 @@ bool ItemEntryGrid::LookupStockItem(QString& code)
     const QString location = cell(ColLocation);
     QString error;
     components::DrugRecord& drug = Global::DrugMaster->Drug;
-    const bool found = retryOnce(code, [&](QString& c) {
+    const bool found = RunLookup(code, [&](QString& c) {
         Global::DrugList->ListTitle(properCase(cell(ColParticular)));
         bool numeric = false;
         c.trimmed().toDouble(&numeric);

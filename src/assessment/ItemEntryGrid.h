@@ -66,6 +66,12 @@ public:
     void ComputeTotalAmount();
     bool Check_Code(const QString& code) const;
 
+    // Runs one look-up step of the code. When the component reports that no
+    // record is current, the code is emptied and the step runs once more (a
+    // step that fails so again would fail for ever); any other error, or the
+    // second one, comes back as false with its description in `error`.
+    static bool RunLookup(QString& code, const std::function<bool(QString&)>& step, QString* error);
+
     // The lines as the save and the print take them (rows with a department).
     QVector<AssessmentSaving::Line> Lines() const;
     // The row after the last row with a department (1 when none).
@@ -87,9 +93,6 @@ private:
     void rowColChange();
     QString cell(int col) const;
     void setCell(int col, const QString& text);
-    // Runs a component look-up; an error "no current record" empties the code
-    // and runs it once more. Other errors come back as false with `error` set.
-    bool retryOnce(QString& code, const std::function<bool(QString&)>& step, QString* error);
 
     QPointer<ui::FlexGrid> m_grid;
     QPointer<ui::TextBox> m_editor;

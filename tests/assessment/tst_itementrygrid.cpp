@@ -1,0 +1,275 @@
+// The assessment's item grid on the demo data: where Enter takes the cursor,
+// the doctor's-fee and amount-only lines, the input filter, the duplicate
+// tests, and the bounded retry of a look-up that finds no current record.
+#include "Session.h"
+#include "TestSupport.h"
+#include "assessment/ItemEntryGrid.h"
+#include "common/CurrentPatient.h"
+#include "platform/components/PickListDialog.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include <QTest>
+
+using namespace testsupport;
+
+namespace {
+
+int pickFirst(QDialog* d)
+{
+    auto* p = qobject_cast<components::PickListDialog*>(d);
+    if (!p || p->grdList->Rows() < 2)
+        return QDialog::Rejected;
+    p->cmdSelect_Click();
+    return p->result();
+}
+
+const QString kNoRecord = QStringLiteral("Either BOF or EOF is True, or the current record has been deleted.");
+
+} // namespace
+
+class TestItemEntryGrid : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void serviceLinePricedByClass_data();
+    void serviceLinePricedByClass();
+    void sameServiceTwiceInOneDepartment();
+    void doctorsFeeLine();
+    void departmentWithoutItemsTakesAnAmount();
+    void quantityFilterAndEmptyQuantity();
+    void lastRowGrowsOnTheSecondEnter();
+    void stockDuplicateComparesTheFoundCode_data();
+    void stockDuplicateComparesTheFoundCode();
+    void lookupRetriesOnceWithoutARecord_data();
+    void lookupRetriesOnceWithoutARecord();
+
+private:
+    void enter(const QString& text);
+    std::unique_ptr<DemoCopy> m_db;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<QWidget> m_window;
+    ui::FlexGrid* m_grid = nullptr;
+    ui::TextBox* m_editor = nullptr;
+    ui::TextBox* m_total = nullptr;
+    ItemEntryGrid* m_entry = nullptr;
+};
+
+void TestItemEntryGrid::initTestCase()
+{
+    m_db = std::make_unique<DemoCopy>();
+    m_session = std::make_unique<Session>(*m_db);
+}
+
+void TestItemEntryGrid::cleanupTestCase()
+{
+    m_session.reset();
+    m_db.reset();
+}
+
+void TestItemEntryGrid::init()
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(900, 400);
+    m_grid = new ui::FlexGrid(QStringLiteral("grdTable"), m_window.get());
+    m_grid->setGeometry(0, 0, 880, 300);
+    m_editor = new ui::TextBox(m_window.get());
+    m_total = new ui::TextBox(m_window.get());
+    m_entry = new ItemEntryGrid(m_grid, m_editor, m_total, m_window.get());
+    m_entry->PriceClass = [] { return CurrentPatient::RateClass; };
+    m_entry->FormatItemGrid();
+    m_window->show();
+    CurrentPatient::RateClass = QStringLiteral("A");
+    m_entry->OpenEditor();
+}
+
+void TestItemEntryGrid::cleanup()
+{
+    m_window.reset();
+}
+
+void TestItemEntryGrid::enter(const QString& text)
+{
+    m_editor->clear();
+    QTest::keyClicks(m_editor, text);
+    QTest::keyClick(m_editor, Qt::Key_Return);
+}
+
+void TestItemEntryGrid::serviceLinePricedByClass_data()
+{
+    QTest::addColumn<QString>("rateClass");
+    QTest::addColumn<QString>("price");
+    QTest::newRow("A") << "A" << "500.00";
+    QTest::newRow("E") << "E" << "700.00";
+    QTest::newRow("unknown class") << "Z" << "0.00";
+}
+
+void TestItemEntryGrid::serviceLinePricedByClass()
+{
+    QFETCH(QString, rateClass);
+    QFETCH(QString, price);
+    CurrentPatient::RateClass = rateClass;
+    enter("TQ");
+    QCOMPARE(m_grid->Col(), 2);
+    QCOMPARE(m_grid->TextMatrix(1, 3), QStringLiteral("HEMODIALYSIS UNIT"));
+    QCOMPARE(m_grid->TextMatrix(1, 5), QStringLiteral("1"));
+    QCOMPARE(m_grid->TextMatrix(1, 12), QStringLiteral("0"));
+    enter("TQ01");
+    QCOMPARE(m_grid->TextMatrix(1, 3), QStringLiteral("DIALYSIS CHAIR FEE"));
+    QCOMPARE(m_grid->TextMatrix(1, 4), price);
+    QCOMPARE(m_grid->Col(), 5);   // a fixed rate is not typed: Price is passed over
+}
+
+void TestItemEntryGrid::sameServiceTwiceInOneDepartment()
+{
+    enter("TQ");
+    enter("TQ01");
+    enter("1");
+    QCOMPARE(m_grid->Row(), 2);
+    enter("TQ");
+    MessageScript msgs;
+    msgs.expect("Exam already selected.");
+    enter("TQ01");
+    QVERIFY(msgs.allConsumed());
+    QVERIFY(m_grid->TextMatrix(2, 2).isEmpty());
+    QCOMPARE(m_grid->Col(), 2);
+}
+
+void TestItemEntryGrid::doctorsFeeLine()
+{
+    db::Recordset rs = m_db->conn().Execute("SELECT DoctorID, LastName, FirstName FROM BUILD_FILE..tbCoDoctor "
+                                            "WHERE Status = 'A' ORDER BY DoctorID LIMIT 1");
+    QVERIFY(!rs.EOF_());
+    enter("MD");
+    QCOMPARE(m_grid->Col(), 2);
+    enter(rs.Text(0));
+    QCOMPARE(m_grid->TextMatrix(1, 3),
+             "(PF) DR. " + rs.Text(1).trimmed() + ", " + rs.Text(2).trimmed());
+    QVERIFY(m_grid->TextMatrix(1, 4).isEmpty());
+    QVERIFY(m_grid->TextMatrix(1, 5).isEmpty());
+    QCOMPARE(m_grid->Col(), 6);   // the fee is typed
+    enter("1500");
+    QCOMPARE(m_grid->TextMatrix(1, 6), QStringLiteral("1500.00"));
+    QCOMPARE(m_total->text(), QStringLiteral("1500.00"));
+    // the skips are the grid's own again after the doctor's line
+    QVERIFY(!m_entry->SkipColumn[4] && !m_entry->SkipColumn[5]);
+}
+
+void TestItemEntryGrid::departmentWithoutItemsTakesAnAmount()
+{
+    enter("SM");
+    QCOMPARE(m_grid->Col(), 6);
+    enter("250.5");
+    QCOMPARE(m_grid->TextMatrix(1, 6), QStringLiteral("250.50"));
+    QCOMPARE(m_grid->Row(), 2);
+    QCOMPARE(m_grid->Col(), 1);
+}
+
+void TestItemEntryGrid::quantityFilterAndEmptyQuantity()
+{
+    enter("TQ");
+    enter("TQ01");
+    QCOMPARE(m_grid->Col(), 5);
+    m_editor->clear();
+    QTest::keyClicks(m_editor, "2a-.5");
+    QCOMPARE(m_editor->text(), QStringLiteral("2.5"));
+    QTest::keyClick(m_editor, Qt::Key_Backspace);
+    QCOMPARE(m_editor->text(), QStringLiteral("2."));
+    MessageScript msgs;
+    msgs.expect("Input quantity.");
+    enter("");
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(m_grid->Col(), 5);
+    enter("0");   // taken here; the save refuses it
+    QCOMPARE(m_grid->TextMatrix(1, 6), QStringLiteral("0.00"));
+}
+
+void TestItemEntryGrid::lastRowGrowsOnTheSecondEnter()
+{
+    m_grid->setRows(2);
+    enter("SM");
+    enter("10");
+    QCOMPARE(m_grid->Rows(), 2);   // armed: the cursor stays
+    QCOMPARE(m_grid->Row(), 1);
+    QCOMPARE(m_grid->Col(), 6);
+    enter("10");
+    QCOMPARE(m_grid->Rows(), 3);
+    QCOMPARE(m_grid->Row(), 2);
+    QCOMPARE(m_grid->Col(), 1);
+}
+
+void TestItemEntryGrid::stockDuplicateComparesTheFoundCode_data()
+{
+    QTest::addColumn<QString>("otherDept");
+    QTest::addColumn<QString>("otherCode");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the picked item is on another line") << "HY" << "MD210" << true;
+    QTest::newRow("another item") << "HY" << "MD220" << false;
+    QTest::newRow("the same item in another department") << "HQ" << "MD210" << false;
+}
+
+void TestItemEntryGrid::stockDuplicateComparesTheFoundCode()
+{
+    QFETCH(QString, otherDept);
+    QFETCH(QString, otherCode);
+    QFETCH(bool, refused);
+    m_grid->setTextMatrix(1, 1, otherDept);
+    m_grid->setTextMatrix(1, 2, otherCode);
+    m_grid->setRow(2);
+    m_grid->setCol(1);
+    m_entry->OpenEditor();
+    enter("HY");
+    QCOMPARE(m_grid->Col(), 2);
+    // typed by name: the pick list gives the item
+    ModalScript modal;
+    modal.then(pickFirst);
+    MessageScript msgs;
+    if (refused)
+        msgs.expect("Supply already selected.").expect("Invalid Code");
+    enter("HEPARIN");
+    QCOMPARE(modal.shown(), 1);
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(m_grid->TextMatrix(2, 2), refused ? QString() : QStringLiteral("MD210"));
+}
+
+void TestItemEntryGrid::lookupRetriesOnceWithoutARecord_data()
+{
+    QTest::addColumn<int>("failures");      // how many calls fail
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("calls");
+    QTest::addColumn<QString>("error_out");
+    QTest::newRow("found at the retry") << 1 << kNoRecord << true << 2 << "";
+    QTest::newRow("no record twice: no third run") << 99 << kNoRecord << false << 2 << kNoRecord;
+    QTest::newRow("another error: no retry") << 99 << "Timeout expired" << false << 1 << "Timeout expired";
+}
+
+void TestItemEntryGrid::lookupRetriesOnceWithoutARecord()
+{
+    QFETCH(int, failures);
+    QFETCH(QString, error);
+    QFETCH(bool, found);
+    QFETCH(int, calls);
+    QFETCH(QString, error_out);
+    QString code = QStringLiteral("HD01");
+    QStringList codes;
+    QString err;
+    const bool ok = ItemEntryGrid::RunLookup(code, [&](QString& c) {
+        codes << c;
+        if (codes.size() <= failures)
+            throw db::DbError(error);
+        return true;
+    }, &err);
+    QCOMPARE(ok, found);
+    QCOMPARE(codes.size(), calls);
+    QCOMPARE(codes.first(), QStringLiteral("HD01"));
+    if (calls == 2)
+        QCOMPARE(codes.last(), QString());   // the retry runs with an emptied code
+    QCOMPARE(err, error_out);
+}
+
+QTEST_MAIN(TestItemEntryGrid)
+#include "tst_itementrygrid.moc"
