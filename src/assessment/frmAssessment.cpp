@@ -407,6 +407,17 @@ void frmAssessment::closeEvent(QCloseEvent* e)
     cmdClose_Click();
 }
 
+bool frmAssessment::doctorGiven()
+{
+    AssessmentSaving::Assessment doctor;
+    doctor.DoctorCode = txtDoctorID->text();
+    doctor.DoctorName = txtDoctor->text();
+    const auto r = AssessmentSaving::CheckDoctor(doctor);
+    if (r.refused())
+        ui::MsgBox(r.Text, ui::vbInformation, r.Title);
+    return !r.refused();
+}
+
 bool frmAssessment::SaveAssessment(QString* number)
 {
     AssessmentSaving::Assessment a;
@@ -435,16 +446,8 @@ bool frmAssessment::SaveAssessment(QString* number)
 
 void frmAssessment::cmdSave_Click()
 {
-    AssessmentSaving::Assessment doctor;
-    doctor.DoctorCode = txtDoctorID->text();
-    doctor.DoctorName = txtDoctor->text();
-    const auto r = AssessmentSaving::CheckDoctor(doctor);
-    if (r.refused()) {
-        ui::MsgBox(r.Text, ui::vbInformation, r.Title);
-        return;
-    }
     QString number;
-    if (!SaveAssessment(&number))
+    if (!doctorGiven() || !SaveAssessment(&number))
         return;
     txtSname->clear();
     m_closing = true;
@@ -453,16 +456,8 @@ void frmAssessment::cmdSave_Click()
 
 void frmAssessment::cmdPrint_Click()
 {
-    AssessmentSaving::Assessment doctor;
-    doctor.DoctorCode = txtDoctorID->text();
-    doctor.DoctorName = txtDoctor->text();
-    const auto r = AssessmentSaving::CheckDoctor(doctor);
-    if (r.refused()) {
-        ui::MsgBox(r.Text, ui::vbInformation, r.Title);
-        return;
-    }
     QString number;
-    if (!SaveAssessment(&number))
+    if (!doctorGiven() || !SaveAssessment(&number))
         return;
     // The slip reads the assessment's own lines by its number.
     try {

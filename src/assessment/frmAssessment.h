@@ -90,6 +90,7 @@ protected:
 
 private:
     void LoadDepartmentLegend();
+    bool doctorGiven();
     bool SaveAssessment(QString* number);
     void gridTakesFocus();
     ItemEntryGrid* m_grid = nullptr;

@@ -1,6 +1,7 @@
 // Saving an assessment: the checks, the number drawn in the save's own
 // transaction, the lines written, the list and revocation of assessments, and
 // the charge slip printed for an assessment number.
+#include "ProcOverride.h"
 #include "Session.h"
 #include "TestSupport.h"
 #include "assessment/AssessmentSaving.h"
@@ -20,20 +21,6 @@ using AssessmentSaving::Assessment;
 using AssessmentSaving::Line;
 
 namespace {
-
-// Replaces a procedure's stand-in for the length of a scope.
-class ProcOverride {
-public:
-    ProcOverride(const QString& name, db::ProcFn fn) : m_name(name), m_saved(*db::ProcRegistry::instance().find(name))
-    {
-        db::ProcRegistry::instance().add(name, std::move(fn));
-    }
-    ~ProcOverride() { db::ProcRegistry::instance().add(m_name, m_saved); }
-
-private:
-    QString m_name;
-    db::ProcFn m_saved;
-};
 
 Line typed(const QString& dept, const QString& item, const QString& qty, const QString& amount)
 {

@@ -2,6 +2,7 @@
 // the workstation's entries, a patient picked by name, service, stock and
 // package lines priced in the grid, saved under the next number and printed;
 // a failing save keeps the window and its lines; screenshots of both windows.
+#include "ProcOverride.h"
 #include "Session.h"
 #include "TestSupport.h"
 #include "assessment/ItemEntryGrid.h"
@@ -29,19 +30,6 @@
 using namespace testsupport;
 
 namespace {
-
-class ProcOverride {
-public:
-    ProcOverride(const QString& name, db::ProcFn fn) : m_name(name), m_saved(*db::ProcRegistry::instance().find(name))
-    {
-        db::ProcRegistry::instance().add(name, std::move(fn));
-    }
-    ~ProcOverride() { db::ProcRegistry::instance().add(m_name, m_saved); }
-
-private:
-    QString m_name;
-    db::ProcFn m_saved;
-};
 
 int pickFirst(QDialog* d)
 {
