@@ -26,6 +26,7 @@
 #include "treatment/record/HemoMain.h"
 #include "workstation/frmSearchPatient.h"
 #include "results/ResultsPages.h"
+#include "requests/ExamPicker.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -195,6 +196,7 @@ frmFinal::frmFinal()
 frmFinal::~frmFinal()
 {
     qApp->removeEventFilter(this);
+    UnloadExamPickers();   // their lists belong to this patient
 }
 
 void frmFinal::buildHeader(QWidget* parent)
@@ -371,12 +373,6 @@ void frmFinal::buildRequestsTab(QWidget* page)
     connect(cmdSave, &QPushButton::clicked, this, &frmFinal::cmdSave_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmFinal::cmdExit_Click);
 
-    // The six department pickers' lists, kept here until the pickers hold them.
-    for (const char* name : { "lstListPT", "lstListCT", "lstListRTS", "lstListAudio", "lstListHS", "lstListNuclear" }) {
-        auto* l = new ui::CheckList(QString::fromLatin1(name), page);
-        l->hide();
-        m_pickerLists.insert(QString::fromLatin1(name), l);
-    }
 }
 
 void frmFinal::buildActivityTab(QWidget* page)
@@ -932,7 +928,6 @@ void frmFinal::Form_Unload()
     frmSearchPatient::ShowList();
 }
 
-void frmFinal::UnloadExamPickers() {}
 
 void frmFinal::PrintStatementOfAccount()
 {
@@ -973,7 +968,8 @@ ui::CheckList* frmFinal::CatalogueList(const QString& listName) const
         return lstListUltra;
     if (listName == QLatin1String("lstListOthers"))
         return lstListOthers;
-    return m_pickerLists.value(listName, nullptr);
+    ExamPicker* picker = PickerOfList(listName);
+    return picker ? picker->List : nullptr;
 }
 
 void frmFinal::UntickLine(ui::CheckList* list, int index)
@@ -1034,10 +1030,13 @@ void frmFinal::lstListOthers_Click()
     for (const auto& d : kOtherDepartments) {
         if (code != QLatin1String(d.code))
             continue;
-        if (!DepartmentAllowed(QString::fromLatin1(d.flag)))
-            ui::MsgBox(CashBasisMessage(code), ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
-        // The department's exam picker is not part of this program yet: the line
-        // is taken back and nothing is ordered.
+        ExamPicker* picker = PickerOfDepartment(code);
+        picker->DeptBox->setText(lstListOthers->List(i));
+        if (DepartmentAllowed(QString::fromLatin1(d.flag))) {
+            ui::ShowModal(picker);   // its Exit unticks the department again
+            return;
+        }
+        ui::MsgBox(CashBasisMessage(code), ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
         if (i < lstListOthers->ListCount() && lstListOthers->Selected(i))
             UntickLine(lstListOthers, i);
         return;
