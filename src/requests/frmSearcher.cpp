@@ -90,7 +90,8 @@ frmSearcher::frmSearcher(QWidget* parent) : QDialog(parent)
         QStringLiteral("Press [Select] Enter or Double Click on the Table to Select, Cancel to Abort"), this);
     lblHelpTip->setObjectName(QStringLiteral("lblHelpTip"));
     lblHelpTip->setFont(makeFont("Arial", 8.25, true, true));
-    lblHelpTip->setGeometry(twipRect(555, 6420, 6165, 255));
+    lblHelpTip->setWordWrap(true);
+    lblHelpTip->setGeometry(twipRect(555, 6360, 6165, 390));
 
     chkAutoSearch = new QCheckBox(QStringLiteral("AutoSearch"), this);
     chkAutoSearch->setObjectName(QStringLiteral("chkAutoSearch"));
