@@ -1,5 +1,6 @@
 #include "UltraExamSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Recordset.h"
 
 namespace UltraExamSearch {
@@ -13,23 +14,11 @@ std::optional<Exam> ByCode(db::Connection& conn, const QString& code)
     return Exam{ rs.Text(QStringLiteral("ultraexamid")), rs.Text(QStringLiteral("ultraexam")) };
 }
 
-QString BeginsWithPattern(const QString& text)
-{
-    QString p;
-    p.reserve(text.size() + 2);
-    for (const QChar ch : text) {
-        if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_') || ch == QLatin1Char('['))
-            p += QLatin1Char('\\');
-        p += ch;
-    }
-    return p + QLatin1Char('%');
-}
-
 db::Recordset NameStartsWith(db::Connection& conn, const QString& text)
 {
     return conn.Execute(QStringLiteral("select ultraexam, ultraexamid from build_file..tbcoultraexam "
                                        "where ultraexam like ? escape '\\' order by ultraexam"),
-                        { BeginsWithPattern(text) });
+                        { db::BeginsWithPattern(text) });
 }
 
 } // namespace UltraExamSearch

@@ -22,7 +22,4 @@ std::optional<Exam> ByCode(db::Connection& conn, const QString& code);
 // ultraexamid. Every character of the text stands for itself ("%" and "_" too).
 db::Recordset NameStartsWith(db::Connection& conn, const QString& text);
 
-// The LIKE pattern of a name beginning with `text`, "\" escaping the wildcards.
-QString BeginsWithPattern(const QString& text);
-
 } // namespace UltraExamSearch

@@ -2,6 +2,7 @@
 // and cancelling, and the hand-over values.
 #include "Session.h"
 #include "TestSupport.h"
+#include "platform/db/LikePattern.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
@@ -87,7 +88,7 @@ void TestFrmSearcher::beginsWithPattern()
 {
     QFETCH(QString, text);
     QFETCH(QString, pattern);
-    QCOMPARE(UltraExamSearch::BeginsWithPattern(text), pattern);
+    QCOMPARE(db::BeginsWithPattern(text), pattern);
 }
 
 void TestFrmSearcher::byCodeIsExact()
