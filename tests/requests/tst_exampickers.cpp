@@ -77,6 +77,8 @@ private:
     // Ticks the department `name` in the workstation's other-departments list; the
     // picker it opens is handed to `inPicker`, which works it, then leaves by Exit.
     void openPicker(const QString& name, const std::function<void(ExamPicker*)>& inPicker, ModalScript& modal);
+    // Orders the electrocardiogram through the heart-station picker; answers the picker.
+    ExamPicker* orderElectrocardiogram(ModalScript& modal);
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Session> m_session;
     frmFinal* f = nullptr;
@@ -139,6 +141,17 @@ void TestExamPickers::openPicker(const QString& name, const std::function<void(E
     const int i = indexOf(f->lstListOthers, name);
     QVERIFY(i >= 0);
     clickTick(f->lstListOthers, i);
+}
+
+ExamPicker* TestExamPickers::orderElectrocardiogram(ModalScript& modal)
+{
+    ExamPicker* picker = nullptr;
+    openPicker("Heart Station", [&](ExamPicker* p) {
+        picker = p;
+        modal.then(remarks(false, ""));
+        clickTick(p->List, indexOf(p->List, "12-lead"));
+    }, modal);
+    return picker;
 }
 
 void TestExamPickers::tickedExamsReachTheOrdersGrid_data()
@@ -291,12 +304,7 @@ void TestExamPickers::exitUnticksTheDepartmentAndKeepsTheTicks()
 {
     MessageScript msgs;
     ModalScript modal;
-    ExamPicker* picker = nullptr;
-    openPicker("Heart Station", [&](ExamPicker* p) {
-        picker = p;
-        modal.then(remarks(false, ""));
-        clickTick(p->List, indexOf(p->List, "12-lead"));
-    }, modal);
+    ExamPicker* picker = orderElectrocardiogram(modal);
     const int i = indexOf(f->lstListOthers, "Heart Station");
     QVERIFY(!f->lstListOthers->Selected(i));
     QVERIFY(!picker->isVisible());
@@ -325,12 +333,7 @@ void TestExamPickers::doubleClickOnAnOrderUnticksThePickerLine()
 {
     MessageScript msgs;
     ModalScript modal;
-    ExamPicker* picker = nullptr;
-    openPicker("Heart Station", [&](ExamPicker* p) {
-        picker = p;
-        modal.then(remarks(false, ""));
-        clickTick(p->List, indexOf(p->List, "12-lead"));
-    }, modal);
+    ExamPicker* picker = orderElectrocardiogram(modal);
     f->mshflexOrders->setRow(1);
     f->mshflexOrders_DblClick();
     QVERIFY(f->mshflexOrders->IsEmpty());
