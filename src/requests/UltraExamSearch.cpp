@@ -1,6 +1,6 @@
 #include "UltraExamSearch.h"
 #include "platform/db/Connection.h"
-#include "platform/db/LikePattern.h"
+#include "platform/db/ServerText.h"
 #include "platform/db/Recordset.h"
 
 namespace UltraExamSearch {
@@ -18,7 +18,7 @@ db::Recordset NameStartsWith(db::Connection& conn, const QString& text)
 {
     return conn.Execute(QStringLiteral("select ultraexam, ultraexamid from build_file..tbcoultraexam "
                                        "where ultraexam like ? escape '\\' order by ultraexam"),
-                        { db::BeginsWithPattern(text) });
+                        { db::likePrefix(text) });
 }
 
 } // namespace UltraExamSearch

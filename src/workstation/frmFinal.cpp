@@ -27,6 +27,7 @@
 #include "workstation/frmSearchPatient.h"
 #include "results/ResultsPages.h"
 #include "requests/ExamPicker.h"
+#include "requests/frmRequest.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -1058,9 +1059,7 @@ void frmFinal::openRequestEntry(const QString& rightRefusal, const QString& flag
         ui::MsgBox(CashBasisMessage(dept), ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
         return;
     }
-    // The request entry for exams chosen by code comes with the request-entry
-    // windows; until then nothing opens.
-    Q_UNUSED(caption);
+    frmRequest::Open(caption, dept, this);
 }
 
 void frmFinal::cmdLabMore_Click()

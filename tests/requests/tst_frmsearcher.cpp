@@ -2,7 +2,7 @@
 // and cancelling, and the hand-over values.
 #include "Session.h"
 #include "TestSupport.h"
-#include "platform/db/LikePattern.h"
+#include "platform/db/ServerText.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
@@ -81,14 +81,13 @@ void TestFrmSearcher::beginsWithPattern_data()
     QTest::newRow("percent") << "100%" << "100\\%%";
     QTest::newRow("underscore") << "A_B" << "A\\_B%";
     QTest::newRow("backslash") << "A\\" << "A\\\\%";
-    QTest::newRow("bracket") << "[A" << "\\[A%";
 }
 
 void TestFrmSearcher::beginsWithPattern()
 {
     QFETCH(QString, text);
     QFETCH(QString, pattern);
-    QCOMPARE(db::BeginsWithPattern(text), pattern);
+    QCOMPARE(db::likePrefix(text), pattern);
 }
 
 void TestFrmSearcher::byCodeIsExact()

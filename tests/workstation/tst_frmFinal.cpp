@@ -27,6 +27,7 @@
 #include "treatment/record/HemoMain.h"
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -584,8 +585,18 @@ void TestFrmFinal::searchButtons()
         msgs.expect(message);
     f->findChild<QPushButton*>(button)->setEnabled(true);
     f->fraCommonExams->setEnabled(true);
+    // nothing refused: the request entry opens with the department's caption and code
+    QString opened;
+    ModalScript modal;
+    if (message.isEmpty())
+        modal.then([&opened](QDialog* d) {
+            opened = d->objectName() + ' ' + d->windowTitle() + ' ' + d->findChild<QLineEdit*>("txtDept")->text();
+            return int(QDialog::Rejected);
+        });
     f->findChild<QPushButton*>(button)->click();
     QVERIFY(msgs.allConsumed());
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(opened, message.isEmpty() ? QStringLiteral("frmRequest Ultrasound Request Entry US") : QString());
     QCOMPARE(msgs.seen().size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QCOMPARE(msgs.seen().first().title, QStringLiteral("Message"));
