@@ -210,8 +210,13 @@ void frmRequest::statKeyPress(int& KeyAscii)
 {
     if (mshflexEntry->Col() != ColStat || KeyAscii == 0)
         return;
-    if (KeyAscii != 'Y' && KeyAscii != 'N' && KeyAscii != ui::vbKeyBack)
+    if (KeyAscii == 'Y' || KeyAscii == 'N') {
+        // One letter: the one typed replaces the one shown.
+        txtEntry->setText(QString(QChar(KeyAscii)));
         KeyAscii = 0;
+    } else if (KeyAscii != ui::vbKeyBack) {
+        KeyAscii = 0;
+    }
 }
 
 bool frmRequest::eventFilter(QObject* watched, QEvent* event)
