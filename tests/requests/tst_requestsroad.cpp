@@ -12,8 +12,10 @@
 #include "platform/ui/TextBox.h"
 #include "requests/ExamPicker.h"
 #include "requests/frmRemarks.h"
+#include "requests/frmRequest.h"
 #include "requests/frmSearcher.h"
 #include "workstation/frmFinal.h"
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,7 +52,35 @@ private Q_SLOTS:
     void pickerOrderIsSaved_data();
     void pickerOrderIsSaved();
     void ultrasoundSearchOnTheDemoMaster();
+    void requestEntryOrderIsSaved_data();
+    void requestEntryOrderIsSaved();
+
+private:
+    // Opens the workstation on the first demo in- or out-patient with an open
+    // account; answers his admission number.
+    QString openPatient(DemoCopy& demo, bool inPatient);
 };
+
+QString TestRequestsRoad::openPatient(DemoCopy& demo, bool inPatient)
+{
+    const QString sql = inPatient
+        ? "SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
+          "AND RoomID IS NOT NULL AND OkeyHS = 1 AND Okeyultra = 1 ORDER BY IdNum"
+        : "SELECT IdNum, HospNum FROM PATIENT_DATA..tbOutPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
+          "AND PatientType = 'O' ORDER BY IdNum";
+    db::Recordset p = demo.conn().Execute(sql);
+    if (p.EOF_())
+        return QString();
+    CurrentPatient::SelectedAdmissionNumber = p.Text("IdNum");
+    CurrentPatient::SelectedHospitalNumber = p.Text("HospNum");
+    CurrentPatient::SelectedKind = inPatient ? PatientTypes::Kind::InPatient : PatientTypes::Kind::OutPatient;
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    f->Timer1->stop();
+    f->resize(1280, 800);
+    f->show();
+    f->LoadPatient();
+    return f->PatientFound() ? p.Text("IdNum") : QString();
+}
 
 void TestRequestsRoad::pickerOrderIsSaved_data()
 {
@@ -64,24 +94,9 @@ void TestRequestsRoad::pickerOrderIsSaved()
     QFETCH(bool, inPatient);
     DemoCopy demo;
     Session session(demo);
-    const QString sql = inPatient
-        ? "SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
-          "AND RoomID IS NOT NULL AND OkeyHS = 1 ORDER BY IdNum"
-        : "SELECT IdNum, HospNum FROM PATIENT_DATA..tbOutPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
-          "AND PatientType = 'O' ORDER BY IdNum";
-    db::Recordset p = demo.conn().Execute(sql);
-    QVERIFY(!p.EOF_());
-    const QString admission = p.Text("IdNum");
-    CurrentPatient::SelectedAdmissionNumber = admission;
-    CurrentPatient::SelectedHospitalNumber = p.Text("HospNum");
-    CurrentPatient::SelectedKind = inPatient ? PatientTypes::Kind::InPatient : PatientTypes::Kind::OutPatient;
+    const QString admission = openPatient(demo, inPatient);
+    QVERIFY(!admission.isEmpty());
     frmFinal* f = ui::Forms::get<frmFinal>();
-    f->Timer1->stop();
-    f->resize(1280, 800);
-    f->show();
-    f->LoadPatient();
-    QVERIFY(f->PatientFound());
-
     MessageScript msgs;
     ModalScript modal;
     QString exam;
@@ -145,6 +160,77 @@ void TestRequestsRoad::ultrasoundSearchOnTheDemoMaster()
     s.cmdSelect->click();
     QVERIFY(frmSearcher::SearcherResultName.startsWith(QStringLiteral("KIDNEYS")));
     QCOMPARE(frmSearcher::SearcherResultCode, QStringLiteral("2"));
+}
+
+void TestRequestsRoad::requestEntryOrderIsSaved_data()
+{
+    QTest::addColumn<bool>("inPatient");
+    QTest::newRow("in-patient") << true;
+    QTest::newRow("out-patient") << false;
+}
+
+void TestRequestsRoad::requestEntryOrderIsSaved()
+{
+    QFETCH(bool, inPatient);
+    DemoCopy demo;
+    Session session(demo);
+    const QString admission = openPatient(demo, inPatient);
+    QVERIFY(!admission.isEmpty());
+    frmFinal* f = ui::Forms::get<frmFinal>();
+
+    MessageScript msgs;
+    ModalScript modal;
+    modal.then([&](QDialog* d) -> int {
+        auto* entry = qobject_cast<frmRequest*>(d);
+        if (!entry)
+            return QDialog::Rejected;
+        entry->show();
+        entry->activateWindow();
+        if (!QTest::qWaitForWindowActive(entry))
+            return QDialog::Rejected;
+        // Letters of a name open the ultrasound search on them; its first exam is picked.
+        modal.then([](QDialog* s) -> int {
+            auto* search = qobject_cast<frmSearcher*>(s);
+            if (!search)
+                return QDialog::Rejected;
+            search->show();
+            shoot(search, "request-search.png");
+            search->cmdSelect->click();
+            return search->result();
+        });
+        QTest::keyClicks(entry->txtEntry, "KID");
+        QTest::keyClick(entry->txtEntry, Qt::Key_Return);
+        entry->activateWindow();   // back from the search window
+        if (!QTest::qWaitForWindowActive(entry) || QApplication::focusWidget() != entry->txtEntry)
+            return QDialog::Rejected;
+        QTest::keyClicks(entry->txtEntry, "y");
+        QTest::keyClick(entry->txtEntry, Qt::Key_Return);
+        QTest::keyClicks(entry->txtEntry, "left arm fistula");
+        shoot(entry, inPatient ? "request-entry-inpatient.png" : "request-entry-outpatient.png");
+        entry->cmdOption[0]->click();
+        return entry->result();
+    });
+    f->cmdUltraMore->click();
+    QVERIFY(modal.allConsumed());
+    QVERIFY(msgs.seen().isEmpty());
+    QCOMPARE(f->OrderLineCount(), 1);
+    const OrderLine line = f->OrderLineAt(1);
+    QCOMPARE(line.dept, QStringLiteral("US"));
+    QCOMPARE(line.stat, QStringLiteral("Y"));
+    QCOMPARE(line.remarks, QStringLiteral("LEFT ARM FISTULA"));
+
+    msgs.acceptAll();
+    f->cmdSave->click();
+    QVERIFY(f->mshflexOrders->IsEmpty());
+    db::Recordset saved = demo.conn().Execute(
+        "SELECT PatientType, ItemID, Stat, Remarks, Description FROM STATION..tbNurseLogBook "
+        "WHERE IdNum = ? AND RevenueID = 'US' AND RecordStatus = ' '", { admission });
+    QVERIFY(!saved.EOF_());
+    QCOMPARE(saved.Text("PatientType"), inPatient ? QStringLiteral("I") : QStringLiteral("O"));
+    QCOMPARE(saved.Text("ItemID"), line.code);
+    QVERIFY(saved.Text("Description").startsWith(QStringLiteral("KIDNEY")));
+    QCOMPARE(saved.Text("Stat"), QStringLiteral("Y"));
+    ui::Forms::unload<frmFinal>();
 }
 
 QTEST_MAIN(TestRequestsRoad)
