@@ -162,12 +162,7 @@ void TestRequestsRoad::ultrasoundSearchOnTheDemoMaster()
     QCOMPARE(frmSearcher::SearcherResultCode, QStringLiteral("2"));
 }
 
-void TestRequestsRoad::requestEntryOrderIsSaved_data()
-{
-    QTest::addColumn<bool>("inPatient");
-    QTest::newRow("in-patient") << true;
-    QTest::newRow("out-patient") << false;
-}
+void TestRequestsRoad::requestEntryOrderIsSaved_data() { pickerOrderIsSaved_data(); }
 
 void TestRequestsRoad::requestEntryOrderIsSaved()
 {
