@@ -15,6 +15,7 @@
 #include "requests/frmRequest.h"
 #include "requests/frmSearcher.h"
 #include "workstation/frmFinal.h"
+#include "workstation/frmSearchPatient.h"
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -172,6 +173,13 @@ void TestRequestsRoad::requestEntryOrderIsSaved()
     const QString admission = openPatient(demo, inPatient);
     QVERIFY(!admission.isEmpty());
     frmFinal* f = ui::Forms::get<frmFinal>();
+    {
+        // The patient list turned to the other kind of patient changes nothing
+        // for the patient open in the workstation.
+        MessageScript any;
+        any.acceptAll();
+        ui::Forms::get<frmSearchPatient>()->optPatientType[inPatient ? 1 : 0]->click();
+    }
 
     MessageScript msgs;
     ModalScript modal;
