@@ -242,6 +242,16 @@ bool frmRequest::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+void frmRequest::keyPressEvent(QKeyEvent* event)
+{
+    int code = ui::vbKeyCode(event);
+    if (code == ui::vbKeyF3) {
+        Form_KeyDown(code, ui::vbShiftState(event->modifiers()));
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void frmRequest::Form_KeyDown(int& KeyCode, int Shift)
 {
     Q_UNUSED(Shift);

@@ -56,6 +56,7 @@ public Q_SLOTS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;   // F3 from the buttons too
 
 private:
     void Form_Load();

@@ -98,14 +98,16 @@ void TestExamPickers::init()
               "('24000077','000123','2024-03-01 08:00:00','301','2101',1,1,1,1,0,1,1,1,1)");
     c.Execute("INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra) VALUES ('24000077',1,1,1)");
     c.Execute("INSERT INTO STATION..tbNurseDepartment (RevenueID, ItemName, IsOther) VALUES "
-              "('HS','Heart Station',1), ('AU','Audiometry',1), ('PT','Rehabilitation',1), ('CT','CT Scan',1)");
+              "('HS','Heart Station',1), ('AU','Audiometry',1), ('PT','Rehabilitation',1), ('CT','CT Scan',1), "
+              "('NU','Nuclear Medicine',1), ('PA','Pulmonary',1)");
     c.Execute("INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, Status, Common) VALUES "
               "('HS','1','12-LEAD ELECTROCARDIOGRAM','A','N'), ('HS','2','2D ECHOCARDIOGRAPHY','A','N'), "
               "('AU','1','PURE TONE AUDIOMETRY','A','N'), ('PT','3','GAIT TRAINING','A','N'), "
               "('PT','4','HOT MOIST PACK','A','N'), ('CT','1','CRANIAL CT SCAN','A','N'), "
-              "('LB','3','PLATELET COUNT','A','N')");
+              "('LB','3','PLATELET COUNT','A','N'), ('NU','1','RENAL SCAN','A','N'), ('PA','2','ARTERIAL BLOOD GAS','A','N')");
     c.Execute("INSERT INTO STATION..tbNurseExamRate (RevenueID, Code, RateClass, Amount) VALUES "
-              "('HS','1','C',400), ('HS','1','A',300), ('HS','2','C',4500), ('PT','3','C',400), ('AU','1','C',800)");
+              "('HS','1','C',400), ('HS','1','A',300), ('HS','2','C',4500), ('PT','3','C',400), ('AU','1','C',800), "
+              "('NU','1','C',7500), ('PA','2','C',1500.5), ('CT','1','C',4500)");
     m_session = std::make_unique<Session>(*m_db);
     CurrentPatient::SelectedAdmissionNumber = kAdmission;
     CurrentPatient::SelectedHospitalNumber = "000123";
@@ -168,6 +170,11 @@ void TestExamPickers::tickedExamsReachTheOrdersGrid_data()
     // Audiometry has no price here, but keeps the priority like every picker.
     QTest::newRow("audiometry keeps stat") << "Audiometry" << "Pure tone" << true << "AU" << "" << "lstListAudio";
     QTest::newRow("rehabilitation") << "Rehabilitation" << "Gait training" << true << "PT" << " 400" << "lstListPT";
+    QTest::newRow("nuclear medicine") << "Nuclear Medicine" << "Renal scan" << true << "NU" << " 7500"
+                                      << "lstListNuclear";
+    QTest::newRow("pulmonary, a price with a fraction") << "Pulmonary" << "Arterial" << false << "PA" << " 1500.5"
+                                                        << "lstListRTS";
+    QTest::newRow("CT scan, once cleared") << "CT Scan" << "Cranial" << true << "CT" << " 4500" << "lstListCT";
 }
 
 void TestExamPickers::tickedExamsReachTheOrdersGrid()
@@ -178,6 +185,7 @@ void TestExamPickers::tickedExamsReachTheOrdersGrid()
     QFETCH(QString, dept);
     QFETCH(QString, amount);
     QFETCH(QString, list);
+    m_db->conn().Execute("UPDATE PATIENT_DATA..tbPatient SET OkeyCT = 1");
     MessageScript msgs;
     ModalScript modal;
     QString line;
