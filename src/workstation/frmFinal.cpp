@@ -26,6 +26,8 @@
 #include "treatment/record/HemoMain.h"
 #include "workstation/frmSearchPatient.h"
 #include "results/ResultsPages.h"
+#include "requests/ExamPicker.h"
+#include "requests/frmRequest.h"
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -195,6 +197,7 @@ frmFinal::frmFinal()
 frmFinal::~frmFinal()
 {
     qApp->removeEventFilter(this);
+    UnloadExamPickers();   // their lists belong to this patient
 }
 
 void frmFinal::buildHeader(QWidget* parent)
@@ -371,12 +374,6 @@ void frmFinal::buildRequestsTab(QWidget* page)
     connect(cmdSave, &QPushButton::clicked, this, &frmFinal::cmdSave_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmFinal::cmdExit_Click);
 
-    // The six department pickers' lists, kept here until the pickers hold them.
-    for (const char* name : { "lstListPT", "lstListCT", "lstListRTS", "lstListAudio", "lstListHS", "lstListNuclear" }) {
-        auto* l = new ui::CheckList(QString::fromLatin1(name), page);
-        l->hide();
-        m_pickerLists.insert(QString::fromLatin1(name), l);
-    }
 }
 
 void frmFinal::buildActivityTab(QWidget* page)
@@ -932,7 +929,6 @@ void frmFinal::Form_Unload()
     frmSearchPatient::ShowList();
 }
 
-void frmFinal::UnloadExamPickers() {}
 
 void frmFinal::PrintStatementOfAccount()
 {
@@ -973,7 +969,8 @@ ui::CheckList* frmFinal::CatalogueList(const QString& listName) const
         return lstListUltra;
     if (listName == QLatin1String("lstListOthers"))
         return lstListOthers;
-    return m_pickerLists.value(listName, nullptr);
+    ExamPicker* picker = PickerOfList(listName);
+    return picker ? picker->List : nullptr;
 }
 
 void frmFinal::UntickLine(ui::CheckList* list, int index)
@@ -1034,10 +1031,13 @@ void frmFinal::lstListOthers_Click()
     for (const auto& d : kOtherDepartments) {
         if (code != QLatin1String(d.code))
             continue;
-        if (!DepartmentAllowed(QString::fromLatin1(d.flag)))
-            ui::MsgBox(CashBasisMessage(code), ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
-        // The department's exam picker is not part of this program yet: the line
-        // is taken back and nothing is ordered.
+        ExamPicker* picker = PickerOfDepartment(code);
+        picker->DeptBox->setText(lstListOthers->List(i));
+        if (DepartmentAllowed(QString::fromLatin1(d.flag))) {
+            ui::ShowModal(picker);   // its Exit unticks the department again
+            return;
+        }
+        ui::MsgBox(CashBasisMessage(code), ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
         if (i < lstListOthers->ListCount() && lstListOthers->Selected(i))
             UntickLine(lstListOthers, i);
         return;
@@ -1059,9 +1059,7 @@ void frmFinal::openRequestEntry(const QString& rightRefusal, const QString& flag
         ui::MsgBox(CashBasisMessage(dept), ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
         return;
     }
-    // The request entry for exams chosen by code comes with the request-entry
-    // windows; until then nothing opens.
-    Q_UNUSED(caption);
+    frmRequest::Open(caption, dept, this);
 }
 
 void frmFinal::cmdLabMore_Click()

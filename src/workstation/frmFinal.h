@@ -15,6 +15,7 @@ class QProgressBar;
 class QPushButton;
 class QTextEdit;
 class QTimer;
+class ExamPicker;
 class ResultsPages;
 namespace ui {
 class CheckList;
@@ -253,7 +254,14 @@ public:
     // ---- actions ----
     void PrintStatementOfAccount();
     // Unloads the six department exam pickers.
-    void UnloadExamPickers();
+    static void UnloadExamPickers();
+
+    // ---- department exam pickers ----
+    // The picker of a department code ("PT", "CT", "PA", "AU", "NU", "HS") or of
+    // its list's name ("lstListPT", ...), loaded hidden on first use; nullptr for
+    // any other.
+    static ExamPicker* PickerOfDepartment(const QString& code);
+    static ExamPicker* PickerOfList(const QString& listName);
 
     // The account messages of the workstation.
     static QString ClosedAccountMessage();
@@ -331,7 +339,6 @@ private:
                           const QString& dept);
     void removeCurrentOrderLine();
 
-    QHash<QString, ui::CheckList*> m_pickerLists;   // the six pickers' lists, by name
     bool m_patientFound = false;
     bool m_unloading = false;
     QDateTime m_admissionTime;

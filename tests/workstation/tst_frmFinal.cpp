@@ -13,6 +13,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
+#include "requests/ExamPicker.h"
 #include "shell/Global.h"
 #include "shell/frmMain.h"
 #include "shell/Module1.h"
@@ -26,6 +27,7 @@
 #include "treatment/record/HemoMain.h"
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -37,6 +39,16 @@ using namespace testsupport;
 using Kind = PatientTypes::Kind;
 
 namespace {
+
+// A department's exam picker, left at once by its Exit.
+int leavePicker(QDialog* d)
+{
+    auto* p = qobject_cast<ExamPicker*>(d);
+    if (!p)
+        return QDialog::Rejected;
+    p->ExitButton->click();
+    return p->result();
+}
 
 // Everything a load fills: the header boxes and the program-wide copies.
 QMap<QString, QString> snapshot(frmFinal* f)
@@ -474,10 +486,14 @@ void TestFrmFinal::outPatientAccountIsHisVisit()
     MessageScript msgs;
     if (closed)
         msgs.expect("The patient's account has already been closed . ");
+    ModalScript modal;
+    if (!closed)
+        modal.then(leavePicker);
     tickByMouse(f->lstListOthers, ct);
     QVERIFY(msgs.allConsumed());
+    QVERIFY(modal.allConsumed());
     QCOMPARE(msgs.seen().size(), closed ? 1 : 0);
-    // refused or not (no picker yet), the tick is taken back
+    // refused, or the picker opened and its Exit took the tick back
     QCOMPARE(f->lstListOthers->SelCount(), 0);
 }
 
@@ -527,10 +543,15 @@ void TestFrmFinal::otherDepartmentRefusals()
     QVERIFY(msgs.allConsumed());
     QCOMPARE(f->lstListOthers->SelCount(), 0);   // taken back, no order line
     QVERIFY(f->mshflexOrders->IsEmpty());
-    // a department the account may be charged for: its picker does not exist yet,
-    // so the tick is taken back quietly
+    // a department the account may be charged for: its picker opens, and its Exit
+    // takes the tick back
     const int pt = indexOfLine(f->lstListOthers, "PT");
-    tickByMouse(f->lstListOthers, pt);
+    {
+        ModalScript modal;
+        modal.then(leavePicker);
+        tickByMouse(f->lstListOthers, pt);
+        QVERIFY(modal.allConsumed());
+    }
     QCOMPARE(f->lstListOthers->SelCount(), 0);
     // an unknown department changes nothing but the tick
     const int dn = indexOfLine(f->lstListOthers, "DN");
@@ -564,8 +585,18 @@ void TestFrmFinal::searchButtons()
         msgs.expect(message);
     f->findChild<QPushButton*>(button)->setEnabled(true);
     f->fraCommonExams->setEnabled(true);
+    // nothing refused: the request entry opens with the department's caption and code
+    QString opened;
+    ModalScript modal;
+    if (message.isEmpty())
+        modal.then([&opened](QDialog* d) {
+            opened = d->objectName() + ' ' + d->windowTitle() + ' ' + d->findChild<QLineEdit*>("txtDept")->text();
+            return int(QDialog::Rejected);
+        });
     f->findChild<QPushButton*>(button)->click();
     QVERIFY(msgs.allConsumed());
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(opened, message.isEmpty() ? QStringLiteral("frmRequest Ultrasound Request Entry US") : QString());
     QCOMPARE(msgs.seen().size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QCOMPARE(msgs.seen().first().title, QStringLiteral("Message"));

@@ -21,6 +21,18 @@ struct CodeSearchOtherRevenue {
     double RateA = 0, RateB = 0, RateC = 0, RateD = 0, RateE = 0;
 };
 
+// The laboratory exam found by the last look-up of kind 18.
+struct CodeSearchLabExam {
+    QString ResultCode;
+    QString LabExam;               // its name
+    QString LabSectionID;          // its laboratory section
+};
+// The X-ray exam found by the last look-up of kind 29.
+struct CodeSearchXRayExam {
+    QString ResultCode;
+    QString XrayExam;              // its name
+};
+
 // The search of doctors, exams, dosages, addresses and other revenue items.
 class CodeSearch : public Component {
 public:
@@ -43,10 +55,13 @@ public:
     // Listing kinds.
     static constexpr int ListingDoctor = 1;
     static constexpr int ListingSectionItems = 21;   // the items of OtherSectionID, with their rates
+    static constexpr int ListingLabExams = 18;        // the laboratory's active exams
+    static constexpr int ListingXRayExams = 29;       // the X-ray section's active exams
     // Finds `text` as the exact code of an active entry of the listing (blanks
     // around it ignored); otherwise opens the listing's pick list, starting with
     // the entries whose code or name begins with the text. True when an entry was
-    // found or picked; its record then holds it (DoctorRecord, OtherRevenueRecord).
+    // found or picked; its record then holds it (DoctorRecord, OtherRevenueRecord,
+    // LABExamRecord, XRayExamRecord).
     // An unknown kind answers false. Throws db::DbError when not connected.
     bool SearchListing(const QString& text, int kind);
     // The exact look-up alone, never a pick list, inactive entries included (a
@@ -58,6 +73,8 @@ public:
     void OtherSectionID(const QString& id) { m_otherSectionId = id; }
     CodeSearchDoctor DoctorRecord;
     CodeSearchOtherRevenue OtherRevenueRecord;
+    CodeSearchLabExam LABExamRecord;
+    CodeSearchXRayExam XRayExamRecord;
 
     // The active entries of a listing whose code or name begins with `text`
     // (what the pick list shows); the first field is the code.
@@ -68,6 +85,7 @@ public:
 
 private:
     bool read(int kind, const QString& code, bool activeOnly);
+    static QString examDepartment(int kind);   // "LB" for kind 18, "XR" for kind 29
 
     QString m_mtsServer;
     bool m_searchMode = false;

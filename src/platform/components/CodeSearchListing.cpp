@@ -24,7 +24,18 @@ db::Recordset CodeSearch::listing(int kind, const QString& text) const
                            "AND (ItemID LIKE ? ESCAPE '\\' OR Description LIKE ? ESCAPE '\\') "
                            "ORDER BY Description, ItemID"),
             { m_otherSectionId.trimmed(), like, like });
+    if (kind == ListingLabExams || kind == ListingXRayExams)
+        return conn().Execute(
+            QStringLiteral("SELECT Code, Description FROM STATION..tbNurseExam WHERE RevenueID = ? AND Status = 'A' "
+                           "AND (Code LIKE ? ESCAPE '\\' OR Description LIKE ? ESCAPE '\\') "
+                           "ORDER BY Description, Code"),
+            { examDepartment(kind), like, like });
     return db::Recordset();
+}
+
+QString CodeSearch::examDepartment(int kind)
+{
+    return kind == ListingLabExams ? QStringLiteral("LB") : QStringLiteral("XR");
 }
 
 bool CodeSearch::read(int kind, const QString& code, bool activeOnly)
@@ -57,6 +68,20 @@ bool CodeSearch::read(int kind, const QString& code, bool activeOnly)
                                rs.Num("RateC"), rs.Num("RateD"), rs.Num("RateE") };
         return true;
     }
+    if (kind == ListingLabExams || kind == ListingXRayExams) {
+        db::Recordset rs = conn().Execute(
+            QStringLiteral("SELECT Code, Description, isnull(SectionCode, '') AS SectionCode FROM STATION..tbNurseExam "
+                           "WHERE RevenueID = ? AND Code = ?")
+                + active,
+            { examDepartment(kind), key });
+        if (rs.EOF_())
+            return false;
+        if (kind == ListingLabExams)
+            LABExamRecord = { rs.Text("Code"), rs.Text("Description").trimmed(), rs.Text("SectionCode").trimmed() };
+        else
+            XRayExamRecord = { rs.Text("Code"), rs.Text("Description").trimmed() };
+        return true;
+    }
     return false;
 }
 
@@ -67,11 +92,14 @@ bool CodeSearch::FindListing(const QString& code, int kind)
 
 bool CodeSearch::SearchListing(const QString& text, int kind)
 {
-    if (kind != ListingDoctor && kind != ListingSectionItems)
+    if (kind != ListingDoctor && kind != ListingSectionItems && kind != ListingLabExams && kind != ListingXRayExams)
         return false;
     if (read(kind, text, true))
         return true;
-    const QString caption = kind == ListingDoctor ? QStringLiteral("Doctors") : QStringLiteral("Services");
+    const QString caption = kind == ListingDoctor      ? QStringLiteral("Doctors")
+        : kind == ListingLabExams                      ? QStringLiteral("Laboratory Exams")
+        : kind == ListingXRayExams                     ? QStringLiteral("Xray Exams")
+                                                       : QStringLiteral("Services");
     auto dlg = std::make_unique<PickListDialog>(
         caption, [this, kind](const QString& t) { return listing(kind, t); }, text);
     ui::ShowModal(dlg.get());

@@ -1,0 +1,10 @@
+#include "frmPTFile.h"
+
+const ExamPickerInfo& frmPTFile::info()
+{
+    static const ExamPickerInfo i{ "frmPTFile", "PTExaminations", "lstListPT", "txtPtDept", "cmdPTExit", "PT", false, true,
+                                  QRect(0, 0, 5010, 7215), QRect(60, 120, 4875, 6540) };
+    return i;
+}
+
+frmPTFile::frmPTFile() : ExamPicker(info()), lstListPT(List), txtPtDept(DeptBox), cmdPTExit(ExitButton) {}
