@@ -128,6 +128,7 @@ frmCharge::frmCharge()
     };
     m_entry->KeepEditorHidden = [this](int row) { return !mshflexEntry->TextMatrix(row, 9).isEmpty(); };
     m_entry->AfterAdvance = [this] { ComputeGrandTotal(); };
+    m_entry->ColumnAction = [this](GridEntry&, int& entryCol) { return EntryColumnAction(entryCol); };
     qApp->installEventFilter(this);   // key preview: F3 from every control
     Form_Load();
 }
@@ -572,16 +573,18 @@ void frmCharge::Command1_Click(int index)
     case 3:
         Get_Charges();
         break;
+    case 0:
+        SaveSlip(false);
+        break;
+    case 5:
+        SaveSlip(true);
+        break;
     default:
-        // Save and Print/Save come with the saving of charge slips; Delete has no action.
+        // Delete has no action.
         break;
     }
 }
 
-void frmCharge::chkDiscounted_Click()
-{
-    // The re-pricing of the stock lines comes with the line pricing.
-}
 
 void frmCharge::Timer1_Timer()
 {

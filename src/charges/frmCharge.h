@@ -153,6 +153,17 @@ public Q_SLOTS:
     void Command4_Click();
     void Form_KeyDown(int& KeyCode, int Shift);
 
+    // ---- line lookup, pricing and saving (frmChargeEntry.cpp) ----
+    // The admission's in-patient price flag, "Y" or "N".
+    QString GetIPDPriceFlag(const QString& admissionNumber) const;
+    // What Enter does in column `entryCol` of the current row; false stops.
+    bool EntryColumnAction(int& entryCol);
+    // Saves the entered lines as one slip; with `print`, from the employee's own
+    // series and printed afterwards. True when a slip was saved.
+    bool SaveSlip(bool print);
+    // Prints the lines of a saved slip.
+    void PrintSlip(const QString& slipNumber);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -179,7 +179,7 @@ bool GridEntry::Check_Code(const QString& code) const
     const int current = m_grid->Row();
     const QString dept = m_grid->TextMatrix(current, DepartmentCol).trimmed();
     const QString item = code.trimmed();
-    for (int r = 1; r < m_grid->Rows() - 1; ++r) {
+    for (int r = 1; r < m_grid->Rows(); ++r) {   // every other row, the last one included
         if (r == current)
             continue;
         if (m_grid->TextMatrix(r, DepartmentCol).trimmed() == dept && m_grid->TextMatrix(r, ItemCol).trimmed() == item)

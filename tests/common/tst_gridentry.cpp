@@ -281,7 +281,7 @@ void TestGridEntry::checkCodeLooksAtOtherRowsOfTheSameDepartment()
     QVERIFY(g->Check_Code(QStringLiteral("MD210")));
     QVERIFY(g->Check_Code(QStringLiteral(" MD220 ")));
     QVERIFY(!g->Check_Code(QStringLiteral("SP110")));   // another department
-    QVERIFY(!g->Check_Code(QStringLiteral("MD230")));   // only on the last row
+    QVERIFY(g->Check_Code(QStringLiteral("MD230")));    // the last row counts like every other
     QVERIFY(!g->Check_Code(QStringLiteral("md210")));   // exact, case included
     grid->setRow(1);
     QVERIFY(!g->Check_Code(QStringLiteral("MD210")));   // its own row does not count

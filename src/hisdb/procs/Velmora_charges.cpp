@@ -115,15 +115,45 @@ TQ_PROC("Velmora..spkidney_Append_LogBook")
 }
 
 // Item, amount, quantity, department, description, package name, package code,
-// package amount: one line of the slip being printed.
+// package amount and (optional) the slip number: one line of the slip being
+// printed.
 TQ_PROC("Velmora..spKidney_SaveChargePrint")
 {
-    if (args.size() != 8)
-        throw db::DbError(QStringLiteral("Procedure spKidney_SaveChargePrint expects 8 parameters, %1 given.")
+    if (args.size() != 8 && args.size() != 9)
+        throw db::DbError(QStringLiteral("Procedure spKidney_SaveChargePrint expects 8 or 9 parameters, %1 given.")
                               .arg(args.size()));
+    const QString slip = db::argAt(args, 8).trimmed();
     conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyChargePrint (ItemID, Amount, Quantity, RevenueID, "
-                                "Description, PackageName, PackageCode, PackageAmount) VALUES (?,?,?,?,?,?,?,?)"),
-                 { args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7] });
+                                "Description, PackageName, PackageCode, PackageAmount, SlipNumber) "
+                                "VALUES (?,?,?,?,?,?,?,?,?)"),
+                 { args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7],
+                   slip.isEmpty() ? QVariant() : QVariant(slip) });
+    return {};
+}
+
+// A package content not kept in stock: the 19 values of a unit charge line
+// without its request number. Stored apart from the billable lines.
+TQ_PROC("Velmora..spKidney_AppendChargingNew")
+{
+    if (args.size() != 19)
+        throw db::DbError(QStringLiteral("Procedure spKidney_AppendChargingNew expects 19 parameters, %1 given.")
+                              .arg(args.size()));
+    for (int i : { 0, 1, 2, 15, 18 })
+        if (args[i].trimmed().isEmpty())
+            throw db::DbError(QStringLiteral("Procedure spKidney_AppendChargingNew: value %1 is required.").arg(i + 1));
+    const QDateTime posted = db::parseDateTimeText(args[5]);
+    if (!posted.isValid())
+        throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
+                                         "('%1').").arg(args[5]));
+    conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyPackageContent (HospNum, IdNum, ItemID, Amount, "
+                                "Quantity, TransDate, RevenueID, UserID, Description, PatientType, RoomID, StationID, "
+                                "DoctorID, RefNum, DoctorName, PackageCode) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                 { hisdb::withoutTrailingBlanks(args[0]).trimmed(), hisdb::withoutTrailingBlanks(args[1]).trimmed(),
+                   args[2].trimmed(), hisdb::numericOrNull(args[3], "amount").toDouble(),
+                   hisdb::numericOrNull(args[4], "quantity").toDouble(),
+                   posted.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), args[6].trimmed(), args[8].trimmed(),
+                   args[9], args[10].trimmed(), args[12].trimmed(), args[13].trimmed(), args[14].trimmed(),
+                   args[15].trimmed(), args[17], args[18].trimmed() });
     return {};
 }
 

@@ -1,0 +1,262 @@
+#include "ChargeSaving.h"
+#include "common/Formats.h"
+#include "platform/components/DrugMaster.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Counters.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SpCall.h"
+#include "platform/db/Transaction.h"
+#include <QLocale>
+
+namespace ChargeSaving {
+
+namespace {
+
+// A crowd of used numbers this long means the counter is out of step with
+// billing: better an error than a search without end.
+constexpr int kMaxSkippedNumbers = 1000;
+
+const QString kUnitCounters = QStringLiteral("Velmora..tbKidneyCounters");
+
+QDateTime nowOf(const SlipContext& ctx)
+{
+    return ctx.Now.isValid() ? ctx.Now : QDateTime::currentDateTime();
+}
+
+QString stamp(const SlipContext& ctx)
+{
+    return QLocale::c().toString(nowOf(ctx), QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+QString drawRequestNumber(db::Connection& conn)
+{
+    const qint64 next = db::drawNumber(conn, kUnitCounters, QStringLiteral("Value"), QStringLiteral("CounterName = ?"),
+                                       { QStringLiteral("RequestNumber") });
+    return QStringLiteral("TQ") + QString::number(next - 1);
+}
+
+// The 20 values of a unit charge line (and of its log-book twin).
+QStringList chargeValues(const ChargeLine& l, const SlipContext& ctx, const QString& slip, const QString& request)
+{
+    return { ctx.HospitalNumber, ctx.AdmissionNumber, l.ItemCode, l.Amount, l.Quantity, stamp(ctx), l.DepartmentCode,
+             QStringLiteral("X"), ctx.EmployeeCode, l.Description, ctx.PatientType, QStringLiteral("D"), ctx.Room,
+             ctx.UnitCode, ctx.DoctorID, slip.trimmed(), QString(), request, ctx.DoctorName, l.PackageCode };
+}
+
+void writePrintRow(db::Connection& conn, const ChargeLine& l, const QString& slip)
+{
+    conn.Execute(db::SpCall(QStringLiteral("Velmora..spKidney_SaveChargePrint"),
+                            { l.ItemCode, l.Amount, l.Quantity, l.DepartmentCode, l.Description, l.PackageName,
+                              l.PackageCode, l.PackageAmount, slip.trimmed() }));
+}
+
+components::StockMovement movement(const SlipContext& ctx, const QString& item, const QString& slip, double qty,
+                                   double amount, const QString& location, const QString& stockType)
+{
+    components::StockMovement m;
+    m.HospitalNumber = ctx.HospitalNumber;
+    m.AdmissionNumber = ctx.AdmissionNumber;
+    m.ItemID = item;
+    m.TransDate = nowOf(ctx);
+    m.RefNum = slip;
+    m.Quantity = qty;
+    m.Amount = amount;
+    m.EmployeeCode = ctx.EmployeeCode;
+    m.LocationID = location;
+    m.RoomID = ctx.Room;
+    m.StockType = stockType;
+    m.PatientType = ctx.PatientType;
+    return m;
+}
+
+void markPackage(db::Connection& conn, qint64 stockcardId, const QString& packageCode)
+{
+    conn.Execute(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET PackageID = ? WHERE StockcardID = ?"),
+                 { packageCode, stockcardId });
+}
+
+void contentRow(db::Connection& conn, const SlipContext& ctx, const QString& slip, const QString& packageCode,
+                const QString& item, const QString& dept, double qty, double amount, const QString& description)
+{
+    conn.Execute(db::SpCall(QStringLiteral("Velmora..spKidney_AppendChargingNew"),
+                            { ctx.HospitalNumber, ctx.AdmissionNumber, item, Formats::GeneralNumber(amount),
+                              Formats::GeneralNumber(qty), stamp(ctx), dept, QStringLiteral("X"), ctx.EmployeeCode,
+                              description, ctx.PatientType, QStringLiteral("D"), ctx.Room, ctx.UnitCode, ctx.DoctorID,
+                              slip.trimmed(), QString(), ctx.DoctorName, packageCode }));
+}
+
+} // namespace
+
+bool ChargeLine::entered() const
+{
+    for (const QString* s : { &DepartmentCode, &ItemCode, &Description, &Quantity, &Amount, &LocationID, &PackageName,
+                              &PackageCode, &PackageAmount })
+        if (!s->trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+int FirstIncompleteRow(const QVector<ChargeLine>& lines)
+{
+    for (const ChargeLine& l : lines)
+        if (l.entered() && !l.complete())
+            return l.Row;
+    return 0;
+}
+
+QString StockTypeOf(db::Connection& conn, const QString& locationId)
+{
+    db::Recordset rs = conn.Execute(QStringLiteral("Select Isnull(InventoryType,'') As InventoryType "
+                                                   "From INVENTORY..tbInvLocation Where LocationID = ?"),
+                                    { locationId.trimmed() });
+    const bool central = !rs.EOF_() && rs.Text(QStringLiteral("InventoryType")) == QLatin1String("C");
+    return central ? QStringLiteral("CS") : QStringLiteral("PH");
+}
+
+bool RefNumExists(db::Connection& conn, const QString& refNum)
+{
+    const QString r = refNum.trimmed();
+    return !conn.Execute(QStringLiteral("Select Refnum From BILLING..tbBillDailyBill Where Refnum = ?"
+                                        " Union All  Select Refnum From BILLING..tbBillOPDailyOut Where Refnum = ?"
+                                        " Union All  Select Refnum From INVENTORY..tbInvStockcard Where Refnum = ?"),
+                         { r, r, r })
+                .EOF_();
+}
+
+QString DrawSlipNumber(db::Connection& conn, const SlipContext& ctx)
+{
+    if (ctx.EmployeeSequence && ctx.EmployeeCode.trimmed().isEmpty())
+        throw db::DbError(QStringLiteral("No employee is signed in to draw a charge slip number."));
+    for (int i = 0; i < kMaxSkippedNumbers; ++i) {
+        qint64 next = 0;
+        if (ctx.EmployeeSequence) {
+            if (conn.Execute(QStringLiteral("SELECT ChargeSlip FROM Velmora..tbHemoChargeSlip WHERE EmployeeID = ?"),
+                             { ctx.EmployeeCode.trimmed() })
+                    .EOF_())
+                throw db::DbError(QStringLiteral("Employee %1 has no charge slip series of his own.")
+                                      .arg(ctx.EmployeeCode.trimmed()));
+            next = db::drawNumber(conn, QStringLiteral("Velmora..tbHemoChargeSlip"), QStringLiteral("ChargeSlip"),
+                                  QStringLiteral("EmployeeID = ?"), { ctx.EmployeeCode.trimmed() });
+        } else {
+            next = db::drawNumber(conn, kUnitCounters, QStringLiteral("Value"), QStringLiteral("CounterName = ?"),
+                                  { QStringLiteral("ChargeSlip") });
+        }
+        // The number drawn is the counter's value before the draw.
+        const QString candidate = QStringLiteral("C") + QString::number(next - 1) + ctx.SlipSuffix;
+        if (!RefNumExists(conn, candidate))
+            return candidate;
+    }
+    throw db::DbError(QStringLiteral("No unused charge slip number was found after %1 tries.").arg(kMaxSkippedNumbers));
+}
+
+void PostPackageItems(db::Connection& conn, const components::DrugMaster& drugs, const QString& slipNumber,
+                      const QString& packageCode, const SlipContext& ctx)
+{
+    db::Recordset rs =
+        conn.Execute(db::SpCall(QStringLiteral("VELMORA..spKidney_GetPackageItems"), { packageCode.trimmed() }));
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString item = rs.Text(QStringLiteral("ItemID"));
+        const double qty = rs.Num(QStringLiteral("Quantity"));
+        const double amount = rs.Num(QStringLiteral("Amount"));
+        const QString location = rs.Text(QStringLiteral("LocationID"));
+        if (!location.trimmed().isEmpty()) {
+            const QString invCode = rs.Text(QStringLiteral("InvCode"));
+            components::StockMovement m = movement(ctx, item, slipNumber, qty, amount, location, invCode);
+            m.Remarks = QStringLiteral("PRN");
+            markPackage(conn, drugs.AppendStockCard(m), packageCode);
+        } else {
+            contentRow(conn, ctx, slipNumber, packageCode, item, rs.Text(QStringLiteral("RevenueID")), qty, amount,
+                       rs.Text(QStringLiteral("ItemDescription")));
+        }
+    }
+}
+
+void CancelPackageItems(db::Connection& conn, const components::DrugMaster& drugs, const QString& slipNumber,
+                        const QString& packageCode, const SlipContext& ctx)
+{
+    // What stands posted under the slip for the package, net of earlier
+    // reversals, movement by movement kind: the package as it was posted.
+    db::Recordset stock = conn.Execute(
+        QStringLiteral("SELECT ItemID, LocationID, StockType, SUM(Quantity) AS Quantity, SUM(Amount) AS Amount "
+                       "FROM INVENTORY..tbInvStockcard WHERE Refnum = ? AND PackageID = ? "
+                       "GROUP BY ItemID, LocationID, StockType HAVING SUM(Quantity) <> 0 ORDER BY MIN(StockcardID)"),
+        { slipNumber.trimmed(), packageCode.trimmed() });
+    struct Open { QString item, location, type; double qty, amount; };
+    QVector<Open> moves;
+    for (; !stock.EOF_(); stock.MoveNext())
+        moves.append({ stock.Text(QStringLiteral("ItemID")), stock.Text(QStringLiteral("LocationID")),
+                       stock.Text(QStringLiteral("StockType")), stock.Num(QStringLiteral("Quantity")),
+                       stock.Num(QStringLiteral("Amount")) });
+    for (const Open& o : moves) {
+        components::StockMovement m = movement(ctx, o.item, slipNumber, -o.qty, -o.amount, o.location, o.type);
+        m.Remarks = QStringLiteral("PRN");
+        markPackage(conn, drugs.AppendStockCard(m), packageCode);
+    }
+    db::Recordset content = conn.Execute(
+        QStringLiteral("SELECT ItemID, RevenueID, Description, SUM(Quantity) AS Quantity, SUM(Amount) AS Amount "
+                       "FROM Velmora..tbKidneyPackageContent WHERE RefNum = ? AND PackageCode = ? "
+                       "GROUP BY ItemID, RevenueID, Description HAVING SUM(Quantity) <> 0 ORDER BY MIN(ContentID)"),
+        { slipNumber.trimmed(), packageCode.trimmed() });
+    struct Row { QString item, dept, desc; double qty, amount; };
+    QVector<Row> rows;
+    for (; !content.EOF_(); content.MoveNext())
+        rows.append({ content.Text(QStringLiteral("ItemID")), content.Text(QStringLiteral("RevenueID")),
+                      content.Text(QStringLiteral("Description")), content.Num(QStringLiteral("Quantity")),
+                      content.Num(QStringLiteral("Amount")) });
+    for (const Row& r : rows)
+        contentRow(conn, ctx, slipNumber, packageCode, r.item, r.dept, -r.qty, -r.amount, r.desc);
+}
+
+bool SaveChargeSlip(db::Connection& conn, const components::DrugMaster& drugs, const QVector<ChargeLine>& lines,
+                    const SlipContext& ctx, SlipResult* result, QString* error)
+{
+    if (const int row = FirstIncompleteRow(lines)) {
+        if (error)
+            *error = QStringLiteral("Line %1 has no department code or no amount. Complete it or remove it first.")
+                         .arg(row);
+        return false;
+    }
+    QVector<ChargeLine> posted;
+    for (const ChargeLine& l : lines)
+        if (l.complete())
+            posted.append(l);
+    if (posted.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first.....");
+        return false;
+    }
+    SlipResult out;
+    const bool ok = db::runInTransaction(
+        conn,
+        [&] {
+            if (&drugs.conn() != &conn)
+                throw db::DbError(QStringLiteral("The drug master does not run on the connection of the save."));
+            out.SlipNumber = DrawSlipNumber(conn, ctx);
+            // The slip's own print rows only: other workstations print theirs.
+            conn.Execute(QStringLiteral("DELETE FROM Velmora..tbKidneyChargePrint WHERE SlipNumber = ?"),
+                         { out.SlipNumber });
+            out.RequestNumber = drawRequestNumber(conn);
+            for (const ChargeLine& l : posted) {
+                const QStringList values = chargeValues(l, ctx, out.SlipNumber, out.RequestNumber);
+                if (!l.LocationID.trimmed().isEmpty()) {
+                    const QString type = StockTypeOf(conn, l.LocationID);
+                    drugs.AppendStockCard(movement(ctx, l.ItemCode, out.SlipNumber, Formats::Val(l.Quantity),
+                                                   Formats::Val(l.Amount), l.LocationID, type));
+                    writePrintRow(conn, l, out.SlipNumber);
+                    conn.Execute(db::SpCall(QStringLiteral("Velmora..spkidney_Append_LogBook"), values));
+                } else {
+                    if (l.DepartmentCode == ctx.PackageDepartment && !ctx.PackageDepartment.isEmpty())
+                        PostPackageItems(conn, drugs, out.SlipNumber, l.ItemCode.trimmed(), ctx);
+                    conn.Execute(db::SpCall(QStringLiteral("Velmora..spKidney_Append_Charging"), values));
+                    writePrintRow(conn, l, out.SlipNumber);
+                }
+                ++out.LinesPosted;
+            }
+        },
+        error);
+    if (ok && result)
+        *result = out;
+    return ok;
+}
+
+} // namespace ChargeSaving

@@ -1,0 +1,293 @@
+// frmCharge: what Enter does in each column of the entry grid (look-up and
+// pricing), the discounted-price switch, and saving the entered lines as a slip.
+#include "frmCharge.h"
+#include "charges/ChargePricing.h"
+#include "charges/ChargeSaving.h"
+#include "charges/clsBuildPack.h"
+#include "common/CurrentPatient.h"
+#include "common/Formats.h"
+#include "common/GridEntry.h"
+#include "platform/components/CodeSearch.h"
+#include "platform/components/CurrentUser.h"
+#include "platform/components/DrugMaster.h"
+#include "platform/components/ListDrugs.h"
+#include "platform/components/PatientSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "shell/Module1.h"
+#include "treatment/record/HemoMain.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QString amountText(double v)
+{
+    return Formats::GeneralNumber(v);
+}
+
+} // namespace
+
+QString frmCharge::GetIPDPriceFlag(const QString& admissionNumber) const
+{
+    return ChargePricing::GetIPDPriceFlag(*Global::DbConnection, admissionNumber);
+}
+
+bool frmCharge::EntryColumnAction(int& entryCol)
+{
+    ui::FlexGrid& g = *mshflexEntry;
+    const int row = g.Row();
+    const QString text = txtEntry->text();
+    auto cell = [&](int c) { return g.TextMatrix(row, c); };
+    auto setButtons = [&](bool on) {
+        Command1[0]->setEnabled(on);
+        Command1[5]->setEnabled(on);
+    };
+    if (entryCol == 4) {
+        setButtons(true);
+        ComputeGrandTotal();
+    }
+    switch (entryCol) {
+    case 1: {
+        if (Global::HemoMain->IsPackageCode(text, 0)) {
+            const int firstNew = g.Rows() - 1;
+            BuildPack().LoadPackage(text);
+            // The notice names the package just loaded.
+            QString name = firstNew < g.Rows() ? g.TextMatrix(firstNew, 8) : QString();
+            m_packageName = name.isEmpty() ? BuildPack().strDescription : name;
+            ui::MsgBox(QStringLiteral("You have selected ") + m_packageName, ui::vbInformation,
+                       QStringLiteral("Notification"));
+            txtEntry->clear();
+            txtEntry->hide();
+            PutTextBox(6, row);
+            for (int r = 1; r < g.Rows(); ++r)
+                g.setTextMatrix(r, 0, Formats::Str(r));
+            txtEntry->clear();
+            txtEntry->hide();
+            ComputeGrandTotal();
+            return false;
+        }
+        if (!CheckDepartment(text.trimmed())) {
+            ui::MsgBox(QStringLiteral("Department Code Not Exist!!!"), ui::vbOKOnly);
+            return false;
+        }
+        ComputeGrandTotal();
+        g.setTextMatrix(row, 1, text);
+        Global::LastDepartmentCode = cell(1);
+        if (cell(1).isEmpty()) {
+            m_entry->Click();
+            return false;
+        }
+        return true;
+    }
+    case 2: {
+        const QString flag = GetIPDPriceFlag(m_patient.AdmissionNumber.trimmed());
+        const QString dept = cell(1).trimmed();
+        Global::DrugList->ListTitle(dept == QLatin1String("KM") ? QStringLiteral("Velmora Medicines")
+                                                                : QStringLiteral("Velmora Supplies"));
+        if (!CheckDepartment(cell(1)))
+            return true;
+        if (Check_LocationID(dept)) {
+            components::DrugRecord& drug = Global::DrugMaster->Drug;
+            QString code = text;
+            if (!(Formats::Val(code) > 0)) {
+                code = Global::DrugList->ShowList(text, false, Global::StockLocationID);
+                txtEntry->setText(code);
+                if (code.isEmpty())
+                    return false;
+            }
+            if (!drug.SearchDrug(code, Global::StockLocationID)) {
+                ui::MsgBox(QStringLiteral("Code Not Exists!"), ui::vbOKOnly);
+                return false;
+            }
+            txtEntry->setText(drug.DrugCode);
+            if (Check_Code(drug.DrugCode)) {
+                ui::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !"), ui::vbOKOnly);
+                g.setTextMatrix(row, 3, QString());
+                return false;
+            }
+            g.setTextMatrix(row, 2, drug.DrugCode);
+            g.setTextMatrix(row, 3, drug.DrugName);
+            g.setTextMatrix(row, 5, amountText(ChargePricing::StockSellingPrice(
+                                        drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut, flag,
+                                        chkDiscounted->isChecked())));
+            g.setTextMatrix(row, 7, Global::StockLocationID);
+            return true;
+        }
+        components::CodeSearch& search = *Global::CodeSearch;
+        if (dept == QLatin1String("MD")) {
+            if (search.SearchListing(text.trimmed(), components::CodeSearch::ListingDoctor)) {
+                const auto& d = search.DoctorRecord;
+                g.setTextMatrix(row, 2, d.ResultCode);
+                g.setTextMatrix(row, 3, QStringLiteral("DR. ") + d.FirstName + QLatin1Char(' ') + d.LastName);
+                g.setTextMatrix(row, 4, QStringLiteral("1"));
+                g.setTextMatrix(row, 5, QStringLiteral("0"));
+            }
+            return true;
+        }
+        if (dept == QLatin1String("SM")) {
+            g.setCol(3);
+            g.setTextMatrix(row, 3, QStringLiteral("PATIENT DISCOUNT "));
+            entryCol = 6;
+            PutTextBox(6, row);
+            AddRow1(row);
+            return true;
+        }
+        search.OtherSectionID(dept);
+        if (!search.SearchListing(text.trimmed(), components::CodeSearch::ListingSectionItems))
+            return false;
+        const auto& item = search.OtherRevenueRecord;
+        // Every other line of the department, the found code against each.
+        if (Check_Code(item.ResultCode)) {
+            ui::MsgBox(QStringLiteral("Can't charge the same Service !"), ui::vbOKOnly);
+            return false;
+        }
+        g.setTextMatrix(row, 2, item.ResultCode);
+        g.setTextMatrix(row, 3, item.OtherRevenue);
+        const double rates[5] = { item.RateA, item.RateB, item.RateC, item.RateD, item.RateE };
+        if (const auto rate = ChargePricing::ServiceRate(CurrentPatient::RateClass, rates)) {
+            g.setTextMatrix(row, 5, amountText(*rate));
+        } else {
+            // No price for an unknown class: a price left from another line would be charged.
+            g.setTextMatrix(row, 5, QString());
+            ui::MsgBox(QStringLiteral("The patient's price class \"%1\" is not one of A to E: type the unit price.")
+                           .arg(CurrentPatient::RateClass.trimmed()),
+                       ui::vbExclamation);
+        }
+        return true;
+    }
+    case 4: {
+        const QString dept = cell(1);
+        if (dept == QLatin1String("MD"))
+            return true;
+        if (dept == QLatin1String("SM")) {
+            g.setTextMatrix(row, 6, text);
+            if (row < g.Rows() - 1)
+                g.setRow(row + 1);
+            PutTextBox1(6, g.Row());
+            return true;
+        }
+        const double q = Formats::Val(text);
+        if (!(q > 0)) {
+            ui::MsgBox(QStringLiteral("Quantity should be greater than Zero!"), ui::vbOKOnly);
+            setButtons(false);
+            return false;
+        }
+        const double amount = ChargePricing::LineAmount(q, Formats::Val(cell(5)), dept, Formats::Val(txtVisa->text()),
+                                                        QStringLiteral("TQ"));
+        g.setTextMatrix(row, 6, amountText(amount));
+        g.setTextMatrix(row, 4, text);
+        return true;
+    }
+    case 5: {
+        const double n = Formats::Val(text);
+        if (!(n > 0)) {
+            ui::MsgBox(QStringLiteral("Quantity should be greater than Zero!"), ui::vbOKOnly);
+            setButtons(false);
+            return false;
+        }
+        if (n < Formats::Val(cell(5))) {
+            ui::MsgBox(QStringLiteral("Quantity should be greater than original value!"), ui::vbOKOnly);
+            setButtons(false);
+            txtEntry->setText(cell(5));
+            return false;
+        }
+        g.setTextMatrix(row, 5, text);
+        g.setTextMatrix(row, 6, amountText(Formats::Val(cell(4)) * Formats::Val(cell(5))));
+        ComputeGrandTotal();
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+void frmCharge::chkDiscounted_Click()
+{
+    const QString flag = GetIPDPriceFlag(m_patient.AdmissionNumber.trimmed());
+    ui::FlexGrid& g = *mshflexEntry;
+    components::DrugRecord& drug = Global::DrugMaster->Drug;
+    for (int r = 1; r < g.Rows(); ++r) {
+        const QString dept = g.TextMatrix(r, 1).trimmed();
+        const QString item = g.TextMatrix(r, 2).trimmed();
+        const QString location = g.TextMatrix(r, 7).trimmed();
+        if (dept.isEmpty() || item.isEmpty() || location.isEmpty() || !drug.SearchDrug(item, location))
+            continue;
+        const double price = ChargePricing::StockSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut,
+                                                              flag, chkDiscounted->isChecked());
+        g.setTextMatrix(r, 5, amountText(price));
+        g.setTextMatrix(r, 6, amountText(Formats::Val(g.TextMatrix(r, 4)) * price));
+        ComputeGrandTotal();
+    }
+}
+
+bool frmCharge::SaveSlip(bool print)
+{
+    if (txtDoctorID->text().isEmpty() && txtDoctor->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Cannot save charges with no requesting doctor."), ui::vbInformation,
+                   QStringLiteral("MEssage"));
+        return false;
+    }
+    ui::FlexGrid& g = *mshflexEntry;
+    QVector<ChargeSaving::ChargeLine> lines;
+    for (int r = 1; r < g.Rows(); ++r) {
+        ChargeSaving::ChargeLine l;
+        l.Row = r;
+        l.DepartmentCode = g.TextMatrix(r, 1);
+        l.ItemCode = g.TextMatrix(r, 2);
+        l.Description = g.TextMatrix(r, 3);
+        l.Quantity = g.TextMatrix(r, 4);
+        l.Amount = g.TextMatrix(r, 6);
+        l.LocationID = g.TextMatrix(r, 7);
+        l.PackageName = g.TextMatrix(r, 8);
+        l.PackageCode = g.TextMatrix(r, 9);
+        l.PackageAmount = g.TextMatrix(r, 10);
+        lines.append(l);
+    }
+    bool anyComplete = false;
+    for (const auto& l : lines)
+        anyComplete = anyComplete || l.complete();
+    if (!anyComplete) {
+        ui::MsgBox(QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first....."), ui::vbExclamation);
+        g.setFocus();
+        return false;
+    }
+    ChargeSaving::SlipContext ctx;
+    ctx.HospitalNumber = m_patient.HospitalNumber;
+    ctx.AdmissionNumber = m_patient.AdmissionNumber;
+    ctx.Room = m_patient.Room;
+    ctx.UnitCode = lblDeptCode->text();
+    ctx.DoctorID = txtDoctorID->text();
+    ctx.DoctorName = txtDoctor->text();
+    ctx.EmployeeCode = Global::CurrentUser->EmployeeCode();
+    ctx.PatientType = m_patient.InPatient ? QStringLiteral("I") : QStringLiteral("O");
+    ctx.PackageDepartment = Global::HemoPackageId;
+    ctx.SlipSuffix = Global::SlipSuffix;
+    ctx.EmployeeSequence = print;
+    ChargeSaving::SlipResult result;
+    QString error;
+    if (!ChargeSaving::SaveChargeSlip(*Global::DbConnection, *Global::DrugMaster, lines, ctx, &result, &error)) {
+        ui::MsgBox(error, ui::vbExclamation, QStringLiteral("Post Charges"));
+        return false;
+    }
+    Global::CurrentSlipNumber = result.SlipNumber;
+    Global::HemoMain->strHnumber(result.RequestNumber);
+    mshflexEntry->Clear();
+    Form_Load();
+    txtEntry->setFocus();
+    if (print)
+        PrintSlip(result.SlipNumber);
+    return true;
+}
+
+void frmCharge::PrintSlip(const QString& slipNumber)
+{
+    Module1::OpenReport(Module1::ReportPath(QStringLiteral("Chargeslip.RPT")),
+                        { QStringLiteral("Velmora Slip No.: ") + slipNumber, slipNumber, m_patient.AdmissionNumber,
+                          QStringLiteral("TQ") });
+    Module1::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
+}

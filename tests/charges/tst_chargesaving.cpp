@@ -1,0 +1,374 @@
+// Pricing of charge lines and the saving of a charge slip, without the window:
+// the rows a slip leaves in the unit, stock and billing tables, one transaction
+// per save, numbers drawn once, package contents posted and reversed exactly.
+#include "TestSupport.h"
+#include "charges/ChargePricing.h"
+#include "charges/ChargeSaving.h"
+#include "platform/components/DrugMaster.h"
+#include "platform/db/Connection.h"
+#include <QTest>
+
+using namespace testsupport;
+using namespace ChargeSaving;
+
+class TestChargeSaving : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void serviceRateByClass_data();
+    void serviceRateByClass();
+    void stockPrice_data();
+    void stockPrice();
+    void lineAmount_data();
+    void lineAmount();
+    void ipdPriceFlag();
+    void savedSlipRowsAcrossTheDatabases();
+    void usedNumbersAreSkipped();
+    void incompleteLineRefusesTheSave();
+    void noCompleteLineIsBlank();
+    void aFailureAtTheLastWriteLeavesNothing();
+    void missingCounterRowWritesNothing();
+    void employeeSequence();
+    void employeeWithoutSequenceIsRefused();
+    void printRowsStayWithTheirSlip();
+    void stockTypeFollowsTheLocation_data();
+    void stockTypeFollowsTheLocation();
+    void packagePostedAndReversedExactly();
+    void twoConnectionsDrawDistinctNumbers();
+
+private:
+    SlipContext context() const;
+    ChargeLine line(int row, const QString& dept, const QString& item, const QString& qty, const QString& amount,
+                    const QString& location = {}) const;
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<components::DrugMaster> m_drugs;
+};
+
+void TestChargeSaving::init()
+{
+    m_db = std::make_unique<TestDb>();
+    m_drugs = std::make_unique<components::DrugMaster>();
+    m_drugs->attach(&m_db->conn());
+    db::Connection& c = m_db->conn();
+    c.Execute("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) VALUES "
+              "('199','Pharmacy','P'), ('200','Central Supply','C')");
+    c.Execute("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID, KidneyActive) VALUES "
+              "('KM','Medicines','199','Y'), ('KU','Supplies','200','Y'), ('TQ','Dialysis',NULL,'Y'), "
+              "('PK','Packages',NULL,'Y'), ('LB','Laboratory',NULL,'Y')");
+}
+
+void TestChargeSaving::cleanup()
+{
+    m_drugs.reset();
+    m_db.reset();
+}
+
+SlipContext TestChargeSaving::context() const
+{
+    SlipContext ctx;
+    ctx.HospitalNumber = "H0001";
+    ctx.AdmissionNumber = "1001";
+    ctx.Room = "301";
+    ctx.UnitCode = "TQ";
+    ctx.DoctorID = "D01";
+    ctx.DoctorName = "DR. ANA CRUZ";
+    ctx.EmployeeCode = "1001";
+    ctx.PatientType = "I";
+    ctx.PackageDepartment = "PK";
+    ctx.SlipSuffix = "K";
+    return ctx;
+}
+
+ChargeLine TestChargeSaving::line(int row, const QString& dept, const QString& item, const QString& qty,
+                                  const QString& amount, const QString& location) const
+{
+    ChargeLine l;
+    l.Row = row;
+    l.DepartmentCode = dept;
+    l.ItemCode = item;
+    l.Description = item.isEmpty() ? QString() : item + " description";
+    l.Quantity = qty;
+    l.Amount = amount;
+    l.LocationID = location;
+    return l;
+}
+
+void TestChargeSaving::serviceRateByClass_data()
+{
+    QTest::addColumn<QString>("rateClass");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<double>("rate");
+    QTest::newRow("A") << "A" << true << 10.0;
+    QTest::newRow("C with blanks") << " C " << true << 30.0;
+    QTest::newRow("E") << "E" << true << 50.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+    QTest::newRow("F") << "F" << false << 0.0;
+    QTest::newRow("lower case") << "a" << false << 0.0;
+}
+
+void TestChargeSaving::serviceRateByClass()
+{
+    QFETCH(QString, rateClass);
+    QFETCH(bool, known);
+    QFETCH(double, rate);
+    const double rates[5] = { 10, 20, 30, 40, 50 };
+    const auto r = ChargePricing::ServiceRate(rateClass, rates);
+    QCOMPARE(r.has_value(), known);
+    if (known)
+        QCOMPARE(*r, rate);
+}
+
+void TestChargeSaving::stockPrice_data()
+{
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<bool>("discounted");
+    QTest::addColumn<double>("price");
+    QTest::newRow("in-patient price") << "Y" << false << 15.0;
+    QTest::newRow("flag N") << "N" << false << 12.5;
+    QTest::newRow("discounted in-patient") << "Y" << true << 12.5;
+    QTest::newRow("discounted out-patient") << "N" << true << 12.5;
+}
+
+void TestChargeSaving::stockPrice()
+{
+    QFETCH(QString, flag);
+    QFETCH(bool, discounted);
+    QFETCH(double, price);
+    QCOMPARE(ChargePricing::StockSellingPrice(15, 12.5, flag, discounted), price);
+}
+
+void TestChargeSaving::lineAmount_data()
+{
+    QTest::addColumn<double>("qty");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("dept");
+    QTest::addColumn<double>("visa");
+    QTest::addColumn<double>("amount");
+    QTest::newRow("plain") << 2.0 << 12.5 << "LB" << 0.0 << 25.0;
+    QTest::newRow("no price") << 3.0 << 0.0 << "LB" << 0.0 << 0.0;
+    QTest::newRow("unit line, no VISA") << 2.0 << 100.0 << "TQ" << 0.0 << 200.0;
+    QTest::newRow("unit line with VISA") << 2.0 << 100.0 << "TQ" << 10.0 << 210.0;
+    QTest::newRow("VISA only on the unit's lines") << 2.0 << 100.0 << "LB" << 10.0 << 200.0;
+}
+
+void TestChargeSaving::lineAmount()
+{
+    QFETCH(double, qty);
+    QFETCH(double, price);
+    QFETCH(QString, dept);
+    QFETCH(double, visa);
+    QFETCH(double, amount);
+    QCOMPARE(ChargePricing::LineAmount(qty, price, dept, visa, "TQ"), amount);
+}
+
+void TestChargeSaving::ipdPriceFlag()
+{
+    m_db->conn().Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate) VALUES ('1001','H0001','2026-01-01')");
+    QCOMPARE(ChargePricing::GetIPDPriceFlag(m_db->conn(), "1001"), QString("Y"));
+    QCOMPARE(ChargePricing::GetIPDPriceFlag(m_db->conn(), "OP-77"), QString("N"));
+    // a quote in the number is a value, not SQL
+    QCOMPARE(ChargePricing::GetIPDPriceFlag(m_db->conn(), "1001' OR '1'='1"), QString("N"));
+}
+
+void TestChargeSaving::savedSlipRowsAcrossTheDatabases()
+{
+    const QVector<ChargeLine> lines = { line(1, "KM", "M100", "2", "25", "199"), line(2, "LB", "L7", "1", "2.50"),
+                                        line(3, "", "", "", "") };
+    SlipResult r;
+    QString error;
+    QVERIFY2(SaveChargeSlip(m_db->conn(), *m_drugs, lines, context(), &r, &error), qPrintable(error));
+    QCOMPARE(r.SlipNumber, QString("C0K"));
+    QCOMPARE(r.RequestNumber, QString("TQ0"));
+    QCOMPARE(r.LinesPosted, 2);
+    // the unit's charge lines, both under the slip and the one request number
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RefNum='C0K' AND RequestNum='TQ0'")
+                 .toInt(), 2);
+    QCOMPARE(m_db->scalar("SELECT Amount FROM Velmora..tbKidneyCharges WHERE ItemID='L7'").toDouble(), 2.5);
+    // the stock movement of the medicine, at its numeric values
+    QCOMPARE(m_db->scalar("SELECT Quantity || '/' || Amount || '/' || StockType FROM INVENTORY..tbInvStockcard "
+                          "WHERE Refnum='C0K' AND ItemID='M100'").toString(), QString("2.0/25.0/PH"));
+    // the printed lines keep the cells' text
+    QCOMPARE(m_db->scalar("SELECT group_concat(ItemID || ':' || Amount, ',') FROM Velmora..tbKidneyChargePrint "
+                          "WHERE SlipNumber='C0K'").toString(), QString("M100:25,L7:2.50"));
+    // one log-book row per request
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbvelmoraLogbook WHERE RequestNum='TQ0'").toInt(), 1);
+    // the slip number is now in stock use: the billing check sees it
+    QVERIFY(RefNumExists(m_db->conn(), "C0K"));
+}
+
+void TestChargeSaving::usedNumbersAreSkipped()
+{
+    db::Connection& c = m_db->conn();
+    c.Execute("UPDATE Velmora..tbKidneyCounters SET Value = 57 WHERE CounterName = 'ChargeSlip'");
+    c.Execute("INSERT INTO INVENTORY..tbInvStockcard (ItemID, LocationID, Refnum, Quantity) VALUES ('X','199','C57K',1)");
+    c.Execute("INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum) VALUES ('9','C58K')");
+    SlipResult r;
+    QString error;
+    QVERIFY2(SaveChargeSlip(c, *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), &r, &error), qPrintable(error));
+    QCOMPARE(r.SlipNumber, QString("C59K"));
+    QCOMPARE(m_db->scalar("SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName='ChargeSlip'").toInt(), 60);
+    QCOMPARE(m_db->scalar("SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName='RequestNumber'").toInt(), 1);
+}
+
+void TestChargeSaving::incompleteLineRefusesTheSave()
+{
+    const QVector<ChargeLine> lines = { line(1, "LB", "L7", "1", "10"), line(2, "", "L8", "1", "10"),
+                                        line(3, "LB", "L9", "1", "10") };
+    QString error;
+    QVERIFY(!SaveChargeSlip(m_db->conn(), *m_drugs, lines, context(), nullptr, &error));
+    QVERIFY2(error.contains("Line 2"), qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName='ChargeSlip'").toInt(), 0);
+}
+
+void TestChargeSaving::noCompleteLineIsBlank()
+{
+    QString error;
+    QVERIFY(!SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "", "", "", "") }, context(), nullptr, &error));
+    QVERIFY2(error.contains("Blank Charge"), qPrintable(error));
+    // a single complete line is not blank
+    QVERIFY2(SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), nullptr, &error),
+             qPrintable(error));
+}
+
+void TestChargeSaving::aFailureAtTheLastWriteLeavesNothing()
+{
+    db::Connection& c = m_db->conn();
+    c.Execute("CREATE TEMP TRIGGER refuse_print BEFORE INSERT ON main.tbKidneyChargePrint "
+              "WHEN NEW.ItemID = 'L9' BEGIN SELECT RAISE(ABORT, 'print row refused'); END");
+    const QVector<ChargeLine> lines = { line(1, "KM", "M100", "2", "25", "199"), line(2, "LB", "L9", "1", "10") };
+    QString error;
+    QVERIFY(!SaveChargeSlip(c, *m_drugs, lines, context(), nullptr, &error));
+    QVERIFY2(error.contains("print row refused"), qPrintable(error));
+    QVERIFY(!c.InTransaction());
+    for (const char* sql : { "SELECT count(*) FROM Velmora..tbKidneyCharges", "SELECT count(*) FROM INVENTORY..tbInvStockcard",
+                             "SELECT count(*) FROM Velmora..tbKidneyChargePrint",
+                             "SELECT count(*) FROM Velmora..tbvelmoraLogbook",
+                             "SELECT sum(Value) FROM Velmora..tbKidneyCounters WHERE CounterName IN ('ChargeSlip','RequestNumber')" })
+        QCOMPARE(m_db->scalar(sql).toInt(), 0);
+}
+
+void TestChargeSaving::missingCounterRowWritesNothing()
+{
+    m_db->conn().Execute("DELETE FROM Velmora..tbKidneyCounters WHERE CounterName = 'RequestNumber'");
+    QString error;
+    QVERIFY(!SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), nullptr, &error));
+    QVERIFY2(error.contains("no row"), qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName='ChargeSlip'").toInt(), 0);
+}
+
+void TestChargeSaving::employeeSequence()
+{
+    db::Connection& c = m_db->conn();
+    c.Execute("INSERT INTO Velmora..tbHemoChargeSlip (EmployeeID, ChargeSlip) VALUES ('1001', 500), ('2002', 900)");
+    c.Execute("INSERT INTO BILLING..tbBillOPDailyOut (IdNum, Refnum) VALUES ('9','C500K')");
+    SlipContext ctx = context();
+    ctx.EmployeeSequence = true;
+    SlipResult r;
+    QString error;
+    QVERIFY2(SaveChargeSlip(c, *m_drugs, { line(1, "LB", "L7", "1", "10") }, ctx, &r, &error), qPrintable(error));
+    QCOMPARE(r.SlipNumber, QString("C501K"));
+    QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbHemoChargeSlip WHERE EmployeeID='2002'").toInt(), 900);
+    QCOMPARE(m_db->scalar("SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName='ChargeSlip'").toInt(), 0);
+}
+
+void TestChargeSaving::employeeWithoutSequenceIsRefused()
+{
+    SlipContext ctx = context();
+    ctx.EmployeeSequence = true;
+    QString error;
+    QVERIFY(!SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "LB", "L7", "1", "10") }, ctx, nullptr, &error));
+    QVERIFY2(error.contains("1001"), qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges").toInt(), 0);
+}
+
+void TestChargeSaving::printRowsStayWithTheirSlip()
+{
+    QString error;
+    QVERIFY(SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), nullptr, &error));
+    QVERIFY(SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "LB", "L8", "1", "20") }, context(), nullptr, &error));
+    QCOMPARE(m_db->scalar("SELECT group_concat(SlipNumber || ':' || ItemID, ',') FROM Velmora..tbKidneyChargePrint")
+                 .toString(), QString("C0K:L7,C1K:L8"));
+}
+
+void TestChargeSaving::stockTypeFollowsTheLocation_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("central supply") << "200" << "CS";
+    QTest::newRow("pharmacy") << "199" << "PH";
+    QTest::newRow("unknown location") << "999" << "PH";
+}
+
+void TestChargeSaving::stockTypeFollowsTheLocation()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, type);
+    QString error;
+    QVERIFY2(SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "KU", "S1", "1", "5", location) }, context(), nullptr,
+                            &error), qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT StockType FROM INVENTORY..tbInvStockcard").toString(), type);
+}
+
+void TestChargeSaving::packagePostedAndReversedExactly()
+{
+    db::Connection& c = m_db->conn();
+    c.Execute("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, InventoryCode) VALUES ('M100','Heparin','PH')");
+    c.Execute("INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageAmount, RevenueID, ItemID, "
+              "ItemDescription, Quantity, Amount) VALUES "
+              "('P1','Dialysis set','3000','KM','M100','Heparin','2','150.5'), "
+              "('P1','Dialysis set','3000','LB','L7','CBC','1','300')");
+    ChargeLine pack = line(1, "PK", "P1", "1", "3000");
+    pack.PackageCode = "P1";
+    pack.PackageName = "Dialysis set";
+    SlipResult r;
+    QString error;
+    QVERIFY2(SaveChargeSlip(c, *m_drugs, { pack }, context(), &r, &error), qPrintable(error));
+    // the package line carries the price; its contents are marked stock and content rows
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges").toInt(), 1);
+    QCOMPARE(m_db->scalar("SELECT PackageID || '/' || Remarks FROM INVENTORY..tbInvStockcard WHERE Refnum = ?",
+                          { r.SlipNumber }).toString(), QString("P1/PRN"));
+    QCOMPARE(m_db->scalar("SELECT ItemID || '/' || PatientType FROM Velmora..tbKidneyPackageContent").toString(),
+             QString("L7/I"));
+    // the package changes afterwards; the reversal follows what was posted
+    c.Execute("UPDATE Velmora..tbHemoPackage SET Quantity = '5' WHERE ItemID = 'M100'");
+    c.Execute("INSERT INTO Velmora..tbHemoPackage (PackageCode, RevenueID, ItemID, Quantity, Amount) "
+              "VALUES ('P1','LB','L8','1','99')");
+    CancelPackageItems(c, *m_drugs, r.SlipNumber, "P1", context());
+    QCOMPARE(m_db->scalar("SELECT Quantity || '/' || Amount || '/' || StockType FROM INVENTORY..tbInvStockcard "
+                          "WHERE Quantity < 0").toString(), QString("-2.0/-150.5/PH"));
+    QCOMPARE(m_db->scalar("SELECT sum(Quantity) FROM INVENTORY..tbInvStockcard WHERE PackageID='P1'").toDouble(), 0.0);
+    QCOMPARE(m_db->scalar("SELECT group_concat(ItemID || ':' || Quantity, ',') FROM Velmora..tbKidneyPackageContent")
+                 .toString(), QString("L7:1.0,L7:-1.0"));
+    // a second reversal finds nothing left to reverse
+    CancelPackageItems(c, *m_drugs, r.SlipNumber, "P1", context());
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyPackageContent").toInt(), 2);
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM INVENTORY..tbInvStockcard").toInt(), 2);
+}
+
+void TestChargeSaving::twoConnectionsDrawDistinctNumbers()
+{
+    std::unique_ptr<db::Connection> other = m_db->openAnother();
+    components::DrugMaster otherDrugs;
+    otherDrugs.attach(other.get());
+    QStringList slips, requests;
+    for (int i = 0; i < 5; ++i) {
+        SlipResult a, b;
+        QString error;
+        QVERIFY2(SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), &a, &error),
+                 qPrintable(error));
+        QVERIFY2(SaveChargeSlip(*other, otherDrugs, { line(1, "LB", "L8", "1", "10") }, context(), &b, &error),
+                 qPrintable(error));
+        slips << a.SlipNumber << b.SlipNumber;
+        requests << a.RequestNumber << b.RequestNumber;
+    }
+    slips.removeDuplicates();
+    requests.removeDuplicates();
+    QCOMPARE(slips.size(), 10);
+    QCOMPARE(requests.size(), 10);
+}
+
+QTEST_MAIN(TestChargeSaving)
+#include "tst_chargesaving.moc"
