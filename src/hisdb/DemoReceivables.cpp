@@ -1,0 +1,18 @@
+// Demo data of receivables: accounts not yet billed take late charges (billed
+// ones stay closed), and the deletion password is the demo log-in's.
+#include "EmbeddedDatabases.h"
+#include "platform/db/Connection.h"
+#include "receivables/DeletionPassword.h"
+
+namespace {
+
+void seedReceivables(db::Connection& c)
+{
+    c.Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET Latecharges = 1 WHERE BillingDate IS NULL"));
+    c.Execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET Latecharges = 1 WHERE BillingDate IS NULL"));
+    DeletionPassword::Set(c, QString::fromLatin1(hisdb::kDemoPassword));
+}
+
+const bool registered = hisdb::registerDemoSeeder(260, QStringLiteral("receivables"), seedReceivables);
+
+} // namespace
