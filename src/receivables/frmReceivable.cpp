@@ -9,6 +9,7 @@
 #include "platform/components/DrugMaster.h"
 #include "platform/components/ListDrugs.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -519,10 +520,16 @@ void frmReceivable::cmdPrint_Click()
 {
     if (!SaveReceivable(true))
         return;
-    Module1::OpenReport(Module1::ReportPath(QStringLiteral("Chargeslip_formatted.RPT")),
-                        { QStringLiteral("Velmora Slip No.: ") + LastChargeSlip, LastChargeSlip, txtIDNum->text(),
-                          QStringLiteral("TQ") });
-    Module1::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
+    // The lines are saved: a slip that cannot be shown is reported, and the
+    // window closes all the same so that they are not saved twice.
+    try {
+        Module1::OpenReport(Module1::ReportPath(QStringLiteral("Chargeslip_formatted.RPT")),
+                            { QStringLiteral("Velmora Slip No.: ") + LastChargeSlip, LastChargeSlip,
+                              txtIDNum->text(), QStringLiteral("TQ") });
+        Module1::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
+    } catch (const db::DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical);
+    }
     txtSname->clear();
     accept();
 }
