@@ -216,9 +216,10 @@ void frmReceivable::FormatItemGrid()
 void frmReceivable::LoadDepartmentLegend()
 {
     db::Recordset rs = Global::DbConnection->Execute(QStringLiteral(
-        "Select RevenueID + ' - '  + ItemName  as Department From BUILD_FILE..tbCoRevenueCode where kidneyActive = 'Y'"));
+        "Select RevenueID, ItemName From BUILD_FILE..tbCoRevenueCode where kidneyActive = 'Y'"));
     for (int i = 0; !rs.EOF_() && i < lblDept.size() - 1; rs.MoveNext(), ++i)
-        lblDept[i]->setText(rs.Text(QStringLiteral("Department")));
+        lblDept[i]->setText(rs.Text(QStringLiteral("RevenueID")) + QStringLiteral(" - ")
+                            + rs.Text(QStringLiteral("ItemName")));
 }
 
 // ---------------------------------------------------------------------------

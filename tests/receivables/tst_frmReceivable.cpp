@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -125,6 +126,9 @@ void TestFrmReceivable::saveAndPrintThenCancelLineByLine()
     QCOMPARE(m_w->grdTable->TextMatrix(2, 4), QStringLiteral("1800.00"));
     type("1");
     QCOMPARE(m_w->txtGross->text(), QString::number(2 * rate + 1800, 'f', 2));
+    // the legend: the first four active departments, "code - name"
+    QVERIFY2(m_w->lblDept[0]->text().contains(" - "), qPrintable(m_w->lblDept[0]->text()));
+    QVERIFY(m_w->lblDept[4]->text().isEmpty());
     saveScreenShot(m_w.get(), "TARQUEL_RECEIVABLES_SCREENSHOTS", "receivable.png");
 
     const QString pdf = QDir(m_db->dir()).filePath("slip.pdf");

@@ -53,7 +53,7 @@ const char* const kNetLines =
     " FROM STATION..tbNursePatientCharges d WHERE d.IdNum = ? GROUP BY d.RefNum, d.RevenueID, d.ItemID "
     " UNION ALL "
     " SELECT MIN(s.TransDate), s.Refnum, ifnull((SELECT r.RevenueID FROM BUILD_FILE..tbCoRevenueCode r "
-    "  WHERE r.LocationID = s.LocationID LIMIT 1), ''), s.ItemID, ifnull(m.ItemName, s.ItemID), "
+    "  WHERE r.LocationID = s.LocationID ORDER BY r.KidneyActive DESC, r.RevenueID LIMIT 1), ''), s.ItemID, ifnull(m.ItemName, s.ItemID), "
     "  SUM(s.Quantity), SUM(s.Amount), s.LocationID "
     " FROM INVENTORY..tbInvStockcard s LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
     " WHERE s.IdNum = ? AND s.Refnum LIKE 'C%' GROUP BY s.Refnum, s.ItemID, s.LocationID"
