@@ -31,6 +31,26 @@ QString numberText(const QString& text)
     return QString::number(number(text), 'g', 15);
 }
 
+// A stock movement of the account's patient, now. The location's own inventory
+// type gives the stock type, on charging and on return alike.
+components::StockMovement movement(db::Connection& conn, const Account& account, const QString& item,
+                                   const QString& slip, double quantity, double amount, const QString& location)
+{
+    components::StockMovement m;
+    m.HospitalNumber = account.HospitalNumber;
+    m.AdmissionNumber = account.AdmissionNumber;
+    m.ItemID = item;
+    m.TransDate = QDateTime::currentDateTime();
+    m.RefNum = slip;
+    m.Quantity = quantity;
+    m.Amount = amount;
+    m.EmployeeCode = account.EmployeeCode;
+    m.LocationID = location;
+    m.RoomID = account.Room;
+    m.StockType = StockTypeOf(conn, location);
+    return m;
+}
+
 } // namespace
 
 QString ChargeDateText(const QDateTime& when)
@@ -94,24 +114,12 @@ bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, c
     QString drawn;
     const bool ok = db::runInTransaction(conn, [&] {
         drawn = NewChargeSlip(conn, suffix, refNumExists);
-        const QDateTime now = QDateTime::currentDateTime();
         for (const Line& l : lines) {
             if (l.Department.trimmed().isEmpty())
                 continue;
             if (!l.LocationID.isEmpty()) {
-                components::StockMovement m;
-                m.HospitalNumber = account.HospitalNumber;
-                m.AdmissionNumber = account.AdmissionNumber;
-                m.ItemID = l.ItemCode;
-                m.TransDate = now;
-                m.RefNum = drawn;
-                m.Quantity = number(l.Quantity);
-                m.Amount = number(l.Amount);
-                m.EmployeeCode = account.EmployeeCode;
-                m.LocationID = l.LocationID;
-                m.RoomID = account.Room;
-                // The location's own inventory type decides, as on the return.
-                m.StockType = StockTypeOf(conn, l.LocationID);
+                components::StockMovement m = movement(conn, account, l.ItemCode, drawn, number(l.Quantity),
+                                                       number(l.Amount), l.LocationID);
                 m.PatientType = isAdmissionNumeric(account.AdmissionNumber) ? QStringLiteral("I") : QStringLiteral("O");
                 drugs.AppendStockCard(m);
                 continue;
@@ -167,18 +175,8 @@ bool CancelCharge(db::Connection& conn, const components::DrugMaster& drugs, con
         }
         const QDateTime now = QDateTime::currentDateTime();
         if (!line.LocationID.isEmpty()) {
-            components::StockMovement m;
-            m.HospitalNumber = account.HospitalNumber;
-            m.AdmissionNumber = account.AdmissionNumber;
-            m.ItemID = line.ItemCode;
-            m.TransDate = now;
-            m.RefNum = line.Slip;
-            m.Quantity = -number(line.Quantity);
-            m.Amount = -number(line.Amount);
-            m.EmployeeCode = account.EmployeeCode;
-            m.LocationID = line.LocationID;
-            m.RoomID = account.Room;
-            m.StockType = StockTypeOf(conn, line.LocationID);
+            components::StockMovement m = movement(conn, account, line.ItemCode, line.Slip, -number(line.Quantity),
+                                                   -number(line.Amount), line.LocationID);
             m.MovementKind = QStringLiteral("C");
             m.PatientType = stockPatientType;
             drugs.AppendStockCard(m);
