@@ -35,6 +35,7 @@ private Q_SLOTS:
     void searchClosedWithoutChoiceChangesNothing();
     void deletionPasswordPrompt_data();
     void deletionPasswordPrompt();
+    void rightPasswordForTheReceivableOpensIt();
 
 private:
     QString openInPatient(int offset = 0);
@@ -270,6 +271,26 @@ void TestFrmReceivable::deletionPasswordPrompt()
     QCOMPARE(frmDeletePassword::DeleteOK, accepted);
     QCOMPARE(modal.shown(), 1);
     QVERIFY(messages.allConsumed());
+}
+
+void TestFrmReceivable::rightPasswordForTheReceivableOpensIt()
+{
+    ModalScript modal;
+    QStringList shown;
+    modal.then([&](QDialog* d) {
+        shown << d->objectName();
+        auto* p = qobject_cast<frmDeletePassword*>(d);
+        p->txtPassword->setText("nurse123");
+        p->cmdEnter->click();
+        return p->result();
+    });
+    modal.then([&](QDialog* d) {
+        shown << d->objectName();
+        return int(QDialog::Rejected);
+    });
+    frmDeletePassword::Ask(2);
+    QVERIFY(frmDeletePassword::DeleteOK);
+    QCOMPARE(shown, (QStringList{ "frmDeletePassword", "frmReceivable" }));
 }
 
 QTEST_MAIN(TestFrmReceivable)
