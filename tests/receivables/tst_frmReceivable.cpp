@@ -30,6 +30,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void saveAndPrintThenCancelLineByLine();
+    void stockPricedByTheWindowsPatientKind();
     void changingPatientWithLinesAsksAndClears();
     void closedAccountIsRefused();
     void searchClosedWithoutChoiceChangesNothing();
@@ -179,6 +180,21 @@ void TestFrmReceivable::saveAndPrintThenCancelLineByLine()
     QCOMPARE(m_db->scalar("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockcard WHERE Refnum = ?", { slip }).toDouble(), 0.0);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = ? AND TransType = 'C'",
                           { slip }).toInt(), 1);
+}
+
+void TestFrmReceivable::stockPricedByTheWindowsPatientKind()
+{
+    const QString adm = m_db->scalar("SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE Latecharges = 1 "
+                                     "ORDER BY IdNum LIMIT 1").toString();
+    QVERIFY(!adm.isEmpty());
+    ModalScript modal;
+    modal.then(pick(adm));
+    QTest::keyClick(m_w->txtSname, Qt::Key_Return);
+    QCOMPARE(m_w->txtIDNum->text(), adm);
+    QCOMPARE(m_w->txtRoom->text(), QStringLiteral("OPD"));
+    type("HQ");
+    type("SP110");
+    QCOMPARE(m_w->grdTable->TextMatrix(1, 4), QStringLiteral("1700.00"));   // the out-patient selling price
 }
 
 void TestFrmReceivable::changingPatientWithLinesAsksAndClears()
