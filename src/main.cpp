@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/TarquelApplication.h"
+#include "receivables/DeletionPassword.h"
 #include "shell/Global.h"
 #include "shell/frmMain.h"
 #include <QCommandLineParser>
@@ -56,6 +57,19 @@ static int setPassword(const QString& dataDir, const QString& employee)
     return 0;
 }
 
+static int setDeletionPassword(const QString& dataDir)
+{
+    auto conn = hisdb::openEmbedded(dataDir);
+    const QString pw = readSecretLine(QStringLiteral("New deletion password: "));
+    if (pw.isEmpty()) {
+        fprintf(stderr, "An empty password is not set.\n");
+        return 1;
+    }
+    DeletionPassword::Set(*conn, pw);
+    fprintf(stderr, "Deletion password set.\n");
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     ui::TarquelApplication app(argc, argv);
@@ -70,7 +84,9 @@ int main(int argc, char** argv)
     QCommandLineOption demoOpt(QStringLiteral("demo"), QStringLiteral("Fill a new data folder with the demo data."));
     QCommandLineOption pwOpt(QStringLiteral("set-password"), QStringLiteral("Set an employee's password."),
                              QStringLiteral("EMPLOYEEID"));
-    parser.addOptions({ dataOpt, demoOpt, pwOpt });
+    QCommandLineOption deletionPwOpt(QStringLiteral("set-deletion-password"),
+                                     QStringLiteral("Set the unit's deletion password (read from the terminal)."));
+    parser.addOptions({ dataOpt, demoOpt, pwOpt, deletionPwOpt });
     parser.process(app);
 
     const QString dataDir = parser.isSet(dataOpt)
@@ -80,6 +96,8 @@ int main(int argc, char** argv)
     try {
         if (parser.isSet(pwOpt))
             return setPassword(dataDir, parser.value(pwOpt));
+        if (parser.isSet(deletionPwOpt))
+            return setDeletionPassword(dataDir);
 
         const bool fresh = hisdb::ensureSchema(dataDir);
         if (fresh && parser.isSet(demoOpt)) {

@@ -1,0 +1,247 @@
+// Procedures of receivable charges: the request line, the charge and its
+// cash-update mark, the receivable record touch, the slip's print rows, the
+// list of posted receivables with their verification and cancellation, and the
+// nursing station's diet order.
+#include "ProcText.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/ProcRegistry.h"
+#include "platform/db/Recordset.h"
+#include <QDateTime>
+
+namespace {
+
+void expectCount(const QStringList& args, int n, const char* name)
+{
+    if (args.size() != n)
+        throw db::DbError(QStringLiteral("Procedure %1 expects %2 parameters, %3 given.")
+                              .arg(QString::fromLatin1(name)).arg(n).arg(args.size()));
+}
+
+void require(const QStringList& args, std::initializer_list<std::pair<int, const char*>> required, const char* name)
+{
+    for (const auto& [i, what] : required)
+        if (args[i].trimmed().isEmpty())
+            throw db::DbError(QStringLiteral("Procedure %1: the %2 is required.")
+                                  .arg(QString::fromLatin1(name), QString::fromLatin1(what)));
+}
+
+QString now()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString dateValue(const QString& text)
+{
+    const QDateTime when = db::parseDateTimeText(text);
+    if (!when.isValid())
+        throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
+                                         "('%1').").arg(text));
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// Net amount still standing per admission, item and slip: the nursing-station
+// charges less their cancellations, and the stock-card movements (returns carry
+// negative amounts).
+const char* const kNetLines =
+    "SELECT TransDate, RefNum, RevenueID, ItemID, Description, Quantity, Amount, LocationID FROM ("
+    " SELECT MIN(d.TransDate) AS TransDate, d.RefNum, d.RevenueID, d.ItemID, "
+    "  ifnull((SELECT o.Description FROM BUILD_FILE..tbCoOtherRevenue o WHERE o.RevenueID = d.RevenueID "
+    "          AND o.ItemID = d.ItemID), d.RevenueID) AS Description, "
+    "  SUM(CASE WHEN d.TransType = 'D' THEN d.Quantity ELSE -d.Quantity END) AS Quantity, "
+    "  SUM(CASE WHEN d.TransType = 'D' THEN d.Amount ELSE -d.Amount END) AS Amount, '' AS LocationID "
+    " FROM STATION..tbNursePatientCharges d WHERE d.IdNum = ? GROUP BY d.RefNum, d.RevenueID, d.ItemID "
+    " UNION ALL "
+    " SELECT MIN(s.TransDate), s.Refnum, ifnull((SELECT r.RevenueID FROM BUILD_FILE..tbCoRevenueCode r "
+    "  WHERE r.LocationID = s.LocationID ORDER BY r.KidneyActive DESC, r.RevenueID LIMIT 1), ''), s.ItemID, ifnull(m.ItemName, s.ItemID), "
+    "  SUM(s.Quantity), SUM(s.Amount), s.LocationID "
+    " FROM INVENTORY..tbInvStockcard s LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
+    " WHERE s.IdNum = ? AND s.Refnum LIKE 'C%' GROUP BY s.Refnum, s.ItemID, s.LocationID"
+    ") WHERE Amount > 0 ORDER BY TransDate, RefNum, ItemID";
+
+} // namespace
+
+// Admission, hospital number, slip, department, item, amount, doctor, patient
+// type, room, employee: one receivable line as a request of the unit.
+TQ_PROC("Velmora..spKidney_SaveRequest")
+{
+    expectCount(args, 10, "spKidney_SaveRequest");
+    require(args, { { 0, "admission number" }, { 1, "hospital number" }, { 2, "charge slip number" },
+                    { 3, "department code" }, { 4, "item code" } }, "spKidney_SaveRequest");
+    conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyReceivableRequest (IdNum, HospNum, RefNum, RevenueID, "
+                                "ItemID, Amount, DoctorID, PatientType, RoomID, UserID, TransDate) "
+                                "VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+                 { hisdb::withoutTrailingBlanks(args[0]).trimmed(), hisdb::withoutTrailingBlanks(args[1]).trimmed(),
+                   args[2].trimmed(), args[3].trimmed(), args[4].trimmed(),
+                   hisdb::numericOrNull(args[5], "amount"), args[6].trimmed(), args[7].trimmed(), args[8].trimmed(),
+                   args[9].trimmed(), now() });
+    return {};
+}
+
+// Patient type, admission, hospital number, slip, department, item, quantity,
+// amount, doctor, employee, room, charge type, section: one posted charge.
+TQ_PROC("STATION..spGlobal_SaveCharges")
+{
+    expectCount(args, 13, "spGlobal_SaveCharges");
+    require(args, { { 1, "admission number" }, { 2, "hospital number" }, { 3, "charge slip number" },
+                    { 4, "department code" }, { 5, "item code" } }, "spGlobal_SaveCharges");
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientCharges (PatientType, IdNum, HospNum, RefNum, "
+                                "RevenueID, ItemID, Quantity, Amount, DoctorID, UserID, RoomID, ChargeType, "
+                                "SectionCode, TransType, TransDate) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,'D',?)"),
+                 { args[0].trimmed(), hisdb::withoutTrailingBlanks(args[1]).trimmed(),
+                   hisdb::withoutTrailingBlanks(args[2]).trimmed(), args[3].trimmed(), args[4].trimmed(),
+                   args[5].trimmed(), hisdb::numericOrNull(args[6], "quantity"),
+                   hisdb::numericOrNull(args[7], "amount"), args[8].trimmed(), args[9].trimmed(), args[10].trimmed(),
+                   args[11].trimmed(), args[12].trimmed(), now() });
+    return {};
+}
+
+// Slip, department, item, flag.
+TQ_PROC("BILLING..spGlobal_CashUpdate")
+{
+    expectCount(args, 4, "spGlobal_CashUpdate");
+    require(args, { { 0, "reference number" }, { 2, "item code" } }, "spGlobal_CashUpdate");
+    conn.Execute(QStringLiteral("INSERT INTO BILLING..tbBillCashUpdate (RefNum, RevenueID, ItemID, Flag) "
+                                "VALUES (?,?,?,?)"),
+                 { args[0].trimmed(), args[1].trimmed(), args[2].trimmed(), args[3].trimmed() });
+    return {};
+}
+
+// Admission, late-charge flag: marks the receivable account as charged now.
+TQ_PROC("Billing..sp_Pars_UpdateReceivableOtherInfo")
+{
+    expectCount(args, 2, "sp_Pars_UpdateReceivableOtherInfo");
+    require(args, { { 0, "admission number" } }, "sp_Pars_UpdateReceivableOtherInfo");
+    conn.Execute(QStringLiteral("INSERT OR REPLACE INTO BILLING..tbReceivableOtherInfo (IdNum, LateCharge, UpdatedOn) "
+                                "VALUES (?,?,?)"),
+                 { hisdb::withoutTrailingBlanks(args[0]).trimmed(), args[1].trimmed(), now() });
+    return {};
+}
+
+// Slip, department + item, amount, quantity, department, particulars: one row
+// of the slip being printed.
+TQ_PROC("STATION..sp_Kidney_SaveChargePrint")
+{
+    expectCount(args, 6, "sp_Kidney_SaveChargePrint");
+    require(args, { { 0, "charge slip number" } }, "sp_Kidney_SaveChargePrint");
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbORChargePrint (RefNum, ItemKey, Amount, Quantity, RevenueID, "
+                                "Description) VALUES (?,?,?,?,?,?)"),
+                 { args[0].trimmed(), args[1], args[2], args[3], args[4], args[5] });
+    return {};
+}
+
+// Admission: the receivable lines still standing, with the columns the list
+// window reads (date, slip, department, item, description, quantity, net
+// amount, stock location).
+TQ_PROC("spHemo_ShowRecievable")
+{
+    expectCount(args, 1, "spHemo_ShowRecievable");
+    const QString adm = hisdb::withoutTrailingBlanks(args[0]).trimmed();
+    return conn.Execute(QString::fromLatin1(kNetLines), { adm, adm });
+}
+
+// Admission, item, slip: the net amount still standing for that line; no row
+// when the line was never posted.
+TQ_PROC("Velmora..spHemo_VerifyCharges")
+{
+    expectCount(args, 3, "spHemo_VerifyCharges");
+    const QString adm = hisdb::withoutTrailingBlanks(args[0]).trimmed();
+    return conn.Execute(
+        QStringLiteral("SELECT SUM(Amount) AS Amount FROM ("
+                       " SELECT CASE WHEN TransType = 'D' THEN Amount ELSE -Amount END AS Amount "
+                       " FROM STATION..tbNursePatientCharges WHERE IdNum = ? AND ItemID = ? AND RefNum = ? "
+                       " UNION ALL SELECT Amount FROM INVENTORY..tbInvStockcard WHERE IdNum = ? AND ItemID = ? "
+                       " AND Refnum = ?) HAVING COUNT(*) > 0"),
+        { adm, args[1].trimmed(), args[2].trimmed(), adm, args[1].trimmed(), args[2].trimmed() });
+}
+
+// Hospital number, admission, item, amount, quantity, date, listed line,
+// employee, patient type, "C", "", slip, "": cancels a posted charge.
+TQ_PROC("Velmora..spHemo_UpdateCharging")
+{
+    expectCount(args, 13, "spHemo_UpdateCharging");
+    require(args, { { 1, "admission number" }, { 2, "item code" }, { 11, "charge slip number" } },
+            "spHemo_UpdateCharging");
+    const QString adm = hisdb::withoutTrailingBlanks(args[1]).trimmed();
+    db::Recordset line = conn.Execute(
+        QStringLiteral("SELECT RevenueID, RoomID FROM STATION..tbNursePatientCharges WHERE TransType = 'D' "
+                       "AND IdNum = ? AND ItemID = ? AND RefNum = ? ORDER BY ChargeID"),
+        { adm, args[2].trimmed(), args[11].trimmed() });
+    if (line.EOF_())
+        throw db::DbError(QStringLiteral("Procedure spHemo_UpdateCharging: no charge %1 on slip %2.")
+                              .arg(args[2].trimmed(), args[11].trimmed()));
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientCharges (PatientType, IdNum, HospNum, RefNum, "
+                                "RevenueID, ItemID, Quantity, Amount, UserID, RoomID, TransType, TransDate, LineRef) "
+                                "VALUES (?,?,?,?,?,?,?,?,?,?,'C',?,?)"),
+                 { args[8].trimmed(), adm, hisdb::withoutTrailingBlanks(args[0]).trimmed(), args[11].trimmed(),
+                   line.Text(QStringLiteral("RevenueID")), args[2].trimmed(), hisdb::numericOrNull(args[4], "quantity"),
+                   hisdb::numericOrNull(args[3], "amount"), args[7].trimmed(), line.Text(QStringLiteral("RoomID")),
+                   dateValue(args[5]), args[6] });
+    return {};
+}
+
+// Admission, hospital number, diet code, date, remarks, ordered by, extra meal.
+TQ_PROC("STATION..Nurse_AppendDiet")
+{
+    expectCount(args, 7, "Nurse_AppendDiet");
+    require(args, { { 0, "admission number" }, { 1, "hospital number" }, { 2, "diet code" } }, "Nurse_AppendDiet");
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate, Remarks, "
+                                "OrderedBy, ExtraMeal) VALUES (?,?,?,?,?,?,?)"),
+                 { hisdb::withoutTrailingBlanks(args[0]).trimmed(), hisdb::withoutTrailingBlanks(args[1]).trimmed(),
+                   args[2].trimmed(), dateValue(args[3]), args[4], args[5], args[6] });
+    return {};
+}
+
+// Patient kind ("I" or "O"), search text: the admissions of patients whose last
+// name, hospital number or admission number begins with the text, newest first
+// (hospital number, admission number, name, admission date, charging status,
+// discharge date).
+TQ_PROC("STATION..spKidney_SearchPatient")
+{
+    expectCount(args, 2, "spKidney_SearchPatient");
+    const bool in = args[0].trimmed().toUpper() == QLatin1String("I");
+    const QString table = in ? QStringLiteral("PATIENT_DATA..tbPatient") : QStringLiteral("PATIENT_DATA..tbOutPatient");
+    const QString like = hisdb::likePrefix(args[1].trimmed());
+    return conn.Execute(
+        QStringLiteral("SELECT a.HospNum AS HospNum, a.IdNum AS IdNum, m.LastName || ', ' || ifnull(m.FirstName, '') || "
+                       "' ' || ifnull(m.MiddleName, '') AS PatientName, substr(a.AdmDate, 1, 10) AS AdmDate, "
+                       "CASE WHEN a.Latecharges = 0 THEN 'CLOSED' ELSE 'OPEN' END AS ChargingStatus, "
+                       "ifnull(substr(a.DcrDate, 1, 10), '') AS DcrDate "
+                       "FROM %1 a JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum "
+                       "WHERE m.LastName LIKE ? ESCAPE '\\' OR a.HospNum LIKE ? ESCAPE '\\' OR a.IdNum LIKE ? ESCAPE '\\' "
+                       "ORDER BY a.AdmDate DESC, a.IdNum").arg(table),
+        { like, like, like });
+}
+
+namespace {
+
+db::Recordset patientHeader(db::Connection& conn, const QStringList& args, bool in, const char* name)
+{
+    expectCount(args, 3, name);
+    const QString adm = hisdb::withoutTrailingBlanks(args[2]).trimmed();
+    if (in)
+        return conn.Execute(
+            QStringLiteral("SELECT m.FirstName, m.LastName, m.MiddleName, a.IdNum, a.HospNum, "
+                           "ifnull(r.RoomClassID, '') AS RoomClassID, ifnull(a.RoomID, '') AS RoomID "
+                           "FROM PATIENT_DATA..tbPatient a JOIN PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum "
+                           "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = a.RoomID WHERE a.IdNum = ?"),
+            { adm });
+    return conn.Execute(QStringLiteral("SELECT m.FirstName, m.LastName, m.MiddleName, a.IdNum, a.HospNum "
+                                       "FROM PATIENT_DATA..tbOutPatient a JOIN PATIENT_DATA..tbMaster m "
+                                       "ON m.HospNum = a.HospNum WHERE a.IdNum = ?"),
+                        { adm });
+}
+
+} // namespace
+
+// '0', '1', admission: the out-patient registration's header.
+TQ_PROC("RADIOLOGY..spGlobal_RegisteredOPD")
+{
+    return patientHeader(conn, args, false, "spGlobal_RegisteredOPD");
+}
+
+// '0', '1', admission: the in-patient admission's header with room and class.
+TQ_PROC("RADIOLOGY..spGlobal_ConfinedPatients")
+{
+    return patientHeader(conn, args, true, "spGlobal_ConfinedPatients");
+}

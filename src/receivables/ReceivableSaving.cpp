@@ -1,0 +1,195 @@
+#include "ReceivableSaving.h"
+#include "platform/components/DrugMaster.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Counters.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SpCall.h"
+#include "platform/db/Transaction.h"
+#include "shell/StoredProcs.h"
+#include <QLocale>
+
+namespace Receivables {
+
+namespace {
+
+bool isAdmissionNumeric(const QString& admissionNumber)
+{
+    bool ok = false;
+    admissionNumber.trimmed().toDouble(&ok);
+    return ok;
+}
+
+double number(const QString& text)
+{
+    return text.trimmed().toDouble();
+}
+
+// The value as the classic conversion to a number and back gives it: 150.00 -> 150.
+QString numberText(const QString& text)
+{
+    return QString::number(number(text), 'g', 15);
+}
+
+// A stock movement of the account's patient, now. The location's own inventory
+// type gives the stock type, on charging and on return alike.
+components::StockMovement movement(db::Connection& conn, const Account& account, const QString& item,
+                                   const QString& slip, double quantity, double amount, const QString& location)
+{
+    components::StockMovement m;
+    m.HospitalNumber = account.HospitalNumber;
+    m.AdmissionNumber = account.AdmissionNumber;
+    m.ItemID = item;
+    m.TransDate = QDateTime::currentDateTime();
+    m.RefNum = slip;
+    m.Quantity = quantity;
+    m.Amount = amount;
+    m.EmployeeCode = account.EmployeeCode;
+    m.LocationID = location;
+    m.RoomID = account.Room;
+    m.StockType = StockTypeOf(conn, location);
+    return m;
+}
+
+} // namespace
+
+QString ChargeDateText(const QDateTime& when)
+{
+    return QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+}
+
+QString NewChargeSlip(db::Connection& conn, const QString& suffix, const RefNumCheck& refNumExists)
+{
+    for (;;) {
+        // The counter holds the next number: the draw answers the incremented
+        // value, so the number handed out is the one before it.
+        const qint64 next = db::drawNumber(conn, QStringLiteral("Velmora..tbKidneyChargeSlip"),
+                                           QStringLiteral("ChargeSlip"));
+        const QString slip = QStringLiteral("C") + QString::number(next - 1) + suffix;
+        if (!refNumExists || !refNumExists(slip))
+            return slip;
+    }
+}
+
+QString StockTypeOf(db::Connection& conn, const QString& locationId)
+{
+    db::Recordset rs = conn.Execute(
+        QStringLiteral("Select Isnull(InventoryType,'') As InventoryType From INVENTORY..tbInvLocation Where LocationID = ?"),
+        { locationId.trimmed() });
+    return !rs.EOF_() && rs.Text(QStringLiteral("InventoryType")) == QLatin1String("C") ? QStringLiteral("CS")
+                                                                                         : QStringLiteral("PH");
+}
+
+int FirstUnpricedLine(const QList<Line>& lines)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (!lines[i].Department.isEmpty() && number(lines[i].Amount) == 0)
+            return i;
+    return -1;
+}
+
+bool HasChargeLine(const QList<Line>& lines)
+{
+    for (const Line& l : lines)
+        if (!l.Department.trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, const QList<Line>& lines,
+                    const Account& account, const QString& suffix, const RefNumCheck& refNumExists, bool printRows,
+                    QString* slip, QString* error)
+{
+    if (!HasChargeLine(lines)) {
+        if (error)
+            *error = NothingToSave;
+        return false;
+    }
+    const int unpriced = FirstUnpricedLine(lines);
+    if (unpriced >= 0) {
+        if (error)
+            *error = UnpricedMessage(lines[unpriced].ItemCode);
+        return false;
+    }
+    QString drawn;
+    const bool ok = db::runInTransaction(conn, [&] {
+        drawn = NewChargeSlip(conn, suffix, refNumExists);
+        for (const Line& l : lines) {
+            if (l.Department.trimmed().isEmpty())
+                continue;
+            if (!l.LocationID.isEmpty()) {
+                components::StockMovement m = movement(conn, account, l.ItemCode, drawn, number(l.Quantity),
+                                                       number(l.Amount), l.LocationID);
+                m.PatientType = isAdmissionNumeric(account.AdmissionNumber) ? QStringLiteral("I") : QStringLiteral("O");
+                drugs.AppendStockCard(m);
+                continue;
+            }
+            conn.Execute(StoredProcs::SaveRequestSql(account.HospitalNumber, account.AdmissionNumber, drawn,
+                                                     l.ItemCode, l.Quantity, l.Amount, account.PatientType, QString(),
+                                                     account.Room, l.Department));
+            conn.Execute(StoredProcs::SaveChargesSql(account.PatientType, account.AdmissionNumber,
+                                                     account.HospitalNumber, drawn, l.Department, l.ItemCode,
+                                                     l.Quantity, l.Amount, QString(), account.Room));
+            conn.Execute(StoredProcs::CashUpdateSql(drawn, l.Department, l.ItemCode, QStringLiteral("Y")));
+        }
+        conn.Execute(db::SpCall(QStringLiteral("Billing..sp_Pars_UpdateReceivableOtherInfo"),
+                                { account.AdmissionNumber.trimmed(), QStringLiteral("0") }));
+        if (printRows) {
+            for (const Line& l : lines) {
+                if (l.Department.isEmpty())
+                    continue;
+                conn.Execute(db::SpCall(QStringLiteral("STATION..sp_Kidney_SaveChargePrint"),
+                                        { drawn, l.Department + l.ItemCode, l.Amount, l.Quantity, l.Department,
+                                          l.Particulars }));
+            }
+        }
+    }, error);
+    if (ok && slip)
+        *slip = drawn;
+    return ok;
+}
+
+Verification VerifyCharge(db::Connection& conn, const QString& admissionNumber, const PostedLine& line)
+{
+    db::Recordset rs = conn.Execute(db::SpCall(QStringLiteral("Velmora..spHemo_VerifyCharges"),
+                                               { admissionNumber, line.ItemCode, line.Slip }));
+    if (rs.EOF_() || rs.Value(QStringLiteral("Amount")).isNull())
+        return Verification::NotFound;
+    return rs.Value(QStringLiteral("Amount")).toDouble() <= 0 ? Verification::NothingLeft
+                                                              : Verification::Cancellable;
+}
+
+bool CancelCharge(db::Connection& conn, const components::DrugMaster& drugs, const PostedLine& line,
+                  const Account& account, const QString& stockPatientType, QString* error)
+{
+    return db::runInTransaction(conn, [&] {
+        // Verified again inside the transaction: a second workstation (or a
+        // second click) must not return the same stock twice.
+        switch (VerifyCharge(conn, account.AdmissionNumber, line)) {
+        case Verification::NotFound:
+            throw db::DbError(NotFoundMessage);
+        case Verification::NothingLeft:
+            throw db::DbError(NothingLeftMessage);
+        case Verification::Cancellable:
+            break;
+        }
+        const QDateTime now = QDateTime::currentDateTime();
+        if (!line.LocationID.isEmpty()) {
+            components::StockMovement m = movement(conn, account, line.ItemCode, line.Slip, -number(line.Quantity),
+                                                   -number(line.Amount), line.LocationID);
+            m.MovementKind = QStringLiteral("C");
+            m.PatientType = stockPatientType;
+            drugs.AppendStockCard(m);
+            return;
+        }
+        const QString letter = account.AdmissionNumber.endsWith(QLatin1Char('B')) ? QStringLiteral("O")
+                                                                                   : QStringLiteral("I");
+        conn.Execute(db::SpCall(QStringLiteral("Velmora..spHemo_UpdateCharging"),
+                                { account.HospitalNumber, account.AdmissionNumber, line.ItemCode,
+                                  numberText(line.Amount), numberText(line.Quantity), ChargeDateText(now),
+                                  line.LineRef, account.EmployeeCode, letter, QStringLiteral("C"), QString(),
+                                  line.Slip, QString() }));
+    }, error);
+}
+
+} // namespace Receivables

@@ -1,0 +1,93 @@
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace db { class Connection; }
+namespace components { class DrugMaster; }
+
+// Posting charge lines to a patient's receivable account: the slip number, the
+// save of the lines (stock movements or request, charge and cash mark), the
+// slip's print rows, and the cancellation of a posted line.
+namespace Receivables {
+
+// One line of the receivable grid, as its cells read.
+struct Line {
+    QString Department;    // column 1
+    QString ItemCode;      // column 2
+    QString Particulars;   // column 3
+    QString Quantity;      // column 5
+    QString Amount;        // column 6
+    QString LocationID;    // column 10: not empty for a line served from stock
+};
+
+// The patient and session values a save or cancellation carries.
+struct Account {
+    QString HospitalNumber;
+    QString AdmissionNumber;
+    QString PatientType;   // "I" or "O": the window's patient kind
+    QString Room;
+    QString EmployeeCode;
+};
+
+// Whether a reference number already stands in billing or stock.
+using RefNumCheck = std::function<bool(const QString&)>;
+
+// "C" + the unit's next charge-slip number + the site's suffix. The counter is
+// drawn atomically; a number already used as a reference is skipped.
+QString NewChargeSlip(db::Connection& conn, const QString& suffix, const RefNumCheck& refNumExists);
+
+// "CS" when the location's inventory type marks central supply, else "PH".
+QString StockTypeOf(db::Connection& conn, const QString& locationId);
+
+// The first line (index into `lines`) with a department whose amount reads as
+// 0, or -1.
+int FirstUnpricedLine(const QList<Line>& lines);
+// Whether any line carries a department code (blanks only do not count).
+bool HasChargeLine(const QList<Line>& lines);
+
+inline const QString NothingToSave = QStringLiteral("There are no charges to save.");
+inline QString UnpricedMessage(const QString& itemCode)
+{
+    return QStringLiteral("Enter the quantity for the exam ") + itemCode + QStringLiteral(".");
+}
+
+// Saves the lines under one new slip number in one transaction: each line with
+// a department either as a stock movement or as request, charge and cash mark;
+// then the receivable record is touched; with `printRows`, the slip's print
+// rows are written too. Refused before anything is drawn when no line carries
+// a department or a line is unpriced. On success `slip` holds the number; on
+// failure nothing stays written and `error` holds the reason.
+bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, const QList<Line>& lines,
+                    const Account& account, const QString& suffix, const RefNumCheck& refNumExists, bool printRows,
+                    QString* slip, QString* error);
+
+// A posted line of the list of receivable charges (columns 1, 2, 4, 6, 7, 8).
+struct PostedLine {
+    QString LineRef;       // column 1
+    QString Slip;          // column 2
+    QString ItemCode;      // column 4
+    QString Quantity;      // column 6
+    QString Amount;        // column 7
+    QString LocationID;    // column 8
+};
+
+enum class Verification { Cancellable, NotFound, NothingLeft };
+// What stands of the line: not posted at all, nothing left, or an amount to cancel.
+Verification VerifyCharge(db::Connection& conn, const QString& admissionNumber, const PostedLine& line);
+
+inline const QString NothingLeftMessage = QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!");
+inline const QString NotFoundMessage = QStringLiteral("Can't Cancel this Charges. It was not found on the patient's account.");
+
+// Cancels the line in one transaction after verifying it again there: a stock
+// line is returned to its location (quantity and amount negated, with
+// `stockPatientType`), any other line is cancelled through the charging
+// procedure. False with `error` when refused or failed; nothing is written then.
+bool CancelCharge(db::Connection& conn, const components::DrugMaster& drugs, const PostedLine& line,
+                  const Account& account, const QString& stockPatientType, QString* error);
+
+// The classic date-time text of the charge procedures: "MM/dd/yyyy hh:mm:ss AP".
+QString ChargeDateText(const QDateTime& when);
+
+} // namespace Receivables

@@ -1,0 +1,131 @@
+#include "frmPostDiet.h"
+#include "receivables/DietPosting.h"
+#include "platform/components/CurrentUser.h"
+#include "platform/components/KeyPress.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "workstation/frmFinal.h"
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+frmPostDiet::frmPostDiet(const QString& admissionNumber, const QString& hospitalNumber, const QString& currentDiet,
+                         std::function<void(const QString&)> dietSaved, QWidget* parent)
+    : QDialog(parent), m_admissionNumber(admissionNumber), m_hospitalNumber(hospitalNumber),
+      m_dietSaved(std::move(dietSaved))
+{
+    setObjectName(QStringLiteral("frmPostDiet"));
+    setWindowTitle(QStringLiteral("Post New Diet"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* g = new QGridLayout(this);
+    txtOldDiet = new ui::TextBox(this);
+    txtOldDiet->setObjectName(QStringLiteral("txtOldDiet"));
+    txtOldDiet->setReadOnly(true);
+    txtNewDiet = new ui::TextBox(this);
+    txtNewDiet->setObjectName(QStringLiteral("txtNewDiet"));
+    txtRemarks = new QPlainTextEdit(this);
+    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
+    txtRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    chkExtraMeal = new QCheckBox(QStringLiteral("E&xtra Meal"), this);
+    chkExtraMeal->setObjectName(QStringLiteral("chkExtraMeal"));
+    txtDietCode = new ui::TextBox(this);
+    txtDietCode->setObjectName(QStringLiteral("txtDietCode"));
+    txtDietCode->setReadOnly(true);
+    txtDietCode->hide();
+    auto* lblNew = new QLabel(QStringLiteral("&New Diet"), this);
+    lblNew->setBuddy(txtNewDiet);
+    auto* lblRemarks = new QLabel(QStringLiteral("&Remarks"), this);
+    lblRemarks->setBuddy(txtRemarks);
+    g->addWidget(new QLabel(QStringLiteral("Old Diet"), this), 0, 0);
+    g->addWidget(txtOldDiet, 0, 1);
+    g->addWidget(lblNew, 1, 0);
+    g->addWidget(txtNewDiet, 1, 1);
+    g->addWidget(lblRemarks, 2, 0);
+    g->addWidget(txtRemarks, 2, 1);
+    g->addWidget(chkExtraMeal, 3, 1);
+    Command1 = { new QPushButton(QStringLiteral("&Save New diet"), this), new QPushButton(QStringLiteral("&Cancel"), this) };
+    for (int i = 0; i < 2; ++i) {
+        Command1[i]->setObjectName(QStringLiteral("Command1(%1)").arg(i));
+        Command1[i]->setAutoDefault(false);
+        g->addWidget(Command1[i], 4, i);
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    }
+    connect(txtNewDiet, &ui::TextBox::KeyPress, this, &frmPostDiet::txtNewDiet_KeyPress);
+    txtNewDiet->installEventFilter(this);
+
+    // Load
+    txtOldDiet->setText(currentDiet);
+    txtNewDiet->setFocus();
+}
+
+void frmPostDiet::Open(QWidget* owner)
+{
+    if (!ui::Forms::isLoaded<frmFinal>())
+        return;
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    frmPostDiet w(f->txtId->text(), f->txtPno->text(), f->txtAdiet->text(),
+                  [f](const QString& diet) { f->txtAdiet->setText(diet); }, owner);
+    ui::ShowModal(&w);
+}
+
+bool frmPostDiet::eventFilter(QObject* watched, QEvent* event)
+{
+    // Leaving the box validates it, except towards Cancel.
+    if (watched == txtNewDiet && event->type() == QEvent::FocusOut && !Command1[1]->hasFocus())
+        txtNewDiet_Validate();
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmPostDiet::txtNewDiet_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == ui::vbKeyReturn) {
+        KeyAscii = 0;
+        txtNewDiet_Validate();
+        return;
+    }
+    components::KeyPress().AllUppers(KeyAscii);
+}
+
+void frmPostDiet::txtNewDiet_Validate()
+{
+    const auto diet = DietPosting::FindDiet(*Global::DbConnection, txtNewDiet->text());
+    m_validatedText = diet ? diet->Name : txtNewDiet->text();
+    if (!diet) {
+        // The code of an earlier diet must not be saved under this text.
+        txtDietCode->clear();
+        return;
+    }
+    txtNewDiet->setText(diet->Name);
+    txtDietCode->setText(diet->Code);
+    txtRemarks->setPlainText(diet->Remarks);
+}
+
+void frmPostDiet::Command1_Click(int index)
+{
+    if (index == 1) {
+        reject();
+        return;
+    }
+    // A text not looked up yet is looked up now, so that the code saved is the
+    // one of the diet shown.
+    if (txtNewDiet->text() != m_validatedText)
+        txtNewDiet_Validate();
+    DietPosting::Order order{ m_admissionNumber, m_hospitalNumber,
+                              txtDietCode->text(), QDateTime::currentDateTime(), txtRemarks->toPlainText(),
+                              Global::CurrentUser ? Global::CurrentUser->EmployeeName() : QString(),
+                              chkExtraMeal->isChecked() };
+    QString error;
+    if (!DietPosting::Save(*Global::DbConnection, order, &error)) {
+        ui::MsgBox(error == DietPosting::InvalidDietMessage ? error : DietPosting::SaveErrorPrefix + error);
+        return;
+    }
+    if (m_dietSaved)
+        m_dietSaved(txtNewDiet->text());
+    accept();
+}

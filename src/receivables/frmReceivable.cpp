@@ -1,0 +1,551 @@
+#include "frmReceivable.h"
+#include "common/CurrentPatient.h"
+#include "common/GridEntry.h"
+#include "receivables/ReceivablePatients.h"
+#include "receivables/frmARPatients.h"
+#include "receivables/frmListReceivable.h"
+#include "platform/components/CodeSearch.h"
+#include "platform/components/CurrentUser.h"
+#include "platform/components/DrugMaster.h"
+#include "platform/components/ListDrugs.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "shell/Global.h"
+#include "shell/Module1.h"
+#include "shell/clsRevenueCode.h"
+#include "shell/frmMain.h"
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Grid columns (row 0 captions, column 0 fixed).
+enum Col { cDept = 1, cCode, cParticular, cPrice, cQty, cAmount, cWithItems, cPriceTyped, cStock, cLocation };
+
+const bool linked = [] {
+    frmMain::links().receivable = [] { frmReceivable::Open(); };
+    return true;
+}();
+
+ui::TextBox* box(const QString& name, QWidget* parent, bool locked = false, bool enabled = true)
+{
+    auto* t = new ui::TextBox(parent);
+    t->setObjectName(name);
+    t->setLocked(locked);
+    t->setEnabled(enabled);
+    return t;
+}
+
+QString money(double v) { return QString::number(v, 'f', 2); }
+
+} // namespace
+
+frmReceivable::frmReceivable(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmReceivable"));
+    setWindowTitle(QStringLiteral("Form1"));
+    build();
+    m_entry = new GridEntry(grdTable, txtEntry, this);
+    m_entry->LengthTable = { 0, 6, 12, 0, 0, 0, 0 };
+    m_entry->NumericTable = { false, false, false, false, true, true, true };
+    m_entry->LastNavigableCol = cAmount;
+    m_entry->RowEndCol = cQty;
+    m_entry->AddRowBelowCol = 13;
+    m_entry->ExemptTable[0] = cParticular;
+    m_entry->ColumnAction = [this](GridEntry&, int& entryCol) { return ColumnAction(entryCol); };
+    m_entry->AfterAdvance = [this] { ComputeTotalAmount(); };
+    // Load
+    FormatItemGrid();
+    LoadDepartmentLegend();
+    txtSname->setFocus();
+}
+
+frmReceivable::~frmReceivable() = default;
+
+void frmReceivable::Open(QWidget* owner)
+{
+    frmReceivable w(owner);
+    ui::ShowModal(&w);
+}
+
+void frmReceivable::build()
+{
+    resize(ui::twipsToPx(9750), ui::twipsToPx(6510));
+    auto* v = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("Post Receivable Charges "), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setStyleSheet(QStringLiteral("background:#000080; color:white; font: 14pt 'Arial'; padding:4px"));
+    v->addWidget(Label1);
+
+    auto* top = new QHBoxLayout;
+    auto* kind = new QGroupBox(this);
+    kind->setObjectName(QStringLiteral("Frame2(1)"));
+    auto* kl = new QVBoxLayout(kind);
+    optType = { new QRadioButton(QStringLiteral("&Out Patient"), kind), new QRadioButton(QStringLiteral("&In Patient"), kind) };
+    for (int i = 0; i < 2; ++i) {
+        optType[i]->setObjectName(QStringLiteral("optType(%1)").arg(i));
+        kl->addWidget(optType[i]);
+    }
+    optType[0]->setChecked(true);
+    top->addWidget(kind);
+
+    auto* names = new QGridLayout;
+    txtSname = box(QStringLiteral("txtSname"), this);
+    txtSname->setMaxLength(30);
+    txtFname = box(QStringLiteral("txtFname"), this, true);
+    txtMname = box(QStringLiteral("txtMname"), this, true);
+    txtHospNum = box(QStringLiteral("txtHospNum"), this, false, false);
+    txtIDNum = box(QStringLiteral("txtIDNum"), this, false, false);
+    txtRoomClassID = box(QStringLiteral("txtRoomClassID"), this, false, false);
+    txtRoom = box(QStringLiteral("txtRoom"), this, false, false);
+    txtRoomClassID->hide();
+    txtRoom->hide();
+    auto* lblS = new QLabel(QStringLiteral(" &Last Name "), this);
+    lblS->setObjectName(QStringLiteral("lblLabel(2)"));
+    lblS->setBuddy(txtSname);
+    auto* lblF = new QLabel(QStringLiteral(" First Name  "), this);
+    lblF->setObjectName(QStringLiteral("lblFname"));
+    auto* lblM = new QLabel(QStringLiteral(" Middle Name "), this);
+    lblM->setObjectName(QStringLiteral("lblMname"));
+    names->addWidget(lblS, 0, 0);
+    names->addWidget(txtSname, 1, 0);
+    names->addWidget(lblF, 0, 1);
+    names->addWidget(txtFname, 1, 1);
+    names->addWidget(lblM, 0, 2);
+    names->addWidget(txtMname, 1, 2);
+    names->addWidget(new QLabel(QStringLiteral("Hospital #"), this), 0, 3);
+    names->addWidget(txtHospNum, 1, 3);
+    names->addWidget(new QLabel(QStringLiteral("Admission #"), this), 0, 4);
+    names->addWidget(txtIDNum, 1, 4);
+    top->addLayout(names, 1);
+    v->addLayout(top);
+
+    auto* middle = new QHBoxLayout;
+    fmeGrid = new QGroupBox(this);
+    fmeGrid->setObjectName(QStringLiteral("fmeGrid"));
+    fmeGrid->setEnabled(false);
+    auto* gl = new QVBoxLayout(fmeGrid);
+    fmSenior = new QFrame(fmeGrid);
+    fmSenior->setObjectName(QStringLiteral("fmSenior"));
+    fmSenior->setStyleSheet(QStringLiteral("background:#ffffc0"));
+    auto* sl = new QHBoxLayout(fmSenior);
+    Label5 = new QLabel(QStringLiteral("Senior Citizen"), fmSenior);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setStyleSheet(QStringLiteral("color:red; font: bold italic 12pt 'Times New Roman'"));
+    sl->addWidget(Label5);
+    fmSenior->hide();
+    gl->addWidget(fmSenior);
+    grdTable = new ui::FlexGrid(QStringLiteral("grdTable"), fmeGrid);
+    gl->addWidget(grdTable, 1);
+    txtEntry = box(QStringLiteral("txtEntry"), fmeGrid);
+    txtEntry->hide();
+    auto* gross = new QHBoxLayout;
+    auto* lblGross = new QLabel(QStringLiteral("Gross Amount:"), fmeGrid);
+    lblGross->setObjectName(QStringLiteral("lblLabel(0)"));
+    txtGross = box(QStringLiteral("txtGross"), fmeGrid, true);
+    txtGross->setText(QStringLiteral("0.00"));
+    txtGross->setAlignment(Qt::AlignRight);
+    txtGross->setStyleSheet(QStringLiteral("color:blue; font: 12pt 'Courier New'"));
+    gross->addStretch();
+    gross->addWidget(lblGross);
+    gross->addWidget(txtGross);
+    gl->addLayout(gross);
+    middle->addWidget(fmeGrid, 1);
+
+    auto* legend = new QGroupBox(QStringLiteral("Department Codes"), this);
+    legend->setObjectName(QStringLiteral("Frame2(2)"));
+    auto* ll = new QVBoxLayout(legend);
+    const char* captions[] = { "AP - Apparatus", "OX - Oxygen", "", "", "" };
+    for (int i = 0; i < 5; ++i) {
+        auto* l = new QLabel(QString::fromLatin1(captions[i]), legend);
+        l->setObjectName(QStringLiteral("lblDept(%1)").arg(i));
+        ll->addWidget(l);
+        lblDept.append(l);
+    }
+    ll->addStretch();
+    middle->addWidget(legend);
+    v->addLayout(middle, 1);
+
+    auto* buttons = new QHBoxLayout;
+    cmdListCharges = new QPushButton(QStringLiteral("List of C&harges"), this);
+    cmdListCharges->setObjectName(QStringLiteral("cmdListCharges"));
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdPrint = new QPushButton(QStringLiteral("Save/&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    for (QPushButton* b : { cmdListCharges, cmdSave, cmdPrint, cmdClose })
+        b->setAutoDefault(false);
+    buttons->addWidget(cmdListCharges);
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdClose);
+    v->addLayout(buttons);
+
+    connect(txtSname, &ui::TextBox::KeyPress, this, &frmReceivable::txtSname_KeyPress);
+    connect(cmdSave, &QPushButton::clicked, this, &frmReceivable::cmdSave_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmReceivable::cmdPrint_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmReceivable::cmdClose_Click);
+    connect(cmdListCharges, &QPushButton::clicked, this, &frmReceivable::cmdListCharges_Click);
+}
+
+void frmReceivable::FormatItemGrid()
+{
+    m_entry->StartGrid(QStringLiteral("|Department|Code|Particular|Price|Quantity|Amount|With Items||||||"), 13);
+    const int widths[] = { 200, 1000, 1000, 4000, 1000, 1000, 1000, 0, 0, 0, 0, 0, 0 };
+    for (int c = 0; c < 13; ++c)
+        grdTable->setColWidth(c, widths[c]);
+    txtEntry->hide();
+}
+
+void frmReceivable::LoadDepartmentLegend()
+{
+    db::Recordset rs = Global::DbConnection->Execute(QStringLiteral(
+        "Select RevenueID, ItemName From BUILD_FILE..tbCoRevenueCode where kidneyActive = 'Y'"));
+    for (int i = 0; !rs.EOF_() && i < lblDept.size() - 1; rs.MoveNext(), ++i)
+        lblDept[i]->setText(rs.Text(QStringLiteral("RevenueID")) + QStringLiteral(" - ")
+                            + rs.Text(QStringLiteral("ItemName")));
+}
+
+// ---------------------------------------------------------------------------
+// the patient
+
+void frmReceivable::txtSname_KeyPress(int& KeyAscii)
+{
+    PatientType = optType[0]->isChecked() ? QStringLiteral("O") : QStringLiteral("I");
+    if (KeyAscii != ui::vbKeyReturn)
+        return;
+    KeyAscii = 0;
+    ChoosePatient();
+}
+
+void frmReceivable::ChoosePatient()
+{
+    frmARPatients::SearchText = txtSname->text();
+    frmARPatients::PatientType = PatientType;
+    {
+        frmARPatients search(this);
+        ui::ShowModal(&search);
+    }
+    // Only a patient actually picked is checked and taken.
+    if (!frmARPatients::Valid)
+        return;
+    const QString picked = frmARPatients::IdNum;
+    QString error;
+    const auto state = ReceivablePatients::CheckAccount(*Global::DbConnection, picked, &error);
+    AccountClosed = state == ReceivablePatients::AccountState::Closed;
+    if (state == ReceivablePatients::AccountState::Closed) {
+        ui::MsgBox(ReceivablePatients::ClosedMessage, ui::vbInformation, QStringLiteral("Message"));
+        return;
+    }
+    if (state == ReceivablePatients::AccountState::Unverifiable) {
+        ui::MsgBox(error.isEmpty() ? ReceivablePatients::UnverifiableMessage : error, ui::vbInformation,
+                   QStringLiteral("Message"));
+        return;
+    }
+    // Lines priced for one patient must not be posted to another.
+    if (picked != txtIDNum->text() && Receivables::HasChargeLine(Lines())) {
+        if (ui::MsgBox(QStringLiteral("The charges entered will be cleared. Change the patient?"),
+                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Message"))
+            != ui::vbYes)
+            return;
+        FormatItemGrid();
+        ComputeTotalAmount();
+    }
+    SelectedIdNum = picked;
+    LoadPatientHeader();
+}
+
+void frmReceivable::ClearPatient()
+{
+    for (ui::TextBox* t : { txtFname, txtMname, txtHospNum, txtIDNum, txtRoomClassID, txtRoom })
+        t->clear();
+    fmeGrid->setEnabled(false);
+    txtEntry->hide();
+    fmSenior->hide();
+    IsSenior = false;
+}
+
+void frmReceivable::LoadPatientHeader()
+{
+    const bool outPatient = optType[0]->isChecked();
+    const auto h = ReceivablePatients::LoadHeader(*Global::DbConnection, outPatient, SelectedIdNum);
+    if (!h) {
+        // A pick whose admission is not found takes no charges.
+        ClearPatient();
+        txtSname->setFocus();
+        return;
+    }
+    txtFname->setText(h->FirstName);
+    txtSname->setText(h->LastName);
+    txtMname->setText(h->MiddleName);
+    txtIDNum->setText(h->IdNum);
+    txtHospNum->setText(h->HospNum);
+    txtRoomClassID->setText(h->RoomClassID);
+    txtRoom->setText(h->RoomID);
+    CurrentPatient::RateClass = h->RoomClassID;
+    CurrentPatient::PatientRoom = h->RoomID;
+    IsSenior = ReceivablePatients::IsSenior(*Global::DbConnection, txtHospNum->text());
+    fmSenior->setVisible(IsSenior);
+    fmeGrid->setEnabled(true);
+    m_entry->EnterCell();
+}
+
+// ---------------------------------------------------------------------------
+// the grid
+
+bool frmReceivable::Check_Code(const QString& code) const
+{
+    return m_entry->Check_Code(code);
+}
+
+QList<Receivables::Line> frmReceivable::Lines() const
+{
+    QList<Receivables::Line> lines;
+    for (int r = 1; r < grdTable->Rows(); ++r)
+        lines << Receivables::Line{ grdTable->TextMatrix(r, cDept), grdTable->TextMatrix(r, cCode),
+                                    grdTable->TextMatrix(r, cParticular), grdTable->TextMatrix(r, cQty),
+                                    grdTable->TextMatrix(r, cAmount), grdTable->TextMatrix(r, cLocation) };
+    return lines;
+}
+
+void frmReceivable::ComputeRowAmount(int row)
+{
+    const double amount = grdTable->TextMatrix(row, cPrice).toDouble() * grdTable->TextMatrix(row, cQty).toDouble();
+    grdTable->setTextMatrix(row, cAmount, money(amount));
+}
+
+void frmReceivable::ComputeTotalAmount()
+{
+    double total = 0;
+    for (int r = 1; r < grdTable->Rows(); ++r)
+        total += grdTable->TextMatrix(r, cAmount).toDouble();
+    txtGross->setText(money(total));
+}
+
+bool frmReceivable::AcceptDepartment(int row)
+{
+    if (!m_revenue)
+        m_revenue = std::make_unique<clsRevenueCode>();
+    if (!m_revenue->ValidateRevenue(txtEntry->text()))
+        return false;
+    grdTable->setTextMatrix(row, cDept, m_revenue->RevenueID());
+    grdTable->setTextMatrix(row, cParticular, m_revenue->Revenue());
+    grdTable->setTextMatrix(row, cWithItems, m_revenue->WithItems());
+    grdTable->setTextMatrix(row, cPriceTyped, QStringLiteral("N"));
+    grdTable->setTextMatrix(row, cQty, QStringLiteral("1"));
+    grdTable->setTextMatrix(row, cStock, m_revenue->SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
+    grdTable->setTextMatrix(row, cLocation, m_revenue->SearchInventory() ? m_revenue->LocationID() : QString());
+    CurrentDeptCode = m_revenue->RevenueID();
+    return true;
+}
+
+bool frmReceivable::LookupItem(int row, const QString& typed)
+{
+    const QString dept = grdTable->TextMatrix(row, cDept);
+    QString code, name;
+    double price = 0;
+    if (dept == QLatin1String("MD")) {
+        if (!Global::CodeSearch->SearchListing(typed, components::CodeSearch::ListingDoctor)) {
+            ui::MsgBox(QStringLiteral("Invalid Code"));
+            return false;
+        }
+        const auto& d = Global::CodeSearch->DoctorRecord;
+        code = d.ResultCode;
+        name = QStringLiteral("(PF) DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName;
+    } else if (grdTable->TextMatrix(row, cStock) == QLatin1String("Y")) {
+        // The line's own department gives the stock location; the window's own
+        // patient kind gives the selling price.
+        const QString location = grdTable->TextMatrix(row, cLocation);
+        Global::StockLocationID = location;
+        auto& drug = Global::DrugMaster->Drug;
+        bool found = drug.SearchDrug(typed, location);
+        if (!found) {
+            const QString pickedCode = Global::DrugList->ShowList(typed, false, location);
+            found = !pickedCode.isEmpty() && drug.SearchDrug(pickedCode, location);
+        }
+        if (!found) {
+            ui::MsgBox(QStringLiteral("Invalid Code"));
+            return false;
+        }
+        if (Check_Code(drug.DrugCode)) {
+            ui::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !"));
+            return false;
+        }
+        code = drug.DrugCode;
+        name = drug.DrugName;
+        price = PatientType == QLatin1String("O") ? drug.Invent.SellingPriceOut : drug.Invent.SellingPriceIn;
+    } else {
+        auto& cs = *Global::CodeSearch;
+        cs.SearchMode(true);
+        cs.OtherSectionID(dept);
+        if (!cs.SearchListing(typed, components::CodeSearch::ListingSectionItems))
+            return false;
+        const auto& r = cs.OtherRevenueRecord;
+        code = r.ResultCode;
+        name = r.OtherRevenue;
+        const QString cls = CurrentPatient::RateClass.trimmed();
+        price = cls == QLatin1String("A") ? r.RateA : cls == QLatin1String("B") ? r.RateB
+              : cls == QLatin1String("C") ? r.RateC : cls == QLatin1String("D") ? r.RateD
+              : cls == QLatin1String("E") ? r.RateE : 0;
+        if (Check_Code(code)) {
+            ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, QStringLiteral("Assessment"));
+            return false;
+        }
+    }
+    grdTable->setTextMatrix(row, cCode, code);
+    grdTable->setTextMatrix(row, cParticular, name);
+    grdTable->setTextMatrix(row, cPrice, money(price));
+    grdTable->setTextMatrix(row, cPriceTyped, price == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+    ComputeRowAmount(row);
+    return true;
+}
+
+bool frmReceivable::ColumnAction(int& entryCol)
+{
+    const int row = grdTable->Row();
+    const QString text = txtEntry->text();
+    switch (grdTable->Col()) {
+    case cDept: {
+        if (!AcceptDepartment(row)) {
+            m_entry->EnterCell();
+            return false;
+        }
+        const bool withItems = grdTable->TextMatrix(row, cWithItems) == QLatin1String("Y")
+            || grdTable->TextMatrix(row, cStock) == QLatin1String("Y") || grdTable->TextMatrix(row, cDept) == QLatin1String("MD");
+        txtEntry->clear();
+        if (!withItems) {
+            // Straight to Amount: a department without items is charged by amount.
+            grdTable->setTextMatrix(row, cPrice, money(0));
+            grdTable->setTextMatrix(row, cAmount, money(0));
+            grdTable->setCol(cQty);
+            entryCol = cQty + 100;   // not the row end: the advance goes on to Amount
+        }
+        return true;
+    }
+    case cCode: {
+        if (grdTable->TextMatrix(row, cDept).isEmpty() || !LookupItem(row, text)) {
+            m_entry->EnterCell();
+            return false;
+        }
+        txtEntry->clear();
+        // Price only when it may be typed; otherwise on to Quantity.
+        if (grdTable->TextMatrix(row, cPriceTyped) != QLatin1String("Y"))
+            grdTable->setCol(cPrice);
+        return true;
+    }
+    case cPrice:
+        grdTable->setTextMatrix(row, cPrice, money(text.toDouble()));
+        txtEntry->clear();
+        ComputeRowAmount(row);
+        return true;
+    case cQty:
+        grdTable->setTextMatrix(row, cQty, text.trimmed().isEmpty() ? QStringLiteral("1") : text.trimmed());
+        txtEntry->clear();
+        ComputeRowAmount(row);
+        return true;
+    case cAmount:
+        grdTable->setTextMatrix(row, cAmount, money(text.toDouble()));
+        txtEntry->clear();
+        entryCol = cQty;   // the row ends here: on to the next line
+        return true;
+    default:
+        return true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// saving
+
+Receivables::Account frmReceivable::CurrentAccount() const
+{
+    return { txtHospNum->text(), txtIDNum->text(), PatientType, CurrentPatient::PatientRoom,
+             Global::CurrentUser ? Global::CurrentUser->EmployeeCode() : QString() };
+}
+
+bool frmReceivable::SaveReceivable(bool print)
+{
+    const QList<Receivables::Line> lines = Lines();
+    if (txtIDNum->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("No Patient Found."), ui::vbInformation, QStringLiteral("Message Alert"));
+        return false;
+    }
+    const int unpriced = Receivables::FirstUnpricedLine(lines);
+    if (unpriced >= 0) {
+        ui::MsgBox(Receivables::UnpricedMessage(lines[unpriced].ItemCode));
+        grdTable->setRow(unpriced + 1);
+        grdTable->setCol(cDept);
+        m_entry->EnterCell();
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString slip, error;
+    const bool ok = Receivables::SaveReceivable(*Global::DbConnection, *Global::DrugMaster, lines, CurrentAccount(),
+                                                Global::SlipSuffix, &Module1::RefNumExists, print, &slip, &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        ui::MsgBox(error == Receivables::NothingToSave ? error
+                                                       : QStringLiteral("Error While Saving Receivable  ") + error,
+                   ui::vbCritical);
+        return false;
+    }
+    LastChargeSlip = slip;
+    return true;
+}
+
+void frmReceivable::cmdSave_Click()
+{
+    if (!SaveReceivable(false))
+        return;
+    ui::MsgBox(QStringLiteral("Record Saved!"), ui::vbInformation, QStringLiteral("Message"));
+    txtSname->clear();
+    accept();
+}
+
+void frmReceivable::cmdPrint_Click()
+{
+    if (!SaveReceivable(true))
+        return;
+    // The lines are saved: a slip that cannot be shown is reported, and the
+    // window closes all the same so that they are not saved twice.
+    try {
+        Module1::OpenReport(Module1::ReportPath(QStringLiteral("Chargeslip_formatted.RPT")),
+                            { QStringLiteral("Velmora Slip No.: ") + LastChargeSlip, LastChargeSlip,
+                              txtIDNum->text(), QStringLiteral("TQ") });
+        Module1::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
+    } catch (const db::DbError& e) {
+        ui::MsgBox(e.description(), ui::vbCritical);
+    }
+    txtSname->clear();
+    accept();
+}
+
+void frmReceivable::cmdClose_Click()
+{
+    reject();
+}
+
+void frmReceivable::cmdListCharges_Click()
+{
+    if (txtIDNum->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("No Patient Found."), ui::vbInformation, QStringLiteral("Message Alert"));
+        return;
+    }
+    frmListReceivable list(CurrentAccount(), optType[0]->isChecked(), this);
+    ui::ShowModal(&list);
+}

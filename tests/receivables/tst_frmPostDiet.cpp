@@ -1,0 +1,98 @@
+// "Post New Diet" over the workstation's patient, on the demo data: the diet is
+// found by its text and saved with its code; a text that finds no diet is never
+// saved under an earlier diet's code; Cancel writes nothing. With
+// TARQUEL_RECEIVABLES_SCREENSHOTS set to a folder the window is saved there.
+#include "Session.h"
+#include "TestSupport.h"
+#include "receivables/frmPostDiet.h"
+#include "platform/ui/TextBox.h"
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestFrmPostDiet : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void foundDietIsSaved();
+    void textWithoutDietIsRefused();
+    void cancelWritesNothing();
+    void typedLettersAreUpperCased();
+
+private:
+    int orders() { return m_db->scalar("SELECT COUNT(*) FROM STATION..tbNurseDiet").toInt(); }
+    std::unique_ptr<DemoCopy> m_db;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<frmPostDiet> m_w;
+    QString m_diet;   // the workstation's diet box
+};
+
+void TestFrmPostDiet::init()
+{
+    m_db = std::make_unique<DemoCopy>();
+    m_session = std::make_unique<Session>(*m_db);
+    m_diet = "Regular diet";
+    m_w = std::make_unique<frmPostDiet>("250185", "104606", m_diet, [this](const QString& d) { m_diet = d; });
+    m_w->show();
+}
+
+void TestFrmPostDiet::cleanup()
+{
+    m_w.reset();
+    m_session.reset();
+    m_db.reset();
+}
+
+void TestFrmPostDiet::foundDietIsSaved()
+{
+    QCOMPARE(m_w->txtOldDiet->text(), QStringLiteral("Regular diet"));
+    m_w->txtNewDiet->setText("renal diet, low");
+    QTest::keyClick(m_w->txtNewDiet, Qt::Key_Return);
+    QCOMPARE(m_w->txtNewDiet->text(), QStringLiteral("Renal diet, low potassium"));
+    QCOMPARE(m_w->txtDietCode->text(), QStringLiteral("RDLK"));
+    m_w->txtRemarks->setPlainText("no bananas");
+    m_w->chkExtraMeal->setChecked(true);
+    saveScreenShot(m_w.get(), "TARQUEL_RECEIVABLES_SCREENSHOTS", "post-diet.png");
+    m_w->Command1[0]->click();
+    QCOMPARE(m_w->result(), int(QDialog::Accepted));
+    QCOMPARE(m_db->scalar("SELECT IdNum || '|' || HospNum || '|' || DietCode || '|' || Remarks || '|' || ExtraMeal "
+                          "FROM STATION..tbNurseDiet").toString(),
+             QStringLiteral("250185|104606|RDLK|no bananas|Y"));
+    QCOMPARE(m_diet, QStringLiteral("Renal diet, low potassium"));
+}
+
+void TestFrmPostDiet::textWithoutDietIsRefused()
+{
+    m_w->txtNewDiet->setText("RD");
+    QTest::keyClick(m_w->txtNewDiet, Qt::Key_Return);
+    QCOMPARE(m_w->txtDietCode->text(), QStringLiteral("RD"));
+    m_w->txtNewDiet->setText("NO SUCH DIET");
+    MessageScript messages;
+    messages.expect("Invalid Diet Name!");
+    m_w->Command1[0]->click();
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(orders(), 0);
+    QCOMPARE(m_diet, QStringLiteral("Regular diet"));
+}
+
+void TestFrmPostDiet::cancelWritesNothing()
+{
+    m_w->txtNewDiet->setText("RD");
+    m_w->Command1[1]->click();
+    QCOMPARE(m_w->result(), int(QDialog::Rejected));
+    QCOMPARE(orders(), 0);
+}
+
+void TestFrmPostDiet::typedLettersAreUpperCased()
+{
+    m_w->txtNewDiet->setFocus();
+    QTest::keyClicks(m_w->txtNewDiet, "soft");
+    QCOMPARE(m_w->txtNewDiet->text(), QStringLiteral("SOFT"));
+}
+
+QTEST_MAIN(TestFrmPostDiet)
+#include "tst_frmPostDiet.moc"

@@ -1,0 +1,310 @@
+// Receivable charges without their window: the slip draw, the save of stock and
+// service lines, the cancellation, the deletion password and the diet order.
+#include "receivables/DeletionPassword.h"
+#include "receivables/DietPosting.h"
+#include "receivables/ReceivableSaving.h"
+#include "platform/components/DrugMaster.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SpCall.h"
+#include "TestSupport.h"
+#include <QTest>
+#include <thread>
+
+using namespace testsupport;
+using Receivables::Line;
+using Receivables::PostedLine;
+
+Q_DECLARE_METATYPE(QList<Receivables::Line>)
+
+class TestReceivableSaving : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void slipSkipsNumbersAlreadyUsed();
+    void saveWritesStockAndServiceLines();
+    void saveRefused_data();
+    void saveRefused();
+    void aFailingLineLeavesNothingWritten();
+    void stockReturnedOnceAndServiceCancelled();
+    void cancellationRefused_data();
+    void cancellationRefused();
+    void twoConnectionsSavingAtOnceDrawDistinctSlips();
+    void deletionPassword_data();
+    void deletionPassword();
+    void deletionPasswordUnsetRefusesAll();
+    void dietOrder();
+
+private:
+    static Receivables::Account account(const QString& adm = QStringLiteral("24000077"));
+    static QList<Line> mixedLines();
+    qint64 counter() { return m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toLongLong(); }
+    int count(const QString& sql, const QVariantList& p = {}) { return m_db->scalar(sql, p).toInt(); }
+    QList<PostedLine> listed(const QString& adm);
+
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<components::DrugMaster> m_drugs;
+};
+
+void TestReceivableSaving::init()
+{
+    m_db = std::make_unique<TestDb>();
+    m_drugs = std::make_unique<components::DrugMaster>();
+    m_drugs->attach(&m_db->conn());
+    auto& c = m_db->conn();
+    c.Execute("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) VALUES "
+              "('155', 'Unit supplies', 'C'), ('156', 'Unit medicines', 'P')");
+    c.Execute("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName) VALUES ('SY10', 'Syringe 10 cc')");
+    c.Execute("UPDATE Velmora..tbKidneyChargeSlip SET ChargeSlip = 1234");
+}
+
+void TestReceivableSaving::cleanup()
+{
+    m_drugs.reset();
+    m_db.reset();
+}
+
+Receivables::Account TestReceivableSaving::account(const QString& adm)
+{
+    return { "000123", adm, "I", "2101", "1001" };
+}
+
+QList<Line> TestReceivableSaving::mixedLines()
+{
+    return {
+        { "LB", "CBC", "Complete blood count", "1", "250.00", "" },
+        { "MD", "D07", "(PF) DR. Reyes, Jose", "1", "500.00", "" },
+        { "HY", "SY10", "Syringe 10 cc", "2", "30.00", "155" },
+        { "", "", "", "", "0.00", "" },
+        { "   ", "X", "", "1", "5.00", "" },   // blanks only: checked, never written
+    };
+}
+
+QList<PostedLine> TestReceivableSaving::listed(const QString& adm)
+{
+    QList<PostedLine> out;
+    db::Recordset rs = m_db->conn().Execute(db::SpCall("spHemo_ShowRecievable", { adm }));
+    for (; !rs.EOF_(); rs.MoveNext())
+        out << PostedLine{ rs.Text(0), rs.Text(1), rs.Text(3), rs.Text(5), rs.Text(6), rs.Text(7) };
+    return out;
+}
+
+void TestReceivableSaving::slipSkipsNumbersAlreadyUsed()
+{
+    QStringList asked;
+    const QString slip = Receivables::NewChargeSlip(m_db->conn(), "K", [&](const QString& s) {
+        asked << s;
+        return s == QLatin1String("C1234K");
+    });
+    QCOMPARE(slip, QStringLiteral("C1235K"));
+    QCOMPARE(asked, (QStringList{ "C1234K", "C1235K" }));
+    QCOMPARE(counter(), 1236);
+}
+
+void TestReceivableSaving::saveWritesStockAndServiceLines()
+{
+    QString slip, error;
+    QVERIFY2(Receivables::SaveReceivable(m_db->conn(), *m_drugs, mixedLines(), account("123B"), "K", {}, true, &slip,
+                                         &error),
+             qPrintable(error));
+    QCOMPARE(slip, QStringLiteral("C1234K"));
+    QCOMPARE(counter(), 1235);
+
+    // service and doctor's fee: request, charge and cash mark each
+    QCOMPARE(count("SELECT COUNT(*) FROM Velmora..tbKidneyReceivableRequest WHERE RefNum = ?", { slip }), 2);
+    QCOMPARE(count("SELECT COUNT(*) FROM BILLING..tbBillCashUpdate WHERE RefNum = ? AND Flag = 'Y'", { slip }), 2);
+    QCOMPARE(m_db->scalar("SELECT group_concat(ChargeType || RevenueID || ':' || Quantity || ':' || Amount || ':' || "
+                          "PatientType, ',') FROM (SELECT * FROM STATION..tbNursePatientCharges ORDER BY ChargeID)")
+                 .toString(),
+             QStringLiteral("DLB:1.0:250.0:I,PMD:1.0:500.0:I"));
+    // the stock line: one movement only, typed by its location, out-patient by its number
+    QCOMPARE(m_db->scalar("SELECT ItemID || ':' || Quantity || ':' || Amount || ':' || StockType || ':' || PatientType "
+                          "|| ':' || TransType FROM INVENTORY..tbInvStockcard WHERE Refnum = ?", { slip })
+                 .toString(),
+             QStringLiteral("SY10:2.0:30.0:CS:O:D"));
+    QCOMPARE(count("SELECT COUNT(*) FROM BILLING..tbReceivableOtherInfo WHERE IdNum = '123B'"), 1);
+    // print rows of this slip, one per line with a department (blanks included)
+    QCOMPARE(m_db->scalar("SELECT group_concat(ItemKey, ',') FROM STATION..tbORChargePrint WHERE RefNum = ?", { slip })
+                 .toString(),
+             QStringLiteral("LBCBC,MDD07,HYSY10,   X"));
+}
+
+void TestReceivableSaving::saveRefused_data()
+{
+    QTest::addColumn<QList<Line>>("lines");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no line") << QList<Line>{} << Receivables::NothingToSave;
+    QTest::newRow("only empty lines") << QList<Line>{ { "", "", "", "", "", "" }, { "  ", "A", "", "1", "5", "" } }
+                                      << Receivables::NothingToSave;
+    QTest::newRow("unpriced line") << QList<Line>{ { "LB", "CBC", "", "1", "250", "" }, { "XR", "K1", "", "1", "0.00", "" } }
+                                   << QStringLiteral("Enter the quantity for the exam K1.");
+}
+
+void TestReceivableSaving::saveRefused()
+{
+    QFETCH(QList<Line>, lines);
+    QFETCH(QString, message);
+    QString slip = "untouched", error;
+    QVERIFY(!Receivables::SaveReceivable(m_db->conn(), *m_drugs, lines, account(), "K", {}, true, &slip, &error));
+    QCOMPARE(error, message);
+    QCOMPARE(slip, QStringLiteral("untouched"));
+    QCOMPARE(counter(), 1234);
+}
+
+void TestReceivableSaving::aFailingLineLeavesNothingWritten()
+{
+    QList<Line> lines = mixedLines();
+    lines[2].ItemCode = "";   // the stock card refuses a movement without item
+    QString slip, error;
+    QVERIFY(!Receivables::SaveReceivable(m_db->conn(), *m_drugs, lines, account(), "K", {}, true, &slip, &error));
+    QVERIFY(error.contains("item code"));
+    QCOMPARE(counter(), 1234);
+    QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbNursePatientCharges"), 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM Velmora..tbKidneyReceivableRequest"), 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbORChargePrint"), 0);
+}
+
+void TestReceivableSaving::stockReturnedOnceAndServiceCancelled()
+{
+    QString slip, error;
+    QVERIFY(Receivables::SaveReceivable(m_db->conn(), *m_drugs, mixedLines(), account(), "K", {}, false, &slip, &error));
+    QList<PostedLine> lines = listed("24000077");
+    QCOMPARE(lines.size(), 3);
+    const auto stock = std::find_if(lines.begin(), lines.end(), [](const PostedLine& l) { return !l.LocationID.isEmpty(); });
+    QVERIFY(stock != lines.end());
+    QCOMPARE(stock->ItemCode, QStringLiteral("SY10"));
+
+    QVERIFY2(Receivables::CancelCharge(m_db->conn(), *m_drugs, *stock, account(), "I", &error), qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT Quantity || ':' || Amount || ':' || StockType || ':' || TransType FROM "
+                          "INVENTORY..tbInvStockcard WHERE TransType = 'C'")
+                 .toString(),
+             QStringLiteral("-2.0:-30.0:CS:C"));
+    QCOMPARE(m_db->scalar("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockcard WHERE ItemID = 'SY10'").toDouble(), 0.0);
+    // the same line again (a second click, or a list not yet reloaded) is refused
+    QVERIFY(!Receivables::CancelCharge(m_db->conn(), *m_drugs, *stock, account(), "I", &error));
+    QCOMPARE(error, Receivables::NothingLeftMessage);
+    QCOMPARE(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE TransType = 'C'"), 1);
+
+    lines = listed("24000077");
+    QCOMPARE(lines.size(), 2);
+    const PostedLine service = lines.first();
+    QCOMPARE(service.ItemCode, QStringLiteral("CBC"));
+    QVERIFY2(Receivables::CancelCharge(m_db->conn(), *m_drugs, service, account(), "I", &error), qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT Amount || ':' || Quantity || ':' || PatientType || ':' || LineRef FROM "
+                          "STATION..tbNursePatientCharges WHERE TransType = 'C'")
+                 .toString(),
+             QStringLiteral("250.0:1.0:I:") + service.LineRef);
+    QCOMPARE(listed("24000077").size(), 1);
+}
+
+void TestReceivableSaving::cancellationRefused_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("slip");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("never posted") << "NOPE" << "C1234K" << Receivables::NotFoundMessage;
+    QTest::newRow("other slip") << "CBC" << "C9999K" << Receivables::NotFoundMessage;
+    QTest::newRow("already zero") << "ZERO" << "C1234K" << Receivables::NothingLeftMessage;
+}
+
+void TestReceivableSaving::cancellationRefused()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, slip);
+    QFETCH(QString, message);
+    QString drawn, error;
+    QList<Line> lines = mixedLines();
+    lines << Line{ "LB", "ZERO", "", "1", "100", "" };
+    QVERIFY(Receivables::SaveReceivable(m_db->conn(), *m_drugs, lines, account(), "K", {}, false, &drawn, &error));
+    m_db->conn().Execute("INSERT INTO STATION..tbNursePatientCharges (IdNum, HospNum, RefNum, RevenueID, ItemID, "
+                         "Quantity, Amount, TransType, TransDate) VALUES ('24000077', '000123', 'C1234K', 'LB', "
+                         "'ZERO', 1, 100, 'C', '2026-01-01 10:00:00')");
+    const int before = count("SELECT COUNT(*) FROM STATION..tbNursePatientCharges");
+    const PostedLine line{ "", slip, item, "1", "100", "" };
+    QVERIFY(!Receivables::CancelCharge(m_db->conn(), *m_drugs, line, account(), "I", &error));
+    QCOMPARE(error, message);
+    QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbNursePatientCharges"), before);
+}
+
+void TestReceivableSaving::twoConnectionsSavingAtOnceDrawDistinctSlips()
+{
+    const int perSide = 15;
+    auto other = m_db->openAnother();
+    QStringList slips[2];
+    QString errors[2];
+    auto run = [&](db::Connection* conn, int side) {
+        components::DrugMaster drugs;
+        drugs.attach(conn);
+        for (int i = 0; i < perSide; ++i) {
+            QString slip, error;
+            if (Receivables::SaveReceivable(*conn, drugs, mixedLines(), account(), "K", {}, true, &slip, &error))
+                slips[side] << slip;
+            else
+                errors[side] = error;
+        }
+    };
+    std::thread a(run, &m_db->conn(), 0);
+    std::thread b(run, other.get(), 1);
+    a.join();
+    b.join();
+    QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable(errors[0] + errors[1]));
+    QSet<QString> all(slips[0].begin(), slips[0].end());
+    all.unite(QSet<QString>(slips[1].begin(), slips[1].end()));
+    QCOMPARE(all.size(), 2 * perSide);
+    QCOMPARE(counter(), 1234 + 2 * perSide);
+    // each slip's print rows are its own
+    for (const QString& s : all)
+        QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbORChargePrint WHERE RefNum = ?", { s }), 4);
+}
+
+void TestReceivableSaving::deletionPassword_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("as set") << "Kelp7" << true;
+    QTest::newRow("upper case") << "KELP7" << true;
+    QTest::newRow("lower case") << "kelp7" << true;
+    QTest::newRow("leading blank") << " KELP7" << false;
+    QTest::newRow("trailing blank") << "KELP7 " << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("other") << "KELP8" << false;
+}
+
+void TestReceivableSaving::deletionPassword()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, accepted);
+    DeletionPassword::Set(m_db->conn(), "Kelp7");
+    QVERIFY(!m_db->scalar("SELECT DeletionPasswordHash FROM Velmora..tbKidneySettings").toString().contains("KELP7"));
+    QCOMPARE(DeletionPassword::Check(m_db->conn(), entry), accepted);
+}
+
+void TestReceivableSaving::deletionPasswordUnsetRefusesAll()
+{
+    QVERIFY(!DeletionPassword::Check(m_db->conn(), ""));
+    QVERIFY(!DeletionPassword::Check(m_db->conn(), "ANYTHING"));
+}
+
+void TestReceivableSaving::dietOrder()
+{
+    DietPosting::Order order{ "24000077", "000123", "", QDateTime(QDate(2026, 3, 4), QTime(14, 5)), "low salt",
+                              "Maria Reyes", false };
+    QString error;
+    QVERIFY(!DietPosting::Save(m_db->conn(), order, &error));
+    QCOMPARE(error, DietPosting::InvalidDietMessage);
+
+    order.DietCode = "LS";
+    QVERIFY2(DietPosting::Save(m_db->conn(), order, &error), qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT DietCode || '|' || OrderDate || '|' || Remarks || '|' || OrderedBy || '|' || "
+                          "ExtraMeal FROM STATION..tbNurseDiet")
+                 .toString(),
+             QStringLiteral("LS|2026-03-04 14:05:00|low salt|Maria Reyes|"));
+
+    order.HospitalNumber = "";   // refused by the station: nothing stays written
+    QVERIFY(!DietPosting::Save(m_db->conn(), order, &error));
+    QVERIFY(error.contains("hospital number"));
+    QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbNurseDiet"), 1);
+}
+
+QTEST_MAIN(TestReceivableSaving)
+#include "tst_receivableSaving.moc"
