@@ -1,4 +1,6 @@
 #include "ReceivableSaving.h"
+#include "charges/ChargePricing.h"
+#include "platform/components/CodeSearch.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
@@ -190,6 +192,15 @@ bool CancelCharge(db::Connection& conn, const components::DrugMaster& drugs, con
                                   line.LineRef, account.EmployeeCode, letter, QStringLiteral("C"), QString(),
                                   line.Slip, QString() }));
     }, error);
+}
+
+double ServicePrice(const components::CodeSearchOtherRevenue& item, const QString& rateClass,
+                    const QString& clientName)
+{
+    if (clientName.trimmed() == QLatin1String("VRT"))
+        return item.RateH;
+    const double rates[5] = { item.RateA, item.RateB, item.RateC, item.RateD, item.RateE };
+    return ChargePricing::ServiceRate(rateClass, rates).value_or(0);
 }
 
 } // namespace Receivables

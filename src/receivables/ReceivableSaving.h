@@ -5,7 +5,7 @@
 #include <functional>
 
 namespace db { class Connection; }
-namespace components { class DrugMaster; }
+namespace components { class DrugMaster; struct CodeSearchOtherRevenue; }
 
 // Posting charge lines to a patient's receivable account: the slip number, the
 // save of the lines (stock movements or request, charge and cash mark), the
@@ -89,5 +89,11 @@ bool CancelCharge(db::Connection& conn, const components::DrugMaster& drugs, con
 
 // The classic date-time text of the charge procedures: "MM/dd/yyyy hh:mm:ss AP".
 QString ChargeDateText(const QDateTime& when);
+
+// A service's price on a receivable: the site "VRT" charges its one rate (RateH)
+// whatever the class; elsewhere the rate of the class "A" to "E", and 0 for any
+// other class, so the clerk types the price.
+double ServicePrice(const components::CodeSearchOtherRevenue& item, const QString& rateClass,
+                    const QString& clientName);
 
 } // namespace Receivables

@@ -399,10 +399,7 @@ bool frmReceivable::LookupItem(int row, const QString& typed)
         const auto& r = cs.OtherRevenueRecord;
         code = r.ResultCode;
         name = r.OtherRevenue;
-        const QString cls = CurrentPatient::RateClass.trimmed();
-        price = cls == QLatin1String("A") ? r.RateA : cls == QLatin1String("B") ? r.RateB
-              : cls == QLatin1String("C") ? r.RateC : cls == QLatin1String("D") ? r.RateD
-              : cls == QLatin1String("E") ? r.RateE : 0;
+        price = Receivables::ServicePrice(r, CurrentPatient::RateClass, Global::ClientName);
         if (Check_Code(code)) {
             ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, QStringLiteral("Assessment"));
             return false;

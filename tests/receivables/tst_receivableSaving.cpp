@@ -3,6 +3,7 @@
 #include "receivables/DeletionPassword.h"
 #include "receivables/DietPosting.h"
 #include "receivables/ReceivableSaving.h"
+#include "platform/components/CodeSearch.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SpCall.h"
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void deletionPassword();
     void deletionPasswordUnsetRefusesAll();
     void dietOrder();
+    void servicePrice_data();
+    void servicePrice();
 
 private:
     static Receivables::Account account(const QString& adm = QStringLiteral("24000077"));
@@ -304,6 +307,28 @@ void TestReceivableSaving::dietOrder()
     QVERIFY(!DietPosting::Save(m_db->conn(), order, &error));
     QVERIFY(error.contains("hospital number"));
     QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbNurseDiet"), 1);
+}
+
+void TestReceivableSaving::servicePrice_data()
+{
+    QTest::addColumn<QString>("rateClass");
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<double>("price");
+    QTest::newRow("class A") << "A" << "QVRH" << 100.0;
+    QTest::newRow("class E, blanks around") << " E " << "QVRH" << 500.0;
+    QTest::newRow("unknown class") << "Z" << "QVRH" << 0.0;
+    QTest::newRow("VRT, class A") << "A" << "VRT" << 80.0;
+    QTest::newRow("VRT, unknown class") << "Z" << " VRT " << 80.0;
+}
+
+void TestReceivableSaving::servicePrice()
+{
+    QFETCH(QString, rateClass);
+    QFETCH(QString, client);
+    QFETCH(double, price);
+    components::CodeSearchOtherRevenue item;
+    item.RateA = 100, item.RateB = 200, item.RateC = 300, item.RateD = 400, item.RateE = 500, item.RateH = 80;
+    QCOMPARE(Receivables::ServicePrice(item, rateClass, client), price);
 }
 
 QTEST_MAIN(TestReceivableSaving)

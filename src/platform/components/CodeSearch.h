@@ -19,6 +19,7 @@ struct CodeSearchOtherRevenue {
     QString ResultCode;
     QString OtherRevenue;          // its description
     double RateA = 0, RateB = 0, RateC = 0, RateD = 0, RateE = 0;
+    double RateH = 0;              // the one rate of a site that prices every class alike
 };
 
 // The laboratory exam found by the last look-up of kind 18.

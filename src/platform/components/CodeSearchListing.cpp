@@ -19,7 +19,7 @@ db::Recordset CodeSearch::listing(int kind, const QString& text) const
             { like, like });
     if (kind == ListingSectionItems)
         return conn().Execute(
-            QStringLiteral("SELECT ItemID AS Code, Description, RateA, RateB, RateC, RateD, RateE "
+            QStringLiteral("SELECT ItemID AS Code, Description, RateA, RateB, RateC, RateD, RateE, RateH "
                            "FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = ? AND Status = 'A' "
                            "AND (ItemID LIKE ? ESCAPE '\\' OR Description LIKE ? ESCAPE '\\') "
                            "ORDER BY Description, ItemID"),
@@ -58,14 +58,14 @@ bool CodeSearch::read(int kind, const QString& code, bool activeOnly)
     }
     if (kind == ListingSectionItems) {
         db::Recordset rs = conn().Execute(
-            QStringLiteral("SELECT ItemID, Description, RateA, RateB, RateC, RateD, RateE "
+            QStringLiteral("SELECT ItemID, Description, RateA, RateB, RateC, RateD, RateE, RateH "
                            "FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = ? AND ItemID = ?")
                 + active,
             { m_otherSectionId.trimmed(), key });
         if (rs.EOF_())
             return false;
         OtherRevenueRecord = { rs.Text("ItemID"), rs.Text("Description").trimmed(), rs.Num("RateA"), rs.Num("RateB"),
-                               rs.Num("RateC"), rs.Num("RateD"), rs.Num("RateE") };
+                               rs.Num("RateC"), rs.Num("RateD"), rs.Num("RateE"), rs.Num("RateH") };
         return true;
     }
     if (kind == ListingLabExams || kind == ListingXRayExams) {
