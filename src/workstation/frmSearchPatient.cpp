@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int KindRole = Qt::UserRole + 10;
 const QColor kLinkBlue = ui::vbColor(0x00FF0000);   // &HFF0000&: blue
 const QColor kLinkRed = ui::vbColor(0x000000FF);
 
@@ -213,7 +212,7 @@ frmSearchPatient::frmSearchPatient()
     connect(ListView1, &ui::ListView::KeyPress, this, &frmSearchPatient::ListView1_KeyPress);
     connect(ListView1, &ui::ListView::ColumnClick, this, &frmSearchPatient::ListView1_ColumnClick);
     // A selection moved by mouse or keyboard chooses that patient.
-    connect(ListView1, &QTreeWidget::currentItemChanged, this, [this] { selectionChanged(); });
+    connect(ListView1, &ui::ListView::currentItemChanged, this, [this] { selectionChanged(); });
 
     Form_Load();
 }
@@ -312,13 +311,13 @@ void frmSearchPatient::fillList(db::Recordset& rs, PatientTypes::Kind kind, bool
     const int name = rs.indexOf(QStringLiteral("Patient Name"));
     const int admitted = rs.indexOf(QStringLiteral("admission date"));
     const int billed = rs.indexOf(QStringLiteral("Billing Date"));
+    const QString iconKey = icons ? QStringLiteral("Patient") : QString();
+    const QVariant code = PatientTypes::code(kind);
     ListView1->beginFill();
     for (; !rs.EOF_(); rs.MoveNext()) {
-        QTreeWidgetItem* it = ListView1->NewItem({ rs.Text(hospital), rs.Text(admission), rs.Text(name),
-                                                   dateText(rs.Value(admitted)), dateText(rs.Value(billed)) },
-                                                 icons ? QStringLiteral("Patient") : QString());
-        it->setData(0, KindRole, PatientTypes::code(kind));
-        ListView1->InsertItem(it);
+        ListView1->AddLine({ rs.Text(hospital), rs.Text(admission), rs.Text(name), dateText(rs.Value(admitted)),
+                             dateText(rs.Value(billed)) },
+                           iconKey, code);
     }
     ListView1->endFill();
 }
@@ -401,7 +400,7 @@ void frmSearchPatient::Command1_Click()
 
 PatientTypes::Kind frmSearchPatient::RowKind(const QTreeWidgetItem* row)
 {
-    return PatientTypes::fromCode(row ? row->data(0, KindRole).toString() : QString());
+    return PatientTypes::fromCode(ui::ListView::Tag(row).toString());
 }
 
 void frmSearchPatient::chooseRow(QTreeWidgetItem* row)
