@@ -50,21 +50,6 @@ void setTextColour(QLabel* l, const QColor& c)
     l->setPalette(p);
 }
 
-// A date column as text ("" for none). The usual stored form is read directly:
-// long lists of previous registrations fill noticeably faster.
-QString dateText(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QString) {
-        const QString t = v.toString();
-        if (t.size() == 19 && t[4] == '-' && t[10] == ' ') {
-            const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
-            if (dt.isValid())
-                return Formats::GeneralDate(dt);
-        }
-    }
-    return Formats::GeneralDate(v);
-}
-
 frmMain* mainWindow() { return ui::Forms::isLoaded<frmMain>() ? ui::Forms::get<frmMain>() : nullptr; }
 
 void setLedgerEntries(bool on)
@@ -315,8 +300,8 @@ void frmSearchPatient::fillList(db::Recordset& rs, PatientTypes::Kind kind, bool
     const QVariant code = PatientTypes::code(kind);
     ListView1->beginFill();
     for (; !rs.EOF_(); rs.MoveNext()) {
-        ListView1->AddLine({ rs.Text(hospital), rs.Text(admission), rs.Text(name), dateText(rs.Value(admitted)),
-                             dateText(rs.Value(billed)) },
+        ListView1->AddLine({ rs.Text(hospital), rs.Text(admission), rs.Text(name), Formats::GeneralDate(rs.Value(admitted)),
+                             Formats::GeneralDate(rs.Value(billed)) },
                            iconKey, code);
     }
     ListView1->endFill();

@@ -20,6 +20,14 @@ Recordset::Recordset(const Recordset& shape, QVector<QVector<QVariant>> rows)
 
 int Recordset::indexOf(const QString& name) const
 {
+    // The usual handful of fields is searched in place: no lower-cased copy of
+    // the name per read.
+    if (m_fields.size() <= 24) {
+        for (int i = 0; i < m_fields.size(); ++i)
+            if (m_fields[i].compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
     return m_index.value(name.toLower(), -1);
 }
 
@@ -53,6 +61,8 @@ bool Recordset::IsNull(const QString& field) const
 {
     return Value(field).isNull();
 }
+
+bool Recordset::IsNull(int index) const { return Value(index).isNull(); }
 
 QString Recordset::Text(const QString& field) const
 {
@@ -97,9 +107,8 @@ bool Recordset::Bool(const QString& field) const
     return truthy(Value(field));
 }
 
-double Recordset::Num(const QString& field) const
+static double numberOf(const QVariant& v)
 {
-    const QVariant v = Value(field);
     if (v.isNull())
         return 0;
     bool ok = false;
@@ -107,32 +116,148 @@ double Recordset::Num(const QString& field) const
     return ok ? d : 0;
 }
 
+double Recordset::Num(const QString& field) const { return numberOf(Value(field)); }
+double Recordset::Num(int index) const { return numberOf(Value(index)); }
+
 qint64 Recordset::Int(const QString& field) const
 {
     return qint64(Num(field));
 }
 
+namespace {
+
+// A small reader over the text of a date: digits, one expected character.
+struct Cursor {
+    QStringView s;
+    qsizetype i = 0;
+    bool atEnd() const { return i >= s.size(); }
+    bool take(QChar c)
+    {
+        if (i < s.size() && s[i] == c) {
+            ++i;
+            return true;
+        }
+        return false;
+    }
+    // `min` to `max` digits
+    bool number(int min, int max, int* out)
+    {
+        int n = 0, v = 0;
+        while (i < s.size() && n < max && s[i] >= u'0' && s[i] <= u'9') {
+            v = v * 10 + (s[i].unicode() - u'0');
+            ++i;
+            ++n;
+        }
+        *out = v;
+        return n >= min;
+    }
+};
+
+// "H:mm[:ss[.zzz]]" and, with `twelveHour` allowed, an AM/PM after it.
+bool readTime(Cursor& c, bool allowTwelveHour, bool allowMillis, QTime* out)
+{
+    int h = 0, m = 0, sec = 0, ms = 0;
+    if (!c.number(1, 2, &h) || !c.take(u':') || !c.number(2, 2, &m))
+        return false;
+    if (c.take(u':')) {
+        if (!c.number(2, 2, &sec))
+            return false;
+        if (allowMillis && c.take(u'.')) {
+            const qsizetype start = c.i;
+            if (!c.number(1, 3, &ms))
+                return false;
+            for (qsizetype k = c.i - start; k < 3; ++k)
+                ms *= 10;
+        }
+    }
+    if (allowTwelveHour) {
+        const qsizetype save = c.i;
+        c.take(u' ');
+        if (c.i + 2 <= c.s.size()) {
+            const QChar a = c.s[c.i].toUpper(), b = c.s[c.i + 1].toUpper();
+            if ((a == u'A' || a == u'P') && b == u'M') {
+                if (h < 1 || h > 12)
+                    return false;
+                h = h % 12 + (a == u'P' ? 12 : 0);
+                c.i += 2;
+            } else {
+                c.i = save;
+            }
+        } else {
+            c.i = save;
+        }
+    }
+    if (!c.atEnd())
+        return false;
+    *out = QTime(h, m, sec, ms);
+    return out->isValid();
+}
+
+// The forms the program and the hospital's data write dates in, read without
+// any time-zone work: ISO ("2026-01-10", "2026-01-10 08:30[:00[.000]]", with
+// "T" too) and the US forms ("1/10/2026", "01-10-2026", "01/10/2026 8:30[:00]
+// [AM]", 24-hour without AM/PM).
+bool readDateTime(QStringView t, QDate* date, QTime* time)
+{
+    Cursor c{ t };
+    int a = 0, b = 0, y = 0;
+    QDate d;
+    if (t.size() >= 10 && t[4] == u'-') {
+        if (!c.number(4, 4, &y) || !c.take(u'-') || !c.number(2, 2, &a) || !c.take(u'-') || !c.number(2, 2, &b))
+            return false;
+        d = QDate(y, a, b);
+        if (!d.isValid())
+            return false;
+        *date = d;
+        *time = QTime(0, 0);
+        if (c.atEnd())
+            return true;
+        if (!c.take(u' ') && !c.take(u'T'))
+            return false;
+        return readTime(c, false, true, time);
+    }
+    if (!c.number(1, 2, &a))
+        return false;
+    const QChar sep = c.take(u'/') ? u'/' : (c.take(u'-') ? u'-' : QChar());
+    if (sep.isNull() || !c.number(1, 2, &b) || !c.take(sep) || !c.number(4, 4, &y))
+        return false;
+    d = QDate(y, a, b);
+    if (!d.isValid())
+        return false;
+    *date = d;
+    *time = QTime(0, 0);
+    if (c.atEnd())
+        return true;
+    if (sep != u'/' || !c.take(u' '))
+        return false;
+    return readTime(c, true, false, time);
+}
+
+} // namespace
+
+bool parseDateTimeParts(QStringView text, QDate* date, QTime* time)
+{
+    const QStringView t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    QDate d;
+    QTime tm;
+    if (!readDateTime(t, &d, &tm))
+        return false;
+    if (date)
+        *date = d;
+    if (time)
+        *time = tm;
+    return true;
+}
+
 QDateTime parseDateTimeText(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
+    QDate d;
+    QTime t;
+    if (!parseDateTimeParts(text, &d, &t))
         return {};
-    static const char* formats[] = {
-        "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
-        "yyyy-MM-dd HH:mm", "MM/dd/yyyy hh:mm:ss AP", "M/d/yyyy h:mm:ss AP", "MM/dd/yyyy hh:mm AP",
-        "M/d/yyyy h:mm AP", "MM/dd/yyyy HH:mm:ss", "M/d/yyyy H:mm:ss", "MM/dd/yyyy HH:mm", nullptr };
-    for (int i = 0; formats[i]; ++i) {
-        QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(formats[i]));
-        if (dt.isValid())
-            return dt;
-    }
-    static const char* dateFormats[] = { "yyyy-MM-dd", "MM/dd/yyyy", "M/d/yyyy", "MM-dd-yyyy", nullptr };
-    for (int i = 0; dateFormats[i]; ++i) {
-        QDate d = QDate::fromString(t, QString::fromLatin1(dateFormats[i]));
-        if (d.isValid())
-            return QDateTime(d, QTime(0, 0));
-    }
-    return {};
+    return QDateTime(d, t);
 }
 
 QDateTime Recordset::DateTime(const QString& field) const

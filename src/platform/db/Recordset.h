@@ -42,10 +42,12 @@ public:
     QVariant Value(const QString& field) const;
     QVariant Value(int index) const;
     bool IsNull(const QString& field) const;
+    bool IsNull(int index) const;
     QString Text(const QString& field) const;   // NULL -> ""
     QString Text(int index) const;
     bool Bool(const QString& field) const;      // NULL -> false; "Y","T","1","TRUE" -> true
     double Num(const QString& field) const;     // NULL or not a number -> 0
+    double Num(int index) const;
     qint64 Int(const QString& field) const;     // NULL or not a number -> 0
     QDateTime DateTime(const QString& field) const; // NULL or unreadable -> invalid
 
@@ -67,6 +69,10 @@ private:
 
 // Reads "MM/DD/YYYY", "MM/DD/YYYY HH:MM:SS AM/PM", ISO dates and date-times.
 QDateTime parseDateTimeText(const QString& text);
+// The same into a day and a time of day, without the local time zone (which
+// costs a look at the system's zone files for every local date-time made):
+// the way to read the dates of long lists. False when the text is none.
+bool parseDateTimeParts(QStringView text, QDate* date, QTime* time);
 // Boolean rule shared by the readers and the stand-ins.
 bool truthy(const QVariant& v);
 
