@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidgetItem>
+#include <memory>
 
 namespace {
 
@@ -296,15 +297,20 @@ void frmSearchPatient::fillList(db::Recordset& rs, PatientTypes::Kind kind, bool
     const int name = rs.indexOf(QStringLiteral("Patient Name"));
     const int admitted = rs.indexOf(QStringLiteral("admission date"));
     const int billed = rs.indexOf(QStringLiteral("Billing Date"));
-    const QString iconKey = icons ? QStringLiteral("Patient") : QString();
-    const QVariant code = PatientTypes::code(kind);
-    ListView1->beginFill();
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        ListView1->AddLine({ rs.Text(hospital), rs.Text(admission), rs.Text(name), Formats::GeneralDate(rs.Value(admitted)),
-                             Formats::GeneralDate(rs.Value(billed)) },
-                           iconKey, code);
-    }
-    ListView1->endFill();
+    // A list of previous registrations runs to tens of thousands of rows: each
+    // line's texts are made from the result when the list first shows it.
+    auto rows = std::make_shared<db::Recordset>(rs);
+    ListView1->AddLines(
+        rows->RecordCount(),
+        [rows, hospital, admission, name, admitted, billed](int i) {
+            auto text = [&](int c) {
+                const QVariant v = rows->at(i, c);
+                return v.isNull() ? QString() : v.toString();
+            };
+            return QStringList{ text(hospital), text(admission), text(name), Formats::GeneralDate(rows->at(i, admitted)),
+                                Formats::GeneralDate(rows->at(i, billed)) };
+        },
+        icons ? QStringLiteral("Patient") : QString(), PatientTypes::code(kind));
 }
 
 void frmSearchPatient::searchWithAnimation(bool previous)

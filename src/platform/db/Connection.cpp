@@ -97,6 +97,14 @@ std::unique_ptr<Connection> Connection::openSqlite(const QString& mainFile,
         if (!a.exec())
             throw DbError(QStringLiteral("Cannot attach %1: %2").arg(file, errorText(a.lastError())));
     }
+    // The hospital's tables run to hundreds of thousands of rows: the pages a
+    // search reads stay in the connection's own cache instead of being copied
+    // in from the system's again for every statement.
+    QStringList schemas{ QStringLiteral("main") };
+    for (const auto& a : attachments)
+        schemas << a.first;
+    for (const QString& schema : schemas)
+        q.exec(QStringLiteral("PRAGMA %1.cache_size=-65536").arg(schema));
     c->registerFunctions();
     return c;
 }

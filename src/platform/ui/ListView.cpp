@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <algorithm>
+#include <functional>
 
 namespace ui {
 
@@ -44,6 +45,8 @@ struct Line {
     QVariant tag;
     QHash<quint64, QVariant> roles; // (column << 32 | role) -> value
     QTreeWidgetItem* handle = nullptr;
+    int maker = -1;  // texts not made yet: the maker that makes them, and
+    int source = -1; // the line it knows them by
 };
 
 quint64 roleKey(int column, int role) { return (quint64(quint32(column)) << 32) | quint32(role); }
@@ -114,7 +117,7 @@ public:
     {
         if (!index.isValid() || index.row() >= m_announced)
             return {};
-        return lineData(m_lines[m_order[index.row()]], index.column(), role, icons);
+        return lineData(line(m_order[index.row()]), index.column(), role, icons);
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
@@ -147,8 +150,21 @@ public:
     // lines
     int count() const { return int(m_order.size()); }
     int shown() const { return m_announced; }
-    const Line& line(int id) const { return m_lines[id]; }
-    Line& line(int id) { return m_lines[id]; }
+    // A line, its texts made first when they are still to make.
+    Line& line(int id) const
+    {
+        Line& l = m_lines[id];
+        if (l.maker >= 0) {
+            l.texts = m_makers[l.maker](l.source);
+            l.maker = -1;
+        }
+        return l;
+    }
+    int addMaker(std::function<QStringList(int)> maker)
+    {
+        m_makers.push_back(std::move(maker));
+        return int(m_makers.size()) - 1;
+    }
     int idAt(int position) const { return m_order[position]; }
     int positionOf(int id) const { return id >= 0 && id < int(m_pos.size()) ? m_pos[id] : -1; }
     const std::vector<int>& order() const { return m_order; }
@@ -211,6 +227,7 @@ public:
         beginResetModel();
         dropHandles();
         m_lines.clear();
+        m_makers.clear();
         m_order.clear();
         m_pos.clear();
         m_announced = 0;
@@ -259,7 +276,7 @@ private:
     {
         std::vector<QString> keys(m_lines.size());
         auto fold = [&](int id) {
-            const QStringList& t = m_lines[id].texts;
+            const QStringList& t = line(id).texts;
             keys[id] = m_sortColumn < t.size() ? t[m_sortColumn].toCaseFolded() : QString();
         };
         for (int id : m_order)
@@ -276,7 +293,8 @@ private:
     void dropHandles();
 
     QStringList m_headers;
-    std::vector<Line> m_lines; // by id
+    mutable std::vector<Line> m_lines; // by id
+    std::vector<std::function<QStringList(int)>> m_makers;
     std::vector<int> m_order;  // shown position -> id
     std::vector<int> m_pos;    // id -> shown position, -1 once removed
     int m_announced = 0;
@@ -448,6 +466,24 @@ void ListView::AddLine(const QStringList& texts, const QString& smallIconKey, co
         widenColumns(id);
 }
 
+void ListView::AddLines(int count, std::function<QStringList(int)> texts, const QString& smallIconKey,
+                        const QVariant& tag)
+{
+    if (count <= 0)
+        return;
+    const int maker = m_model->addMaker(std::move(texts));
+    beginFill();
+    for (int i = 0; i < count; ++i) {
+        Line l;
+        l.iconKey = smallIconKey;
+        l.tag = tag;
+        l.maker = maker;
+        l.source = i;
+        m_model->append(std::move(l), true, m_sorted);
+    }
+    endFill();
+}
+
 void ListView::setSubItem(QTreeWidgetItem* item, int index, const QString& text)
 {
     if (!item)
@@ -593,47 +629,40 @@ void ListView::resort()
 }
 
 // Each column as wide as its widest text (and never narrower than it was
-// given). A long list is measured on its first lines and on its longest texts
-// by length, which in these lists are also the widest; a line added alone is
-// measured alone.
+// given). A long list is measured on its first lines and an even sample of the
+// rest, so that lines not yet made stay so; a line added alone is measured
+// alone.
 void ListView::widenColumns(int onlyId)
 {
     const int columns = m_model->columnCount();
-    int n = m_model->shown();
+    const int n = m_model->shown();
+    constexpr int kFirst = 64, kSample = 192;
+    std::vector<int> ids;
+    if (onlyId >= 0) {
+        ids.push_back(onlyId);
+    } else {
+        for (int p = 0; p < n && p < kFirst; ++p)
+            ids.push_back(m_model->idAt(p));
+        if (n > kFirst) {
+            const int step = qMax(1, (n - kFirst + kSample - 1) / kSample);
+            for (int p = kFirst; p < n; p += step)
+                ids.push_back(m_model->idAt(p));
+            ids.push_back(m_model->idAt(n - 1));
+        }
+    }
     const QFontMetrics fm = fontMetrics();
     const QFontMetrics hfm = header()->fontMetrics();
     const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     const int headerMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
-    constexpr int kFirst = 64, kLongest = 16;
-    bool anyIcon = onlyId >= 0 && !m_model->line(onlyId).iconKey.isEmpty();
-    for (int p = 0; p < n && p < kFirst && !anyIcon; ++p)
-        anyIcon = !m_model->line(m_model->idAt(p)).iconKey.isEmpty();
+    bool anyIcon = false;
+    for (int id : ids)
+        anyIcon = anyIcon || !m_model->line(id).iconKey.isEmpty();
     for (int c = 0; c < columns && c < int(m_minWidths.size()); ++c) {
         int widest = hfm.horizontalAdvance(m_model->headers()[c]) + headerMargin;
-        auto measure = [&](int id) {
+        for (int id : ids) {
             const QStringList& t = m_model->line(id).texts;
             if (c < t.size())
                 widest = qMax(widest, fm.horizontalAdvance(t[c]) + textMargin);
-        };
-        if (onlyId >= 0) {
-            measure(onlyId);
-            n = 0; // nothing else to look at
-        }
-        for (int p = 0; p < n && p < kFirst; ++p)
-            measure(m_model->idAt(p));
-        if (n > kFirst) {
-            std::vector<std::pair<qsizetype, int>> lengths; // (length, id)
-            lengths.reserve(n);
-            for (int p = kFirst; p < n; ++p) {
-                const int id = m_model->idAt(p);
-                const QStringList& t = m_model->line(id).texts;
-                lengths.emplace_back(c < t.size() ? t[c].size() : 0, id);
-            }
-            const auto top = lengths.begin() + std::min<qsizetype>(kLongest, qsizetype(lengths.size()));
-            std::partial_sort(lengths.begin(), top, lengths.end(),
-                              [](const auto& a, const auto& b) { return a.first > b.first; });
-            for (auto it = lengths.begin(); it != top; ++it)
-                measure(it->second);
         }
         if (c == 0 && anyIcon)
             widest += iconSize().isValid() ? iconSize().width() + 4 : 20;

@@ -3,6 +3,7 @@
 #include <QTreeView>
 #include <QTreeWidgetItem>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace ui {
@@ -51,8 +52,13 @@ public:
     // then added in its sorted place.
     QTreeWidgetItem* NewItem(const QStringList& texts, const QString& smallIconKey = QString()) const;
     QTreeWidgetItem* InsertItem(QTreeWidgetItem* item);
-    // A whole line added without a handle: the way to fill thousands of lines.
+    // A whole line added without a handle.
     void AddLine(const QStringList& texts, const QString& smallIconKey = QString(), const QVariant& tag = QVariant());
+    // `count` lines whose texts are made only when the view (or a window) first
+    // needs them: texts(i) gives the texts of the i-th, 0-based. The way to fill
+    // tens of thousands of lines; whatever texts() reads must outlive the lines.
+    void AddLines(int count, std::function<QStringList(int)> texts, const QString& smallIconKey = QString(),
+                  const QVariant& tag = QVariant());
     static void setSubItem(QTreeWidgetItem* item, int index, const QString& text); // index 1.. = column 2..
     static QString SubItem(const QTreeWidgetItem* item, int index);
     static QString SmallIconKey(const QTreeWidgetItem* item);

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void keyboardMovesTheCurrentLine();
     void columnsWidenToTheirTexts();
     void aFarLineIsFoundAndShown();
+    void linesAreMadeWhenFirstNeeded();
 };
 
 namespace {
@@ -188,7 +189,7 @@ void TestListViewLines::columnsWidenToTheirTexts()
     const QString wide = QStringLiteral("Dela Cruz-Villanueva, Maria Concepcion Santos");
     v.beginFill();
     for (int i = 0; i < 500; ++i)
-        v.AddLine({ QString::number(i), i == 400 ? wide : QStringLiteral("Abad") });
+        v.AddLine({ QString::number(i), i == 10 ? wide : QStringLiteral("Abad") });
     v.endFill();
     QCOMPARE(v.columnWidth(0), given); // short texts: the width given
     QVERIFY(v.columnWidth(1) > v.fontMetrics().horizontalAdvance(wide));
@@ -216,6 +217,36 @@ void TestListViewLines::aFarLineIsFoundAndShown()
     QVERIFY(v.visualItemRect(last).isValid());
     QVERIFY(v.viewport()->rect().intersects(v.visualItemRect(last)));
     QCOMPARE(v.itemAt(v.visualItemRect(last).center()), last);
+}
+
+void TestListViewLines::linesAreMadeWhenFirstNeeded()
+{
+    ui::ListView v;
+    twoColumns(v);
+    std::vector<int> made(20000, 0);
+    v.AddLines(
+        20000,
+        [&made](int i) {
+            ++made[i];
+            return QStringList{ QString::number(i), QStringLiteral("name %1").arg(19999 - i) };
+        },
+        QStringLiteral("Patient"), QStringLiteral("O"));
+    v.resize(300, 200);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    QCOMPARE(v.ListItemCount(), 20000);
+    QCOMPARE(v.model()->rowCount(), 20000);
+    const auto total = [&made] { return std::count_if(made.begin(), made.end(), [](int n) { return n > 0; }); };
+    QVERIFY2(total() < 1000, qPrintable(QString::number(total()))); // the screen and a sample
+    QCOMPARE(made[15000], 0);
+    QCOMPARE(v.ListItem(15001)->text(1), QStringLiteral("name 4999"));
+    QCOMPARE(ui::ListView::Tag(v.ListItem(15001)).toString(), QStringLiteral("O"));
+    QCOMPARE(made[15000], 1);
+    // sorting needs every line's text: each is made once
+    v.setSortKey(1);
+    v.setSorted(true);
+    QCOMPARE(v.ListItem(1)->text(0), QStringLiteral("19999"));
+    QVERIFY(std::all_of(made.begin(), made.end(), [](int n) { return n == 1; }));
 }
 
 QTEST_MAIN(TestListViewLines)
