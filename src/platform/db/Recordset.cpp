@@ -1,11 +1,106 @@
 #include "Recordset.h"
 #include "DbError.h"
+#include <sqlite3.h>
 
 namespace db {
+
+void CompactRows::appendRow(sqlite3_stmt* st)
+{
+    for (int i = 0; i < m_columns; ++i) {
+        Cell c;
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER:
+            c.type = Integer;
+            c.integer = sqlite3_column_int64(st, i);
+            break;
+        case SQLITE_FLOAT:
+            c.type = Real;
+            c.real = sqlite3_column_double(st, i);
+            break;
+        case SQLITE_NULL:
+            c.type = Null;
+            c.integer = 0;
+            break;
+        case SQLITE_BLOB: {
+            const void* b = sqlite3_column_blob(st, i);
+            c.type = Blob;
+            c.length = quint32(sqlite3_column_bytes(st, i));
+            c.offset = quint64(m_bytes.size());
+            m_bytes.append(static_cast<const char*>(b), c.length);
+            break;
+        }
+        default: {
+            const unsigned char* t = sqlite3_column_text(st, i);
+            c.type = Text;
+            c.length = quint32(sqlite3_column_bytes(st, i));
+            c.offset = quint64(m_bytes.size());
+            m_bytes.append(reinterpret_cast<const char*>(t), c.length);
+            break;
+        }
+        }
+        m_cells.push_back(c);
+    }
+}
+
+QVariant CompactRows::value(int row, int col) const
+{
+    if (row < 0 || col < 0 || col >= m_columns || row >= rowCount())
+        return {};
+    const Cell& c = m_cells[size_t(row) * size_t(m_columns) + size_t(col)];
+    switch (c.type) {
+    case Integer: return QVariant(c.integer);
+    case Real: return QVariant(c.real);
+    case Text: return QVariant(QString::fromUtf8(m_bytes.constData() + c.offset, c.length));
+    case Blob: return QVariant(QByteArray(m_bytes.constData() + c.offset, c.length));
+    case Null: break;
+    }
+    // NULL reads as a null text, as the ADO fields did
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+Recordset Recordset::compact(QStringList fieldNames, std::shared_ptr<const CompactRows> rows)
+{
+    Recordset rs(std::move(fieldNames), QVector<QVector<QVariant>>());
+    rs.m_count = rows ? rows->rowCount() : 0;
+    rs.m_compact = std::move(rows);
+    return rs;
+}
+
+Recordset Recordset::compact(const Recordset& shape, std::shared_ptr<const CompactRows> rows)
+{
+    Recordset rs(shape, QVector<QVector<QVariant>>());
+    rs.m_count = rows ? rows->rowCount() : 0;
+    rs.m_compact = std::move(rows);
+    return rs;
+}
+
+const QVector<QVector<QVariant>>& Recordset::rows() const
+{
+    if (m_compact && m_rows.size() != m_count) {
+        m_rows.clear();
+        m_rows.reserve(m_count);
+        const int n = m_compact->columnCount();
+        for (int r = 0; r < m_count; ++r) {
+            QVector<QVariant> row(n);
+            for (int c = 0; c < n; ++c)
+                row[c] = m_compact->value(r, c);
+            m_rows.append(std::move(row));
+        }
+    }
+    return m_rows;
+}
+
+QVariant Recordset::at(int row, int col) const
+{
+    if (m_compact)
+        return m_compact->value(row, col);
+    return m_rows.value(row).value(col);
+}
 
 Recordset::Recordset(QStringList fieldNames, QVector<QVector<QVariant>> rows)
     : m_fields(std::move(fieldNames)), m_rows(std::move(rows))
 {
+    m_count = int(m_rows.size());
     for (int i = 0; i < m_fields.size(); ++i) {
         const QString key = m_fields[i].toLower();
         if (!m_index.contains(key))
@@ -16,6 +111,7 @@ Recordset::Recordset(QStringList fieldNames, QVector<QVector<QVariant>> rows)
 Recordset::Recordset(const Recordset& shape, QVector<QVector<QVariant>> rows)
     : m_fields(shape.m_fields), m_index(shape.m_index), m_rows(std::move(rows))
 {
+    m_count = int(m_rows.size());
 }
 
 int Recordset::indexOf(const QString& name) const
@@ -31,14 +127,15 @@ int Recordset::indexOf(const QString& name) const
     return m_index.value(name.toLower(), -1);
 }
 
-const QVariant& Recordset::cell(int index) const
+QVariant Recordset::cell(int index) const
 {
-    static const QVariant null;
     if (EOF_() || m_pos < 0)
         throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+    if (m_compact)
+        return m_compact->value(m_pos, index);
     const auto& row = m_rows[m_pos];
     if (index < 0 || index >= row.size())
-        return null;
+        return QVariant();
     return row[index];
 }
 
