@@ -1,44 +1,72 @@
 #include "Recordset.h"
 #include "DbError.h"
 #include <sqlite3.h>
+#include <algorithm>
+#include <cstring>
 
 namespace db {
 
+CompactRows::Cell& CompactRows::newCell()
+{
+    const size_t block = m_cellCount / kCellsPerBlock;
+    if (block == m_cells.size())
+        m_cells.emplace_back(new Cell[kCellsPerBlock]);
+    return m_cells[block][m_cellCount++ % kCellsPerBlock];
+}
+
+const char* CompactRows::keep(const void* bytes, size_t length)
+{
+    if (length == 0)
+        return nullptr;
+    if (length > m_left) {
+        const size_t size = std::max(kByteBlock, length);
+        m_bytes.emplace_back(new char[size]);
+        m_free = m_bytes.back().get();
+        m_left = size;
+    }
+    char* at = m_free;
+    memcpy(at, bytes, length);
+    m_free += length;
+    m_left -= length;
+    return at;
+}
+
 void CompactRows::appendRow(sqlite3_stmt* st)
 {
+    // The connection is used from one thread only: each cell is read through
+    // its value, one call to the library instead of three locked ones.
     for (int i = 0; i < m_columns; ++i) {
-        Cell c;
-        switch (sqlite3_column_type(st, i)) {
+        Cell& c = newCell();
+        c.length = 0;
+        sqlite3_value* v = sqlite3_column_value(st, i);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
             c.type = Integer;
-            c.integer = sqlite3_column_int64(st, i);
+            c.integer = sqlite3_value_int64(v);
             break;
         case SQLITE_FLOAT:
             c.type = Real;
-            c.real = sqlite3_column_double(st, i);
+            c.real = sqlite3_value_double(v);
             break;
         case SQLITE_NULL:
             c.type = Null;
-            c.integer = 0;
+            c.bytes = nullptr;
             break;
         case SQLITE_BLOB: {
-            const void* b = sqlite3_column_blob(st, i);
+            const void* b = sqlite3_value_blob(v);
             c.type = Blob;
-            c.length = quint32(sqlite3_column_bytes(st, i));
-            c.offset = quint64(m_bytes.size());
-            m_bytes.append(static_cast<const char*>(b), c.length);
+            c.length = quint32(sqlite3_value_bytes(v));
+            c.bytes = keep(b, c.length);
             break;
         }
         default: {
-            const unsigned char* t = sqlite3_column_text(st, i);
+            const unsigned char* t = sqlite3_value_text(v);
             c.type = Text;
-            c.length = quint32(sqlite3_column_bytes(st, i));
-            c.offset = quint64(m_bytes.size());
-            m_bytes.append(reinterpret_cast<const char*>(t), c.length);
+            c.length = quint32(sqlite3_value_bytes(v));
+            c.bytes = keep(t, c.length);
             break;
         }
         }
-        m_cells.push_back(c);
     }
 }
 
@@ -46,12 +74,13 @@ QVariant CompactRows::value(int row, int col) const
 {
     if (row < 0 || col < 0 || col >= m_columns || row >= rowCount())
         return {};
-    const Cell& c = m_cells[size_t(row) * size_t(m_columns) + size_t(col)];
+    const size_t i = size_t(row) * size_t(m_columns) + size_t(col);
+    const Cell& c = m_cells[i / kCellsPerBlock][i % kCellsPerBlock];
     switch (c.type) {
     case Integer: return QVariant(c.integer);
     case Real: return QVariant(c.real);
-    case Text: return QVariant(QString::fromUtf8(m_bytes.constData() + c.offset, c.length));
-    case Blob: return QVariant(QByteArray(m_bytes.constData() + c.offset, c.length));
+    case Text: return QVariant(QString::fromUtf8(c.bytes, qsizetype(c.length)));
+    case Blob: return QVariant(QByteArray(c.bytes, qsizetype(c.length)));
     case Null: break;
     }
     // NULL reads as a null text, as the ADO fields did

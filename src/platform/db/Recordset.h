@@ -22,24 +22,34 @@ public:
     explicit CompactRows(int columns) : m_columns(columns) {}
     // Appends the current row of a statement.
     void appendRow(sqlite3_stmt* st);
-    int rowCount() const { return m_columns ? int(m_cells.size() / size_t(m_columns)) : 0; }
+    int rowCount() const { return m_columns ? int(m_cellCount / size_t(m_columns)) : 0; }
     int columnCount() const { return m_columns; }
     QVariant value(int row, int col) const;
 
 private:
     enum Type : quint8 { Null, Integer, Real, Text, Blob };
     struct Cell {
-        Type type = Null;
-        quint32 length = 0;
+        Type type;
+        quint32 length;
         union {
             qint64 integer;
             double real;
-            quint64 offset;
+            const char* bytes;
         };
     };
+    // Cells and bytes live in blocks that never move once written, so a long
+    // result is never copied while it grows.
+    static constexpr size_t kCellsPerBlock = 4096;
+    static constexpr size_t kByteBlock = 256 * 1024;
+    Cell& newCell();
+    const char* keep(const void* bytes, size_t length);
+
     int m_columns;
-    std::vector<Cell> m_cells;
-    QByteArray m_bytes;
+    size_t m_cellCount = 0;
+    std::vector<std::unique_ptr<Cell[]>> m_cells;
+    std::vector<std::unique_ptr<char[]>> m_bytes;
+    char* m_free = nullptr;
+    size_t m_left = 0;
 };
 
 // A materialised result: every row is read when the recordset is opened, so the
