@@ -6,6 +6,10 @@
 
 namespace db {
 
+// Up to this many fields a name is found by going through them; wider results
+// keep a table of lower-cased names.
+constexpr int kFieldsSearchedInPlace = 24;
+
 CompactRows::Cell& CompactRows::newCell()
 {
     const size_t block = m_cellCount / kCellsPerBlock;
@@ -130,6 +134,8 @@ Recordset::Recordset(QStringList fieldNames, QVector<QVector<QVariant>> rows)
     : m_fields(std::move(fieldNames)), m_rows(std::move(rows))
 {
     m_count = int(m_rows.size());
+    if (m_fields.size() <= kFieldsSearchedInPlace)
+        return;
     for (int i = 0; i < m_fields.size(); ++i) {
         const QString key = m_fields[i].toLower();
         if (!m_index.contains(key))
@@ -147,7 +153,7 @@ int Recordset::indexOf(const QString& name) const
 {
     // The usual handful of fields is searched in place: no lower-cased copy of
     // the name per read.
-    if (m_fields.size() <= 24) {
+    if (m_fields.size() <= kFieldsSearchedInPlace) {
         for (int i = 0; i < m_fields.size(); ++i)
             if (m_fields[i].compare(name, Qt::CaseInsensitive) == 0)
                 return i;
