@@ -744,7 +744,10 @@ void frmFinal::loadOutPatientHeader()
     m_admissionTime = v.AdmissionDate;
     m_dischargeTime = v.dischargeDate;
 
-    if (v.Patient.LoadPatient(txtPno->text())) {
+    // the clinical summary of this opening may have read the visit's patient already
+    const bool patientRead =
+        current && v.Patient.HospitalNumber.compare(txtPno->text().trimmed(), Qt::CaseInsensitive) == 0;
+    if (patientRead || v.Patient.LoadPatient(txtPno->text())) {
         txtPatient->setText(headerName(v.Patient.LastName, v.Patient.FirstName, v.Patient.MiddleName));
         txtSex->setText(v.Patient.Sex);
         txtStatus->setText(v.Patient.CivilStatus.Description);

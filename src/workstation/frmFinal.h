@@ -17,6 +17,9 @@ class QTextEdit;
 class QTimer;
 class ExamPicker;
 class ResultsPages;
+namespace components {
+class PatientRecord;
+}
 namespace ui {
 class CheckList;
 class FlexGrid;
@@ -352,4 +355,5 @@ private:
     double m_openingBillTotal = 0;
     QString m_patientMadeCurrentFor;
     bool takeOpeningRead(QString& readFor);
+    bool fromSharedRegistration(components::PatientRecord& master, QDateTime* admitted);
 };
