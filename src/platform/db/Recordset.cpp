@@ -332,37 +332,30 @@ bool readTime(Cursor& c, bool allowTwelveHour, bool allowMillis, QTime* out)
 bool readDateTime(QStringView t, QDate* date, QTime* time)
 {
     Cursor c{ t };
-    int a = 0, b = 0, y = 0;
-    QDate d;
-    if (t.size() >= 10 && t[4] == u'-') {
-        if (!c.number(4, 4, &y) || !c.take(u'-') || !c.number(2, 2, &a) || !c.take(u'-') || !c.number(2, 2, &b))
+    int month = 0, day = 0, year = 0;
+    const bool iso = t.size() >= 10 && t[4] == u'-';
+    QChar sep = u'-';
+    if (iso) {
+        if (!c.number(4, 4, &year) || !c.take(u'-') || !c.number(2, 2, &month) || !c.take(u'-')
+            || !c.number(2, 2, &day))
             return false;
-        d = QDate(y, a, b);
-        if (!d.isValid())
+    } else {
+        if (!c.number(1, 2, &month))
             return false;
-        *date = d;
-        *time = QTime(0, 0);
-        if (c.atEnd())
-            return true;
-        if (!c.take(u' ') && !c.take(u'T'))
+        sep = c.take(u'/') ? u'/' : (c.take(u'-') ? u'-' : QChar());
+        if (sep.isNull() || !c.number(1, 2, &day) || !c.take(sep) || !c.number(4, 4, &year))
             return false;
-        return readTime(c, false, true, time);
     }
-    if (!c.number(1, 2, &a))
-        return false;
-    const QChar sep = c.take(u'/') ? u'/' : (c.take(u'-') ? u'-' : QChar());
-    if (sep.isNull() || !c.number(1, 2, &b) || !c.take(sep) || !c.number(4, 4, &y))
-        return false;
-    d = QDate(y, a, b);
+    const QDate d(year, month, day);
     if (!d.isValid())
         return false;
     *date = d;
     *time = QTime(0, 0);
     if (c.atEnd())
         return true;
-    if (sep != u'/' || !c.take(u' '))
-        return false;
-    return readTime(c, true, false, time);
+    // a time of day after the date: ISO with " " or "T", the US form after "/" dates only
+    const bool timeFollows = iso ? (c.take(u' ') || c.take(u'T')) : (sep == u'/' && c.take(u' '));
+    return timeFollows && readTime(c, !iso, iso, time);
 }
 
 } // namespace
