@@ -3,7 +3,8 @@
 // Each case runs twice in the same process: through db::Connection (statement
 // rewriting, bound values, materialised recordset, stored-procedure stand-in)
 // and as the same SQL straight on sqlite3. At the end the ratio of the two is
-// printed per case; the goal is at most 1.5.
+// printed per case with its goal: at most 1.0 for the key lookup, 1.2 for the
+// searches and the result of 10,000 rows, 1.5 for the transaction.
 //
 //   bench_dblayer [--data DIR] [--generate] [--patients N] [--admissions N]
 //                 [--outpatients N] [--lines N] [benchmark options]
@@ -61,6 +62,7 @@ struct Fixture {
     std::vector<QString> admissionIds;
     std::vector<QString> hospNums;
     qint64 firstNewLine = 0;
+    qint64 admissionRows = 0;
 
     ~Fixture()
     {
@@ -169,6 +171,43 @@ void NameSearchSqlite(benchmark::State& state)
     state.counters["rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
 }
 
+// ---- a result of 10,000 rows: every column of a range of admissions ------------
+
+const char* const kRange = "SELECT * FROM PATIENT_DATA..tbPatient WHERE rowid BETWEEN ? AND ?";
+const char* const kRangeRaw = "SELECT * FROM PATIENT_DATA.tbPatient WHERE rowid BETWEEN ? AND ?";
+constexpr qint64 kRangeRows = 10000;
+
+qint64 rangeStart(size_t k) { return 1 + qint64((k * 7919) % size_t(qMax<qint64>(1, F->admissionRows - kRangeRows))); }
+
+void TenThousandRowsLayer(benchmark::State& state)
+{
+    size_t k = 0;
+    const QString sql = QString::fromLatin1(kRange);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const qint64 first = rangeStart(k++);
+        db::Recordset rs = F->conn->Execute(sql, { first, first + kRangeRows - 1 });
+        for (; !rs.EOF_(); rs.MoveNext())
+            ++rows;
+    }
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+
+void TenThousandRowsSqlite(benchmark::State& state)
+{
+    size_t k = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const qint64 first = rangeStart(k++);
+        sqlite3_stmt* st = prepare(kRangeRaw);
+        sqlite3_bind_int64(st, 1, first);
+        sqlite3_bind_int64(st, 2, first + kRangeRows - 1);
+        rows += drain(st);
+        sqlite3_finalize(st);
+    }
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+
 // ---- a ten-call transaction: ten request lines saved as one --------------------
 
 QStringList lineValues(size_t k, const QString& time)
@@ -233,7 +272,7 @@ public:
     {
         ConsoleReporter::Finalize();
         auto& out = GetOutputStream();
-        out << "\nlayer / sqlite3 (goal: at most 1.5)\n";
+        out << "\nlayer / sqlite3 (goal per case)\n";
         for (const auto& [name, t] : m_times) {
             const auto slash = name.rfind("/layer");
             if (slash == std::string::npos)
@@ -243,8 +282,13 @@ public:
             if (raw == m_times.end() || raw->second <= 0)
                 continue;
             const double ratio = t / raw->second;
+            // a key lookup at least as fast as the plain C API; long results
+            // within a fifth of it; the transaction, which waits for the disk,
+            // within half
+            const double goal = base == "open_by_key" ? 1.0 : base == "ten_call_transaction" ? 1.5 : 1.2;
             char line[160];
-            snprintf(line, sizeof line, "  %-24s %6.2f  %s\n", base.c_str(), ratio, ratio <= 1.5 ? "ok" : "ABOVE GOAL");
+            snprintf(line, sizeof line, "  %-24s %6.2f  (goal %.1f) %s\n", base.c_str(), ratio, goal,
+                     ratio <= goal ? "ok" : "ABOVE GOAL");
             out << line;
         }
     }
@@ -288,6 +332,8 @@ int main(int argc, char** argv)
             fixture.admissionIds.push_back(rs.Text(0));
             fixture.hospNums.push_back(rs.Text(1));
         }
+        fixture.admissionRows =
+            fixture.conn->Execute(QStringLiteral("SELECT max(rowid) FROM PATIENT_DATA..tbPatient")).Value(0).toLongLong();
         fixture.firstNewLine =
             fixture.conn->Execute(QStringLiteral("SELECT ifnull(max(LogID), 0) + 1 FROM STATION..tbNurseLogBook")).Value(0).toLongLong();
     }
@@ -296,6 +342,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("open_by_key/sqlite3", OpenByKeySqlite);
     benchmark::RegisterBenchmark("name_search/layer", NameSearchLayer);
     benchmark::RegisterBenchmark("name_search/sqlite3", NameSearchSqlite);
+    benchmark::RegisterBenchmark("ten_thousand_rows/layer", TenThousandRowsLayer);
+    benchmark::RegisterBenchmark("ten_thousand_rows/sqlite3", TenThousandRowsSqlite);
     benchmark::RegisterBenchmark("ten_call_transaction/layer", TenCallTransactionLayer);
     benchmark::RegisterBenchmark("ten_call_transaction/sqlite3", TenCallTransactionSqlite);
 

@@ -1,8 +1,10 @@
 // The patient list's search on a generated large database: the search procedure
 // by last-name prefix (any case), hospital number and admission number, for
-// current and previous registrations, and the whole search of the window (the
-// query and the filling of its list). Each search should come back in well
-// under 100 ms.
+// current and previous registrations, and the window's whole "&Search" (the
+// query, its list filled and shown) over a fixed set of prefixes: the commonest
+// and a middling one, one, two and three letters long, of the real last names,
+// for each kind of registration. Every search should come back in under 100 ms;
+// the run ends with the worst of the window's searches.
 //
 //   bench_patient_search [--data DIR] [--generate] [benchmark options]
 //
@@ -21,8 +23,10 @@
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QRadioButton>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
@@ -82,18 +86,80 @@ void AllCurrentInPatients(benchmark::State& state)
     report(state, rows);
 }
 
-// The "&Search" button of the window: the query and the list filled from it.
-void WindowSearch(benchmark::State& state, bool previous)
+// The kinds of registration the window lists, as its option and check box set them.
+struct Kind {
+    const char* name;
+    const char* letter; // of the search procedure
+    bool outPatients;
+    bool previous;
+};
+const Kind kKinds[] = { { "current_in", "I", false, false },
+                        { "previous_in", "T", false, true },
+                        { "current_out", "O", true, false },
+                        { "previous_out", "D", true, true } };
+
+// The mean wall time of each window case over all its runs.
+struct Measured {
+    double ms = 0;
+    qint64 iterations = 0;
+    qint64 rows = 0;
+};
+std::map<std::string, Measured> g_window;
+
+// The fixed prefixes: per length, the commonest start of the last names and one
+// from the middle of the ranking, upper and lower case in turn.
+std::vector<QString> fixedPrefixes()
+{
+    std::vector<QString> out;
+    for (int len = 1; len <= 3; ++len) {
+        db::Recordset r = F->conn->Execute(
+            QStringLiteral("SELECT substr(LastName, 1, ?) AS p, count(*) AS n FROM PATIENT_DATA..tbMaster "
+                           "WHERE length(LastName) >= ? GROUP BY p ORDER BY n DESC, p"),
+            { len, len });
+        if (r.RecordCount() == 0)
+            continue;
+        const int at[] = { 0, r.RecordCount() / 2 };
+        for (int k = 0; k < 2; ++k) {
+            if (k == 1 && at[1] == 0)
+                continue;
+            const QString p = r.rows()[at[k]][0].toString();
+            out.push_back(k == 0 ? p.toUpper() : p.toLower());
+        }
+    }
+    return out;
+}
+
+// The "&Search" button of the shown window: the query, the list filled from it
+// and painted.
+void WindowSearch(benchmark::State& state, const Kind* kind, QString prefix)
 {
     frmSearchPatient* w = ui::Forms::get<frmSearchPatient>();
-    w->chkPrevious->setChecked(previous);
-    size_t k = 0;
+    w->optPatientType[kind->outPatients ? 1 : 0]->setChecked(true);
+    w->chkPrevious->setChecked(kind->previous);
+    w->txtSearch[0]->setText(prefix);
+    QApplication::processEvents();
     qint64 rows = 0;
+    QElapsedTimer t;
+    t.start();
     for (auto _ : state) {
-        w->txtSearch[0]->setText(F->prefixes[k++ % F->prefixes.size()]);
         w->Command1_Click();
+        QApplication::processEvents(); // the list painted
         rows += w->ListView1->ListItemCount();
     }
+    const double ms = t.nsecsElapsed() / 1e6;
+    Measured& m = g_window[std::string(kind->name) + " '" + prefix.toStdString() + "'"];
+    m.ms += ms;
+    m.iterations += state.iterations();
+    m.rows = state.iterations() ? rows / state.iterations() : 0;
+    report(state, rows);
+}
+
+// The same search's query alone.
+void QuerySearch(benchmark::State& state, const Kind* kind, QString prefix)
+{
+    qint64 rows = 0;
+    for (auto _ : state)
+        rows += search(QString::fromLatin1(kind->letter), prefix, {}, {}).RecordCount();
     report(state, rows);
 }
 
@@ -116,7 +182,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::vector<char*> args(argv, argv + argc);
-    const QString dir = benchdata::largeDatabase(args);
+    const QString dir = benchdata::largeDatabase(args, true);
     if (dir.isEmpty())
         return 1;
 
@@ -162,10 +228,40 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("admission_number/previous_out", AdmissionNumber, "D", &fixture.visits)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("all_current_in", AllCurrentInPatients)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("window/current", WindowSearch, false)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("window/previous", WindowSearch, true)->Unit(benchmark::kMillisecond);
+    std::vector<QString> prefixes;
+    try {
+        prefixes = fixedPrefixes();
+    } catch (const db::DbError& e) {
+        fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
+    }
+    frmSearchPatient* w = ui::Forms::get<frmSearchPatient>();
+    w->resize(1024, 700);
+    w->show();
+    for (const Kind& kind : kKinds) {
+        for (const QString& p : prefixes) {
+            const std::string tail = std::string(kind.name) + "/" + p.toStdString();
+            benchmark::RegisterBenchmark(("query/" + tail).c_str(), QuerySearch, &kind, p)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("window/" + tail).c_str(), WindowSearch, &kind, p)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+    }
 
     const int rc = benchdata::runBenchmarks(args);
+    const Measured* worst = nullptr;
+    std::string worstName;
+    for (const auto& [name, m] : g_window) {
+        if (m.iterations && (!worst || m.ms / m.iterations > worst->ms / worst->iterations)) {
+            worst = &m;
+            worstName = name;
+        }
+    }
+    if (worst)
+        printf("worst window search: %.1f ms (%s, %lld rows)\n", worst->ms / worst->iterations, worstName.c_str(),
+               static_cast<long long>(worst->rows));
     ui::Forms::unloadAll();
     return rc;
 }

@@ -1,6 +1,7 @@
 // The report engine: pages per second laying out the in-patient census and
 // writing it as PDF, on a generated hospital with enough patients admitted for a
-// census of about sixty pages.
+// census of about sixty pages. Times and rates are by the wall clock (what the
+// user waits for); the goal is at least 100 pages/s for the census to PDF.
 //
 //   bench_reports [--current N] [benchmark options]
 //
@@ -101,9 +102,15 @@ int main(int argc, char** argv)
     }
     Global::DbConnection = conn.get();
 
-    benchmark::RegisterBenchmark("census_alphabetical_to_pdf", censusToPdf, "CensusAll.rpt")->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("census_by_station_to_pdf", censusToPdf, "CensusStation.rpt")->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("census_alphabetical_layout", censusLayout, "CensusAll.rpt")->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("census_alphabetical_to_pdf", censusToPdf, "CensusAll.rpt")
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("census_by_station_to_pdf", censusToPdf, "CensusStation.rpt")
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("census_alphabetical_layout", censusLayout, "CensusAll.rpt")
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::Initialize(&n, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

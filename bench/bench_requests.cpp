@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 namespace {
@@ -28,6 +29,9 @@ struct Fixture {
     components::CurrentUser user;
     components::RequestInquiry inquiry;
     std::vector<std::pair<QString, QString>> admissions; // admission, hospital number
+    // Admissions of the tracking lists, none of which the save case touches,
+    // with the number of lines their three lists hold.
+    std::vector<std::pair<QString, int>> tracked;
     std::vector<OrderLine> exams;                         // laboratory exams as order lines
     qint64 firstNewLine = 0;
 
@@ -72,15 +76,19 @@ void PendingCheck(benchmark::State& state)
 void TrackingLists(benchmark::State& state)
 {
     size_t k = 0;
-    int rows = 0;
+    qint64 rows = 0;
     const QString cs = F->user.SQLConnection().ConnectionString();
     for (auto _ : state) {
-        const QString& idnum = F->admissions[k++ % F->admissions.size()].first;
+        const auto& [idnum, known] = F->tracked[k++ % F->tracked.size()];
+        int listed = 0;
         for (const char* kind : { components::RequestInquiry::Pending, components::RequestInquiry::Processed,
                                   components::RequestInquiry::WithResults })
-            rows += F->inquiry.GetRequests(cs, idnum, QString::fromLatin1(kind)).RecordCount();
+            listed += F->inquiry.GetRequests(cs, idnum, QString::fromLatin1(kind)).RecordCount();
+        if (listed != known)
+            state.SkipWithError("an admission's lists changed while measured");
+        rows += listed;
     }
-    state.counters["rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
@@ -106,6 +114,17 @@ int main(int argc, char** argv)
             "SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient ORDER BY random() LIMIT 2000"));
         for (; !adm.EOF_(); adm.MoveNext())
             fixture.admissions.emplace_back(adm.Text(0), adm.Text(1));
+        // The tracked admissions: those with lines in the three lists, the
+        // saved ones left out, each with its count as the run starts.
+        db::Recordset tracked = fixture.conn->Execute(QStringLiteral(
+            "SELECT IdNum, count(*) FROM STATION..tbNurseLogBook WHERE RecordStatus IN (' ', 'P', 'R') "
+            "GROUP BY IdNum ORDER BY random() LIMIT 3000"));
+        std::set<QString> saved;
+        for (const auto& a : fixture.admissions)
+            saved.insert(a.first);
+        for (; !tracked.EOF_() && fixture.tracked.size() < 500; tracked.MoveNext())
+            if (!saved.count(tracked.Text(0)))
+                fixture.tracked.emplace_back(tracked.Text(0), int(tracked.Value(1).toLongLong()));
         db::Recordset exams = fixture.conn->Execute(QStringLiteral(
             "SELECT e.Code, e.Description, e.SectionCode, x.Amount FROM STATION..tbNurseExam e "
             "JOIN STATION..tbNurseExamRate x ON x.RevenueID = e.RevenueID AND x.Code = e.Code AND x.RateClass = 'B' "
@@ -128,7 +147,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;
     }
-    if (fixture.admissions.empty() || fixture.exams.empty()) {
+    if (fixture.admissions.empty() || fixture.exams.empty() || fixture.tracked.empty()) {
         fprintf(stderr, "The database in %s holds no admissions or laboratory exams.\n", qPrintable(dir));
         return 1;
     }

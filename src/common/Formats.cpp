@@ -45,13 +45,11 @@ int runLength(const QString& p, int i)
     return n;
 }
 
-QString formatDate(const QDateTime& dt, const QString& p)
+QString formatDate(const QDate& d, const QTime& t, const QString& p)
 {
     const QLocale en(QLocale::English, QLocale::UnitedStates);
     const bool twelve = p.contains(QStringLiteral("AM/PM"), Qt::CaseInsensitive)
                         || p.contains(QStringLiteral("A/P"), Qt::CaseInsensitive);
-    const QDate d = dt.date();
-    const QTime t = dt.time();
     QString out;
     bool afterHour = false;
     for (int i = 0; i < p.size();) {
@@ -236,7 +234,46 @@ bool readNumber(const QString& text, double* out)
     return ok;
 }
 
+QString formatDate(const QDateTime& dt, const QString& p) { return formatDate(dt.date(), dt.time(), p); }
+
+// A day and time as the general date form writes them.
+QString generalDate(const QDate& d, const QTime& t)
+{
+    const bool midnight = t == QTime(0, 0);
+    if (d == kZeroDate && !midnight)
+        return generalTime(t);
+    if (midnight)
+        return generalDay(d);
+    return generalDay(d) + u' ' + generalTime(t);
+}
+
 } // namespace
+
+bool ToDateParts(const QVariant& v, QDate* date, QTime* time)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return db::parseDateTimeParts(v.toString(), date, time);
+    case QMetaType::QDate:
+        *date = v.toDate();
+        *time = QTime(0, 0);
+        return date->isValid();
+    case QMetaType::QTime:
+        *date = kZeroDate;
+        *time = v.toTime();
+        return time->isValid();
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        *date = dt.date();
+        *time = dt.time();
+        return dt.isValid();
+    }
+    default:
+        return false;
+    }
+}
 
 QDateTime ToDateTime(const QVariant& v)
 {
@@ -282,8 +319,9 @@ QString Format(const QVariant& value, const QString& pattern)
             double d = 0;
             return readNumber(s, &d) ? formatNumber(d, pattern) : s;
         }
-        const QDateTime dt = db::parseDateTimeText(s);
-        return dt.isValid() ? formatDate(dt, pattern) : s;
+        QDate d;
+        QTime t;
+        return db::parseDateTimeParts(s, &d, &t) ? formatDate(d, t, pattern) : s;
     }
     if (type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::QTime)
         return Format(ToDateTime(value), pattern);
@@ -293,6 +331,12 @@ QString Format(const QVariant& value, const QString& pattern)
 }
 
 QString RequestTime(const QDateTime& v) { return Format(v, RequestTimePattern); }
+QString RequestTime(const QVariant& v)
+{
+    QDate d;
+    QTime t;
+    return ToDateParts(v, &d, &t) ? formatDate(d, t, RequestTimePattern) : QString();
+}
 QString DateText(const QDateTime& v) { return Format(v, DatePattern); }
 QString DateText(const QVariant& v) { return Format(v, DatePattern); }
 QString ShortTime(const QDateTime& v) { return Format(v, ShortTimePattern); }
@@ -303,20 +347,16 @@ QString GeneralDate(const QDateTime& v)
 {
     if (!v.isValid())
         return QString();
-    const bool midnight = v.time() == QTime(0, 0);
-    if (v.date() == kZeroDate && !midnight)
-        return generalTime(v.time());
-    if (midnight)
-        return generalDay(v.date());
-    return generalDay(v.date()) + u' ' + generalTime(v.time());
+    return generalDate(v.date(), v.time());
 }
 
 QString GeneralDate(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return QString();
-    const QDateTime dt = ToDateTime(v);
-    return dt.isValid() ? GeneralDate(dt) : v.toString();
+    QDate d;
+    QTime t;
+    return ToDateParts(v, &d, &t) ? generalDate(d, t) : v.toString();
 }
 
 QString GeneralNumber(double v)

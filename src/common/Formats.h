@@ -26,6 +26,7 @@ QString Format(double value, const QString& pattern);
 
 // The named forms.
 QString RequestTime(const QDateTime& v);   // 03/05/2012 02:07:09 PM
+QString RequestTime(const QVariant& v);    // the same; "" for null or a text that is no date
 QString DateText(const QDateTime& v);      // 03/05/2012
 QString DateText(const QVariant& v);       // "" for null
 QString ShortTime(const QDateTime& v);     // 02:07PM
@@ -45,5 +46,8 @@ QString Str(double v);
 double Val(const QString& text);
 // A value read as a date/time; invalid when it is none.
 QDateTime ToDateTime(const QVariant& v);
+// A value read as a day and a time of day, without the local time zone (the
+// way to read the dates of long lists); false when it is none.
+bool ToDateParts(const QVariant& v, QDate* date, QTime* time);
 
 } // namespace Formats

@@ -42,10 +42,12 @@ struct Profile {
     std::array<QString, 9> examination;
 };
 
-// The allergies of the patient master (through `patients`) and the profile row
-// of the admission; what is not found stays empty.
+// The allergies of the patient master (through `patients`; with `masterRead`
+// the master `patients` already holds) and the profile row of the admission;
+// what is not found stays empty.
 Profile Read(db::Connection& conn, components::PatientSearch& patients, const QString& hospitalNumber,
-             const QString& admissionNumber);
+             const QString& admissionNumber,
+             bool masterRead = false);
 
 inline const QString ChooseFive = QStringLiteral("Choose only Five");
 inline const QString ChooseFour = QStringLiteral("Choose only Four");

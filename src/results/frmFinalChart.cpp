@@ -535,7 +535,10 @@ void frmFinal::LoadNurseProfile()
     const std::unique_ptr<components::PatientSearch> patients = ownPatientSearch();
     if (!patients || !Global::DbConnection)
         return;
-    const NurseProfile::Profile p = NurseProfile::Read(connection(), *patients, txtPno->text(), txtId->text());
+    QDateTime admitted;
+    const bool masterRead = fromSharedRegistration(patients->PatientMaster, &admitted);
+    const NurseProfile::Profile p =
+        NurseProfile::Read(connection(), *patients, txtPno->text(), txtId->text(), masterRead);
     for (const QString& code : p.allergyCodes)
         tickGroup(chkAllergy, NurseProfile::AllergyBox(code));
     txtBriefHistory->setPlainText(p.briefHistory);
@@ -565,6 +568,37 @@ void frmFinal::cmdEXitProfile_Click()
 // ---------------------------------------------------------------------------
 // "&Clinical Summary"
 
+// ---- the registration the workstation has read ----
+
+// When the shared patient component holds this window's registration (the
+// workstation opening has just read it), its patient master and date serve the
+// clinical summary as they are: nothing is read twice. A visit's patient is read
+// into the shared visit, where the header takes it from. False when the shared
+// component holds another registration.
+bool frmFinal::fromSharedRegistration(components::PatientRecord& master, QDateTime* admitted)
+{
+    components::PatientSearch* shared = Global::PatientSearch.get();
+    if (!shared)
+        return false;
+    const QString id = txtId->text().trimmed();
+    const QString hosp = txtPno->text().trimmed();
+    if (CurrentPatient::IsInPatient()) {
+        const components::AdmissionRecord& a = shared->Admission;
+        if (a.IDNumber.compare(id, Qt::CaseInsensitive) != 0
+            || a.Patient.HospitalNumber.compare(hosp, Qt::CaseInsensitive) != 0)
+            return false;
+        *admitted = a.AdmissionDate;
+        return master.CopyFrom(a.Patient);
+    }
+    components::OutPatientVisit& v = shared->PatientClass.clsOutPatient;
+    if (v.IDNumber.compare(id, Qt::CaseInsensitive) != 0 || v.HospitalNumber.compare(hosp, Qt::CaseInsensitive) != 0)
+        return false;
+    if (v.Patient.HospitalNumber.compare(hosp, Qt::CaseInsensitive) != 0 && !v.Patient.LoadPatient(hosp))
+        return false;
+    *admitted = v.AdmissionDate;
+    return master.CopyFrom(v.Patient);
+}
+
 void frmFinal::Get_ClinicalSummary()
 {
     rtbClinical->clear();
@@ -583,7 +617,8 @@ void frmFinal::Get_ClinicalSummary()
     // The personal data are the patient's of the workstation's hospital number,
     // read into a component of the chart's own: neither the shared component's
     // current admission (which may still be the patient opened before, or an
-    // admission loaded by another window) nor the header is involved.
+    // admission loaded by another window) nor the header is involved; only when
+    // the shared component holds this very registration are its records used.
     db::Recordset rs;
     for (int i : { 9, 12, 13, 14, 15, 16, 17, 18 })
         lblClinHEad[i]->clear();
@@ -591,7 +626,10 @@ void frmFinal::Get_ClinicalSummary()
     const std::unique_ptr<components::PatientSearch> patients = ownPatientSearch();
     if (patients && Global::ConfinementInquiry && Global::CurrentUser) {
         components::PatientRecord& m = patients->PatientMaster;
-        patients->ValidatePatient(txtPno->text());
+        QDateTime admitted;
+        const bool shared = fromSharedRegistration(m, &admitted);
+        if (!shared)
+            patients->ValidatePatient(txtPno->text());
         lblClinHEad[9]->setText(m.Address.CompleteAddress.trimmed());
         lblClinHEad[12]->setText(m.BirthPlace);
         lblClinHEad[13]->setText(m.Nationality.Description);
@@ -602,11 +640,10 @@ void frmFinal::Get_ClinicalSummary()
         lblClinHEad[18]->setText(m.Mother.MotherName);
 
         // The confinements up to this admission or visit.
-        QDateTime admitted;
-        if (CurrentPatient::IsInPatient()) {
+        if (!shared && CurrentPatient::IsInPatient()) {
             if (patients->ValidateAdmission(txtId->text()))
                 admitted = patients->Admission.AdmissionDate;
-        } else if (patients->PatientClass.clsOutPatient.OpenOutPatient(txtId->text(), txtPno->text())) {
+        } else if (!shared && patients->PatientClass.clsOutPatient.OpenOutPatient(txtId->text(), txtPno->text())) {
             admitted = patients->PatientClass.clsOutPatient.AdmissionDate;
         }
         rs = Global::ConfinementInquiry->GetConfinementPeriod(inquiryConnectionString(), txtPno->text(), admitted);

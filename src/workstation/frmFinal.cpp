@@ -512,7 +512,13 @@ void frmFinal::Form_Load()
     // The workstation serves the kind of patient that was chosen, for its whole life.
     CurrentPatient::Kind = CurrentPatient::SelectedKind;
 
-    ui::guarded([this] { ReadBillTotal(); });
+    m_billTotalReadFor.clear();
+    m_patientMadeCurrentFor.clear();
+    ui::guarded([this] {
+        ReadBillTotal();
+        m_billTotalReadFor = txtId->text();
+        m_openingBillTotal = CurrentPatient::HospitalBillTotal;
+    });
 
     // Nothing may be ordered or charged until the header has found the patient.
     setOrderingEnabled(false);
@@ -526,7 +532,10 @@ void frmFinal::Form_Load()
 
     // The tabs below read the patient component: make this patient current first,
     // so that none of them shows the patient opened before.
-    ui::guarded([this] { makePatientCurrent(); });
+    ui::guarded([this] {
+        if (makePatientCurrent())
+            m_patientMadeCurrentFor = txtId->text();
+    });
 
     Get_XrayResults();
     Get_VitalSigns();
@@ -625,8 +634,14 @@ void frmFinal::LoadPatient()
             CurrentPatient::AccountCompany = visit.Text(QStringLiteral("Company"));
     }
 
-    if (m_patientFound)
-        ReadBillTotal();
+    if (m_patientFound) {
+        if (takeOpeningRead(m_billTotalReadFor))
+            CurrentPatient::HospitalBillTotal = m_openingBillTotal; // the header load cleared it
+        else
+            ReadBillTotal();
+    }
+    m_billTotalReadFor.clear();
+    m_patientMadeCurrentFor.clear();
     setOrderingEnabled(m_patientFound);
     if (!m_patientFound)
         ui::MsgBox(QStringLiteral("The patient's record could not be found (admission number %1). "
@@ -648,7 +663,10 @@ void frmFinal::LoadPatient()
 void frmFinal::loadInPatientHeader()
 {
     components::PatientSearch& ps = patientSearch();
-    if (!ps.ValidateAdmission(txtId->text()))
+    // the opening made this admission current a moment ago: it is not read twice
+    const bool current = takeOpeningRead(m_patientMadeCurrentFor)
+        && ps.Admission.IDNumber.compare(txtId->text().trimmed(), Qt::CaseInsensitive) == 0;
+    if (!current && !ps.ValidateAdmission(txtId->text()))
         return;
     m_patientFound = true;
     const components::AdmissionRecord& a = ps.Admission;
@@ -682,7 +700,12 @@ void frmFinal::loadInPatientHeader()
     m_admissionTime = a.AdmissionDate;
     m_dischargeTime = a.dischargeDate;
 
-    if (ps.PatientMaster.LoadPatient(txtPno->text())) {
+    // the admission has just read its patient's master record: the same record
+    // serves as the patient master
+    const bool master = a.Patient.HospitalNumber.compare(txtPno->text().trimmed(), Qt::CaseInsensitive) == 0
+        ? ps.PatientMaster.CopyFrom(a.Patient)
+        : ps.PatientMaster.LoadPatient(txtPno->text());
+    if (master) {
         CurrentPatient::PatientAddress = ps.PatientMaster.Address.CompleteAddress;
         PatientAccountNumber = ps.PatientMaster.Account.AccountNumber;
     }
@@ -695,10 +718,22 @@ void frmFinal::loadInPatientHeader()
     txtAdiet->setText(diet.EOF_() ? QString() : diet.Text(QStringLiteral("Diet")));
 }
 
+// True when the opening read this for the admission in the number box; the
+// record of it is used up either way.
+bool frmFinal::takeOpeningRead(QString& readFor)
+{
+    const bool same =
+        !readFor.isEmpty() && readFor.trimmed().compare(txtId->text().trimmed(), Qt::CaseInsensitive) == 0;
+    readFor.clear();
+    return same;
+}
+
 void frmFinal::loadOutPatientHeader()
 {
     components::OutPatientVisit& v = patientSearch().PatientClass.clsOutPatient;
-    if (!v.OpenOutPatient(txtId->text(), txtPno->text()))
+    const bool current = takeOpeningRead(m_patientMadeCurrentFor)
+        && v.IDNumber.compare(txtId->text().trimmed(), Qt::CaseInsensitive) == 0;
+    if (!current && !v.OpenOutPatient(txtId->text(), txtPno->text()))
         return;
     m_patientFound = true;
     CurrentPatient::RateClass = QStringLiteral("A");
@@ -709,7 +744,10 @@ void frmFinal::loadOutPatientHeader()
     m_admissionTime = v.AdmissionDate;
     m_dischargeTime = v.dischargeDate;
 
-    if (v.Patient.LoadPatient(txtPno->text())) {
+    // the clinical summary of this opening may have read the visit's patient already
+    const bool patientRead =
+        current && v.Patient.HospitalNumber.compare(txtPno->text().trimmed(), Qt::CaseInsensitive) == 0;
+    if (patientRead || v.Patient.LoadPatient(txtPno->text())) {
         txtPatient->setText(headerName(v.Patient.LastName, v.Patient.FirstName, v.Patient.MiddleName));
         txtSex->setText(v.Patient.Sex);
         txtStatus->setText(v.Patient.CivilStatus.Description);

@@ -17,6 +17,9 @@ class QTextEdit;
 class QTimer;
 class ExamPicker;
 class ResultsPages;
+namespace components {
+class PatientRecord;
+}
 namespace ui {
 class CheckList;
 class FlexGrid;
@@ -343,4 +346,14 @@ private:
     bool m_unloading = false;
     QDateTime m_admissionTime;
     QDateTime m_dischargeTime;
+
+    // ---- reading the patient once per opening ----
+    // What the opening has already read for the admission now loading (its
+    // number, else empty): the first header load takes it instead of reading
+    // it again; any later load reads afresh.
+    QString m_billTotalReadFor;
+    double m_openingBillTotal = 0;
+    QString m_patientMadeCurrentFor;
+    bool takeOpeningRead(QString& readFor);
+    bool fromSharedRegistration(components::PatientRecord& master, QDateTime* admitted);
 };

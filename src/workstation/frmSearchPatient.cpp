@@ -26,10 +26,10 @@
 #include <QStyle>
 #include <QTimer>
 #include <QTreeWidgetItem>
+#include <memory>
 
 namespace {
 
-constexpr int KindRole = Qt::UserRole + 10;
 const QColor kLinkBlue = ui::vbColor(0x00FF0000);   // &HFF0000&: blue
 const QColor kLinkRed = ui::vbColor(0x000000FF);
 
@@ -49,21 +49,6 @@ void setTextColour(QLabel* l, const QColor& c)
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, c);
     l->setPalette(p);
-}
-
-// A date column as text ("" for none). The usual stored form is read directly:
-// long lists of previous registrations fill noticeably faster.
-QString dateText(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QString) {
-        const QString t = v.toString();
-        if (t.size() == 19 && t[4] == '-' && t[10] == ' ') {
-            const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
-            if (dt.isValid())
-                return Formats::GeneralDate(dt);
-        }
-    }
-    return Formats::GeneralDate(v);
 }
 
 frmMain* mainWindow() { return ui::Forms::isLoaded<frmMain>() ? ui::Forms::get<frmMain>() : nullptr; }
@@ -213,7 +198,7 @@ frmSearchPatient::frmSearchPatient()
     connect(ListView1, &ui::ListView::KeyPress, this, &frmSearchPatient::ListView1_KeyPress);
     connect(ListView1, &ui::ListView::ColumnClick, this, &frmSearchPatient::ListView1_ColumnClick);
     // A selection moved by mouse or keyboard chooses that patient.
-    connect(ListView1, &QTreeWidget::currentItemChanged, this, [this] { selectionChanged(); });
+    connect(ListView1, &ui::ListView::currentItemChanged, this, [this] { selectionChanged(); });
 
     Form_Load();
 }
@@ -312,15 +297,20 @@ void frmSearchPatient::fillList(db::Recordset& rs, PatientTypes::Kind kind, bool
     const int name = rs.indexOf(QStringLiteral("Patient Name"));
     const int admitted = rs.indexOf(QStringLiteral("admission date"));
     const int billed = rs.indexOf(QStringLiteral("Billing Date"));
-    ListView1->beginFill();
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        QTreeWidgetItem* it = ListView1->NewItem({ rs.Text(hospital), rs.Text(admission), rs.Text(name),
-                                                   dateText(rs.Value(admitted)), dateText(rs.Value(billed)) },
-                                                 icons ? QStringLiteral("Patient") : QString());
-        it->setData(0, KindRole, PatientTypes::code(kind));
-        ListView1->InsertItem(it);
-    }
-    ListView1->endFill();
+    // A list of previous registrations runs to tens of thousands of rows: each
+    // line's texts are made from the result when the list first shows it.
+    auto rows = std::make_shared<db::Recordset>(rs);
+    ListView1->AddLines(
+        rows->RecordCount(),
+        [rows, hospital, admission, name, admitted, billed](int i) {
+            auto text = [&](int c) {
+                const QVariant v = rows->at(i, c);
+                return v.isNull() ? QString() : v.toString();
+            };
+            return QStringList{ text(hospital), text(admission), text(name), Formats::GeneralDate(rows->at(i, admitted)),
+                                Formats::GeneralDate(rows->at(i, billed)) };
+        },
+        icons ? QStringLiteral("Patient") : QString(), PatientTypes::code(kind));
 }
 
 void frmSearchPatient::searchWithAnimation(bool previous)
@@ -401,7 +391,7 @@ void frmSearchPatient::Command1_Click()
 
 PatientTypes::Kind frmSearchPatient::RowKind(const QTreeWidgetItem* row)
 {
-    return PatientTypes::fromCode(row ? row->data(0, KindRole).toString() : QString());
+    return PatientTypes::fromCode(ui::ListView::Tag(row).toString());
 }
 
 void frmSearchPatient::chooseRow(QTreeWidgetItem* row)

@@ -2,6 +2,7 @@
 // hang together.
 #include "TestSupport.h"
 #include "hisdb/EmbeddedDatabases.h"
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace testsupport;
@@ -184,7 +185,9 @@ void TestDemoData::lastNamePrefixSearchUsesTheIndex()
     QString text;
     for (; !plan.EOF_(); plan.MoveNext())
         text += plan.Text(QStringLiteral("detail")) + '\n';
-    QVERIFY2(text.contains(QStringLiteral("ixMaster_LastName")), qPrintable(text));
+    // a range of one of the last-name indexes, not a scan
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("INDEX ixMaster_\\w+ \\(LastName>\\? AND LastName<\\?"))),
+             qPrintable(text));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE LastName LIKE ?"), { "de%" }), 2); // Dela Cruz, De Guzman
 }
 

@@ -140,7 +140,15 @@ void TestFrmSearchPatient::loadingListsCurrentInPatients()
     const int widths[] = { 1300, 1300, 2200, 1800, 1800 };
     for (int i = 1; i <= 5; ++i) {
         QCOMPARE(w->ListView1->ColumnHeaderText(i), headers[i - 1]);
-        QVERIFY(qAbs(w->ListView1->ColumnHeaderWidth(i) - widths[i - 1]) < 15);   // to the pixel
+        // never narrower than given; wider where the texts need it
+        QVERIFY(w->ListView1->ColumnHeaderWidth(i) >= widths[i - 1] - 15);
+    }
+    const QFontMetrics fm = w->ListView1->fontMetrics();
+    for (int c = 0; c < 5; ++c) {
+        const int available = w->ListView1->columnWidth(c) - (c == 0 ? 16 : 0);
+        for (int r = 1; r <= w->ListView1->ListItemCount(); ++r)
+            QVERIFY2(fm.horizontalAdvance(w->ListView1->ListItem(r)->text(c)) < available,
+                     qPrintable(w->ListView1->ListItem(r)->text(c)));
     }
     QCOMPARE(column(w->ListView1, 1), (QStringList{ "5001", "5003" }));
     QTreeWidgetItem* r = rowOf(w->ListView1, "5001");

@@ -128,6 +128,17 @@ bool PatientRecord::LoadPatient(const QString& hospitalNumber)
     return true;
 }
 
+bool PatientRecord::CopyFrom(const PatientRecord& loaded)
+{
+    const QDate ageAt = m_ageAt;
+    *this = loaded;
+    m_ageAt = ageAt;
+    if (HospitalNumber.isEmpty())
+        return false;
+    Age = yearsAt(BirthDate.date(), m_ageAt.isValid() ? m_ageAt : QDate::currentDate());
+    return true;
+}
+
 // ---- admission ----
 
 void AdmissionRecord::readFlags(const db::Recordset& rs)

@@ -65,6 +65,10 @@ public:
     // True when the hospital number is found; the record is then that patient's.
     // A number not found leaves the record empty.
     bool LoadPatient(const QString& hospitalNumber);
+    // Takes the master record another record has just read for the same patient
+    // (no second read), the age counted at this record's own date. False when
+    // `loaded` holds no patient.
+    bool CopyFrom(const PatientRecord& loaded);
 
     QString HospitalNumber;
     QString LastName, FirstName, MiddleName;

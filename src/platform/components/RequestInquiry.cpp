@@ -70,19 +70,24 @@ db::Recordset RequestInquiry::GetRequests(const QString& connectionString, const
                                  QStringLiteral("REQUESTED BY"), QStringLiteral("PROCESS DATE/TIME"),
                                  QStringLiteral("PROCESSED BY"), QStringLiteral("RESULT DATE/TIME"),
                                  QStringLiteral("RESULT BY"), QStringLiteral("LogID") };
-    auto when = [&rows](const char* field) -> QVariant {
-        const QDateTime t = rows.DateTime(QString::fromLatin1(field));
-        return t.isValid() ? QVariant(Formats::RequestTime(t)) : QVariant();
+    // Every row reads the same fields: found once, read by position.
+    auto at = [&rows](const char* field) { return rows.indexOf(QString::fromLatin1(field)); };
+    const int description = at("Description"), quantity = at("Quantity"), revenue = at("RevenueID"),
+              requested = at("RequestDate"), item = at("ItemID"), requestedBy = at("RequestedBy"),
+              processed = at("ProcessDate"), processBy = at("ProcessBy"), result = at("ResultDate"),
+              resultBy = at("ResultBy"), logId = at("LogID");
+    auto when = [&rows](int field) -> QVariant {
+        const QString t = Formats::RequestTime(rows.Value(field));
+        return t.isEmpty() ? QVariant() : QVariant(t);
     };
-    auto text = [&rows](const char* field) -> QVariant { return rows.Value(QString::fromLatin1(field)); };
     QVector<QVector<QVariant>> out;
+    out.reserve(rows.RecordCount());
     for (; !rows.EOF_(); rows.MoveNext()) {
-        const QVariant qty = rows.IsNull(QStringLiteral("Quantity"))
-            ? QVariant()
-            : QVariant(Formats::GeneralNumber(rows.Num(QStringLiteral("Quantity"))));
-        out.append({ text("Description"), qty, text("RevenueID"), when("RequestDate"), text("ItemID"),
-                     text("RequestedBy"), when("ProcessDate"), text("ProcessBy"), when("ResultDate"), text("ResultBy"),
-                     QVariant(rows.Text(QStringLiteral("LogID"))) });
+        const QVariant qty =
+            rows.IsNull(quantity) ? QVariant() : QVariant(Formats::GeneralNumber(rows.Num(quantity)));
+        out.append({ rows.Value(description), qty, rows.Value(revenue), when(requested), rows.Value(item),
+                     rows.Value(requestedBy), when(processed), rows.Value(processBy), when(result),
+                     rows.Value(resultBy), QVariant(rows.Text(logId)) });
     }
     return db::Recordset(fields, out);
 }

@@ -97,6 +97,14 @@ std::unique_ptr<Connection> Connection::openSqlite(const QString& mainFile,
         if (!a.exec())
             throw DbError(QStringLiteral("Cannot attach %1: %2").arg(file, errorText(a.lastError())));
     }
+    // The hospital's tables run to hundreds of thousands of rows: the pages a
+    // search reads stay in the connection's own cache instead of being copied
+    // in from the system's again for every statement.
+    QStringList schemas{ QStringLiteral("main") };
+    for (const auto& a : attachments)
+        schemas << a.first;
+    for (const QString& schema : schemas)
+        q.exec(QStringLiteral("PRAGMA %1.cache_size=-65536").arg(schema));
     c->registerFunctions();
     return c;
 }
@@ -278,23 +286,6 @@ static int bindSqlite(sqlite3_stmt* st, int i, const QVariant& v)
     }
 }
 
-static QVariant columnValue(sqlite3_stmt* st, int i)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
-    case SQLITE_NULL:
-        return QVariant(QMetaType::fromType<QString>());
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                          sqlite3_column_bytes(st, i)));
-    }
-}
-
 Recordset Connection::runSqlite(sqlite3* h, const QString& sql, const QVariantList& params)
 {
     StatementCache::Entry entry;
@@ -329,29 +320,28 @@ Recordset Connection::runSqlite(sqlite3* h, const QString& sql, const QVariantLi
         if (bindSqlite(st, i + 1, params[i]) != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
 
-    QVector<QVector<QVariant>> rows;
+    std::shared_ptr<CompactRows> rows;
     int rc;
-    int columns = 0;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        columns = sqlite3_column_count(st);
-        QVector<QVariant> row(columns);
-        for (int i = 0; i < columns; ++i)
-            row[i] = columnValue(st, i);
-        rows.append(std::move(row));
+        if (!rows)
+            rows = std::make_shared<CompactRows>(sqlite3_column_count(st));
+        rows->appendRow(st);
     }
     if (rc != SQLITE_DONE) {
         const QString error = QString::fromUtf8(sqlite3_errmsg(h));
         sqlite3_reset(st);
         throw DbError(error);
     }
-    columns = sqlite3_column_count(st);
+    const int columns = sqlite3_column_count(st);
+    if (!rows)
+        rows = std::make_shared<CompactRows>(columns);
     Recordset rs;
     if (columns > 0) {
         bool same = entry.names.size() == columns;
         for (int i = 0; same && i < columns; ++i)
             same = qstrcmp(entry.names[i], sqlite3_column_name(st, i)) == 0;
         if (same) {
-            rs = Recordset(entry.shape, std::move(rows));
+            rs = Recordset::compact(entry.shape, std::move(rows));
         } else {
             entry.names.clear();
             QStringList names;
@@ -359,8 +349,8 @@ Recordset Connection::runSqlite(sqlite3* h, const QString& sql, const QVariantLi
                 entry.names << QByteArray(sqlite3_column_name(st, i));
                 names << QString::fromUtf8(entry.names.last());
             }
-            rs = Recordset(names, std::move(rows));
-            entry.shape = Recordset(rs, {});
+            rs = Recordset::compact(names, std::move(rows));
+            entry.shape = Recordset(rs, QVector<QVector<QVariant>>());
         }
     } else {
         rs.RecordsAffected = sqlite3_changes(h);
@@ -394,7 +384,7 @@ Recordset Connection::collect(QSqlQuery& q, Recordset* shape)
             rs = Recordset(*shape, std::move(rows));
         } else {
             rs = Recordset(names, std::move(rows));
-            *shape = Recordset(rs, {});
+            *shape = Recordset(rs, QVector<QVector<QVariant>>());
         }
     } else {
         rs.RecordsAffected = q.numRowsAffected();

@@ -6,8 +6,51 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
+#include <vector>
+
+struct sqlite3_stmt;
 
 namespace db {
+
+// The cells of a result as the embedded database hands them over: numbers as
+// they are, texts as their UTF-8 bytes in one block. A cell becomes a QVariant
+// only when it is read, so a result of thousands of rows costs little more than
+// the database's own work to open.
+class CompactRows {
+public:
+    explicit CompactRows(int columns) : m_columns(columns) {}
+    // Appends the current row of a statement.
+    void appendRow(sqlite3_stmt* st);
+    int rowCount() const { return m_columns ? int(m_cellCount / size_t(m_columns)) : 0; }
+    int columnCount() const { return m_columns; }
+    QVariant value(int row, int col) const;
+
+private:
+    enum Type : quint8 { Null, Integer, Real, Text, Blob };
+    struct Cell {
+        Type type;
+        quint32 length;
+        union {
+            qint64 integer;
+            double real;
+            const char* bytes;
+        };
+    };
+    // Cells and bytes live in blocks that never move once written, so a long
+    // result is never copied while it grows.
+    static constexpr size_t kCellsPerBlock = 4096;
+    static constexpr size_t kByteBlock = 256 * 1024;
+    Cell& newCell();
+    const char* keep(const void* bytes, size_t length);
+
+    int m_columns;
+    size_t m_cellCount = 0;
+    std::vector<std::unique_ptr<Cell[]>> m_cells;
+    std::vector<std::unique_ptr<char[]>> m_bytes;
+    char* m_free = nullptr;
+    size_t m_left = 0;
+};
 
 // A materialised result: every row is read when the recordset is opened, so the
 // row count is known before the first read. Fields are found by name without
@@ -19,18 +62,21 @@ public:
     Recordset(QStringList fieldNames, QVector<QVector<QVariant>> rows);
     // Rows with the fields of `shape` (no new lookup table is built).
     Recordset(const Recordset& shape, QVector<QVector<QVariant>> rows);
+    // Rows of the embedded database with the fields of `shape`, or of `fieldNames`.
+    static Recordset compact(const Recordset& shape, std::shared_ptr<const CompactRows> rows);
+    static Recordset compact(QStringList fieldNames, std::shared_ptr<const CompactRows> rows);
 
     // cursor
-    bool EOF_() const { return m_pos >= m_rows.size(); }
+    bool EOF_() const { return m_pos >= m_count; }
     bool BOF() const { return m_pos < 0; }
     void MoveFirst() { m_pos = 0; }
-    void MoveNext() { if (m_pos < m_rows.size()) ++m_pos; }
-    void MoveLast() { m_pos = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1; }
-    int RecordCount() const { return int(m_rows.size()); }
+    void MoveNext() { if (m_pos < m_count) ++m_pos; }
+    void MoveLast() { m_pos = m_count == 0 ? 0 : m_count - 1; }
+    int RecordCount() const { return m_count; }
     // 1-based position of the current row, as the grids use it; 0 at end of file.
     int AbsolutePosition() const { return EOF_() ? 0 : m_pos + 1; }
     void setAbsolutePosition(int pos) { m_pos = pos - 1; }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool isEmpty() const { return m_count == 0; }
 
     // fields
     int FieldCount() const { return int(m_fields.size()); }
@@ -42,31 +88,42 @@ public:
     QVariant Value(const QString& field) const;
     QVariant Value(int index) const;
     bool IsNull(const QString& field) const;
+    bool IsNull(int index) const;
     QString Text(const QString& field) const;   // NULL -> ""
     QString Text(int index) const;
     bool Bool(const QString& field) const;      // NULL -> false; "Y","T","1","TRUE" -> true
     double Num(const QString& field) const;     // NULL or not a number -> 0
+    double Num(int index) const;
     qint64 Int(const QString& field) const;     // NULL or not a number -> 0
     QDateTime DateTime(const QString& field) const; // NULL or unreadable -> invalid
 
     // whole result
-    const QVector<QVector<QVariant>>& rows() const { return m_rows; }
-    QVariant at(int row, int col) const { return m_rows.value(row).value(col); }
+    // every cell as a QVariant (made on the first call for a result of the
+    // embedded database)
+    const QVector<QVector<QVariant>>& rows() const;
+    // one cell; a null QVariant outside the result
+    QVariant at(int row, int col) const;
 
     // rows changed by the statement that produced this recordset (statements without rows)
     int RecordsAffected = 0;
 
 private:
-    const QVariant& cell(int index) const;
+    QVariant cell(int index) const;
 
     QStringList m_fields;
     QHash<QString, int> m_index; // lower-cased name -> column
-    QVector<QVector<QVariant>> m_rows;
+    mutable QVector<QVector<QVariant>> m_rows;
+    std::shared_ptr<const CompactRows> m_compact; // when set, the rows are here
+    int m_count = 0;
     int m_pos = 0;
 };
 
 // Reads "MM/DD/YYYY", "MM/DD/YYYY HH:MM:SS AM/PM", ISO dates and date-times.
 QDateTime parseDateTimeText(const QString& text);
+// The same into a day and a time of day, without the local time zone (which
+// costs a look at the system's zone files for every local date-time made):
+// the way to read the dates of long lists. False when the text is none.
+bool parseDateTimeParts(QStringView text, QDate* date, QTime* time);
 // Boolean rule shared by the readers and the stand-ins.
 bool truthy(const QVariant& v);
 

@@ -1,50 +1,390 @@
 #include "ListView.h"
 #include "KeyEvents.h"
 #include "Twips.h"
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <algorithm>
+#include <functional>
 
 namespace ui {
 
 namespace {
 
-// Lines compare as text, without regard to case, on the sort column.
-class Item : public QTreeWidgetItem {
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem& other) const override
-    {
-        // items of this class only ever live in a ListView
-        const auto* view = static_cast<const ListView*>(treeWidget());
-        const int col = view ? view->SortKey() : 0;
-        return QString::compare(text(col), other.text(col), Qt::CaseInsensitive) < 0;
-    }
-};
-
 constexpr int IconKeyRole = Qt::UserRole + 1;
 
 // A plain marker (a head and shoulders) for an icon key the image list does not
-// hold; the patient list's rows use it as their picture.
-QIcon markerIcon()
+// hold; the patient list's rows use it as their picture. Painted once.
+const QIcon& markerIcon()
 {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(40, 90, 160));
-    p.drawEllipse(QRectF(5, 1, 6, 6));
-    p.drawRoundedRect(QRectF(3, 8, 10, 7), 3, 3);
-    return QIcon(pm);
+    static const QIcon icon = [] {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 90, 160));
+        p.drawEllipse(QRectF(5, 1, 6, 6));
+        p.drawRoundedRect(QRectF(3, 8, 10, 7), 3, 3);
+        return QIcon(pm);
+    }();
+    return icon;
+}
+
+using Icons = QHash<QString, QIcon>;
+
+// One line of the list as it is kept: its texts, icon key, tag and whatever
+// other values a window set on it.
+struct Line {
+    QStringList texts;
+    QString iconKey;
+    QVariant tag;
+    QHash<quint64, QVariant> roles; // (column << 32 | role) -> value
+    QTreeWidgetItem* handle = nullptr;
+    int maker = -1;  // texts not made yet: the maker that makes them, and
+    int source = -1; // the line it knows them by
+};
+
+quint64 roleKey(int column, int role) { return (quint64(quint32(column)) << 32) | quint32(role); }
+
+QVariant lineData(const Line& l, int column, int role, const Icons& icons)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return column < l.texts.size() ? QVariant(l.texts[column]) : QVariant();
+    case Qt::DecorationRole:
+        if (auto it = l.roles.constFind(roleKey(column, role)); it != l.roles.constEnd())
+            return *it;
+        if (column != 0 || l.iconKey.isEmpty())
+            return {};
+        if (auto it = icons.constFind(l.iconKey); it != icons.constEnd())
+            return *it;
+        return markerIcon();
+    default:
+        break;
+    }
+    if (column == 0 && role == IconKeyRole)
+        return l.iconKey.isEmpty() ? QVariant() : QVariant(l.iconKey);
+    if (column == 0 && role == ListView::TagRole)
+        return l.tag;
+    return l.roles.value(roleKey(column, role));
+}
+
+void setLineData(Line& l, int column, int role, const QVariant& value)
+{
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        while (l.texts.size() <= column)
+            l.texts.append(QString());
+        l.texts[column] = value.toString();
+    } else if (column == 0 && role == IconKeyRole) {
+        l.iconKey = value.toString();
+    } else if (column == 0 && role == ListView::TagRole) {
+        l.tag = value;
+    } else {
+        l.roles.insert(roleKey(column, role), value);
+    }
 }
 
 } // namespace
 
-ListView::ListView(QWidget* parent) : QTreeWidget(parent)
+// The lines of one view, kept by id (the order they were added in), and the
+// order they are shown in. Lines added during a fill are shown from its end.
+class ListViewModel : public QAbstractTableModel {
+    struct Less {
+        const std::vector<QString>& keys;
+        bool descending;
+        bool operator()(int a, int b) const { return descending ? keys[b] < keys[a] : keys[a] < keys[b]; }
+    };
+    Less comparator(const std::vector<QString>& keys) const { return { keys, m_descending }; }
+
+public:
+    explicit ListViewModel(QObject* parent) : QAbstractTableModel(parent) {}
+    ~ListViewModel() override { dropHandles(); }
+
+    Icons icons;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_announced; }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_headers.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_announced)
+            return {};
+        return lineData(line(m_order[index.row()]), index.column(), role, icons);
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
+            return m_headers[section];
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                               : Qt::NoItemFlags;
+    }
+
+    // columns
+    void clearHeaders()
+    {
+        beginResetModel();
+        m_headers.clear();
+        endResetModel();
+    }
+    void addHeader(const QString& text)
+    {
+        const int n = int(m_headers.size());
+        beginInsertColumns({}, n, n);
+        m_headers.append(text);
+        endInsertColumns();
+    }
+    const QStringList& headers() const { return m_headers; }
+
+    // lines
+    int count() const { return int(m_order.size()); }
+    int shown() const { return m_announced; }
+    // A line, its texts made first when they are still to make.
+    Line& line(int id) const
+    {
+        Line& l = m_lines[id];
+        if (l.maker >= 0) {
+            l.texts = m_makers[l.maker](l.source);
+            l.maker = -1;
+        }
+        return l;
+    }
+    int addMaker(std::function<QStringList(int)> maker)
+    {
+        m_makers.push_back(std::move(maker));
+        return int(m_makers.size()) - 1;
+    }
+    int idAt(int position) const { return m_order[position]; }
+    int positionOf(int id) const { return id >= 0 && id < int(m_pos.size()) ? m_pos[id] : -1; }
+    const std::vector<int>& order() const { return m_order; }
+
+    // A line joins at the end, or in its sorted place; during a fill (or while
+    // earlier lines wait to be shown) it waits too.
+    int append(Line&& l, bool wait, bool sorted)
+    {
+        const int id = int(m_lines.size());
+        m_lines.push_back(std::move(l));
+        m_pos.push_back(-1);
+        if (wait || m_announced < count()) {
+            m_order.push_back(id);
+            m_pos[id] = count() - 1;
+            return id;
+        }
+        int p = count();
+        if (sorted) {
+            const std::vector<QString> keys = sortKeys(id);
+            p = int(std::upper_bound(m_order.begin(), m_order.end(), id, comparator(keys)) - m_order.begin());
+        }
+        beginInsertRows({}, p, p);
+        m_order.insert(m_order.begin() + p, id);
+        ++m_announced;
+        renumber(p);
+        endInsertRows();
+        return id;
+    }
+
+    // The lines added during a fill are shown.
+    void announce()
+    {
+        if (m_announced >= count())
+            return;
+        beginInsertRows({}, m_announced, count() - 1);
+        m_announced = count();
+        endInsertRows();
+    }
+
+    void remove(int id)
+    {
+        const int p = positionOf(id);
+        if (p < 0)
+            return;
+        const bool shownLine = p < m_announced;
+        if (shownLine)
+            beginRemoveRows({}, p, p);
+        m_order.erase(m_order.begin() + p);
+        if (shownLine)
+            --m_announced;
+        m_pos[id] = -1;
+        renumber(p);
+        m_lines[id] = Line();
+        if (shownLine)
+            endRemoveRows();
+    }
+
+    void clear()
+    {
+        beginResetModel();
+        dropHandles();
+        m_lines.clear();
+        m_makers.clear();
+        m_order.clear();
+        m_pos.clear();
+        m_announced = 0;
+        endResetModel();
+    }
+
+    void changed(int id, int column)
+    {
+        const int p = positionOf(id);
+        if (p >= 0 && p < m_announced)
+            Q_EMIT dataChanged(index(p, column), index(p, column));
+    }
+
+    // Stable, so that lines of equal keys keep the order they were shown in.
+    void sortBy(int column, bool descending)
+    {
+        m_sortColumn = column;
+        m_descending = descending;
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList before = persistentIndexList();
+        std::vector<int> ids;
+        ids.reserve(before.size());
+        for (const QModelIndex& i : before)
+            ids.push_back(i.row() < count() ? m_order[i.row()] : -1);
+        const std::vector<QString> keys = sortKeys(-1);
+        std::stable_sort(m_order.begin(), m_order.end(), comparator(keys));
+        renumber(0);
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (qsizetype k = 0; k < before.size(); ++k)
+            after << (ids[k] >= 0 ? index(m_pos[ids[k]], before[k].column()) : QModelIndex());
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+    void setSortRule(int column, bool descending)
+    {
+        m_sortColumn = column;
+        m_descending = descending;
+    }
+
+    QTreeWidgetItem* handleFor(int id);
+
+private:
+    // Lines compare as text without regard to case: each key is folded once.
+    std::vector<QString> sortKeys(int extra) const
+    {
+        std::vector<QString> keys(m_lines.size());
+        auto fold = [&](int id) {
+            const QStringList& t = line(id).texts;
+            keys[id] = m_sortColumn < t.size() ? t[m_sortColumn].toCaseFolded() : QString();
+        };
+        for (int id : m_order)
+            fold(id);
+        if (extra >= 0)
+            fold(extra);
+        return keys;
+    }
+    void renumber(int from)
+    {
+        for (int p = from; p < count(); ++p)
+            m_pos[m_order[p]] = p;
+    }
+    void dropHandles();
+
+    QStringList m_headers;
+    mutable std::vector<Line> m_lines; // by id
+    std::vector<std::function<QStringList(int)>> m_makers;
+    std::vector<int> m_order;  // shown position -> id
+    std::vector<int> m_pos;    // id -> shown position, -1 once removed
+    int m_announced = 0;
+    int m_sortColumn = 0;
+    bool m_descending = false;
+};
+
+namespace {
+
+// The QTreeWidgetItem a window holds for a line. Until it joins a view it keeps
+// its own line; after that it reads and writes the view's. Deleting it removes
+// the line, as deleting a tree widget's item does.
+class Handle : public QTreeWidgetItem {
+public:
+    explicit Handle(const Icons* icons) : QTreeWidgetItem(UserType), m_icons(icons) {}
+    ~Handle() override
+    {
+        if (m_model)
+            m_model->remove(m_id);
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        static const Icons none;
+        if (m_model)
+            return lineData(m_model->line(m_id), column, role, m_model->icons);
+        return lineData(m_own, column, role, m_icons ? *m_icons : none);
+    }
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (!m_model) {
+            setLineData(m_own, column, role, value);
+            return;
+        }
+        setLineData(m_model->line(m_id), column, role, value);
+        m_model->changed(m_id, column);
+    }
+
+    ListViewModel* model() const { return m_model; }
+    int id() const { return m_id; }
+    Line& own() { return m_own; }
+    void bind(ListViewModel* model, int id)
+    {
+        m_model = model;
+        m_id = id;
+        m_own = Line();
+    }
+    void unbind() { m_model = nullptr; }
+
+private:
+    ListViewModel* m_model = nullptr;
+    int m_id = -1;
+    const Icons* m_icons = nullptr;
+    Line m_own;
+};
+
+const Handle* asHandle(const QTreeWidgetItem* item)
 {
+    return item && item->type() == QTreeWidgetItem::UserType ? dynamic_cast<const Handle*>(item) : nullptr;
+}
+
+} // namespace
+
+QTreeWidgetItem* ListViewModel::handleFor(int id)
+{
+    Line& l = m_lines[id];
+    if (!l.handle) {
+        auto* h = new Handle(&icons);
+        h->bind(this, id);
+        l.handle = h;
+    }
+    return l.handle;
+}
+
+void ListViewModel::dropHandles()
+{
+    for (Line& l : m_lines) {
+        if (auto* h = static_cast<Handle*>(l.handle)) {
+            h->unbind();
+            delete h;
+            l.handle = nullptr;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+ListView::ListView(QWidget* parent) : QTreeView(parent), m_model(new ListViewModel(this))
+{
+    setModel(m_model);
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
@@ -53,50 +393,60 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
-    setColumnCount(0);
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
     header()->setStretchLastSection(false);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int logical) { Q_EMIT ColumnClick(logical + 1); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                Q_EMIT currentItemChanged(itemOfIndex(current), itemOfIndex(previous));
+            });
 }
 
 ListView::ListView(const QString& objectName, QWidget* parent) : ListView(parent) { setObjectName(objectName); }
 
+ListView::~ListView() = default;
+
 void ListView::ColumnHeadersClear()
 {
-    setColumnCount(0);
-    setHeaderLabels({});
+    m_model->clearHeaders();
+    m_minWidths.clear();
 }
 
 int ListView::AddColumnHeader(const QString& text, int widthTwips)
 {
-    const int n = columnCount();
-    setColumnCount(n + 1);
-    headerItem()->setText(n, text);
-    setColumnWidth(n, twipsToPx(widthTwips));
+    m_model->addHeader(text);
+    const int n = int(m_model->headers().size()) - 1;
+    m_minWidths.push_back(twipsToPx(widthTwips));
+    setColumnWidth(n, m_minWidths.back());
     return n + 1;
 }
 
-QString ListView::ColumnHeaderText(int index) const { return headerItem()->text(index - 1); }
+int ListView::ColumnHeaderCount() const { return int(m_model->headers().size()); }
+QString ListView::ColumnHeaderText(int index) const { return m_model->headers().value(index - 1); }
 int ListView::ColumnHeaderWidth(int index) const { return pxToTwips(columnWidth(index - 1)); }
 
-void ListView::setSmallIcon(const QString& key, const QIcon& icon) { m_icons.insert(key, icon); }
+void ListView::setSmallIcon(const QString& key, const QIcon& icon) { m_model->icons.insert(key, icon); }
 
 QTreeWidgetItem* ListView::NewItem(const QStringList& texts, const QString& smallIconKey) const
 {
-    auto* it = new Item(texts);
-    if (!smallIconKey.isEmpty()) {
-        it->setData(0, IconKeyRole, smallIconKey);
-        it->setIcon(0, m_icons.contains(smallIconKey) ? m_icons.value(smallIconKey) : markerIcon());
-    }
-    return it;
+    auto* h = new Handle(&m_model->icons);
+    h->own().texts = texts;
+    h->own().iconKey = smallIconKey;
+    return h;
 }
 
 QTreeWidgetItem* ListView::InsertItem(QTreeWidgetItem* item)
 {
-    addTopLevelItem(item);
-    if (m_sorted)
-        resort();
+    auto* h = const_cast<Handle*>(asHandle(item));
+    if (!h || h->model())
+        return item; // not made by a list view, or already in one
+    Line l = std::move(h->own());
+    l.handle = h;
+    const int id = m_model->append(std::move(l), m_filling > 0, m_sorted);
+    h->bind(m_model, id);
+    if (m_filling == 0)
+        widenColumns(id);
     return item;
 }
 
@@ -105,11 +455,50 @@ QTreeWidgetItem* ListView::AddItem(const QString& text, const QString& smallIcon
     return InsertItem(NewItem({ text }, smallIconKey));
 }
 
+void ListView::AddLine(const QStringList& texts, const QString& smallIconKey, const QVariant& tag)
+{
+    Line l;
+    l.texts = texts;
+    l.iconKey = smallIconKey;
+    l.tag = tag;
+    const int id = m_model->append(std::move(l), m_filling > 0, m_sorted);
+    if (m_filling == 0)
+        widenColumns(id);
+}
+
+void ListView::AddLines(int count, std::function<QStringList(int)> texts, const QString& smallIconKey,
+                        const QVariant& tag)
+{
+    if (count <= 0)
+        return;
+    const int maker = m_model->addMaker(std::move(texts));
+    beginFill();
+    for (int i = 0; i < count; ++i) {
+        Line l;
+        l.iconKey = smallIconKey;
+        l.tag = tag;
+        l.maker = maker;
+        l.source = i;
+        m_model->append(std::move(l), true, m_sorted);
+    }
+    endFill();
+}
+
 void ListView::setSubItem(QTreeWidgetItem* item, int index, const QString& text)
 {
+    if (!item)
+        return;
     item->setText(index, text);
-    if (auto* view = qobject_cast<ListView*>(item->treeWidget()); view && view->m_sorted && index == view->m_sortKey)
+    const Handle* h = asHandle(item);
+    if (!h || !h->model())
+        return;
+    auto* view = qobject_cast<ListView*>(h->model()->QObject::parent());
+    if (!view)
+        return;
+    if (view->m_sorted && index == view->m_sortKey)
         view->resort();
+    if (view->m_filling == 0)
+        view->widenColumns(h->id());
 }
 
 QString ListView::SubItem(const QTreeWidgetItem* item, int index) { return item ? item->text(index) : QString(); }
@@ -119,11 +508,71 @@ QString ListView::SmallIconKey(const QTreeWidgetItem* item)
     return item ? item->data(0, IconKeyRole).toString() : QString();
 }
 
-void ListView::ListItemsClear() { clear(); }
+QVariant ListView::Tag(const QTreeWidgetItem* item) { return item ? item->data(0, TagRole) : QVariant(); }
 
-void ListView::setSelectedItem(QTreeWidgetItem* item)
+int ListView::ListItemCount() const { return m_model->count(); }
+
+QTreeWidgetItem* ListView::ListItem(int index) const
 {
-    setCurrentItem(item);
+    if (index < 1 || index > m_model->count())
+        return nullptr;
+    return m_model->handleFor(m_model->idAt(index - 1));
+}
+
+void ListView::ListItemsClear()
+{
+    // as a tree widget does: the current line is let go first, with its signal
+    selectionModel()->clear();
+    m_model->clear();
+}
+
+QModelIndex ListView::indexOfItem(const QTreeWidgetItem* item) const
+{
+    const Handle* h = asHandle(item);
+    if (!h || h->model() != m_model)
+        return {};
+    const int p = m_model->positionOf(h->id());
+    return p >= 0 && p < m_model->shown() ? m_model->index(p, 0) : QModelIndex();
+}
+
+QTreeWidgetItem* ListView::itemOfIndex(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != m_model || index.row() >= m_model->shown())
+        return nullptr;
+    return m_model->handleFor(m_model->idAt(index.row()));
+}
+
+QTreeWidgetItem* ListView::currentItem() const { return itemOfIndex(currentIndex()); }
+
+void ListView::setCurrentItem(QTreeWidgetItem* item)
+{
+    const QModelIndex i = indexOfItem(item);
+    if (!i.isValid()) {
+        selectionModel()->clear();
+        return;
+    }
+    setCurrentIndex(i);
+}
+
+QTreeWidgetItem* ListView::itemAt(const QPoint& viewportPos) const { return itemOfIndex(indexAt(viewportPos)); }
+
+QRect ListView::visualItemRect(const QTreeWidgetItem* item) const
+{
+    const QModelIndex i = indexOfItem(item);
+    if (!i.isValid())
+        return {};
+    // the whole line, as a tree widget gives it
+    QRect r = visualRect(i);
+    for (int c = 1; c < m_model->columnCount(); ++c)
+        r |= visualRect(i.siblingAtColumn(c));
+    return r;
+}
+
+void ListView::scrollToItem(const QTreeWidgetItem* item)
+{
+    const QModelIndex i = indexOfItem(item);
+    if (i.isValid())
+        scrollTo(i);
 }
 
 void ListView::setSorted(bool on)
@@ -136,6 +585,7 @@ void ListView::setSorted(bool on)
 void ListView::setSortKey(int column)
 {
     m_sortKey = column;
+    m_model->setSortRule(m_sortKey, m_sortOrder == lvwDescending);
     if (m_sorted)
         resort();
 }
@@ -143,6 +593,7 @@ void ListView::setSortKey(int column)
 void ListView::setSortOrder(int order)
 {
     m_sortOrder = order == lvwDescending ? lvwDescending : lvwAscending;
+    m_model->setSortRule(m_sortKey, m_sortOrder == lvwDescending);
     if (m_sorted)
         resort();
 }
@@ -157,10 +608,13 @@ void ListView::endFill()
 {
     if (m_filling == 0 || --m_filling > 0)
         return;
-    if (m_resortPending) {
+    m_model->announce();
+    if (m_resortPending || m_sorted) {
         m_resortPending = false;
-        resort();
+        if (m_sorted)
+            resort();
     }
+    widenColumns();
     setUpdatesEnabled(true);
 }
 
@@ -171,7 +625,51 @@ void ListView::resort()
         return;
     }
     header()->setSortIndicator(m_sortKey, m_sortOrder == lvwDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    sortItems(m_sortKey, m_sortOrder == lvwDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_model->sortBy(m_sortKey, m_sortOrder == lvwDescending);
+}
+
+// Each column as wide as its widest text (and never narrower than it was
+// given). A long list is measured on its first lines and an even sample of the
+// rest, so that lines not yet made stay so; a line added alone is measured
+// alone.
+void ListView::widenColumns(int onlyId)
+{
+    const int columns = m_model->columnCount();
+    const int n = m_model->shown();
+    constexpr int kFirst = 64, kSample = 192;
+    std::vector<int> ids;
+    if (onlyId >= 0) {
+        ids.push_back(onlyId);
+    } else {
+        for (int p = 0; p < n && p < kFirst; ++p)
+            ids.push_back(m_model->idAt(p));
+        if (n > kFirst) {
+            const int step = qMax(1, (n - kFirst + kSample - 1) / kSample);
+            for (int p = kFirst; p < n; p += step)
+                ids.push_back(m_model->idAt(p));
+            ids.push_back(m_model->idAt(n - 1));
+        }
+    }
+    const QFontMetrics fm = fontMetrics();
+    const QFontMetrics hfm = header()->fontMetrics();
+    const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int headerMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+    bool anyIcon = false;
+    for (int id : ids)
+        anyIcon = anyIcon || !m_model->line(id).iconKey.isEmpty();
+    for (int c = 0; c < columns && c < int(m_minWidths.size()); ++c) {
+        int widest = hfm.horizontalAdvance(m_model->headers()[c]) + headerMargin;
+        for (int id : ids) {
+            const QStringList& t = m_model->line(id).texts;
+            if (c < t.size())
+                widest = qMax(widest, fm.horizontalAdvance(t[c]) + textMargin);
+        }
+        if (c == 0 && anyIcon)
+            widest += iconSize().isValid() ? iconSize().width() + 4 : 20;
+        const int width = qMax(m_minWidths[c], widest);
+        if (columnWidth(c) < width)
+            setColumnWidth(c, width);
+    }
 }
 
 void ListView::keyPressEvent(QKeyEvent* e)
@@ -190,13 +688,13 @@ void ListView::keyPressEvent(QKeyEvent* e)
             e->accept();
         return;
     }
-    QTreeWidget::keyPressEvent(e);
+    QTreeView::keyPressEvent(e);
 }
 
 void ListView::mouseReleaseEvent(QMouseEvent* e)
 {
     QPointer<ListView> self(this);
-    QTreeWidget::mouseReleaseEvent(e);
+    QTreeView::mouseReleaseEvent(e);
     if (!self || e->button() != Qt::LeftButton)
         return;
     if (QTreeWidgetItem* it = itemAt(e->position().toPoint()))
@@ -208,7 +706,7 @@ void ListView::mouseReleaseEvent(QMouseEvent* e)
 void ListView::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QPointer<ListView> self(this);
-    QTreeWidget::mouseDoubleClickEvent(e);
+    QTreeView::mouseDoubleClickEvent(e);
     if (self && e->button() == Qt::LeftButton)
         Q_EMIT DblClick();
 }

@@ -1,27 +1,45 @@
 #pragma once
-#include <QHash>
 #include <QIcon>
-#include <QTreeWidget>
+#include <QTreeView>
+#include <QTreeWidgetItem>
+#include <QVariant>
+#include <functional>
+#include <vector>
 
 namespace ui {
+
+class ListViewModel;
 
 // A list view in report mode: column headers with widths in twips, one line per
 // item with its text in column 1 and sub-items in the next columns, an optional
 // small icon taken by key from the view's image list. The view does not sort by
 // itself: a click on a column header raises ColumnClick, and the window decides
 // (Sorted, SortKey, SortOrder). Lines compare as text, without regard to case.
-class ListView : public QTreeWidget {
+//
+// The lines live in the view's own model as plain texts; only the lines on the
+// screen are ever drawn, so a list of tens of thousands of lines fills at the
+// cost of its texts. A QTreeWidgetItem handed out for a line is a handle onto it:
+// its text, setText and setData read and write the line itself, and deleting it
+// removes the line. Handles are made only when asked for (ListItem,
+// SelectedItem, the signals) and belong to the view.
+//
+// Columns never get narrower than the width they were given and widen to their
+// content when lines are added.
+class ListView : public QTreeView {
     Q_OBJECT
 public:
     enum SortOrderValue { lvwAscending = 0, lvwDescending = 1 };
+    // The line's tag (any value the window keeps with it).
+    static constexpr int TagRole = Qt::UserRole + 2;
 
     explicit ListView(QWidget* parent = nullptr);
     ListView(const QString& objectName, QWidget* parent);
+    ~ListView() override;
 
     // column headers
     void ColumnHeadersClear();
     int AddColumnHeader(const QString& text, int widthTwips); // returns the 1-based index
-    int ColumnHeaderCount() const { return columnCount(); }
+    int ColumnHeaderCount() const;
     QString ColumnHeaderText(int index) const;                 // 1-based
     int ColumnHeaderWidth(int index) const;                    // 1-based, twips
 
@@ -34,14 +52,22 @@ public:
     // then added in its sorted place.
     QTreeWidgetItem* NewItem(const QStringList& texts, const QString& smallIconKey = QString()) const;
     QTreeWidgetItem* InsertItem(QTreeWidgetItem* item);
+    // A whole line added without a handle.
+    void AddLine(const QStringList& texts, const QString& smallIconKey = QString(), const QVariant& tag = QVariant());
+    // `count` lines whose texts are made only when the view (or a window) first
+    // needs them: texts(i) gives the texts of the i-th, 0-based. The way to fill
+    // tens of thousands of lines; whatever texts() reads must outlive the lines.
+    void AddLines(int count, std::function<QStringList(int)> texts, const QString& smallIconKey = QString(),
+                  const QVariant& tag = QVariant());
     static void setSubItem(QTreeWidgetItem* item, int index, const QString& text); // index 1.. = column 2..
     static QString SubItem(const QTreeWidgetItem* item, int index);
     static QString SmallIconKey(const QTreeWidgetItem* item);
-    int ListItemCount() const { return topLevelItemCount(); }
-    QTreeWidgetItem* ListItem(int index) const { return topLevelItem(index - 1); } // 1-based
+    static QVariant Tag(const QTreeWidgetItem* item);
+    int ListItemCount() const;
+    QTreeWidgetItem* ListItem(int index) const; // 1-based, in the order shown
     void ListItemsClear();
     QTreeWidgetItem* SelectedItem() const { return currentItem(); }
-    void setSelectedItem(QTreeWidgetItem* item);
+    void setSelectedItem(QTreeWidgetItem* item) { setCurrentItem(item); }
 
     // sorting
     bool Sorted() const { return m_sorted; }
@@ -51,10 +77,21 @@ public:
     int SortOrder() const { return m_sortOrder; }
     void setSortOrder(int order);
 
-    // Filling many lines: a sorted view sorts once at endFill() instead of after
-    // every line. Screen updates are held for the same span.
+    // Filling many lines: the lines join the view at endFill(), a sorted view
+    // sorts once then, and the columns widen once. Screen updates are held for
+    // the same span.
     void beginFill();
     void endFill();
+
+    // The item-view calls the windows use, as a tree widget has them.
+    int topLevelItemCount() const { return ListItemCount(); }
+    QTreeWidgetItem* topLevelItem(int index) const { return ListItem(index + 1); } // 0-based
+    QTreeWidgetItem* currentItem() const;
+    void setCurrentItem(QTreeWidgetItem* item);
+    QTreeWidgetItem* itemAt(const QPoint& viewportPos) const;
+    QRect visualItemRect(const QTreeWidgetItem* item) const;
+    void scrollToItem(const QTreeWidgetItem* item);
+    void clear() { ListItemsClear(); }
 
 Q_SIGNALS:
     void Click();
@@ -63,6 +100,7 @@ Q_SIGNALS:
     void KeyDown(int& KeyCode, int Shift);
     void ColumnClick(int ColumnHeaderIndex);        // 1-based
     void ItemClick(QTreeWidgetItem* Item);
+    void currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -71,8 +109,14 @@ protected:
     void keyboardSearch(const QString&) override {}
 
 private:
+    friend class ListViewModel;
+    QModelIndex indexOfItem(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* itemOfIndex(const QModelIndex& index) const;
     void resort();
-    QHash<QString, QIcon> m_icons;
+    void widenColumns(int onlyId = -1);
+
+    ListViewModel* m_model;
+    std::vector<int> m_minWidths; // px, per column
     bool m_sorted = false;
     int m_filling = 0;
     bool m_resortPending = false;

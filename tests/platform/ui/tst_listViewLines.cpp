@@ -1,0 +1,253 @@
+// The list view's lines as a window holds them: handles onto lines kept by the
+// view, lines added in bulk, the selection across sorting and clearing, and
+// columns that widen to their texts.
+#include "platform/ui/ListView.h"
+#include "platform/ui/Twips.h"
+#include <QSignalSpy>
+#include <QTest>
+
+class TestListViewLines : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void handlesReadAndWriteTheLine();
+    void valuesSetBeforeTheLineJoinsAreKept();
+    void deletingAHandleRemovesItsLine();
+    void bulkLinesCarryIconAndTag();
+    void selectionFollowsItsLineWhenSorted();
+    void sortIsStableForEqualTexts_data();
+    void sortIsStableForEqualTexts();
+    void clearingLetsTheCurrentLineGo();
+    void keyboardMovesTheCurrentLine();
+    void columnsWidenToTheirTexts();
+    void aFarLineIsFoundAndShown();
+    void linesAreMadeWhenFirstNeeded();
+};
+
+namespace {
+
+void twoColumns(ui::ListView& v)
+{
+    v.AddColumnHeader(QStringLiteral("A"), 1000);
+    v.AddColumnHeader(QStringLiteral("B"), 1000);
+}
+
+QStringList column(const ui::ListView& v, int c)
+{
+    QStringList out;
+    for (int i = 1; i <= v.ListItemCount(); ++i)
+        out << v.ListItem(i)->text(c);
+    return out;
+}
+
+} // namespace
+
+void TestListViewLines::handlesReadAndWriteTheLine()
+{
+    ui::ListView v;
+    twoColumns(v);
+    v.AddLine({ "1", "cruz" });
+    QTreeWidgetItem* h = v.ListItem(1);
+    QCOMPARE(v.ListItem(1), h); // one handle per line
+    h->setText(1, QStringLiteral("Abad"));
+    QCOMPARE(v.model()->index(0, 1).data().toString(), QStringLiteral("Abad"));
+    QCOMPARE(ui::ListView::SubItem(h, 1), QStringLiteral("Abad"));
+    QCOMPARE(v.ListItem(0), nullptr);
+    QCOMPARE(v.ListItem(2), nullptr);
+}
+
+void TestListViewLines::valuesSetBeforeTheLineJoinsAreKept()
+{
+    ui::ListView v;
+    twoColumns(v);
+    QTreeWidgetItem* it = v.NewItem({ "7", "reyes" }, QStringLiteral("Patient"));
+    it->setData(0, Qt::UserRole + 10, QStringLiteral("O"));
+    QCOMPARE(v.ListItemCount(), 0);
+    QCOMPARE(v.InsertItem(it), it);
+    QCOMPARE(v.ListItem(1), it);
+    QCOMPARE(it->data(0, Qt::UserRole + 10).toString(), QStringLiteral("O"));
+    QCOMPARE(ui::ListView::SmallIconKey(it), QStringLiteral("Patient"));
+    QVERIFY(!v.model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+}
+
+void TestListViewLines::deletingAHandleRemovesItsLine()
+{
+    ui::ListView v;
+    twoColumns(v);
+    for (const char* n : { "a", "b", "c" })
+        v.AddLine({ n });
+    delete v.ListItem(2);
+    QCOMPARE(column(v, 0), (QStringList{ "a", "c" }));
+    QCOMPARE(v.model()->rowCount(), 2);
+}
+
+void TestListViewLines::bulkLinesCarryIconAndTag()
+{
+    ui::ListView v;
+    twoColumns(v);
+    v.beginFill();
+    v.AddLine({ "1", "x" }, QStringLiteral("Patient"), QStringLiteral("I"));
+    v.AddLine({ "2", "y" });
+    QCOMPARE(v.ListItemCount(), 2);      // counted at once ...
+    QCOMPARE(v.model()->rowCount(), 0);  // ... shown at the end of the fill
+    v.endFill();
+    QCOMPARE(v.model()->rowCount(), 2);
+    QCOMPARE(ui::ListView::Tag(v.ListItem(1)).toString(), QStringLiteral("I"));
+    QVERIFY(ui::ListView::Tag(v.ListItem(2)).isNull());
+    QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(1)), QStringLiteral("Patient"));
+    QVERIFY(v.ListItem(2)->icon(0).isNull());
+}
+
+void TestListViewLines::selectionFollowsItsLineWhenSorted()
+{
+    ui::ListView v;
+    twoColumns(v);
+    const QStringList names{ "cruz", "Abad", "bautista" };
+    for (int i = 0; i < names.size(); ++i)
+        v.AddLine({ QString::number(i), names[i] });
+    QTreeWidgetItem* cruz = v.ListItem(1);
+    v.setCurrentItem(cruz);
+    QSignalSpy changed(&v, &ui::ListView::currentItemChanged);
+    v.setSortKey(1);
+    v.setSorted(true);
+    QCOMPARE(column(v, 1), (QStringList{ "Abad", "bautista", "cruz" }));
+    QCOMPARE(v.SelectedItem(), cruz);
+    QCOMPARE(v.currentIndex().row(), 2);
+    QCOMPARE(changed.count(), 0); // the same line stays current
+    // a line added to a sorted list goes to its place
+    v.AddLine({ "3", "aguilar" });
+    QCOMPARE(column(v, 1), (QStringList{ "Abad", "aguilar", "bautista", "cruz" }));
+    QCOMPARE(v.SelectedItem(), cruz);
+    // changing the sorted column through the view moves the line
+    ui::ListView::setSubItem(cruz, 1, QStringLiteral("AAA"));
+    QCOMPARE(v.ListItem(1), cruz);
+}
+
+void TestListViewLines::sortIsStableForEqualTexts_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("ascending") << int(ui::ListView::lvwAscending) << QStringList{ "2", "1", "3", "4" };
+    QTest::newRow("descending") << int(ui::ListView::lvwDescending) << QStringList{ "1", "3", "4", "2" };
+}
+
+void TestListViewLines::sortIsStableForEqualTexts()
+{
+    QFETCH(int, order);
+    QFETCH(QStringList, expected);
+    ui::ListView v;
+    twoColumns(v);
+    v.AddLine({ "1", "Santos" });
+    v.AddLine({ "2", "reyes" });
+    v.AddLine({ "3", "SANTOS" });
+    v.AddLine({ "4", "santos" });
+    v.setSortKey(1);
+    v.setSortOrder(order);
+    v.setSorted(true);
+    QCOMPARE(column(v, 0), expected);
+}
+
+void TestListViewLines::clearingLetsTheCurrentLineGo()
+{
+    ui::ListView v;
+    twoColumns(v);
+    v.AddLine({ "1" });
+    v.setCurrentItem(v.ListItem(1));
+    QSignalSpy changed(&v, &ui::ListView::currentItemChanged);
+    v.ListItemsClear();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).value<QTreeWidgetItem*>(), nullptr);
+    QCOMPARE(v.SelectedItem(), nullptr);
+    QCOMPARE(v.ListItemCount(), 0);
+}
+
+void TestListViewLines::keyboardMovesTheCurrentLine()
+{
+    ui::ListView v;
+    twoColumns(v);
+    for (int i = 0; i < 50; ++i)
+        v.AddLine({ QString::number(i) });
+    v.resize(300, 200);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    v.setFocus();
+    v.setCurrentItem(v.ListItem(1));
+    QSignalSpy changed(&v, &ui::ListView::currentItemChanged);
+    QTest::keyClick(&v, Qt::Key_Down);
+    QCOMPARE(v.SelectedItem()->text(0), QStringLiteral("1"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).value<QTreeWidgetItem*>(), v.ListItem(2));
+    QCOMPARE(changed.first().at(1).value<QTreeWidgetItem*>(), v.ListItem(1));
+    QTest::keyClick(&v, Qt::Key_End);
+    QCOMPARE(v.SelectedItem(), v.ListItem(50));
+}
+
+void TestListViewLines::columnsWidenToTheirTexts()
+{
+    ui::ListView v;
+    twoColumns(v);
+    const int given = ui::twipsToPx(1000);
+    const QString wide = QStringLiteral("Dela Cruz-Villanueva, Maria Concepcion Santos");
+    v.beginFill();
+    for (int i = 0; i < 500; ++i)
+        v.AddLine({ QString::number(i), i == 10 ? wide : QStringLiteral("Abad") });
+    v.endFill();
+    QCOMPARE(v.columnWidth(0), given); // short texts: the width given
+    QVERIFY(v.columnWidth(1) > v.fontMetrics().horizontalAdvance(wide));
+    // a line added alone widens its column too
+    const QString wider = wide + wide;
+    v.AddLine({ "x", wider });
+    QVERIFY(v.columnWidth(1) > v.fontMetrics().horizontalAdvance(wider));
+}
+
+void TestListViewLines::aFarLineIsFoundAndShown()
+{
+    ui::ListView v;
+    twoColumns(v);
+    v.beginFill();
+    for (int i = 0; i < 20000; ++i)
+        v.AddLine({ QString::number(i), QStringLiteral("name %1").arg(i) });
+    v.endFill();
+    v.resize(300, 200);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    // a line far down has no handle until asked for, and is then found by its place
+    QTreeWidgetItem* last = v.ListItem(20000);
+    QCOMPARE(last->text(1), QStringLiteral("name 19999"));
+    v.scrollToItem(last);
+    QVERIFY(v.visualItemRect(last).isValid());
+    QVERIFY(v.viewport()->rect().intersects(v.visualItemRect(last)));
+    QCOMPARE(v.itemAt(v.visualItemRect(last).center()), last);
+}
+
+void TestListViewLines::linesAreMadeWhenFirstNeeded()
+{
+    ui::ListView v;
+    twoColumns(v);
+    std::vector<int> made(20000, 0);
+    v.AddLines(
+        20000,
+        [&made](int i) {
+            ++made[i];
+            return QStringList{ QString::number(i), QStringLiteral("name %1").arg(19999 - i) };
+        },
+        QStringLiteral("Patient"), QStringLiteral("O"));
+    v.resize(300, 200);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    QCOMPARE(v.ListItemCount(), 20000);
+    QCOMPARE(v.model()->rowCount(), 20000);
+    const auto total = [&made] { return std::count_if(made.begin(), made.end(), [](int n) { return n > 0; }); };
+    QVERIFY2(total() < 1000, qPrintable(QString::number(total()))); // the screen and a sample
+    QCOMPARE(made[15000], 0);
+    QCOMPARE(v.ListItem(15001)->text(1), QStringLiteral("name 4999"));
+    QCOMPARE(ui::ListView::Tag(v.ListItem(15001)).toString(), QStringLiteral("O"));
+    QCOMPARE(made[15000], 1);
+    // sorting needs every line's text: each is made once
+    v.setSortKey(1);
+    v.setSorted(true);
+    QCOMPARE(v.ListItem(1)->text(0), QStringLiteral("19999"));
+    QVERIFY(std::all_of(made.begin(), made.end(), [](int n) { return n == 1; }));
+}
+
+QTEST_MAIN(TestListViewLines)
+#include "tst_listViewLines.moc"
