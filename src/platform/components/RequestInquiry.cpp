@@ -58,7 +58,7 @@ db::Recordset RequestInquiry::GetRequests(const QString& connectionString, const
         idnum.chop(1);
     db::Recordset rows = (*session)->Execute(
         QStringLiteral("SELECT l.LogID, l.Description, l.Quantity, l.RevenueID, l.RequestDate, l.ItemID, "
-                       "ifnull(e.FirstName || ' ' || e.LastName, l.UserID) AS RequestedBy, "
+                       "ISNULL(e.FirstName + ' ' + e.LastName, l.UserID) AS RequestedBy, "
                        "l.ProcessDate, l.ProcessBy, l.ResultDate, l.ResultBy "
                        "FROM STATION..tbNurseLogBook l "
                        "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EMPLOYEEID = l.UserID "

@@ -194,6 +194,13 @@ void Connection::registerFunctions()
     auto* h = static_cast<sqlite3*>(sqliteHandle());
     if (!h)
         return;
+    // The server's date arithmetic, which the dialect layer calls by these names.
+    static ScalarFn dateAdd = [](const QVariantList& a) { return SqlDialect::dateAdd(a[0].toString(), a[1], a[2]); };
+    static ScalarFn dateDiff = [](const QVariantList& a) { return SqlDialect::dateDiff(a[0].toString(), a[1], a[2]); };
+    sqlite3_create_function_v2(h, "tq_dateadd", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &dateAdd, &callScalar, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(h, "tq_datediff", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &dateDiff, &callScalar,
+                               nullptr, nullptr, nullptr);
     for (const auto& f : ProcRegistry::instance().functions()) {
         sqlite3_create_function_v2(h, f.sqlName.toUtf8().constData(), f.argCount, SQLITE_UTF8,
                                    const_cast<ScalarFn*>(&f.fn), &callScalar, nullptr, nullptr, nullptr);

@@ -1,104 +1,680 @@
 #include "SqlDialect.h"
-#include <QRegularExpression>
+#include <QDateTime>
+#include <QSet>
+#include <algorithm>
 
 namespace db {
 
 SqlDialect::SqlDialect(QString mainDatabase) : m_main(std::move(mainDatabase)) {}
 
-// Splits into code and literal segments: literals ('...' with '' inside) are kept as they are.
-static QStringList splitLiterals(const QString& sql, QList<bool>* isLiteral)
+namespace {
+
+// A token of the text, or a parenthesised group of them, or text already
+// rewritten (Raw), which later passes do not look into.
+enum class K { Space, Comment, Word, Quoted, String, Number, Param, Punct, Raw, Group };
+
+struct Node {
+    K kind = K::Punct;
+    QString text;
+    QList<Node> kids;     // a group's contents, without its parentheses
+    bool closed = true;   // the group had its ")"
+    bool stringy = false; // a Raw or a group known to give text
+};
+using Nodes = QList<Node>;
+
+bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '@' || c == '#' || c == '$'; }
+
+// Reads the text into tokens, nesting parentheses into groups.
+Nodes parse(const QString& s)
 {
-    QStringList out;
-    QString cur;
-    bool inLit = false;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!inLit) {
-            if (c == '\'') {
-                out << cur;
-                isLiteral->append(false);
-                cur = c;
-                inLit = true;
-            } else {
-                cur += c;
-            }
-        } else {
-            cur += c;
-            if (c == '\'') {
-                if (i + 1 < sql.size() && sql[i + 1] == '\'') {
-                    cur += sql[++i];
+    QList<Nodes> stack{ Nodes() };
+    const int n = int(s.size());
+    int i = 0;
+    auto push = [&](K kind, int from, int to) { stack.last().append(Node{ kind, s.mid(from, to - from) }); };
+    while (i < n) {
+        const QChar c = s[i];
+        const int start = i;
+        if (c.isSpace()) {
+            while (i < n && s[i].isSpace())
+                ++i;
+            push(K::Space, start, i);
+        } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+            while (i < n && s[i] != '\n')
+                ++i;
+            push(K::Comment, start, i);
+        } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+            int depth = 0; // the server nests block comments
+            while (i < n) {
+                if (s[i] == '/' && i + 1 < n && s[i + 1] == '*') {
+                    ++depth;
+                    i += 2;
+                } else if (s[i] == '*' && i + 1 < n && s[i + 1] == '/') {
+                    i += 2;
+                    if (--depth == 0)
+                        break;
                 } else {
-                    out << cur;
-                    isLiteral->append(true);
-                    cur.clear();
-                    inLit = false;
+                    ++i;
+                }
+            }
+            // SQLite does not nest them: the inner marks are broken up
+            QString text = s.mid(start, i - start);
+            if (text.size() > 4 && text.endsWith(QLatin1String("*/"))) {
+                QString inner = text.mid(2, text.size() - 4);
+                inner.replace(QLatin1String("/*"), QLatin1String("/ *")).replace(QLatin1String("*/"), QLatin1String("* /"));
+                text = QStringLiteral("/*") + inner + QStringLiteral("*/");
+            }
+            stack.last().append(Node{ K::Comment, text });
+        } else if (c == '\'' || ((c == 'N' || c == 'n') && i + 1 < n && s[i + 1] == '\'')) {
+            if (c != '\'')
+                ++i; // N'...' is a plain literal to SQLite
+            const int quote = i++;
+            while (i < n) {
+                if (s[i] == '\'') {
+                    if (i + 1 < n && s[i + 1] == '\'') {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            push(K::String, quote, i);
+        } else if (c == '"' || c == '[') {
+            const QChar close = c == '"' ? QChar('"') : QChar(']');
+            ++i;
+            while (i < n) {
+                if (s[i] == close) {
+                    if (i + 1 < n && s[i + 1] == close) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            push(K::Quoted, start, i);
+        } else if (c.isDigit()) {
+            while (i < n && (s[i].isDigit() || s[i] == '.'))
+                ++i;
+            if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+                int j = i + 1;
+                if (j < n && (s[j] == '+' || s[j] == '-'))
+                    ++j;
+                if (j < n && s[j].isDigit()) {
+                    i = j;
+                    while (i < n && s[i].isDigit())
+                        ++i;
+                }
+            }
+            push(K::Number, start, i);
+        } else if (isWordChar(c)) {
+            while (i < n && isWordChar(s[i]))
+                ++i;
+            push(K::Word, start, i);
+        } else if (c == '?') {
+            ++i;
+            while (i < n && s[i].isDigit())
+                ++i;
+            push(K::Param, start, i);
+        } else if (c == '(') {
+            ++i;
+            stack.append(Nodes());
+        } else if (c == ')' && stack.size() > 1) {
+            ++i;
+            Node g{ K::Group };
+            g.kids = stack.takeLast();
+            stack.last().append(std::move(g));
+        } else {
+            ++i;
+            push(K::Punct, start, i);
+        }
+    }
+    while (stack.size() > 1) { // an unclosed "(" keeps its text as it was
+        Node g{ K::Group };
+        g.kids = stack.takeLast();
+        g.closed = false;
+        stack.last().append(std::move(g));
+    }
+    return stack.first();
+}
+
+void writeOut(const Nodes& ns, QString& out)
+{
+    for (const Node& nd : ns) {
+        if (nd.kind == K::Group) {
+            out += '(';
+            writeOut(nd.kids, out);
+            if (nd.closed)
+                out += ')';
+        } else {
+            out += nd.text;
+        }
+    }
+}
+
+QString textOf(const Nodes& ns)
+{
+    QString out;
+    writeOut(ns, out);
+    return out.trimmed();
+}
+
+bool significant(const Node& nd) { return nd.kind != K::Space && nd.kind != K::Comment; }
+bool isWord(const Node& nd, const char* w)
+{
+    return nd.kind == K::Word && nd.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+}
+bool isPunct(const Node& nd, char c) { return nd.kind == K::Punct && nd.text.size() == 1 && nd.text[0] == c; }
+
+// The next significant node at or after i, or ns.size().
+int nextSig(const Nodes& ns, int i)
+{
+    while (i < ns.size() && !significant(ns[i]))
+        ++i;
+    return int(i);
+}
+
+// A group's contents split at its top-level commas.
+QList<Nodes> arguments(const Nodes& kids)
+{
+    QList<Nodes> args{ Nodes() };
+    for (const Node& nd : kids) {
+        if (isPunct(nd, ','))
+            args.append(Nodes());
+        else
+            args.last().append(nd);
+    }
+    if (args.size() == 1 && nextSig(args[0], 0) == args[0].size())
+        args.clear(); // "()"
+    return args;
+}
+
+QString unquoted(const QString& name)
+{
+    if (name.size() >= 2 && (name.startsWith('[') || name.startsWith('"')))
+        return name.mid(1, name.size() - 2);
+    return name;
+}
+
+QString datePart(const QString& word)
+{
+    static const QHash<QString, QString> parts = {
+        { "year", "year" },   { "yy", "year" },       { "yyyy", "year" },   { "quarter", "quarter" },
+        { "qq", "quarter" },  { "q", "quarter" },     { "month", "month" }, { "mm", "month" },
+        { "m", "month" },     { "dayofyear", "day" }, { "dy", "day" },      { "y", "day" },
+        { "day", "day" },     { "dd", "day" },        { "d", "day" },       { "week", "week" },
+        { "wk", "week" },     { "ww", "week" },       { "hour", "hour" },   { "hh", "hour" },
+        { "minute", "minute" }, { "mi", "minute" },   { "n", "minute" },    { "second", "second" },
+        { "ss", "second" },   { "s", "second" },      { "millisecond", "millisecond" }, { "ms", "millisecond" },
+    };
+    return parts.value(unquoted(word.trimmed()).toLower());
+}
+
+// CAST / CONVERT to a server type, in SQLite's terms.
+QString convertTo(const QString& expr, const QString& serverType, const QString& style, bool* stringy)
+{
+    const QString type = serverType.simplified().toLower();
+    const QString base = type.section('(', 0, 0).trimmed();
+    *stringy = false;
+    if (base == "date")
+        return QStringLiteral("date(%1)").arg(expr);
+    if (base == "datetime" || base == "smalldatetime" || base == "datetime2")
+        return QStringLiteral("datetime(%1)").arg(expr);
+    if (base == "time")
+        return QStringLiteral("time(%1)").arg(expr);
+    if (base == "int" || base == "integer" || base == "bigint" || base == "smallint" || base == "tinyint"
+        || base == "bit")
+        return QStringLiteral("CAST(%1 AS INTEGER)").arg(expr);
+    if (base == "decimal" || base == "numeric" || base == "money" || base == "smallmoney" || base == "float"
+        || base == "real")
+        return QStringLiteral("CAST(%1 AS REAL)").arg(expr);
+    if (base == "char" || base == "varchar" || base == "nchar" || base == "nvarchar" || base == "text"
+        || base == "ntext") {
+        *stringy = true;
+        static const QHash<int, QString> styles = {
+            { 1, "%m/%d/%y" },    { 101, "%m/%d/%Y" },       { 102, "%Y.%m.%d" },          { 103, "%d/%m/%Y" },
+            { 110, "%m-%d-%Y" },  { 111, "%Y/%m/%d" },       { 112, "%Y%m%d" },            { 23, "%Y-%m-%d" },
+            { 8, "%H:%M:%S" },    { 108, "%H:%M:%S" },       { 120, "%Y-%m-%d %H:%M:%S" }, { 121, "%Y-%m-%d %H:%M:%f" },
+            { 126, "%Y-%m-%dT%H:%M:%f" },
+        };
+        bool numeric = false;
+        const int st = style.trimmed().toInt(&numeric);
+        QString out = numeric && styles.contains(st)
+            ? QStringLiteral("strftime('%1', %2)").arg(styles.value(st), expr)
+            : QStringLiteral("CAST(%1 AS TEXT)").arg(expr);
+        // varchar(n) keeps n characters; varchar(max) and a bare varchar keep all
+        bool sized = false;
+        const int len = type.section('(', 1).section(')', 0, 0).trimmed().toInt(&sized);
+        if (sized && len > 0)
+            out = QStringLiteral("substr(%1, 1, %2)").arg(out).arg(len);
+        return out;
+    }
+    return QStringLiteral("CAST(%1 AS %2)").arg(expr, serverType.trimmed());
+}
+
+class Rewriter {
+public:
+    explicit Rewriter(const QString& mainDb) : m_main(mainDb) {}
+
+    void rewrite(Nodes& ns)
+    {
+        for (Node& nd : ns) {
+            if (nd.kind != K::Group)
+                continue;
+            rewrite(nd.kids);
+            // ('a' || b) and ('a') give text to a chain around them
+            const int first = nextSig(nd.kids, 0);
+            const bool single = first < nd.kids.size() && nextSig(nd.kids, first + 1) == nd.kids.size();
+            nd.stringy = single ? nd.kids[first].kind == K::String || nd.kids[first].stringy
+                                : std::any_of(nd.kids.cbegin(), nd.kids.cend(),
+                                              [](const Node& k) { return k.kind == K::Punct && k.text == "||"; });
+        }
+        names(ns);
+        functions(ns);
+        deletes(ns);
+        concatenation(ns);
+        tops(ns);
+    }
+
+private:
+    QString dbName(const QString& name) const
+    {
+        return unquoted(name).compare(m_main, Qt::CaseInsensitive) == 0 ? QStringLiteral("main") : name;
+    }
+
+    static bool isName(const Node& nd) { return nd.kind == K::Word || nd.kind == K::Quoted; }
+
+    // DB..name, DB.dbo.name and DB.dbo.fn(
+    void names(Nodes& ns) const
+    {
+        for (int i = 0; i + 3 < ns.size(); ++i) {
+            if (!isName(ns[i]) || !isPunct(ns[i + 1], '.'))
+                continue;
+            if (isPunct(ns[i + 2], '.') && isName(ns[i + 3])) {
+                ns[i].text = dbName(ns[i].text);
+                ns.removeAt(i + 2);
+            } else if (i + 4 < ns.size() && isWord(ns[i + 2], "dbo") && isPunct(ns[i + 3], '.')
+                       && isName(ns[i + 4])) {
+                const int after = nextSig(ns, i + 5);
+                if (after < ns.size() && ns[after].kind == K::Group) {
+                    ns[i].text = unquoted(ns[i].text) + QStringLiteral("__") + unquoted(ns[i + 4].text);
+                    ns.remove(i + 1, 4);
+                } else {
+                    ns[i].text = dbName(ns[i].text);
+                    ns.remove(i + 2, 2);
                 }
             }
         }
     }
-    out << cur;
-    isLiteral->append(inLit);
-    return out;
-}
 
-QString SqlDialect::rewriteCode(const QString& code, bool* topSeen, QString* topCount) const
-{
-    QString s = code;
-    static const QRegularExpression fnCall(
-        QStringLiteral(R"(\b([A-Za-z_][A-Za-z0-9_]*)\.dbo\.([A-Za-z_][A-Za-z0-9_]*)\s*\()"),
-        QRegularExpression::CaseInsensitiveOption);
-    s.replace(fnCall, QStringLiteral("\\1__\\2("));
-    static const QRegularExpression dbo(QStringLiteral(R"(\.dbo\.)"), QRegularExpression::CaseInsensitiveOption);
-    s.replace(dbo, QStringLiteral(".."));
-    // DB..name: the main database becomes `main`
-    static const QRegularExpression twoDots(QStringLiteral(R"((\[?)([A-Za-z_][A-Za-z0-9_]*)(\]?)\.\.)"));
-    QString result;
-    int last = 0;
-    auto it = twoDots.globalMatch(s);
-    while (it.hasNext()) {
-        auto m = it.next();
-        result += s.mid(last, m.capturedStart() - last);
-        const QString dbName = m.captured(2);
-        if (dbName.compare(m_main, Qt::CaseInsensitive) == 0)
-            result += QStringLiteral("main.");
-        else
-            result += dbName + '.';
-        last = m.capturedEnd();
+    static void replaceCall(Nodes& ns, int word, int group, const QString& text, bool stringy = false)
+    {
+        Node raw{ K::Raw, text };
+        raw.stringy = stringy;
+        ns.remove(word, group - word + 1);
+        ns.insert(word, raw);
     }
-    result += s.mid(last);
-    s = result;
-    static const QRegularExpression isnull(QStringLiteral(R"(\bisnull\s*\()"), QRegularExpression::CaseInsensitiveOption);
-    s.replace(isnull, QStringLiteral("ifnull("));
-    static const QRegularExpression getdate(QStringLiteral(R"(\bgetdate\s*\(\s*\))"), QRegularExpression::CaseInsensitiveOption);
-    s.replace(getdate, QStringLiteral("datetime('now','localtime')"));
-    static const QRegularExpression del(QStringLiteral(R"(\bdelete\s+(?!from\b))"), QRegularExpression::CaseInsensitiveOption);
-    s.replace(del, QStringLiteral("DELETE FROM "));
-    static const QRegularExpression top(QStringLiteral(R"(\bselect\s+top\s+(\d+)\s+)"), QRegularExpression::CaseInsensitiveOption);
-    auto tm = top.match(s);
-    if (tm.hasMatch()) {
-        *topSeen = true;
-        *topCount = tm.captured(1);
-        s.replace(tm.capturedStart(), tm.capturedLength(), QStringLiteral("SELECT "));
+
+    void functions(Nodes& ns) const
+    {
+        for (int i = 0; i < ns.size(); ++i) {
+            if (ns[i].kind != K::Word)
+                continue;
+            const int g = nextSig(ns, i + 1);
+            if (g >= ns.size() || ns[g].kind != K::Group || !ns[g].closed)
+                continue;
+            if (i > 0 && isPunct(ns[i - 1], '.'))
+                continue; // a qualified name's last part
+            const QString name = ns[i].text.toLower();
+            const QList<Nodes> args = arguments(ns[g].kids);
+            QStringList a;
+            for (const Nodes& arg : args)
+                a << textOf(arg);
+            const bool adjacent = g == i + 1;
+            if (name == "isnull") {
+                ns[i].text = QStringLiteral("ifnull");
+            } else if (name == "getdate" && a.isEmpty()) {
+                replaceCall(ns, i, g, QStringLiteral("datetime('now','localtime')"));
+            } else if (name == "len" && a.size() == 1) {
+                replaceCall(ns, i, g, QStringLiteral("length(rtrim(%1))").arg(a[0]));
+            } else if (name == "substring" && a.size() == 3) {
+                ns[i].text = QStringLiteral("substr");
+            } else if (name == "left" && adjacent && a.size() == 2) {
+                replaceCall(ns, i, g, QStringLiteral("substr(%1, 1, %2)").arg(a[0], a[1]), true);
+            } else if (name == "right" && adjacent && a.size() == 2) {
+                replaceCall(ns, i, g, QStringLiteral("substr(%1, -(%2))").arg(a[0], a[1]), true);
+            } else if ((name == "year" || name == "month" || name == "day") && a.size() == 1) {
+                const char* f = name == "year" ? "%Y" : name == "month" ? "%m" : "%d";
+                replaceCall(ns, i, g, QStringLiteral("CAST(strftime('%1', %2) AS INTEGER)").arg(QLatin1String(f), a[0]));
+            } else if ((name == "dateadd" || name == "datediff") && a.size() == 3 && !datePart(a[0]).isEmpty()) {
+                replaceCall(ns, i, g,
+                            QStringLiteral("tq_%1('%2', %3, %4)").arg(name, datePart(a[0]), a[1], a[2]));
+            } else if (name == "cast" && args.size() == 1) {
+                const Nodes& kids = ns[g].kids;
+                int as = -1;
+                for (int k = 0; k < kids.size(); ++k)
+                    if (isWord(kids[k], "as"))
+                        as = k;
+                if (as < 0)
+                    continue;
+                bool stringy = false;
+                const QString out = convertTo(textOf(kids.mid(0, as)), textOf(kids.mid(as + 1)), QString(), &stringy);
+                replaceCall(ns, i, g, out, stringy);
+            } else if (name == "convert" && (a.size() == 2 || a.size() == 3)) {
+                bool stringy = false;
+                const QString out = convertTo(a[1], a[0], a.size() == 3 ? a[2] : QString(), &stringy);
+                replaceCall(ns, i, g, out, stringy);
+            }
+        }
     }
-    return s;
-}
+
+    // DELETE table -> DELETE FROM table
+    static void deletes(Nodes& ns)
+    {
+        for (int i = 0; i < ns.size(); ++i) {
+            if (!isWord(ns[i], "delete"))
+                continue;
+            const int next = nextSig(ns, i + 1);
+            if (next < ns.size() && !isWord(ns[next], "from") && isName(ns[next]))
+                ns.insert(next, Node{ K::Raw, QStringLiteral("FROM ") });
+        }
+    }
+
+    static bool textFunction(const QString& name)
+    {
+        static const QSet<QString> names = { "upper", "lower", "ltrim", "rtrim", "trim", "substr", "substring",
+                                             "replace", "char", "nchar", "space", "str", "replicate", "reverse" };
+        return names.contains(name.toLower());
+    }
+
+    // One operand of a + chain starting at sig[p]: returns the position after it
+    // in sig, or -1 when sig[p] starts none.
+    static int term(const Nodes& ns, const QList<int>& sig, int p, bool* stringy)
+    {
+        const Node& nd = ns[sig[p]];
+        *stringy = false;
+        switch (nd.kind) {
+        case K::String:
+            *stringy = true;
+            return p + 1;
+        case K::Number:
+        case K::Param:
+            return p + 1;
+        case K::Raw:
+        case K::Group:
+            *stringy = nd.stringy;
+            return p + 1;
+        case K::Word:
+        case K::Quoted: {
+            int q = p + 1;
+            QString last = nd.text;
+            while (q + 1 < sig.size() && isPunct(ns[sig[q]], '.') && isName(ns[sig[q + 1]])) {
+                last = ns[sig[q + 1]].text;
+                q += 2;
+            }
+            if (q < sig.size() && ns[sig[q]].kind == K::Group) {
+                *stringy = q == p + 1 && textFunction(last);
+                ++q;
+            }
+            return q;
+        }
+        default:
+            return -1;
+        }
+    }
+
+    // 'a' + x: the server's + is a concatenation when a text is in the chain.
+    static void concatenation(Nodes& ns)
+    {
+        QList<int> sig;
+        for (int i = 0; i < ns.size(); ++i)
+            if (significant(ns[i]))
+                sig << i;
+        int p = 0;
+        while (p < sig.size()) {
+            bool stringy = false;
+            int end = term(ns, sig, p, &stringy);
+            if (end < 0) {
+                ++p;
+                continue;
+            }
+            QList<int> plus;
+            bool anyText = stringy;
+            while (end + 1 < sig.size() && isPunct(ns[sig[end]], '+')) {
+                bool s = false;
+                const int next = term(ns, sig, end + 1, &s);
+                if (next < 0)
+                    break;
+                plus << sig[end];
+                anyText = anyText || s;
+                end = next;
+            }
+            if (anyText)
+                for (int at : plus)
+                    ns[at].text = QStringLiteral("||");
+            p = end;
+        }
+    }
+
+    // TOP n of the SELECT starting at `select`: the nodes to drop and n, or false.
+    static bool topOf(const Nodes& ns, int select, int* from, int* to, QString* count)
+    {
+        int t = nextSig(ns, select + 1);
+        if (t < ns.size() && (isWord(ns[t], "distinct") || isWord(ns[t], "all")))
+            t = nextSig(ns, t + 1);
+        if (t >= ns.size() || !isWord(ns[t], "top"))
+            return false;
+        const int c = nextSig(ns, t + 1);
+        if (c >= ns.size())
+            return false;
+        if (ns[c].kind == K::Number) {
+            *count = ns[c].text;
+        } else if (ns[c].kind == K::Group) {
+            const int inner = nextSig(ns[c].kids, 0);
+            if (inner >= ns[c].kids.size() || ns[c].kids[inner].kind != K::Number
+                || nextSig(ns[c].kids, inner + 1) != ns[c].kids.size())
+                return false;
+            *count = ns[c].kids[inner].text;
+        } else {
+            return false;
+        }
+        if (count->contains('.'))
+            return false;
+        const int after = nextSig(ns, c + 1);
+        if (after < ns.size() && (isWord(ns[after], "percent") || isWord(ns[after], "with")))
+            return false; // TOP n PERCENT / WITH TIES have no SQLite form
+        *from = t;
+        *to = c + 1 < ns.size() && ns[c + 1].kind == K::Space ? c + 2 : c + 1;
+        return true;
+    }
+
+    static bool isCompound(const Node& nd)
+    {
+        return isWord(nd, "union") || isWord(nd, "intersect") || isWord(nd, "except");
+    }
+
+    // The TOP of each SELECT of this level, statement by statement.
+    static void tops(Nodes& ns)
+    {
+        int end = int(ns.size());
+        for (int i = int(ns.size()) - 1; i >= -1; --i) {
+            if (i >= 0 && !isPunct(ns[i], ';'))
+                continue;
+            topsOfStatement(ns, i + 1, end);
+            end = i;
+        }
+    }
+
+    static void topsOfStatement(Nodes& ns, int begin, int end)
+    {
+        QList<int> ops;
+        for (int i = begin; i < end; ++i)
+            if (isCompound(ns[i]))
+                ops << i;
+        if (ops.isEmpty()) {
+            for (int i = begin; i < end; ++i) {
+                if (!isWord(ns[i], "select"))
+                    continue;
+                int from, to;
+                QString count;
+                if (topOf(ns, i, &from, &to, &count)) {
+                    int last = end - 1;
+                    while (last > i && !significant(ns[last]))
+                        --last;
+                    ns.insert(last + 1, Node{ K::Raw, QStringLiteral(" LIMIT ") + count });
+                    ns.remove(from, to - from);
+                }
+                return; // one SELECT of its own per level; the others sit in groups
+            }
+            return;
+        }
+        // A compound: each branch with a TOP becomes a limited subquery. An ORDER BY
+        // after the last branch orders the whole compound.
+        QList<QPair<int, int>> branches;
+        int start = begin;
+        for (int op : ops) {
+            branches.append({ start, op });
+            start = nextSig(ns, op + 1);
+            if (start < end && isWord(ns[start], "all"))
+                ++start;
+        }
+        int lastEnd = end;
+        for (int i = start; i < end; ++i)
+            if (isWord(ns[i], "order") && nextSig(ns, i + 1) < end && isWord(ns[nextSig(ns, i + 1)], "by")) {
+                lastEnd = i;
+                break;
+            }
+        branches.append({ start, lastEnd });
+        for (int b = int(branches.size()) - 1; b >= 0; --b) {
+            int s = nextSig(ns, branches[b].first);
+            int e = branches[b].second;
+            while (e > s && !significant(ns[e - 1]))
+                --e;
+            if (s >= e || !isWord(ns[s], "select"))
+                continue;
+            int from, to;
+            QString count;
+            if (!topOf(ns, s, &from, &to, &count) || to > e)
+                continue;
+            Nodes branch = ns.mid(s, e - s);
+            branch.remove(from - s, to - from);
+            const QString text = QStringLiteral("SELECT * FROM (") + textOf(branch) + QStringLiteral(" LIMIT ") + count + ')';
+            ns.remove(s, e - s);
+            ns.insert(s, Node{ K::Raw, text });
+        }
+    }
+
+    QString m_main;
+};
+
+} // namespace
 
 QString SqlDialect::toSqlite(const QString& sql) const
 {
-    QList<bool> lit;
-    const QStringList parts = splitLiterals(sql, &lit);
+    Nodes ns = parse(sql);
+    Rewriter(m_main).rewrite(ns);
     QString out;
-    bool topSeen = false;
-    QString topCount;
-    for (int i = 0; i < parts.size(); ++i)
-        out += lit[i] ? parts[i] : rewriteCode(parts[i], &topSeen, &topCount);
-    if (topSeen) {
-        QString trimmed = out.trimmed();
-        if (trimmed.endsWith(';'))
-            trimmed.chop(1);
-        out = trimmed + QStringLiteral(" LIMIT ") + topCount;
-    }
+    out.reserve(sql.size() + 16);
+    writeOut(ns, out);
     return out;
+}
+
+// ---- DATEADD / DATEDIFF as the server computes them -------------------------
+
+static QDateTime readDate(const QVariant& v, bool* hasTime)
+{
+    *hasTime = true;
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.typeId() == QMetaType::QDate) {
+        *hasTime = false;
+        return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+    }
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime d = v.toDateTime();
+        return QDateTime(d.date(), d.time(), Qt::UTC);
+    }
+    QString s = v.toString().trimmed();
+    if (s.size() == 10) {
+        const QDate d = QDate::fromString(s, Qt::ISODate);
+        *hasTime = false;
+        return d.isValid() ? QDateTime(d, QTime(0, 0), Qt::UTC) : QDateTime();
+    }
+    if (s.size() > 10 && s[10] == ' ')
+        s[10] = 'T';
+    const QDateTime d = QDateTime::fromString(s, Qt::ISODateWithMs);
+    return d.isValid() ? QDateTime(d.date(), d.time(), Qt::UTC) : QDateTime();
+}
+
+QVariant SqlDialect::dateAdd(const QString& part, const QVariant& number, const QVariant& date)
+{
+    bool hasTime = true;
+    const QDateTime d = readDate(date, &hasTime);
+    bool ok = false;
+    const qint64 n = number.toLongLong(&ok);
+    if (!d.isValid() || number.isNull() || !ok)
+        return {};
+    const QString p = datePart(part);
+    QDateTime r;
+    if (p == "year")
+        r = d.addYears(int(n));
+    else if (p == "quarter")
+        r = d.addMonths(int(n * 3));
+    else if (p == "month")
+        r = d.addMonths(int(n));
+    else if (p == "week")
+        r = d.addDays(n * 7);
+    else if (p == "day")
+        r = d.addDays(n);
+    else if (p == "hour")
+        r = d.addSecs(n * 3600);
+    else if (p == "minute")
+        r = d.addSecs(n * 60);
+    else if (p == "second")
+        r = d.addSecs(n);
+    else if (p == "millisecond")
+        r = d.addMSecs(n);
+    else
+        return {};
+    return r.toString(r.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QVariant SqlDialect::dateDiff(const QString& part, const QVariant& from, const QVariant& to)
+{
+    bool t1 = true, t2 = true;
+    const QDateTime a = readDate(from, &t1);
+    const QDateTime b = readDate(to, &t2);
+    if (!a.isValid() || !b.isValid())
+        return {};
+    const QString p = datePart(part);
+    auto truncated = [](const QDateTime& d, int seconds) {
+        const qint64 secs = d.toSecsSinceEpoch();
+        return secs - ((secs % seconds) + seconds) % seconds;
+    };
+    if (p == "year")
+        return qint64(b.date().year() - a.date().year());
+    if (p == "quarter")
+        return qint64((b.date().year() * 4 + (b.date().month() - 1) / 3) - (a.date().year() * 4 + (a.date().month() - 1) / 3));
+    if (p == "month")
+        return qint64((b.date().year() * 12 + b.date().month()) - (a.date().year() * 12 + a.date().month()));
+    if (p == "day")
+        return a.date().daysTo(b.date());
+    if (p == "week") { // weeks begin on Sunday for DATEDIFF
+        const QDate wa = a.date().addDays(-(a.date().dayOfWeek() % 7));
+        const QDate wb = b.date().addDays(-(b.date().dayOfWeek() % 7));
+        return wa.daysTo(wb) / 7;
+    }
+    if (p == "hour")
+        return (truncated(b, 3600) - truncated(a, 3600)) / 3600;
+    if (p == "minute")
+        return (truncated(b, 60) - truncated(a, 60)) / 60;
+    if (p == "second")
+        return truncated(b, 1) - truncated(a, 1);
+    if (p == "millisecond")
+        return a.msecsTo(b);
+    return {};
 }
 
 } // namespace db

@@ -1,26 +1,47 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace db {
 
 // Rewrites the SQL Server forms the program writes into SQLite's, for the embedded
-// backend only. Text inside string literals is never touched.
+// backend only. The text is read as tokens: string literals ('...' with '' inside,
+// N'...'), comments (-- and /* */, nested as the server nests them) and quoted
+// identifiers ("..." and [...]) pass through untouched (the marks of a nested
+// comment are broken up, as SQLite does not nest them).
 //   DB..name          -> DB.name  (the main database's name -> main.name)
 //   DB.dbo.name       -> DB.name
-//   DB.dbo.fn(        -> db__fn(  (a function registered on the connection)
-//   isnull(           -> ifnull(
-//   getdate()         -> datetime('now','localtime')
+//   DB.dbo.fn(        -> DB__fn(  (a function registered on the connection)
+//   N'text'           -> 'text'
+//   ISNULL(           -> ifnull(
+//   GETDATE()         -> datetime('now','localtime')
+//   LEN(x)            -> length(rtrim(x))
+//   SUBSTRING(        -> substr(      LEFT(x, n) -> substr(x, 1, n)
+//   YEAR/MONTH/DAY(x) -> the part of the date as a number
+//   DATEADD(part, n, d) / DATEDIFF(part, a, b) -> tq_dateadd / tq_datediff, which
+//                        the embedded connection registers (the server's rules)
+//   CAST(x AS type), CONVERT(type, x[, style]) -> SQLite's types; dates and times
+//                        by date() / datetime(), a date in a text style by strftime()
+//   'a' + x           -> 'a' || x  (a chain of + with a text literal, a text
+//                        function or a text conversion in it is a concatenation)
 //   DELETE table      -> DELETE FROM table
-//   SELECT TOP n ...  -> SELECT ... LIMIT n
+//   SELECT TOP n ...  -> SELECT ... LIMIT n, for the SELECT the TOP belongs to: a
+//                        subquery keeps its own limit, and a branch of a UNION
+//                        with a TOP becomes a limited subquery of its own
 class SqlDialect {
 public:
     explicit SqlDialect(QString mainDatabase = QStringLiteral("Velmora"));
     QString toSqlite(const QString& sql) const;
     const QString& mainDatabase() const { return m_main; }
 
+    // The server's DATEADD and DATEDIFF on date texts, as registered on the embedded
+    // connection: DATEADD clamps to the month's last day, DATEDIFF counts the
+    // boundaries of the part crossed. A null or unreadable date gives null.
+    static QVariant dateAdd(const QString& part, const QVariant& number, const QVariant& date);
+    static QVariant dateDiff(const QString& part, const QVariant& from, const QVariant& to);
+
 private:
-    QString rewriteCode(const QString& code, bool* topSeen, QString* topCount) const;
     QString m_main;
 };
 

@@ -82,7 +82,7 @@ void TestDbLayer::dialect_data()
     QTest::newRow("getdate") << "insert into t values (getdate())" << "insert into t values (datetime('now','localtime'))";
     QTest::newRow("delete") << "DELETE STATION..t where a=1" << "DELETE FROM STATION.t where a=1";
     QTest::newRow("delete from kept") << "delete from t" << "delete from t";
-    QTest::newRow("top") << "select top 1 * from t order by a" << "SELECT * from t order by a LIMIT 1";
+    QTest::newRow("top") << "select top 1 * from t order by a" << "select * from t order by a LIMIT 1";
     QTest::newRow("literal untouched") << "select 'STATION..x isnull( getdate()' from t"
                                        << "select 'STATION..x isnull( getdate()' from t";
     QTest::newRow("doubled quote") << "select 'it''s STATION..x' , a..b" << "select 'it''s STATION..x' , a.b";
