@@ -1,11 +1,11 @@
 // tarquel: the dialysis unit's workstation program.
 #include "hisdb/EmbeddedDatabases.h"
-#include "platform/components/PasswordHash.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/TarquelApplication.h"
 #include "receivables/DeletionPassword.h"
 #include "shell/Global.h"
+#include "shell/Startup.h"
 #include "shell/frmMain.h"
 #include <QCommandLineParser>
 #include <QDir>
@@ -37,42 +37,44 @@ static QString readSecretLine(const QString& prompt)
     return line;
 }
 
-static int setPassword(const QString& dataDir, const QString& employee)
+// The password command and the help work without a display.
+static bool consoleOnly(int argc, char** argv)
 {
-    auto conn = hisdb::openEmbedded(dataDir);
-    db::Recordset rs = conn->Execute(
-        QStringLiteral("SELECT EMPLOYEEID FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ?"), { employee.trimmed() });
-    if (rs.EOF_()) {
-        fprintf(stderr, "No employee %s in the employee master.\n", qPrintable(employee));
-        return 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a.startsWith("--set-password") || a.startsWith("--set-deletion-password") || a == "--help" || a == "-h" || a == "-?")
+            return true;
     }
-    const QString pw = readSecretLine(QStringLiteral("New password for %1: ").arg(employee));
-    if (pw.isEmpty()) {
-        fprintf(stderr, "An empty password is not set.\n");
-        return 1;
-    }
-    conn->Execute(QStringLiteral("UPDATE PASSWORD..tbPasswordMaster SET PasswordHash = ? WHERE EMPLOYEEID = ?"),
-                  { components::hashPassword(pw), employee.trimmed() });
-    fprintf(stderr, "Password set for %s.\n", qPrintable(employee));
-    return 0;
+    return false;
 }
 
 static int setDeletionPassword(const QString& dataDir)
 {
-    auto conn = hisdb::openEmbedded(dataDir);
-    const QString pw = readSecretLine(QStringLiteral("New deletion password: "));
-    if (pw.isEmpty()) {
-        fprintf(stderr, "An empty password is not set.\n");
+    try {
+        // like --set-password: an existing, filled folder only; nothing is created
+        hisdb::checkDatabaseFiles(dataDir);
+        auto conn = hisdb::openEmbedded(dataDir);
+        const QString pw = readSecretLine(QStringLiteral("New deletion password: "));
+        if (pw.trimmed().isEmpty()) {
+            fprintf(stderr, "An empty or blank password is not set.\n");
+            return 1;
+        }
+        DeletionPassword::Set(*conn, pw);
+        fprintf(stderr, "Deletion password set.\n");
+        return 0;
+    } catch (const db::DbError& e) {
+        fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;
     }
-    DeletionPassword::Set(*conn, pw);
-    fprintf(stderr, "Deletion password set.\n");
-    return 0;
 }
 
 int main(int argc, char** argv)
 {
-    ui::TarquelApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (consoleOnly(argc, argv))
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<ui::TarquelApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarquel"));
     QCoreApplication::setOrganizationName(QStringLiteral("tarquel"));
 
@@ -87,38 +89,36 @@ int main(int argc, char** argv)
     QCommandLineOption deletionPwOpt(QStringLiteral("set-deletion-password"),
                                      QStringLiteral("Set the unit's deletion password (read from the terminal)."));
     parser.addOptions({ dataOpt, demoOpt, pwOpt, deletionPwOpt });
-    parser.process(app);
+    parser.process(*app);
 
     const QString dataDir = parser.isSet(dataOpt)
         ? QFileInfo(parser.value(dataOpt)).absoluteFilePath()
         : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 
-    try {
-        if (parser.isSet(pwOpt))
-            return setPassword(dataDir, parser.value(pwOpt));
-        if (parser.isSet(deletionPwOpt))
-            return setDeletionPassword(dataDir);
-
-        const bool fresh = hisdb::ensureSchema(dataDir);
-        if (fresh && parser.isSet(demoOpt)) {
-            auto conn = hisdb::openEmbedded(dataDir);
-            hisdb::seedDemoData(*conn);
-            fprintf(stderr, "Demo data created in %s. Log in as %s, password %s.\n", qPrintable(dataDir),
-                    hisdb::kDemoEmployee, hisdb::kDemoPassword);
-        }
-    } catch (const db::DbError& e) {
-        fprintf(stderr, "%s\n", qPrintable(e.description()));
-        return 1;
+    if (parser.isSet(pwOpt)) {
+        // On a terminal the password is asked twice, without echo; piped in, once.
+        return Startup::SetPassword(dataDir, parser.value(pwOpt), readSecretLine, isatty(STDIN_FILENO) != 0);
     }
+    if (parser.isSet(deletionPwOpt))
+        return setDeletionPassword(dataDir);
+    }
+
+    Startup::Options start;
+    start.dataDir = dataDir;
+    start.dataGiven = parser.isSet(dataOpt);
+    start.demo = parser.isSet(demoOpt);
+    start.display = Startup::HasDisplay();
+    if (!Startup::PrepareDataFolder(start))
+        return 1;
 
     // The main window's loading is the start-up: the log-in, the settings and the
     // components. The program ends when it does not come through.
     Global::DataFolder = dataDir;
     int rc = 0;
     if (frmMain* w = frmMain::Start()) {
-        QObject::connect(w, &frmMain::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(w, &frmMain::unloaded, app.get(), &QCoreApplication::quit, Qt::QueuedConnection);
         w->showMaximized();
-        rc = app.exec();
+        rc = app->exec();
     }
     ui::Forms::unloadAll();
     Global::ReleaseSession();

@@ -20,15 +20,14 @@ void seedCore(db::Connection& c)
         { "1003", "Ana", "Lim", "Garcia", "ALG", false },
         { "9001", "Elena", "Diaz", "Ramos", "EDR", true },
     };
-    // One hash for the demo nurses keeps creating a demo folder quick.
-    const QString nurseHash = components::hashPassword(QString::fromLatin1(hisdb::kDemoPassword));
-    const QString supervisorHash = components::hashPassword(QStringLiteral("super123"));
+    // Every hash is made with its own salt: no two employees share a hash string.
     for (const E& e : employees) {
+        const QString password = e.sup ? QStringLiteral("super123") : QString::fromLatin1(hisdb::kDemoPassword);
         c.Execute(QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, MiddleName, LastName, "
                                  "Initial, PasswordHash, IsSupervisor, SettingsHash) VALUES (?,?,?,?,?,?,?,?)"),
                   { QString::fromLatin1(e.id), QString::fromLatin1(e.first), QString::fromLatin1(e.middle),
-                    QString::fromLatin1(e.last), QString::fromLatin1(e.ini), e.sup ? supervisorHash : nurseHash,
-                    e.sup ? 1 : 0, e.sup ? supervisorHash : QVariant() });
+                    QString::fromLatin1(e.last), QString::fromLatin1(e.ini), components::hashPassword(password),
+                    e.sup ? 1 : 0, e.sup ? QVariant(components::hashPassword(password)) : QVariant() });
     }
 }
 

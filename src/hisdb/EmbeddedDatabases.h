@@ -12,13 +12,49 @@ namespace hisdb {
 QStringList databaseNames();              // Velmora first, then the attached ones
 QString databaseFile(const QString& dataDir, const QString& dbName);
 
-// Creates missing files and applies every schema migration not yet applied
-// (each file records what it has in its table schema_version). Returns true when
-// the folder had no databases before.
+// How a data folder may be prepared. A folder is filled (schema only) only when it
+// is empty; an existing folder that lacks one of its database files, or holds an
+// empty or unreadable one, is refused with an error naming the file and nothing is
+// created or changed. The one exception is a database file that a newer version
+// of the program adds to the set: its migrations create it, and a note says so.
+struct FolderOptions {
+    bool createFolder = false; // a missing folder is created (else: "No data folder at ...")
+    bool fillEmpty = true;     // an empty folder gets the schema (else it is an error)
+    // The database files and the first set of them (files every folder has had
+    // from its start); a file outside the first set that the folder has never had
+    // is the newer version's addition. Empty: databaseNames().
+    QStringList databases;
+    QStringList firstSet;
+};
+struct FolderResult {
+    bool filled = false; // the folder was empty and has been given the schema
+    QStringList notes;   // what was created in an existing folder, for the user
+};
+FolderResult prepareDataFolder(const QString& dataDir, const FolderOptions& options = {});
+
+// Checks a folder's database files without changing anything; throws db::DbError
+// naming the first file that is missing, empty or unreadable.
+void checkDatabaseFiles(const QString& dataDir, const FolderOptions& options = {});
+
+// Creates the folder when missing, fills it when empty and applies every schema
+// migration not yet applied (each file records what it has in its table
+// schema_version). Returns true when the folder had no databases before.
 bool ensureSchema(const QString& dataDir);
 
-// Opens the program's connection on a data folder (schema ensured first).
+// Opens the program's connection on a data folder: an empty folder is filled
+// first, an existing one checked and brought up to date (prepareDataFolder).
 std::unique_ptr<db::Connection> openEmbedded(const QString& dataDir);
+
+// A crash can leave super-journals (`Velmora.db-mj...`) of multi-file transactions
+// that nothing removes. One is stale when no journal of the set still names it
+// (no rollback needs it); those are removed. Returns how many were.
+int removeStaleSuperJournals(const QString& dataDir);
+
+// SQLite's locking is not reliable on a network file system: true (and the file
+// system's name) when `path` lies on one.
+bool onNetworkFileSystem(const QString& path, QString* fileSystem = nullptr);
+// The classification behind it, by statfs's f_type.
+bool isNetworkFileSystemType(quint64 type, QString* name = nullptr);
 
 // Demo data: seeders registered by each area run in order, in one transaction,
 // when a data folder is created with --demo.

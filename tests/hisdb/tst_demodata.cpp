@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include <QRegularExpression>
+#include "platform/components/PasswordHash.h"
+#include <QSet>
 #include <QTest>
 
 using namespace testsupport;
@@ -22,6 +24,7 @@ private Q_SLOTS:
     void outPatientsCoverTheCases();
     void lastNamePrefixSearchUsesTheIndex();
     void demoDataIsTheSameEveryTime();
+    void everyHashHasItsOwnSalt();
 
 private:
     int count(const QString& sql, const QVariantList& params = {}) { return m_db->scalar(sql, params).toInt(); }
@@ -213,6 +216,28 @@ void TestDemoData::demoDataIsTheSameEveryTime()
 {
     TestDb other(true);
     QCOMPARE(dump(other.conn()), dump(m_db->conn()));
+}
+
+void TestDemoData::everyHashHasItsOwnSalt()
+{
+    db::Recordset rs = m_db->conn().Execute(
+        QStringLiteral("SELECT EMPLOYEEID, PasswordHash, SettingsHash, IsSupervisor FROM PASSWORD..tbPasswordMaster"));
+    QSet<QString> hashes;
+    int count = 0;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const bool supervisor = rs.Bool(QStringLiteral("IsSupervisor"));
+        const QString password = supervisor ? QStringLiteral("super123") : QString::fromLatin1(hisdb::kDemoPassword);
+        QStringList own{ rs.Text(QStringLiteral("PasswordHash")) };
+        if (supervisor)
+            own << rs.Text(QStringLiteral("SettingsHash"));
+        for (const QString& h : own) {
+            QVERIFY2(components::verifyPassword(h, password), qPrintable(rs.Text(QStringLiteral("EMPLOYEEID"))));
+            hashes.insert(h);
+            ++count;
+        }
+    }
+    QVERIFY(count >= 4);
+    QCOMPARE(hashes.size(), count);
 }
 
 QTEST_MAIN(TestDemoData)

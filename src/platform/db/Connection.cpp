@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "Odbc.h"
 #include "ProcRegistry.h"
+#include "WriteLock.h"
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -58,6 +59,8 @@ Connection::~Connection()
         if (m_inTrans) {
             QSqlQuery q(m_db);
             q.exec(QStringLiteral("ROLLBACK"));
+            if (m_writeLock)
+                m_writeLock->unlock();
         }
         m_db.close();
     }
@@ -81,6 +84,7 @@ std::unique_ptr<Connection> Connection::openSqlite(const QString& mainFile,
     c->m_dialect = SqlDialect(mainDatabaseName);
     c->m_dataDir = QFileInfo(mainFile).absolutePath();
     c->m_connectionString = QStringLiteral("Provider=SQLite;Data Source=%1").arg(QFileInfo(mainFile).absoluteFilePath());
+    c->m_writeLock = std::make_unique<WriteLock>(c->m_dataDir);
     c->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->m_name);
     c->m_db.setDatabaseName(mainFile);
     if (!c->m_db.open())
@@ -138,6 +142,8 @@ void* Connection::sqliteHandle() const
         return *static_cast<sqlite3* const*>(v.constData());
     return nullptr;
 }
+
+int Connection::busyWaitMs() const { return m_commandTimeout > 0 ? m_commandTimeout * 1000 : -1; }
 
 void Connection::setCommandTimeout(int seconds)
 {
@@ -318,6 +324,16 @@ Recordset Connection::runSqlite(sqlite3* h, const QString& sql, const QVariantLi
             return {};
     }
     sqlite3_stmt* st = entry.stmt;
+    // A write outside a transaction waits for the folder's writer lock like a
+    // transaction does (see WriteLock).
+    struct Held {
+        WriteLock* lock = nullptr;
+        ~Held() { if (lock) lock->unlock(); }
+    } held;
+    if (!m_inTrans && m_writeLock && !sqlite3_stmt_readonly(st)) {
+        m_writeLock->lock(busyWaitMs());
+        held.lock = m_writeLock.get();
+    }
     const int wanted = sqlite3_bind_parameter_count(st);
     if (params.size() != wanted)
         throw DbError(QStringLiteral("Parameter count mismatch: the statement takes %1 values, %2 given.")
@@ -478,9 +494,23 @@ void Connection::BeginTrans()
 {
     if (m_inTrans)
         throw DbError(QStringLiteral("A transaction is already open on this connection."));
-    // IMMEDIATE takes the write lock at once, so two workstations never deadlock
-    // upgrading a read lock; the busy timeout makes the second one wait.
-    run(m_kind == Kind::Embedded ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN TRANSACTION"), {});
+    if (m_kind != Kind::Embedded) {
+        run(QStringLiteral("BEGIN TRANSACTION"), {});
+        m_inTrans = true;
+        return;
+    }
+    // The folder's writer lock makes a second workstation wait for this one; the
+    // transaction itself is deferred, so SQLite locks, journals and syncs only the
+    // files it reads or changes (an IMMEDIATE one would lock all nine).
+    if (m_writeLock)
+        m_writeLock->lock(busyWaitMs());
+    try {
+        run(QStringLiteral("BEGIN"), {});
+    } catch (...) {
+        if (m_writeLock)
+            m_writeLock->unlock();
+        throw;
+    }
     m_inTrans = true;
 }
 
@@ -490,6 +520,8 @@ void Connection::CommitTrans()
         throw DbError(QStringLiteral("No transaction is open."));
     run(m_kind == Kind::Embedded ? QStringLiteral("COMMIT") : QStringLiteral("COMMIT TRANSACTION"), {});
     m_inTrans = false;
+    if (m_writeLock)
+        m_writeLock->unlock();
 }
 
 void Connection::RollbackTrans()
@@ -497,6 +529,10 @@ void Connection::RollbackTrans()
     if (!m_inTrans)
         return;
     m_inTrans = false;
+    struct Release {
+        WriteLock* lock;
+        ~Release() { if (lock) lock->unlock(); }
+    } release{ m_writeLock.get() };
     run(m_kind == Kind::Embedded ? QStringLiteral("ROLLBACK") : QStringLiteral("ROLLBACK TRANSACTION"), {});
 }
 

@@ -14,6 +14,7 @@ struct sqlite3;
 
 namespace db {
 
+class WriteLock;
 enum class CursorLocation { Server = 2, Client = 3 };
 
 // The program's one database connection (the stand-in for the ADO connection).
@@ -81,6 +82,7 @@ private:
     Recordset runSqlite(sqlite3* h, const QString& sql, const QVariantList& params);
     Recordset callOdbc(const SpCall& call);
     void registerFunctions();
+    int busyWaitMs() const;
 
     Kind m_kind;
     QSqlDatabase m_db;
@@ -96,6 +98,7 @@ private:
     // rewritten text and their prepared form are kept (embedded backend).
     mutable QHash<QString, QString> m_translations;
     std::unique_ptr<StatementCache> m_statements;
+    std::unique_ptr<WriteLock> m_writeLock; // embedded only
 };
 
 } // namespace db

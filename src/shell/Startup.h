@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// What the program does with its data folder before the log-in, and the
+// password command. Errors go to standard error and, when there is a display, to
+// a message box as well.
+namespace Startup {
+
+struct Options {
+    QString dataDir;
+    bool dataGiven = false; // --data: a folder that does not exist is an error (unless --demo)
+    bool demo = false;      // --demo: an empty or new folder gets the demo data
+    bool display = false;   // messages are shown in a box as well
+};
+
+// A missing folder is created only for --demo and for the default folder; an
+// empty one is filled (the demo data with --demo); an existing one is checked and
+// brought up to date, leftover super-journals are removed, and a folder on a
+// network file system is warned about. Returns false after reporting the error.
+bool PrepareDataFolder(const Options& o);
+
+void ReportError(const QString& text, bool display);
+void ReportWarning(const QString& text, bool display);
+// Whether message boxes can be seen: a widget application on a real display.
+bool HasDisplay();
+
+// --set-password: `readSecret(prompt)` gives one entry (no echo on a terminal);
+// `confirm` asks for it twice. Blank and empty passwords are refused; nothing is
+// created. Returns the exit code; the outcome goes to standard error.
+int SetPassword(const QString& dataDir, const QString& employee,
+                const std::function<QString(const QString& prompt)>& readSecret, bool confirm);
+
+} // namespace Startup
