@@ -64,6 +64,8 @@ static const QString& decoyHash()
     return h;
 }
 
+void CurrentUser::PrepareDecoy() { decoyHash(); }
+
 bool CurrentUser::VerifyEmployee(db::Connection& conn, const QString& employeeCode, const QString& password,
                                  Employee* out)
 {

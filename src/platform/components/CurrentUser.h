@@ -56,6 +56,10 @@ public:
     };
     // Checks an employee's password on `conn`. An unknown employee costs the same
     // time as a wrong password, so the answer does not tell which it was.
+    // Makes the hash that an unknown employee's password is checked against, so
+    // that the first attempt of a run costs the same for an unknown employee as
+    // for a wrong password (the log-in dialog does it before any attempt).
+    static void PrepareDecoy();
     static bool VerifyEmployee(db::Connection& conn, const QString& employeeCode, const QString& password,
                                Employee* out);
     // Starts the session of an employee whose password has been checked.

@@ -2,6 +2,7 @@
 #include "CurrentUser.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Odbc.h"
 #include "platform/ui/MsgBox.h"
 #include <QFormLayout>
 #include <QGroupBox>
@@ -13,6 +14,11 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace components {
 
@@ -20,6 +26,40 @@ static const char* kTitle = "Log In";
 
 // Only the choice and the connection string are kept; never a user or password.
 static QSettings savedChoice() { return QSettings(QStringLiteral("tarquel"), QStringLiteral("login")); }
+
+QString LoginDialog::SettingsFile() { return savedChoice().fileName(); }
+
+// The file is made readable by its owner only before anything is written to it
+// (the settings are rewritten in place of it with its permissions).
+static void ownerOnly(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void LoginDialog::SaveChoice(bool useServer, const QString& connectionString)
+{
+    QSettings s = savedChoice();
+    ownerOnly(s.fileName());
+    s.setValue(QStringLiteral("UseServer"), useServer);
+    if (useServer)
+        s.setValue(QStringLiteral("OdbcConnectionString"), db::odbc::savedConnectionString(connectionString));
+    s.sync();
+    QFile::setPermissions(s.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QString LoginDialog::SavedConnectionString()
+{
+    QSettings s = savedChoice();
+    const QString stored = s.value(QStringLiteral("OdbcConnectionString")).toString();
+    const QString clean = db::odbc::savedConnectionString(stored);
+    if (clean != stored) // kept by an older version with its credentials
+        SaveChoice(s.value(QStringLiteral("UseServer"), false).toBool(), clean);
+    return clean;
+}
 
 LoginDialog::LoginDialog(CurrentUser* user, QWidget* parent) : QDialog(parent), m_user(user)
 {
@@ -100,8 +140,9 @@ LoginDialog::LoginDialog(CurrentUser* user, QWidget* parent) : QDialog(parent), 
     lay->addLayout(body);
     setMinimumWidth(520);
 
+    CurrentUser::PrepareDecoy();
     QSettings s = savedChoice();
-    txtConnectionString->setText(s.value(QStringLiteral("OdbcConnectionString")).toString());
+    txtConnectionString->setText(SavedConnectionString());
     const bool server0 = s.value(QStringLiteral("UseServer"), false).toBool() && !txtConnectionString->text().isEmpty();
     (server0 ? optServer : optEmbedded)->setChecked(true);
     optEmbedded->setEnabled(!user->DataFolder().isEmpty());
@@ -219,10 +260,7 @@ void LoginDialog::cmdOK_Click()
         database = QStringLiteral("VELMORA");
     m_user->BeginSession(std::move(conn), who, serverName, database, userId);
 
-    QSettings s = savedChoice();
-    s.setValue(QStringLiteral("UseServer"), server);
-    if (server)
-        s.setValue(QStringLiteral("OdbcConnectionString"), cs);
+    SaveChoice(server, cs);
     clearSecrets();
     accept();
 }

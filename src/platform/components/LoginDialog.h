@@ -39,6 +39,12 @@ public:
     QPushButton* cmdOK;
     QPushButton* cmdCancel;
 
+    // The choice of database kept between runs: the connection string without
+    // credentials, in a settings file only its owner can read.
+    static void SaveChoice(bool useServer, const QString& connectionString);
+    static QString SavedConnectionString();
+    static QString SettingsFile();
+
 public Q_SLOTS:
     void cmdOK_Click();
     void cmdCancel_Click();

@@ -1,8 +1,14 @@
 #include "PasswordHash.h"
 #include <sodium.h>
+#include <atomic>
 #include <stdexcept>
 
 namespace components {
+
+static std::atomic<int> g_made{ 0 };
+static std::atomic<int> g_checked{ 0 };
+
+HashWork hashWork() { return { g_made.load(), g_checked.load() }; }
 
 static void initSodium()
 {
@@ -16,6 +22,7 @@ QString hashPassword(const QString& password)
     initSodium();
     QByteArray pw = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
+    ++g_made;
     const int rc = crypto_pwhash_str(out, pw.constData(), quint64(pw.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                      crypto_pwhash_MEMLIMIT_INTERACTIVE);
     sodium_memzero(pw.data(), size_t(pw.size()));
@@ -31,6 +38,7 @@ bool verifyPassword(const QString& hash, const QString& password)
         return false;
     const QByteArray h = hash.toLatin1();
     QByteArray pw = password.toUtf8();
+    ++g_checked;
     const bool ok = crypto_pwhash_str_verify(h.constData(), pw.constData(), quint64(pw.size())) == 0;
     sodium_memzero(pw.data(), size_t(pw.size()));
     return ok;

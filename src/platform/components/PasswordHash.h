@@ -8,4 +8,12 @@ namespace components {
 QString hashPassword(const QString& password);
 bool verifyPassword(const QString& hash, const QString& password);
 
+// How many hashes have been made and checked in this run: the log-in's paths are
+// compared by their work.
+struct HashWork {
+    int made = 0;
+    int checked = 0;
+};
+HashWork hashWork();
+
 } // namespace components

@@ -22,7 +22,23 @@ QList<QPair<QString, QString>> parseConnectionString(const QString& text)
         while (i < n && text[i] == ' ')
             ++i;
         QString value;
-        if (i < n && text[i] == '{') {
+        if (i < n && (text[i] == '"' || text[i] == '\'')) { // ADO's quoted value: a doubled quote is one
+            const QChar q = text[i++];
+            while (i < n) {
+                if (text[i] == q) {
+                    if (i + 1 < n && text[i + 1] == q) {
+                        value += q;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += text[i++];
+            }
+            while (i < n && text[i] != ';')
+                ++i;
+        } else if (i < n && text[i] == '{') {
             ++i;
             while (i < n) {
                 if (text[i] == '}') {
@@ -83,6 +99,7 @@ static bool isUserKey(const QString& k)
     return k.compare(QLatin1String("UID"), Qt::CaseInsensitive) == 0
         || k.compare(QLatin1String("User ID"), Qt::CaseInsensitive) == 0
         || k.compare(QLatin1String("User"), Qt::CaseInsensitive) == 0
+        || k.compare(QLatin1String("UserID"), Qt::CaseInsensitive) == 0
         || k.compare(QLatin1String("Username"), Qt::CaseInsensitive) == 0;
 }
 
@@ -90,7 +107,8 @@ static bool isPasswordKey(const QString& k)
 {
     return k.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0
         || k.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0
-        || k.compare(QLatin1String("Pass"), Qt::CaseInsensitive) == 0;
+        || k.compare(QLatin1String("Pass"), Qt::CaseInsensitive) == 0
+        || k.compare(QLatin1String("Pwd"), Qt::CaseInsensitive) == 0;
 }
 
 QString withoutCredentials(const QString& connectionString, Credentials* found)
@@ -107,6 +125,21 @@ QString withoutCredentials(const QString& connectionString, Credentials* found)
             kept.append(p);
         }
     }
+    return composeConnectionString(kept);
+}
+
+static bool isTrustKey(const QString& k)
+{
+    return k.compare(QLatin1String("Trusted_Connection"), Qt::CaseInsensitive) == 0
+        || k.compare(QLatin1String("Integrated Security"), Qt::CaseInsensitive) == 0;
+}
+
+QString savedConnectionString(const QString& connectionString)
+{
+    QList<QPair<QString, QString>> kept;
+    for (const auto& p : parseConnectionString(withoutCredentials(connectionString)))
+        if (!isTrustKey(p.first))
+            kept.append(p);
     return composeConnectionString(kept);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/components/LoginDialog.h"
 #include "platform/components/PasswordHash.h"
 #include "platform/components/SettingsPasswordDialog.h"
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QGroupBox>
@@ -21,6 +22,7 @@ class TestLogin : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void firstUnknownEmployeeCostsWhatAWrongPasswordCosts();
     void signsIn();
     void refusesBadCredentials_data();
     void refusesBadCredentials();
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void serverPasswordIsNeverHandedOut();
     void databaseChoiceIsClosedByDefault_data();
     void databaseChoiceIsClosedByDefault();
+    void savedChoiceHoldsNoCredentials_data();
+    void savedChoiceHoldsNoCredentials();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -41,6 +45,39 @@ void TestLogin::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true); // the saved choice of database goes to a test folder
     m_db = std::make_unique<TestDb>(true);
+}
+
+// Runs first: the first attempt of the run is the one that used to make the decoy.
+void TestLogin::firstUnknownEmployeeCostsWhatAWrongPasswordCosts()
+{
+    CurrentUser user;
+    user.DataFolder(m_db->dir());
+    components::HashWork unknown, wrong;
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+        auto* dlg = qobject_cast<components::LoginDialog*>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        auto attempt = [&](const QString& employee, const QString& password) {
+            const components::HashWork before = components::hashWork();
+            dlg->txtEmployeeID->setText(employee);
+            dlg->txtPassword->setText(password);
+            dlg->cmdOK->click();
+            const components::HashWork after = components::hashWork();
+            return components::HashWork{ after.made - before.made, after.checked - before.checked };
+        };
+        unknown = attempt(QStringLiteral("7777"), QStringLiteral("whatever1"));
+        wrong = attempt(QStringLiteral("1001"), QStringLiteral("whatever1"));
+        dlg->cmdCancel->click();
+        return int(QDialog::Rejected);
+    });
+    MessageScript messages;
+    messages.acceptAll();
+    user.ShowMain();
+    QCOMPARE(unknown.made, wrong.made);
+    QCOMPARE(unknown.checked, wrong.checked);
+    QCOMPARE(unknown.made, 0);
+    QCOMPARE(unknown.checked, 1);
 }
 
 void TestLogin::signsIn()
@@ -260,6 +297,39 @@ void TestLogin::serverPasswordIsNeverHandedOut()
                                                        "WHERE EMPLOYEEID = '1001'")).toString();
     QVERIFY(!stored.contains(QStringLiteral("nurse123")));
     QVERIFY(components::verifyPassword(stored, QStringLiteral("nurse123")));
+}
+
+void TestLogin::savedChoiceHoldsNoCredentials_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    const QString base = QStringLiteral("DRIVER={FreeTDS};SERVER=dbhost;DATABASE=VELMORA");
+    QTest::newRow("UID and PWD") << base + ";UID=nurse;PWD=Secr3t-1" << base;
+    QTest::newRow("lower case") << base + ";uid=nurse;pwd=Secr3t-1" << base;
+    QTest::newRow("User ID and Password") << "User ID=nurse;Password=Secr3t-1;" + base << base;
+    QTest::newRow("in braces") << base + ";PWD={Secr3t-1;x=y}" << base;
+    QTest::newRow("in double quotes") << base + ";Password=\"Secr3t-1;x\";User ID=\"nurse\"" << base;
+    QTest::newRow("in single quotes") << base + ";pwd='Secr3t-1'" << base;
+    QTest::newRow("Trusted_Connection") << base + ";Trusted_Connection=yes" << base;
+    QTest::newRow("none") << base << base;
+}
+
+void TestLogin::savedChoiceHoldsNoCredentials()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    const QString file = components::LoginDialog::SettingsFile();
+    QFile::remove(file);
+    components::LoginDialog::SaveChoice(true, typed);
+    QCOMPARE(components::LoginDialog::SavedConnectionString(), saved);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    for (const char* secret : { "Secr3t", "nurse", "Trusted", "yes" })
+        QVERIFY2(!text.contains(secret), text.constData());
+    QCOMPARE(f.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                 | QFileDevice::WriteUser),
+             QFileDevice::Permissions());
 }
 
 QTEST_MAIN(TestLogin)

@@ -37,6 +37,8 @@ void TestOdbc::parse_data()
     QTest::newRow("driver with blanks") << "Driver={ODBC Driver 18 for SQL Server};Server=tcp:db,1433"
                                         << Pairs{ { "Driver", "ODBC Driver 18 for SQL Server" },
                                                   { "Server", "tcp:db,1433" } };
+    QTest::newRow("ADO quotes keep ; and doubled quotes") << "PWD=\"a;b\"\"c\";UID='x;y'"
+                                                         << Pairs{ { "PWD", "a;b\"c" }, { "UID", "x;y" } };
     QTest::newRow("key without value skipped") << "Trusted;Server=db" << Pairs{ { "Server", "db" } };
     QTest::newRow("empty") << "" << Pairs{};
 }
