@@ -250,7 +250,7 @@ Recordset Connection::run(const QString& sql, const QVariantList& params)
     if (!q.prepare(sql))
         throw DbError(errorText(q.lastError()));
     for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params[i]);
+        q.bindValue(i, odbc::boundValue(params[i]));
     if (!q.exec())
         throw DbError(errorText(q.lastError()));
     Recordset shape;
@@ -463,10 +463,7 @@ Recordset Connection::Execute(const SpCall& call)
 
 Recordset Connection::callOdbc(const SpCall& call)
 {
-    QVariantList params;
-    for (const QString& v : call.values)
-        params << v;
-    return run(odbc::callStatement(call), params);
+    return run(odbc::callStatement(call), odbc::callValues(call));
 }
 
 Recordset Connection::Execute(const QString& sql, const QVariantList& params)

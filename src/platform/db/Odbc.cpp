@@ -152,3 +152,23 @@ QString callStatement(const SpCall& call)
 }
 
 } // namespace db::odbc
+
+namespace db::odbc {
+
+QVariant boundValue(const QVariant& v)
+{
+    if (!v.isNull() && v.typeId() == QMetaType::QString && v.toString().isNull())
+        return QVariant(QString(QLatin1String("")));
+    return v;
+}
+
+QVariantList callValues(const SpCall& call)
+{
+    QVariantList params;
+    params.reserve(call.values.size());
+    for (const QString& v : call.values)
+        params << v;
+    return params;
+}
+
+} // namespace db::odbc

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVariantList>
 
 namespace db::odbc {
 
@@ -31,5 +32,10 @@ QString savedConnectionString(const QString& connectionString);
 
 // `EXEC name ?,?,...`: one placeholder per value, values bound in order.
 QString callStatement(const SpCall& call);
+// A value as it is bound: a blank text stays a blank text (Qt's ODBC driver would
+// send an empty QString that was never set as NULL); only a null value is NULL.
+QVariant boundValue(const QVariant& v);
+// The values bound to it, in order.
+QVariantList callValues(const SpCall& call);
 
 } // namespace db::odbc
