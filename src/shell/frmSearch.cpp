@@ -1,4 +1,5 @@
 #include "frmSearch.h"
+#include "platform/db/ServerText.h"
 #include "Global.h"
 #include "platform/components/KeyPress.h"
 #include "platform/db/Connection.h"
@@ -13,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -51,6 +53,12 @@ BoundText bindPlaceholders(const QString& query, const QString& criteria)
                 value += query[j++];
             }
             if (closed && value.contains(kPlaceholder)) {
+                // A pattern declared with ESCAPE '\' takes what the user typed
+                // literally: the typed %, _ and \ match only themselves.
+                static const QRegularExpression escape(QStringLiteral(R"(^\s*ESCAPE\s*'\\')"),
+                                                       QRegularExpression::CaseInsensitiveOption);
+                const bool literal = escape.match(QStringView(query).mid(j)).hasMatch();
+                const QString typed = literal ? db::likeLiteral(criteria) : criteria;
                 // N'...' prefix of a literal goes with it
                 if (out.sql.endsWith('N') || out.sql.endsWith('n')) {
                     const QString before = out.sql.left(out.sql.size() - 1);
@@ -58,7 +66,7 @@ BoundText bindPlaceholders(const QString& query, const QString& criteria)
                         out.sql.chop(1);
                 }
                 out.sql += '?';
-                out.params << QString(value).replace(kPlaceholder, criteria);
+                out.params << QString(value).replace(kPlaceholder, typed);
             } else {
                 out.sql += query.mid(i, j - i);
             }

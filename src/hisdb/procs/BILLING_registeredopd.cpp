@@ -36,7 +36,7 @@ TQ_PROC("BILLING..spGlobal_RegisteredOPD")
     const bool currentOnly = db::argAt(args, 0).trimmed() == QLatin1String("1");
     const QString by = db::argAt(args, 1).trimmed();
     if (by != QLatin1String("0") && by != QLatin1String("1"))
-        throw db::DbError(QStringLiteral("spGlobal_RegisteredOPD: unknown search field '%1'.").arg(by));
+        throw db::DbError(QStringLiteral("spGlobal_RegisteredOPD: unknown search field '%1'.").arg(hisdb::quotedValue(by)));
     const QString text = hisdb::withoutTrailingBlanks(db::argAt(args, 2));
     const QString where = by == QLatin1String("1") ? QStringLiteral("o.IdNum LIKE ? ESCAPE '\\'")
                                                    : QStringLiteral("m.LastName LIKE ? ESCAPE '\\'");

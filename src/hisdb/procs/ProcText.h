@@ -11,6 +11,13 @@ using db::likeLiteral;
 using db::likePrefix;
 using db::withoutTrailingBlanks;
 
+// A value as an error message quotes it: at most its first 80 characters.
+inline QString quotedValue(const QString& value)
+{
+    constexpr int kMax = 80;
+    return value.size() <= kMax ? value : value.left(kMax) + QStringLiteral("...");
+}
+
 // A numeric value of a procedure: blank means none (NULL); anything else must
 // read as a number, as the database's own conversion insists.
 inline QVariant numericOrNull(const QString& text, const char* what)
@@ -22,8 +29,19 @@ inline QVariant numericOrNull(const QString& text, const char* what)
     const double v = t.toDouble(&ok);
     if (!ok)
         throw db::DbError(QStringLiteral("Error converting data type varchar to numeric (%1 '%2').")
-                              .arg(QString::fromLatin1(what), text));
+                              .arg(QString::fromLatin1(what), quotedValue(text)));
     return v;
+}
+
+// A required value of a stand-in: blank (or NULL) is refused as the server refuses
+// it, naming the procedure and the value, before anything is changed.
+inline QString requiredValue(const QString& value, const char* procedure, const char* what)
+{
+    const QString t = value.trimmed();
+    if (t.isEmpty())
+        throw db::DbError(QStringLiteral("Procedure %1: the %2 is required and was not given.")
+                              .arg(QLatin1String(procedure), QLatin1String(what)));
+    return value;
 }
 
 } // namespace hisdb

@@ -1,5 +1,6 @@
 // Nursing-station procedures of the request road: the pending check, the exam
 // price, the room check before a save and the cancellation of a pending request.
+#include "ProcText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
@@ -21,7 +22,7 @@ QString isoDateTime(const QString& text, const char* what)
     const QDateTime dt = db::parseDateTimeText(text);
     if (!dt.isValid())
         throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
-                                         "(%1 '%2').").arg(QString::fromLatin1(what), text));
+                                         "(%1 '%2').").arg(QString::fromLatin1(what), hisdb::quotedValue(text)));
     return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 

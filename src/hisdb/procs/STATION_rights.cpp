@@ -1,6 +1,7 @@
 // Stand-ins of the nursing station's user-rights procedures.
 #include "ProcText.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
 #include "platform/db/Recordset.h"
 
@@ -28,10 +29,15 @@ TQ_PROC("STATION..spNurse_SearchNurseUsers")
 // Values: employee, rights list, employee who saves. Replaces the employee's list.
 TQ_PROC("STATION..spNurse_SaveUserRights")
 {
+    // Rights belong to an employee of the master: a blank or unknown code is refused.
+    const QString employee = hisdb::requiredValue(db::argAt(args, 0), "spNurse_SaveUserRights", "employee code").trimmed();
+    if (conn.Execute(QStringLiteral("SELECT 1 FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ?"), { employee }).EOF_())
+        throw db::DbError(QStringLiteral("Procedure spNurse_SaveUserRights: employee '%1' is not in the employee master.")
+                              .arg(hisdb::quotedValue(employee)));
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights, UpdatedBy, UpdatedOn) "
                                 "VALUES (?, ifnull(?, ''), ?, datetime('now','localtime')) "
                                 "ON CONFLICT (EmployeeID) DO UPDATE SET EmployeeRights = excluded.EmployeeRights, "
                                 "UpdatedBy = excluded.UpdatedBy, UpdatedOn = excluded.UpdatedOn"),
-                 { db::argAt(args, 0).trimmed(), db::argAt(args, 1), db::argAt(args, 2).trimmed() });
+                 { employee, db::argAt(args, 1), db::argAt(args, 2).trimmed() });
     return {};
 }

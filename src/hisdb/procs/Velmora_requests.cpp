@@ -15,10 +15,14 @@ TQ_PROC("Velmora..spKidney_AppendKidneyLogBook")
     if (args.size() != 18)
         throw db::DbError(QStringLiteral("Procedure spKidney_AppendKidneyLogBook expects 18 parameters, %1 given.")
                               .arg(args.size()));
+    // The line's keys: a line without them could never be found or served.
+    hisdb::requiredValue(args[1], "spKidney_AppendKidneyLogBook", "admission number (@IdNum)");
+    hisdb::requiredValue(args[3], "spKidney_AppendKidneyLogBook", "item code (@ItemID)");
+    hisdb::requiredValue(args[9], "spKidney_AppendKidneyLogBook", "serving department (@RevenueID)");
     const QDateTime requested = db::parseDateTimeText(args[8]);
     if (!requested.isValid())
         throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
-                                         "('%1').").arg(args[8]));
+                                         "('%1').").arg(hisdb::quotedValue(args[8])));
     conn.Execute(QStringLiteral(
                      "INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, PatientType, ItemID, Amount, Quantity, "
                      "Dosage, SectionCode, RequestDate, RevenueID, DoctorID, Reference, UserID, Remarks, Description, "

@@ -28,5 +28,5 @@ TQ_PROC("Velmora..spKidney_SearchRevenue")
                                            "WHERE RevenueID LIKE ? ESCAPE '\\' OR ItemName LIKE ? ESCAPE '\\' "
                                            "ORDER BY ItemName"),
                             { hisdb::likePrefix(text), hisdb::likePrefix(text) });
-    throw db::DbError(QStringLiteral("spKidney_SearchRevenue: unknown search mode '%1'.").arg(mode));
+    throw db::DbError(QStringLiteral("spKidney_SearchRevenue: unknown search mode '%1'.").arg(hisdb::quotedValue(mode)));
 }

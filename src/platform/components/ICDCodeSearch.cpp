@@ -8,13 +8,20 @@ TQ_COMPONENT(components::ICDCodeSearch, "Pellago.ICDCodeSearch");
 
 namespace components {
 
+// The typed text is taken literally: a % or _ in it is not a wildcard.
+QString ICDCodeSearch::SearchQuery()
+{
+    return QStringLiteral("SELECT Description AS [DIAGNOSIS], ICDCode AS [ICD CODE] FROM BUILD_FILE..tbCoICD10 "
+                          "WHERE Description LIKE '##%' ESCAPE '\\' OR ICDCode LIKE '##%' ESCAPE '\\' "
+                          "ORDER BY Description");
+}
+
 bool ICDCodeSearch::ValidateICDCode()
 {
     std::unique_ptr<frmSearch> picker(new frmSearch());
     picker->setObjectName(QStringLiteral("frmSearchICD"));
     picker->setSearchCaption(QStringLiteral("ICD 10 Diagnosis Codes"));
-    picker->setQuery(QStringLiteral("SELECT Description AS [DIAGNOSIS], ICDCode AS [ICD CODE] FROM BUILD_FILE..tbCoICD10 "
-                                    "WHERE Description LIKE '##%' OR ICDCode LIKE '##%' ORDER BY Description"));
+    picker->setQuery(SearchQuery());
     picker->setCriteria(QString());
     picker->Show();
     if (!picker->Valid())

@@ -21,6 +21,8 @@ public:
     // picked; it is then in ICDCode and ICDDescription.
     bool ValidateICDCode();
     QString ICDCode() const { return m_code; }
+    // The picker's query ("##" stands for what the user types).
+    static QString SearchQuery();
     QString ICDDescription() const { return m_description; }
 
 private:

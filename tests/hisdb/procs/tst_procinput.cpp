@@ -1,0 +1,142 @@
+// Stand-ins refuse bad input as the hospital's procedures do: a clear message,
+// nothing changed, and never more than 80 characters of the bad value quoted.
+// The ICD picker takes what the user types literally.
+#include "TestSupport.h"
+#include "common/RequestLine.h"
+#include "platform/components/ICDCodeSearch.h"
+#include "platform/db/DbError.h"
+#include "shell/frmSearch.h"
+#include <QTest>
+
+using namespace testsupport;
+
+class TestProcInput : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { m_db = std::make_unique<TestDb>(true); }
+    void cleanupTestCase() { m_db.reset(); }
+    void requestLineNeedsItsKeys_data();
+    void requestLineNeedsItsKeys();
+    void rightsNeedAKnownEmployee_data();
+    void rightsNeedAKnownEmployee();
+    void longBadValueIsQuotedShort();
+    void icdPickerTakesTypedTextLiterally_data();
+    void icdPickerTakesTypedTextLiterally();
+
+private:
+    std::unique_ptr<TestDb> m_db;
+};
+
+static RequestLine goodLine()
+{
+    RequestLine l;
+    l.hospitalNumber = "000123";
+    l.admissionNumber = "24000077";
+    l.patientKind = "I";
+    l.itemCode = "12";
+    l.amount = "150";
+    l.requestDateTime = "03/05/2026 10:15:00 AM";
+    l.department = "LB";
+    l.encoder = "1001";
+    l.unitCode = "TQ";
+    l.statFlag = "N";
+    return l;
+}
+
+void TestProcInput::requestLineNeedsItsKeys_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty admission") << "admission" << "" << "admission number (@IdNum) is required";
+    QTest::newRow("blank admission") << "admission" << "   " << "admission number (@IdNum) is required";
+    QTest::newRow("empty item") << "item" << "" << "item code (@ItemID) is required";
+    QTest::newRow("empty department") << "department" << " " << "serving department (@RevenueID) is required";
+}
+
+void TestProcInput::requestLineNeedsItsKeys()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    RequestLine l = goodLine();
+    (field == "admission" ? l.admissionNumber : field == "item" ? l.itemCode : l.department) = value;
+    const QString count = QStringLiteral("SELECT count(*) FROM STATION..tbNurseLogBook");
+    const int before = m_db->scalar(count).toInt();
+    try {
+        m_db->conn().Execute(l.call());
+        QFAIL("a request line without its keys was stored");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.description().contains(message), qPrintable(e.description()));
+        QVERIFY(e.description().contains(QStringLiteral("spKidney_AppendKidneyLogBook")));
+    }
+    QCOMPARE(m_db->scalar(count).toInt(), before);
+    // the same line with its keys is stored
+    m_db->conn().Execute(goodLine().call());
+    QCOMPARE(m_db->scalar(count).toInt(), before + 1);
+}
+
+void TestProcInput::rightsNeedAKnownEmployee_data()
+{
+    QTest::addColumn<QString>("employee");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("blank") << "  " << "employee code is required";
+    QTest::newRow("unknown") << "7777" << "employee '7777' is not in the employee master";
+}
+
+void TestProcInput::rightsNeedAKnownEmployee()
+{
+    QFETCH(QString, employee);
+    QFETCH(QString, message);
+    const QString rows = QStringLiteral("SELECT count(*) FROM STATION..tbNurseUserRights");
+    const int before = m_db->scalar(rows).toInt();
+    try {
+        m_db->conn().Execute(db::SpCall(QStringLiteral("STATION..spNurse_SaveUserRights"),
+                                        { employee, QStringLiteral("|A|B|"), QStringLiteral("9001") }));
+        QFAIL("rights were saved for no employee");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.description().contains(message), qPrintable(e.description()));
+    }
+    QCOMPARE(m_db->scalar(rows).toInt(), before);
+    // a known employee's rights are saved
+    m_db->conn().Execute(db::SpCall(QStringLiteral("STATION..spNurse_SaveUserRights"),
+                                    { QStringLiteral("1002"), QStringLiteral("|A|"), QStringLiteral("9001") }));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = '1002'"))
+                 .toString(),
+             QStringLiteral("|A|"));
+}
+
+void TestProcInput::longBadValueIsQuotedShort()
+{
+    RequestLine l = goodLine();
+    l.amount = QString(80, QLatin1Char('7')) + QString(5000, QLatin1Char('x'));
+    try {
+        m_db->conn().Execute(l.call());
+        QFAIL("a bad amount was stored");
+    } catch (const db::DbError& e) {
+        QVERIFY(e.description().contains(QString(80, QLatin1Char('7')) + QStringLiteral("...")));
+        QVERIFY(!e.description().contains(QLatin1Char('x')));
+        QVERIFY(e.description().size() < 200);
+    }
+}
+
+void TestProcInput::icdPickerTakesTypedTextLiterally_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("a percent sign matches only itself") << "%" << 0;
+    QTest::newRow("an underscore matches only itself") << "N1_" << 0;
+    QTest::newRow("a backslash matches only itself") << "\\" << 0;
+    QTest::newRow("plain code prefix") << "N18" << 4;
+    QTest::newRow("description prefix, any case") << "chronic kidney" << 3;
+}
+
+void TestProcInput::icdPickerTakesTypedTextLiterally()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, rows);
+    QCOMPARE(frmSearch::runSearch(m_db->conn(), components::ICDCodeSearch::SearchQuery(), typed).RecordCount(), rows);
+}
+
+QTEST_MAIN(TestProcInput)
+#include "tst_procinput.moc"
