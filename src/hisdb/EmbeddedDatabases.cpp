@@ -309,7 +309,9 @@ int removeStaleSuperJournals(const QString& dataDir)
                 continue;
             const QList<QByteArray> children = f.readAll().split('\0');
             f.close();
-            const QByteArray superName = QFile::encodeName(path);
+            // Matched by its own name: the journals hold SQLite's full path of it,
+            // which may spell the folder otherwise (links); the name is random.
+            const QByteArray superName = QFile::encodeName(s);
             bool needed = false;
             for (const QByteArray& child : children)
                 if (!child.isEmpty() && journalNeeds(QFile::decodeName(child), superName))
