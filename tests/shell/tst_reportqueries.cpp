@@ -57,7 +57,7 @@ void TestReportQueries::queriesUseTheServerDialect()
     QVERIFY(files.size() >= 7);
     static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'"));
     static const QRegularExpression sqliteOnly(
-        QStringLiteral(R"(\|\||\bifnull\s*\(|\bLIMIT\b|\bjulianday\b|\bstrftime\b|\bdate\s*\(|\bdatetime\s*\(|\bsubstr\s*\()"),
+        QStringLiteral(R"(\|\||\bifnull\s*\(|\bLIMIT\b|\bjulianday\b|\bstrftime\b|\bdate\s*\(|\bdatetime\s*\(|\bsubstr\s*\(|\btrim\s*\()"),
         QRegularExpression::CaseInsensitiveOption);
     for (const QString& f : files) {
         QFile file(dir.filePath(f));

@@ -22,7 +22,7 @@ db::Recordset ConfinementInquiry::GetConfinementPeriod(const QString& connection
                     .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString number = hospitalNumber.trimmed();
     db::Recordset rows = (*session)->Execute(
-        QStringLiteral("SELECT IdNum, AdmDate, DcrDate, ifnull(RoomID, '') AS Room FROM PATIENT_DATA..tbPatient "
+        QStringLiteral("SELECT IdNum, AdmDate, DcrDate, ISNULL(RoomID, '') AS Room FROM PATIENT_DATA..tbPatient "
                        "WHERE HospNum = ? AND (? = '' OR AdmDate <= ?) "
                        "UNION ALL "
                        "SELECT IdNum, AdmDate, DcrDate, CASE WHEN PatientType = 'E' THEN 'ER' ELSE 'OPD' END "

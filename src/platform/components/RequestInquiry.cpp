@@ -14,7 +14,7 @@ static db::Recordset vitalSigns(db::Connection& conn, QString idnum)
         idnum.chop(1);
     db::Recordset rows = conn.Execute(
         QStringLiteral("SELECT v.VitalDate, v.BloodPressure, v.Temperature, v.RespiratoryRate, v.PulseRate, "
-                       "ifnull(e.FirstName || ' ' || e.LastName, v.EncodedBy) AS Encoder "
+                       "ISNULL(e.FirstName + ' ' + e.LastName, v.EncodedBy) AS Encoder "
                        "FROM STATION..tbNurseVitalSigns v "
                        "LEFT JOIN PASSWORD..tbPasswordMaster e ON e.EMPLOYEEID = v.EncodedBy "
                        "WHERE v.IdNum = ? ORDER BY v.VitalDate, v.VitalID"),
