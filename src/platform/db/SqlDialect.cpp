@@ -396,9 +396,13 @@ private:
         const Node& nd = ns[sig[p]];
         *stringy = false;
         switch (nd.kind) {
-        case K::String:
-            *stringy = true;
+        case K::String: {
+            // '1' next to a number column is the server's number, not a text
+            bool number = false;
+            nd.text.mid(1, nd.text.size() - 2).trimmed().toDouble(&number);
+            *stringy = !number;
             return p + 1;
+        }
         case K::Number:
         case K::Param:
             return p + 1;

@@ -24,7 +24,9 @@ namespace db {
 //   CAST(x AS type), CONVERT(type, x[, style]) -> SQLite's types; dates and times
 //                        by date() / datetime(), a date in a text style by strftime()
 //   'a' + x           -> 'a' || x  (a chain of + with a text literal, a text
-//                        function or a text conversion in it is a concatenation)
+//                        function or a text conversion in it is a concatenation;
+//                        a literal that reads as a number, as in Qty + '1', is not
+//                        taken for a text)
 //   DELETE table      -> DELETE FROM table
 //   SELECT TOP n ...  -> SELECT ... LIMIT n, for the SELECT the TOP belongs to: a
 //                        subquery keeps its own limit, and a branch of a UNION

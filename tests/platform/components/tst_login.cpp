@@ -36,6 +36,7 @@ private Q_SLOTS:
     void databaseChoiceIsClosedByDefault();
     void savedChoiceHoldsNoCredentials_data();
     void savedChoiceHoldsNoCredentials();
+    void credentialsKeptByAnOlderVersionAreRemoved();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -330,6 +331,23 @@ void TestLogin::savedChoiceHoldsNoCredentials()
     QCOMPARE(f.permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
                                  | QFileDevice::WriteUser),
              QFileDevice::Permissions());
+}
+
+void TestLogin::credentialsKeptByAnOlderVersionAreRemoved()
+{
+    const QString file = components::LoginDialog::SettingsFile();
+    QFile::remove(file);
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nUseServer=true\nOdbcConnectionString=\"SERVER=db;UID=nurse;PWD=Secr3t-1\"\n");
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    }
+    QCOMPARE(components::LoginDialog::SavedConnectionString(), QStringLiteral("SERVER=db"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(!f.readAll().contains("Secr3t"));
+    QVERIFY(!(f.permissions() & QFileDevice::ReadOther));
 }
 
 QTEST_MAIN(TestLogin)

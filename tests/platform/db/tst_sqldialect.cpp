@@ -124,6 +124,8 @@ void TestSqlDialect::rewrite_data()
                                         << "SELECT count(*) FROM STATION.t WHERE b LIKE '%' || '2'" << QVariant(1);
     QTest::newRow("numbers still add") << "SELECT a + 1 + a FROM STATION..t WHERE a = 2"
                                        << "SELECT a + 1 + a FROM STATION.t WHERE a = 2" << QVariant(5);
+    QTest::newRow("a number in quotes still adds") << "SELECT a + '1' FROM STATION..t WHERE a = 2"
+                                                   << "SELECT a + '1' FROM STATION.t WHERE a = 2" << QVariant(3);
     QTest::newRow("number converted to text") << "SELECT 'No. ' + CAST(a AS varchar(10)) FROM STATION..t WHERE a = 3"
                                               << "SELECT 'No. ' || substr(CAST(a AS TEXT), 1, 10) FROM STATION.t "
                                                  "WHERE a = 3"
