@@ -22,7 +22,7 @@ TQ_PROC("INVENTORY..spInv_AppendStockCard")
     const QDateTime when = db::parseDateTimeText(args[3]);
     if (!when.isValid())
         throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
-                                         "('%1').").arg(args[3]));
+                                         "('%1').").arg(hisdb::quotedValue(args[3])));
     const QString kind = args[12].trimmed().toUpper() == QLatin1String("C") ? QStringLiteral("C") : QStringLiteral("D");
     conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (HospNum, IdNum, ItemID, TransDate, Refnum, "
                                 "Quantity, Amount, UserID, Remarks, LocationID, RoomID, StockType, TransType, "

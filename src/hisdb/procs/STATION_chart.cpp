@@ -18,7 +18,7 @@ TQ_PROC("STATION..Nurse_UpdateVitalSigns")
     const QDateTime taken = db::parseDateTimeText(args[1]);
     if (!taken.isValid())
         throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
-                                         "('%1').").arg(args[1]));
+                                         "('%1').").arg(hisdb::quotedValue(args[1])));
     const QString encoder = args[6].trimmed();
     if (encoder.isEmpty())
         throw db::DbError(QStringLiteral("Procedure Nurse_UpdateVitalSigns: the encoder is required."));

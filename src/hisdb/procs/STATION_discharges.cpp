@@ -1,4 +1,5 @@
 // Stand-in of the nursing station's list of the day's discharges.
+#include "ProcText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
@@ -12,7 +13,7 @@ TQ_PROC("STATION..Nurse_dischargeList")
     const QDateTime day = db::parseDateTimeText(db::argAt(args, 1).trimmed());
     if (!day.isValid())
         throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
-                                         "('%1').").arg(db::argAt(args, 1)));
+                                         "('%1').").arg(hisdb::quotedValue(db::argAt(args, 1))));
     const QString iso = day.date().toString(QStringLiteral("yyyy-MM-dd"));
     conn.Execute(QStringLiteral("DELETE FROM STATION..tbNurseDischargeList"));
     conn.Execute(

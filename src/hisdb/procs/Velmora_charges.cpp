@@ -53,7 +53,7 @@ db::Recordset postChargeLine(db::Connection& conn, const QStringList& args, cons
     const QDateTime posted = db::parseDateTimeText(args[5]);
     if (!posted.isValid())
         throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
-                                         "('%1').").arg(args[5]));
+                                         "('%1').").arg(hisdb::quotedValue(args[5])));
     const QString hosp = hisdb::withoutTrailingBlanks(args[0]).trimmed();
     const QString adm = hisdb::withoutTrailingBlanks(args[1]).trimmed();
     const QString slip = args[15].trimmed();

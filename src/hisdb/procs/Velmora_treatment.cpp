@@ -221,7 +221,7 @@ TQ_PROC("Velmora..spKidney_SaveCashCancel")
     expectCount(args, 2, "spKidney_SaveCashCancel");
     const QString letter = args[1].trimmed();
     if (letter != QLatin1String("B") && letter != QLatin1String("I"))
-        throw db::DbError(QStringLiteral("Procedure spKidney_SaveCashCancel: unknown cancel type '%1'.").arg(args[1]));
+        throw db::DbError(QStringLiteral("Procedure spKidney_SaveCashCancel: unknown cancel type '%1'.").arg(hisdb::quotedValue(args[1])));
     db::Recordset done = conn.Execute(
         QStringLiteral("UPDATE billing..tbCashCommunication SET Status = 'C', CancelType = ?, CancelDate = ? "
                        "WHERE rtrim(RefNum) = rtrim(?) AND ifnull(Status, ' ') <> 'C'"),
