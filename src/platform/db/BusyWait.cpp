@@ -47,6 +47,16 @@ void installBusyHandler(sqlite3* handle, const int* timeoutSeconds)
     sqlite3_busy_handler(handle, &onBusy, const_cast<int*>(timeoutSeconds));
 }
 
+void startBusyWait()
+{
+    if (g_waiting)
+        return;
+    g_waiting = true;
+    g_since.start();
+    if (observer())
+        observer()(true);
+}
+
 void endBusyWait()
 {
     if (!g_waiting)

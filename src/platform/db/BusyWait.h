@@ -17,6 +17,10 @@ BusyObserver setBusyObserver(BusyObserver observer);
 // at every wait (0 or less: no limit).
 void installBusyHandler(sqlite3* handle, const int* timeoutSeconds);
 
+// Starts a wait outside SQLite's own (the folder's writer lock): the window is
+// told as for a lock of SQLite's.
+void startBusyWait();
+
 // Ends a wait that a statement started (a no-op when none did).
 void endBusyWait();
 

@@ -1,4 +1,5 @@
 #include "WriteLock.h"
+#include "BusyWait.h"
 #include "DbError.h"
 #include <QDir>
 #include <QElapsedTimer>
@@ -45,17 +46,23 @@ bool WriteLock::tryLock()
 
 void WriteLock::lock(int timeoutMs)
 {
+    if (tryLock())
+        return;
+    // The window is told of the wait, as for a wait on SQLite's own locks.
+    startBusyWait();
     QElapsedTimer t;
     t.start();
     int pause = 1;
     while (!tryLock()) {
-        if (timeoutMs >= 0 && t.elapsed() >= timeoutMs)
-            throw DbError(QStringLiteral("The database is busy: another workstation's save did not finish within %1 "
-                                         "seconds.")
-                              .arg(timeoutMs / 1000));
+        if (timeoutMs >= 0 && t.elapsed() >= timeoutMs) {
+            endBusyWait();
+            throw DbError(busyErrorText(QStringLiteral("Another workstation's save did not finish within %1 seconds.")
+                                            .arg(timeoutMs / 1000)));
+        }
         QThread::msleep(pause);
         pause = qMin(pause * 2, 20);
     }
+    endBusyWait();
 }
 
 void WriteLock::unlock()
