@@ -101,7 +101,6 @@ int main(int argc, char** argv)
     }
     if (parser.isSet(deletionPwOpt))
         return setDeletionPassword(dataDir);
-    }
 
     Startup::Options start;
     start.dataDir = dataDir;
