@@ -1,4 +1,5 @@
 #include "frmAssessment.h"
+#include "common/RequestingDoctor.h"
 #include "assessment/AssessmentSaving.h"
 #include "assessment/ItemEntryGrid.h"
 #include "charges/clsBuildPack.h"
@@ -338,30 +339,13 @@ void frmAssessment::txtDoctorID_KeyPress(int& KeyAscii)
     if (KeyAscii != ui::vbKeyReturn)
         return;
     KeyAscii = 0;
-    if (txtDoctorID->text() == QLatin1String("0")) {
-        txtDoctor->setEnabled(true);
-        txtDoctor->setFocus();
-        return;
-    }
-    components::CodeSearch& search = *Global::CodeSearch;
-    search.SearchMode(true);
-    if (!search.SearchListing(txtDoctorID->text(), components::CodeSearch::ListingDoctor))
-        return;
-    const auto& d = search.DoctorRecord;
-    txtDoctor->setText(QStringLiteral("DR. ") + d.FirstName + QLatin1Char(' ') + d.LastName);
-    txtDoctorID->setText(d.ResultCode);
-    focusNextChild();
+    if (RequestingDoctor::LookUpCode(txtDoctorID, txtDoctor) == RequestingDoctor::CodeResult::Found)
+        focusNextChild();
 }
 
 void frmAssessment::cmdDoctor_Click()
 {
-    components::CodeSearch& search = *Global::CodeSearch;
-    if (!search.SearchListing(txtDoctor->text(), components::CodeSearch::ListingDoctor))
-        return;
-    const auto& d = search.DoctorRecord;
-    txtDoctor->setText(QStringLiteral("DR. ") + d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ')
-                       + d.MiddleName);
-    txtDoctorID->setText(d.ResultCode);
+    RequestingDoctor::PickByName(txtDoctorID, txtDoctor);
 }
 
 void frmAssessment::txtDoctor_KeyPress(int& KeyAscii)

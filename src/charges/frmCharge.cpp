@@ -1,4 +1,5 @@
 #include "frmCharge.h"
+#include "common/RequestingDoctor.h"
 #include "common/CurrentPatient.h"
 #include "common/Formats.h"
 #include "common/GridEntry.h"
@@ -469,31 +470,13 @@ void frmCharge::txtDoctorID_KeyPress(int& KeyAscii)
     if (KeyAscii != ui::vbKeyReturn)
         return;
     KeyAscii = 0;
-    if (txtDoctorID->text() == QLatin1String("0")) {
-        txtDoctor->setEnabled(true);
-        txtDoctor->setFocus();
-        return;
-    }
-    components::CodeSearch& search = *Global::CodeSearch;
-    search.SearchMode(true);
-    if (!search.SearchListing(txtDoctorID->text(), components::CodeSearch::ListingDoctor))
-        return;
-    txtDoctor->setText(QStringLiteral("DR. ") + search.DoctorRecord.FirstName + QLatin1Char(' ')
-                       + search.DoctorRecord.LastName);
-    txtDoctorID->setText(search.DoctorRecord.ResultCode);
-    focusNextChild();
+    if (RequestingDoctor::LookUpCode(txtDoctorID, txtDoctor) == RequestingDoctor::CodeResult::Found)
+        focusNextChild();
 }
 
 void frmCharge::cmdDoctor_Click()
 {
-    components::CodeSearch& search = *Global::CodeSearch;
-    const QString text = txtDoctor->text().isEmpty() ? QString() : txtDoctor->text();
-    if (!search.SearchListing(text, components::CodeSearch::ListingDoctor))
-        return;
-    const auto& d = search.DoctorRecord;
-    txtDoctor->setText(QStringLiteral("DR. ") + d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ')
-                       + d.MiddleName);
-    txtDoctorID->setText(d.ResultCode);
+    RequestingDoctor::PickByName(txtDoctorID, txtDoctor);
 }
 
 void frmCharge::txtDoctor_KeyPress(int& KeyAscii)

@@ -1,0 +1,37 @@
+#include "RequestingDoctor.h"
+#include "platform/components/CodeSearch.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+
+namespace RequestingDoctor {
+
+CodeResult LookUpCode(ui::TextBox* codeBox, ui::TextBox* nameBox)
+{
+    if (codeBox->text() == QLatin1String("0")) {
+        nameBox->setEnabled(true);
+        nameBox->setFocus();
+        return CodeResult::FreeName;
+    }
+    components::CodeSearch& search = *Global::CodeSearch;
+    search.SearchMode(true);
+    if (!search.SearchListing(codeBox->text(), components::CodeSearch::ListingDoctor))
+        return CodeResult::NotFound;
+    const auto& d = search.DoctorRecord;
+    nameBox->setText(QStringLiteral("DR. ") + d.FirstName + QLatin1Char(' ') + d.LastName);
+    codeBox->setText(d.ResultCode);
+    return CodeResult::Found;
+}
+
+bool PickByName(ui::TextBox* codeBox, ui::TextBox* nameBox)
+{
+    components::CodeSearch& search = *Global::CodeSearch;
+    if (!search.SearchListing(nameBox->text(), components::CodeSearch::ListingDoctor))
+        return false;
+    const auto& d = search.DoctorRecord;
+    nameBox->setText(QStringLiteral("DR. ") + d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ')
+                     + d.MiddleName);
+    codeBox->setText(d.ResultCode);
+    return true;
+}
+
+} // namespace RequestingDoctor
