@@ -4,6 +4,7 @@
 // admission 5001 and to Reyes's visit 7001B, and the final diagnosis of 5002.
 #include "../workstation/WorkstationFixture.h"
 #include "common/CurrentPatient.h"
+#include "ProcOverride.h"
 #include "platform/db/ProcRegistry.h"
 #include "platform/ui/Forms.h"
 #include "workstation/frmFinal.h"
@@ -11,21 +12,7 @@
 
 namespace fixture {
 
-// Replaces a procedure's stand-in for the length of a scope.
-class ProcOverride {
-public:
-    ProcOverride(const QString& name, db::ProcFn fn) : m_name(name), m_saved(*db::ProcRegistry::instance().find(name))
-    {
-        db::ProcRegistry::instance().add(name, std::move(fn));
-    }
-    ~ProcOverride() { db::ProcRegistry::instance().add(m_name, m_saved); }
-    ProcOverride(const ProcOverride&) = delete;
-    ProcOverride& operator=(const ProcOverride&) = delete;
-
-private:
-    QString m_name;
-    db::ProcFn m_saved;
-};
+using testsupport::ProcOverride;
 
 inline void seedChart(db::Connection& c)
 {
