@@ -43,11 +43,7 @@ private:
 
 void TestChartScreenshot::shoot(QWidget* w, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("TARQUEL_CHART_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(300);
-    QVERIFY(screenShot(w).save(QDir(dir).filePath(name), "PNG"));
+    QVERIFY(saveScreenShot(w, "TARQUEL_CHART_SCREENSHOTS", name));
 }
 
 void TestChartScreenshot::demoPatientOnTheChartTabs()

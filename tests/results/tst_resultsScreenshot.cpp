@@ -36,11 +36,7 @@ private:
 
 void TestResultsScreenshot::shoot(QWidget* w, const QString& name)
 {
-    const QString dir = qEnvironmentVariable("TARQUEL_WORKSTATION_SCREENSHOTS");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(300);
-    QVERIFY(screenShot(w).save(QDir(dir).filePath(name), "PNG"));
+    QVERIFY(saveScreenShot(w, "TARQUEL_WORKSTATION_SCREENSHOTS", name));
 }
 
 void TestResultsScreenshot::everyResultPageOfADemoPatient()
