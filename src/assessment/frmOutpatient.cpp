@@ -114,15 +114,15 @@ frmOutpatient::frmOutpatient()
     txtHospNo = locked(box("txtHospNo", fraAdmission, 1720, 510, 1300, 15));
     label(QStringLiteral("Room No."), fraAdmission, 3120, 240, 1000);
     txtRoomNo = locked(box("txtRoomNo", fraAdmission, 3120, 510, 1000));
-    label(QStringLiteral("Admission Date"), fraAdmission, 4220, 240, 1300);
+    label(QStringLiteral("Admission Date"), fraAdmission, 4220, 240, 1700);
     txtAdmDate = locked(box("txtAdmDate", fraAdmission, 4220, 510, 1300, 10));
-    lblORNum = label(QStringLiteral("O.R. Num:"), fraAdmission, 5820, 240, 1000);
+    lblORNum = label(QStringLiteral("O.R. Num:"), fraAdmission, 6120, 240, 1000);
     lblORNum->setObjectName(QStringLiteral("lblORNum"));
-    txtORNum = locked(box("txtORNum", fraAdmission, 6820, 240, 1500, 10));
+    txtORNum = locked(box("txtORNum", fraAdmission, 6120, 510, 1500, 10));
     lblORNum->hide();
     txtORNum->hide();
-    auto* lblDoctor = label(QStringLiteral("Attending Doctor"), fraAdmission, 120, 870, 1500);
-    txtDoctorID = box("txtDoctorID", fraAdmission, 1720, 850, 1300);
+    auto* lblDoctor = label(QStringLiteral("Attending Doctor"), fraAdmission, 120, 870, 1700);
+    txtDoctorID = box("txtDoctorID", fraAdmission, 1820, 850, 1200);
     lblDoctor->setBuddy(txtDoctorID);
     cmdDoctor = new QPushButton(QStringLiteral("..."), fraAdmission);
     cmdDoctor->setObjectName(QStringLiteral("cmdDoctor"));
@@ -179,8 +179,11 @@ void frmOutpatient::Show()
     Form_Load();
     ui::showChild(this);
     // Activate: the window stands at the top-left corner of the main window's client area.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        // A fixed frame: no minimise or maximise button.
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         sub->move(0, 0);
+    }
     placeFocus();
 }
 

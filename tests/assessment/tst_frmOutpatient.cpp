@@ -9,6 +9,7 @@
 #include "assessment/PaidRequests.h"
 #include "assessment/frmOutpatient.h"
 #include "platform/components/PatientSearch.h"
+#include "platform/components/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
@@ -34,6 +35,10 @@ private Q_SLOTS:
     void quantityKeysFiltered_data();
     void quantityKeysFiltered();
     void closingAsksWhileANameIsShown();
+    void cashHeaderFromAnIncompleteRow();
+    void doctorSearchOpensTheWholeList_data();
+    void doctorSearchOpensTheWholeList();
+    void refusedFeeLineKeepsItsDepartment();
 
 private:
     frmOutpatient* open(const QString& type, const QString& id, const QString& receipt = QString(), bool cash = false);
@@ -334,6 +339,87 @@ void TestFrmOutpatient::closingAsksWhileANameIsShown()
     MessageScript none;
     m_w->cmdClose->click();
     QVERIFY(!ui::Forms::isLoaded<frmOutpatient>());
+}
+
+void TestFrmOutpatient::cashHeaderFromAnIncompleteRow()
+{
+    const QString id = demoOutPatient();
+    m_db->conn().Execute("UPDATE PATIENT_DATA..tbMaster SET CivilStatus = NULL, Sex = NULL, Town = '', "
+                         "HouseStreet = '5 Luna St.', Barangay = 'Poblacion', Province = 'Laguna' WHERE HospNum = "
+                         "(SELECT HospNum FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?)", { id });
+    m_db->conn().Execute("UPDATE PATIENT_DATA..tbOutPatient SET AccountNum = NULL, Company = 'ACME FOODS' "
+                         "WHERE IdNum = ?", { id });
+    open("C", id, "OR0250101", true);
+    QCOMPARE(m_w->cmbCivilStatus->currentText(), QStringLiteral("Single"));
+    QCOMPARE(m_w->cmbSex->currentText(), QStringLiteral("Female"));
+    QCOMPARE(m_w->txtAddress->text(), QStringLiteral("5 Luna St., Poblacion, Laguna"));
+    QVERIFY(m_w->PatientCompany().isEmpty());   // no account: no company on the slip
+}
+
+void TestFrmOutpatient::doctorSearchOpensTheWholeList_data()
+{
+    QTest::addColumn<bool>("pick");
+    QTest::newRow("a doctor picked") << true;
+    QTest::newRow("the list closed") << false;
+}
+
+void TestFrmOutpatient::doctorSearchOpensTheWholeList()
+{
+    QFETCH(bool, pick);
+    open("O", demoOutPatient());
+    m_w->txtDoctorID->setText("ZZ9");
+    const int doctors = m_db->scalar("SELECT COUNT(*) FROM BUILD_FILE..tbCoDoctor WHERE Status = 'A'").toInt();
+    QString offered, chosen;
+    int listed = 0;
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+        auto* list = qobject_cast<components::PickListDialog*>(d);
+        if (!list)
+            return int(QDialog::Rejected);
+        offered = list->txtSearch->text();
+        listed = list->grdList->Rows() - 1;
+        if (!pick) {
+            list->cmdCancel->click();
+            return int(QDialog::Rejected);
+        }
+        list->grdList->setRow(2);
+        chosen = list->grdList->TextMatrix(2, 1);
+        list->cmdSelect->click();
+        return int(QDialog::Accepted);
+    });
+    QTest::keyClick(m_w->txtDoctorID, Qt::Key_Return);
+    QVERIFY(offered.isEmpty());   // whatever was typed, the whole list
+    QCOMPARE(listed, doctors);
+    if (!pick) {
+        QCOMPARE(m_w->txtDoctorID->text(), QStringLiteral("ZZ9"));
+        QVERIFY(m_w->txtDoctor->text().isEmpty());
+        return;
+    }
+    QCOMPARE(m_w->txtDoctorID->text(), chosen);
+    QCOMPARE(m_w->txtDoctor->text(),
+             m_db->scalar("SELECT FirstName || ' ' || LastName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?",
+                          { chosen }).toString());
+    QVERIFY(m_w->txtEntry->isVisibleTo(m_w));   // the work goes on in the grid
+    QCOMPARE(m_w->grdTable->Col(), 1);
+}
+
+void TestFrmOutpatient::refusedFeeLineKeepsItsDepartment()
+{
+    open("I", demoInPatient());
+    const QString doctor = m_w->txtDoctorID->text();
+    QVERIFY(!doctor.isEmpty());
+    m_w->Grid()->EnterCellAt(1, 1);
+    type("MD");
+    type(doctor);
+    QCOMPARE(m_w->grdTable->Col(), 6);
+    MessageScript msgs;
+    msgs.expect(PaidRequests::UnpricedMessage(doctor));
+    m_w->cmdSave->click();
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(m_w->grdTable->Row(), 1);
+    QCOMPARE(m_w->grdTable->Col(), 1);
+    QCOMPARE(cellText(1, 1), QStringLiteral("MD"));   // not turned into an exam line
+    QCOMPARE(m_w->txtEntry->text(), QStringLiteral("MD"));
 }
 
 QTEST_MAIN(TestFrmOutpatient)
