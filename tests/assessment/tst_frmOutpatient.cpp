@@ -8,6 +8,7 @@
 #include "assessment/ExamEntryGrid.h"
 #include "assessment/PaidRequests.h"
 #include "assessment/frmOutpatient.h"
+#include "platform/components/CodeSearch.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void doctorSearchOpensTheWholeList_data();
     void doctorSearchOpensTheWholeList();
     void refusedFeeLineKeepsItsDepartment();
+    void examLookupErrorLeavesTheLine();
 
 private:
     frmOutpatient* open(const QString& type, const QString& id, const QString& receipt = QString(), bool cash = false);
@@ -420,6 +422,23 @@ void TestFrmOutpatient::refusedFeeLineKeepsItsDepartment()
     QCOMPARE(m_w->grdTable->Col(), 1);
     QCOMPARE(cellText(1, 1), QStringLiteral("MD"));   // not turned into an exam line
     QCOMPARE(m_w->txtEntry->text(), QStringLiteral("MD"));
+}
+
+void TestFrmOutpatient::examLookupErrorLeavesTheLine()
+{
+    open("I", demoInPatient());
+    m_w->Grid()->EnterCellAt(1, 1);
+    type("TQ");
+    // the code search loses its connection
+    Global::CodeSearch->Connection(nullptr);
+    MessageScript msgs;
+    msgs.expect("Unknown error occurred.").expect("Invalid Code");
+    type("TQ01");
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(m_w->grdTable->Col(), 2);
+    QCOMPARE(cellText(1, 2), QStringLiteral("TQ01"));
+    QVERIFY(cellText(1, 3).isEmpty());
+    QVERIFY(m_w->txtEntry->isVisibleTo(m_w));
 }
 
 QTEST_MAIN(TestFrmOutpatient)

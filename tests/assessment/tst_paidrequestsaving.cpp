@@ -9,7 +9,9 @@
 #include "ProcOverride.h"
 #include "TestSupport.h"
 #include "shell/StoredProcs.h"
+#include <QSet>
 #include <QTest>
+#include <thread>
 
 using namespace testsupport;
 using PaidRequests::Line;
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void failingLineLeavesNothingWritten();
     void slipSkipsNumbersAlreadyUsed();
     void missingCounterRowIsAnError();
+    void twoConnectionsSavingAtOnceDrawDistinctSlips();
     void addresses_data();
     void addresses();
     void listIndexes_data();
@@ -227,6 +230,34 @@ void TestPaidRequestSaving::missingCounterRowIsAnError()
     QVERIFY(!PaidRequests::Save(m_db->conn(), patient("24000077"), typedLines(), "K", "TQ", &number, nullptr, &error));
     QVERIFY2(error.contains("tbKidneySlip"), qPrintable(error));
     QCOMPARE(written(), 0);
+}
+
+void TestPaidRequestSaving::twoConnectionsSavingAtOnceDrawDistinctSlips()
+{
+    const int perSide = 15;
+    auto other = m_db->openAnother();
+    QStringList numbers[2];
+    QString errors[2];
+    auto run = [&](db::Connection* conn, int side) {
+        for (int i = 0; i < perSide; ++i) {
+            QString number, error;
+            if (PaidRequests::Save(*conn, patient("24000077"), typedLines(), "K", "TQ", &number, nullptr, &error))
+                numbers[side] << number;
+            else
+                errors[side] = error;
+        }
+    };
+    std::thread a(run, &m_db->conn(), 0);
+    std::thread b(run, other.get(), 1);
+    a.join();
+    b.join();
+    QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable(errors[0] + errors[1]));
+    QSet<QString> all(numbers[0].begin(), numbers[0].end());
+    all.unite(QSet<QString>(numbers[1].begin(), numbers[1].end()));
+    QCOMPARE(all.size(), 2 * perSide);
+    QCOMPARE(counter(), 125 + 2 * perSide);
+    for (const QString& n : all)
+        QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { n }), 2);
 }
 
 void TestPaidRequestSaving::addresses_data()
