@@ -98,19 +98,24 @@ void ItemEntryGrid::OpenEditor()
     const int col = m_grid->Col();
     if (col < 1 || col >= ColumnCount || SkipColumn[col] || m_grid->Row() < 1)
         return;
+    placeEditor();
+    m_editor->selectAll();
+    // What the editor's arrival does, run here so that it does not hang on
+    // the window system delivering the focus.
+    editorGotFocus();
+}
+
+void ItemEntryGrid::placeEditor()
+{
     m_editor->blockSignals(true);
-    m_editor->setText(cell(col));
+    m_editor->setText(cell(m_grid->Col()));
     m_editor->blockSignals(false);
     const QPoint origin = m_grid->geometry().topLeft();
     m_editor->setGeometry(origin.x() + ui::twipsToPx(m_grid->CellLeft()), origin.y() + ui::twipsToPx(m_grid->CellTop()),
                           ui::twipsToPx(m_grid->CellWidth()), ui::twipsToPx(m_grid->CellHeight()));
     m_editor->show();
     m_editor->raise();
-    m_editor->selectAll();
     m_editor->setFocus();
-    // What the editor's arrival does, run here so that it does not hang on
-    // the window system delivering the focus.
-    editorGotFocus();
 }
 
 void ItemEntryGrid::CloseEditor()

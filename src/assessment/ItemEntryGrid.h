@@ -51,9 +51,11 @@ public:
 
     // Layout, tables, 9 empty rows; every cell cleared.
     void FormatItemGrid();
-    void OpenEditor();
-    void CloseEditor();
-    void MoveToNextCell();
+    // Virtual so that a variant of the grid (the paid-request exam grid) keeps
+    // the wiring of the grid and editor events and changes only what it does.
+    virtual void OpenEditor();
+    virtual void CloseEditor();
+    virtual void MoveToNextCell();
 
     bool ValidateItemCode(QString code, bool doctorLine);
     bool LookupExam(QString& code);
@@ -82,17 +84,22 @@ public:
     ui::TextBox* editor() const { return m_editor; }
 
     // ---- grid and editor events (connected by the constructor) ----
-    void EditorKeyPress(int& KeyAscii);
-    void EditorKeyDown(int& KeyCode, int Shift);
+    virtual void EditorKeyPress(int& KeyAscii);
+    virtual void EditorKeyDown(int& KeyCode, int Shift);
+
+protected:
+    virtual void rowColChange();
+    void moveTo(int row, int col);
+    QString cell(int col) const;
+    void setCell(int col, const QString& text);
+    // Lays the editor over the current cell with the cell's text, shows it and
+    // gives it the focus (the text is not selected).
+    void placeEditor();
 
 private:
     void enterKey(int& KeyAscii);
     void filterKey(int& KeyAscii) const;
-    void moveTo(int row, int col);
     void editorGotFocus();
-    void rowColChange();
-    QString cell(int col) const;
-    void setCell(int col, const QString& text);
 
     QPointer<ui::FlexGrid> m_grid;
     QPointer<ui::TextBox> m_editor;

@@ -103,6 +103,7 @@ void ReleaseSession()
     CurrentSlipNumber.clear();
     LastDepartmentCode.clear();
     StockLocationID.clear();
+    SectionCode = DefaultSectionCode;
 }
 
 } // namespace Global

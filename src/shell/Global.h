@@ -53,6 +53,12 @@ inline QString WalkInName;          // the name handed to the cash and walk-in p
 inline int EntryLineCount = 0;      // department lines validated in the assessment grid
 inline int PackageLoadCount = 0;    // packages loaded into the assessment being entered
 
+// ---- paid requests ----
+// The section under which the unit's typed exam lines are requested and
+// charged: the unit setting SectionCode, "TQ" when the setting is empty.
+inline const QString DefaultSectionCode = QStringLiteral("TQ");
+inline QString SectionCode = DefaultSectionCode;
+
 // The program's identity
 inline const QString SystemCode = QStringLiteral("8");
 inline const QString SystemTitle = QStringLiteral("Tarquel");

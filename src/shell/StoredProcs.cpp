@@ -1,6 +1,10 @@
 #include "StoredProcs.h"
 #include "Global.h"
 #include "platform/components/CurrentUser.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Counters.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 
 namespace StoredProcs {
 
@@ -46,13 +50,13 @@ db::SpCall AssessmentSql(const QString& assessmentNumber, const QString& patient
 db::SpCall SaveChargesSql(const QString& patientType, const QString& admissionNumber, const QString& hospitalNumber,
                           const QString& slipNumber, const QString& departmentCode, const QString& itemCode,
                           const QString& quantity, const QString& amount, const QString& doctorCode,
-                          const QString& room)
+                          const QString& room, const QString& sectionCode)
 {
     // Doctors' fees ("MD", exactly) are professional charges; everything else is a department charge.
     const QString kind = departmentCode == QLatin1String("MD") ? QStringLiteral("P") : QStringLiteral("D");
     return db::SpCall(QStringLiteral("STATION..spGlobal_SaveCharges"),
                       { patientType, admissionNumber, hospitalNumber, slipNumber, departmentCode, itemCode, quantity,
-                        amount, doctorCode, Encoder(), room, kind, QString() });
+                        amount, doctorCode, Encoder(), room, kind, sectionCode });
 }
 
 db::SpCall CashUpdateSql(const QString& slipNumber, const QString& departmentCode, const QString& itemCode,
@@ -70,6 +74,38 @@ db::SpCall SaveRequestSql(const QString& hospitalNumber, const QString& admissio
     return db::SpCall(QStringLiteral("Velmora..spKidney_SaveRequest"),
                       { admissionNumber, hospitalNumber, slipNumber, departmentCode, itemCode, amount, doctorCode,
                         patientType, room, Encoder() });
+}
+
+db::SpCall OutMasterSql(const QString& patientType, const QString& admissionNumber)
+{
+    return db::SpCall(QStringLiteral("PATIENT_DATA..spGlobal_OutMaster"), { patientType, admissionNumber });
+}
+
+db::SpCall CashExamsSql(const QString& receiptNumber, const QString& sectionCode)
+{
+    return db::SpCall(QStringLiteral("Velmora..spKidney_CashExams"), { receiptNumber, sectionCode });
+}
+
+QString NextSlipNumber(db::Connection& conn, const QString& suffix)
+{
+    // Numbers a stale counter would hand out again are passed over; the bound
+    // keeps a counter far behind from looping on.
+    constexpr int kMaxSkipped = 1000;
+    for (int i = 0; i < kMaxSkipped; ++i) {
+        // The counter holds the next number: the draw answers the incremented
+        // value, so the number handed out is the one before it.
+        const qint64 next = db::drawNumber(conn, QStringLiteral("STATION..tbKidneySlip"), QStringLiteral("RefNum"));
+        const QString slip = QStringLiteral("C") + QString::number(next - 1) + suffix;
+        const bool used = !conn.Execute(QStringLiteral("Select Refnum From BILLING..tbBillDailyBill Where Refnum = ?"
+                                                       " Union All Select Refnum From BILLING..tbBillOPDailyOut Where Refnum = ?"
+                                                       " Union All Select Refnum From INVENTORY..tbInvStockcard Where Refnum = ?"
+                                                       " Union All Select RefNum From STATION..tbNursePatientCharges Where RefNum = ?"),
+                                        { slip, slip, slip, slip })
+                                .EOF_();
+        if (!used)
+            return slip;
+    }
+    throw db::DbError(QStringLiteral("No unused paid-request slip number was found after %1 tries.").arg(kMaxSkipped));
 }
 
 void NoOp() {}

@@ -4,6 +4,8 @@
 // (`Name 'v1','v2',...`) and executing it on the connection binds the values as
 // parameters. The builders touch no database.
 #include "platform/db/SpCall.h"
+
+namespace db { class Connection; }
 #include <QString>
 #include <functional>
 
@@ -25,7 +27,7 @@ db::SpCall AssessmentSql(const QString& assessmentNumber, const QString& patient
 db::SpCall SaveChargesSql(const QString& patientType, const QString& admissionNumber, const QString& hospitalNumber,
                           const QString& slipNumber, const QString& departmentCode, const QString& itemCode,
                           const QString& quantity, const QString& amount, const QString& doctorCode,
-                          const QString& room);
+                          const QString& room, const QString& sectionCode = QString());
 
 // BILLING..spGlobal_CashUpdate: marks a cash line of a slip.
 db::SpCall CashUpdateSql(const QString& slipNumber, const QString& departmentCode, const QString& itemCode,
@@ -37,6 +39,22 @@ db::SpCall SaveRequestSql(const QString& hospitalNumber, const QString& admissio
                           const QString& itemCode, const QString& quantity, const QString& amount,
                           const QString& patientType, const QString& doctorCode, const QString& room,
                           const QString& departmentCode);
+
+// ---- paid requests ----
+
+// PATIENT_DATA..spGlobal_OutMaster: the master row of a patient by patient type
+// and admission (registration) number.
+db::SpCall OutMasterSql(const QString& patientType, const QString& admissionNumber);
+
+// Velmora..spKidney_CashExams: the exams and fees paid on an official receipt
+// that the unit's section still has to process.
+db::SpCall CashExamsSql(const QString& receiptNumber, const QString& sectionCode);
+
+// "C" + the next number of the paid-request slip counter (STATION..tbKidneySlip)
+// + the site's suffix. The counter is drawn atomically, inside the caller's
+// transaction when one is open; a number that already stands as a reference in
+// billing, stock or the nursing-station charges is skipped. Touches the database.
+QString NextSlipNumber(db::Connection& conn, const QString& suffix);
 
 // Does nothing; printing routines call it after setting the hourglass.
 void NoOp();

@@ -457,6 +457,8 @@ void frmMain::LoadUnitSettings()
         return; // the assessment entries keep the state they have
     Global::HemoPackageId = rs.Text(QStringLiteral("HemoPackageId"));
     Global::EnableAssessment = rs.Bool(QStringLiteral("EnableAssessment"));
+    const QString section = rs.Text(QStringLiteral("SectionCode")).trimmed();
+    Global::SectionCode = section.isEmpty() ? Global::DefaultSectionCode : section;
     const bool on = Global::EnableAssessment && bool(links().assessment);
     ToolbarButton(1)->setEnabled(on);
     mnuAssessment->setEnabled(on);

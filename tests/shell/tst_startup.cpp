@@ -80,6 +80,9 @@ private Q_SLOTS:
     void unconnectedLookupIsReportedOnce();
     void initSystemInfo_data();
     void initSystemInfo();
+    // ---- the unit's section code ----
+    void sectionCodeSetting_data();
+    void sectionCodeSetting();
 
 private:
     frmMain::Links m_linked; // the windows linked in by their own units
@@ -414,6 +417,29 @@ void TestStartup::initSystemInfo()
     Global::PasswordDeptCode.clear();
     Global::InitSystemInfo(code);
     QCOMPARE(Global::PasswordDeptCode, dept);
+}
+
+// ---- the unit's section code ----
+
+void TestStartup::sectionCodeSetting_data()
+{
+    QTest::addColumn<QVariant>("setting");
+    QTest::addColumn<QString>("section");
+    QTest::newRow("set") << QVariant(QStringLiteral("HD")) << "HD";
+    QTest::newRow("blanks around") << QVariant(QStringLiteral(" HD ")) << "HD";
+    QTest::newRow("empty: the unit code") << QVariant(QString()) << "TQ";
+    QTest::newRow("null: the unit code") << QVariant() << "TQ";
+}
+
+void TestStartup::sectionCodeSetting()
+{
+    QFETCH(QVariant, setting);
+    QFETCH(QString, section);
+    m_db->conn().Execute(QStringLiteral("UPDATE Velmora..tbKidneySettings SET SectionCode = ?"), { setting });
+    Global::SectionCode = QStringLiteral("XX");
+    MessageScript messages;
+    QVERIFY(start());
+    QCOMPARE(Global::SectionCode, section);
 }
 
 QTEST_MAIN(TestStartup)

@@ -79,7 +79,8 @@ TQ_PROC("Velmora..spKidney_SaveRequest")
 }
 
 // Patient type, admission, hospital number, slip, department, item, quantity,
-// amount, doctor, employee, room, charge type, section: one posted charge.
+// amount, doctor, employee, room, charge type, section: one posted charge. A
+// doctor's fee comes without a quantity.
 TQ_PROC("STATION..spGlobal_SaveCharges")
 {
     expectCount(args, 13, "spGlobal_SaveCharges");
@@ -87,7 +88,7 @@ TQ_PROC("STATION..spGlobal_SaveCharges")
                     { 4, "department code" }, { 5, "item code" } }, "spGlobal_SaveCharges");
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientCharges (PatientType, IdNum, HospNum, RefNum, "
                                 "RevenueID, ItemID, Quantity, Amount, DoctorID, UserID, RoomID, ChargeType, "
-                                "SectionCode, TransType, TransDate) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,'D',?)"),
+                                "SectionCode, TransType, TransDate) VALUES (?,?,?,?,?,?,isnull(?, 0),?,?,?,?,?,?,'D',?)"),
                  { args[0].trimmed(), hisdb::withoutTrailingBlanks(args[1]).trimmed(),
                    hisdb::withoutTrailingBlanks(args[2]).trimmed(), args[3].trimmed(), args[4].trimmed(),
                    args[5].trimmed(), hisdb::numericOrNull(args[6], "quantity"),

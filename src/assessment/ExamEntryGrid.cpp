@@ -1,0 +1,278 @@
+#include "ExamEntryGrid.h"
+#include "common/Formats.h"
+#include "platform/components/CodeSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "shell/StoredProcs.h"
+
+namespace {
+
+QString money(double v) { return Formats::Format(v, QStringLiteral("0.00")); }
+
+bool sameCode(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+ExamEntryGrid::ExamEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
+    : ItemEntryGrid(grid, editor, nullptr, parent)
+{
+}
+
+void ExamEntryGrid::FormatExamGrid()
+{
+    ui::FlexGrid* g = grid();
+    for (int c = 0; c < ItemEntryGrid::ColumnCount; ++c) {
+        SkipColumn[c] = false;
+        LookupColumn[c] = false;
+        InputKind[c] = 0;
+    }
+    g->Clear();
+    g->setCols(ExamColumns);
+    g->setRows(2);
+    struct C { const char* caption; int width; };
+    const C cols[ExamColumns] = { { "", 200 }, { "Department", 1000 }, { "Code", 1000 }, { "Exam", 3000 },
+                                  { "Price", 1000 }, { "Quantity", 1000 }, { "Amount", 1000 } };
+    for (int c = 0; c < ExamColumns; ++c) {
+        g->setTextMatrix(0, c, QString::fromLatin1(cols[c].caption));
+        g->setColWidth(c, cols[c].width);
+        g->setTextMatrix(1, c, QString());
+    }
+    LookupColumn[ColCode] = true;
+    SkipColumn[ColExam] = SkipColumn[ColPrice] = SkipColumn[ColAmount] = true;
+    InputKind[ColDepartment] = InputKind[ColCode] = 1;
+    InputKind[ColPrice] = InputKind[ColQuantity] = 3;
+    moveTo(1, ColDepartment);
+    editor()->hide();
+}
+
+int ExamEntryGrid::LoadCashExams(db::Connection& conn, const QString& receiptNumber)
+{
+    ui::FlexGrid* g = grid();
+    db::Recordset rs = conn.Execute(StoredProcs::CashExamsSql(receiptNumber, Global::SectionCode));
+    int row = 1;
+    for (; !rs.EOF_(); rs.MoveNext(), ++row) {
+        double quantity = rs.IsNull(QStringLiteral("Quantity")) ? 1 : rs.Num(QStringLiteral("Quantity"));
+        if (quantity == 0)
+            quantity = 1;
+        const double amount = rs.IsNull(QStringLiteral("Amount")) ? 0 : rs.Num(QStringLiteral("Amount"));
+        const QString department = rs.Text(QStringLiteral("RevenueID"));
+        const bool fee = department == QLatin1String("MD");
+        g->setTextMatrix(row, ColDepartment, department);
+        g->setTextMatrix(row, ColCode, rs.Text(QStringLiteral("Code")));
+        g->setTextMatrix(row, ColExam, rs.Text(QStringLiteral("Description")));
+        g->setTextMatrix(row, ColPrice, fee ? QString() : money(amount / quantity));
+        g->setTextMatrix(row, ColQuantity, fee ? QString() : money(quantity));
+        g->setTextMatrix(row, ColAmount, money(amount));
+        if (row == g->Rows() - 1)
+            g->setRows(g->Rows() + 1);
+    }
+    const int loaded = row - 1;
+    // The receipt is what was paid: its lines are processed as they stand.
+    if (loaded > 0)
+        g->setEnabled(false);
+    return loaded;
+}
+
+// ---- the editor ----
+
+void ExamEntryGrid::OpenEditor()
+{
+    ui::FlexGrid* g = grid();
+    if (!g->isEnabled() || g->Row() < 1)
+        return;
+    if (g->Col() < ColDepartment)
+        moveTo(g->Row(), ColDepartment);
+    const int col = g->Col();
+    // A new line is an exam of the unit's section; a department already there
+    // (a doctor's fee's "MD") is kept.
+    if (col == ColDepartment && cell(ColDepartment).trimmed().isEmpty())
+        setCell(ColDepartment, Global::SectionCode);
+    if (col >= ExamColumns || SkipColumn[col])
+        return;
+    placeEditor();
+}
+
+void ExamEntryGrid::CloseEditor()
+{
+    editor()->hide();
+}
+
+void ExamEntryGrid::EnterCellAt(int row, int col)
+{
+    moveTo(row, col);
+    grid()->setFocus();
+    OpenEditor();
+}
+
+void ExamEntryGrid::advance()
+{
+    CloseEditor();
+    MoveToNextCell();
+    OpenEditor();
+}
+
+void ExamEntryGrid::MoveToNextCell()
+{
+    ui::FlexGrid* g = grid();
+    const int row = g->Row();
+    for (int c = g->Col() + 1; c < ExamColumns; ++c)
+        if (!SkipColumn[c]) {
+            moveTo(row, c);
+            return;
+        }
+    int first = ColDepartment;
+    while (first < ExamColumns && SkipColumn[first])
+        ++first;
+    if (row >= g->Rows() - 1)
+        g->setRows(g->Rows() + 1);
+    moveTo(row + 1, first);
+}
+
+void ExamEntryGrid::EditorKeyDown(int&, int) {}
+
+void ExamEntryGrid::filterKey(int& KeyAscii) const
+{
+    if (KeyAscii <= 32)
+        return;
+    switch (InputKind[qBound(0, grid()->Col(), ExamColumns - 1)]) {
+    case 1:
+        KeyAscii = QChar(KeyAscii).toUpper().unicode();
+        break;
+    case 2:
+        if (!QStringLiteral("1234567890.+-").contains(QChar(KeyAscii)))
+            KeyAscii = 0;
+        break;
+    case 3:
+        if (!QStringLiteral("1234567890.+").contains(QChar(KeyAscii)))
+            KeyAscii = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void ExamEntryGrid::EditorKeyPress(int& KeyAscii)
+{
+    ui::FlexGrid* g = grid();
+    if (KeyAscii == ui::vbKeyReturn) {
+        KeyAscii = 0;   // Enter is handled; it types nothing
+        const int col = g->Col();
+        if (col == ColDepartment) {
+            const QString accepted = QLatin1Char('[') + Global::SectionCode + QStringLiteral("][MD]");
+            if (!accepted.contains(QLatin1Char('[') + cell(ColDepartment) + QLatin1Char(']'), Qt::CaseInsensitive)) {
+                ui::MsgBox(QStringLiteral("Invalid Department Code"), ui::vbExclamation);
+                CloseEditor();
+                EnterCellAt(g->Row(), ColDepartment);
+                return;
+            }
+        } else if (col == ColQuantity) {
+            ComputeRowAmount();
+        } else if (col == ColAmount) {
+            setCell(ColAmount, money(Formats::Val(cell(ColAmount))));
+        }
+        if (LookupColumn[col])
+            ValidateItemCode(cell(col), cell(ColDepartment));
+        else
+            advance();
+        return;
+    }
+    if (KeyAscii == ui::vbKeyEscape)
+        CloseEditor();
+    filterKey(KeyAscii);
+}
+
+// ---- look-ups ----
+
+void ExamEntryGrid::ValidateItemCode(const QString& code, const QString& department)
+{
+    if (grid()->Col() != ColCode)
+        return;
+    if (sameCode(department, Global::SectionCode)) {
+        if (LookupExam(code))
+            advance();
+        else
+            ui::MsgBox(QStringLiteral("Invalid Code"));
+    } else if (sameCode(department, QStringLiteral("MD"))) {
+        if (!LookupDoctor(code)) {
+            ui::MsgBox(QStringLiteral("Invalid Code."), ui::vbExclamation);
+            return;
+        }
+        // A fee is typed in Amount: for this one move price and quantity are
+        // passed over.
+        const bool saved[3] = { SkipColumn[ColPrice], SkipColumn[ColQuantity], SkipColumn[ColAmount] };
+        SkipColumn[ColPrice] = SkipColumn[ColQuantity] = true;
+        SkipColumn[ColAmount] = false;
+        advance();
+        SkipColumn[ColPrice] = saved[0];
+        SkipColumn[ColQuantity] = saved[1];
+        SkipColumn[ColAmount] = saved[2];
+    }
+    // A receipt line's own department has nothing to look up here.
+}
+
+bool ExamEntryGrid::LookupExam(QString code)
+{
+    components::CodeSearch& search = *Global::CodeSearch;
+    QString error;
+    const bool found = RunLookup(code, [&](QString& c) {
+        search.OtherSectionID(Global::SectionCode);
+        return search.SearchListing(c, components::CodeSearch::ListingSectionItems);
+    }, &error);
+    if (!error.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Unknown error occurred."));
+        return false;
+    }
+    if (!found)
+        return false;
+    const auto& rec = search.OtherRevenueRecord;
+    // The exam found, not the text typed, is what another line may already hold.
+    if (ExamAlreadyListed(grid()->Row(), rec.ResultCode)) {
+        ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, QStringLiteral("Assessment"));
+        CloseEditor();
+        setCell(ColCode, QString());
+        OpenEditor();
+        return false;
+    }
+    setCell(ColCode, rec.ResultCode);
+    setCell(ColExam, rec.OtherRevenue);
+    setCell(ColPrice, money(rec.RateA));
+    return true;
+}
+
+bool ExamEntryGrid::LookupDoctor(QString code)
+{
+    if (!ItemEntryGrid::LookupDoctor(code))
+        return false;
+    setCell(ColAmount, QString());
+    return true;
+}
+
+bool ExamEntryGrid::ExamAlreadyListed(int row, const QString& code) const
+{
+    ui::FlexGrid* g = grid();
+    g->setRedraw(false);
+    bool listed = false;
+    for (int r = 1; r < g->Rows() && !listed; ++r)
+        listed = r != row && !code.trimmed().isEmpty() && sameCode(g->TextMatrix(r, ColCode), code);
+    g->setRedraw(true);
+    return listed;
+}
+
+QList<PaidRequests::Line> ExamEntryGrid::Lines() const
+{
+    ui::FlexGrid* g = grid();
+    QList<PaidRequests::Line> lines;
+    for (int r = 1; r < g->Rows(); ++r) {
+        const auto t = [&](int c) { return g->TextMatrix(r, c); };
+        lines.push_back({ r, t(ColDepartment), t(ColCode), t(ColExam), t(ColPrice), t(ColQuantity), t(ColAmount) });
+    }
+    return lines;
+}

@@ -1,0 +1,105 @@
+#include "PaidRequests.h"
+#include "common/Formats.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SpCall.h"
+#include "platform/db/Transaction.h"
+#include "shell/StoredProcs.h"
+
+namespace PaidRequests {
+
+namespace {
+
+const QString kPatientType = QStringLiteral("O");
+
+bool hasDepartment(const Line& l) { return !l.Department.trimmed().isEmpty(); }
+bool hasCode(const Line& l) { return !l.Code.trimmed().isEmpty(); }
+// A line of the request has its department and its code. A department alone is
+// the section the editor gives the entry row it arrives on: nothing was entered.
+bool isRequestLine(const Line& l) { return hasDepartment(l) && hasCode(l); }
+
+} // namespace
+
+Refusal Check(const Patient& patient, const QList<Line>& lines)
+{
+    if (patient.AdmissionNumber.trimmed().isEmpty() || patient.HospitalNumber.trimmed().isEmpty())
+        return { NoPatientMessage, 0, 1 };
+    if (patient.CashPatient && patient.ReceiptNumber.trimmed().isEmpty())
+        return { NoReceiptMessage, 0, 1 };
+    for (const Line& l : lines) {
+        if (!hasDepartment(l) && hasCode(l))
+            return { NoDepartmentMessage(l.Code), l.Row, 1 };
+        if (isRequestLine(l) && Formats::Val(l.Amount) == 0)
+            return { UnpricedMessage(l.Code), l.Row, 1 };
+    }
+    for (const Line& l : lines)
+        if (isRequestLine(l))
+            return {};
+    return { NothingToSaveMessage, 0, 1 };
+}
+
+bool Save(db::Connection& conn, const Patient& patient, const QList<Line>& lines, const QString& suffix,
+          const QString& sectionCode, QString* number, Refusal* refusal, QString* error)
+{
+    const Refusal r = Check(patient, lines);
+    if (refusal)
+        *refusal = r;
+    if (r.refused())
+        return false;
+    QString drawn;
+    const bool ok = db::runInTransaction(conn, [&] {
+        drawn = patient.CashPatient ? patient.ReceiptNumber : StoredProcs::NextSlipNumber(conn, suffix);
+        for (const Line& l : lines) {
+            if (!isRequestLine(l))
+                continue;
+            conn.Execute(StoredProcs::SaveRequestSql(patient.HospitalNumber, patient.AdmissionNumber, drawn, l.Code,
+                                                     l.Quantity, l.Amount, kPatientType, patient.DoctorCode,
+                                                     patient.Room, l.Department));
+            if (patient.CashPatient)
+                conn.Execute(StoredProcs::CashUpdateSql(patient.ReceiptNumber, l.Department, l.Code,
+                                                        QStringLiteral("Y")));
+            else
+                conn.Execute(StoredProcs::SaveChargesSql(kPatientType, patient.AdmissionNumber,
+                                                         patient.HospitalNumber, drawn, l.Department, l.Code,
+                                                         l.Quantity, l.Amount, patient.DoctorCode, patient.Room,
+                                                         sectionCode));
+        }
+    }, error);
+    if (ok && number)
+        *number = drawn;
+    return ok;
+}
+
+QString AddressWithoutEmptyParts(const QString& houseStreet, const QString& barangay, const QString& town,
+                                 const QString& province)
+{
+    QString out;
+    for (const QString& part : { houseStreet, barangay, town })
+        if (!part.isEmpty())
+            out += part + QStringLiteral(", ");
+    return out + province;
+}
+
+QString AddressWithTown(const QString& houseStreet, const QString& barangay, const QString& town,
+                        const QString& province)
+{
+    QString out;
+    for (const QString& part : { houseStreet, barangay })
+        if (!part.isEmpty())
+            out += part + QStringLiteral(", ");
+    return out + town + QStringLiteral(", ") + province;
+}
+
+int CivilStatusIndex(const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return 1;
+    const int n = int(Formats::Val(code));
+    return n >= 0 && n <= 5 ? n : -1;
+}
+
+int SexIndex(const QString& sex)
+{
+    return sex == QLatin1String("M") ? 0 : 1;
+}
+
+} // namespace PaidRequests

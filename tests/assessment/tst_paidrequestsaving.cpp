@@ -1,0 +1,308 @@
+// Paid-request processing without its window: the check before a save, the
+// save for in- and out-patients under a new slip number (charges) and for a
+// cash patient under the receipt number (cash updates), all in one
+// transaction; the slip draw skipping used numbers; the header texts.
+#include "assessment/PaidRequests.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SpCall.h"
+#include "ProcOverride.h"
+#include "TestSupport.h"
+#include "shell/StoredProcs.h"
+#include <QSet>
+#include <QTest>
+#include <thread>
+
+using namespace testsupport;
+using PaidRequests::Line;
+using PaidRequests::Patient;
+
+Q_DECLARE_METATYPE(QList<PaidRequests::Line>)
+Q_DECLARE_METATYPE(PaidRequests::Patient)
+
+class TestPaidRequestSaving : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void chargedPatientSavedUnderNewSlip_data();
+    void chargedPatientSavedUnderNewSlip();
+    void cashPatientSavedUnderReceipt();
+    void refused_data();
+    void refused();
+    void failingLineLeavesNothingWritten();
+    void slipSkipsNumbersAlreadyUsed();
+    void missingCounterRowIsAnError();
+    void twoConnectionsSavingAtOnceDrawDistinctSlips();
+    void addresses_data();
+    void addresses();
+    void listIndexes_data();
+    void listIndexes();
+
+private:
+    static QList<Line> typedLines();
+    static Patient patient(const QString& adm, bool cash = false);
+    qint64 counter() { return m_db->scalar("SELECT RefNum FROM STATION..tbKidneySlip").toLongLong(); }
+    int count(const QString& sql, const QVariantList& p = {}) { return m_db->scalar(sql, p).toInt(); }
+    int written()
+    {
+        return count("SELECT (SELECT COUNT(*) FROM Velmora..tbKidneyReceivableRequest) + "
+                     "(SELECT COUNT(*) FROM STATION..tbNursePatientCharges) + "
+                     "(SELECT COUNT(*) FROM BILLING..tbBillCashUpdate)");
+    }
+    std::unique_ptr<TestDb> m_db;
+};
+
+void TestPaidRequestSaving::init()
+{
+    m_db = std::make_unique<TestDb>();
+    m_db->conn().Execute("UPDATE STATION..tbKidneySlip SET RefNum = 125");
+    StoredProcs::setEncoderProvider([] { return QStringLiteral("1001"); });
+}
+
+void TestPaidRequestSaving::cleanup()
+{
+    StoredProcs::setEncoderProvider({});
+    m_db.reset();
+}
+
+QList<Line> TestPaidRequestSaving::typedLines()
+{
+    return {
+        { 1, "TQ", "TQ01", "DIALYSIS CHAIR FEE", "500.00", "2", "1000.00" },
+        { 2, "MD", "D07", "(PF) DR. REYES, JOSE", "", "", "1500.00" },
+        { 3, "TQ", "", "", "", "", "" },   // the entry row the editor arrived on
+        { 4, "", "", "", "", "", "" },
+    };
+}
+
+Patient TestPaidRequestSaving::patient(const QString& adm, bool cash)
+{
+    Patient p;
+    p.AdmissionNumber = adm;
+    p.HospitalNumber = "000123";
+    p.DoctorCode = "D07";
+    p.Room = adm.endsWith('B') ? "OPD" : "2101";
+    p.ReceiptNumber = "OR77001";
+    p.CashPatient = cash;
+    return p;
+}
+
+void TestPaidRequestSaving::chargedPatientSavedUnderNewSlip_data()
+{
+    QTest::addColumn<QString>("admission");
+    QTest::newRow("in-patient") << "24000077";
+    QTest::newRow("out-patient") << "060201B";
+}
+
+void TestPaidRequestSaving::chargedPatientSavedUnderNewSlip()
+{
+    QFETCH(QString, admission);
+    QString number, error;
+    PaidRequests::Refusal refusal;
+    QVERIFY2(PaidRequests::Save(m_db->conn(), patient(admission), typedLines(), "K", "TQ", &number, &refusal, &error),
+             qPrintable(error + refusal.Text));
+    QCOMPARE(number, QStringLiteral("C125K"));
+    QCOMPARE(counter(), 126);
+
+    // One request per line with a department, under the one number, without a quantity.
+    QCOMPARE(m_db->scalar("SELECT group_concat(IdNum || ':' || RefNum || ':' || RevenueID || ':' || ItemID || ':' || "
+                          "Amount || ':' || DoctorID || ':' || PatientType || ':' || UserID, ',') FROM "
+                          "(SELECT * FROM Velmora..tbKidneyReceivableRequest ORDER BY RequestID)").toString(),
+             QStringLiteral("%1:C125K:TQ:TQ01:1000.0:D07:O:1001,%1:C125K:MD:D07:1500.0:D07:O:1001").arg(admission));
+    // The exam is a department charge of the unit's section, the fee a
+    // professional one without quantity.
+    QCOMPARE(m_db->scalar("SELECT group_concat(PatientType || ':' || RefNum || ':' || RevenueID || ':' || Quantity || "
+                          "':' || Amount || ':' || ChargeType || ':' || SectionCode || ':' || RoomID, ',') FROM "
+                          "(SELECT * FROM STATION..tbNursePatientCharges ORDER BY ChargeID)").toString(),
+             QStringLiteral("O:C125K:TQ:2.0:1000.0:D:TQ:%1,O:C125K:MD:0.0:1500.0:P:TQ:%1")
+                 .arg(patient(admission).Room));
+    QCOMPARE(count("SELECT COUNT(*) FROM BILLING..tbBillCashUpdate"), 0);
+}
+
+void TestPaidRequestSaving::cashPatientSavedUnderReceipt()
+{
+    auto& c = m_db->conn();
+    c.Execute("INSERT INTO BILLING..tbCashReceiptLine (RefNum, RevenueID, ItemID, Description, Quantity, Amount, "
+              "TransDate) VALUES ('OR77001', 'TQ', 'TQ01', 'DIALYSIS CHAIR FEE', 2, 1000, '2026-12-01 09:00:00'), "
+              "('OR77001', 'MD', 'D07', 'FEE', NULL, 1500, '2026-12-01 09:00:00')");
+    QCOMPARE(c.Execute(StoredProcs::CashExamsSql("OR77001", "TQ")).RecordCount(), 2);
+
+    QString number, error;
+    QVERIFY2(PaidRequests::Save(c, patient("060201B", true), typedLines(), "K", "TQ", &number, nullptr, &error),
+             qPrintable(error));
+    QCOMPARE(number, QStringLiteral("OR77001"));
+    QCOMPARE(counter(), 125);   // no slip drawn
+    QCOMPARE(count("SELECT COUNT(*) FROM Velmora..tbKidneyReceivableRequest WHERE RefNum = 'OR77001'"), 2);
+    QCOMPARE(m_db->scalar("SELECT group_concat(RefNum || ':' || RevenueID || ':' || ItemID || ':' || Flag, ',') "
+                          "FROM BILLING..tbBillCashUpdate").toString(),
+             QStringLiteral("OR77001:TQ:TQ01:Y,OR77001:MD:D07:Y"));
+    QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbNursePatientCharges"), 0);
+    // Processed lines are not offered again.
+    QVERIFY(c.Execute(StoredProcs::CashExamsSql("OR77001", "TQ")).EOF_());
+}
+
+void TestPaidRequestSaving::refused_data()
+{
+    QTest::addColumn<Patient>("who");
+    QTest::addColumn<QList<Line>>("lines");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("row");
+
+    QTest::newRow("no patient loaded") << patient("") << typedLines() << PaidRequests::NoPatientMessage << 0;
+    Patient noHospital = patient("24000077");
+    noHospital.HospitalNumber = "  ";
+    QTest::newRow("no hospital number") << noHospital << typedLines() << PaidRequests::NoPatientMessage << 0;
+    Patient cash = patient("060201B", true);
+    cash.ReceiptNumber.clear();
+    QTest::newRow("cash without receipt") << cash << typedLines() << PaidRequests::NoReceiptMessage << 0;
+
+    QList<Line> noDepartment = typedLines();
+    noDepartment[1].Department.clear();
+    QTest::newRow("code without department") << patient("24000077") << noDepartment
+                                             << "Enter the department of the exam D07." << 2;
+    QList<Line> feeWithoutAmount = typedLines();
+    feeWithoutAmount[1].Amount = "0.00";
+    QTest::newRow("fee without amount") << patient("24000077") << feeWithoutAmount
+                                        << "Enter the quantity for the exam D07." << 2;
+    QList<Line> notNumber = typedLines();
+    notNumber[0].Amount = "abc";
+    QTest::newRow("amount not a number") << patient("24000077") << notNumber
+                                         << "Enter the quantity for the exam TQ01." << 1;
+    QTest::newRow("nothing to write") << patient("24000077") << QList<Line>{ { 1, "TQ", "", "", "", "", "" },
+                                                                            { 2, "  ", "", "", "", "", "" } }
+                                      << PaidRequests::NothingToSaveMessage << 0;
+    QTest::newRow("nothing to write, cash") << patient("060201B", true) << QList<Line>{}
+                                            << PaidRequests::NothingToSaveMessage << 0;
+}
+
+void TestPaidRequestSaving::refused()
+{
+    QFETCH(Patient, who);
+    QFETCH(QList<Line>, lines);
+    QFETCH(QString, message);
+    QFETCH(int, row);
+    QString number, error;
+    PaidRequests::Refusal refusal;
+    QVERIFY(!PaidRequests::Save(m_db->conn(), who, lines, "K", "TQ", &number, &refusal, &error));
+    QCOMPARE(refusal.Text, message);
+    QCOMPARE(refusal.Row, row);
+    QVERIFY(number.isEmpty());
+    QCOMPARE(counter(), 125);   // refused before any number is drawn
+    QCOMPARE(written(), 0);
+}
+
+void TestPaidRequestSaving::failingLineLeavesNothingWritten()
+{
+    int calls = 0;
+    ProcOverride failing("STATION..spGlobal_SaveCharges",
+                         [&calls](db::Connection& conn, const QStringList& args) -> db::Recordset {
+                             if (++calls == 2)
+                                 throw db::DbError("charge refused");
+                             conn.Execute("INSERT INTO STATION..tbNursePatientCharges (IdNum, HospNum, RefNum, "
+                                          "RevenueID, ItemID, TransDate) VALUES (?,?,?,?,?,'2026-12-01')",
+                                          { args[1], args[2], args[3], args[4], args[5] });
+                             return {};
+                         });
+    QString number, error;
+    QVERIFY(!PaidRequests::Save(m_db->conn(), patient("24000077"), typedLines(), "K", "TQ", &number, nullptr, &error));
+    QVERIFY(error.contains("charge refused"));
+    QCOMPARE(calls, 2);
+    QCOMPARE(counter(), 125);   // the draw is rolled back with the lines
+    QCOMPARE(written(), 0);
+}
+
+void TestPaidRequestSaving::slipSkipsNumbersAlreadyUsed()
+{
+    // Receivable slips share the "C...K" form: numbers they took are passed over.
+    m_db->conn().Execute("INSERT INTO STATION..tbNursePatientCharges (IdNum, HospNum, RefNum, RevenueID, ItemID, "
+                         "TransDate) VALUES ('1', '1', 'C125K', 'LB', 'X', '2026-12-01'), "
+                         "('1', '1', 'C126K', 'LB', 'X', '2026-12-01')");
+    QCOMPARE(StoredProcs::NextSlipNumber(m_db->conn(), "K"), QStringLiteral("C127K"));
+    QCOMPARE(counter(), 128);
+    QCOMPARE(StoredProcs::NextSlipNumber(m_db->conn(), "Y"), QStringLiteral("C128Y"));
+}
+
+void TestPaidRequestSaving::missingCounterRowIsAnError()
+{
+    m_db->conn().Execute("DELETE FROM STATION..tbKidneySlip");
+    QString number, error;
+    QVERIFY(!PaidRequests::Save(m_db->conn(), patient("24000077"), typedLines(), "K", "TQ", &number, nullptr, &error));
+    QVERIFY2(error.contains("tbKidneySlip"), qPrintable(error));
+    QCOMPARE(written(), 0);
+}
+
+void TestPaidRequestSaving::twoConnectionsSavingAtOnceDrawDistinctSlips()
+{
+    const int perSide = 15;
+    auto other = m_db->openAnother();
+    QStringList numbers[2];
+    QString errors[2];
+    auto run = [&](db::Connection* conn, int side) {
+        for (int i = 0; i < perSide; ++i) {
+            QString number, error;
+            if (PaidRequests::Save(*conn, patient("24000077"), typedLines(), "K", "TQ", &number, nullptr, &error))
+                numbers[side] << number;
+            else
+                errors[side] = error;
+        }
+    };
+    std::thread a(run, &m_db->conn(), 0);
+    std::thread b(run, other.get(), 1);
+    a.join();
+    b.join();
+    QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable(errors[0] + errors[1]));
+    QSet<QString> all(numbers[0].begin(), numbers[0].end());
+    all.unite(QSet<QString>(numbers[1].begin(), numbers[1].end()));
+    QCOMPARE(all.size(), 2 * perSide);
+    QCOMPARE(counter(), 125 + 2 * perSide);
+    for (const QString& n : all)
+        QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { n }), 2);
+}
+
+void TestPaidRequestSaving::addresses_data()
+{
+    QTest::addColumn<QStringList>("parts");
+    QTest::addColumn<QString>("withoutEmpty");
+    QTest::addColumn<QString>("withTown");
+    QTest::newRow("all parts") << QStringList{ "12 Rizal St.", "San Roque", "Marikina", "Metro Manila" }
+                               << "12 Rizal St., San Roque, Marikina, Metro Manila"
+                               << "12 Rizal St., San Roque, Marikina, Metro Manila";
+    QTest::newRow("no town") << QStringList{ "12 Rizal St.", "San Roque", "", "Metro Manila" }
+                             << "12 Rizal St., San Roque, Metro Manila" << "12 Rizal St., San Roque, , Metro Manila";
+    QTest::newRow("province only") << QStringList{ "", "", "", "Laguna" } << "Laguna" << ", Laguna";
+}
+
+void TestPaidRequestSaving::addresses()
+{
+    QFETCH(QStringList, parts);
+    QFETCH(QString, withoutEmpty);
+    QFETCH(QString, withTown);
+    QCOMPARE(PaidRequests::AddressWithoutEmptyParts(parts[0], parts[1], parts[2], parts[3]), withoutEmpty);
+    QCOMPARE(PaidRequests::AddressWithTown(parts[0], parts[1], parts[2], parts[3]), withTown);
+}
+
+void TestPaidRequestSaving::listIndexes_data()
+{
+    QTest::addColumn<QString>("civilStatus");
+    QTest::addColumn<int>("civilIndex");
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<int>("sexIndex");
+    QTest::newRow("married man") << "2" << 2 << "M" << 0;
+    QTest::newRow("no status, no sex") << "" << 1 << "" << 1;
+    QTest::newRow("divorced woman") << "5" << 5 << "F" << 1;
+    QTest::newRow("unknown status, lower-case m") << "9" << -1 << "m" << 1;
+}
+
+void TestPaidRequestSaving::listIndexes()
+{
+    QFETCH(QString, civilStatus);
+    QFETCH(int, civilIndex);
+    QFETCH(QString, sex);
+    QFETCH(int, sexIndex);
+    QCOMPARE(PaidRequests::CivilStatusIndex(civilStatus), civilIndex);
+    QCOMPARE(PaidRequests::SexIndex(sex), sexIndex);
+}
+
+QTEST_MAIN(TestPaidRequestSaving)
+#include "tst_paidrequestsaving.moc"
