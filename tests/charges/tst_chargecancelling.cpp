@@ -205,8 +205,15 @@ void TestChargeCancelling::packageLineReversesWhatWasPosted()
               "VALUES ('P1','LB','L8','1','99')");
     const PostedCharge line = listed(slip, "P1");
     QCOMPARE(line.Amount, QString("3000"));
+    // the patient list set otherwise meanwhile: the contents keep the slip's kind
+    CancelContext ctx = context();
+    ctx.PatientType = "O";
     QString error;
-    QVERIFY2(CancelCharge(c, *m_drugs, line, context(), status(), nullptr, &error), qPrintable(error));
+    QVERIFY2(CancelCharge(c, *m_drugs, line, ctx, status(), nullptr, &error), qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT group_concat(DISTINCT PatientType) FROM Velmora..tbKidneyPackageContent").toString(),
+             QString("I"));
+    QCOMPARE(m_db->scalar("SELECT group_concat(DISTINCT PatientType) FROM INVENTORY..tbInvStockcard").toString(),
+             QString("I"));
     // its contents come back exactly as posted, under the slip and the package
     QCOMPARE(m_db->scalar("SELECT group_concat(Quantity || '/' || Amount || '/' || PackageID, ',') FROM "
                           "INVENTORY..tbInvStockcard ORDER BY StockcardID").toString(),

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void outPatientLine();
     void emptyListDoesNothing();
     void printSaveShowsItsOwnSlip();
+    void printSaveWithoutASlipOfItsOwnPrintsNothing();
+    void failedCancelKeepsTheList();
 
 private:
     frmCharge* openCharges(const QString& admission, const QString& hospital, Kind kind);
@@ -271,6 +273,47 @@ void TestFrmChargeCancel::printSaveShowsItsOwnSlip()
     QVERIFY2(text.contains("4,200.00"), qPrintable(text));
     QVERIFY2(!text.contains("CATHETER CARE") && !text.contains(other), qPrintable(text));
     QVERIFY2(text.contains("Dela Cruz"), qPrintable(text));
+}
+
+void TestFrmChargeCancel::printSaveWithoutASlipOfItsOwnPrintsNothing()
+{
+    // another employee's series is no series of the signed-in one's
+    m_db->conn().Execute("UPDATE Velmora..tbHemoChargeSlip SET EmployeeID = '2002' WHERE EmployeeID = '1001'");
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    QVERIFY(w);
+    w->mshflexEntry->setTextMatrix(1, 1, "HM");
+    w->mshflexEntry->setTextMatrix(1, 2, "HD02");
+    w->mshflexEntry->setTextMatrix(1, 4, "1");
+    w->mshflexEntry->setTextMatrix(1, 6, "4500");
+    ModalScript modal;
+    {
+        MessageScript msgs;
+        msgs.expect("has no charge slip series");
+        w->Command1[5]->click();
+        QVERIFY(msgs.allConsumed());
+    }
+    m_db->conn().Execute("UPDATE Velmora..tbHemoChargeSlip SET EmployeeID = '1001' WHERE EmployeeID = '2002'");
+    QCOMPARE(modal.shown(), 0);
+    QCOMPARE(count("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE ItemID = 'HD02'"), 0);
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 2), QString("HD02"));   // the entry is kept
+}
+
+void TestFrmChargeCancel::failedCancelKeepsTheList()
+{
+    m_db->conn().Execute("CREATE TEMP TRIGGER refuse_cancel BEFORE INSERT ON main.tbKidneyCharges "
+                         "WHEN NEW.TransType = 'C' BEGIN SELECT RAISE(ABORT, 'cancel line refused'); END");
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    QVERIFY(w);
+    w->mshflexList->setRow(1);
+    {
+        MessageScript msgs;
+        msgs.expect("Are you sure you want to Cancel this Charge?", ui::vbYes).expect("cancel line refused");
+        QVERIFY(!w->CancelCharge());
+        QVERIFY(msgs.allConsumed());
+    }
+    m_db->conn().Execute("DROP TRIGGER refuse_cancel");
+    QCOMPARE(w->mshflexList->Rows(), 3);
+    QCOMPARE(count("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE TransType = 'C'"), 0);
 }
 
 QTEST_MAIN(TestFrmChargeCancel)
