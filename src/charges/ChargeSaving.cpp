@@ -116,10 +116,13 @@ QString StockTypeOf(db::Connection& conn, const QString& locationId)
 bool RefNumExists(db::Connection& conn, const QString& refNum)
 {
     const QString r = refNum.trimmed();
+    // The unit's own charge lines count too: the unit's counter and the
+    // employees' own series both make "C<n><suffix>" numbers.
     return !conn.Execute(QStringLiteral("Select Refnum From BILLING..tbBillDailyBill Where Refnum = ?"
                                         " Union All  Select Refnum From BILLING..tbBillOPDailyOut Where Refnum = ?"
-                                        " Union All  Select Refnum From INVENTORY..tbInvStockcard Where Refnum = ?"),
-                         { r, r, r })
+                                        " Union All  Select Refnum From INVENTORY..tbInvStockcard Where Refnum = ?"
+                                        " Union All  Select RefNum From Velmora..tbKidneyCharges Where RefNum = ?"),
+                         { r, r, r, r })
                 .EOF_();
 }
 
@@ -138,8 +141,9 @@ QString DrawSlipNumber(db::Connection& conn, const SlipContext& ctx)
             next = db::drawNumber(conn, QStringLiteral("Velmora..tbHemoChargeSlip"), QStringLiteral("ChargeSlip"),
                                   QStringLiteral("EmployeeID = ?"), { ctx.EmployeeCode.trimmed() });
         } else {
-            next = db::drawNumber(conn, kUnitCounters, QStringLiteral("Value"), QStringLiteral("CounterName = ?"),
-                                  { QStringLiteral("ChargeSlip") });
+            // The unit's one slip counter, shared with the receivable posting:
+            // a number handed to either is never handed out again.
+            next = db::drawNumber(conn, QStringLiteral("Velmora..tbKidneyChargeSlip"), QStringLiteral("ChargeSlip"));
         }
         // The number drawn is the counter's value before the draw.
         const QString candidate = QStringLiteral("C") + QString::number(next - 1) + ctx.SlipSuffix;
@@ -175,36 +179,45 @@ void CancelPackageItems(db::Connection& conn, const components::DrugMaster& drug
                         const QString& packageCode, const SlipContext& ctx)
 {
     // What stands posted under the slip for the package, net of earlier
-    // reversals, movement by movement kind: the package as it was posted.
+    // reversals, movement by movement kind: the package as it was posted, for
+    // the kind of patient it was posted for.
     db::Recordset stock = conn.Execute(
-        QStringLiteral("SELECT ItemID, LocationID, StockType, SUM(Quantity) AS Quantity, SUM(Amount) AS Amount "
-                       "FROM INVENTORY..tbInvStockcard WHERE Refnum = ? AND PackageID = ? "
-                       "GROUP BY ItemID, LocationID, StockType HAVING SUM(Quantity) <> 0 ORDER BY MIN(StockcardID)"),
+        QStringLiteral("SELECT ItemID, LocationID, StockType, PatientType, SUM(Quantity) AS Quantity, "
+                       "SUM(Amount) AS Amount FROM INVENTORY..tbInvStockcard WHERE Refnum = ? AND PackageID = ? "
+                       "GROUP BY ItemID, LocationID, StockType, PatientType HAVING SUM(Quantity) <> 0 "
+                       "ORDER BY MIN(StockcardID)"),
         { slipNumber.trimmed(), packageCode.trimmed() });
-    struct Open { QString item, location, type; double qty, amount; };
+    struct Open { QString item, location, type, patientType; double qty, amount; };
     QVector<Open> moves;
     for (; !stock.EOF_(); stock.MoveNext())
         moves.append({ stock.Text(QStringLiteral("ItemID")), stock.Text(QStringLiteral("LocationID")),
-                       stock.Text(QStringLiteral("StockType")), stock.Num(QStringLiteral("Quantity")),
-                       stock.Num(QStringLiteral("Amount")) });
+                       stock.Text(QStringLiteral("StockType")), stock.Text(QStringLiteral("PatientType")),
+                       stock.Num(QStringLiteral("Quantity")), stock.Num(QStringLiteral("Amount")) });
     for (const Open& o : moves) {
         components::StockMovement m = movement(ctx, o.item, slipNumber, -o.qty, -o.amount, o.location, o.type);
         m.Remarks = QStringLiteral("PRN");
+        if (!o.patientType.isEmpty())
+            m.PatientType = o.patientType;
         markPackage(conn, drugs.AppendStockCard(m), packageCode);
     }
     db::Recordset content = conn.Execute(
-        QStringLiteral("SELECT ItemID, RevenueID, Description, SUM(Quantity) AS Quantity, SUM(Amount) AS Amount "
-                       "FROM Velmora..tbKidneyPackageContent WHERE RefNum = ? AND PackageCode = ? "
-                       "GROUP BY ItemID, RevenueID, Description HAVING SUM(Quantity) <> 0 ORDER BY MIN(ContentID)"),
+        QStringLiteral("SELECT ItemID, RevenueID, Description, PatientType, SUM(Quantity) AS Quantity, "
+                       "SUM(Amount) AS Amount FROM Velmora..tbKidneyPackageContent WHERE RefNum = ? "
+                       "AND PackageCode = ? GROUP BY ItemID, RevenueID, Description, PatientType "
+                       "HAVING SUM(Quantity) <> 0 ORDER BY MIN(ContentID)"),
         { slipNumber.trimmed(), packageCode.trimmed() });
-    struct Row { QString item, dept, desc; double qty, amount; };
+    struct Row { QString item, dept, desc, patientType; double qty, amount; };
     QVector<Row> rows;
     for (; !content.EOF_(); content.MoveNext())
         rows.append({ content.Text(QStringLiteral("ItemID")), content.Text(QStringLiteral("RevenueID")),
-                      content.Text(QStringLiteral("Description")), content.Num(QStringLiteral("Quantity")),
-                      content.Num(QStringLiteral("Amount")) });
-    for (const Row& r : rows)
-        contentRow(conn, ctx, slipNumber, packageCode, r.item, r.dept, -r.qty, -r.amount, r.desc);
+                      content.Text(QStringLiteral("Description")), content.Text(QStringLiteral("PatientType")),
+                      content.Num(QStringLiteral("Quantity")), content.Num(QStringLiteral("Amount")) });
+    for (const Row& r : rows) {
+        SlipContext posted = ctx;
+        if (!r.patientType.isEmpty())
+            posted.PatientType = r.patientType;
+        contentRow(conn, posted, slipNumber, packageCode, r.item, r.dept, -r.qty, -r.amount, r.desc);
+    }
 }
 
 bool SaveChargeSlip(db::Connection& conn, const components::DrugMaster& drugs, const QVector<ChargeLine>& lines,

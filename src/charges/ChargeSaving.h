@@ -59,7 +59,8 @@ int FirstIncompleteRow(const QVector<ChargeLine>& lines);
 // central-supply location, "PH" otherwise.
 QString StockTypeOf(db::Connection& conn, const QString& locationId);
 
-// True when the number already stands as a reference in billing or stock.
+// True when the number already stands as a reference in billing, stock or the
+// unit's own charge lines.
 bool RefNumExists(db::Connection& conn, const QString& refNum);
 
 // Draws the next unused slip number: "C", the counter value, the suffix. From

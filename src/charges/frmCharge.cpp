@@ -459,7 +459,7 @@ void frmCharge::cmdOption_Click(int index)
         Module1::ShowReportViewer(false, QStringLiteral("RE-Print ChargeSlip"), false);
         return;
     }
-    // The cancellation of the current line comes with the cancelling of posted charges.
+    CancelCharge();
 }
 
 // ---------------------------------------------------------------------------

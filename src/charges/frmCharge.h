@@ -6,6 +6,7 @@
 
 class GridEntry;
 namespace WorkstationActions { struct ChargeWindowSetup; }
+namespace ChargeSaving { struct SlipContext; }
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -163,6 +164,16 @@ public Q_SLOTS:
     bool SaveSlip(bool print);
     // Prints the lines of a saved slip.
     void PrintSlip(const QString& slipNumber);
+
+public:
+    // ---- cancelling a posted charge (frmChargeCancel.cpp) ----
+    // Cancels the list's current line as a whole, after its checks and a
+    // confirmation, and reads the list again. True when a line was cancelled;
+    // nothing happens on an empty list.
+    bool CancelCharge();
+    // Who posts (or cancels) for whom, as the window stands now: the entry's
+    // patient, the requesting doctor, the signed-in employee, the unit.
+    ChargeSaving::SlipContext EntryContext() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -256,17 +256,7 @@ bool frmCharge::SaveSlip(bool print)
         g.setFocus();
         return false;
     }
-    ChargeSaving::SlipContext ctx;
-    ctx.HospitalNumber = m_patient.HospitalNumber;
-    ctx.AdmissionNumber = m_patient.AdmissionNumber;
-    ctx.Room = m_patient.Room;
-    ctx.UnitCode = lblDeptCode->text();
-    ctx.DoctorID = txtDoctorID->text();
-    ctx.DoctorName = txtDoctor->text();
-    ctx.EmployeeCode = Global::CurrentUser->EmployeeCode();
-    ctx.PatientType = m_patient.InPatient ? QStringLiteral("I") : QStringLiteral("O");
-    ctx.PackageDepartment = Global::HemoPackageId;
-    ctx.SlipSuffix = Global::SlipSuffix;
+    ChargeSaving::SlipContext ctx = EntryContext();
     ctx.EmployeeSequence = print;
     ChargeSaving::SlipResult result;
     QString error;
@@ -286,7 +276,7 @@ bool frmCharge::SaveSlip(bool print)
 
 void frmCharge::PrintSlip(const QString& slipNumber)
 {
-    Module1::OpenReport(Module1::ReportPath(QStringLiteral("Chargeslip.RPT")),
+    Module1::OpenReport(Module1::ReportPath(QStringLiteral("Chargeslip_formatted.RPT")),
                         { QStringLiteral("Velmora Slip No.: ") + slipNumber, slipNumber, m_patient.AdmissionNumber,
                           QStringLiteral("TQ") });
     Module1::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);

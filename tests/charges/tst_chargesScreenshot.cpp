@@ -1,9 +1,10 @@
 // The charge window on the demo data, through the real start-up: a patient is
 // opened on the workstation, "Post Charges" shows the charge window with the
 // unit's departments; keys typed in the entry grid go through its editor, a
-// package is poured in, and the admission's posted charges are listed. With
+// package is poured in, and the admission's posted charges are listed; the lines
+// are saved as one slip and a line of it is cancelled from the list. With
 // TARQUEL_CHARGES_SCREENSHOTS set to a folder (run under xvfb-run), the screen
-// is saved there as charges.png.
+// is saved there as charges.png, charges-saved.png and charges-cancelled.png.
 #include "Session.h"
 #include "TestSupport.h"
 #include "charges/clsBuildPack.h"
@@ -99,6 +100,38 @@ void TestChargesScreenshot::demoPatientPostCharges()
     w->Command1[3]->click();
     QVERIFY(w->mshflexList->Rows() > 1);
     QVERIFY(saveScreenShot(run.main, "TARQUEL_CHARGES_SCREENSHOTS", QStringLiteral("charges.png")));
+
+    // Save: one slip of every entered line, a fresh entry, the slip in the list.
+    const int listed = w->mshflexList->Rows();
+    QTest::keyClick(w->Command1[0], Qt::Key_Return);
+    const QString slip = Global::CurrentSlipNumber;
+    QVERIFY(slip.startsWith(QLatin1Char('C')));
+    QCOMPARE(db.scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RefNum = ? AND IdNum = ?",
+                       { slip, admission }).toInt(), 6);
+    QCOMPARE(db.scalar("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = ?", { slip }).toInt(), 4);
+    QCOMPARE(w->mshflexEntry->Rows(), 2);
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("9980.00"));
+    w->Command1[3]->click();
+    QCOMPARE(w->mshflexList->Rows(), listed + 6);
+    int treatment = 0;
+    for (int r = 1; r < w->mshflexList->Rows(); ++r)
+        if (w->mshflexList->TextMatrix(r, 6) == slip && w->mshflexList->TextMatrix(r, 2) == QLatin1String("HD01"))
+            treatment = r;
+    QVERIFY(treatment > 0);
+    w->mshflexList->setRow(treatment);
+    QVERIFY(saveScreenShot(run.main, "TARQUEL_CHARGES_SCREENSHOTS", QStringLiteral("charges-saved.png")));
+
+    // Cancel the slip's treatment line: confirmed, written, gone from the list.
+    {
+        MessageScript msgs;
+        msgs.expect(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYes);
+        w->cmdOption[1]->click();
+        QVERIFY(msgs.allConsumed());
+    }
+    QCOMPARE(w->mshflexList->Rows(), listed + 5);
+    QCOMPARE(db.scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RefNum = ? AND TransType = 'C'", { slip })
+                 .toInt(), 1);
+    QVERIFY(saveScreenShot(run.main, "TARQUEL_CHARGES_SCREENSHOTS", QStringLiteral("charges-cancelled.png")));
 }
 
 QTEST_MAIN(TestChargesScreenshot)

@@ -6,7 +6,10 @@
 #include "charges/ChargeSaving.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/db/Connection.h"
+#include "receivables/ReceivableSaving.h"
+#include <QSet>
 #include <QTest>
+#include <thread>
 
 using namespace testsupport;
 using namespace ChargeSaving;
@@ -28,6 +31,7 @@ private Q_SLOTS:
     void incompleteLineRefusesTheSave();
     void noCompleteLineIsBlank();
     void aFailureAtTheLastWriteLeavesNothing();
+    void missingCounterRowWritesNothing_data();
     void missingCounterRowWritesNothing();
     void employeeSequence();
     void employeeWithoutSequenceIsRefused();
@@ -36,6 +40,9 @@ private Q_SLOTS:
     void stockTypeFollowsTheLocation();
     void packagePostedAndReversedExactly();
     void twoConnectionsDrawDistinctNumbers();
+    void twoConnectionsPostingAtOnce();
+    void oneSlipCounterWithReceivables();
+    void employeeSeriesSkipsTheUnitsOwnSlips();
 
 private:
     SlipContext context() const;
@@ -178,36 +185,36 @@ void TestChargeSaving::savedSlipRowsAcrossTheDatabases()
     SlipResult r;
     QString error;
     QVERIFY2(SaveChargeSlip(m_db->conn(), *m_drugs, lines, context(), &r, &error), qPrintable(error));
-    QCOMPARE(r.SlipNumber, QString("C0K"));
+    QCOMPARE(r.SlipNumber, QString("C1K"));
     QCOMPARE(r.RequestNumber, QString("TQ0"));
     QCOMPARE(r.LinesPosted, 2);
     // the unit's charge lines, both under the slip and the one request number
-    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RefNum='C0K' AND RequestNum='TQ0'")
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RefNum='C1K' AND RequestNum='TQ0'")
                  .toInt(), 2);
     QCOMPARE(m_db->scalar("SELECT Amount FROM Velmora..tbKidneyCharges WHERE ItemID='L7'").toDouble(), 2.5);
     // the stock movement of the medicine, at its numeric values
     QCOMPARE(m_db->scalar("SELECT Quantity || '/' || Amount || '/' || StockType FROM INVENTORY..tbInvStockcard "
-                          "WHERE Refnum='C0K' AND ItemID='M100'").toString(), QString("2.0/25.0/PH"));
+                          "WHERE Refnum='C1K' AND ItemID='M100'").toString(), QString("2.0/25.0/PH"));
     // the printed lines keep the cells' text
     QCOMPARE(m_db->scalar("SELECT group_concat(ItemID || ':' || Amount, ',') FROM Velmora..tbKidneyChargePrint "
-                          "WHERE SlipNumber='C0K'").toString(), QString("M100:25,L7:2.50"));
+                          "WHERE SlipNumber='C1K'").toString(), QString("M100:25,L7:2.50"));
     // one log-book row per request
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbvelmoraLogbook WHERE RequestNum='TQ0'").toInt(), 1);
     // the slip number is now in stock use: the billing check sees it
-    QVERIFY(RefNumExists(m_db->conn(), "C0K"));
+    QVERIFY(RefNumExists(m_db->conn(), "C1K"));
 }
 
 void TestChargeSaving::usedNumbersAreSkipped()
 {
     db::Connection& c = m_db->conn();
-    c.Execute("UPDATE Velmora..tbKidneyCounters SET Value = 57 WHERE CounterName = 'ChargeSlip'");
+    c.Execute("UPDATE Velmora..tbKidneyChargeSlip SET ChargeSlip = 57");
     c.Execute("INSERT INTO INVENTORY..tbInvStockcard (ItemID, LocationID, Refnum, Quantity) VALUES ('X','199','C57K',1)");
     c.Execute("INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum) VALUES ('9','C58K')");
     SlipResult r;
     QString error;
     QVERIFY2(SaveChargeSlip(c, *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), &r, &error), qPrintable(error));
     QCOMPARE(r.SlipNumber, QString("C59K"));
-    QCOMPARE(m_db->scalar("SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName='ChargeSlip'").toInt(), 60);
+    QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toInt(), 60);
     QCOMPARE(m_db->scalar("SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName='RequestNumber'").toInt(), 1);
 }
 
@@ -219,7 +226,7 @@ void TestChargeSaving::incompleteLineRefusesTheSave()
     QVERIFY(!SaveChargeSlip(m_db->conn(), *m_drugs, lines, context(), nullptr, &error));
     QVERIFY2(error.contains("Line 2"), qPrintable(error));
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges").toInt(), 0);
-    QCOMPARE(m_db->scalar("SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName='ChargeSlip'").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toInt(), 1);
 }
 
 void TestChargeSaving::noCompleteLineIsBlank()
@@ -245,18 +252,31 @@ void TestChargeSaving::aFailureAtTheLastWriteLeavesNothing()
     for (const char* sql : { "SELECT count(*) FROM Velmora..tbKidneyCharges", "SELECT count(*) FROM INVENTORY..tbInvStockcard",
                              "SELECT count(*) FROM Velmora..tbKidneyChargePrint",
                              "SELECT count(*) FROM Velmora..tbvelmoraLogbook",
-                             "SELECT sum(Value) FROM Velmora..tbKidneyCounters WHERE CounterName IN ('ChargeSlip','RequestNumber')" })
+                             "SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName = 'RequestNumber'" })
         QCOMPARE(m_db->scalar(sql).toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toInt(), 1);
+}
+
+void TestChargeSaving::missingCounterRowWritesNothing_data()
+{
+    QTest::addColumn<QString>("removal");
+    QTest::newRow("request number") << "DELETE FROM Velmora..tbKidneyCounters WHERE CounterName = 'RequestNumber'";
+    QTest::newRow("charge slip") << "DELETE FROM Velmora..tbKidneyChargeSlip";
 }
 
 void TestChargeSaving::missingCounterRowWritesNothing()
 {
-    m_db->conn().Execute("DELETE FROM Velmora..tbKidneyCounters WHERE CounterName = 'RequestNumber'");
+    QFETCH(QString, removal);
+    m_db->conn().Execute(removal);
     QString error;
     QVERIFY(!SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), nullptr, &error));
     QVERIFY2(error.contains("no row"), qPrintable(error));
-    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges").toInt(), 0);
-    QCOMPARE(m_db->scalar("SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName='ChargeSlip'").toInt(), 0);
+    for (const char* sql : { "SELECT count(*) FROM Velmora..tbKidneyCharges", "SELECT count(*) FROM Velmora..tbKidneyChargePrint",
+                             "SELECT count(*) FROM Velmora..tbvelmoraLogbook" })
+        QCOMPARE(m_db->scalar(sql).toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT ifnull(sum(ChargeSlip), 1) FROM Velmora..tbKidneyChargeSlip").toInt(), 1);
+    QCOMPARE(m_db->scalar("SELECT ifnull(sum(Value), 0) FROM Velmora..tbKidneyCounters WHERE CounterName = 'RequestNumber'")
+                 .toInt(), 0);
 }
 
 void TestChargeSaving::employeeSequence()
@@ -271,7 +291,7 @@ void TestChargeSaving::employeeSequence()
     QVERIFY2(SaveChargeSlip(c, *m_drugs, { line(1, "LB", "L7", "1", "10") }, ctx, &r, &error), qPrintable(error));
     QCOMPARE(r.SlipNumber, QString("C501K"));
     QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbHemoChargeSlip WHERE EmployeeID='2002'").toInt(), 900);
-    QCOMPARE(m_db->scalar("SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName='ChargeSlip'").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toInt(), 1);
 }
 
 void TestChargeSaving::employeeWithoutSequenceIsRefused()
@@ -290,7 +310,7 @@ void TestChargeSaving::printRowsStayWithTheirSlip()
     QVERIFY(SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), nullptr, &error));
     QVERIFY(SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "LB", "L8", "1", "20") }, context(), nullptr, &error));
     QCOMPARE(m_db->scalar("SELECT group_concat(SlipNumber || ':' || ItemID, ',') FROM Velmora..tbKidneyChargePrint")
-                 .toString(), QString("C0K:L7,C1K:L8"));
+                 .toString(), QString("C1K:L7,C2K:L8"));
 }
 
 void TestChargeSaving::stockTypeFollowsTheLocation_data()
@@ -368,6 +388,87 @@ void TestChargeSaving::twoConnectionsDrawDistinctNumbers()
     requests.removeDuplicates();
     QCOMPARE(slips.size(), 10);
     QCOMPARE(requests.size(), 10);
+}
+
+void TestChargeSaving::twoConnectionsPostingAtOnce()
+{
+    const int perSide = 12;
+    std::unique_ptr<db::Connection> other = m_db->openAnother();
+    QStringList slips[2], requests[2];
+    QString errors[2];
+    auto post = [&](db::Connection* conn, int side) {
+        components::DrugMaster drugs;
+        drugs.attach(conn);
+        for (int i = 0; i < perSide; ++i) {
+            SlipResult r;
+            QString error;
+            const QVector<ChargeLine> lines = { line(1, "KM", "M100", "1", "25", "199"),
+                                                line(2, "LB", side ? "L8" : "L7", "1", "10") };
+            if (SaveChargeSlip(*conn, drugs, lines, context(), &r, &error)) {
+                slips[side] << r.SlipNumber;
+                requests[side] << r.RequestNumber;
+            } else {
+                errors[side] = error;
+            }
+        }
+    };
+    std::thread a(post, &m_db->conn(), 0);
+    std::thread b(post, other.get(), 1);
+    a.join();
+    b.join();
+    QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable(errors[0] + " / " + errors[1]));
+    const QSet<QString> allSlips = QSet<QString>(slips[0].begin(), slips[0].end()) + QSet<QString>(slips[1].begin(), slips[1].end());
+    const QSet<QString> allRequests =
+        QSet<QString>(requests[0].begin(), requests[0].end()) + QSet<QString>(requests[1].begin(), requests[1].end());
+    QCOMPARE(allSlips.size(), 2 * perSide);
+    QCOMPARE(allRequests.size(), 2 * perSide);
+    // every slip holds its own two lines, one request number, its own print rows
+    for (const QString& slip : allSlips) {
+        QCOMPARE(m_db->scalar("SELECT count(DISTINCT RequestNum) || '/' || count(*) FROM Velmora..tbKidneyCharges "
+                              "WHERE RefNum = ?", { slip }).toString(), QString("1/2"));
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyChargePrint WHERE SlipNumber = ?", { slip }).toInt(), 2);
+    }
+    QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toInt(), 1 + 2 * perSide);
+}
+
+void TestChargeSaving::oneSlipCounterWithReceivables()
+{
+    db::Connection& c = m_db->conn();
+    // a receivable posted first takes the unit's next slip number ...
+    QString receivable, error;
+    const Receivables::Account account{ "H0001", "1001", "I", "301", "1001" };
+    QVERIFY2(Receivables::SaveReceivable(c, *m_drugs, { Receivables::Line{ "LB", "L9", "CBC", "1", "300", "" } },
+                                         account, "K", {}, false, &receivable, &error),
+             qPrintable(error));
+    // ... and charge slips after it never hand that number out again
+    QStringList slips;
+    for (int i = 0; i < 3; ++i) {
+        SlipResult r;
+        QVERIFY2(SaveChargeSlip(c, *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), &r, &error),
+                 qPrintable(error));
+        slips << r.SlipNumber;
+    }
+    QCOMPARE(receivable, QString("C1K"));
+    QCOMPARE(slips, QStringList({ "C2K", "C3K", "C4K" }));
+}
+
+void TestChargeSaving::employeeSeriesSkipsTheUnitsOwnSlips()
+{
+    db::Connection& c = m_db->conn();
+    // the unit's counter has posted C5K (service lines only: in no billing or
+    // stock table); the employee's own series reaches 5 afterwards
+    c.Execute("UPDATE Velmora..tbKidneyChargeSlip SET ChargeSlip = 5");
+    QString error;
+    QVERIFY2(SaveChargeSlip(c, *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), nullptr, &error),
+             qPrintable(error));
+    c.Execute("INSERT INTO Velmora..tbHemoChargeSlip (EmployeeID, ChargeSlip) VALUES ('1001', 5)");
+    SlipContext ctx = context();
+    ctx.EmployeeSequence = true;
+    SlipResult r;
+    QVERIFY2(SaveChargeSlip(c, *m_drugs, { line(1, "LB", "L8", "1", "20") }, ctx, &r, &error), qPrintable(error));
+    QCOMPARE(r.SlipNumber, QString("C6K"));
+    QCOMPARE(m_db->scalar("SELECT group_concat(ItemID, ',') FROM Velmora..tbKidneyCharges WHERE RefNum = 'C5K'")
+                 .toString(), QString("L7"));
 }
 
 QTEST_MAIN(TestChargeSaving)

@@ -2,6 +2,7 @@
 // doctor, senior banner, the list of posted charges, F3, the blinking picture,
 // and the window opened for two patients in turn.
 #include "../workstation/WorkstationFixture.h"
+#include "ChargeWindow.h"
 #include "Session.h"
 #include "TestSupport.h"
 #include "charges/frmCharge.h"
@@ -99,20 +100,12 @@ void TestFrmCharge::cleanup()
 
 frmFinal* TestFrmCharge::workstation(const QString& admission, const QString& hospital, Kind kind)
 {
-    ui::Forms::unload<frmFinal>();
-    CurrentPatient::SelectedAdmissionNumber = admission;
-    CurrentPatient::SelectedHospitalNumber = hospital;
-    CurrentPatient::SelectedKind = kind;
-    frmFinal* f = ui::Forms::get<frmFinal>();
-    f->Timer1->stop();
-    f->Timer1_Timer();
-    return f;
+    return openWorkstation(admission, hospital, kind);
 }
 
 frmCharge* TestFrmCharge::openCharges(const QString& admission, const QString& hospital, Kind kind)
 {
-    workstation(admission, hospital, kind)->cmdNextPatient[5]->click();
-    return ui::Forms::isLoaded<frmCharge>() ? ui::Forms::get<frmCharge>() : nullptr;
+    return openChargeWindow(admission, hospital, kind);
 }
 
 void TestFrmCharge::typeLine(frmCharge* w)

@@ -1,6 +1,7 @@
 // The charge window's Enter steps that price a line, and its Save: the slip
 // written, the fresh grid after it, and a failed save that keeps every line.
 #include "../workstation/WorkstationFixture.h"
+#include "ChargeWindow.h"
 #include "Session.h"
 #include "TestSupport.h"
 #include "charges/frmCharge.h"
@@ -30,6 +31,11 @@ private Q_SLOTS:
     void saveWritesTheSlipAndStartsAfresh();
     void failedSaveKeepsTheLines();
     void incompleteLineIsNamed();
+    void servicePricedByClass_data();
+    void servicePricedByClass();
+    void sameServiceOnAnyOtherRowIsRefused_data();
+    void sameServiceOnAnyOtherRowIsRefused();
+    void packageNoticeNamesThePackage();
 
 private:
     frmCharge* openCharges();
@@ -48,6 +54,14 @@ void TestFrmChargeSaving::initTestCase()
               "KidneyActive) VALUES ('HM','HEMODIALYSIS  ','N',0,NULL,'Y'), ('HY','HEMODIALYSIS MEDICINES','Y',1,'199','Y'), "
               "('MD','PROFESSIONAL FEE','N',0,NULL,'Y'), ('SM','PATIENT DISCOUNT','N',0,NULL,'Y')");
     c.Execute("UPDATE PATIENT_DATA..tbpatient2 SET OkeyHM = 1");
+    c.Execute("INSERT INTO BUILD_FILE..tbCoOtherRevenue (RevenueID, ItemID, Description, RateA, RateB, RateC, RateD, "
+              "RateE, Status) VALUES ('HM','HD01','HEMODIALYSIS, 4 HOURS',3500,3700,3900,4200,4500,'A'), "
+              "('HM','HD02','HEMODIALYSIS, ACUTE',4500,4700,4900,5200,5500,'A'), "
+              "('HM','HD05','CATHETER CARE',300,320,340,360,380,'A')");
+    c.Execute("INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageType, PackageAmount, RevenueID, "
+              "ItemID, ItemDescription, Quantity, Amount) VALUES "
+              "('PKGX','DIALYSIS STARTER SET','0','3800','HM','HD01','HEMODIALYSIS, 4 HOURS','1','3500'), "
+              "('PKGX','DIALYSIS STARTER SET','0','3800','HM','HD05','CATHETER CARE','1','300')");
     m_session = std::make_unique<Session>(*m_db);
 }
 
@@ -65,14 +79,7 @@ void TestFrmChargeSaving::cleanup()
 
 frmCharge* TestFrmChargeSaving::openCharges()
 {
-    CurrentPatient::SelectedAdmissionNumber = "5001";
-    CurrentPatient::SelectedHospitalNumber = "H1";
-    CurrentPatient::SelectedKind = Kind::InPatient;
-    frmFinal* f = ui::Forms::get<frmFinal>();
-    f->Timer1->stop();
-    f->Timer1_Timer();
-    f->cmdNextPatient[5]->click();
-    return ui::Forms::isLoaded<frmCharge>() ? ui::Forms::get<frmCharge>() : nullptr;
+    return openChargeWindow("5001", "H1", Kind::InPatient);
 }
 
 void TestFrmChargeSaving::setLine(frmCharge* w, int row, const QStringList& cells)
@@ -184,6 +191,77 @@ void TestFrmChargeSaving::incompleteLineIsNamed()
     w->Command1[0]->click();
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE ItemID IN ('HD03','HD04')").toInt(), 0);
     QCOMPARE(w->mshflexEntry->TextMatrix(2, 2), QString("HD04"));
+}
+
+void TestFrmChargeSaving::servicePricedByClass_data()
+{
+    QTest::addColumn<QString>("rateClass");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("C") << "C" << "3900" << false;
+    QTest::newRow("E with a blank") << "E " << "4500" << false;
+    QTest::newRow("empty class") << "" << "" << true;
+    QTest::newRow("class F") << "F" << "" << true;
+}
+
+void TestFrmChargeSaving::servicePricedByClass()
+{
+    QFETCH(QString, rateClass);
+    QFETCH(QString, price);
+    QFETCH(bool, warned);
+    frmCharge* w = openCharges();
+    QVERIFY(w);
+    CurrentPatient::RateClass = rateClass;
+    // a price left in the cell from earlier is never charged for another service
+    setLine(w, 1, { "HM", "", "", "", "999", "" });
+    MessageScript msgs;
+    if (warned)
+        msgs.expect("price class");
+    enterAt(w, 1, 2, "HD01");
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 2), QString("HD01"));
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 5), price);
+}
+
+void TestFrmChargeSaving::sameServiceOnAnyOtherRowIsRefused_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("on a row above") << "HD01" << true;
+    QTest::newRow("on the last row, below") << "HD05" << true;
+    QTest::newRow("on no other row") << "HD02" << false;
+}
+
+void TestFrmChargeSaving::sameServiceOnAnyOtherRowIsRefused()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, refused);
+    frmCharge* w = openCharges();
+    QVERIFY(w);
+    CurrentPatient::RateClass = "A";
+    setLine(w, 1, { "HM", "HD01", "HEMODIALYSIS, 4 HOURS", "1", "3500", "3500" });
+    setLine(w, 2, { "HM", "", "", "", "", "" });
+    setLine(w, 3, { "HM", "HD05", "CATHETER CARE", "1", "300", "300" });
+    MessageScript msgs;
+    if (refused)
+        msgs.expect("Can't charge the same Service !");
+    enterAt(w, 2, 2, code);
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(w->mshflexEntry->TextMatrix(2, 2), refused ? QString() : code);
+}
+
+void TestFrmChargeSaving::packageNoticeNamesThePackage()
+{
+    frmCharge* w = openCharges();
+    QVERIFY(w);
+    MessageScript msgs;
+    msgs.expect("You have selected DIALYSIS STARTER SET");
+    enterAt(w, 1, 1, "PKGX");
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().value(0).title, QString("Notification"));
+    QCOMPARE(w->PackageName(), QString("DIALYSIS STARTER SET"));
+    QCOMPARE(w->mshflexEntry->TextMatrix(2, 2), QString("HD05"));
+    QCOMPARE(w->mshflexEntry->TextMatrix(2, 0), QString(" 2"));
 }
 
 QTEST_MAIN(TestFrmChargeSaving)

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QAbstractButton>
 #include "hisdb/EmbeddedDatabases.h"
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace testsupport {
@@ -176,6 +178,26 @@ QStringList sharedMnemonics(QWidget* scope, bool tabsYield)
                 shared << k + QStringLiteral(": ") + tabs.values(k).join(QStringLiteral(", "));
     }
     return shared;
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+bool pdfReaderMissing()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+QString pdfText(const QString& pdfFile)
+{
+    if (pdfReaderMissing())
+        return QString();
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
+            { QStringLiteral("-layout"), pdfFile, QStringLiteral("-") });
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace testsupport

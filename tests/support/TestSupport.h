@@ -30,6 +30,11 @@ private:
     std::unique_ptr<db::Connection> m_conn;
 };
 
+// The text of a PDF file as pdftotext lays it out; empty when the file cannot
+// be read. pdfReaderMissing() is true where poppler's pdftotext is not installed.
+QString pdfText(const QString& pdfFile);
+bool pdfReaderMissing();
+
 // The letters that two controls shown in `scope` share as their mnemonic (buttons,
 // check and option boxes, labels of a buddy, tabs of the tab bars shown), each as
 // "S: &Save, &Send Requests". A tab may share its letter with a button of its own

@@ -7,6 +7,28 @@
 #include "platform/db/Recordset.h"
 #include <sqlite3.h>
 
+namespace {
+
+// What has been cancelled of the lines of d's item under d's slip: its 'C'
+// lines, and stock returned to its location by a cancelling movement of the
+// stock card (the stock cancelled with a package is marked with it and belongs
+// to the package).
+const char* const kCancelledAmount =
+    "ifnull((SELECT SUM(c.Amount) FROM Velmora..tbKidneyCharges c WHERE c.TransType = 'C' "
+    "  AND c.IdNum = d.IdNum AND c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID), 0) "
+    "- ifnull((SELECT SUM(s.Amount) FROM INVENTORY..tbInvStockcard s WHERE s.TransType = 'C' "
+    "  AND s.PackageID IS NULL AND s.IdNum = d.IdNum AND s.Refnum = d.RefNum AND s.ItemID = d.ItemID), 0)";
+
+// What stands of each line: cancellations use up the item's lines under the
+// slip in the order they were posted (a slip may carry the same item twice, a
+// package's line beside a typed one), so cancelling one leaves the other.
+const char* const kStanding =
+    "CASE WHEN d.Amount > 0 THEN d.Amount - CASE WHEN d.Cancelled - d.Before <= 0 THEN 0 "
+    "     WHEN d.Cancelled - d.Before >= d.Amount THEN d.Amount ELSE d.Cancelled - d.Before END "
+    "ELSE d.Amount - d.Cancelled END";
+
+} // namespace
+
 // Hospital number, admission number, posting unit: the lines posted for the
 // admission by that unit, oldest first: department, item (the package code on a
 // package line), description, quantity, amount, charge slip, date posted,
@@ -18,20 +40,85 @@ TQ_PROC("Velmora..List_All_KidneyCharges")
         throw db::DbError(QStringLiteral("Procedure List_All_KidneyCharges expects 3 parameters, %1 given.")
                               .arg(args.size()));
     return conn.Execute(
-        QStringLiteral(
-            "SELECT d.RevenueID, d.ItemID, d.Description, d.Quantity, d.Amount - ifnull(("
-            "  SELECT SUM(c.Amount) FROM Velmora..tbKidneyCharges c WHERE c.TransType = 'C' AND c.IdNum = d.IdNum "
-            "  AND c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID), 0) AS Amount, "
-            "d.RefNum AS ChargeSlip, d.TransDate, ifnull(d.RequestNum, '') AS RequestNum, "
-            "ifnull(d.LocationID, '') AS LocationID "
-            "FROM Velmora..tbKidneyCharges d "
-            "WHERE d.TransType = 'D' AND d.HospNum = ? AND d.IdNum = ? AND d.StationID = ? "
-            "AND d.Amount - ifnull((SELECT SUM(c.Amount) FROM Velmora..tbKidneyCharges c WHERE c.TransType = 'C' "
-            "  AND c.IdNum = d.IdNum AND c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID), 0) "
-            "  <> 0 "
-            "ORDER BY d.TransDate, d.ChargeID"),
+        QStringLiteral("SELECT d.RevenueID, d.ItemID, d.Description, d.Quantity, %1 AS Amount, "
+                       "d.RefNum AS ChargeSlip, d.TransDate, ifnull(d.RequestNum, '') AS RequestNum, "
+                       "ifnull(d.LocationID, '') AS LocationID "
+                       "FROM (SELECT d.*, %2 AS Cancelled, "
+                       "  ifnull(SUM(CASE WHEN d.Amount > 0 THEN d.Amount ELSE 0 END) OVER (PARTITION BY d.IdNum, "
+                       "  d.RefNum, d.ItemID, d.RevenueID ORDER BY d.ChargeID ROWS BETWEEN UNBOUNDED PRECEDING "
+                       "  AND 1 PRECEDING), 0) AS Before "
+                       "  FROM Velmora..tbKidneyCharges d "
+                       "  WHERE d.TransType = 'D' AND d.HospNum = ? AND d.IdNum = ? AND d.StationID = ?) d "
+                       "WHERE %1 <> 0 "
+                       "ORDER BY d.TransDate, d.ChargeID")
+            .arg(QString::fromLatin1(kStanding), QString::fromLatin1(kCancelledAmount)),
         { hisdb::withoutTrailingBlanks(args[0]), hisdb::withoutTrailingBlanks(args[1]),
           hisdb::withoutTrailingBlanks(args[2]) });
+}
+
+// Admission, item, charge slip, department: the amount still charged for that
+// item under that slip (0 once it has been cancelled); no row when no such line
+// was posted.
+TQ_PROC("Velmora..spKidney_VerifyCharges")
+{
+    if (args.size() != 4)
+        throw db::DbError(QStringLiteral("Procedure spKidney_VerifyCharges expects 4 parameters, %1 given.")
+                              .arg(args.size()));
+    const QString adm = hisdb::withoutTrailingBlanks(args[0]).trimmed();
+    const QString item = args[1].trimmed();
+    const QString slip = args[2].trimmed();
+    const QString dept = args[3].trimmed();
+    return conn.Execute(
+        QStringLiteral("SELECT SUM(Amount) AS Amount FROM ("
+                       " SELECT Amount, 1 AS Posted FROM Velmora..tbKidneyCharges WHERE TransType = 'D' "
+                       " AND IdNum = ? AND ItemID = ? AND RefNum = ? AND RevenueID = ? "
+                       " UNION ALL SELECT -Amount, 0 FROM Velmora..tbKidneyCharges WHERE TransType = 'C' "
+                       " AND IdNum = ? AND ItemID = ? AND RefNum = ? AND RevenueID = ? "
+                       " UNION ALL SELECT Amount, 0 FROM INVENTORY..tbInvStockcard WHERE TransType = 'C' "
+                       " AND PackageID IS NULL AND IdNum = ? AND ItemID = ? AND Refnum = ?"
+                       ") x HAVING SUM(Posted) > 0"),
+        { adm, item, slip, dept, adm, item, slip, dept, adm, item, slip });
+}
+
+// Hospital number, admission, item, amount, quantity, date and time, department,
+// employee, patient type, "C", room (or "OPD/ER"), charge slip, (blank): records
+// the cancellation of a posted line as a 'C' line beside it.
+TQ_PROC("Velmora..spKidney_UpdateCharging")
+{
+    if (args.size() != 13)
+        throw db::DbError(QStringLiteral("Procedure spKidney_UpdateCharging expects 13 parameters, %1 given.")
+                              .arg(args.size()));
+    const char* const proc = "spKidney_UpdateCharging";
+    const QString adm = hisdb::withoutTrailingBlanks(hisdb::requiredValue(args[1], proc, "admission number")).trimmed();
+    const QString item = hisdb::requiredValue(args[2], proc, "item code").trimmed();
+    const QString dept = hisdb::requiredValue(args[6], proc, "department code").trimmed();
+    const QString slip = hisdb::requiredValue(args[11], proc, "charge slip number").trimmed();
+    const QDateTime when = db::parseDateTimeText(args[5]);
+    if (!when.isValid())
+        throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
+                                         "('%1').").arg(hisdb::quotedValue(args[5])));
+    db::Recordset line = conn.Execute(
+        QStringLiteral("SELECT HospNum, Description, StationID, DoctorID, RequestNum, DoctorName, PackageCode, "
+                       "LocationID FROM Velmora..tbKidneyCharges WHERE TransType = 'D' AND IdNum = ? AND RefNum = ? "
+                       "AND ItemID = ? AND RevenueID = ? ORDER BY ChargeID"),
+        { adm, slip, item, dept });
+    if (line.EOF_())
+        throw db::DbError(QStringLiteral("Procedure spKidney_UpdateCharging: no charge %1 of %2 on slip %3.")
+                              .arg(hisdb::quotedValue(item), hisdb::quotedValue(dept), hisdb::quotedValue(slip)));
+    const QString hosp = hisdb::withoutTrailingBlanks(args[0]).trimmed();
+    conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, "
+                                "TransDate, RevenueID, UserID, Description, PatientType, TransType, RoomID, StationID, "
+                                "DoctorID, RefNum, RequestNum, DoctorName, PackageCode, LocationID) "
+                                "VALUES (?,?,?,?,?,?,?,?,?,?,'C',?,?,?,?,?,?,?,?)"),
+                 { hosp.isEmpty() ? line.Value(QStringLiteral("HospNum")) : QVariant(hosp), adm, item,
+                   hisdb::numericOrNull(args[3], "amount").toDouble(),
+                   hisdb::numericOrNull(args[4], "quantity").toDouble(),
+                   when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), dept, args[7].trimmed(),
+                   line.Value(QStringLiteral("Description")), args[8].trimmed(), args[10].trimmed(),
+                   line.Value(QStringLiteral("StationID")), line.Value(QStringLiteral("DoctorID")), slip,
+                   line.Value(QStringLiteral("RequestNum")), line.Value(QStringLiteral("DoctorName")),
+                   line.Value(QStringLiteral("PackageCode")), line.Value(QStringLiteral("LocationID")) });
+    return {};
 }
 
 namespace {

@@ -86,17 +86,6 @@ std::shared_ptr<Report> fromJsonForRange(const QByteArray& json, db::Connection&
     return r;
 }
 
-QString pdfText(const QString& pdf)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty())
-        return QString();
-    QProcess p;
-    p.start(tool, { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 } // namespace
 
 class TestReportEngine : public QObject {
