@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SpCall.h"
 #include "platform/db/Transaction.h"
+#include "treatment/record/clsGlobal.h"
 #include <QLocale>
 
 namespace ChargeSaving {
@@ -16,8 +17,6 @@ namespace {
 // billing: better an error than a search without end.
 constexpr int kMaxSkippedNumbers = 1000;
 
-const QString kUnitCounters = QStringLiteral("Velmora..tbKidneyCounters");
-
 QDateTime nowOf(const SlipContext& ctx)
 {
     return ctx.Now.isValid() ? ctx.Now : QDateTime::currentDateTime();
@@ -26,13 +25,6 @@ QDateTime nowOf(const SlipContext& ctx)
 QString stamp(const SlipContext& ctx)
 {
     return QLocale::c().toString(nowOf(ctx), QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-}
-
-QString drawRequestNumber(db::Connection& conn)
-{
-    const qint64 next = db::drawNumber(conn, kUnitCounters, QStringLiteral("Value"), QStringLiteral("CounterName = ?"),
-                                       { QStringLiteral("RequestNumber") });
-    return QStringLiteral("TQ") + QString::number(next - 1);
 }
 
 // The 20 values of a unit charge line (and of its log-book twin).
@@ -248,7 +240,7 @@ bool SaveChargeSlip(db::Connection& conn, const components::DrugMaster& drugs, c
             // The slip's own print rows only: other workstations print theirs.
             conn.Execute(QStringLiteral("DELETE FROM Velmora..tbKidneyChargePrint WHERE SlipNumber = ?"),
                          { out.SlipNumber });
-            out.RequestNumber = drawRequestNumber(conn);
+            out.RequestNumber = clsGlobal::DrawRequestNumber(conn);
             for (const ChargeLine& l : posted) {
                 const QStringList values = chargeValues(l, ctx, out.SlipNumber, out.RequestNumber);
                 if (!l.LocationID.trimmed().isEmpty()) {

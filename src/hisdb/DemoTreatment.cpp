@@ -171,8 +171,7 @@ void seedTreatment(db::Connection& c)
                 dt(base.addSecs(-3600)), doctor.EOF_() ? QVariant() : doctor.Value(0) });
     addLogbook(c, cashHosp, cashId, cashRequest, QStringLiteral(" "));
 
-    c.Execute(QStringLiteral("UPDATE Velmora..tbKidneyCounters SET Value = ? WHERE CounterName = 'RequestNumber' "
-                             "AND Value < ?"),
+    c.Execute(QStringLiteral("UPDATE Velmora..tbKidneyChargeSlip SET Labnum = ? WHERE Labnum < ?"),
               { number, number });
 }
 

@@ -215,7 +215,7 @@ void TestChargeSaving::usedNumbersAreSkipped()
     QVERIFY2(SaveChargeSlip(c, *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), &r, &error), qPrintable(error));
     QCOMPARE(r.SlipNumber, QString("C59K"));
     QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toInt(), 60);
-    QCOMPARE(m_db->scalar("SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName='RequestNumber'").toInt(), 1);
+    QCOMPARE(m_db->scalar("SELECT Labnum FROM Velmora..tbKidneyChargeSlip").toInt(), 1);
 }
 
 void TestChargeSaving::incompleteLineRefusesTheSave()
@@ -251,17 +251,16 @@ void TestChargeSaving::aFailureAtTheLastWriteLeavesNothing()
     QVERIFY(!c.InTransaction());
     for (const char* sql : { "SELECT count(*) FROM Velmora..tbKidneyCharges", "SELECT count(*) FROM INVENTORY..tbInvStockcard",
                              "SELECT count(*) FROM Velmora..tbKidneyChargePrint",
-                             "SELECT count(*) FROM Velmora..tbvelmoraLogbook",
-                             "SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName = 'RequestNumber'" })
+                             "SELECT count(*) FROM Velmora..tbvelmoraLogbook" })
         QCOMPARE(m_db->scalar(sql).toInt(), 0);
     QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toInt(), 1);
+    QCOMPARE(m_db->scalar("SELECT Labnum FROM Velmora..tbKidneyChargeSlip").toInt(), 0);
 }
 
 void TestChargeSaving::missingCounterRowWritesNothing_data()
 {
     QTest::addColumn<QString>("removal");
-    QTest::newRow("request number") << "DELETE FROM Velmora..tbKidneyCounters WHERE CounterName = 'RequestNumber'";
-    QTest::newRow("charge slip") << "DELETE FROM Velmora..tbKidneyChargeSlip";
+    QTest::newRow("charge slip and request number") << "DELETE FROM Velmora..tbKidneyChargeSlip";
 }
 
 void TestChargeSaving::missingCounterRowWritesNothing()
@@ -274,9 +273,7 @@ void TestChargeSaving::missingCounterRowWritesNothing()
     for (const char* sql : { "SELECT count(*) FROM Velmora..tbKidneyCharges", "SELECT count(*) FROM Velmora..tbKidneyChargePrint",
                              "SELECT count(*) FROM Velmora..tbvelmoraLogbook" })
         QCOMPARE(m_db->scalar(sql).toInt(), 0);
-    QCOMPARE(m_db->scalar("SELECT ifnull(sum(ChargeSlip), 1) FROM Velmora..tbKidneyChargeSlip").toInt(), 1);
-    QCOMPARE(m_db->scalar("SELECT ifnull(sum(Value), 0) FROM Velmora..tbKidneyCounters WHERE CounterName = 'RequestNumber'")
-                 .toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyChargeSlip").toInt(), 0);
 }
 
 void TestChargeSaving::employeeSequence()

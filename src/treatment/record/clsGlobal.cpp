@@ -163,12 +163,16 @@ void clsGlobal::GetPatientIdnum(const QString& StrRefnum)
 
 // ---- request numbers, summary of medicines and record status ----
 
+QString clsGlobal::DrawRequestNumber(db::Connection& conn)
+{
+    const qint64 next = db::drawNumber(conn, QStringLiteral("Velmora..tbKidneyChargeSlip"), QStringLiteral("Labnum"));
+    // The number drawn is the counter's value before the draw.
+    return QStringLiteral("TQ") + QString::number(next - 1);
+}
+
 void clsGlobal::strHemoRequesNum()
 {
-    const qint64 next = db::drawNumber(conn(), QStringLiteral("Velmora..tbKidneyCounters"), QStringLiteral("Value"),
-                                       QStringLiteral("CounterName = ?"), { RequestNumberCounter });
-    // The number drawn is the counter's value before the draw.
-    m_strHnumber = QStringLiteral("TQ") + QString::number(next - 1);
+    m_strHnumber = DrawRequestNumber(conn());
 }
 
 void clsGlobal::CheckSummary(const QString& StrIdnum)

@@ -146,6 +146,8 @@ public:
     // never get the same number. A missing counter row raises an error and leaves
     // strHnumber as it was.
     void strHemoRequesNum();
+    // The draw itself, for saves that run without a context (charge posting).
+    static QString DrawRequestNumber(db::Connection& conn);
     TQ_CTX_TEXT(strHnumber)
 
     // ---- summary of medicines ----
@@ -185,7 +187,6 @@ public:
     static QString cashCancelLetter(const QString& idnum);
 
     static inline const QString ResultCountStatus = QStringLiteral("R");
-    static inline const QString RequestNumberCounter = QStringLiteral("RequestNumber");
     static inline const QString NoCommunicationMessage = QStringLiteral("No cash communication found for reference ");
 
 protected:

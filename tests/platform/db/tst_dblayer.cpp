@@ -342,7 +342,7 @@ void TestDbLayer::counterDrawnInARolledBackTransactionIsDrawnAgain()
     auto& c = t.conn();
     auto draw = [&] {
         return db::drawNumber(c, QStringLiteral("Velmora..tbKidneyCounters"), QStringLiteral("Value"),
-                              QStringLiteral("CounterName = ?"), { "requestnumber" });
+                              QStringLiteral("CounterName = ?"), { "chargeslip" });
     };
     QCOMPARE(draw(), qint64(1));
     c.BeginTrans();

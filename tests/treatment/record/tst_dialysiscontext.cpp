@@ -373,12 +373,10 @@ void TestDialysisContext::cashCancelProcedureRefuses()
 
 void TestDialysisContext::requestNumberDraw()
 {
-    m_db->conn().Execute(QStringLiteral("UPDATE Velmora..tbKidneyCounters SET Value = 15 WHERE CounterName = 'RequestNumber'"));
+    m_db->conn().Execute(QStringLiteral("UPDATE Velmora..tbKidneyChargeSlip SET Labnum = 15"));
     h().strHemoRequesNum();
     QCOMPARE(h().strHnumber(), QStringLiteral("TQ15"));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName = 'RequestNumber'"))
-                 .toInt(),
-             16);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT Labnum FROM Velmora..tbKidneyChargeSlip")).toInt(), 16);
     // a second workstation's draw on its own connection gets the next number
     auto other = m_db->openAnother();
     HemoMain second;
@@ -391,7 +389,7 @@ void TestDialysisContext::requestNumberDraw()
 
 void TestDialysisContext::requestNumberDrawWithoutCounterRow()
 {
-    m_db->conn().Execute(QStringLiteral("DELETE FROM Velmora..tbKidneyCounters WHERE CounterName = 'RequestNumber'"));
+    m_db->conn().Execute(QStringLiteral("DELETE FROM Velmora..tbKidneyChargeSlip"));
     h().strHnumber(QStringLiteral("TQ3"));
     QVERIFY_THROWS_EXCEPTION(db::DbError, h().strHemoRequesNum());
     QCOMPARE(h().strHnumber(), QStringLiteral("TQ3"));
