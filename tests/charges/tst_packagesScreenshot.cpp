@@ -1,0 +1,167 @@
+// The package and slip windows through the real program on the demo data: the
+// admission package picker over the charge window (its lines counted in the
+// total), the breakdown of a posted package, the package builder from the
+// main window's menu, the slip re-print and the slip number window. With
+// TARQUEL_PACKAGES_SCREENSHOTS set to a folder (run under xvfb-run), each is
+// saved there as an image.
+#include "Session.h"
+#include "TestSupport.h"
+#include "charges/frmBuild_Package.h"
+#include "charges/frmChargeSlipVerification.h"
+#include "charges/frmCharge.h"
+#include "charges/frmListPackage.h"
+#include "charges/frmListPackageCharges.h"
+#include "charges/frmReprint.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "shell/frmMain.h"
+#include "workstation/frmFinal.h"
+#include "workstation/frmSearchPatient.h"
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItem>
+
+using namespace testsupport;
+
+class TestPackagesScreenshot : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pickerOverTheChargeWindow();
+    void breakdownOfAPostedPackage();
+    void builderFromTheMenu();
+    void reprintAndSlipNumber();
+
+private:
+    static void shoot(QWidget* w, const QString& name)
+    {
+        w->show();
+        QVERIFY(saveScreenShot(w, "TARQUEL_PACKAGES_SCREENSHOTS", name));
+    }
+};
+
+void TestPackagesScreenshot::pickerOverTheChargeWindow()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = run.scalar("SELECT c.IdNum FROM Velmora..tbKidneyCharges c "
+                                         "JOIN PATIENT_DATA..tbPatient p ON p.IdNum = c.IdNum "
+                                         "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND c.TransType = 'D' "
+                                         "ORDER BY c.IdNum LIMIT 1").toString();
+    frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 1; i <= list->ListView1->ListItemCount(); ++i)
+        if (list->ListView1->ListItem(i)->text(1) == admission)
+            row = list->ListView1->ListItem(i);
+    QVERIFY(row);
+    list->ListView1->setCurrentItem(row);
+    list->ListView1_Click();
+    list->Label7_Click(0);
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    QTRY_VERIFY(!f->Timer1->isActive());
+    f->cmdNextPatient[5]->click();
+    frmCharge* w = ui::Forms::get<frmCharge>();
+
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+        auto* p = qobject_cast<frmListPackage*>(d);
+        p->mshflexPackage->setRow(1);
+        p->mshflexPackage_Click();
+        shoot(p, QStringLiteral("package-picker.png"));
+        p->cmdOption[1]->click();
+        return p->result();
+    });
+    w->btnHemoPckge->click();
+    QCOMPARE(modal.shown(), 1);
+    // the first admission kit: seven of its nine items are ticked
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 2), QStringLiteral("SP110"));
+    QCOMPARE(w->mshflexEntry->TextMatrix(7, 2), QStringLiteral("TQ02"));
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("4070.00"));
+    QCOMPARE(w->mshflexEntry->Row(), w->mshflexEntry->Rows() - 1);
+    QCOMPARE(w->mshflexEntry->Col(), 1);
+}
+
+void TestPackagesScreenshot::breakdownOfAPostedPackage()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString idNum = run.scalar("SELECT IdNum FROM Velmora..tbKidneyCharges WHERE RevenueID = 'PK' "
+                                     "ORDER BY ChargeID LIMIT 1").toString();
+    const QString slip = run.scalar("SELECT RefNum FROM Velmora..tbKidneyCharges WHERE RevenueID = 'PK' "
+                                    "ORDER BY ChargeID LIMIT 1").toString();
+    QCOMPARE(Global::HemoPackageId, QStringLiteral("PK"));
+    // the charge window's list of posted charges, as it lists a package line
+    ui::FlexGrid list;
+    list.setCols(10);
+    list.setRows(2);
+    list.setTextMatrix(1, 1, "PK");
+    list.setTextMatrix(1, 2, "PKG-A");
+    list.setTextMatrix(1, 3, "HEMODIALYSIS PACKAGE A");
+    list.setTextMatrix(1, 6, slip);
+    list.setRow(1);
+    ModalScript modal;
+    int items = 0;
+    modal.then([&](QDialog* d) {
+        auto* b = qobject_cast<frmListPackageCharges*>(d);
+        items = b->grdExams->Rows() - 1;
+        shoot(b, QStringLiteral("package-breakdown.png"));
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(frmListPackageCharges::OpenForLine(list, 2, idNum, run.main));
+    QCOMPARE(items, 5);
+}
+
+void TestPackagesScreenshot::builderFromTheMenu()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    ModalScript modal;
+    QStringList mnemonics;
+    modal.then([&](QDialog* d) {
+        auto* b = qobject_cast<frmBuild_Package*>(d);
+        b->show();
+        mnemonics = sharedMnemonics(b);
+        b->SSTab1->setCurrentIndex(1);
+        QTest::keyClicks(b->txtEditPack, "pkg-a");
+        QTest::keyClick(b->txtEditPack, Qt::Key_Return);
+        shoot(b, QStringLiteral("package-builder.png"));
+        mnemonics += sharedMnemonics(b);
+        return int(QDialog::Rejected);
+    });
+    run.main->mnuBuildPack->trigger();
+    QCOMPARE(modal.shown(), 1);
+    QVERIFY2(mnemonics.isEmpty(), qPrintable(mnemonics.join("; ")));
+}
+
+void TestPackagesScreenshot::reprintAndSlipNumber()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = run.scalar("SELECT c.IdNum FROM Velmora..tbKidneyCharges c "
+                                         "JOIN PATIENT_DATA..tbPatient p ON p.IdNum = c.IdNum "
+                                         "ORDER BY c.ChargeID LIMIT 1").toString();
+    frmReprint::Open();
+    frmReprint* r = ui::Forms::get<frmReprint>();
+    QVERIFY(sharedMnemonics(r).isEmpty());
+    QTest::keyClicks(r->txtIDNum, admission);
+    QTest::keyClick(r->txtIDNum, Qt::Key_Return);
+    QVERIFY(r->grdTable->Rows() > 1);
+    QVERIFY(saveScreenShot(run.main, "TARQUEL_PACKAGES_SCREENSHOTS", QStringLiteral("slip-reprint.png")));
+
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+        auto* s = qobject_cast<frmChargeSlipVerification*>(d);
+        shoot(s, QStringLiteral("slip-number.png"));
+        return int(QDialog::Rejected);
+    });
+    frmChargeSlipVerification::Open();
+    QCOMPARE(modal.shown(), 1);
+}
+
+QTEST_MAIN(TestPackagesScreenshot)
+#include "tst_packagesScreenshot.moc"
