@@ -114,6 +114,15 @@ QString chosenType(const QVector<QRadioButton*>& types)
     return QString();
 }
 
+// HMO takes an amount; NON-HMO none, and its box is emptied (the next total
+// fills it again).
+void showType(ui::TextBox* amountBox, int index)
+{
+    amountBox->setEnabled(index == 0);
+    if (index == 1)
+        amountBox->clear();
+}
+
 void holdPackage(const QString& type, const QString& name, const QString& amountBox)
 {
     if (!Global::HemoMain)
@@ -300,9 +309,7 @@ void frmBuild_Package::txtPackagename_KeyPress(int& KeyAscii)
 
 void frmBuild_Package::optPackageType_Click(int index)
 {
-    txtPackageAmount->setEnabled(index == 0);
-    if (index == 1)
-        txtPackageAmount->clear();
+    showType(txtPackageAmount, index);
 }
 
 void frmBuild_Package::cmdPackage_Click(int index)
@@ -384,9 +391,7 @@ void frmBuild_Package::optEditPackType_Click(int index)
 {
     optEditPackType[1 - index]->setChecked(false);
     optEditPackType[index]->setChecked(true);
-    txtEditPackAmount->setEnabled(index == 0);
-    if (index == 1)
-        txtEditPackAmount->clear();
+    showType(txtEditPackAmount, index);
 }
 
 void frmBuild_Package::cmdEditPack_Click(int index)

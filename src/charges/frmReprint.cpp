@@ -1,5 +1,6 @@
 #include "frmReprint.h"
 #include "common/Formats.h"
+#include "common/PatientCodeList.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
@@ -14,7 +15,6 @@
 #include "shell/clsOutpatientSearch.h"
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -131,18 +131,8 @@ void frmReprint::showEvent(QShowEvent* e)
 
 bool frmReprint::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cmbPatientCode && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            txtIDNum->setFocus();
-            return true;
-        }
-        if (key == Qt::Key_I || key == Qt::Key_O) {
-            cmbPatientCode->setCurrentIndex(key == Qt::Key_I ? 0 : 1);
-            txtIDNum->setFocus();
-            return true;
-        }
-    }
+    if (watched == cmbPatientCode && PatientCodeList::HandleKey(cmbPatientCode, txtIDNum, event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
