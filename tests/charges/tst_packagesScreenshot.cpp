@@ -12,6 +12,7 @@
 #include "charges/frmListPackage.h"
 #include "charges/frmListPackageCharges.h"
 #include "charges/frmReprint.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBox.h"
@@ -84,6 +85,39 @@ void TestPackagesScreenshot::pickerOverTheChargeWindow()
     QCOMPARE(w->txtTotal->text(), QStringLiteral("4070.00"));
     QCOMPARE(w->mshflexEntry->Row(), w->mshflexEntry->Rows() - 1);
     QCOMPARE(w->mshflexEntry->Col(), 1);
+
+    // A package posted to the patient before: the right button on its line in
+    // the list of posted charges breaks it down; the left button does not.
+    db::Connection& c = *Global::DbConnection;
+    const QString hosp = run.scalar("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission }).toString();
+    c.Execute("INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
+              "UserID, Description, PatientType, TransType, StationID, RefNum) VALUES "
+              "(?, ?, 'PKG-H', 5000, 1, '2026-01-05 09:00:00', 'PK', '1001', 'HMO DIALYSIS PACKAGE', 'I', 'D', 'TQ', "
+              "'C77K')", { hosp, admission });
+    c.Execute("INSERT INTO Velmora..tbKidneyPackageContent (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, "
+              "RevenueID, RefNum, PackageCode, Description) VALUES (?, ?, 'HD01', 3500, 1, '2026-01-05 09:00:00', "
+              "'HM', 'C77K', 'PKG-H', 'HEMODIALYSIS TREATMENT, 4 HOURS')", { hosp, admission });
+    w->Command1[3]->click();
+    int packageRow = 0;
+    for (int r = 1; r < w->mshflexList->Rows(); ++r)
+        if (w->mshflexList->TextMatrix(r, 6) == QLatin1String("C77K"))
+            packageRow = r;
+    QVERIFY(packageRow > 0);
+    w->mshflexList->setRow(packageRow);
+    const QRect cell = w->mshflexList->visualItemRect(w->mshflexList->item(packageRow - 1, 1));
+    ModalScript breakdown;
+    QString shown;
+    breakdown.then([&](QDialog* d) {
+        auto* b = qobject_cast<frmListPackageCharges*>(d);
+        shown = b->lblExam->text() + "|" + b->txtRefNum->text() + "|" + b->grdExams->TextMatrix(1, 1);
+        return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(w->mshflexList->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(breakdown.shown(), 0);
+    w->mshflexList->setRow(packageRow);
+    QTest::mouseClick(w->mshflexList->viewport(), Qt::RightButton, {}, cell.center());
+    QCOMPARE(breakdown.shown(), 1);
+    QCOMPARE(shown, QStringLiteral("PKG-H- HMO DIALYSIS PACKAGE|C77K|HD01"));
 }
 
 void TestPackagesScreenshot::breakdownOfAPostedPackage()
