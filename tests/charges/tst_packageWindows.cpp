@@ -39,12 +39,18 @@ private Q_SLOTS:
     void editRefusedWhenTheBoxHoldsAnotherCode();
     void editNeedsAType();
     void deleteAsksAndSaysWhenNothingWasDeleted();
+    void editUnknownCodeLoadsNothing();
+    void builderAsksBeforeClosing_data();
+    void builderAsksBeforeClosing();
     void pickerCopiesTheTickedItems();
+    void pickerClosedWithoutAcceptCopiesNothing_data();
+    void pickerClosedWithoutAcceptCopiesNothing();
     void breakdownListsWhatWasChargedUnderThePackage();
     void breakdownOpensOnlyOnTheRightButtonOverAPackageLine_data();
     void breakdownOpensOnlyOnTheRightButtonOverAPackageLine();
     void reprintPrintsForTheAdmissionLoaded();
     void reprintUnknownInPatientDisablesPrint();
+    void reprintFindsAnOutPatient();
     void slipNumberWindow();
 
 private:
@@ -260,6 +266,54 @@ void TestPackageWindows::deleteAsksAndSaysWhenNothingWasDeleted()
     QVERIFY(msgs.allConsumed());
 }
 
+void TestPackageWindows::editUnknownCodeLoadsNothing()
+{
+    frmBuild_Package w;
+    w.show();
+    w.SSTab1->setCurrentIndex(1);
+    MessageScript msgs;
+    ModalScript modal;
+    // the package section's search finds nothing to choose
+    modal.then([](QDialog*) { return int(QDialog::Rejected); });
+    msgs.expect("Package Does not Exists");
+    QTest::keyClicks(w.txtEditPack, "zz9");
+    QTest::keyClick(w.txtEditPack, Qt::Key_Return);
+    QVERIFY(msgs.allConsumed());
+    QVERIFY(w.LoadedCode().isEmpty());
+    QVERIFY(!w.Frame1->isEnabled());
+    QVERIFY(w.mshFgEditPackage->TextMatrix(1, 1).isEmpty());
+}
+
+void TestPackageWindows::builderAsksBeforeClosing_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("OK") << int(ui::vbOK) << true;
+    QTest::newRow("Cancel") << int(ui::vbCancel) << false;
+}
+
+void TestPackageWindows::builderAsksBeforeClosing()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    for (int way = 0; way < 3; ++way) {
+        frmBuild_Package w;
+        w.show();
+        QSignalSpy closed(&w, &QDialog::finished);
+        MessageScript msgs;
+        msgs.expect("Are you sure to close this program?", answer);
+        if (way == 0)
+            w.cmdPackage[1]->click();
+        else if (way == 1)
+            w.cmdEditPack[0]->click();
+        else
+            w.close();
+        QVERIFY(msgs.allConsumed());
+        QCOMPARE(closed.count(), closes ? 1 : 0);
+        QCOMPARE(w.isVisible(), !closes);
+    }
+}
+
 void TestPackageWindows::pickerCopiesTheTickedItems()
 {
     ui::FlexGrid entry;
@@ -305,6 +359,32 @@ void TestPackageWindows::pickerCopiesTheTickedItems()
     QCOMPARE(entry.TextMatrix(1, 7), QStringLiteral("200"));
     QCOMPARE(entry.TextMatrix(2, 2), QStringLiteral("MD220"));
     QCOMPARE(entry.TextMatrix(2, 1), QStringLiteral("HY"));
+}
+
+void TestPackageWindows::pickerClosedWithoutAcceptCopiesNothing_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("Exit") << "cmdOption(0)";
+    QTest::newRow("exit picture") << "imgLegend(1)";
+    QTest::newRow("legend picture") << "imgLegend(2)";
+}
+
+void TestPackageWindows::pickerClosedWithoutAcceptCopiesNothing()
+{
+    QFETCH(QString, control);
+    ui::FlexGrid entry;
+    entry.setCols(11);
+    entry.setRows(2);
+    frmListPackage p;
+    p.SourceGrid(&entry);
+    p.mshflexPackage->setRow(1);
+    p.mshflexPackage_Click();
+    QSignalSpy closed(&p, &QDialog::finished);
+    p.findChild<QPushButton*>(control)->click();
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(p.result(), int(QDialog::Rejected));
+    QVERIFY(entry.TextMatrix(1, 1).isEmpty());
+    QCOMPARE(entry.Rows(), 2);
 }
 
 void TestPackageWindows::breakdownListsWhatWasChargedUnderThePackage()
@@ -442,6 +522,26 @@ void TestPackageWindows::reprintUnknownInPatientDisablesPrint()
     // o in the patient code list chooses out-patients
     QTest::keyClick(w->cmbPatientCode, Qt::Key_O);
     QCOMPARE(w->cmbPatientCode->currentIndex(), 1);
+}
+
+void TestPackageWindows::reprintFindsAnOutPatient()
+{
+    const QString visit = m_db->scalar("SELECT c.IdNum FROM Velmora..tbKidneyCharges c JOIN "
+                                       "PATIENT_DATA..tbOutPatient o ON o.IdNum = c.IdNum ORDER BY c.ChargeID LIMIT 1")
+                              .toString();
+    QVERIFY(!visit.isEmpty());
+    frmReprint* w = ui::Forms::get<frmReprint>();
+    QTest::keyClick(w->cmbPatientCode, Qt::Key_O);
+    QCOMPARE(w->cmbPatientCode->currentIndex(), 1);
+    w->txtIDNum->setText(visit);
+    ModalScript modal;
+    QTest::keyClick(w->txtIDNum, Qt::Key_Return);
+    QCOMPARE(modal.shown(), 0);
+    QCOMPARE(w->LoadedAdmission(), visit);
+    QCOMPARE(w->grdTable->TextMatrix(1, 1),
+             m_db->scalar("SELECT RefNum FROM Velmora..tbKidneyCharges WHERE IdNum = ? AND TransType = 'D' "
+                          "ORDER BY TransDate, ChargeID LIMIT 1", { visit }).toString());
+    QVERIFY(w->cmdPrint->isEnabled());
 }
 
 void TestPackageWindows::slipNumberWindow()
