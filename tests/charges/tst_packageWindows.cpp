@@ -10,7 +10,10 @@
 #include "charges/frmListPackage.h"
 #include "charges/frmListPackageCharges.h"
 #include "charges/frmReprint.h"
+#include "platform/components/CurrentUser.h"
 #include "platform/reports/Report.h"
+#include "platform/reports/ReportPainter.h"
+#include "platform/reports/ReportRenderer.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/TextBox.h"
@@ -488,10 +491,12 @@ void TestPackageWindows::reprintPrintsForTheAdmissionLoaded()
     ModalScript modal;
     QVariantList values;
     QString file;
+    QString text;
     modal.then([&](QDialog*) {
         for (const auto& p : Module1::CurrentReport->parameterFields())
             values << p->currentValue();
         file = Module1::CurrentReport->fileName();
+        text = reports::documentText(*reports::renderReport(Module1::CurrentReport));
         return int(QDialog::Rejected);
     });
     w->cmdPrint->click();
@@ -502,6 +507,12 @@ void TestPackageWindows::reprintPrintsForTheAdmissionLoaded()
     QCOMPARE(values[1].toString(), admission);
     QCOMPARE(values[2].toString(), QStringLiteral("KM"));
     QCOMPARE(values[4].toString(), Global::HospitalName);
+    // the slip's own lines, for the admission loaded
+    QVERIFY2(text.contains("Slip No.: " + slip), qPrintable(text));
+    QVERIFY(text.contains("Adm. #: " + admission));
+    QVERIFY(text.contains(w->grdTable->TextMatrix(1, 3)));
+    QVERIFY(text.contains(Global::HospitalName));
+    QVERIFY(text.contains("Re-printed by: " + Global::CurrentUser->EmployeeName()));
 }
 
 void TestPackageWindows::reprintUnknownInPatientDisablesPrint()
