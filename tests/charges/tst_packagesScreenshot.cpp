@@ -4,6 +4,7 @@
 // main window's menu, the slip re-print and the slip number window. With
 // TARQUEL_PACKAGES_SCREENSHOTS set to a folder (run under xvfb-run), each is
 // saved there as an image.
+#include "DemoPatient.h"
 #include "Session.h"
 #include "TestSupport.h"
 #include "charges/frmBuild_Package.h"
@@ -54,17 +55,8 @@ void TestPackagesScreenshot::pickerOverTheChargeWindow()
                                          "JOIN PATIENT_DATA..tbPatient p ON p.IdNum = c.IdNum "
                                          "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND c.TransType = 'D' "
                                          "ORDER BY c.IdNum LIMIT 1").toString();
-    frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
-    QTreeWidgetItem* row = nullptr;
-    for (int i = 1; i <= list->ListView1->ListItemCount(); ++i)
-        if (list->ListView1->ListItem(i)->text(1) == admission)
-            row = list->ListView1->ListItem(i);
-    QVERIFY(row);
-    list->ListView1->setCurrentItem(row);
-    list->ListView1_Click();
-    list->Label7_Click(0);
-    frmFinal* f = ui::Forms::get<frmFinal>();
-    QTRY_VERIFY(!f->Timer1->isActive());
+    frmFinal* f = openOnWorkstation(admission);
+    QVERIFY(f);
     f->cmdNextPatient[5]->click();
     frmCharge* w = ui::Forms::get<frmCharge>();
 
