@@ -46,6 +46,7 @@ private Q_SLOTS:
     void builderAsksBeforeClosing_data();
     void builderAsksBeforeClosing();
     void pickerCopiesTheTickedItems();
+    void pickerWithoutPackagesOrItems();
     void pickerClosedWithoutAcceptCopiesNothing_data();
     void pickerClosedWithoutAcceptCopiesNothing();
     void breakdownListsWhatWasChargedUnderThePackage();
@@ -362,6 +363,26 @@ void TestPackageWindows::pickerCopiesTheTickedItems()
     QCOMPARE(entry.TextMatrix(1, 7), QStringLiteral("200"));
     QCOMPARE(entry.TextMatrix(2, 2), QStringLiteral("MD220"));
     QCOMPARE(entry.TextMatrix(2, 1), QStringLiteral("HY"));
+}
+
+void TestPackageWindows::pickerWithoutPackagesOrItems()
+{
+    // a package whose items are all gone
+    m_db->conn().Execute("DELETE FROM STATION..tbAdmPackageItem WHERE PackageCode = 'A03'");
+    {
+        frmListPackage p;
+        QVERIFY(p.mshflexPackage->isEnabled());
+        p.mshflexPackage->setRow(3);
+        p.mshflexPackage_Click();
+        QCOMPARE(p.lblInfo[1]->text(), QStringLiteral("MAINTENANCE SESSION SUPPLIES"));
+        QVERIFY(!p.cmdOption[1]->isEnabled());
+        QVERIFY(!p.mshflexPackageItems->isEnabled());
+    }
+    // no packages at all
+    m_db->conn().Execute("DELETE FROM STATION..tbAdmPackage");
+    frmListPackage p;
+    QVERIFY(!p.mshflexPackage->isEnabled());
+    QVERIFY(!p.cmdOption[1]->isEnabled());
 }
 
 void TestPackageWindows::pickerClosedWithoutAcceptCopiesNothing_data()
