@@ -10,7 +10,7 @@ qint64 NextNumber(db::Connection& conn, const QString& employeeCode)
 {
     db::Recordset rs = conn.Execute(
         QStringLiteral("Select ChargeSlip from Velmora..tbHemoChargeSlip where employeeid = ?"), { employeeCode });
-    return rs.EOF_() ? -1 : rs.Int(QStringLiteral("ChargeSlip")) + 1;
+    return rs.EOF_() ? -1 : rs.Int(QStringLiteral("ChargeSlip"));
 }
 
 qint64 ParseNumber(const QString& text)
@@ -52,7 +52,7 @@ qint64 SetSlipNumber(db::Connection& conn, const QString& employeeCode, const QS
             }
             ++n;
         }
-        conn.Execute(db::SpCall(QStringLiteral("Velmora..Update_Chargeslip"), { employeeCode, QString::number(n - 1) }));
+        conn.Execute(db::SpCall(QStringLiteral("Velmora..Update_Chargeslip"), { employeeCode, QString::number(n) }));
         conn.CommitTrans();
         return n;
     } catch (const db::DbError& e) {

@@ -6,14 +6,16 @@ namespace db { class Connection; }
 
 // An employee's own charge slip sequence (Velmora..tbHemoChargeSlip): the
 // number it offers next and the setting of a new one, past the numbers
-// already in use.
+// already in use. The row holds the number that the employee's next
+// Print/Save takes (ChargeSaving::DrawSlipNumber), so the number this window
+// reports as available is the one that slip gets.
 namespace SlipNumbering {
 
 // How many used numbers a setting passes over before it gives up.
 constexpr int kMaxSkippedNumbers = 1000;
 
-// The employee's next number (the stored sequence plus one); -1 when the
-// employee has no row.
+// The employee's next number (the one his next Print/Save takes); -1 when
+// the employee has no row.
 qint64 NextNumber(db::Connection& conn, const QString& employeeCode);
 
 // The number a text typed in the number box stands for: a whole number of

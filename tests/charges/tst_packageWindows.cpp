@@ -583,7 +583,7 @@ void TestPackageWindows::slipNumberWindow()
     w.Form_Activate();
     QCOMPARE(w.txtEmployeeID->text(), QStringLiteral("1001"));
     const qint64 next = m_db->scalar("SELECT ChargeSlip FROM Velmora..tbHemoChargeSlip WHERE EmployeeID = '1001'")
-                            .toLongLong() + 1;
+                            .toLongLong();
     QCOMPARE(w.txtChargeSlip->text(), QString::number(next));
     MessageScript msgs;
     // a letter in an empty box
@@ -608,7 +608,7 @@ void TestPackageWindows::slipNumberWindow()
     QCOMPARE(w.txtChargeSlip->text(), QStringLiteral("9001"));
     QCOMPARE(closed.count(), 0);
     QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbHemoChargeSlip WHERE EmployeeID = '1001'").toLongLong(),
-             qint64(9000));
+             qint64(9001));
     // another employee's name, and Esc closes without saving
     w.txtEmployeeID->setText("1002");
     QTest::keyClick(w.txtEmployeeID, Qt::Key_Return);

@@ -2,6 +2,7 @@
 // typed number past the numbers in use, and the refusals.
 #include "Session.h"
 #include "TestSupport.h"
+#include "charges/ChargeSaving.h"
 #include "charges/SlipNumbering.h"
 #include "platform/db/Connection.h"
 #include "shell/Module1.h"
@@ -14,8 +15,9 @@ class TestSlipNumbering : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
-    void nextNumberIsTheSequencePlusOne();
-    void freeNumberIsStoredLessOne();
+    void nextNumberIsTheOnePrintSaveTakes();
+    void freeNumberIsStored();
+    void printSaveTakesTheNumberSet();
     void usedNumbersArePassedOver_data();
     void usedNumbersArePassedOver();
     void employeeWithoutRowAdvancesAndGetsOne();
@@ -51,13 +53,13 @@ qint64 TestSlipNumbering::stored(const QString& employee)
     return v.isNull() ? -1 : v.toLongLong();
 }
 
-void TestSlipNumbering::nextNumberIsTheSequencePlusOne()
+void TestSlipNumbering::nextNumberIsTheOnePrintSaveTakes()
 {
-    QCOMPARE(SlipNumbering::NextNumber(m_db->conn(), "1001"), qint64(121));
+    QCOMPARE(SlipNumbering::NextNumber(m_db->conn(), "1001"), qint64(120));
     QCOMPARE(SlipNumbering::NextNumber(m_db->conn(), "9999"), qint64(-1));
 }
 
-void TestSlipNumbering::freeNumberIsStoredLessOne()
+void TestSlipNumbering::freeNumberIsStored()
 {
     QStringList asked;
     QString error;
@@ -65,7 +67,24 @@ void TestSlipNumbering::freeNumberIsStoredLessOne()
                                                   [&](const QString& s) { asked << s; return false; }, &error);
     QCOMPARE(n, qint64(121));
     QCOMPARE(asked, QStringList{ "C121K" });
-    QCOMPARE(stored("1001"), qint64(120));
+    QCOMPARE(stored("1001"), qint64(121));
+    QCOMPARE(SlipNumbering::NextNumber(m_db->conn(), "1001"), qint64(121));
+}
+
+void TestSlipNumbering::printSaveTakesTheNumberSet()
+{
+    // The number reported available is the number of the employee's next
+    // Print/Save slip.
+    QString error;
+    const qint64 n = SlipNumbering::SetSlipNumber(m_db->conn(), "1001", "300", "K",
+                                                  &Module1::IsChargeSlipVerified, &error);
+    QCOMPARE(n, qint64(300));
+    ChargeSaving::SlipContext ctx;
+    ctx.EmployeeCode = "1001";
+    ctx.SlipSuffix = "K";
+    ctx.EmployeeSequence = true;
+    QCOMPARE(ChargeSaving::DrawSlipNumber(m_db->conn(), ctx), QStringLiteral("C300K"));
+    QCOMPARE(SlipNumbering::NextNumber(m_db->conn(), "1001"), qint64(301));
 }
 
 void TestSlipNumbering::usedNumbersArePassedOver_data()
@@ -88,7 +107,7 @@ void TestSlipNumbering::usedNumbersArePassedOver()
     const qint64 n = SlipNumbering::SetSlipNumber(m_db->conn(), "1001", "121", suffix,
                                                   [&](const QString& s) { return used.contains(s); }, &error);
     QCOMPARE(n, available);
-    QCOMPARE(stored("1001"), available - 1);
+    QCOMPARE(stored("1001"), available);
 }
 
 void TestSlipNumbering::employeeWithoutRowAdvancesAndGetsOne()
@@ -98,7 +117,7 @@ void TestSlipNumbering::employeeWithoutRowAdvancesAndGetsOne()
                                                   [](const QString& s) { return s == "C500K" || s == "C501K"; },
                                                   &error);
     QCOMPARE(n, qint64(502));
-    QCOMPARE(stored("1002"), qint64(501));
+    QCOMPARE(stored("1002"), qint64(502));
     QCOMPARE(stored("1001"), qint64(120));
 }
 

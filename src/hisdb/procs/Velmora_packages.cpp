@@ -75,8 +75,7 @@ TQ_PROC("Velmora..spKidney_ChargesbyPatient")
 }
 
 // Employee code, number: stores the number as the employee's charge slip
-// sequence (the next slip is the number plus one); an employee without a row
-// gets one.
+// sequence (his next Print/Save takes it); an employee without a row gets one.
 TQ_PROC("Velmora..Update_Chargeslip")
 {
     if (args.size() != 2)
