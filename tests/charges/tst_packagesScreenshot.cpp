@@ -15,19 +15,16 @@
 #include "charges/frmReprint.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/ListView.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include "shell/frmMain.h"
 #include "workstation/frmFinal.h"
-#include "workstation/frmSearchPatient.h"
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidgetItem>
 
 using namespace testsupport;
 
