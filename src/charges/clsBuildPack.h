@@ -59,6 +59,19 @@ public:
     // false, and LocationID unchanged, when the department is unknown.
     bool GetLocationID(const QString& departmentCode);
 
+    // ---- the package builder's writes (clsBuildPackBuilder.cpp) ----
+    // The package being built is the one the dialysis component holds (type,
+    // name, amount, written by the builder just before) with the lines of the
+    // builder's grid; `amountBox` is the text of the builder's amount box.
+    // Each shows its refusal or its error, and its success, and answers true
+    // when the package was written.
+    // A new package under `code` (refused when the code is taken).
+    bool SaveBuildPackage(const QString& code, const ui::FlexGrid& grid, const QString& amountBox);
+    // The package loaded under `loadedCode`, written back whole; refused when
+    // `code` (the code box now) is another.
+    bool SaveADDPackage(const QString& code, const QString& loadedCode, const ui::FlexGrid& grid,
+                        const QString& amountBox);
+
 private:
     db::Connection& conn() const;
 };

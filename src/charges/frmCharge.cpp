@@ -315,6 +315,10 @@ void frmCharge::build()
     connect(Command2, &QPushButton::clicked, this, &frmCharge::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmCharge::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &frmCharge::Command4_Click);
+
+    // packages and breakdown
+    connect(btnHemoPckge, &QPushButton::clicked, this, &frmCharge::btnHemoPckge_Click);
+    connect(mshflexList, &ui::FlexGrid::MouseDown, this, &frmCharge::mshflexList_MouseDown);
 }
 
 // ---------------------------------------------------------------------------

@@ -165,6 +165,13 @@ public Q_SLOTS:
     // Prints the lines of a saved slip.
     void PrintSlip(const QString& slipNumber);
 
+    // ---- packages and breakdown (frmChargePackages.cpp) ----
+    // "HEMO Package": the admission package picker over the entry grid; the
+    // editor then stands on the last line and the total is recomputed.
+    void btnHemoPckge_Click();
+    // The right button on a posted package line shows what was charged under it.
+    void mshflexList_MouseDown(int Button, int Shift, int x, int y);
+
 public:
     // ---- cancelling a posted charge (frmChargeCancel.cpp) ----
     // Cancels the list's current line as a whole, after its checks and a

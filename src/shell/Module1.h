@@ -95,4 +95,10 @@ QString PadLeft(const QString& text, short width, short mode);
 void AppendClinicalText(const QString& text, short size, const QString& fontName, quint32 colour, bool italic,
                         bool beforeSelection);
 
+
+// ---- charge slip numbers (Module1ChargeSlips.cpp) ----
+// Whether the charge slip number is already in use (the laboratory's slip
+// verification answers a row for it).
+bool IsChargeSlipVerified(const QString& slipNumber);
+
 } // namespace Module1

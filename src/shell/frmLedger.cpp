@@ -1,4 +1,5 @@
 #include "frmLedger.h"
+#include "common/PatientCodeList.h"
 #include "Global.h"
 #include "Module1.h"
 #include "clsOutpatientSearch.h"
@@ -267,19 +268,8 @@ void frmLedger::cmdClose_Click() { close(); }
 
 bool frmLedger::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cmbPatientCode && event->type() == QEvent::KeyPress) {
-        const auto* e = static_cast<QKeyEvent*>(event);
-        const int key = e->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            txtIDNum->setFocus();
-            return true;
-        }
-        if (key == Qt::Key_I || key == Qt::Key_O) {
-            cmbPatientCode->setCurrentIndex(key == Qt::Key_I ? 0 : 1);
-            txtIDNum->setFocus();
-            return true;
-        }
-    }
+    if (watched == cmbPatientCode && PatientCodeList::HandleKey(cmbPatientCode, txtIDNum, event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -5,6 +5,7 @@
 // are saved as one slip and a line of it is cancelled from the list. With
 // TARQUEL_CHARGES_SCREENSHOTS set to a folder (run under xvfb-run), the screen
 // is saved there as charges.png, charges-saved.png and charges-cancelled.png.
+#include "DemoPatient.h"
 #include "Session.h"
 #include "TestSupport.h"
 #include "charges/clsBuildPack.h"
@@ -47,17 +48,8 @@ void TestChargesScreenshot::demoPatientPostCharges()
                                         "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND c.TransType = 'D' "
                                         "ORDER BY c.IdNum LIMIT 1").toString();
     QVERIFY(!admission.isEmpty());
-    frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
-    QTreeWidgetItem* row = nullptr;
-    for (int i = 1; i <= list->ListView1->ListItemCount(); ++i)
-        if (list->ListView1->ListItem(i)->text(1) == admission)
-            row = list->ListView1->ListItem(i);
-    QVERIFY(row);
-    list->ListView1->setCurrentItem(row);
-    list->ListView1_Click();
-    list->Label7_Click(0);
-    frmFinal* f = ui::Forms::get<frmFinal>();
-    QTRY_VERIFY(!f->Timer1->isActive());
+    frmFinal* f = openOnWorkstation(admission);
+    QVERIFY(f);
     QVERIFY(f->PatientFound());
 
     QVERIFY(f->cmdNextPatient[5]->isEnabled());

@@ -1,4 +1,5 @@
 #include "FlexGrid.h"
+#include <QIcon>
 #include "KeyEvents.h"
 #include "Twips.h"
 #include <QApplication>
@@ -518,6 +519,42 @@ void FlexGrid::setCellBackColor(int row, int col, const QColor& c)
     checkCell(this, row, col);
     if (QTableWidgetItem* it = cellItem(row, col, true))
         it->setBackground(c);
+}
+
+QColor FlexGrid::CellForeColor(int row, int col) const
+{
+    const QTableWidgetItem* it = cellItem(row, col);
+    return it ? it->foreground().color() : QColor();
+}
+
+void FlexGrid::setCellForeColor(int row, int col, const QColor& c)
+{
+    checkCell(this, row, col);
+    if (QTableWidgetItem* it = cellItem(row, col, true))
+        it->setForeground(c);
+}
+
+bool FlexGrid::CellFontUnderline(int row, int col) const
+{
+    const QTableWidgetItem* it = cellItem(row, col);
+    return it && it->font().underline();
+}
+
+void FlexGrid::setCellFontUnderline(int row, int col, bool underline)
+{
+    checkCell(this, row, col);
+    if (QTableWidgetItem* it = cellItem(row, col, true)) {
+        QFont f = it->font();
+        f.setUnderline(underline);
+        it->setFont(f);
+    }
+}
+
+void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture)
+{
+    checkCell(this, row, col);
+    if (QTableWidgetItem* it = cellItem(row, col, true))
+        it->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
 }
 
 void FlexGrid::setHighLight(int mode)

@@ -111,6 +111,12 @@ public:
     // The same for any cell, without moving the current one.
     void setCellFontBold(int row, int col, bool bold);
     void setCellBackColor(int row, int col, const QColor& c);
+    // Text colour, underline and picture of any cell, without moving the current one.
+    QColor CellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor& c);
+    bool CellFontUnderline(int row, int col) const;
+    void setCellFontUnderline(int row, int col, bool underline);
+    void setCellPicture(int row, int col, const QPixmap& picture);
     // 0 never, 1 always, 2 only while the grid has the focus.
     int HighLight() const { return m_highlight; }
     void setHighLight(int mode);

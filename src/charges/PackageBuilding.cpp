@@ -1,0 +1,150 @@
+#include "PackageBuilding.h"
+#include "charges/clsBuildPack.h"
+#include "common/Formats.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+
+namespace PackageBuilding {
+
+namespace {
+
+bool storedUnder(db::Connection& conn, const QString& code)
+{
+    return !conn.Execute(QStringLiteral("SELECT PackageCode FROM Velmora..tbHemoPackage WHERE PackageCode = ?"),
+                         { code.trimmed() }).EOF_();
+}
+
+void writeLines(db::Connection& conn, const Header& h, const QVector<Line>& lines)
+{
+    for (const Line& l : lines)
+        conn.Execute(clsBuildPack::spBuildPackage(h.Code.trimmed(), l.ItemCode, l.DepartmentCode, l.Quantity,
+                                                  l.Amount, QString(), l.Description, h.Type, h.Name, h.Amount));
+}
+
+// Runs `body` in one transaction; false with "what" and the error's
+// description when anything failed (everything rolled back).
+template <class F>
+bool inTransaction(db::Connection& conn, const QString& what, QString* error, F body)
+{
+    conn.BeginTrans();
+    try {
+        body();
+        conn.CommitTrans();
+        return true;
+    } catch (const db::DbError& e) {
+        conn.RollbackTrans();
+        if (error)
+            *error = what + e.description();
+        return false;
+    }
+}
+
+} // namespace
+
+QVector<Line> GridLines(const ui::FlexGrid& grid)
+{
+    QVector<Line> lines;
+    for (int r = 1; r < grid.Rows(); ++r) {
+        if (grid.TextMatrix(r, 1).isEmpty())
+            continue;
+        lines.push_back({ grid.TextMatrix(r, 1), grid.TextMatrix(r, 2), grid.TextMatrix(r, 3),
+                          grid.TextMatrix(r, 5), grid.TextMatrix(r, 6) });
+    }
+    return lines;
+}
+
+Refusal CheckPackage(const Header& header, const QString& amountBox, const QVector<Line>& lines)
+{
+    const QString velmora = QStringLiteral("Velmora");
+    if (header.Code.trimmed().isEmpty())
+        return { QStringLiteral("Input Package Code..."), ui::vbInformation, velmora };
+    if (header.Name.trimmed().isEmpty())
+        return { QStringLiteral("Input Package Name..."), ui::vbInformation, velmora };
+    if (header.Type != QLatin1String("1") && header.Type != QLatin1String("0"))
+        return { QStringLiteral("Choose the Package Type..."), ui::vbInformation, velmora };
+    if (header.Type == QLatin1String("1") && amountBox.trimmed().isEmpty())
+        return { QStringLiteral("Package Amount Left Blank..."), ui::vbInformation, velmora };
+    if (lines.isEmpty())
+        return { QStringLiteral("The package has no lines. Enter at least one line..."), ui::vbExclamation,
+                 QStringLiteral("Input Check") };
+    for (const Line& l : lines)
+        if (Formats::Val(l.Amount) == 0)
+            return { QStringLiteral("Please enter the quantity for the exam ") + l.Description + QStringLiteral("."),
+                     ui::vbExclamation, QStringLiteral("Assessment") };
+    return {};
+}
+
+bool AddPackage(db::Connection& conn, const Header& header, const QVector<Line>& lines, QString* error)
+{
+    bool taken = false;
+    const bool ok = inTransaction(conn, QStringLiteral("Error While Saving Package  "), error, [&] {
+        // Tested inside the transaction that writes, so that two builders
+        // cannot both take one code.
+        taken = storedUnder(conn, header.Code);
+        if (!taken)
+            writeLines(conn, header, lines);
+    });
+    if (ok && taken && error)
+        *error = QStringLiteral("Package Code Already Exist!");
+    return ok && !taken;
+}
+
+QString WrongTarget(const QString& loadedCode, const QString& code)
+{
+    if (loadedCode.trimmed().isEmpty())
+        return QStringLiteral("Load the package first: type its code and press Enter.");
+    if (code.trimmed().compare(loadedCode.trimmed(), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("The package loaded is %1, but the code box now reads %2. Load the package again or "
+                              "type its code back.")
+            .arg(loadedCode.trimmed(), code.trimmed());
+    return QString();
+}
+
+bool WriteBackPackage(db::Connection& conn, const QString& loadedCode, const Header& header,
+                      const QVector<Line>& lines, QString* error)
+{
+    const QString wrong = WrongTarget(loadedCode, header.Code);
+    if (!wrong.isEmpty()) {
+        if (error)
+            *error = wrong;
+        return false;
+    }
+    Header h = header;
+    h.Code = loadedCode.trimmed();
+    return inTransaction(conn, QStringLiteral("Error While Saving Package  "), error, [&] {
+        conn.Execute(QStringLiteral("DELETE FROM Velmora..tbHemoPackage WHERE PackageCode = ?"), { h.Code });
+        writeLines(conn, h, lines);
+    });
+}
+
+int DeletePackage(db::Connection& conn, const QString& code, QString* error)
+{
+    int deleted = 0;
+    const bool ok = inTransaction(conn, QStringLiteral("Error While Deleting Package  "), error, [&] {
+        deleted = conn.Execute(QStringLiteral("DELETE FROM Velmora..tbHemoPackage WHERE PackageCode = ?"),
+                               { code.trimmed() }).RecordsAffected;
+    });
+    return ok ? deleted : -1;
+}
+
+Stored LoadPackage(db::Connection& conn, const QString& code)
+{
+    Stored out;
+    db::Recordset rs = conn.Execute(
+        QStringLiteral("SELECT PackageType, Revenueid, Itemid, ItemDescription, Quantity, Amount, PackageName, "
+                       "PackageAmount FROM Velmora..tbHemoPackage WHERE PackageCode = ? ORDER BY PackageLineID"),
+        { code.trimmed() });
+    if (rs.EOF_())
+        return out;
+    out.found = true;
+    out.header = { code.trimmed(), rs.Text("PackageName"), rs.Text("PackageType").trimmed(), rs.Text("PackageAmount") };
+    for (; !rs.EOF_(); rs.MoveNext())
+        out.lines.push_back({ rs.Text("Revenueid"), rs.Text("Itemid"), rs.Text("ItemDescription"), rs.Text("Quantity"),
+                              rs.Text("Amount") });
+    return out;
+}
+
+} // namespace PackageBuilding

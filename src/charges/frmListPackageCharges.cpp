@@ -1,0 +1,87 @@
+#include "frmListPackageCharges.h"
+#include "platform/db/Connection.h"
+#include "platform/db/SpCall.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/Twips.h"
+#include "shell/Global.h"
+#include <QFrame>
+#include <QLabel>
+
+namespace {
+int px(int twips) { return ui::twipsToPx(twips); }
+QRect twipRect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+constexpr int kRightButton = 2;
+} // namespace
+
+frmListPackageCharges::frmListPackageCharges(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmListPackageCharges"));
+    setWindowTitle(QStringLiteral("Package Breakdown"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(px(7485), px(3135));
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(0, 0, px(7485), px(3135));
+    Frame1->setStyleSheet(QStringLiteral("QFrame#Frame1 { background: #fdf0db; }"));
+    lblExam = new QLabel(Frame1);
+    lblExam->setObjectName(QStringLiteral("lblExam"));
+    lblExam->setGeometry(twipRect(90, 150, 5505, 345));
+    lblExam->setStyleSheet(QStringLiteral("color: #0000c0; font: bold italic 12pt 'Times New Roman';"));
+    txtRefNum = new ui::TextBox(QStringLiteral("txtRefNum"), Frame1);
+    txtRefNum->setGeometry(twipRect(5640, 120, 1785, 345));
+    txtRefNum->setLocked(true);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(9);
+    txtRefNum->setFont(f);
+    grdExams = new ui::FlexGrid(QStringLiteral("grdExams"), Frame1);
+    grdExams->setGeometry(twipRect(60, 480, 7365, 2535));
+}
+
+void frmListPackageCharges::Form_Load()
+{
+    LoadPackageCharges();
+    txtRefNum->setText(m_refNum);
+    lblExam->setText(m_packageCode + QStringLiteral("- ") + m_packageName);
+}
+
+void frmListPackageCharges::LoadPackageCharges()
+{
+    db::Recordset rs = Global::DbConnection->Execute(db::SpCall(QStringLiteral("VELMORA..spKidney_GetPackageCharges"),
+                                                                { m_idNum, m_refNum, m_packageCode }));
+    if (rs.EOF_())
+        return;
+    FormatGrid();
+    grdExams->bind(rs);
+    FormatGrid();
+}
+
+void frmListPackageCharges::FormatGrid()
+{
+    const int widths[] = { 100, 1000, 3500, 900, 1500 };
+    for (int c = 0; c < 5 && c < grdExams->Cols(); ++c)
+        grdExams->setColWidth(c, widths[c]);
+}
+
+bool frmListPackageCharges::OpenForLine(ui::FlexGrid& list, int button, const QString& admissionNumber,
+                                        QWidget* owner)
+{
+    const int row = list.Row();
+    if (row < 1 || row >= list.Rows())
+        return false;
+    const QString slip = list.TextMatrix(row, 6).trimmed();
+    const QString code = list.TextMatrix(row, 2).trimmed();
+    const QString dept = list.TextMatrix(row, 1).trimmed();
+    const QString name = list.TextMatrix(row, 3).trimmed();
+    if (dept != Global::HemoPackageId || dept.isEmpty() || button != kRightButton)
+        return false;
+    frmListPackageCharges w(owner);
+    w.IdNum(admissionNumber);
+    w.RefNum(slip);
+    w.PackageCode(code);
+    w.PackageName(name);
+    w.Form_Load();
+    ui::ShowModal(&w);
+    return true;
+}
