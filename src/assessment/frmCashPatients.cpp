@@ -74,7 +74,7 @@ frmCashPatients::frmCashPatients(QWidget* parent) : QDialog(parent)
     buttons->addWidget(cmdClose);
     v->addLayout(buttons);
 
-    connect(cmbPatientType, qOverload<int>(&QComboBox::activated), this, &frmCashPatients::cmbPatientType_Click);
+    connect(cmbPatientType, &QComboBox::currentIndexChanged, this, &frmCashPatients::cmbPatientType_Click);
     cmbPatientType->installEventFilter(this);
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmCashPatients::txtSearch_KeyPress);
     connect(txtSearch, &ui::TextBox::KeyDown, this, [this](int& code, int) {
