@@ -6,6 +6,7 @@
 #include "Session.h"
 #include "TestSupport.h"
 #include "assessment/CashPatients.h"
+#include "assessment/frmAssessment.h"
 #include "assessment/frmCash.h"
 #include "assessment/frmCashCom.h"
 #include "assessment/frmCashList.h"
@@ -20,7 +21,9 @@
 #include "treatment/record/HemoMain.h"
 #include "platform/components/PatientSearch.h"
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -107,6 +110,9 @@ private Q_SLOTS:
     void admissionWithoutBillingRowIsNotOnCashBasis();
     void searchUsesTheTextAsItStands();
     void cashMenuOpensTheRoad();
+    void assessmentPickFillsTheAssessment();
+    void inPatientOptionMakesAnInPatientSearch();
+    void cashModeSearchFromTheAssessmentCharges();
 
 private:
     int charges(const QString& where = QStringLiteral("1 = 1"))
@@ -459,6 +465,73 @@ void TestCashRoad::cashMenuOpensTheRoad()
     QCOMPARE(modal.shown(), 1);
     Q_UNUSED(cashOn);
     QVERIFY(!Global::HemoMain->blnCash());
+}
+
+void TestCashRoad::assessmentPickFillsTheAssessment()
+{
+    const QString out = m_db->scalar("SELECT IdNum FROM billing..tbCashCommunication WHERE RefNum = 'OR-240003'").toString();
+    const QString hosp = m_db->scalar("SELECT HospNum FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?", { out }).toString();
+    const QString last = m_db->scalar("SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", { hosp }).toString();
+    m_db->conn().Execute("UPDATE PATIENT_DATA..tbMaster SET SeniorCitizen = 1 WHERE HospNum = ?", { hosp });
+    CurrentPatient::RateClass = "D";
+    frmAssessment w;
+    w.show();
+    w.optType[1]->click();
+    ModalScript modal;
+    modal.then(on<frmCashWalkIn>([&](frmCashWalkIn* list) {
+        QCOMPARE(Global::WalkInSearchName, last.toUpper());
+        QVERIFY(!list->cmdRegister->isEnabled());
+        QVERIFY(selectLine(list->MSHFlexCash, 2, out));
+        list->MSHFlexCash_DblClick();
+    }));
+    enter(w.txtSname, last);
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(w.txtIdnum->text(), out);
+    QCOMPARE(w.txtHospNum->text(), hosp);
+    QCOMPARE(w.txtRoomID->text(), QStringLiteral("OPD"));
+    QCOMPARE(CurrentPatient::RateClass, QStringLiteral("A"));
+    QVERIFY(w.txtSname->Locked());
+    QVERIFY(w.txtSname->text().startsWith(last));
+    QVERIFY(w.cmdSave->isEnabled() && w.cmdPrint->isEnabled() && w.fraExams->isEnabled());
+    QVERIFY(w.chkSenior->isChecked());
+}
+
+void TestCashRoad::inPatientOptionMakesAnInPatientSearch()
+{
+    frmAssessment w;
+    CurrentPatient::PatientTypeCode = "W";
+    QVERIFY(w.optType[0]->isChecked());
+    frmCashWalkIn::Assessment = &w;
+    Global::WalkInName = QString();
+    frmCashWalkIn list;
+    QCOMPARE(CurrentPatient::PatientTypeCode, QStringLiteral("I"));
+    QVERIFY(!list.cmdRegister->isEnabled());
+    const QString first = list.MSHFlexCash->TextMatrix(1, 2);
+    QVERIFY(CashPatients::IsNumeric(first));   // an admission, not a registration
+}
+
+void TestCashRoad::cashModeSearchFromTheAssessmentCharges()
+{
+    const QString id = m_db->scalar("SELECT IdNum FROM billing..tbCashCommunication WHERE RefNum = 'OR-240002'").toString();
+    const QString last = m_db->scalar("SELECT m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m "
+                                      "ON m.HospNum = p.HospNum WHERE p.IdNum = ?", { id }).toString();
+    Global::HemoMain->strORRef("OR-240002");
+    Global::HemoMain->blnCash(true);
+    frmAssessment w;
+    ModalScript modal;
+    modal.then(on<frmCashWalkIn>([&](frmCashWalkIn* list) {
+        QVERIFY(selectLine(list->MSHFlexCash, 2, id));
+        list->MSHFlexCash_DblClick();
+    }));
+    modal.then(on<frmCash>([&](frmCash* c) {
+        QCOMPARE(c->txtHospital[1]->text(), id);
+        QCOMPARE(c->MSHFlexPosted->TextMatrix(1, 1), QStringLiteral("HD02"));
+        c->reject();
+    }));
+    enter(w.txtSname, last);
+    QVERIFY(modal.allConsumed());
+    QVERIFY(!Global::HemoMain->blnCash());
+    QVERIFY(!w.txtSname->Locked());   // the assessment got no patient
 }
 
 QTEST_MAIN(TestCashRoad)
