@@ -26,9 +26,11 @@ public:
     // The assessment window's name search: the list on the name typed there.
     static void OpenFrom(frmAssessment& w);
 
+    // One caption per column of the search's result (hospital number, admission
+    // number, name, admission date).
     static inline const QString GridFormat =
-        QStringLiteral(" |<HOSP. #|<PATIENT NAME                  |<ADM. DATE ");
-    static inline const QVector<int> GridWidths = { 1, 1200, 1000, 3000 };
+        QStringLiteral(" |<HOSP. #|<ADM. # |<PATIENT NAME                  |<ADM. DATE ");
+    static inline const QVector<int> GridWidths = { 1, 1200, 1000, 3000, 1200 };
 
     void Search();
     void Pick();
