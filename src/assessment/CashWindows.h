@@ -1,12 +1,23 @@
 #pragma once
 // Small pieces the cash and walk-in windows share: their list grids and their
 // key filters.
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "shell/Global.h"
 #include "platform/ui/FlexGrid.h"
 #include <QChar>
 #include <QVector>
 
 namespace CashWindows {
+
+// The session's connection; a database error when the program has none.
+inline db::Connection& session()
+{
+    if (!Global::DbConnection)
+        throw db::DbError(QStringLiteral("There is no database connection."));
+    return *Global::DbConnection;
+}
 
 // An empty list: enabled, cleared, the header and one blank line, the captions
 // and widths (twips, from column 0) given.

@@ -124,13 +124,14 @@ void frmCash::SetDoctor(const QString& code, const QString& name)
     Global::HemoMain->strDoctorId(code);
 }
 
-void frmCash::LookUpDoctor(const QString& text)
+bool frmCash::LookUpDoctor(const QString& text)
 {
     components::CodeSearch& search = *Global::CodeSearch;
     if (!search.SearchListing(text, components::CodeSearch::ListingDoctor))
-        return;
+        return false;
     const auto& d = search.DoctorRecord;
     SetDoctor(d.ResultCode, d.LastName + QStringLiteral(" ,") + d.FirstName + QLatin1Char(' ') + d.MiddleName);
+    return true;
 }
 
 void frmCash::cmdDoctor_Click()
@@ -171,8 +172,7 @@ void frmCash::cmdSave_Click()
     c.employeeCode = Global::CurrentUser->EmployeeCode();
     c.unitCode = QStringLiteral("TQ");
     QString error;
-    if (!Global::DbConnection
-        || !CashPatients::SaveCashCharges(*Global::DbConnection, *Global::HemoMain, c, &error)) {
+    if (!CashPatients::SaveCashCharges(CashWindows::session(), *Global::HemoMain, c, &error)) {
         ui::MsgBox(QStringLiteral("Error While Saving Cash Charges  ") + error, ui::vbOKOnly | ui::vbCritical,
                    QStringLiteral("Message"));
         return;

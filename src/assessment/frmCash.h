@@ -26,6 +26,10 @@ public:
     // strDoctorId).
     void SetDoctor(const QString& code, const QString& name);
     QString DoctorId() const { return m_doctorId; }
+    // The doctor search with that text (an exact code, else the pick list); the
+    // doctor found becomes the one shown and saved. False, nothing changed, when
+    // none was found or picked.
+    bool LookUpDoctor(const QString& text);
     // True once the charges were saved.
     bool Saved() const { return m_saved; }
 
@@ -53,7 +57,6 @@ protected:
     void done(int r) override;
 
 private:
-    void LookUpDoctor(const QString& text);
     QString m_doctorId;
     bool m_saved = false;
 };

@@ -19,12 +19,7 @@
 
 namespace {
 
-db::Connection& session()
-{
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("There is no database connection."));
-    return *Global::DbConnection;
-}
+using CashWindows::session;
 
 // The main window's "Cash Patient" item.
 const bool linked = [] {

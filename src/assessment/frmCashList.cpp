@@ -4,7 +4,6 @@
 #include "assessment/frmCash.h"
 #include "assessment/frmCashWalkInPatient.h"
 #include "common/CurrentPatient.h"
-#include "platform/components/CodeSearch.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/components/SessionConnection.h"
 #include "platform/db/Connection.h"
@@ -25,12 +24,7 @@
 
 namespace {
 
-db::Connection& session()
-{
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("There is no database connection."));
-    return *Global::DbConnection;
-}
+using CashWindows::session;
 
 QString dateText(const QDateTime& d)
 {
@@ -46,14 +40,12 @@ void showSex(frmCash& w, const QString& sex)
     w.optSex[1 - chosen]->setEnabled(false);
 }
 
+// The unit's default doctor of cash charges, shown and saved unless the clerk
+// chooses another.
 void defaultDoctor(frmCash& w)
 {
-    components::CodeSearch& search = *Global::CodeSearch;
-    if (!search.SearchListing(QStringLiteral("295"), components::CodeSearch::ListingDoctor))
-        return;
-    const auto& d = search.DoctorRecord;
-    Global::HemoMain->strDoc(d.ResultCode);
-    w.SetDoctor(d.ResultCode, d.LastName + QStringLiteral(" ,") + d.FirstName + QLatin1Char(' ') + d.MiddleName);
+    if (w.LookUpDoctor(QStringLiteral("295")))
+        Global::HemoMain->strDoc(w.DoctorId());
 }
 
 void postedExams(frmCash& w)

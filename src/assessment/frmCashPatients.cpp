@@ -203,9 +203,7 @@ void frmCashPatients::SearchByType()
 void frmCashPatients::LoadWalkInPatients()
 {
     ui::WaitCursor wait;
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("There is no database connection."));
-    db::Recordset rs = Global::DbConnection->Execute(
+    db::Recordset rs = CashWindows::session().Execute(
         StoredProcs::WalkInListSql(QString::number(cmbSearch->currentIndex()), txtSearch->text().trimmed()));
     ResetPatientGrid();
     if (rs.EOF_())

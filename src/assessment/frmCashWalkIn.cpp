@@ -24,12 +24,7 @@
 
 namespace {
 
-db::Connection& session()
-{
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("There is no database connection."));
-    return *Global::DbConnection;
-}
+using CashWindows::session;
 
 } // namespace
 

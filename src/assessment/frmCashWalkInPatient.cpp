@@ -137,9 +137,7 @@ void frmCashWalkInPatient::Save()
     // A birth date gives the age in whole years; without one the typed age stands.
     if (born.isValid())
         r.age = QString::number(CashPatients::AgeInYears(born, QDate::currentDate()));
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("There is no database connection."));
-    Global::DbConnection->Execute(CashPatients::AddCashPatientCall(r));
+    CashWindows::session().Execute(CashPatients::AddCashPatientCall(r));
     CurrentPatient::PatientTypeCode = QStringLiteral("W");
     Global::WalkInName = txtInfo[0]->text();
     hide();

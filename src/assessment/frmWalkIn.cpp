@@ -176,9 +176,7 @@ void frmWalkIn::cmdSave_Click()
         r.age = QString::number(CashPatients::AgeInYears(born, QDate::currentDate()));
     const bool saved = ui::guarded([&] {
         ui::WaitCursor wait;
-        if (!Global::DbConnection)
-            throw db::DbError(QStringLiteral("There is no database connection."));
-        Global::DbConnection->Execute(CashPatients::AddWalkInCall(r));
+        CashWindows::session().Execute(CashPatients::AddWalkInCall(r));
     });
     if (saved)
         accept();

@@ -23,12 +23,7 @@
 
 namespace {
 
-db::Connection& session()
-{
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("There is no database connection."));
-    return *Global::DbConnection;
-}
+using CashWindows::session;
 
 const QStringList kCivil = { QStringLiteral("CHILD"), QStringLiteral("SINGLE"), QStringLiteral("MARRIED"),
                              QStringLiteral("WIDOW/ER"), QStringLiteral("SEPARATED"), QStringLiteral("DIVORCED"),
