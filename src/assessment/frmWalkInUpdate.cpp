@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -150,11 +151,15 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget* parent) : QDialog(parent)
         }
     });
     connect(cmdEdit, &QPushButton::clicked, this, &frmWalkInUpdate::cmdEdit_Click);
-    for (ui::TextBox* t : { txtLastName, txtFirstName, txtMiddleName, txtAddress1, txtAddress2 })
-        connect(t, &ui::TextBox::KeyPress, this, [this](int& k) {
+    const std::pair<ui::TextBox*, QWidget*> enterMovesTo[] = {
+        { txtLastName, txtFirstName }, { txtFirstName, txtMiddleName }, { txtMiddleName, dtpBirthDate },
+        { txtAddress1, txtAddress2 },  { txtAddress2, txtZipCode },
+    };
+    for (const auto& [box, next] : enterMovesTo)
+        connect(box, &ui::TextBox::KeyPress, this, [next = next](int& k) {
             if (k == ui::vbKeyReturn) {
                 k = 0;
-                focusNextChild();
+                next->setFocus();
                 return;
             }
             CashWindows::upperCase(k);
@@ -165,6 +170,10 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget* parent) : QDialog(parent)
     connect(cmdSave, &QPushButton::clicked, this, &frmWalkInUpdate::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmWalkInUpdate::cmdClose_Click);
     connect(dtpBirthDate, &ui::DatePicker::editingFinished, this, &frmWalkInUpdate::dtpBirthDate_LostFocus);
+
+    for (QWidget* w : { static_cast<QWidget*>(dtpBirthDate), static_cast<QWidget*>(cmbSex),
+                        static_cast<QWidget*>(cmbCivil) })
+        w->installEventFilter(this);
 
     // Load
     cmbSearchBy->addItems({ QStringLiteral("Last Name"), QStringLiteral("Hospital #") });
@@ -179,6 +188,24 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget* parent) : QDialog(parent)
     ssWalkIn->setCurrentIndex(0);
     ClearEntry();
     txtSearch->setFocus();
+}
+
+bool frmWalkInUpdate::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QWidget* next = watched == dtpBirthDate ? static_cast<QWidget*>(cmbSex)
+                            : watched == cmbSex      ? static_cast<QWidget*>(cmbCivil)
+                            : watched == cmbCivil    ? static_cast<QWidget*>(txtAddress1)
+                                                     : nullptr;
+            if (next) {
+                next->setFocus();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void frmWalkInUpdate::Search()

@@ -63,6 +63,11 @@ public Q_SLOTS:
     void cmdSave_Click();
     void cmdClose_Click();
 
+protected:
+    // Enter in the birth-date picker, the sex and the civil-status lists moves on
+    // to the next entry.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void AddressLookUp(const QString& text);
     void Save();

@@ -173,6 +173,18 @@ void TestWalkInWindows::walkInUpdateLoadsAndSaves()
     QVERIFY(w.chkBirthDate->isChecked());
     QVERIFY(w.txtAddress3->text().startsWith("PASIG CITY"));
     shot(&w, "walk-in-update-edit.png");
+    // Enter walks the entries: middle name, birth date, sex, civil status, street
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.txtMiddleName->setFocus();
+    QTest::keyClick(w.txtMiddleName, Qt::Key_Return);
+    QVERIFY(w.dtpBirthDate->hasFocus());
+    QTest::keyClick(w.dtpBirthDate, Qt::Key_Return);
+    QVERIFY(w.cmbSex->hasFocus());
+    QTest::keyClick(w.cmbSex, Qt::Key_Return);
+    QVERIFY(w.cmbCivil->hasFocus());
+    QTest::keyClick(w.cmbCivil, Qt::Key_Return);
+    QVERIFY(w.txtAddress1->hasFocus());
     w.txtMiddleName->setText("D'REYES");
     w.cmbCivil->setCurrentIndex(6);   // the empty entry
     MessageScript messages;
