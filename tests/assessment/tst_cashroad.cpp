@@ -455,15 +455,22 @@ void TestCashRoad::searchUsesTheTextAsItStands()
 
 void TestCashRoad::cashMenuOpensTheRoad()
 {
+    // the signed-in program's own main window, on a demo folder of its own
+    m_session.reset();
+    m_db.reset();
+    DemoRun run;
+    QVERIFY(run.main);
+    QVERIFY(run.main->mnuCash->isEnabled());
     ModalScript modal;
     bool cashOn = false;
     modal.then(on<frmCashCom>([&](frmCashCom* w) {
         cashOn = Global::HemoMain->blnCash();
+        QVERIFY(w->MSHFlexCashcom->isEnabled());
         w->reject();
     }));
-    frmMain::links().cashCommunication();
+    run.main->mnuCash->trigger();
     QCOMPARE(modal.shown(), 1);
-    Q_UNUSED(cashOn);
+    QVERIFY(cashOn);
     QVERIFY(!Global::HemoMain->blnCash());
 }
 
