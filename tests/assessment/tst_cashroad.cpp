@@ -111,6 +111,8 @@ private Q_SLOTS:
     void searchUsesTheTextAsItStands();
     void cashMenuOpensTheRoad();
     void assessmentPickFillsTheAssessment();
+    void pickWithoutTheRecord_data();
+    void pickWithoutTheRecord();
     void inPatientOptionMakesAnInPatientSearch();
     void cashModeSearchFromTheAssessmentCharges();
 
@@ -221,6 +223,13 @@ void TestCashRoad::inPatientOnCashBasisCharged()
     openRoad();
     QVERIFY(modal.allConsumed());
     QCOMPARE(charges(QStringLiteral("IdNum = '%1' AND DoctorID = '2101' AND RoomID = '%2'").arg(id, room)), 1);
+    // the account: "PERSONAL" when he pays himself, else his company
+    const QString account = m_db->scalar("SELECT AccountNum FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", { hosp }).toString();
+    QCOMPARE(Global::CashAccountNumber, account);
+    if (account.trimmed() == hosp.trimmed())
+        QCOMPARE(Global::HemoMain->strAccountName(), QStringLiteral("PERSONAL"));
+    else
+        QVERIFY(Global::HemoMain->strAccountName() != QStringLiteral("PERSONAL"));
     // the workstation's patient record component still holds its own admission
     QVERIFY(Global::PatientSearch->Admission.IDNumber != id);
 }
@@ -539,6 +548,40 @@ void TestCashRoad::cashModeSearchFromTheAssessmentCharges()
     QVERIFY(modal.allConsumed());
     QVERIFY(!Global::HemoMain->blnCash());
     QVERIFY(!w.txtSname->Locked());   // the assessment got no patient
+}
+
+void TestCashRoad::pickWithoutTheRecord_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("hosp");
+    QTest::addColumn<QString>("adm");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("in-patient admission not found") << 0 << "999999" << "999999" << false;
+    QTest::newRow("out-patient registration not found") << 1 << "999999" << "999999B" << false;
+    QTest::newRow("cash patient without his record") << 2 << "C999999" << "T999999" << true;
+}
+
+void TestCashRoad::pickWithoutTheRecord()
+{
+    QFETCH(int, type);
+    QFETCH(QString, hosp);
+    QFETCH(QString, adm);
+    QFETCH(bool, opens);
+    Global::HemoMain->strORRef("OR-240001");
+    MessageScript messages;
+    if (!opens)
+        messages.expect("No Records Found!");
+    auto patients = frmCashList::OwnPatientSearch();
+    frmCash w;
+    w.txtHospital[0]->setText("earlier");
+    QCOMPARE(frmCashList::FillCharges(w, type, hosp, adm, *patients), opens);
+    QVERIFY(messages.allConsumed());
+    if (opens) {
+        // only the exams and the doctor are filled
+        QCOMPARE(w.txtHospital[0]->text(), QStringLiteral("earlier"));
+        QCOMPARE(w.MSHFlexPosted->TextMatrix(1, 1), QStringLiteral("HD01"));
+        QCOMPARE(w.DoctorId(), QStringLiteral("295"));
+    }
 }
 
 QTEST_MAIN(TestCashRoad)
