@@ -292,6 +292,8 @@ void TestCashPatients::chargesUnderOneRequestNumber()
 {
     communication("OR-1", { "HD01", "HD05", "LB01" });
     m_db->conn().Execute("UPDATE Velmora..tbKidneyCounters SET Value = 41 WHERE CounterName = 'RequestNumber'");
+    // the patient: a cash patient registered with his age only
+    m_db->conn().Execute(CashPatients::AddCashPatientCall({ "O'NEIL", "GRACE", "", "", "", "", "", "63", "F", "3" }));
     QString error;
     QVERIFY2(CashPatients::SaveCashCharges(m_db->conn(), *m_ctx,
                                            charges("OR-1", { { "HD01", "3500", "1" }, { "HD05", "300", "1" },
@@ -312,6 +314,11 @@ void TestCashPatients::chargesUnderOneRequestNumber()
     // nothing waits any more under the receipt
     QCOMPARE(m_db->conn().Execute(db::SpCall("Velmora..spKidney_GetHemodCashExams", { "OR-1" })).RecordCount(), 0);
     QCOMPARE(m_db->conn().Execute(db::SpCall("Velmora..spKidney_HemoCashList")).RecordCount(), 0);
+    // the dialysis sheet's header of the request
+    m_ctx->LoadCashPatient("C000001", "TQ41");
+    QCOMPARE(m_ctx->strLastName(), QStringLiteral("O'NEIL"));
+    QCOMPARE(m_ctx->strAge(), QStringLiteral("63"));
+    QCOMPARE(m_ctx->StrIdnum().toString(), QStringLiteral("T000001"));
 }
 
 void TestCashPatients::blankLinesAreNotWritten()

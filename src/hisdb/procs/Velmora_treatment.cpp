@@ -180,7 +180,7 @@ TQ_PROC("Velmora..spKidney_LoadCashPatient")
         QStringLiteral("SELECT coalesce(m.LastName, k.LastName) AS LastName, coalesce(m.FirstName, k.FirstName) AS FirstName, "
                        "coalesce(m.MiddleName, k.MiddleName) AS MiddleName, coalesce(m.Sex, k.Sex) AS Sex, "
                        "cs.Description AS CivilStatusName, coalesce(m.CivilStatus, k.CivilStatusid) AS CivilStatus, "
-                       "coalesce(m.BirthDate, k.BirthDate) AS BirthDate, c.HospNum, c.IdNum, c.RoomID AS Room, "
+                       "coalesce(m.BirthDate, k.BirthDate) AS BirthDate, k.Age AS CashAge, c.HospNum, c.IdNum, c.RoomID AS Room, "
                        "trim(ifnull(d.LastName, '') || ', ' || ifnull(d.FirstName, ''), ', ') AS Doctor, "
                        "c.TransDate "
                        "FROM billing..tbCashCommunication c "
@@ -202,6 +202,8 @@ TQ_PROC("Velmora..spKidney_LoadCashPatient")
             if (when.date() < born.addYears(years))
                 --years;
             age = QString::number(years);
+        } else {
+            age = rs.Text(QStringLiteral("CashAge"));   // a cash patient registered with his age only
         }
         const QString status = rs.Text(QStringLiteral("CivilStatusName")).isEmpty()
                                    ? rs.Text(QStringLiteral("CivilStatus"))
