@@ -2,10 +2,10 @@
 #include "common/RequestingDoctor.h"
 #include "assessment/AssessmentSaving.h"
 #include "assessment/ItemEntryGrid.h"
+#include "assessment/frmCashWalkIn.h"
 #include "charges/clsBuildPack.h"
 #include "common/CurrentPatient.h"
 #include "platform/components/CodeSearch.h"
-#include "platform/components/PickListDialog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ServerText.h"
@@ -49,43 +49,6 @@ db::Connection& session()
     if (!Global::DbConnection)
         throw db::DbError(QStringLiteral("There is no database connection."));
     return *Global::DbConnection;
-}
-
-// The unit's own search of patients by last name: admitted in-patients, or
-// registered out-patients or walk-in patients, by the window's patient type.
-void searchPatients(frmAssessment& w)
-{
-    const bool inPatient = w.optType[0]->isChecked();
-    const QString kind = w.optType[2]->isChecked() ? QStringLiteral("W") : QStringLiteral("O");
-    const auto search = [inPatient, kind](const QString& text) {
-        const QString pattern = db::likePrefix(text.section(QLatin1Char(','), 0, 0).trimmed());
-        if (inPatient)
-            return session().Execute(
-                QStringLiteral("SELECT p.IdNum, m.LastName, m.FirstName, m.MiddleName, m.HospNum, p.RoomID, "
-                               "m.SeniorCitizen, isnull(r.RoomClassID, 'A') AS RateClass "
-                               "FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
-                               "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = p.RoomID "
-                               "WHERE p.DcrDate IS NULL AND m.LastName LIKE ? ESCAPE '\\' "
-                               "ORDER BY m.LastName, m.FirstName"),
-                { pattern });
-        return session().Execute(
-            QStringLiteral("SELECT o.IdNum, m.LastName, m.FirstName, m.MiddleName, m.HospNum, 'OPD' AS RoomID, "
-                           "m.SeniorCitizen, 'A' AS RateClass "
-                           "FROM PATIENT_DATA..tbOutPatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum "
-                           "WHERE isnull(o.PatientType, 'O') = ? AND o.DcrDate IS NULL AND m.LastName LIKE ? ESCAPE '\\' "
-                           "ORDER BY m.LastName, m.FirstName"),
-            { kind, pattern });
-    };
-    components::PickListDialog dlg(QStringLiteral("Patients"), search, Global::WalkInName.trimmed(), &w);
-    ui::ShowModal(&dlg);
-    if (!dlg.Valid())
-        return;
-    const QString name = dlg.Picked(QStringLiteral("LastName")).trimmed() + QStringLiteral(", ")
-        + dlg.Picked(QStringLiteral("FirstName")).trimmed() + QLatin1Char(' ')
-        + dlg.Picked(QStringLiteral("MiddleName")).trimmed();
-    w.SetPatient(name.trimmed(), dlg.Picked(QStringLiteral("HospNum")), dlg.Picked(QStringLiteral("IdNum")),
-                 dlg.Picked(QStringLiteral("RoomID")), dlg.Picked(QStringLiteral("SeniorCitizen")).toInt() != 0,
-                 dlg.Picked(QStringLiteral("RateClass")));
 }
 
 } // namespace
@@ -326,7 +289,7 @@ void frmAssessment::cmdSearch_Click()
     if (PatientSearch)
         PatientSearch(*this);
     else
-        searchPatients(*this);
+        frmCashWalkIn::OpenFrom(*this);
 }
 
 void frmAssessment::chkSenior_Click()

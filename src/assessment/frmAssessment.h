@@ -29,8 +29,8 @@ public:
     static void Open();
 
     // The patient search the name box opens; it writes its pick back through
-    // SetPatient. The unit's own search of admitted and registered patients
-    // serves while no other is installed.
+    // SetPatient. The cash and walk-in patient search serves while no other is
+    // installed.
     static inline std::function<void(frmAssessment&)> PatientSearch;
     // What the search writes back: enables the grid and the save buttons, locks
     // the name, ticks the senior-citizen box for a senior (never unticks it).

@@ -59,6 +59,10 @@ inline int PackageLoadCount = 0;    // packages loaded into the assessment being
 inline const QString DefaultSectionCode = QStringLiteral("TQ");
 inline QString SectionCode = DefaultSectionCode;
 
+// ---- cash and walk-in patients ----
+inline QString WalkInSearchName;    // the name of the cash and walk-in patient search's last search
+inline QString CashAccountNumber;   // the account of the patient picked last in the cash patient pick
+
 // The program's identity
 inline const QString SystemCode = QStringLiteral("8");
 inline const QString SystemTitle = QStringLiteral("Tarquel");

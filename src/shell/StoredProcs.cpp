@@ -108,6 +108,11 @@ QString NextSlipNumber(db::Connection& conn, const QString& suffix)
     throw db::DbError(QStringLiteral("No unused paid-request slip number was found after %1 tries.").arg(kMaxSkipped));
 }
 
+db::SpCall WalkInListSql(const QString& field, const QString& text)
+{
+    return db::SpCall(QStringLiteral("PATIENT_DATA..spGlobal_WalkIn"), { field, text });
+}
+
 void NoOp() {}
 
 } // namespace StoredProcs

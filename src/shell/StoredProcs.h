@@ -56,6 +56,10 @@ db::SpCall CashExamsSql(const QString& receiptNumber, const QString& sectionCode
 // billing, stock or the nursing-station charges is skipped. Touches the database.
 QString NextSlipNumber(db::Connection& conn, const QString& suffix);
 
+// The walk-in search: the search field ("0" last name, "1" walk-in number) and
+// the text.
+db::SpCall WalkInListSql(const QString& field, const QString& text);
+
 // Does nothing; printing routines call it after setting the hourglass.
 void NoOp();
 

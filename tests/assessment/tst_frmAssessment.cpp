@@ -8,6 +8,7 @@
 #include "assessment/ItemEntryGrid.h"
 #include "assessment/frmAssessStatus.h"
 #include "assessment/frmAssessment.h"
+#include "assessment/frmCashWalkIn.h"
 #include "common/CurrentPatient.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/db/DbError.h"
@@ -74,14 +75,19 @@ private:
     std::unique_ptr<DemoCopy> m_db;
     std::unique_ptr<Session> m_session;
     QString m_lastName;
+    QString m_admission;
 };
 
 void TestFrmAssessment::init()
 {
     m_db = std::make_unique<DemoCopy>();
     m_session = std::make_unique<Session>(*m_db);
+    // An in-patient on cash basis: the only kind of in-patient an assessment is for.
+    m_admission = m_db->scalar("SELECT p.IdNum FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbpatient2 t "
+                               "ON t.Idnum = p.IdNum WHERE p.DcrDate IS NULL AND t.OkeyDI = 1 ORDER BY p.IdNum LIMIT 1")
+                      .toString();
     m_lastName = m_db->scalar("SELECT m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m "
-                              "ON m.HospNum = p.HospNum WHERE p.DcrDate IS NULL ORDER BY p.IdNum LIMIT 1").toString();
+                              "ON m.HospNum = p.HospNum WHERE p.IdNum = ?", { m_admission }).toString();
 }
 
 void TestFrmAssessment::cleanup()
@@ -95,7 +101,17 @@ std::unique_ptr<frmAssessment> TestFrmAssessment::withPatient()
     auto w = std::make_unique<frmAssessment>();
     w->show();
     ModalScript modal;
-    modal.then(pickFirst);
+    const QString admission = m_admission;
+    modal.then([admission](QDialog* d) {
+        auto* list = qobject_cast<frmCashWalkIn*>(d);
+        if (!list)
+            return int(QDialog::Rejected);
+        for (int r = 1; r < list->MSHFlexCash->Rows(); ++r)
+            if (list->MSHFlexCash->TextMatrix(r, 2) == admission)
+                list->MSHFlexCash->setRow(r);
+        list->MSHFlexCash_DblClick();
+        return list->result();
+    });
     type(w->txtSname, m_lastName);
     return w;
 }
@@ -319,8 +335,11 @@ void TestFrmAssessment::statusButtonsAfterEveryLoad()
     ModalScript none;
     w.cmdPrint_Click();   // reached some other way: still nothing printed
     QCOMPARE(none.shown(), 0);
-    // the previous days' assessments come with the tick
-    type(w.txtEntry, m_lastName.left(3));
+    // the previous days' assessments come with the tick (the demo's are the first in-patient's)
+    const QString assessed = m_db->scalar("SELECT m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m "
+                                          "ON m.HospNum = p.HospNum WHERE p.DcrDate IS NULL ORDER BY p.IdNum LIMIT 1")
+                                 .toString();
+    type(w.txtEntry, assessed.left(3));
     const int today = w.grdTable->Rows();
     w.chkShowPrevious->click();
     QVERIFY(w.grdTable->Rows() > today);

@@ -134,7 +134,8 @@ void TestDemoData::referencesResolve()
 
 void TestDemoData::admissionsCoverTheCases()
 {
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM BUILD_FILE..tbCoDoctor")), 10);
+    // ten attending doctors and the unit's default doctor of cash charges
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM BUILD_FILE..tbCoDoctor")), 11);
     QCOMPARE(count(QStringLiteral("SELECT count(DISTINCT RoomClassID) FROM BUILD_FILE..tbCoRoom")), 5);
     const int patients = count(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster"));
     QVERIFY(patients >= 35 && patients <= 50);

@@ -175,15 +175,21 @@ TQ_PROC("Velmora..spKidney_LoadCashPatient")
 {
     expectCount(args, 2, "spKidney_LoadCashPatient");
     db::Recordset rs = conn.Execute(
-        QStringLiteral("SELECT m.LastName, m.FirstName, m.MiddleName, m.Sex, cs.Description AS CivilStatusName, "
-                       "m.CivilStatus, m.BirthDate, c.HospNum, c.IdNum, c.RoomID AS Room, "
+        // A cash patient of the clinical areas has no patient master: his own
+        // record there gives the header.
+        QStringLiteral("SELECT coalesce(m.LastName, k.LastName) AS LastName, coalesce(m.FirstName, k.FirstName) AS FirstName, "
+                       "coalesce(m.MiddleName, k.MiddleName) AS MiddleName, coalesce(m.Sex, k.Sex) AS Sex, "
+                       "cs.Description AS CivilStatusName, coalesce(m.CivilStatus, k.CivilStatusid) AS CivilStatus, "
+                       "coalesce(m.BirthDate, k.BirthDate) AS BirthDate, k.Age AS CashAge, c.HospNum, c.IdNum, c.RoomID AS Room, "
                        "trim(ifnull(d.LastName, '') || ', ' || ifnull(d.FirstName, ''), ', ') AS Doctor, "
                        "c.TransDate "
                        "FROM billing..tbCashCommunication c "
-                       "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum "
-                       "LEFT JOIN BUILD_FILE..tbCoCivilStatus cs ON cs.CivilStatusID = m.CivilStatus "
+                       "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum "
+                       "LEFT JOIN CLINICAL_AREA..tbPTCashPatient k ON k.HospNum = c.HospNum "
+                       "LEFT JOIN BUILD_FILE..tbCoCivilStatus cs ON cs.CivilStatusID = coalesce(m.CivilStatus, k.CivilStatusid) "
                        "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = c.DoctorID "
                        "WHERE rtrim(c.HospNum) = rtrim(?) AND rtrim(c.RequestNum) = rtrim(?) "
+                       "AND (m.HospNum IS NOT NULL OR k.HospNum IS NOT NULL) "
                        "ORDER BY c.TransDate DESC"),
         { args[0], args[1] });
     QVector<QVector<QVariant>> rows;
@@ -196,6 +202,8 @@ TQ_PROC("Velmora..spKidney_LoadCashPatient")
             if (when.date() < born.addYears(years))
                 --years;
             age = QString::number(years);
+        } else {
+            age = rs.Text(QStringLiteral("CashAge"));   // a cash patient registered with his age only
         }
         const QString status = rs.Text(QStringLiteral("CivilStatusName")).isEmpty()
                                    ? rs.Text(QStringLiteral("CivilStatus"))

@@ -34,6 +34,18 @@ struct CodeSearchXRayExam {
     QString XrayExam;              // its name
 };
 
+// The town found by the last look-up of the addresses' listing (kind 0): its
+// zip code, town and province.
+struct CodeSearchAddress {
+    QString ResultCode;
+    QString Town, Province;
+};
+// The civil status found by the last look-up of kind 13.
+struct CodeSearchCivilStatus {
+    QString ResultCode;
+    QString CivilStatus;           // its description
+};
+
 // The search of doctors, exams, dosages, addresses and other revenue items.
 class CodeSearch : public Component {
 public:
@@ -58,6 +70,8 @@ public:
     static constexpr int ListingSectionItems = 21;   // the items of OtherSectionID, with their rates
     static constexpr int ListingLabExams = 18;        // the laboratory's active exams
     static constexpr int ListingXRayExams = 29;       // the X-ray section's active exams
+    static constexpr int ListingAddress = 0;          // towns by zip code
+    static constexpr int ListingCivilStatus = 13;     // civil statuses
     // Finds `text` as the exact code of an active entry of the listing (blanks
     // around it ignored); otherwise opens the listing's pick list, starting with
     // the entries whose code or name begins with the text. True when an entry was
@@ -76,6 +90,8 @@ public:
     CodeSearchOtherRevenue OtherRevenueRecord;
     CodeSearchLabExam LABExamRecord;
     CodeSearchXRayExam XRayExamRecord;
+    CodeSearchAddress AddressRecord;
+    CodeSearchCivilStatus CivilStatusRecord;
 
     // The active entries of a listing whose code or name begins with `text`
     // (what the pick list shows); the first field is the code.

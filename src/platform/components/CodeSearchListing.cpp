@@ -30,6 +30,18 @@ db::Recordset CodeSearch::listing(int kind, const QString& text) const
                            "AND (Code LIKE ? ESCAPE '\\' OR Description LIKE ? ESCAPE '\\') "
                            "ORDER BY Description, Code"),
             { examDepartment(kind), like, like });
+    if (kind == ListingAddress)
+        return conn().Execute(
+            QStringLiteral("SELECT ZipCode AS Code, Town, Province FROM BUILD_FILE..tbCoAddress "
+                           "WHERE ZipCode LIKE ? ESCAPE '\\' OR Town LIKE ? ESCAPE '\\' OR Province LIKE ? ESCAPE '\\' "
+                           "ORDER BY Town, Province, ZipCode"),
+            { like, like, like });
+    if (kind == ListingCivilStatus)
+        return conn().Execute(
+            QStringLiteral("SELECT CivilStatusID AS Code, Description FROM BUILD_FILE..tbCoCivilStatus "
+                           "WHERE CivilStatusID LIKE ? ESCAPE '\\' OR Description LIKE ? ESCAPE '\\' "
+                           "ORDER BY CivilStatusID"),
+            { like, like });
     return db::Recordset();
 }
 
@@ -82,6 +94,23 @@ bool CodeSearch::read(int kind, const QString& code, bool activeOnly)
             XRayExamRecord = { rs.Text("Code"), rs.Text("Description").trimmed() };
         return true;
     }
+    if (kind == ListingAddress) {
+        db::Recordset rs = conn().Execute(
+            QStringLiteral("SELECT ZipCode, Town, Province FROM BUILD_FILE..tbCoAddress WHERE ZipCode = ?"), { key });
+        if (rs.EOF_())
+            return false;
+        AddressRecord = { rs.Text("ZipCode"), rs.Text("Town").trimmed(), rs.Text("Province").trimmed() };
+        return true;
+    }
+    if (kind == ListingCivilStatus) {
+        db::Recordset rs = conn().Execute(
+            QStringLiteral("SELECT CivilStatusID, Description FROM BUILD_FILE..tbCoCivilStatus WHERE CivilStatusID = ?"),
+            { key });
+        if (rs.EOF_())
+            return false;
+        CivilStatusRecord = { rs.Text("CivilStatusID"), rs.Text("Description").trimmed() };
+        return true;
+    }
     return false;
 }
 
@@ -92,13 +121,16 @@ bool CodeSearch::FindListing(const QString& code, int kind)
 
 bool CodeSearch::SearchListing(const QString& text, int kind)
 {
-    if (kind != ListingDoctor && kind != ListingSectionItems && kind != ListingLabExams && kind != ListingXRayExams)
+    if (kind != ListingDoctor && kind != ListingSectionItems && kind != ListingLabExams && kind != ListingXRayExams
+        && kind != ListingAddress && kind != ListingCivilStatus)
         return false;
     if (read(kind, text, true))
         return true;
     const QString caption = kind == ListingDoctor      ? QStringLiteral("Doctors")
         : kind == ListingLabExams                      ? QStringLiteral("Laboratory Exams")
         : kind == ListingXRayExams                     ? QStringLiteral("Xray Exams")
+        : kind == ListingAddress                       ? QStringLiteral("Towns")
+        : kind == ListingCivilStatus                   ? QStringLiteral("Civil Status")
                                                        : QStringLiteral("Services");
     auto dlg = std::make_unique<PickListDialog>(
         caption, [this, kind](const QString& t) { return listing(kind, t); }, text);

@@ -448,7 +448,8 @@ void TestDialysisContext::demoDialysisRoad()
                 .toInt()
             > 0);
 
-    db::Recordset cash = demo.conn().Execute(QStringLiteral("SELECT HospNum, RequestNum FROM billing..tbCashCommunication"));
+    db::Recordset cash = demo.conn().Execute(QStringLiteral("SELECT HospNum, RequestNum FROM billing..tbCashCommunication "
+                                                            "WHERE RequestNum IS NOT NULL"));
     QVERIFY(!cash.EOF_());
     d.LoadCashPatient(cash.Text(QStringLiteral("HospNum")), cash.Text(QStringLiteral("RequestNum")));
     QVERIFY(!d.strLastName().isEmpty());

@@ -1,0 +1,75 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QTabWidget;
+namespace ui {
+class DatePicker;
+class FlexGrid;
+class TextBox;
+} // namespace ui
+
+// "Update Walk-In File": finds walk-in patients of the patient database by last
+// name, loads one and saves corrections to his record.
+class frmWalkInUpdate : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmWalkInUpdate(QWidget* parent = nullptr);
+
+    // Loads the walk-in of that hospital number into the edit tab; false (the tab
+    // unchanged) when there is none.
+    bool LoadWalkIn(const QString& hospitalNumber);
+    void Search();
+    void ClearEntry();
+    // The hospital number of the record loaded into the edit tab ("" when none).
+    QString LoadedNumber() const { return m_loaded; }
+
+    static inline const QString UpdatedMessage = QStringLiteral("Patient's information has been updated.");
+    static inline const QString NothingLoadedMessage =
+        QStringLiteral("Please choose a walk-in patient in the search list and edit him first.");
+
+    // ---- controls ----
+    QTabWidget* ssWalkIn;
+    QComboBox* cmbSearchBy;
+    ui::TextBox* txtSearch;
+    ui::FlexGrid* grdTable;
+    QPushButton* cmdEdit;
+    ui::TextBox* txtHospNum;
+    ui::TextBox* txtLastName;
+    ui::TextBox* txtFirstName;
+    ui::TextBox* txtMiddleName;
+    QCheckBox* chkBirthDate;          // the birth-date picker's tick: no date while unticked
+    ui::DatePicker* dtpBirthDate;
+    ui::TextBox* txtAge;
+    QComboBox* cmbSex;
+    QComboBox* cmbCivil;
+    ui::TextBox* txtAddress1;
+    ui::TextBox* txtAddress2;
+    ui::TextBox* txtZipCode;
+    QPushButton* cmdZipCode;
+    ui::TextBox* txtAddress3;
+    QPushButton* cmdSave;
+    QPushButton* cmdClose;
+
+public Q_SLOTS:
+    void txtSearch_KeyPress(int& KeyAscii);
+    void cmdEdit_Click();
+    void dtpBirthDate_LostFocus();
+    void txtZipCode_KeyPress(int& KeyAscii);
+    void cmdZipCode_Click();
+    void cmdSave_Click();
+    void cmdClose_Click();
+
+protected:
+    // Enter in the birth-date picker, the sex and the civil-status lists moves on
+    // to the next entry.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void AddressLookUp(const QString& text);
+    void Save();
+    QString m_loaded;
+};

@@ -1,0 +1,80 @@
+// Clinical-area procedures of the cash patients: the patient search of the cash
+// windows, the registration of a cash patient and his personal record.
+#include "WalkInText.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Counters.h"
+#include "platform/db/ProcRegistry.h"
+#include "platform/db/Recordset.h"
+#include <QDateTime>
+
+// Name and patient class ('1' in-patients, '2' out-patients, '3' cash patients):
+// the current patients of that class whose name ("LAST, FIRST") or last name
+// begins with the name, as hospital number, admission number, patient name and
+// admission (registration) date. A blank name lists them all.
+TQ_PROC("CLINICAL_AREA..sp_Get_PTCashPatient")
+{
+    hisdb::expectValueCount(args, 2, "sp_Get_PTCashPatient");
+    const QString like = hisdb::likePrefix(args[0].trimmed());
+    const QString kind = args[1].trimmed();
+    const QString name = QStringLiteral("m.LastName || ', ' || ifnull(m.FirstName, '') || ' ' || ifnull(m.MiddleName, '')");
+    const QString match = QStringLiteral(" AND (m.LastName LIKE ? ESCAPE '\\' OR (m.LastName || ', ' || "
+                                         "ifnull(m.FirstName, '')) LIKE ? ESCAPE '\\') ");
+    if (kind == QLatin1String("1"))
+        return conn.Execute(QStringLiteral("SELECT p.HospNum, p.IdNum, rtrim(%1) AS PatientName, "
+                                           "substr(p.AdmDate, 1, 10) AS AdmDate "
+                                           "FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+                                           "WHERE p.DcrDate IS NULL %2 ORDER BY m.LastName, m.FirstName, p.IdNum")
+                                .arg(name, match),
+                            { like, like });
+    if (kind == QLatin1String("2"))
+        return conn.Execute(QStringLiteral("SELECT o.HospNum, o.IdNum, rtrim(%1) AS PatientName, "
+                                           "substr(o.AdmDate, 1, 10) AS AdmDate "
+                                           "FROM PATIENT_DATA..tbOutPatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum "
+                                           "WHERE o.DcrDate IS NULL %2 ORDER BY m.LastName, m.FirstName, o.IdNum")
+                                .arg(name, match),
+                            { like, like });
+    if (kind == QLatin1String("3"))
+        return conn.Execute(QStringLiteral("SELECT m.HospNum, m.IdNum, rtrim(%1) AS PatientName, "
+                                           "substr(m.RegDate, 1, 10) AS AdmDate "
+                                           "FROM CLINICAL_AREA..tbPTCashPatient m WHERE 1 = 1 %2 "
+                                           "ORDER BY m.LastName, m.FirstName, m.HospNum")
+                                .arg(name, match),
+                            { like, like });
+    throw db::DbError(QStringLiteral("Procedure sp_Get_PTCashPatient: unknown patient class '%1'.")
+                          .arg(hisdb::quotedValue(args[1])));
+}
+
+// Last, first and middle name, house and street, barangay, zip code, birth date,
+// age, sex, civil status code: registers a cash patient under the next cash
+// patient number and answers his numbers (HospNum, IdNum).
+TQ_PROC("CLINICAL_AREA..sp_Add_PTCashPatient")
+{
+    hisdb::expectValueCount(args, 10, "sp_Add_PTCashPatient");
+    hisdb::requiredValue(args[0], "sp_Add_PTCashPatient", "last name");
+    hisdb::requiredValue(args[1], "sp_Add_PTCashPatient", "first name");
+    const QVariant born = hisdb::birthDateOrNull(args[6], "sp_Add_PTCashPatient");
+    const QString sex = hisdb::sexCode(args[8], "sp_Add_PTCashPatient");
+    const QVariant civil = hisdb::civilStatusOrNull(args[9], "sp_Add_PTCashPatient");
+    const qint64 n = db::drawNumber(conn, QStringLiteral("CLINICAL_AREA..tbCashPatientCounter"), QStringLiteral("Value"),
+                                    QStringLiteral("CounterName = ?"), { QStringLiteral("CashPatient") });
+    const QString digits = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+    const QString hosp = QStringLiteral("C") + digits;
+    const QString id = QStringLiteral("T") + digits;
+    conn.Execute(QStringLiteral("INSERT INTO CLINICAL_AREA..tbPTCashPatient (HospNum, IdNum, LastName, FirstName, "
+                                "MiddleName, HouseStreet, Barangay, ZipCode, BirthDate, Age, Sex, CivilStatusid, RegDate) "
+                                "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                 { hosp, id, args[0].trimmed(), args[1].trimmed(), args[2].trimmed(), args[3], args[4],
+                   args[5].trimmed(), born, args[7].trimmed(), sex, civil,
+                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+    return db::Recordset({ QStringLiteral("HospNum"), QStringLiteral("IdNum") }, { { hosp, id } });
+}
+
+// Cash patient number: his personal record (LastName, FirstName, MiddleName, Age,
+// Sex, CivilStatusid); no row for an unknown number.
+TQ_PROC("CLINICAL_AREA..sp_GetPTCashInfo")
+{
+    hisdb::expectValueCount(args, 1, "sp_GetPTCashInfo");
+    return conn.Execute(QStringLiteral("SELECT LastName, FirstName, MiddleName, Age, Sex, CivilStatusid "
+                                       "FROM CLINICAL_AREA..tbPTCashPatient WHERE HospNum = ?"),
+                        { db::withoutTrailingBlanks(args[0]) });
+}
