@@ -291,7 +291,7 @@ void TestCashPatients::walkInUpdateNeedsAKnownNumber()
 void TestCashPatients::chargesUnderOneRequestNumber()
 {
     communication("OR-1", { "HD01", "HD05", "LB01" });
-    m_db->conn().Execute("UPDATE Velmora..tbKidneyCounters SET Value = 41 WHERE CounterName = 'RequestNumber'");
+    m_db->conn().Execute("UPDATE Velmora..tbKidneyChargeSlip SET Labnum = 41");
     // the patient: a cash patient registered with his age only
     m_db->conn().Execute(CashPatients::AddCashPatientCall({ "O'NEIL", "GRACE", "", "", "", "", "", "63", "F", "3" }));
     QString error;
@@ -304,7 +304,7 @@ void TestCashPatients::chargesUnderOneRequestNumber()
     QCOMPARE(m_db->scalar("SELECT group_concat(ItemID || ':' || RequestNum || ':' || DoctorID, ',') FROM "
                           "(SELECT * FROM Velmora..tbKidneyCashCharges ORDER BY ChargeID)"),
              QVariant("HD01:TQ41:295,HD05:TQ41:295,LB01:TQ41:295"));
-    QCOMPARE(m_db->scalar("SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName = 'RequestNumber'").toInt(), 42);
+    QCOMPARE(m_db->scalar("SELECT Labnum FROM Velmora..tbKidneyChargeSlip").toInt(), 42);
     QCOMPARE(count("SELECT count(*) FROM billing..tbCashCommunicationItem WHERE ChargedRequest = 'TQ41'"), 3);
     QCOMPARE(m_db->scalar("SELECT HospNum || '|' || IdNum || '|' || RequestNum FROM billing..tbCashCommunication"),
              QVariant("C000001|T000001|TQ41"));
@@ -336,7 +336,7 @@ void TestCashPatients::blankLinesAreNotWritten()
     QVERIFY(!CashPatients::SaveCashCharges(m_db->conn(), *m_ctx, charges("OR-1", { { "", "", "" } }), &error));
     QCOMPARE(error, CashPatients::BlankChargesMessage);
     QCOMPARE(m_ctx->strHnumber(), QStringLiteral("TQ-before"));
-    QCOMPARE(m_db->scalar("SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName = 'RequestNumber'").toInt(), 1);
+    QCOMPARE(m_db->scalar("SELECT Labnum FROM Velmora..tbKidneyChargeSlip").toInt(), 1);
 }
 
 void TestCashPatients::failingLineKeepsNothing()
@@ -359,14 +359,14 @@ void TestCashPatients::failingLineKeepsNothing()
     QCOMPARE(count("SELECT count(*) FROM Velmora..tbKidneyCashCharges"), 0);
     QCOMPARE(count("SELECT count(*) FROM billing..tbCashCommunicationItem WHERE ChargedRequest IS NOT NULL"), 0);
     QCOMPARE(count("SELECT count(*) FROM Velmora..tbvelmoraLogbook"), 0);
-    QCOMPARE(m_db->scalar("SELECT Value FROM Velmora..tbKidneyCounters WHERE CounterName = 'RequestNumber'").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT Labnum FROM Velmora..tbKidneyChargeSlip").toInt(), 0);
     QCOMPARE(m_ctx->strHnumber(), QStringLiteral("TQ-before"));
 }
 
 void TestCashPatients::missingCounterRefusesTheSave()
 {
     communication("OR-1", { "HD01" });
-    m_db->conn().Execute("DELETE FROM Velmora..tbKidneyCounters WHERE CounterName = 'RequestNumber'");
+    m_db->conn().Execute("DELETE FROM Velmora..tbKidneyChargeSlip");
     QString error;
     QVERIFY(!CashPatients::SaveCashCharges(m_db->conn(), *m_ctx, charges("OR-1", { { "HD01", "3500", "1" } }), &error));
     QVERIFY(!error.isEmpty());
