@@ -116,3 +116,23 @@ db::SpCall WalkInListSql(const QString& field, const QString& text)
 void NoOp() {}
 
 } // namespace StoredProcs
+
+// ---- request cancellation ----
+namespace StoredProcs {
+
+db::SpCall CancelListSql(const QString& searchType, const QString& text)
+{
+    return db::SpCall(QStringLiteral("Velmora..spKidney_CancelList"), { searchType, text });
+}
+
+db::SpCall LoadRequestSql(const QString& requestNumber)
+{
+    return db::SpCall(QStringLiteral("Velmora..spKidney_LoadRequest"), { requestNumber });
+}
+
+db::SpCall CancelRequestSql(const QString& requestNumber)
+{
+    return db::SpCall(QStringLiteral("Velmora..spKidney_CancelRequest"), { requestNumber });
+}
+
+} // namespace StoredProcs

@@ -64,3 +64,16 @@ db::SpCall WalkInListSql(const QString& field, const QString& text);
 void NoOp();
 
 } // namespace StoredProcs
+
+// ---- request cancellation ----
+namespace StoredProcs {
+
+// Velmora..spKidney_CancelList: the cancellable requests by search type ("0"
+// patient, "1" charge slip) and text.
+db::SpCall CancelListSql(const QString& searchType, const QString& text);
+// Velmora..spKidney_LoadRequest: the lines of one request.
+db::SpCall LoadRequestSql(const QString& requestNumber);
+// Velmora..spKidney_CancelRequest: marks a request cancelled.
+db::SpCall CancelRequestSql(const QString& requestNumber);
+
+} // namespace StoredProcs

@@ -924,8 +924,9 @@ void frmFinal::Form_KeyDown(int& KeyCode, int Shift)
             WorkstationActions::windows().dischargeMenu(AdmissionDateTime());
         break;
     case ui::vbKeyF9:
-        if (WorkstationActions::windows().processingSheet)
-            WorkstationActions::windows().processingSheet();
+        // the same account gate as the processing-sheet button
+        if (PatientFound())
+            cmdNextPatient_Click(WorkstationActions::ProcessingSheet);
         break;
     default:
         break;

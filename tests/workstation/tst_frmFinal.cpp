@@ -455,9 +455,16 @@ void TestFrmFinal::functionKeyF5ReloadsTheSamePatient()
     QTRY_VERIFY(!f->Timer1->isActive());
     QCOMPARE(f->txtId->text(), QStringLiteral("5001"));
     QCOMPARE(f->txtStatus->text(), QStringLiteral("Married"));
-    // other keys, F6 to F10 among them, change nothing here yet
+    // F9 opens the discharge order over the same patient and reloads nothing
+    ModalScript modal;
+    QString shown;
+    modal.then([&shown](QDialog* d) {
+        shown = d->objectName();
+        return int(QDialog::Rejected);
+    });
     int k = ui::vbKeyF9;
     f->Form_KeyDown(k, 0);
+    QCOMPARE(shown, QStringLiteral("frmHBPS"));
     QVERIFY(!f->Timer1->isActive());
 }
 

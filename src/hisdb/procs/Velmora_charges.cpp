@@ -206,15 +206,16 @@ TQ_PROC("Velmora..spkidney_Append_LogBook")
 // printed.
 TQ_PROC("Velmora..spKidney_SaveChargePrint")
 {
-    if (args.size() != 8 && args.size() != 9)
-        throw db::DbError(QStringLiteral("Procedure spKidney_SaveChargePrint expects 8 or 9 parameters, %1 given.")
+    // The request form's row has no package: five values.
+    if (args.size() != 5 && args.size() != 8 && args.size() != 9)
+        throw db::DbError(QStringLiteral("Procedure spKidney_SaveChargePrint expects 5, 8 or 9 parameters, %1 given.")
                               .arg(args.size()));
     const QString slip = db::argAt(args, 8).trimmed();
     conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyChargePrint (ItemID, Amount, Quantity, RevenueID, "
                                 "Description, PackageName, PackageCode, PackageAmount, SlipNumber) "
                                 "VALUES (?,?,?,?,?,?,?,?,?)"),
-                 { args[0], args[1], args[2], args[3], args[4], args[5], args[6], args[7],
-                   slip.isEmpty() ? QVariant() : QVariant(slip) });
+                 { args[0], args[1], args[2], args[3], args[4], db::argAt(args, 5), db::argAt(args, 6),
+                   db::argAt(args, 7), slip.isEmpty() ? QVariant() : QVariant(slip) });
     return {};
 }
 

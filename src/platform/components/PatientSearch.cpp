@@ -2,6 +2,8 @@
 #include "SessionConnection.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 
 namespace components {
 
@@ -75,6 +77,23 @@ bool PatientSearch::ValidateAdmission(const QString& admissionNumber)
 bool PatientSearch::ValidatePatient(const QString& hospitalNumber)
 {
     return PatientMaster.LoadPatient(hospitalNumber);
+}
+
+bool PatientSearch::ValidateRoom(const QString& room)
+{
+    Room = RoomLookup();
+    const QString id = room.trimmed();
+    if (id.isEmpty())
+        return false;
+    db::Recordset rs = conn().Execute(
+        QStringLiteral("SELECT r.RoomID, r.StationID, ifnull(s.Station, '') AS Station FROM BUILD_FILE..tbCoRoom r "
+                       "LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = r.StationID WHERE r.RoomID = ?"),
+        { id });
+    if (rs.EOF_())
+        return false;
+    Room.RoomID = rs.Text(QStringLiteral("RoomID"));
+    Room.Station = { rs.Text(QStringLiteral("StationID")), rs.Text(QStringLiteral("Station")) };
+    return true;
 }
 
 // ---- patient master ----
@@ -184,6 +203,7 @@ bool AdmissionRecord::load(const QString& admissionNumber)
     AttendingDoctor2 = m_owner->doctor(rs.Text(QStringLiteral("AttendingDr2")));
     AdmittingDoctor = m_owner->doctor(rs.Text(QStringLiteral("AdmittingDr")));
     History.FinalDiagnosis = rs.Text(QStringLiteral("FinalDiagnosis"));
+    History.Procedures = rs.Text(QStringLiteral("Procedures"));
     Patient.m_ageAt = AdmissionDate.date();
     Patient.LoadPatient(HospitalNumber);
     return true;
@@ -199,6 +219,70 @@ void AdmissionRecord::Refresh()
         { IDNumber });
     if (!rs.EOF_())
         readFlags(rs);
+}
+
+bool AdmissionRecord::DischargePatient(const QString& admissionNumber, QString& dischargeDate, QString& resultCode,
+                                       QString& dispositionCode, const QString& employeeCode, const QString& room,
+                                       QString& doctorCode)
+{
+    Q_UNUSED(room);
+    Q_UNUSED(doctorCode);
+    const QDateTime when = db::parseDateTimeText(dischargeDate.trimmed());
+    if (!when.isValid())
+        throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
+                                         "('%1').").arg(dischargeDate));
+    db::Connection& c = m_owner->conn();
+    const QString adm = admissionNumber.trimmed();
+    bool done = false;
+    QString error;
+    const bool ok = db::runInTransaction(c, [&] {
+        if (c.Execute(QStringLiteral("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ? AND DcrDate IS NULL"),
+                      { adm }).EOF_())
+            return;
+        c.Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, DcrResult = ?, DcrDisposition = ?, "
+                                 "DischargedBy = ? WHERE IdNum = ?"),
+                  { when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), resultCode.trimmed(),
+                    dispositionCode.trimmed(), employeeCode.trimmed(), adm });
+        done = true;
+    }, &error);
+    if (!ok)
+        throw db::DbError(error);
+    if (done && IDNumber.compare(adm, Qt::CaseInsensitive) == 0)
+        this->dischargeDate = when;
+    return done;
+}
+
+bool AdmissionRecord::RoomTransfer(const QString& admissionNumber, const QString& newRoom, const QString& when,
+                                   const QString& employeeCode, const QString& remarks, const QString& flag)
+{
+    const QDateTime at = db::parseDateTimeText(when.trimmed());
+    if (!at.isValid())
+        throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
+                                         "('%1').").arg(when));
+    db::Connection& c = m_owner->conn();
+    const QString adm = admissionNumber.trimmed();
+    bool moved = false;
+    QString error;
+    const bool ok = db::runInTransaction(c, [&] {
+        db::Recordset room = c.Execute(QStringLiteral("SELECT RoomID FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"),
+                                       { newRoom.trimmed() });
+        db::Recordset current = c.Execute(
+            QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ? AND DcrDate IS NULL"), { adm });
+        if (room.EOF_() || current.EOF_())
+            return;
+        const QString roomId = room.Text(QStringLiteral("RoomID"));
+        c.Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = ? WHERE IdNum = ?"), { roomId, adm });
+        c.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbRoomTransfer (IdNum, OldRoom, NewRoom, TransferDate, "
+                                 "TransferredBy, Remarks, Flag) VALUES (?,?,?,?,?,?,?)"),
+                  { adm, current.Text(QStringLiteral("RoomID")), roomId,
+                    at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), employeeCode.trimmed(), remarks, flag });
+        moved = true;
+        if (IDNumber.compare(adm, Qt::CaseInsensitive) == 0)
+            Room.RoomID = roomId;
+    }, &error);
+    if (!ok)
+        throw db::DbError(error);
+    return moved;
 }
 
 // ---- out-patient visit ----

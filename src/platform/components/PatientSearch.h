@@ -32,9 +32,19 @@ struct RoomRecord {
     QString RoomID;
     QString RoomClassID; // "A" to "E"; "" for an incomplete record
 };
+// A room of the master file found by ValidateRoom, with its nursing station.
+struct StationRecord {
+    QString StationID;
+    QString Description;
+};
+struct RoomLookup {
+    QString RoomID;
+    StationRecord Station;
+};
 struct AdmissionHistory {
     QString AdmittingDiagnosis, ChiefComplaint, AdmittingImpression;
     QString FinalDiagnosis;
+    QString Procedures;
 };
 // The chart's personal data of a patient.
 struct SpouseRecord {
@@ -102,6 +112,18 @@ public:
     explicit AdmissionRecord(const PatientSearch* owner) : Patient(owner), m_owner(owner) {}
     // Reads the billing date and the department flags afresh.
     void Refresh();
+
+    // ---- discharge and room transfer ----
+    // Discharges the admission on `dischargeDate` (a date and time text) with its
+    // result and disposition codes. False when the admission is not found or is
+    // already discharged; a date that is not one is a database error.
+    bool DischargePatient(const QString& admissionNumber, QString& dischargeDate, QString& resultCode,
+                          QString& dispositionCode, const QString& employeeCode, const QString& room,
+                          QString& doctorCode);
+    // Moves the admission to `newRoom` at `when` and records the move. False when
+    // the admission is not found, is discharged, or the room does not exist.
+    bool RoomTransfer(const QString& admissionNumber, const QString& newRoom, const QString& when,
+                      const QString& employeeCode, const QString& remarks, const QString& flag);
 
     QString IDNumber;
     QString HospitalNumber;
@@ -175,6 +197,10 @@ public:
     bool ValidateAdmission(const QString& admissionNumber);
     // True when the hospital number is a patient master; it is then PatientMaster.
     bool ValidatePatient(const QString& hospitalNumber);
+    // True when the room exists (compared without regard to case and outer
+    // blanks); Room is then that room with its station. Otherwise Room is emptied.
+    bool ValidateRoom(const QString& room);
+    RoomLookup Room;
 
     AdmissionRecord Admission;
     PatientRecord PatientMaster;

@@ -1,0 +1,59 @@
+#include "DischargeNotices.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+
+namespace DischargeNotices {
+
+QVector<ListRow> List(db::Connection& conn)
+{
+    QVector<ListRow> rows;
+    for (db::Recordset rs = conn.Execute(db::SpCall(QStringLiteral("Velmora..spkidney_LoadDischargeNotice"), {}));
+         !rs.EOF_(); rs.MoveNext())
+        rows << ListRow{ rs.Text(QStringLiteral("PatientName")), rs.Text(QStringLiteral("RoomID")),
+                         rs.Text(QStringLiteral("IdNum")), rs.Text(QStringLiteral("DischargeNurse")),
+                         rs.DateTime(QStringLiteral("noticedate")),
+                         !rs.Text(QStringLiteral("ClearDate")).trimmed().isEmpty() };
+    return rows;
+}
+
+std::optional<Notice> Load(db::Connection& conn, const QString& admissionNumber)
+{
+    db::Recordset rs = conn.Execute(
+        db::SpCall(QStringLiteral("Velmora..spkidney_LoadDischargeNoticePatient"), { admissionNumber }));
+    if (rs.EOF_())
+        return std::nullopt;
+    Notice n;
+    n.LastName = rs.Text(QStringLiteral("LastName"));
+    n.FirstName = rs.Text(QStringLiteral("FirstName"));
+    n.MiddleName = rs.Text(QStringLiteral("MiddleName"));
+    n.HospNum = rs.Text(QStringLiteral("HospNum"));
+    n.IdNum = rs.Text(QStringLiteral("IdNum"));
+    n.Doctor = rs.Text(QStringLiteral("Doctor"));
+    n.RoomID = rs.Text(QStringLiteral("RoomID"));
+    n.DischargeNurse = rs.Text(QStringLiteral("DischargeNurse"));
+    n.Remarks = rs.Text(QStringLiteral("remarks"));
+    n.UserId = rs.Text(QStringLiteral("UserId"));
+    n.ClearRemarks = rs.Text(QStringLiteral("ClearRemarks"));
+    n.AdmDate = rs.DateTime(QStringLiteral("AdmDate"));
+    n.NoticeDate = rs.DateTime(QStringLiteral("noticedate"));
+    n.OrderedDate = rs.DateTime(QStringLiteral("OrderedDate"));
+    n.ClearDate = rs.DateTime(QStringLiteral("ClearDate"));
+    return n;
+}
+
+QString GeneralDate(const QDateTime& when)
+{
+    return when.isValid() ? when.toString(QStringLiteral("M/d/yyyy h:mm:ss AP")) : QString();
+}
+
+bool Clear(db::Connection& conn, const QString& admissionNumber, const QString& employeeCode, const QString& remarks,
+           QString* error)
+{
+    return db::runInTransaction(conn, [&] {
+        conn.Execute(db::SpCall(QStringLiteral("Velmora..spKidney_ClearPatientForDischarge"),
+                                { admissionNumber, employeeCode, remarks }));
+    }, error);
+}
+
+} // namespace DischargeNotices

@@ -1,0 +1,40 @@
+#pragma once
+// The unit's discharge notices: the list, one notice with its patient, and the
+// clearance of a patient for discharge.
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace db { class Connection; }
+
+namespace DischargeNotices {
+
+struct ListRow {
+    QString PatientName, RoomID, IdNum, DischargeNurse;
+    QDateTime NoticeDate;
+    bool Cleared = false;
+};
+// Velmora..spkidney_LoadDischargeNotice, in the order it answers.
+QVector<ListRow> List(db::Connection& conn);
+
+struct Notice {
+    QString LastName, FirstName, MiddleName, HospNum, IdNum, Doctor, RoomID, DischargeNurse, Remarks, UserId,
+        ClearRemarks;
+    QDateTime AdmDate, NoticeDate, OrderedDate, ClearDate;
+    bool Cleared() const { return ClearDate.isValid(); }
+};
+// Velmora..spkidney_LoadDischargeNoticePatient; nothing when there is no notice.
+std::optional<Notice> Load(db::Connection& conn, const QString& admissionNumber);
+
+// The system's general date text: short date and long time ("" for none).
+QString GeneralDate(const QDateTime& when);
+
+inline const QString ClearedMessage = QStringLiteral("Patient has been cleared for discharge.");
+
+// Clears the patient of the admission for discharge with the remarks exactly
+// as typed, in one transaction. False with the error's description.
+bool Clear(db::Connection& conn, const QString& admissionNumber, const QString& employeeCode, const QString& remarks,
+           QString* error);
+
+} // namespace DischargeNotices

@@ -1,0 +1,57 @@
+#include "PendingRequests.h"
+#include "charges/ChargeSaving.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+
+namespace PendingRequests {
+
+db::Recordset Search(db::Connection& conn, bool printed, const QString& lastName)
+{
+    return conn.Execute(db::SpCall(QStringLiteral("Velmora..spHemo_NurseRequest"),
+                                   { printed ? QStringLiteral("1") : QString(), lastName }));
+}
+
+db::SpCall ChargeLineCall(const QStringList& row, const QString& slip, const QString& employeeCode,
+                          const QDateTime& now)
+{
+    auto col = [&row](int c) { return row.value(c); };
+    return db::SpCall(QStringLiteral("Velmora..spkidney_Append_Charging"),
+                      { col(cHospNum), col(cIdNum), col(cItem), col(cAmount), col(cQuantity),
+                        now.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP")), QStringLiteral("HD"),
+                        QStringLiteral("X"), employeeCode, col(cExam), QStringLiteral("I"), QStringLiteral("D"),
+                        col(cRoom), QStringLiteral("HD"), col(cDoctorCode), slip.trimmed(), QString(),
+                        col(cRequestNum), col(cDoctorName), QString() });
+}
+
+bool Post(db::Connection& conn, const QStringList& row, const QString& employeeCode, const QString& slipSuffix,
+          QString* slip, QString* error)
+{
+    if (!row.value(cPrintedMark).trimmed().isEmpty()) {
+        *slip = row.value(cPrintedSlip);
+        return true;
+    }
+    QString drawn;
+    const bool ok = db::runInTransaction(conn, [&] {
+        ChargeSaving::SlipContext ctx;
+        ctx.EmployeeSequence = true;
+        ctx.EmployeeCode = employeeCode;
+        ctx.SlipSuffix = slipSuffix;
+        drawn = ChargeSaving::DrawSlipNumber(conn, ctx);
+        conn.Execute(QStringLiteral("DELETE FROM Velmora..tbKidneyChargePrint"));
+        db::Recordset now = conn.Execute(QStringLiteral("select getdate() as reqdate"));
+        const QString reqdate = now.Text(QStringLiteral("reqdate"));
+        conn.Execute(db::SpCall(QStringLiteral("Velmora..spKidney_SaveChargePrint"),
+                                { row.value(cItem), row.value(cAmount), row.value(cQuantity), QStringLiteral("HD"),
+                                  row.value(cExam) }));
+        conn.Execute(ChargeLineCall(row, drawn, employeeCode, QDateTime::currentDateTime()));
+        conn.Execute(db::SpCall(QStringLiteral("Velmora..Hemo_UpdateNurse"),
+                                { row.value(cIdNum), drawn, row.value(cItem).trimmed(), reqdate, employeeCode, QString(),
+                                  row.value(cRequestDate).left(23) }));
+    }, error);
+    if (ok)
+        *slip = drawn;
+    return ok;
+}
+
+} // namespace PendingRequests

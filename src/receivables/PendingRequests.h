@@ -1,0 +1,36 @@
+#pragma once
+// The wards' nurse requests to the unit: listed pending or printed, and one
+// posted as the unit's charge under the signed-in employee's next charge slip.
+#include "platform/db/SpCall.h"
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace db { class Connection; class Recordset; }
+
+namespace PendingRequests {
+
+// Columns of the list, by position.
+enum Column {
+    cHospNum = 0, cIdNum = 1, cItem = 5, cExam = 6, cRequestDate = 8, cRequestNum = 9, cDoctorName = 14,
+    cRoom = 17, cDoctorCode = 18, cQuantity = 20, cPrintedSlip = 23, cPrintedMark = 27, cAmount = 28,
+    ColumnCount = 29
+};
+
+// Velmora..spHemo_NurseRequest: printed ones when `printed`, else pending ones,
+// by the start of the patient's last name.
+db::Recordset Search(db::Connection& conn, bool printed, const QString& lastName);
+
+// The unit's charge line of a request (Velmora..spkidney_Append_Charging): it
+// carries the request's own number and its doctor's name.
+db::SpCall ChargeLineCall(const QStringList& row, const QString& slip, const QString& employeeCode,
+                          const QDateTime& now);
+
+// Posts the request: draws the employee's slip number, writes the slip's print
+// row, the charge line and the nurse request's update, all in one transaction.
+// A request already printed is not posted again: its slip is answered. False
+// with the error's description (nothing is written then).
+bool Post(db::Connection& conn, const QStringList& row, const QString& employeeCode, const QString& slipSuffix,
+          QString* slip, QString* error);
+
+} // namespace PendingRequests

@@ -1,0 +1,158 @@
+#include "frmCancelList.h"
+#include "receivables/RequestCancellation.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+frmCancelList::frmCancelList(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCancelList"));
+    setWindowTitle(QStringLiteral("Search Request to Cancel"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* v = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("Cancellation List    "), this);
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 12pt;"));
+    v->addWidget(title);
+    auto* search = new QHBoxLayout;
+    auto* lblSearch = new QLabel(QStringLiteral("Sear&ch"), this);
+    cmbSearch = new QComboBox(this);
+    cmbSearch->setObjectName(QStringLiteral("cmbSearch"));
+    cmbSearch->setEditable(false);
+    txtSearch = new ui::TextBox(QStringLiteral("txtSearch"), this);
+    lblSearch->setBuddy(txtSearch);
+    search->addWidget(lblSearch);
+    search->addWidget(cmbSearch);
+    search->addWidget(txtSearch, 1);
+    v->addLayout(search);
+    auto* frame = new QGroupBox(QStringLiteral("Patient List"), this);
+    auto* fv = new QVBoxLayout(frame);
+    grdTable = new ui::FlexGrid(QStringLiteral("grdTable"), frame);
+    grdTable->setMinimumSize(600, 280);
+    fv->addWidget(grdTable);
+    v->addWidget(frame, 1);
+    auto* buttons = new QHBoxLayout;
+    cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
+    cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
+    cmdClose = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QString(), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setToolTip(QStringLiteral("Close"));
+    for (QPushButton* b : { cmdSelect, cmdClose })
+        b->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(cmdSelect);
+    buttons->addWidget(cmdClose);
+    v->addLayout(buttons);
+
+    connect(txtSearch, &ui::TextBox::KeyPress, this, &frmCancelList::txtSearch_KeyPress);
+    connect(txtSearch, &ui::TextBox::KeyDown, this, &frmCancelList::txtSearch_KeyDown);
+    connect(grdTable, &ui::FlexGrid::KeyPress, this, &frmCancelList::grdTable_KeyPress);
+    connect(grdTable, &ui::FlexGrid::DblClick, this, &frmCancelList::grdTable_DblClick);
+    connect(cmdSelect, &QPushButton::clicked, this, &frmCancelList::cmdSelect_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmCancelList::cmdClose_Click);
+
+    // Load
+    cmbSearch->addItems({ QStringLiteral("Patient"), QStringLiteral("Charge Slip #") });
+    cmbSearch->setCurrentIndex(0);
+    FormatGrid();
+}
+
+void frmCancelList::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    txtSearch->setFocus();
+}
+
+void frmCancelList::FormatGrid()
+{
+    grdTable->setRows(1);
+    grdTable->setRows(2);
+    grdTable->setCols(6);
+    const int widths[] = { 200, 0, 1250, 3000, 3000, 1000 };
+    for (int c = 0; c < 6; ++c)
+        grdTable->setColWidth(c, widths[c]);
+    const char* headers[] = { "", "", "Charge Slip", "Patient", "Exam", "Date" };
+    for (int c = 0; c < 6; ++c)
+        grdTable->setTextMatrix(0, c, QString::fromLatin1(headers[c]));
+    cmdSelect->setEnabled(false);
+}
+
+void frmCancelList::SearchRequests()
+{
+    ui::WaitCursor wait;
+    ui::guarded([&] {
+        db::Recordset rs = RequestCancellation::Search(*Global::DbConnection, cmbSearch->currentIndex(),
+                                                       txtSearch->text());
+        FormatGrid();
+        if (rs.EOF_())
+            return;
+        grdTable->setRedraw(false);
+        for (int n = 1; !rs.EOF_(); rs.MoveNext(), ++n) {
+            if (n == grdTable->Rows())
+                grdTable->setRows(n + 1);
+            grdTable->setTextMatrix(n, 1, rs.Text(QStringLiteral("RequestNum")));
+            grdTable->setTextMatrix(n, 2, rs.Text(QStringLiteral("RefNum")));
+            grdTable->setTextMatrix(n, 3, rs.Text(QStringLiteral("Patient")));
+            grdTable->setTextMatrix(n, 4, rs.Text(QStringLiteral("Exam")));
+            const QDateTime when = rs.DateTime(QStringLiteral("TransDate"));
+            grdTable->setTextMatrix(n, 5, when.isValid() ? when.toString(QStringLiteral("MM/dd/yyyy")) : QString());
+        }
+        grdTable->setRedraw(true);
+        grdTable->setRow(1);
+        cmdSelect->setEnabled(true);
+    });
+}
+
+void frmCancelList::txtSearch_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == ui::vbKeyReturn) {
+        KeyAscii = 0;
+        SearchRequests();
+        return;
+    }
+    KeyAscii = QChar(KeyAscii).toUpper().unicode();
+}
+
+void frmCancelList::txtSearch_KeyDown(int& KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode == ui::vbKeyDown && cmdSelect->isEnabled()) {
+        grdTable->setRow(1);
+        grdTable->setFocus();
+    }
+}
+
+void frmCancelList::grdTable_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii == ui::vbKeyReturn)
+        grdTable_DblClick();
+}
+
+void frmCancelList::grdTable_DblClick()
+{
+    if (cmdSelect->isEnabled())
+        cmdSelect_Click();
+}
+
+void frmCancelList::cmdSelect_Click()
+{
+    m_valid = true;
+    m_resultCode = grdTable->TextMatrix(grdTable->Row(), 1);
+    accept();
+}
+
+void frmCancelList::cmdClose_Click()
+{
+    m_valid = false;
+    reject();
+}

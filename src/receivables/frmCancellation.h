@@ -1,0 +1,48 @@
+#pragma once
+#include "receivables/RequestCancellation.h"
+#include <QWidget>
+#include <optional>
+
+class QPushButton;
+namespace ui { class TextBox; }
+
+// "Request Cancellation Entry": one charged request with its patient and
+// admission, cancelled with its reversing charge on "Cancel Request".
+class frmCancellation : public QWidget {
+    Q_OBJECT
+public:
+    frmCancellation();
+
+    // The request to load; set before the window is shown.
+    void setRequestNum(const QString& request) { m_requestNum = request; }
+    // Loads the request given (the window's load).
+    void Form_Load();
+    // The search list, then this window as a child of the main window for the
+    // request chosen there.
+    static void OpenRequestCancellation();
+
+    ui::TextBox* txtSname;
+    ui::TextBox* txtFname;
+    ui::TextBox* txtMname;
+    ui::TextBox* txtAdmNo;
+    ui::TextBox* txtHospNo;
+    ui::TextBox* txtRoomNo;
+    ui::TextBox* txtRefNum;
+    ui::TextBox* txtExam;
+    ui::TextBox* txtAmount;
+    QPushButton* cmdSave;
+    QPushButton* cmdClose;
+
+    const std::optional<RequestCancellation::Request>& loaded() const { return m_request; }
+
+public Q_SLOTS:
+    void cmdSave_Click();
+    void cmdClose_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    QString m_requestNum;
+    std::optional<RequestCancellation::Request> m_request;
+};

@@ -1,0 +1,162 @@
+#include "frmClearPatient.h"
+#include "receivables/DischargeNotices.h"
+#include "platform/components/CurrentUser.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+ui::TextBox* box(QWidget* parent, const char* name, int maxLength, bool readOnly = true)
+{
+    auto* t = new ui::TextBox(QString::fromLatin1(name), parent);
+    t->setReadOnly(readOnly);
+    if (maxLength > 0)
+        t->setMaxLength(maxLength);
+    return t;
+}
+
+void row(QGridLayout* g, int r, const QString& label, QWidget* w)
+{
+    g->addWidget(new QLabel(label, w->parentWidget()), r, 0, Qt::AlignTop);
+    g->addWidget(w, r, 1);
+}
+
+} // namespace
+
+frmClearPatient::frmClearPatient(const QString& idNum, QWidget* parent) : QDialog(parent), m_idNum(idNum)
+{
+    setObjectName(QStringLiteral("frmClearPatient"));
+    setWindowTitle(QStringLiteral("Clear Patient"));
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* g = new QGridLayout(this);
+    auto* band = new QLabel(QStringLiteral("Clear Patient for Discharge"), this);
+    band->setStyleSheet(QStringLiteral("background: #365983; color: white; font-size: 14pt; font-weight: bold; "
+                                       "padding: 6px;"));
+    g->addWidget(band, 0, 0, 1, 2);
+
+    auto* names = new QGroupBox(QStringLiteral("Patient's Name"), this);
+    auto* gn = new QGridLayout(names);
+    row(gn, 0, QStringLiteral("Last Name "), txtSname = box(names, "txtSname", 30));
+    row(gn, 1, QStringLiteral("First Name  "), txtFname = box(names, "txtFname", 30));
+    row(gn, 2, QStringLiteral("Middle Name "), txtMname = box(names, "txtMname", 30));
+    auto* hosp = new QGroupBox(QStringLiteral("Hospital Information"), this);
+    auto* gh = new QGridLayout(hosp);
+    row(gh, 0, QStringLiteral("Hospital No."), txtHospNo = box(hosp, "txtHospNo", 15));
+    row(gh, 1, QStringLiteral("Admission No."), txtAdmNo = box(hosp, "txtAdmNo", 20));
+    row(gh, 2, QStringLiteral("Admission Date"), txtAdmDate = box(hosp, "txtAdmDate", 10));
+    row(gh, 3, QStringLiteral("Room No."), txtRoomNo = box(hosp, "txtRoomNo", 0));
+    row(gh, 4, QStringLiteral("Attending Doctor"), txtDoctor = box(hosp, "txtDoctor", 0));
+    auto* notice = new QGroupBox(QStringLiteral("Notice Information"), this);
+    auto* gt = new QGridLayout(notice);
+    row(gt, 0, QStringLiteral("Notice Date/Time "), txtNoticeDate = box(notice, "txtNoticeDate", 30));
+    row(gt, 1, QStringLiteral("Order Date/Time "), txtOrderDate = box(notice, "txtOrderDate", 30));
+    row(gt, 2, QStringLiteral("Discharge Nurse"), txtDischargeNurse = box(notice, "txtDischargeNurse", 30));
+    txtRemarks = new QPlainTextEdit(notice);
+    txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
+    txtRemarks->setReadOnly(true);
+    txtRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtRemarks->setMaximumHeight(60);
+    row(gt, 3, QStringLiteral("Remarks"), txtRemarks);
+    auto* clearing = new QGroupBox(QStringLiteral("Clearing Information"), this);
+    auto* gc = new QGridLayout(clearing);
+    row(gc, 0, QStringLiteral("Cleared by:"), txtClearedBy = box(clearing, "txtClearedBy", 30));
+    row(gc, 1, QStringLiteral("Cleared Date:"), txtClearDate = box(clearing, "txtClearDate", 30));
+    txtClearRemarks = new QPlainTextEdit(clearing);
+    txtClearRemarks->setObjectName(QStringLiteral("txtClearRemarks"));
+    txtClearRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtClearRemarks->setTabChangesFocus(true);
+    txtClearRemarks->setMaximumHeight(70);
+    auto* lblClear = new QLabel(QStringLiteral("&Remarks"), clearing);
+    lblClear->setBuddy(txtClearRemarks);
+    gc->addWidget(lblClear, 2, 0, Qt::AlignTop);
+    gc->addWidget(txtClearRemarks, 2, 1);
+    g->addWidget(names, 1, 0);
+    g->addWidget(hosp, 1, 1);
+    g->addWidget(notice, 2, 0);
+    g->addWidget(clearing, 2, 1);
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdIgnore = new QPushButton(QStringLiteral("&Ignore"), this);
+    cmdIgnore->setObjectName(QStringLiteral("cmdIgnore"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : { cmdSave, cmdIgnore }) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    g->addLayout(buttons, 3, 0, 1, 2);
+    connect(cmdSave, &QPushButton::clicked, this, &frmClearPatient::cmdSave_Click);
+    connect(cmdIgnore, &QPushButton::clicked, this, &frmClearPatient::cmdIgnore_Click);
+    Form_Load();
+}
+
+void frmClearPatient::Form_Load()
+{
+    std::optional<DischargeNotices::Notice> n;
+    {
+        ui::WaitCursor wait;
+        ui::guarded([&] { n = DischargeNotices::Load(*Global::DbConnection, m_idNum); });
+    }
+    m_loaded = n.has_value();
+    // Only a notice that was found can be cleared.
+    cmdSave->setEnabled(m_loaded);
+    if (!n) {
+        txtClearRemarks->setReadOnly(true);
+        cmdIgnore->setFocus();
+        return;
+    }
+    txtSname->setText(n->LastName);
+    txtFname->setText(n->FirstName);
+    txtMname->setText(n->MiddleName);
+    txtHospNo->setText(n->HospNum);
+    txtAdmNo->setText(n->IdNum);
+    txtDoctor->setText(n->Doctor);
+    txtRoomNo->setText(n->RoomID);
+    txtDischargeNurse->setText(n->DischargeNurse);
+    txtRemarks->setPlainText(n->Remarks.left(30));
+    txtAdmDate->setText(n->AdmDate.isValid() ? n->AdmDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
+    txtNoticeDate->setText(DischargeNotices::GeneralDate(n->NoticeDate));
+    txtOrderDate->setText(DischargeNotices::GeneralDate(n->OrderedDate));
+    txtClearedBy->setText(!n->UserId.isEmpty() ? n->UserId
+                                               : QStringLiteral("(") + Global::CurrentUser->EmployeeCode()
+                                                     + QStringLiteral(") ") + Global::CurrentUser->EmployeeName());
+    if (!n->Cleared()) {
+        txtClearDate->setText(QStringLiteral("For clearing"));
+        txtClearRemarks->setFocus();
+        return;
+    }
+    txtClearDate->setText(DischargeNotices::GeneralDate(n->ClearDate));
+    txtClearRemarks->setPlainText(n->ClearRemarks);
+    txtClearRemarks->setReadOnly(true);
+    cmdSave->setEnabled(false);
+    cmdIgnore->setText(QStringLiteral("&Close"));
+    cmdIgnore->setFocus();
+}
+
+void frmClearPatient::cmdSave_Click()
+{
+    if (!m_loaded || !cmdSave->isEnabled())
+        return;
+    QString error;
+    bool done = false;
+    {
+        ui::WaitCursor wait;
+        done = DischargeNotices::Clear(*Global::DbConnection, txtAdmNo->text(), Global::CurrentUser->EmployeeCode(),
+                                       txtClearRemarks->toPlainText(), &error);
+    }
+    if (!done) {
+        ui::MsgBox(QStringLiteral("Error While Clearing Patient  ") + error, ui::vbCritical);
+        return;
+    }
+    ui::MsgBox(DischargeNotices::ClearedMessage, ui::vbInformation);
+    accept();
+}
+
+void frmClearPatient::cmdIgnore_Click() { reject(); }
