@@ -19,6 +19,7 @@ ui::TextBox* box(QWidget* parent, const char* name, int maxLength, bool readOnly
     t->setReadOnly(readOnly);
     if (maxLength > 0)
         t->setMaxLength(maxLength);
+    t->setMinimumWidth(230);
     return t;
 }
 
@@ -63,6 +64,7 @@ frmClearPatient::frmClearPatient(const QString& idNum, QWidget* parent) : QDialo
     txtRemarks->setReadOnly(true);
     txtRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtRemarks->setMaximumHeight(60);
+    txtRemarks->setMinimumWidth(230);
     row(gt, 3, QStringLiteral("Remarks"), txtRemarks);
     auto* clearing = new QGroupBox(QStringLiteral("Clearing Information"), this);
     auto* gc = new QGridLayout(clearing);
@@ -73,6 +75,7 @@ frmClearPatient::frmClearPatient(const QString& idNum, QWidget* parent) : QDialo
     txtClearRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtClearRemarks->setTabChangesFocus(true);
     txtClearRemarks->setMaximumHeight(70);
+    txtClearRemarks->setMinimumWidth(230);
     auto* lblClear = new QLabel(QStringLiteral("&Remarks"), clearing);
     lblClear->setBuddy(txtClearRemarks);
     gc->addWidget(lblClear, 2, 0, Qt::AlignTop);
@@ -124,9 +127,12 @@ void frmClearPatient::Form_Load()
     txtAdmDate->setText(n->AdmDate.isValid() ? n->AdmDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
     txtNoticeDate->setText(DischargeNotices::GeneralDate(n->NoticeDate));
     txtOrderDate->setText(DischargeNotices::GeneralDate(n->OrderedDate));
+    for (ui::TextBox* t : { txtNoticeDate, txtOrderDate, txtDoctor })
+        t->setCursorPosition(0);
     txtClearedBy->setText(!n->UserId.isEmpty() ? n->UserId
                                                : QStringLiteral("(") + Global::CurrentUser->EmployeeCode()
                                                      + QStringLiteral(") ") + Global::CurrentUser->EmployeeName());
+    txtClearedBy->setCursorPosition(0);
     if (!n->Cleared()) {
         txtClearDate->setText(QStringLiteral("For clearing"));
         txtClearRemarks->setFocus();

@@ -1,0 +1,147 @@
+// "Discharge Notice" from the main window on the demo data, through the real
+// windows: the notice list marks cleared and open notices, a picked notice is
+// cleared with its remarks kept exactly as typed, a cleared one opens
+// read-only, and afterwards the agent announces the notices still pending.
+// With TARQUEL_DISCHARGE_SCREENSHOTS set to a folder the windows are saved there.
+#include "Session.h"
+#include "TestSupport.h"
+#include "platform/agent/Agent.h"
+#include "platform/agent/Character.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TextBox.h"
+#include "receivables/DischargeNotices.h"
+#include "receivables/frmClearPatient.h"
+#include "receivables/frmDischargeNotice.h"
+#include "shell/frmMain.h"
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidgetItem>
+
+using namespace testsupport;
+
+class TestDischargeNoticeWindows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void pickedNoticeIsClearedThenAnnounced();
+    void clearedNoticeOpensReadOnly();
+    void closeAndEmptySelectPickNothing();
+    void unknownNoticeCannotBeSaved();
+};
+
+void TestDischargeNoticeWindows::pickedNoticeIsClearedThenAnnounced()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    frmMain* w = run.main;
+    const QString remarks = "Bill settled by the patient's son; 'no' balance";
+    QString picked;
+    int open = 0, cleared = 0, columns = 0;
+    bool quietMeanwhile = false;
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+        auto* list = qobject_cast<frmDischargeNotice*>(d);
+        if (!list)
+            return int(QDialog::Rejected);
+        quietMeanwhile = !w->tmrNotice.Enabled && !w->tmrMerlin.Enabled;
+        columns = list->lvwRequest->ColumnHeaderCount();
+        QTreeWidgetItem* target = nullptr;
+        for (int i = 1; i <= list->lvwRequest->ListItemCount(); ++i) {
+            QTreeWidgetItem* it = list->lvwRequest->ListItem(i);
+            const bool isOpen = ui::ListView::SmallIconKey(it) == "open";
+            (isOpen ? open : cleared)++;
+            if (isOpen && !target)
+                target = it;
+        }
+        saveScreenShot(list, "TARQUEL_DISCHARGE_SCREENSHOTS", "discharge-notice.png");
+        list->lvwRequest->setCurrentItem(target);
+        picked = ui::ListView::SubItem(target, 2);
+        list->cmdSelect->click();
+        return list->result();
+    });
+    modal.then([&](QDialog* d) {
+        auto* clear = qobject_cast<frmClearPatient*>(d);
+        if (!clear)
+            return int(QDialog::Rejected);
+        [&] {
+            QCOMPARE(clear->txtAdmNo->text(), picked);
+            QVERIFY(!clear->txtSname->text().isEmpty());
+            QCOMPARE(clear->txtClearDate->text(), QStringLiteral("For clearing"));
+            QVERIFY(clear->txtClearedBy->text().startsWith("(1001) "));
+            QVERIFY(clear->cmdSave->isEnabled());
+        }();
+        clear->txtClearRemarks->setPlainText(remarks);
+        saveScreenShot(clear, "TARQUEL_DISCHARGE_SCREENSHOTS", "clear-patient.png");
+        MessageScript msgs;
+        msgs.expect(DischargeNotices::ClearedMessage);
+        clear->cmdSave->click();
+        return clear->result();
+    });
+    agent::Character* merlin = w->Agent1->Characters(QStringLiteral("merlin"));
+    QVERIFY(merlin);
+    merlin->clearRequestLog();
+    w->mnuDischargeNotice->trigger();
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(columns, 5);
+    QVERIFY(open >= 2);
+    QVERIFY(cleared >= 1);
+    QVERIFY(quietMeanwhile);
+    QCOMPARE(run.scalar("SELECT ClearRemarks FROM Velmora..tbKidneyDischargeNotice WHERE IdNum = ?", { picked }).toString(),
+             remarks);
+    QCOMPARE(run.scalar("SELECT UserId FROM Velmora..tbKidneyDischargeNotice WHERE IdNum = ?", { picked }).toString(),
+             QStringLiteral("1001"));
+    // notices are still waiting: the agent announces them once the list has closed
+    QVERIFY(merlin->requestLog().contains(QStringLiteral("Speak You have discharge notice.")));
+    QVERIFY(w->tmrNotice.Enabled);
+    merlin->flush();
+    QVERIFY(merlin->isShown());
+}
+
+void TestDischargeNoticeWindows::clearedNoticeOpensReadOnly()
+{
+    DemoCopy db;
+    Session session(db);
+    const QString adm = db.scalar("SELECT IdNum FROM Velmora..tbKidneyDischargeNotice WHERE ClearDate IS NOT NULL").toString();
+    QVERIFY(!adm.isEmpty());
+    frmClearPatient w(adm);
+    QVERIFY(!w.cmdSave->isEnabled());
+    QCOMPARE(w.cmdIgnore->text(), QStringLiteral("&Close"));
+    QVERIFY(w.txtClearRemarks->isReadOnly());
+    QCOMPARE(w.txtClearRemarks->toPlainText(),
+             db.scalar("SELECT ClearRemarks FROM Velmora..tbKidneyDischargeNotice WHERE IdNum = ?", { adm }).toString());
+    QCOMPARE(w.txtClearedBy->text(), QStringLiteral("1002"));
+    QCOMPARE(w.txtAdmDate->text().size(), 10);
+}
+
+void TestDischargeNoticeWindows::closeAndEmptySelectPickNothing()
+{
+    DemoCopy db;
+    Session session(db);
+    frmDischargeNotice w;
+    QVERIFY(w.lvwRequest->ListItemCount() >= 3);
+    w.lvwRequest->setCurrentItem(nullptr);
+    w.cmdSelect->click();
+    QVERIFY(!w.Valid());
+    QCOMPARE(w.result(), int(QDialog::Rejected));
+    w.lvwRequest->setCurrentItem(w.lvwRequest->ListItem(1));
+    w.cmdClose->click();
+    QVERIFY(!w.Valid());
+    QCOMPARE(w.IdNum(), QString());
+    // a second list shows its columns once
+    frmDischargeNotice again;
+    QCOMPARE(again.lvwRequest->ColumnHeaderCount(), 5);
+}
+
+void TestDischargeNoticeWindows::unknownNoticeCannotBeSaved()
+{
+    DemoCopy db;
+    Session session(db);
+    frmClearPatient w("NO-SUCH");
+    QVERIFY(!w.cmdSave->isEnabled());
+    QCOMPARE(w.txtSname->text(), QString());
+    w.cmdSave->click();   // nothing, no message
+    QCOMPARE(db.scalar("SELECT count(*) FROM Velmora..tbKidneyDischargeNotice WHERE UserId IS NOT NULL").toInt(), 1);
+}
+
+QTEST_MAIN(TestDischargeNoticeWindows)
+#include "tst_dischargeNoticeWindows.moc"
