@@ -101,6 +101,7 @@ void frmCancellation::Form_Load()
         txtFname->setText(r.FirstName);
         txtMname->setText(r.MiddleName);
         txtRoomNo->setText(r.Room);
+        txtExam->setCursorPosition(0);
     }
     // Only a request that was found can be cancelled.
     cmdSave->setEnabled(m_request.has_value());

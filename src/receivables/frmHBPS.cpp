@@ -33,6 +33,7 @@ ui::MaskEdBox* dateBox(QWidget* parent, const char* name)
     auto* b = new ui::MaskEdBox(QString::fromLatin1(name), parent);
     b->setPromptChar(QLatin1Char('_'));
     b->setMask(QStringLiteral("##/##/####"));
+    b->setMinimumWidth(130);
     return b;
 }
 
@@ -40,6 +41,7 @@ ui::MaskEdBox* timeBox(QWidget* parent, const char* name)
 {
     auto* b = new ui::MaskEdBox(QString::fromLatin1(name), parent);
     b->setMaxLength(64);
+    b->setMinimumWidth(130);
     return b;
 }
 

@@ -88,7 +88,7 @@ TQ_PROC("Velmora..spHemo_NurseRequest")
     return conn.Execute(
         QStringLiteral(
             "SELECT r.HospNum, r.IdNum, trim(m.LastName || ', ' || ifnull(m.FirstName, '') || ' ' "
-            "  || ifnull(m.MiddleName, '')) AS Patient, r.RequestDate AS Requested, ifnull(r.StationID, '') AS Ward, "
+            "  || ifnull(m.MiddleName, '')) AS Patient, strftime('%m/%d/%Y %H:%M', r.RequestDate) AS Requested, ifnull(r.StationID, '') AS Ward, "
             "r.ItemID, ifnull(o.Description, r.ItemID) AS Exam, r.RevenueID, r.RequestDate, r.RequestNum, "
             "r.PatientType, ifnull(r.RequestedBy, '') AS RequestedBy, '' AS Stat, ifnull(r.Remarks, '') AS Remarks, "
             "CASE WHEN d.DoctorID IS NULL THEN '' ELSE 'DR. ' || trim(ifnull(d.FirstName, '') || ' ' || d.LastName) "

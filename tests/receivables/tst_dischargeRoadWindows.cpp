@@ -1,0 +1,228 @@
+// The windows of request cancellation and of the nurse pending requests on the
+// demo data, and the discharge order and discharge windows over a demo patient.
+// A request is found, shown read-only, confirmed and cancelled with its
+// reversal; a pending request is picked, posted under the employee's own slip
+// with its own request number and printed. With TARQUEL_DISCHARGE_SCREENSHOTS
+// set to a folder every window is saved there.
+#include "Session.h"
+#include "TestSupport.h"
+#include "platform/components/PatientSearch.h"
+#include "platform/reports/ReportViewer.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/HierFlexGrid.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/TabControl.h"
+#include "platform/ui/TextBox.h"
+#include "receivables/DischargeOrder.h"
+#include "receivables/PendingRequests.h"
+#include "receivables/frmCancelList.h"
+#include "receivables/frmCancellation.h"
+#include "receivables/frmDischargeMenu.h"
+#include "receivables/frmHBPS.h"
+#include "receivables/frmPendingList.h"
+#include "shell/Global.h"
+#include "shell/frmReportviewer.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestDischargeRoadWindows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void requestFoundConfirmedAndCancelled();
+    void noRequestNoCancel();
+    void searchKindsAndKeys();
+    void pendingRequestPostedAndPrinted();
+    void pendingListAsksBeforeClosing();
+    void dischargeWindowsOnDemoPatient();
+
+private:
+    std::unique_ptr<DemoCopy> m_db;
+    std::unique_ptr<Session> m_session;
+};
+
+void TestDischargeRoadWindows::init()
+{
+    m_db = std::make_unique<DemoCopy>();
+    m_session = std::make_unique<Session>(*m_db);
+}
+
+void TestDischargeRoadWindows::cleanup()
+{
+    ui::Forms::unloadAll();
+    m_session.reset();
+    m_db.reset();
+}
+
+void TestDischargeRoadWindows::requestFoundConfirmedAndCancelled()
+{
+    const QString lastName = m_db->scalar(
+        "SELECT m.LastName FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum "
+        "WHERE c.PatientType = 'I' AND ifnull(c.RequestNum, '') <> '' ORDER BY c.ChargeID DESC LIMIT 1").toString();
+    frmCancelList list;
+    QCOMPARE(list.cmbSearch->currentText(), QStringLiteral("Patient"));
+    QVERIFY(!list.cmdSelect->isEnabled());
+    list.txtSearch->setFocus();
+    QTest::keyClicks(list.txtSearch, lastName.left(4).toLower());
+    QCOMPARE(list.txtSearch->text(), lastName.left(4).toUpper());
+    QTest::keyClick(list.txtSearch, Qt::Key_Return);
+    QVERIFY(list.cmdSelect->isEnabled());
+    QCOMPARE(list.grdTable->ColWidth(1), 0);
+    saveScreenShot(&list, "TARQUEL_DISCHARGE_SCREENSHOTS", "cancel-list.png");
+    list.cmdSelect->click();
+    QVERIFY(list.Valid());
+    const QString request = list.ResultCode();
+    QVERIFY(!request.isEmpty());
+
+    frmCancellation w;
+    w.setRequestNum(request);
+    w.Form_Load();
+    QVERIFY(w.cmdSave->isEnabled());
+    QVERIFY(!w.txtSname->text().isEmpty());
+    for (ui::TextBox* t : { w.txtRefNum, w.txtExam, w.txtAmount, w.txtAdmNo })
+        QVERIFY(t->isReadOnly());
+    saveScreenShot(&w, "TARQUEL_DISCHARGE_SCREENSHOTS", "cancellation.png");
+    const QString slip = w.txtRefNum->text();
+    const double total = w.txtAmount->text().toDouble();
+    {
+        // No at the confirmation writes nothing
+        MessageScript msgs;
+        msgs.expect("Cancel request " + request, ui::vbNo);
+        w.cmdSave->click();
+        QVERIFY(msgs.allConsumed());
+        QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { slip }).toInt(), 0);
+    }
+    MessageScript msgs;
+    msgs.expect("Cancel request " + request, ui::vbYes);
+    w.cmdSave->click();
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(m_db->scalar("SELECT sum(Amount) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { slip }).toDouble(),
+             -total);
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ? AND CancelDate IS NULL",
+                          { request }).toInt(), 0);
+    // the window closed without the abandon question
+    QVERIFY(w.isHidden());
+}
+
+void TestDischargeRoadWindows::noRequestNoCancel()
+{
+    frmCancellation w;
+    w.setRequestNum("NO-SUCH");
+    w.Form_Load();
+    QVERIFY(!w.cmdSave->isEnabled());
+    QCOMPARE(w.txtSname->text(), QString());
+    w.show();
+    MessageScript none;   // empty window: closes without asking
+    w.cmdClose->click();
+    QVERIFY(none.seen().isEmpty());
+}
+
+void TestDischargeRoadWindows::searchKindsAndKeys()
+{
+    const QString slip = m_db->scalar("SELECT RefNum FROM Velmora..tbKidneyCharges WHERE ifnull(RequestNum, '') <> '' "
+                                      "LIMIT 1").toString();
+    frmCancelList list;
+    list.cmbSearch->setCurrentIndex(1);
+    list.txtSearch->setText("  " + slip);
+    QTest::keyClick(list.txtSearch, Qt::Key_Return);
+    QVERIFY(list.cmdSelect->isEnabled());
+    QCOMPARE(list.grdTable->TextMatrix(1, 2), slip);
+    // nothing found: the list empties and nothing can be chosen
+    list.txtSearch->setText("ZZZ-NONE");
+    QTest::keyClick(list.txtSearch, Qt::Key_Return);
+    QVERIFY(!list.cmdSelect->isEnabled());
+    list.grdTable_DblClick();
+    QVERIFY(!list.Valid());
+    list.cmdClose->click();
+    QVERIFY(!list.Valid());
+}
+
+void TestDischargeRoadWindows::pendingRequestPostedAndPrinted()
+{
+    frmPendingList w;
+    w.show();
+    w.Search();
+    QVERIFY(w.grdPendingList->Rows() >= 4);   // three pending requests
+    QCOMPARE(w.grdPendingList->ColWidth(5), 0);
+    // nothing happens before a row is chosen
+    w.cmdPending[0]->click();
+    QVERIFY(w.isVisible());
+    saveScreenShot(&w, "TARQUEL_DISCHARGE_SCREENSHOTS", "pending-list.png");
+    w.grdPendingList->setRow(2);
+    const QString request = w.grdPendingList->TextMatrix(2, PendingRequests::cRequestNum);
+    const QString doctor = w.grdPendingList->TextMatrix(2, PendingRequests::cDoctorName);
+    ModalScript modal;
+    QString printed;
+    modal.then([&](QDialog* d) {
+        if (auto* v = qobject_cast<frmReportviewer*>(d))
+            printed = v->CRViewer1->text();
+        return int(QDialog::Rejected);
+    });
+    w.cmdPending[0]->click();
+    const QString slip = w.lastSlip();
+    QVERIFY(slip.startsWith("C") && slip.endsWith(Global::SlipSuffix));
+    QVERIFY2(printed.contains(slip) && printed.contains(request), qPrintable(printed));
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(m_db->scalar("SELECT RequestNum || '|' || DoctorName FROM Velmora..tbKidneyCharges WHERE RefNum = ?",
+                          { slip }).toString(),
+             request + "|" + doctor);
+    // the printed list shows it now
+    frmPendingList printedList;
+    printedList.chkView->click();
+    bool found = false;
+    for (int r = 1; r < printedList.grdPendingList->Rows(); ++r)
+        found = found || printedList.grdPendingList->TextMatrix(r, PendingRequests::cRequestNum) == request;
+    QVERIFY(found);
+}
+
+void TestDischargeRoadWindows::pendingListAsksBeforeClosing()
+{
+    frmPendingList w;
+    w.show();
+    MessageScript msgs;
+    msgs.expect("Are you sure you want to Close Nurse Pending Request?", ui::vbNo);
+    w.cmdClose->click();
+    QVERIFY(w.isVisible());
+    msgs.expect("Are you sure you want to Close Nurse Pending Request?", ui::vbYes);
+    w.cmdClose->click();
+    QVERIFY(msgs.allConsumed());
+    QVERIFY(!w.isVisible());
+}
+
+void TestDischargeRoadWindows::dischargeWindowsOnDemoPatient()
+{
+    // the demo patient whose processing sheet billing has printed
+    const QString adm = m_db->scalar("SELECT IdNum FROM Velmora..tbKidneyDischargeNotice WHERE RecordStatus = 'P'").toString();
+    const QString hosp = m_db->scalar("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { adm }).toString();
+    QVERIFY(Global::PatientSearch->ValidateAdmission(adm));
+    {
+        frmHBPS order({ adm, hosp, "PATIENT", "Married", false });
+        QVERIFY(!order.Command1[0]->isEnabled());   // printed by billing: locked
+        QCOMPARE(order.txtMedDiagnosis->toPlainText(), QStringLiteral("END-STAGE RENAL DISEASE ON MAINTENANCE HEMODIALYSIS"));
+        QCOMPARE(DischargeOrder::SheetValues().Idnum, adm);   // the ward's order fills the sheet's values
+        saveScreenShot(&order, "TARQUEL_DISCHARGE_SCREENSHOTS", "discharge-order.png");
+    }
+    const QString room = Global::PatientSearch->Admission.Room.RoomID;
+    frmDischargeMenu w(adm, room, Global::PatientSearch->Admission.AdmissionDate);
+    w.optResults[1]->click();
+    w.optDisposition[0]->click();
+    saveScreenShot(&w, "TARQUEL_DISCHARGE_SCREENSHOTS", "discharge.png");
+    w.SSTab1->setTab(1);
+    saveScreenShot(&w, "TARQUEL_DISCHARGE_SCREENSHOTS", "room-transfer.png");
+    w.SSTab1->setTab(0);
+    MessageScript msgs;
+    msgs.expect("about to be discharged", ui::vbYes).expect("Patient Successfully Discharged !");
+    w.cmdOptions[0]->click();
+    QVERIFY(msgs.allConsumed());
+    QVERIFY(!m_db->scalar("SELECT DcrDate FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { adm }).isNull());
+}
+
+QTEST_MAIN(TestDischargeRoadWindows)
+#include "tst_dischargeRoadWindows.moc"
