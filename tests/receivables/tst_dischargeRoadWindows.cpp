@@ -42,6 +42,7 @@ private Q_SLOTS:
     void pendingRequestPostedAndPrinted();
     void pendingListAsksBeforeClosing();
     void dischargeWindowsOnDemoPatient();
+    void noSharedMnemonics();
 
 private:
     std::unique_ptr<DemoCopy> m_db;
@@ -222,6 +223,24 @@ void TestDischargeRoadWindows::dischargeWindowsOnDemoPatient()
     w.cmdOptions[0]->click();
     QVERIFY(msgs.allConsumed());
     QVERIFY(!m_db->scalar("SELECT DcrDate FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { adm }).isNull());
+}
+
+void TestDischargeRoadWindows::noSharedMnemonics()
+{
+    const QString adm = m_db->scalar("SELECT IdNum FROM Velmora..tbKidneyDischargeNotice WHERE RecordStatus = 'P'").toString();
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.emplace_back(new frmCancelList());
+    windows.emplace_back(new frmCancellation());
+    windows.emplace_back(new frmPendingList());
+    windows.emplace_back(new frmHBPS({ adm, "", "", "", false }));
+    windows.emplace_back(new frmDischargeMenu(adm, "", QDateTime::currentDateTime()));
+    for (const auto& w : windows) {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QStringList shared = sharedMnemonics(w.get());
+        QVERIFY2(shared.isEmpty(), qPrintable(w->objectName() + ": " + shared.join("; ")));
+        w->hide();
+    }
 }
 
 QTEST_MAIN(TestDischargeRoadWindows)

@@ -17,6 +17,7 @@
 #include "receivables/DischargeOrder.h"
 #include "receivables/frmDischargeMenu.h"
 #include "receivables/frmHBPS.h"
+#include "requests/frmRemarks.h"
 #include "shell/Global.h"
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void wrongDateKeepsTheWindow_data();
     void wrongDateKeepsTheWindow();
     void timeBoxesTakeTimeKeysOnly();
+    void outPatientFinalFillsTheSheetFromTheWindow();
 
     void dischargeChecks_data();
     void dischargeChecks();
@@ -260,6 +262,27 @@ void TestDischargeWorkstation::timeBoxesTakeTimeKeysOnly()
     QTest::keyClicks(w.dtpOperTime, "10:3.0 pm");
     QVERIFY(msgs.allConsumed());
     QCOMPARE(w.dtpOperTime->text(), QStringLiteral("10:30 pm"));
+}
+
+void TestDischargeWorkstation::outPatientFinalFillsTheSheetFromTheWindow()
+{
+    frmHBPS w({ "7001B", "H3", "REYES, ANA LIM", "Single", true });
+    QCOMPARE(w.dtpBill->Text(), QStringLiteral("01/14/2026"));   // the visit's date
+    w.txtMedicalFees->setPlainText("DR. MENDOZA  800.00");
+    w.txtRemarks->setPlainText("FOR FOLLOW-UP");
+    MessageScript msgs;
+    msgs.expect(kClose, ui::vbOK);
+    w.Command1[1]->click();
+    QVERIFY(msgs.allConsumed());
+    const DischargeOrder::ProcessingSheetValues& v = DischargeOrder::SheetValues();
+    QCOMPARE(v.Doctor1, QStringLiteral("DR. MENDOZA  800.00"));
+    QCOMPARE(v.Lastname, QStringLiteral("Reyes"));
+    QCOMPARE(v.Idnum, QStringLiteral("7001B"));
+    QCOMPARE(v.Billupto, QStringLiteral("01/14/2026"));
+    QCOMPARE(frmRemarks::RequestRemarks, QStringLiteral("FOR FOLLOW-UP"));
+    QCOMPARE(CurrentPatient::PatientRoom, QStringLiteral("OPD"));
+    QCOMPARE(m_db->scalar("SELECT RecordStatus FROM Velmora..tbKidneyDischargeNotice WHERE IdNum = '7001B'").toString(),
+             QStringLiteral("F"));
 }
 
 // ---- discharge ----
