@@ -4,6 +4,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/DbError.h"
+#include "platform/reports/Report.h"
+#include "shell/Module1.h"
 
 namespace DischargeOrder {
 
@@ -148,6 +150,36 @@ bool FillInPatientValues(components::PatientSearch& patients, const QString& adm
     v.DischargeTime = now.toString(QStringLiteral("hh:mm AP"));
     v.Diagnosis = a.History.FinalDiagnosis;
     return true;
+}
+
+QList<QPair<QString, QString>> SheetParameters(const ProcessingSheetValues& v, const QString& nurse)
+{
+    return { { QStringLiteral("RoomNum"), v.RoomNum }, { QStringLiteral("Lastname"), v.Lastname },
+             { QStringLiteral("Firstname"), v.Firstname }, { QStringLiteral("Middlename"), v.Middlename },
+             { QStringLiteral("Hospnum"), v.Hospnum }, { QStringLiteral("Sex"), v.Sex },
+             { QStringLiteral("Status"), v.Status }, { QStringLiteral("Age"), v.Age },
+             { QStringLiteral("Idnum"), v.Idnum }, { QStringLiteral("Billupto"), v.Billupto },
+             { QStringLiteral("AdmissionDate"), v.AdmissionDate }, { QStringLiteral("AdmissionTime"), v.AdmissionTime },
+             { QStringLiteral("NoticeDate"), v.NoticeDate }, { QStringLiteral("NoticeTime"), v.NoticeTime },
+             { QStringLiteral("DischargeDate"), v.DischargeDate }, { QStringLiteral("DischargeTime"), v.DischargeTime },
+             { QStringLiteral("Doctor1"), v.Doctor1 }, { QStringLiteral("Remarks"), QString() },
+             { QStringLiteral("Diagnosis"), v.Diagnosis }, { QStringLiteral("Operation"), v.Operation },
+             { QStringLiteral("Nurse"), nurse }, { QStringLiteral("HospAdd"), QString() } };
+}
+
+void PrintProcessingSheet(const ProcessingSheetValues& v, const QString& nurse)
+{
+    Module1::CurrentReport = reports::Report::open(Module1::ReportPath(QStringLiteral("hbps.rpt")));
+    for (const auto& table : Module1::CurrentReport->tables())
+        Module1::SetTableLogOn(*table, QStringLiteral("Station"));
+    const auto values = SheetParameters(v, nurse);
+    for (const auto& field : Module1::CurrentReport->parameterFields())
+        for (const auto& [name, value] : values)
+            if (field->name().compare(name, Qt::CaseInsensitive) == 0) {
+                field->clearCurrentValues();
+                field->addCurrentValue(value);
+            }
+    Module1::ShowReportViewer(false, QStringLiteral("PATIENT'S LEDGER"), false);
 }
 
 } // namespace DischargeOrder

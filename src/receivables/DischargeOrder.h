@@ -4,6 +4,8 @@
 // times, and the notice sent to billing as saved ("S") or final ("F").
 #include "platform/db/SpCall.h"
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -98,5 +100,12 @@ ProcessingSheetValues& SheetValues();
 // the admission is not found (nothing changes then).
 bool FillInPatientValues(components::PatientSearch& patients, const QString& admissionNumber,
                          ProcessingSheetValues& v, const QDateTime& now);
+
+// The processing sheet's parameters (name, value) for the values and the nurse.
+QList<QPair<QString, QString>> SheetParameters(const ProcessingSheetValues& v, const QString& nurse);
+// Prints the processing sheet (hbps.rpt) in a report window: each parameter of
+// the report whose name matches one of SheetParameters, without regard to case,
+// gets its value; the report's tables are logged on to the nursing station.
+void PrintProcessingSheet(const ProcessingSheetValues& v, const QString& nurse);
 
 } // namespace DischargeOrder

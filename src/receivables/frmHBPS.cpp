@@ -347,6 +347,11 @@ void frmHBPS::Command1_Click(int index)
         accept();
 }
 
+void frmHBPS::PrintProcessingSheet()
+{
+    ui::guarded([] { DischargeOrder::PrintProcessingSheet(SheetValues(), Global::CurrentUser->EmployeeCode()); });
+}
+
 void frmHBPS::LoadSheetValues()
 {
     ProcessingSheetValues& v = SheetValues();

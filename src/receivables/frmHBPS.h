@@ -34,6 +34,9 @@ public:
     bool Check_Notice();
     QString NoticeStatus() const { return m_noticeStatus; }
     DischargeOrder::Entries entries() const;
+    // The processing sheet of the values last filled, in a report window. No
+    // control prints it: billing prints the sheet from the final notice.
+    void PrintProcessingSheet();
 
 public Q_SLOTS:
     void Command1_Click(int index);

@@ -18,6 +18,8 @@
 #include "receivables/frmDischargeMenu.h"
 #include "receivables/frmHBPS.h"
 #include "requests/frmRemarks.h"
+#include "shell/frmReportviewer.h"
+#include "platform/reports/ReportViewer.h"
 #include "shell/Global.h"
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
@@ -53,6 +55,7 @@ private Q_SLOTS:
     void wrongDateKeepsTheWindow();
     void timeBoxesTakeTimeKeysOnly();
     void outPatientFinalFillsTheSheetFromTheWindow();
+    void sheetParametersMatchWithoutCase();
 
     void dischargeChecks_data();
     void dischargeChecks();
@@ -283,6 +286,35 @@ void TestDischargeWorkstation::outPatientFinalFillsTheSheetFromTheWindow()
     QCOMPARE(CurrentPatient::PatientRoom, QStringLiteral("OPD"));
     QCOMPARE(m_db->scalar("SELECT RecordStatus FROM Velmora..tbKidneyDischargeNotice WHERE IdNum = '7001B'").toString(),
              QStringLiteral("F"));
+    // the processing sheet prints these values
+    ModalScript modal;
+    QString printed, caption;
+    modal.then([&](QDialog* d) {
+        if (auto* v = qobject_cast<frmReportviewer*>(d)) {
+            printed = v->CRViewer1->text();
+            caption = v->windowTitle();
+        }
+        return int(QDialog::Rejected);
+    });
+    w.PrintProcessingSheet();
+    QCOMPARE(caption, QStringLiteral("PATIENT'S LEDGER"));
+    QVERIFY2(printed.contains("Reyes") && printed.contains("DR. MENDOZA") && printed.contains("7001B"),
+             qPrintable(printed));
+}
+
+void TestDischargeWorkstation::sheetParametersMatchWithoutCase()
+{
+    DischargeOrder::ProcessingSheetValues v;
+    v.Lastname = "REYES";
+    const auto params = DischargeOrder::SheetParameters(v, "1001");
+    QCOMPARE(params.size(), 22);
+    int matched = 0;
+    for (const auto& [name, value] : params)
+        if (name.compare("LASTNAME", Qt::CaseInsensitive) == 0) {
+            ++matched;
+            QCOMPARE(value, QStringLiteral("REYES"));
+        }
+    QCOMPARE(matched, 1);
 }
 
 // ---- discharge ----
