@@ -78,7 +78,8 @@ void frmCancelList::FormatGrid()
     grdTable->setRows(1);
     grdTable->setRows(2);
     grdTable->setCols(6);
-    const int widths[] = { 200, 0, 1250, 3000, 3000, 1000 };
+    // the date column is wide enough for a whole date
+    const int widths[] = { 200, 0, 1250, 3000, 3000, 1300 };
     for (int c = 0; c < 6; ++c)
         grdTable->setColWidth(c, widths[c]);
     const char* headers[] = { "", "", "Charge Slip", "Patient", "Exam", "Date" };

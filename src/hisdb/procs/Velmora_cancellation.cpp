@@ -54,23 +54,20 @@ TQ_PROC("Velmora..spKidney_LoadRequest")
                         { args[0].trimmed() });
 }
 
-// Employee, request number: marks the request's lines cancelled. A request with
-// no line left to cancel is refused, so it is never reversed twice.
+// Request number: marks the request's lines cancelled. A request with no line
+// left to cancel is refused, so it is never reversed twice.
 TQ_PROC("Velmora..spKidney_CancelRequest")
 {
-    if (args.size() != 1 && args.size() != 2)
-        throw db::DbError(QStringLiteral("Procedure spKidney_CancelRequest expects 1 or 2 parameters, %1 given.")
-                              .arg(args.size()));
+    expectCount(args, 1, "spKidney_CancelRequest");
     const QString request = hisdb::requiredValue(args[0], "spKidney_CancelRequest", "request number").trimmed();
     if (conn.Execute(QStringLiteral("SELECT ChargeID FROM Velmora..tbKidneyCharges d WHERE d.RequestNum = ? AND %1")
                          .arg(QString::fromLatin1(kOpenLines)),
                      { request })
             .EOF_())
         throw db::DbError(QStringLiteral("Request %1 is not found or is already cancelled.").arg(request));
-    conn.Execute(QStringLiteral("UPDATE Velmora..tbKidneyCharges SET CancelDate = ?, CancelledBy = ? "
+    conn.Execute(QStringLiteral("UPDATE Velmora..tbKidneyCharges SET CancelDate = ? "
                                 "WHERE RequestNum = ? AND TransType = 'D' AND CancelDate IS NULL"),
-                 { QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                   args.size() > 1 ? QVariant(args[1].trimmed()) : QVariant(), request });
+                 { QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), request });
     return {};
 }
 

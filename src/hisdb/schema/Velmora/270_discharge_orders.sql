@@ -11,10 +11,9 @@ ALTER TABLE tbKidneyDischargeNotice ADD COLUMN Procedures TEXT;
 ALTER TABLE tbKidneyDischargeNotice ADD COLUMN MedicalFees TEXT;
 ALTER TABLE tbKidneyDischargeNotice ADD COLUMN RecordStatus TEXT NOT NULL DEFAULT 'S';
 
--- A charged request of the unit that has been cancelled: when and by whom.
--- Its lines stay; the reversing charge is posted to the patient's account.
+-- A charged request of the unit that has been cancelled: when. Its lines stay;
+-- the reversing charge is posted to the patient's account.
 ALTER TABLE tbKidneyCharges ADD COLUMN CancelDate TEXT;
-ALTER TABLE tbKidneyCharges ADD COLUMN CancelledBy TEXT COLLATE NOCASE;
 CREATE INDEX ixKidneyCharges_RequestNum ON tbKidneyCharges (RequestNum);
 
 -- Requests that the wards' nurses send to the unit, one row per exam. The unit
