@@ -156,5 +156,6 @@ void frmCancellation::closeEvent(QCloseEvent* e)
         return;
     }
     e->accept();
-    ui::Forms::unloadLater<frmCancellation>();
+    if (ui::Forms::isLoaded<frmCancellation>() && ui::Forms::get<frmCancellation>() == this)
+        ui::Forms::unloadLater<frmCancellation>();
 }
