@@ -43,6 +43,7 @@ private Q_SLOTS:
     void pendingListAsksBeforeClosing();
     void dischargeWindowsOnDemoPatient();
     void noSharedMnemonics();
+    void cancellationOpensAsChildWindow();
 
 private:
     std::unique_ptr<DemoCopy> m_db;
@@ -241,6 +242,36 @@ void TestDischargeRoadWindows::noSharedMnemonics()
         QVERIFY2(shared.isEmpty(), qPrintable(w->objectName() + ": " + shared.join("; ")));
         w->hide();
     }
+}
+
+void TestDischargeRoadWindows::cancellationOpensAsChildWindow()
+{
+    cleanup();   // the program's own session instead
+    DemoRun run;
+    QVERIFY(run.main);
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+        auto* list = qobject_cast<frmCancelList*>(d);
+        list->cmbSearch->setCurrentIndex(1);
+        list->txtSearch->setText("C");
+        QTest::keyClick(list->txtSearch, Qt::Key_Return);
+        list->cmdSelect->click();
+        return list->result();
+    });
+    frmCancellation::OpenRequestCancellation();
+    QVERIFY(ui::Forms::isLoaded<frmCancellation>());
+    frmCancellation* w = ui::Forms::get<frmCancellation>();
+    QVERIFY(w->isVisible());
+    QVERIFY(w->cmdSave->isEnabled());
+    MessageScript msgs;
+    msgs.expect("Abandon current entry?", ui::vbNo);
+    w->cmdClose->click();
+    QVERIFY(ui::Forms::isLoaded<frmCancellation>());
+    msgs.expect("Abandon current entry?", ui::vbYes);
+    w->cmdClose->click();
+    QVERIFY(msgs.allConsumed());
+    QVERIFY(!ui::Forms::isLoaded<frmCancellation>());
+    init();
 }
 
 QTEST_MAIN(TestDischargeRoadWindows)
