@@ -4,6 +4,7 @@
 // cash communications waiting to be charged: for a registered cash patient,
 // for an in-patient on cash basis, for an out-patient and for a walk-in not
 // registered yet (the clerk registers him on the road).
+#include "DemoCashReceipts.h"
 #include "EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -17,24 +18,6 @@ const char* const kTowns[][3] = {
     { "1600", "PASIG CITY", "METRO MANILA" },  { "4027", "CALAMBA", "LAGUNA" },
     { "4100", "CAVITE CITY", "CAVITE" },       { "2000", "SAN FERNANDO", "PAMPANGA" },
 };
-
-struct Item { const char* code; const char* description; double price; int quantity; };
-
-void communication(db::Connection& c, const QString& ref, const QString& name, const QVariant& hosp,
-                   const QVariant& id, const QDateTime& when, const QList<Item>& items)
-{
-    double total = 0;
-    for (const Item& i : items)
-        total += i.price * i.quantity;
-    c.Execute(QStringLiteral("INSERT INTO billing..tbCashCommunication (RefNum, HospNum, IdNum, TransDate, Amount, "
-                             "Status, PatientName) VALUES (?, ?, ?, ?, ?, NULL, ?)"),
-              { ref, hosp, id, when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), total, name });
-    for (const Item& i : items)
-        c.Execute(QStringLiteral("INSERT INTO billing..tbCashCommunicationItem (RefNum, ItemID, Description, Quantity, "
-                                 "Price, Amount) VALUES (?, ?, ?, ?, ?, ?)"),
-                  { ref, QString::fromLatin1(i.code), QString::fromLatin1(i.description), i.quantity, i.price,
-                    i.price * i.quantity });
-}
 
 QString patientName(const db::Recordset& rs)
 {
@@ -79,31 +62,32 @@ void seedCash(db::Connection& c)
                            QStringLiteral("M"), QString(), QString(), QString(), QString(), QString() }));
 
     const QDateTime today(QDate::currentDate(), QTime(8, 30));
-    const QList<Item> dialysis = { { "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", 3500, 1 },
-                                   { "HD05", "DOUBLE-LUMEN CATHETER CARE", 300, 1 } };
-    communication(c, QStringLiteral("OR-240001"), QStringLiteral("DELA CRUZ, JUAN"),
-                  cash1.Value(QStringLiteral("HospNum")), cash1.Value(QStringLiteral("IdNum")), today, dialysis);
+    const QList<hisdb::CashReceiptItem> dialysis = { { "HM", "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", 3500, 1 },
+                                                     { "HM", "HD05", "DOUBLE-LUMEN CATHETER CARE", 300, 1 } };
+    hisdb::addCashReceipt(c, QStringLiteral("OR-240001"), QStringLiteral("DELA CRUZ, JUAN"),
+                         cash1.Value(QStringLiteral("HospNum")), cash1.Value(QStringLiteral("IdNum")), today,
+                         dialysis);
 
     db::Recordset in = c.Execute(QStringLiteral(
         "SELECT p.HospNum, p.IdNum, m.LastName, m.FirstName FROM PATIENT_DATA..tbPatient p "
         "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum JOIN PATIENT_DATA..tbpatient2 t ON t.Idnum = p.IdNum "
         "WHERE p.DcrDate IS NULL AND t.OkeyDI = 1 ORDER BY p.IdNum LIMIT 1"));
     if (!in.EOF_())
-        communication(c, QStringLiteral("OR-240002"), patientName(in), in.Value(QStringLiteral("HospNum")),
-                      in.Value(QStringLiteral("IdNum")), today.addSecs(900),
-                      { { "HD02", "HEMODIALYSIS, ACUTE / EMERGENCY", 4500, 1 } });
+        hisdb::addCashReceipt(c, QStringLiteral("OR-240002"), patientName(in), in.Value(QStringLiteral("HospNum")),
+                             in.Value(QStringLiteral("IdNum")), today.addSecs(900),
+                             { { "HM", "HD02", "HEMODIALYSIS, ACUTE / EMERGENCY", 4500, 1 } });
 
     db::Recordset out = c.Execute(QStringLiteral(
         "SELECT o.HospNum, o.IdNum, m.LastName, m.FirstName FROM PATIENT_DATA..tbOutPatient o "
         "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum WHERE o.DcrDate IS NULL "
         "AND ifnull(o.PatientType, 'O') = 'O' ORDER BY o.IdNum LIMIT 1"));
     if (!out.EOF_())
-        communication(c, QStringLiteral("OR-240003"), patientName(out), out.Value(QStringLiteral("HospNum")),
-                      out.Value(QStringLiteral("IdNum")), today.addSecs(1800), dialysis);
+        hisdb::addCashReceipt(c, QStringLiteral("OR-240003"), patientName(out), out.Value(QStringLiteral("HospNum")),
+                             out.Value(QStringLiteral("IdNum")), today.addSecs(1800), dialysis);
 
     // Paid at the cashier before he was registered: his numbers come with the charging.
-    communication(c, QStringLiteral("OR-240004"), QStringLiteral("SANTOS, MARIA"), QVariant(), QVariant(),
-                  today.addSecs(2700), { { "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", 3500, 1 } });
+    hisdb::addCashReceipt(c, QStringLiteral("OR-240004"), QStringLiteral("SANTOS, MARIA"), QVariant(), QVariant(),
+                         today.addSecs(2700), { { "HM", "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", 3500, 1 } });
 }
 
 const bool registered = hisdb::registerDemoSeeder(240, QStringLiteral("cash patients"), seedCash);

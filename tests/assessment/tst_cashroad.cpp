@@ -397,10 +397,22 @@ void TestCashRoad::searchNarrowsTheList()
     ModalScript modal;
     MessageScript messages;
     modal.then(on<frmCashCom>([&](frmCashCom* w) {
-        QVERIFY(w->MSHFlexCashcom->Rows() > 3);
+        const int all = w->MSHFlexCashcom->Rows();
+        QVERIFY(all > 3);
+        // Every waiting line of a "Dela ..." stays: both of the communication and
+        // those of a receipt of a registered Dela Cruz.
         enter(w->txtSearch, "DELA");
-        QCOMPARE(w->MSHFlexCashcom->Rows(), 3);
-        QCOMPARE(w->MSHFlexCashcom->TextMatrix(2, 1), QStringLiteral("OR-240001"));
+        QVERIFY(w->MSHFlexCashcom->Rows() < all);
+        QStringList refs;
+        for (int r = 1; r < w->MSHFlexCashcom->Rows(); ++r) {
+            QVERIFY(w->MSHFlexCashcom->TextMatrix(r, 2).startsWith(QStringLiteral("DELA"), Qt::CaseInsensitive));
+            refs << w->MSHFlexCashcom->TextMatrix(r, 1);
+        }
+        QCOMPARE(refs.count(QStringLiteral("OR-240001")), 2);
+        QCOMPARE(w->MSHFlexCashcom->Rows() - 1,
+                 m_db->scalar("SELECT count(*) FROM billing..tbCashCommunicationItem i JOIN billing..tbCashCommunication c "
+                              "ON c.RefNum = i.RefNum WHERE c.PatientName LIKE 'DELA%' AND i.ChargedRequest IS NULL")
+                     .toInt());
         // a second search runs though the list now shows several lines
         enter(w->txtSearch, "SANTOS");
         QCOMPARE(w->MSHFlexCashcom->Rows(), 2);

@@ -82,12 +82,12 @@ void TestFrmOutpatient::type(const QString& text)
 
 QString TestFrmOutpatient::demoInPatient()
 {
-    return m_db->scalar("SELECT IdNum FROM BILLING..tbCashReceiptLine WHERE RefNum = 'OR0250102' LIMIT 1").toString();
+    return m_db->scalar("SELECT IdNum FROM BILLING..tbCashCommunication WHERE RefNum = 'OR0250102'").toString();
 }
 
 QString TestFrmOutpatient::demoOutPatient()
 {
-    return m_db->scalar("SELECT IdNum FROM BILLING..tbCashReceiptLine WHERE RefNum = 'OR0250101' LIMIT 1").toString();
+    return m_db->scalar("SELECT IdNum FROM BILLING..tbCashCommunication WHERE RefNum = 'OR0250101'").toString();
 }
 
 void TestFrmOutpatient::cashReceiptProcessedUnderItsNumber()

@@ -28,7 +28,7 @@ void TestPaidRequestScreenshot::paidRequestsOnTheDemoData()
     QVERIFY(run.main);
 
     const QString cashPatient =
-        run.scalar("SELECT IdNum FROM BILLING..tbCashReceiptLine WHERE RefNum = 'OR0250101' LIMIT 1").toString();
+        run.scalar("SELECT IdNum FROM BILLING..tbCashCommunication WHERE RefNum = 'OR0250101'").toString();
     frmOutpatient* w = frmOutpatient::Open("C", cashPatient, "OR0250101", true);
     QVERIFY(qobject_cast<QMdiSubWindow*>(w->parentWidget()));   // a child of the main window
     QCOMPARE(w->parentWidget()->pos(), QPoint(0, 0));
@@ -43,7 +43,7 @@ void TestPaidRequestScreenshot::paidRequestsOnTheDemoData()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     const QString inPatient =
-        run.scalar("SELECT IdNum FROM BILLING..tbCashReceiptLine WHERE RefNum = 'OR0250102' LIMIT 1").toString();
+        run.scalar("SELECT IdNum FROM BILLING..tbCashCommunication WHERE RefNum = 'OR0250102'").toString();
     w = frmOutpatient::Open("I", inPatient, QString(), false);
     QVERIFY(w->grdTable->isEnabled());
     w->Grid()->EnterCellAt(1, 1);

@@ -123,9 +123,11 @@ void TestPaidRequestSaving::chargedPatientSavedUnderNewSlip()
 void TestPaidRequestSaving::cashPatientSavedUnderReceipt()
 {
     auto& c = m_db->conn();
-    c.Execute("INSERT INTO BILLING..tbCashReceiptLine (RefNum, RevenueID, ItemID, Description, Quantity, Amount, "
-              "TransDate) VALUES ('OR77001', 'TQ', 'TQ01', 'DIALYSIS CHAIR FEE', 2, 1000, '2026-12-01 09:00:00'), "
-              "('OR77001', 'MD', 'D07', 'FEE', NULL, 1500, '2026-12-01 09:00:00')");
+    c.Execute("INSERT INTO BILLING..tbCashCommunication (RefNum, TransDate, Amount) "
+              "VALUES ('OR77001', '2026-12-01 09:00:00', 2500)");
+    c.Execute("INSERT INTO BILLING..tbCashCommunicationItem (RefNum, RevenueID, ItemID, Description, Quantity, Price, "
+              "Amount) VALUES ('OR77001', 'TQ', 'TQ01', 'DIALYSIS CHAIR FEE', 2, 500, 1000), "
+              "('OR77001', 'MD', 'D07', 'FEE', NULL, 1500, 1500)");
     QCOMPARE(c.Execute(StoredProcs::CashExamsSql("OR77001", "TQ")).RecordCount(), 2);
 
     QString number, error;

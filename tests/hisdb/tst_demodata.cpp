@@ -1,6 +1,8 @@
 // The demo data folder: the hospital rows the workstation relies on are there and
 // hang together.
 #include "TestSupport.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SpCall.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include <QRegularExpression>
 #include "platform/components/PasswordHash.h"
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void lastNamePrefixSearchUsesTheIndex();
     void demoDataIsTheSameEveryTime();
     void everyHashHasItsOwnSalt();
+    void cashReceiptsServeBothRoads();
 
 private:
     int count(const QString& sql, const QVariantList& params = {}) { return m_db->scalar(sql, params).toInt(); }
@@ -239,6 +242,31 @@ void TestDemoData::everyHashHasItsOwnSalt()
     }
     QVERIFY(count >= 4);
     QCOMPARE(hashes.size(), count);
+}
+
+// What the cashier was paid is one set of receipts: the cash road lists the
+// receipts kept for paid-request processing, and a cash communication answers
+// as a receipt there, fee without quantity included.
+void TestDemoData::cashReceiptsServeBothRoads()
+{
+    db::Connection& c = m_db->conn();
+    QStringList waiting;
+    for (db::Recordset rs = c.Execute(db::SpCall(QStringLiteral("Velmora..spKidney_HemoCashList"), {})); !rs.EOF_();
+         rs.MoveNext())
+        waiting << rs.Text(QStringLiteral("RefNum"));
+    QVERIFY(waiting.contains(QStringLiteral("OR-240001")));
+    QVERIFY(waiting.contains(QStringLiteral("OR0250101")));
+    QVERIFY(waiting.contains(QStringLiteral("OR0250102")));
+
+    QStringList exams;
+    for (db::Recordset rs = c.Execute(db::SpCall(QStringLiteral("Velmora..spKidney_CashExams"),
+                                                 { QStringLiteral("OR-240001"), QStringLiteral("TQ") }));
+         !rs.EOF_(); rs.MoveNext())
+        exams << rs.Text(QStringLiteral("RevenueID")) + QLatin1Char(':') + rs.Text(QStringLiteral("Code"));
+    QCOMPARE(exams, QStringList({ "HM:HD01", "HM:HD05" }));
+    QCOMPARE(count("SELECT count(*) FROM BILLING..tbCashCommunicationItem WHERE RefNum IN ('OR0250101', 'OR0250102') "
+                   "AND RevenueID = 'MD' AND Quantity IS NULL"),
+             2);
 }
 
 QTEST_MAIN(TestDemoData)

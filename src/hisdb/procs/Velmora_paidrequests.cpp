@@ -51,9 +51,9 @@ TQ_PROC("Velmora..spKidney_CashExams")
     const QString receipt = hisdb::requiredValue(args[0], "spKidney_CashExams", "receipt number").trimmed();
     return conn.Execute(
         QStringLiteral("SELECT r.RevenueID, r.ItemID AS Code, r.Description, r.Quantity, r.Amount "
-                       "FROM BILLING..tbCashReceiptLine r WHERE r.RefNum = ? AND NOT EXISTS ("
+                       "FROM BILLING..tbCashCommunicationItem r WHERE r.RefNum = ? AND NOT EXISTS ("
                        " SELECT 1 FROM BILLING..tbBillCashUpdate u WHERE u.RefNum = r.RefNum "
                        " AND u.RevenueID = r.RevenueID AND u.ItemID = r.ItemID AND u.Flag = 'Y') "
-                       "ORDER BY r.LineID"),
+                       "ORDER BY r.ItemRow"),
         { receipt });
 }
