@@ -16,30 +16,28 @@ TQ_PROC("CLINICAL_AREA..sp_Get_PTCashPatient")
     hisdb::expectValueCount(args, 2, "sp_Get_PTCashPatient");
     const QString like = hisdb::likePrefix(args[0].trimmed());
     const QString kind = args[1].trimmed();
-    const QString name = QStringLiteral("m.LastName || ', ' || ifnull(m.FirstName, '') || ' ' || ifnull(m.MiddleName, '')");
-    const QString match = QStringLiteral(" AND (m.LastName LIKE ? ESCAPE '\\' OR (m.LastName || ', ' || "
-                                         "ifnull(m.FirstName, '')) LIKE ? ESCAPE '\\') ");
-    if (kind == QLatin1String("1"))
-        return conn.Execute(QStringLiteral("SELECT p.HospNum, p.IdNum, rtrim(%1) AS PatientName, "
-                                           "substr(p.AdmDate, 1, 10) AS AdmDate "
-                                           "FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
-                                           "WHERE p.DcrDate IS NULL %2 ORDER BY m.LastName, m.FirstName, p.IdNum")
-                                .arg(name, match),
+    // Per class: the patient rows with their master name, their admission
+    // numbers, the date shown, and the number that orders namesakes.
+    struct Source { const char* kind; const char* from; const char* numbers; const char* date; const char* tieBreak; };
+    static const Source sources[] = {
+        { "1", "PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+               "WHERE p.DcrDate IS NULL", "p.HospNum, p.IdNum", "p.AdmDate", "p.IdNum" },
+        { "2", "PATIENT_DATA..tbOutPatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum "
+               "WHERE o.DcrDate IS NULL", "o.HospNum, o.IdNum", "o.AdmDate", "o.IdNum" },
+        { "3", "CLINICAL_AREA..tbPTCashPatient m WHERE 1 = 1", "m.HospNum, m.IdNum", "m.RegDate", "m.HospNum" },
+    };
+    for (const Source& source : sources) {
+        if (kind != QLatin1String(source.kind))
+            continue;
+        return conn.Execute(QStringLiteral("SELECT %1, rtrim(m.LastName || ', ' || ifnull(m.FirstName, '') || ' ' || "
+                                           "ifnull(m.MiddleName, '')) AS PatientName, substr(%2, 1, 10) AS AdmDate "
+                                           "FROM %3 AND (m.LastName LIKE ? ESCAPE '\\' OR (m.LastName || ', ' || "
+                                           "ifnull(m.FirstName, '')) LIKE ? ESCAPE '\\') "
+                                           "ORDER BY m.LastName, m.FirstName, %4")
+                                .arg(QLatin1String(source.numbers), QLatin1String(source.date),
+                                     QLatin1String(source.from), QLatin1String(source.tieBreak)),
                             { like, like });
-    if (kind == QLatin1String("2"))
-        return conn.Execute(QStringLiteral("SELECT o.HospNum, o.IdNum, rtrim(%1) AS PatientName, "
-                                           "substr(o.AdmDate, 1, 10) AS AdmDate "
-                                           "FROM PATIENT_DATA..tbOutPatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum "
-                                           "WHERE o.DcrDate IS NULL %2 ORDER BY m.LastName, m.FirstName, o.IdNum")
-                                .arg(name, match),
-                            { like, like });
-    if (kind == QLatin1String("3"))
-        return conn.Execute(QStringLiteral("SELECT m.HospNum, m.IdNum, rtrim(%1) AS PatientName, "
-                                           "substr(m.RegDate, 1, 10) AS AdmDate "
-                                           "FROM CLINICAL_AREA..tbPTCashPatient m WHERE 1 = 1 %2 "
-                                           "ORDER BY m.LastName, m.FirstName, m.HospNum")
-                                .arg(name, match),
-                            { like, like });
+    }
     throw db::DbError(QStringLiteral("Procedure sp_Get_PTCashPatient: unknown patient class '%1'.")
                           .arg(hisdb::quotedValue(args[1])));
 }
