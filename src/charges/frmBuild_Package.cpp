@@ -37,6 +37,27 @@ QString money(double v) { return Formats::Format(v, QStringLiteral("0.00")); }
 
 void upperCase(int& KeyAscii) { KeyAscii = QChar(KeyAscii).toUpper().unicode(); }
 
+// A code or name box types capitals; true when the key was Return, which the box
+// then swallows.
+bool returnTyped(int& KeyAscii)
+{
+    upperCase(KeyAscii);
+    if (KeyAscii != ui::vbKeyReturn)
+        return false;
+    KeyAscii = 0;
+    return true;
+}
+
+// Asks for what `box` still lacks, with the focus there; false when `value` is given.
+bool askedFor(const QString& value, QWidget* box, const QString& prompt)
+{
+    if (!value.isEmpty())
+        return false;
+    ui::MsgBox(prompt, ui::vbInformation, QStringLiteral("Velmora"));
+    box->setFocus();
+    return true;
+}
+
 // The controls one tab shares in shape with the other.
 struct TabControls {
     ui::TextBox* code;
@@ -270,10 +291,8 @@ bool frmBuild_Package::PickPackageCode(const QString& code, ui::TextBox* codeBox
 
 void frmBuild_Package::txtPackageCode_KeyPress(int& KeyAscii)
 {
-    upperCase(KeyAscii);
-    if (KeyAscii != ui::vbKeyReturn)
+    if (!returnTyped(KeyAscii))
         return;
-    KeyAscii = 0;
     if (txtPackageCode->text().isEmpty())
         PickPackageCode(QString(), txtPackageCode, txtPackagename, txtPackageAmount);
     if (Global::HemoMain->IsNewPackageCode(txtPackageCode->text()))
@@ -289,15 +308,10 @@ void frmBuild_Package::txtPackagename_Change()
 
 void frmBuild_Package::txtPackagename_KeyPress(int& KeyAscii)
 {
-    upperCase(KeyAscii);
-    if (KeyAscii != ui::vbKeyReturn)
+    if (!returnTyped(KeyAscii))
         return;
-    KeyAscii = 0;
-    if (txtPackagename->text().isEmpty()) {
-        ui::MsgBox(QStringLiteral("Input Package Name..."), ui::vbInformation, QStringLiteral("Velmora"));
-        txtPackagename->setFocus();
+    if (askedFor(txtPackagename->text(), txtPackagename, QStringLiteral("Input Package Name...")))
         return;
-    }
     // The lines wait for a code.
     if (!fraExams->isEnabled()) {
         ui::MsgBox(QStringLiteral("Input Package Code..."), ui::vbInformation, QStringLiteral("Velmora"));
@@ -319,11 +333,8 @@ void frmBuild_Package::cmdPackage_Click(int index)
         return;
     }
     const QString code = txtPackageCode->text();
-    if (txtPackagename->text().isEmpty()) {
-        ui::MsgBox(QStringLiteral("Input Package Name..."), ui::vbInformation, QStringLiteral("Velmora"));
-        txtPackagename->setFocus();
+    if (askedFor(txtPackagename->text(), txtPackagename, QStringLiteral("Input Package Name...")))
         return;
-    }
     holdPackage(chosenType(optPackageType), txtPackagename->text(), txtPackageAmount->text());
     bool saved = false;
     ui::guarded([&] { saved = BuildPack().SaveBuildPackage(code, *grdTable, txtPackageAmount->text()); });
@@ -366,10 +377,8 @@ bool frmBuild_Package::LoadBuildPackage(const QString& code)
 
 void frmBuild_Package::txtEditPack_KeyPress(int& KeyAscii)
 {
-    upperCase(KeyAscii);
-    if (KeyAscii != ui::vbKeyReturn)
+    if (!returnTyped(KeyAscii))
         return;
-    KeyAscii = 0;
     ui::guarded([this] {
         FormatEditGrid();
         if (Global::HemoMain->IsNewPackageCode(txtEditPack->text())
@@ -432,11 +441,8 @@ void frmBuild_Package::writeBack()
 void frmBuild_Package::deletePackage()
 {
     const QString code = txtEditPack->text().trimmed();
-    if (code.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Input Package Code..."), ui::vbInformation, QStringLiteral("Velmora"));
-        txtEditPack->setFocus();
+    if (askedFor(code, txtEditPack, QStringLiteral("Input Package Code...")))
         return;
-    }
     if (ui::MsgBox(QStringLiteral("Delete package %1 with all its lines?").arg(code),
                    ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Input Check"))
         != ui::vbYes)
