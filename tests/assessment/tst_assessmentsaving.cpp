@@ -3,6 +3,7 @@
 // the charge slip printed for an assessment number.
 #include "ProcOverride.h"
 #include "Session.h"
+#include "TableRows.h"
 #include "TestSupport.h"
 #include "assessment/AssessmentSaving.h"
 #include "platform/db/DbError.h"
@@ -89,17 +90,11 @@ void TestAssessmentSaving::numberDrawnAndLinesWritten()
     QVERIFY2(AssessmentSaving::Save(m_db->conn(), sample(), &number, &refusal, &error), qPrintable(error));
     QCOMPARE(number, QStringLiteral("TQ-7"));
     QCOMPARE(counter(), 8);
-    db::Recordset rs = m_db->conn().Execute(
+    const QStringList rows = tableRows(
+        m_db->conn(),
         "SELECT AssessmentNum, PatientName, RevenueID, ItemID, Quantity, Amount, StationID, UserID, IdNum, HospNum, "
         "ifnull(PackageCode, ''), PackageAmount, DoctorID, DoctorName FROM Velmora..tbKidneyAssessment "
         "ORDER BY AssessLineID");
-    QStringList rows;
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        QStringList v;
-        for (int i = 0; i < 14; ++i)
-            v << rs.Text(i);
-        rows << v.join('|');
-    }
     // the blank row is neither saved nor counted; a typed line has no package
     QCOMPARE(rows, QStringList({
         "TQ-7|DELA CRUZ, JUAN|HM|HD01|1|3500|TQ|1001|24000077|000123||0|D001|DR. SANTOS,ANA",

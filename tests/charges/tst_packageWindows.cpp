@@ -3,6 +3,7 @@
 // the admission package picker, the breakdown of a posted package, the slip
 // re-print and the slip number window.
 #include "Session.h"
+#include "TableRows.h"
 #include "TestSupport.h"
 #include "assessment/ItemEntryGrid.h"
 #include "charges/frmBuild_Package.h"
@@ -80,17 +81,10 @@ void TestPackageWindows::cleanup()
 
 QStringList TestPackageWindows::stored(const QString& code)
 {
-    QStringList out;
-    for (db::Recordset rs = m_db->conn().Execute(
-             "SELECT PackageName, PackageType, PackageAmount, RevenueID, ItemID, Quantity, Amount "
-             "FROM Velmora..tbHemoPackage WHERE PackageCode = ? ORDER BY PackageLineID", { code });
-         !rs.EOF_(); rs.MoveNext()) {
-        QStringList f;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            f << rs.Text(i);
-        out << f.join('|');
-    }
-    return out;
+    return tableRows(m_db->conn(),
+                     "SELECT PackageName, PackageType, PackageAmount, RevenueID, ItemID, Quantity, Amount "
+                     "FROM Velmora..tbHemoPackage WHERE PackageCode = ? ORDER BY PackageLineID",
+                     { code });
 }
 
 void TestPackageWindows::builderAddsAPackageTypedLineByLine()

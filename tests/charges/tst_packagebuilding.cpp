@@ -3,6 +3,7 @@
 // package that cannot be saved.
 #include "ProcOverride.h"
 #include "Session.h"
+#include "TableRows.h"
 #include "TestSupport.h"
 #include "charges/PackageBuilding.h"
 #include "charges/clsBuildPack.h"
@@ -73,18 +74,11 @@ void TestPackageBuilding::cleanup()
 
 QStringList TestPackageBuilding::stored(const QString& code)
 {
-    QStringList out;
-    for (db::Recordset rs = m_db->conn().Execute(
-             "SELECT PackageCode, PackageName, PackageType, PackageAmount, RevenueID, ItemID, ItemDescription, "
-             "Quantity, Amount, UserID FROM Velmora..tbHemoPackage WHERE PackageCode = ? ORDER BY PackageLineID",
-             { code });
-         !rs.EOF_(); rs.MoveNext()) {
-        QStringList f;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            f << rs.Text(i);
-        out << f.join('|');
-    }
-    return out;
+    return tableRows(m_db->conn(),
+                     "SELECT PackageCode, PackageName, PackageType, PackageAmount, RevenueID, ItemID, "
+                     "ItemDescription, Quantity, Amount, UserID FROM Velmora..tbHemoPackage WHERE PackageCode = ? "
+                     "ORDER BY PackageLineID",
+                     { code });
 }
 
 void TestPackageBuilding::addWritesEveryLineWithTheHeader()

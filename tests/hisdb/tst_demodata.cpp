@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SpCall.h"
+#include "TableRows.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include <QRegularExpression>
 #include "platform/components/PasswordHash.h"
@@ -205,13 +206,8 @@ static QStringList dump(db::Connection& c)
                                  "STATION..tbNurseExam", "STATION..tbNurseExamRate" };
     QStringList out;
     for (const QString& t : tables) {
-        db::Recordset rs = c.Execute(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(t));
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            QStringList row;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                row << rs.Text(i);
-            out << t + ':' + row.join('|');
-        }
+        for (const QString& row : tableRows(c, QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(t)))
+            out << t + ':' + row;
     }
     return out;
 }

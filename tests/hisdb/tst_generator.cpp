@@ -1,5 +1,6 @@
 // The large-data generator, run with tiny counts.
 #include "TestSupport.h"
+#include "TableRows.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "hisdb/Generator.h"
 #include "platform/db/DbError.h"
@@ -135,13 +136,7 @@ static QStringList dump(db::Connection& c)
     QStringList out;
     for (const char* t : { "PATIENT_DATA..tbMaster", "PATIENT_DATA..tbPatient", "PATIENT_DATA..tbOutPatient",
                            "STATION..tbNurseLogBook" }) {
-        db::Recordset rs = c.Execute(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t)));
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            QStringList row;
-            for (int i = 0; i < rs.FieldCount(); ++i)
-                row << rs.Text(i);
-            out << row.join('|');
-        }
+        out << testsupport::tableRows(c, QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t)));
     }
     return out;
 }

@@ -1,6 +1,7 @@
 // Saving the workstation's orders as requests, the tracking lists and the
 // cancellation of a pending request.
 #include "Session.h"
+#include "TableRows.h"
 #include "TestSupport.h"
 #include "common/CurrentPatient.h"
 #include "common/OrderLine.h"
@@ -92,17 +93,9 @@ int TestFrmFinalSaving::order(ui::CheckList* list, const QString& name, int inde
 
 QStringList TestFrmFinalSaving::stored()
 {
-    db::Recordset rs = m_db->conn().Execute(
-        "SELECT RevenueID, ItemID, Quantity, Amount, Remarks, Description, RecordStatus, UserID, StationID, "
-        "PatientType, DoctorID FROM STATION..tbNurseLogBook ORDER BY LogID");
-    QStringList out;
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        QStringList v;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            v << rs.Text(i);
-        out << v.join('|');
-    }
-    return out;
+    return tableRows(m_db->conn(),
+                     "SELECT RevenueID, ItemID, Quantity, Amount, Remarks, Description, RecordStatus, UserID, "
+                     "StationID, PatientType, DoctorID FROM STATION..tbNurseLogBook ORDER BY LogID");
 }
 
 QStringList TestFrmFinalSaving::column(int grid, int col)
