@@ -1,6 +1,7 @@
 #pragma once
 // The charge posting window opened as the nurse opens it: the patient selected
 // in the list, the workstation loaded for him, its "Post Charges" pressed.
+#include "../workstation/WorkstationOpening.h"
 #include "charges/frmCharge.h"
 #include "common/CurrentPatient.h"
 #include "platform/ui/Forms.h"
@@ -10,18 +11,7 @@
 
 namespace testsupport {
 
-// The workstation, its header loaded, for that patient.
-inline frmFinal* openWorkstation(const QString& admission, const QString& hospital, PatientTypes::Kind kind)
-{
-    ui::Forms::unload<frmFinal>();
-    CurrentPatient::SelectedAdmissionNumber = admission;
-    CurrentPatient::SelectedHospitalNumber = hospital;
-    CurrentPatient::SelectedKind = kind;
-    frmFinal* f = ui::Forms::get<frmFinal>();
-    f->Timer1->stop();
-    f->Timer1_Timer();
-    return f;
-}
+using fixture::openWorkstation;
 
 // The charge window "Post Charges" opened; null when its gates kept it closed.
 inline frmCharge* openChargeWindow(const QString& admission, const QString& hospital, PatientTypes::Kind kind)

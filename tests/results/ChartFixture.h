@@ -3,6 +3,7 @@
 // and Reyes (H3), nursing profiles, radiology results, medicines charged to
 // admission 5001 and to Reyes's visit 7001B, and the final diagnosis of 5002.
 #include "../workstation/WorkstationFixture.h"
+#include "../workstation/WorkstationOpening.h"
 #include "common/CurrentPatient.h"
 #include "ProcOverride.h"
 #include "platform/db/ProcRegistry.h"
@@ -43,19 +44,6 @@ inline void seedChart(db::Connection& c)
         "('5001','C8K','PH','ZZ1','SODIUM BICARBONATE',10,50,NULL)");
     run("INSERT INTO BILLING..tbBillOPDailyOut (IdNum, Refnum, RevenueID, ItemID, Description, Quantity, Amount, TransDate) "
         "VALUES ('7001B','C9K','PH','FE1','IRON SUCROSE 100 MG',1,900,'2026-01-14 09:00:00')");
-}
-
-// Opens the workstation on a patient and runs its header load.
-inline frmFinal* openWorkstation(const QString& admission, const QString& hospital, PatientTypes::Kind kind)
-{
-    ui::Forms::unload<frmFinal>();
-    CurrentPatient::SelectedAdmissionNumber = admission;
-    CurrentPatient::SelectedHospitalNumber = hospital;
-    CurrentPatient::SelectedKind = kind;
-    frmFinal* f = ui::Forms::get<frmFinal>();
-    f->Timer1->stop();
-    f->Timer1_Timer();
-    return f;
 }
 
 } // namespace fixture

@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "TestSupport.h"
 #include "WorkstationFixture.h"
+#include "WorkstationOpening.h"
 #include "common/CurrentPatient.h"
 #include "common/ExamCatalogueLine.h"
 #include "platform/components/PatientSearch.h"
@@ -154,16 +155,7 @@ void TestFrmFinal::cleanup()
 
 frmFinal* TestFrmFinal::open(const QString& admission, const QString& hospital, Kind kind, bool tick)
 {
-    ui::Forms::unload<frmFinal>();
-    CurrentPatient::SelectedAdmissionNumber = admission;
-    CurrentPatient::SelectedHospitalNumber = hospital;
-    CurrentPatient::SelectedKind = kind;
-    frmFinal* f = ui::Forms::get<frmFinal>();
-    if (tick) {
-        f->Timer1->stop();
-        f->Timer1_Timer();
-    }
-    return f;
+    return fixture::openWorkstation(admission, hospital, kind, tick);
 }
 
 void TestFrmFinal::loadingOrder()
