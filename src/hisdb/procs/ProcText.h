@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/ServerText.h"
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace hisdb {
@@ -42,6 +43,17 @@ inline QString requiredValue(const QString& value, const char* procedure, const 
         throw db::DbError(QStringLiteral("Procedure %1: the %2 is required and was not given.")
                               .arg(QLatin1String(procedure), QLatin1String(what)));
     return value;
+}
+
+// A procedure called with the wrong number of values is refused as the server
+// refuses it.
+inline void expectValueCount(const QStringList& args, int n, const char* procedure)
+{
+    if (args.size() != n)
+        throw db::DbError(QStringLiteral("Procedure %1 expects %2 parameters, %3 given.")
+                              .arg(QLatin1String(procedure))
+                              .arg(n)
+                              .arg(args.size()));
 }
 
 } // namespace hisdb

@@ -7,24 +7,13 @@
 #include "platform/db/ProcRegistry.h"
 #include "platform/db/Recordset.h"
 
-namespace {
-
-void expectCount(const QStringList& args, int n, const char* name)
-{
-    if (args.size() != n)
-        throw db::DbError(QStringLiteral("Procedure %1 expects %2 parameters, %3 given.")
-                              .arg(QString::fromLatin1(name)).arg(n).arg(args.size()));
-}
-
-} // namespace
-
 // Patient type, admission number: the patient master row of the registration
 // (room "OPD", its first doctor) or of the admission (its room and attending
 // doctor), with the registration's company and account. The type names who
 // asks; the number alone finds the patient.
 TQ_PROC("PATIENT_DATA..spGlobal_OutMaster")
 {
-    expectCount(args, 2, "spGlobal_OutMaster");
+    hisdb::expectValueCount(args, 2, "spGlobal_OutMaster");
     const QString adm = hisdb::withoutTrailingBlanks(args[1]).trimmed();
     const char* const columns =
         "m.LastName, m.FirstName, m.MiddleName, m.CivilStatus, m.Sex, m.BirthDate, a.Age, m.HouseStreet, "
@@ -47,7 +36,7 @@ TQ_PROC("PATIENT_DATA..spGlobal_OutMaster")
 // processes the whole receipt of its patient.
 TQ_PROC("Velmora..spKidney_CashExams")
 {
-    expectCount(args, 2, "spKidney_CashExams");
+    hisdb::expectValueCount(args, 2, "spKidney_CashExams");
     const QString receipt = hisdb::requiredValue(args[0], "spKidney_CashExams", "receipt number").trimmed();
     return conn.Execute(
         QStringLiteral("SELECT r.RevenueID, r.ItemID AS Code, r.Description, r.Quantity, r.Amount "

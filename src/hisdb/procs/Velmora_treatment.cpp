@@ -11,15 +11,6 @@
 
 namespace {
 
-void expectCount(const QStringList& args, int n, const char* proc)
-{
-    if (args.size() != n)
-        throw db::DbError(QStringLiteral("Procedure %1 expects %2 parameters, %3 given.")
-                              .arg(QString::fromLatin1(proc))
-                              .arg(n)
-                              .arg(args.size()));
-}
-
 void expectKey(const QString& value, const char* proc, const char* what)
 {
     if (value.trimmed().isEmpty())
@@ -76,7 +67,7 @@ void updateResultRow(db::Connection& conn, const QStringList& columns, QVariantL
 TQ_PROC("Velmora..spKidney_SaveVelmoraTreatMentRecord")
 {
     static const QStringList columns = treatmentColumns();
-    expectCount(args, int(columns.size()), "spKidney_SaveVelmoraTreatMentRecord");
+    hisdb::expectValueCount(args, int(columns.size()), "spKidney_SaveVelmoraTreatMentRecord");
     expectKey(args[1], "spKidney_SaveVelmoraTreatMentRecord", "admission number");
     expectKey(args[2], "spKidney_SaveVelmoraTreatMentRecord", "request number");
     if (resultRowExists(conn, args[1], args[2]))
@@ -96,7 +87,7 @@ TQ_PROC("Velmora..spKidney_SaveVelmoraTreatMentRecord")
 // dialysis file, one row per hospital number, written anew by every save.
 TQ_PROC("Velmora..spKidney_DialysisFile")
 {
-    expectCount(args, 4, "spKidney_DialysisFile");
+    hisdb::expectValueCount(args, 4, "spKidney_DialysisFile");
     expectKey(args[0], "spKidney_DialysisFile", "hospital number");
     db::Recordset done = conn.Execute(QStringLiteral("UPDATE Velmora..tbvelmoramasterfile "
                                                      "SET IdNum = ?, DialysisNumber = ?, filenumber = ? "
@@ -114,7 +105,7 @@ TQ_PROC("Velmora..spKidney_DialysisFile")
 // and the user: the dialysis sheet values of the request's result-entry row.
 TQ_PROC("Velmora..spKidney_SaveDialysisSheet")
 {
-    expectCount(args, 25, "spKidney_SaveDialysisSheet");
+    hisdb::expectValueCount(args, 25, "spKidney_SaveDialysisSheet");
     expectKey(args[1], "spKidney_SaveDialysisSheet", "admission number");
     expectKey(args[2], "spKidney_SaveDialysisSheet", "request number");
     static const QStringList sheet = { QStringLiteral("DialysisNumber"), QStringLiteral("MachineNumber"),
@@ -140,7 +131,7 @@ TQ_PROC("Velmora..spKidney_SaveDialysisSheet")
 // check: one more monitor reading of the request.
 TQ_PROC("Velmora..spKidney_SaveDialysisMonitor")
 {
-    expectCount(args, 14, "spKidney_SaveDialysisMonitor");
+    hisdb::expectValueCount(args, 14, "spKidney_SaveDialysisMonitor");
     expectKey(args[1], "spKidney_SaveDialysisMonitor", "admission number");
     conn.Execute(QStringLiteral("INSERT INTO Velmora..tbVelmoraMonitor (HospNum, IdNum, RequestNum, DialysisTime, "
                                 "DialysisBP, DialysisCR, PressureArterial, PressureVenous, BloodFlowRate, DialysisNP, "
@@ -154,7 +145,7 @@ TQ_PROC("Velmora..spKidney_SaveDialysisMonitor")
 // time gets the other eight values. A time without a reading is an error.
 TQ_PROC("Velmora..spKidney_UpdateDialysisMonitor")
 {
-    expectCount(args, 10, "spKidney_UpdateDialysisMonitor");
+    hisdb::expectValueCount(args, 10, "spKidney_UpdateDialysisMonitor");
     expectKey(args[0], "spKidney_UpdateDialysisMonitor", "admission number");
     db::Recordset done = conn.Execute(
         QStringLiteral("UPDATE Velmora..tbVelmoraMonitor SET DialysisBP = ?, DialysisCR = ?, PressureArterial = ?, "
@@ -173,7 +164,7 @@ TQ_PROC("Velmora..spKidney_UpdateDialysisMonitor")
 // request has no communication.
 TQ_PROC("Velmora..spKidney_LoadCashPatient")
 {
-    expectCount(args, 2, "spKidney_LoadCashPatient");
+    hisdb::expectValueCount(args, 2, "spKidney_LoadCashPatient");
     db::Recordset rs = conn.Execute(
         // A cash patient of the clinical areas has no patient master: his own
         // record there gives the header.
@@ -226,7 +217,7 @@ TQ_PROC("Velmora..spKidney_LoadCashPatient")
 // is refused.
 TQ_PROC("Velmora..spKidney_SaveCashCancel")
 {
-    expectCount(args, 2, "spKidney_SaveCashCancel");
+    hisdb::expectValueCount(args, 2, "spKidney_SaveCashCancel");
     const QString letter = args[1].trimmed();
     if (letter != QLatin1String("B") && letter != QLatin1String("I"))
         throw db::DbError(QStringLiteral("Procedure spKidney_SaveCashCancel: unknown cancel type '%1'.").arg(hisdb::quotedValue(args[1])));

@@ -6,17 +6,6 @@
 
 namespace hisdb {
 
-// A procedure called with the wrong number of values is refused as the server
-// refuses it.
-inline void expectValueCount(const QStringList& args, int n, const char* procedure)
-{
-    if (args.size() != n)
-        throw db::DbError(QStringLiteral("Procedure %1 expects %2 parameters, %3 given.")
-                              .arg(QLatin1String(procedure))
-                              .arg(n)
-                              .arg(args.size()));
-}
-
 // A birth date as the registration windows send it: "mm/dd/yyyy", or blank (or
 // an untouched "/  /" mask) for none, which is stored as NULL. Anything else, or
 // a date after today, is refused.
