@@ -28,6 +28,7 @@ private Q_SLOTS:
     void chargedPatientSavedUnderNewSlip_data();
     void chargedPatientSavedUnderNewSlip();
     void cashPatientSavedUnderReceipt();
+    void itemChargedOnTheCashRoadIsNotProcessedAgain();
     void refused_data();
     void refused();
     void failingLineLeavesNothingWritten();
@@ -140,8 +141,24 @@ void TestPaidRequestSaving::cashPatientSavedUnderReceipt()
                           "FROM BILLING..tbBillCashUpdate").toString(),
              QStringLiteral("OR77001:TQ:TQ01:Y,OR77001:MD:D07:Y"));
     QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbNursePatientCharges"), 0);
-    // Processed lines are not offered again.
+    // Processed lines are not offered again, here nor on the cash charging road.
     QVERIFY(c.Execute(StoredProcs::CashExamsSql("OR77001", "TQ")).EOF_());
+    QVERIFY(c.Execute(db::SpCall("Velmora..spKidney_GetHemodCashExams", { "OR77001" })).EOF_());
+}
+
+void TestPaidRequestSaving::itemChargedOnTheCashRoadIsNotProcessedAgain()
+{
+    auto& c = m_db->conn();
+    c.Execute("INSERT INTO BILLING..tbCashCommunication (RefNum, TransDate, Amount) "
+              "VALUES ('OR77001', '2026-12-01 09:00:00', 2500)");
+    c.Execute("INSERT INTO BILLING..tbCashCommunicationItem (RefNum, RevenueID, ItemID, Description, Quantity, Price, "
+              "Amount) VALUES ('OR77001', 'TQ', 'TQ01', 'DIALYSIS CHAIR FEE', 2, 500, 1000), "
+              "('OR77001', 'MD', 'D07', 'FEE', NULL, 1500, 1500)");
+    c.Execute(db::SpCall("Velmora..spKidney_SaveHemoCashPatient",
+                         { "000123", "060201B", "TQ01", "1000", "2", "1001", "C", "OPD", "D07", "OR77001", "TQ", "TQ9" }));
+    db::Recordset left = c.Execute(StoredProcs::CashExamsSql("OR77001", "TQ"));
+    QCOMPARE(left.RecordCount(), 1);
+    QCOMPARE(left.Text("Code"), QStringLiteral("D07"));
 }
 
 void TestPaidRequestSaving::refused_data()

@@ -105,6 +105,14 @@ TQ_PROC("BILLING..spGlobal_CashUpdate")
     conn.Execute(QStringLiteral("INSERT INTO BILLING..tbBillCashUpdate (RefNum, RevenueID, ItemID, Flag) "
                                 "VALUES (?,?,?,?)"),
                  { args[0].trimmed(), args[1].trimmed(), args[2].trimmed(), args[3].trimmed() });
+    // A paid item processed under its receipt is charged: the cash charging road
+    // must no longer offer it, or it would be charged twice.
+    if (args[3].trimmed().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
+        conn.Execute(QStringLiteral("UPDATE BILLING..tbCashCommunicationItem SET ChargedRequest = RefNum "
+                                    "WHERE ItemRow = (SELECT ItemRow FROM BILLING..tbCashCommunicationItem "
+                                    "WHERE RefNum = ? AND ItemID = ? AND ifnull(RevenueID, '') = ? "
+                                    "AND ChargedRequest IS NULL ORDER BY ItemRow LIMIT 1)"),
+                     { args[0].trimmed(), args[2].trimmed(), args[1].trimmed() });
     return {};
 }
 
