@@ -9,13 +9,6 @@
 
 namespace {
 
-void expectCount(const QStringList& args, int n, const char* name)
-{
-    if (args.size() != n)
-        throw db::DbError(QStringLiteral("Procedure %1 expects %2 parameters, %3 given.")
-                              .arg(QString::fromLatin1(name)).arg(n).arg(args.size()));
-}
-
 // The lines of a request that can still be cancelled: posted, not cancelled.
 const char* const kOpenLines = "d.TransType = 'D' AND d.CancelDate IS NULL AND ifnull(d.RequestNum, '') <> ''";
 
@@ -26,7 +19,7 @@ const char* const kOpenLines = "d.TransType = 'D' AND d.CancelDate IS NULL AND i
 // its exams joined), newest first.
 TQ_PROC("Velmora..spKidney_CancelList")
 {
-    expectCount(args, 2, "spKidney_CancelList");
+    hisdb::expectValueCount(args, 2, "spKidney_CancelList");
     const QString type = args[0].trimmed();
     if (type != QLatin1String("0") && type != QLatin1String("1"))
         throw db::DbError(QStringLiteral("Procedure spKidney_CancelList: unknown search type '%1'.")
@@ -46,7 +39,7 @@ TQ_PROC("Velmora..spKidney_CancelList")
 // Request number: its lines still to be cancelled, in the order posted.
 TQ_PROC("Velmora..spKidney_LoadRequest")
 {
-    expectCount(args, 1, "spKidney_LoadRequest");
+    hisdb::expectValueCount(args, 1, "spKidney_LoadRequest");
     return conn.Execute(QStringLiteral("SELECT d.PatientType, d.IdNum, d.HospNum, d.RefNum, d.RevenueID, d.ItemID, "
                                        "d.Description AS Exam, d.Amount, d.RoomID FROM Velmora..tbKidneyCharges d "
                                        "WHERE d.RequestNum = ? AND %1 ORDER BY d.ChargeID")
@@ -58,7 +51,7 @@ TQ_PROC("Velmora..spKidney_LoadRequest")
 // left to cancel is refused, so it is never reversed twice.
 TQ_PROC("Velmora..spKidney_CancelRequest")
 {
-    expectCount(args, 1, "spKidney_CancelRequest");
+    hisdb::expectValueCount(args, 1, "spKidney_CancelRequest");
     const QString request = hisdb::requiredValue(args[0], "spKidney_CancelRequest", "request number").trimmed();
     if (conn.Execute(QStringLiteral("SELECT ChargeID FROM Velmora..tbKidneyCharges d WHERE d.RequestNum = ? AND %1")
                          .arg(QString::fromLatin1(kOpenLines)),
@@ -80,7 +73,7 @@ TQ_PROC("Velmora..spKidney_CancelRequest")
 // mark, 28 amount.
 TQ_PROC("Velmora..spHemo_NurseRequest")
 {
-    expectCount(args, 2, "spHemo_NurseRequest");
+    hisdb::expectValueCount(args, 2, "spHemo_NurseRequest");
     const bool printed = args[0].trimmed() == QLatin1String("1");
     return conn.Execute(
         QStringLiteral(
@@ -107,7 +100,7 @@ TQ_PROC("Velmora..spHemo_NurseRequest")
 // or already posted is refused.
 TQ_PROC("Velmora..Hemo_UpdateNurse")
 {
-    expectCount(args, 7, "Hemo_UpdateNurse");
+    hisdb::expectValueCount(args, 7, "Hemo_UpdateNurse");
     const QString adm = hisdb::withoutTrailingBlanks(args[0]).trimmed();
     const QString slip = hisdb::requiredValue(args[1], "Hemo_UpdateNurse", "charge slip number").trimmed();
     const QDateTime posted = db::parseDateTimeText(args[3].trimmed());

@@ -10,13 +10,6 @@
 
 namespace {
 
-void expectCount(const QStringList& args, int n, const char* name)
-{
-    if (args.size() != n)
-        throw db::DbError(QStringLiteral("Procedure %1 expects %2 parameters, %3 given.")
-                              .arg(QString::fromLatin1(name)).arg(n).arg(args.size()));
-}
-
 QString admissionOf(const QStringList& args, int i, const char* name)
 {
     return hisdb::withoutTrailingBlanks(hisdb::requiredValue(db::argAt(args, i), name, "admission number")).trimmed();
@@ -55,7 +48,7 @@ QString hospitalNumberOf(db::Connection& conn, const QString& admission)
 // Admission: the ward's discharge order (noticedate, billupto); no row when none.
 TQ_PROC("Velmora..spKidney_SearchNurseDischargeOrder")
 {
-    expectCount(args, 1, "spKidney_SearchNurseDischargeOrder");
+    hisdb::expectValueCount(args, 1, "spKidney_SearchNurseDischargeOrder");
     return conn.Execute(QStringLiteral("SELECT NoticeDate AS noticedate, BillUpTo AS billupto "
                                        "FROM STATION..tbNurseDischargeOrder WHERE IdNum = ?"),
                         { hisdb::withoutTrailingBlanks(db::argAt(args, 0)).trimmed() });
@@ -64,7 +57,7 @@ TQ_PROC("Velmora..spKidney_SearchNurseDischargeOrder")
 // Admission: the unit's saved discharge notice; no row when none.
 TQ_PROC("Velmora..spKidney_CheckDcrNotice")
 {
-    expectCount(args, 1, "spKidney_CheckDcrNotice");
+    hisdb::expectValueCount(args, 1, "spKidney_CheckDcrNotice");
     return conn.Execute(QStringLiteral("SELECT BillUpTo AS billupto, OrderedDate, OperationDate, MedicalFees, "
                                        "Remarks AS remarks, FinalDiagnosis, Procedures, RecordStatus AS Recordstatus "
                                        "FROM Velmora..tbKidneyDischargeNotice WHERE IdNum = ?"),
@@ -77,7 +70,7 @@ TQ_PROC("Velmora..spKidney_CheckDcrNotice")
 // final or printed by billing is not written again.
 TQ_PROC("Velmora..spKidney_SendDcrNotice")
 {
-    expectCount(args, 12, "spKidney_SendDcrNotice");
+    hisdb::expectValueCount(args, 12, "spKidney_SendDcrNotice");
     const QString adm = admissionOf(args, 0, "spKidney_SendDcrNotice");
     const QString status = args[11].trimmed().toUpper();
     if (status != QLatin1String("S") && status != QLatin1String("F"))
@@ -128,7 +121,7 @@ TQ_PROC("Velmora..spKidney_SendDcrNotice")
 // Admission: the record status of its discharge notice; no row when none.
 TQ_PROC("STATION..Nurse_CheckDischargeNotice")
 {
-    expectCount(args, 1, "Nurse_CheckDischargeNotice");
+    hisdb::expectValueCount(args, 1, "Nurse_CheckDischargeNotice");
     return conn.Execute(QStringLiteral("SELECT RecordStatus AS Recordstatus FROM Velmora..tbKidneyDischargeNotice "
                                        "WHERE IdNum = ?"),
                         { hisdb::withoutTrailingBlanks(db::argAt(args, 0)).trimmed() });
@@ -137,7 +130,7 @@ TQ_PROC("STATION..Nurse_CheckDischargeNotice")
 // Admission: its requests not yet served (record status blank), oldest first.
 TQ_PROC("STATION..List_PendingRequest")
 {
-    expectCount(args, 1, "List_PendingRequest");
+    hisdb::expectValueCount(args, 1, "List_PendingRequest");
     return conn.Execute(QStringLiteral("SELECT RequestDate, RevenueID, ItemID, Description, StationID "
                                        "FROM STATION..tbNurseLogBook WHERE IdNum = ? AND trim(RecordStatus) = '' "
                                        "ORDER BY RequestDate"),
@@ -148,7 +141,7 @@ TQ_PROC("STATION..List_PendingRequest")
 // first within each.
 TQ_PROC("Velmora..spkidney_LoadDischargeNotice")
 {
-    expectCount(args, 0, "spkidney_LoadDischargeNotice");
+    hisdb::expectValueCount(args, 0, "spkidney_LoadDischargeNotice");
     return conn.Execute(QStringLiteral(
         "SELECT ifnull(n.PatientName, trim(m.LastName || ', ' || ifnull(m.FirstName, '') || ' ' "
         "  || ifnull(m.MiddleName, ''))) AS PatientName, "
@@ -164,7 +157,7 @@ TQ_PROC("Velmora..spkidney_LoadDischargeNotice")
 // Admission: the notice with its patient, admission and clearance data.
 TQ_PROC("Velmora..spkidney_LoadDischargeNoticePatient")
 {
-    expectCount(args, 1, "spkidney_LoadDischargeNoticePatient");
+    hisdb::expectValueCount(args, 1, "spkidney_LoadDischargeNoticePatient");
     return conn.Execute(
         QStringLiteral(
             "SELECT m.LastName, m.FirstName, m.MiddleName, n.HospNum, n.IdNum, ifnull(p.AdmDate, o.AdmDate) AS AdmDate, "
@@ -185,7 +178,7 @@ TQ_PROC("Velmora..spkidney_LoadDischargeNoticePatient")
 // does not exist or is already cleared is refused.
 TQ_PROC("Velmora..spKidney_ClearPatientForDischarge")
 {
-    expectCount(args, 3, "spKidney_ClearPatientForDischarge");
+    hisdb::expectValueCount(args, 3, "spKidney_ClearPatientForDischarge");
     const QString adm = admissionOf(args, 0, "spKidney_ClearPatientForDischarge");
     const QString employee =
         hisdb::requiredValue(args[1], "spKidney_ClearPatientForDischarge", "employee code").trimmed();
@@ -206,7 +199,7 @@ TQ_PROC("Velmora..spKidney_ClearPatientForDischarge")
 // (field "admission date"); no row when he has none.
 TQ_PROC("Velmora..spkidney_GetOPD_Patient")
 {
-    expectCount(args, 1, "spkidney_GetOPD_Patient");
+    hisdb::expectValueCount(args, 1, "spkidney_GetOPD_Patient");
     return conn.Execute(QStringLiteral("SELECT m.LastName, m.FirstName, m.MiddleName, o.AdmDate AS \"admission date\" "
                                        "FROM PATIENT_DATA..tbOutPatient o JOIN PATIENT_DATA..tbMaster m "
                                        "ON m.HospNum = o.HospNum WHERE o.HospNum = ? ORDER BY o.AdmDate DESC LIMIT 1"),

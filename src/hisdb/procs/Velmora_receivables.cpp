@@ -11,13 +11,6 @@
 
 namespace {
 
-void expectCount(const QStringList& args, int n, const char* name)
-{
-    if (args.size() != n)
-        throw db::DbError(QStringLiteral("Procedure %1 expects %2 parameters, %3 given.")
-                              .arg(QString::fromLatin1(name)).arg(n).arg(args.size()));
-}
-
 void require(const QStringList& args, std::initializer_list<std::pair<int, const char*>> required, const char* name)
 {
     for (const auto& [i, what] : required)
@@ -65,7 +58,7 @@ const char* const kNetLines =
 // type, room, employee: one receivable line as a request of the unit.
 TQ_PROC("Velmora..spKidney_SaveRequest")
 {
-    expectCount(args, 10, "spKidney_SaveRequest");
+    hisdb::expectValueCount(args, 10, "spKidney_SaveRequest");
     require(args, { { 0, "admission number" }, { 1, "hospital number" }, { 2, "charge slip number" },
                     { 3, "department code" }, { 4, "item code" } }, "spKidney_SaveRequest");
     conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyReceivableRequest (IdNum, HospNum, RefNum, RevenueID, "
@@ -83,7 +76,7 @@ TQ_PROC("Velmora..spKidney_SaveRequest")
 // doctor's fee comes without a quantity.
 TQ_PROC("STATION..spGlobal_SaveCharges")
 {
-    expectCount(args, 13, "spGlobal_SaveCharges");
+    hisdb::expectValueCount(args, 13, "spGlobal_SaveCharges");
     require(args, { { 1, "admission number" }, { 2, "hospital number" }, { 3, "charge slip number" },
                     { 4, "department code" }, { 5, "item code" } }, "spGlobal_SaveCharges");
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientCharges (PatientType, IdNum, HospNum, RefNum, "
@@ -100,7 +93,7 @@ TQ_PROC("STATION..spGlobal_SaveCharges")
 // Slip, department, item, flag.
 TQ_PROC("BILLING..spGlobal_CashUpdate")
 {
-    expectCount(args, 4, "spGlobal_CashUpdate");
+    hisdb::expectValueCount(args, 4, "spGlobal_CashUpdate");
     require(args, { { 0, "reference number" }, { 2, "item code" } }, "spGlobal_CashUpdate");
     conn.Execute(QStringLiteral("INSERT INTO BILLING..tbBillCashUpdate (RefNum, RevenueID, ItemID, Flag) "
                                 "VALUES (?,?,?,?)"),
@@ -119,7 +112,7 @@ TQ_PROC("BILLING..spGlobal_CashUpdate")
 // Admission, late-charge flag: marks the receivable account as charged now.
 TQ_PROC("Billing..sp_Pars_UpdateReceivableOtherInfo")
 {
-    expectCount(args, 2, "sp_Pars_UpdateReceivableOtherInfo");
+    hisdb::expectValueCount(args, 2, "sp_Pars_UpdateReceivableOtherInfo");
     require(args, { { 0, "admission number" } }, "sp_Pars_UpdateReceivableOtherInfo");
     conn.Execute(QStringLiteral("INSERT OR REPLACE INTO BILLING..tbReceivableOtherInfo (IdNum, LateCharge, UpdatedOn) "
                                 "VALUES (?,?,?)"),
@@ -131,7 +124,7 @@ TQ_PROC("Billing..sp_Pars_UpdateReceivableOtherInfo")
 // of the slip being printed.
 TQ_PROC("STATION..sp_Kidney_SaveChargePrint")
 {
-    expectCount(args, 6, "sp_Kidney_SaveChargePrint");
+    hisdb::expectValueCount(args, 6, "sp_Kidney_SaveChargePrint");
     require(args, { { 0, "charge slip number" } }, "sp_Kidney_SaveChargePrint");
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbORChargePrint (RefNum, ItemKey, Amount, Quantity, RevenueID, "
                                 "Description) VALUES (?,?,?,?,?,?)"),
@@ -144,7 +137,7 @@ TQ_PROC("STATION..sp_Kidney_SaveChargePrint")
 // amount, stock location).
 TQ_PROC("spHemo_ShowRecievable")
 {
-    expectCount(args, 1, "spHemo_ShowRecievable");
+    hisdb::expectValueCount(args, 1, "spHemo_ShowRecievable");
     const QString adm = hisdb::withoutTrailingBlanks(args[0]).trimmed();
     return conn.Execute(QString::fromLatin1(kNetLines), { adm, adm });
 }
@@ -153,7 +146,7 @@ TQ_PROC("spHemo_ShowRecievable")
 // when the line was never posted.
 TQ_PROC("Velmora..spHemo_VerifyCharges")
 {
-    expectCount(args, 3, "spHemo_VerifyCharges");
+    hisdb::expectValueCount(args, 3, "spHemo_VerifyCharges");
     const QString adm = hisdb::withoutTrailingBlanks(args[0]).trimmed();
     return conn.Execute(
         QStringLiteral("SELECT SUM(Amount) AS Amount FROM ("
@@ -168,7 +161,7 @@ TQ_PROC("Velmora..spHemo_VerifyCharges")
 // employee, patient type, "C", "", slip, "": cancels a posted charge.
 TQ_PROC("Velmora..spHemo_UpdateCharging")
 {
-    expectCount(args, 13, "spHemo_UpdateCharging");
+    hisdb::expectValueCount(args, 13, "spHemo_UpdateCharging");
     require(args, { { 1, "admission number" }, { 2, "item code" }, { 11, "charge slip number" } },
             "spHemo_UpdateCharging");
     const QString adm = hisdb::withoutTrailingBlanks(args[1]).trimmed();
@@ -192,7 +185,7 @@ TQ_PROC("Velmora..spHemo_UpdateCharging")
 // Admission, hospital number, diet code, date, remarks, ordered by, extra meal.
 TQ_PROC("STATION..Nurse_AppendDiet")
 {
-    expectCount(args, 7, "Nurse_AppendDiet");
+    hisdb::expectValueCount(args, 7, "Nurse_AppendDiet");
     require(args, { { 0, "admission number" }, { 1, "hospital number" }, { 2, "diet code" } }, "Nurse_AppendDiet");
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate, Remarks, "
                                 "OrderedBy, ExtraMeal) VALUES (?,?,?,?,?,?,?)"),
@@ -207,7 +200,7 @@ TQ_PROC("STATION..Nurse_AppendDiet")
 // discharge date).
 TQ_PROC("STATION..spKidney_SearchPatient")
 {
-    expectCount(args, 2, "spKidney_SearchPatient");
+    hisdb::expectValueCount(args, 2, "spKidney_SearchPatient");
     const bool in = args[0].trimmed().toUpper() == QLatin1String("I");
     const QString table = in ? QStringLiteral("PATIENT_DATA..tbPatient") : QStringLiteral("PATIENT_DATA..tbOutPatient");
     const QString like = hisdb::likePrefix(args[1].trimmed());
@@ -226,7 +219,7 @@ namespace {
 
 db::Recordset patientHeader(db::Connection& conn, const QStringList& args, bool in, const char* name)
 {
-    expectCount(args, 3, name);
+    hisdb::expectValueCount(args, 3, name);
     const QString adm = hisdb::withoutTrailingBlanks(args[2]).trimmed();
     if (in)
         return conn.Execute(
