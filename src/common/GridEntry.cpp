@@ -2,6 +2,7 @@
 #include "platform/components/KeyPress.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include <QLabel>
@@ -100,7 +101,12 @@ bool GridEntry::inExemptTable(int col) const
     return false;
 }
 
-bool GridEntry::ExcemptCol(int col) const { return beyondLimit(col) || inExemptTable(col); }
+bool GridEntry::ExcemptCol(int col) const
+{
+    if (OpenRow && OpenRow(m_grid->Row()))
+        return col < 1 || beyondLimit(col);
+    return beyondLimit(col) || inExemptTable(col);
+}
 bool GridEntry::ExcemptCol1(int col) const { return beyondLimit(col) || inExemptTable(col + 2); }
 
 // ---- rows ----
@@ -109,6 +115,12 @@ bool GridEntry::CompleteRow(int row) const
 {
     if (row < 1 || row >= m_grid->Rows())
         return false;
+    if (!RequiredCols.isEmpty()) {
+        for (int c : RequiredCols)
+            if (m_grid->TextMatrix(row, c).isEmpty())
+                return false;
+        return true;
+    }
     return !m_grid->TextMatrix(row, AmountCol).isEmpty() && !m_grid->TextMatrix(row, DepartmentCol).isEmpty();
 }
 
@@ -174,6 +186,31 @@ void GridEntry::DeleteRow(int row)
     PutTextBox(DepartmentCol, last);
 }
 
+void GridEntry::ConfirmDeleteRow()
+{
+    const int row = m_grid->Row();
+    if (!QualifiedRow(row)) {
+        ui::MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."),
+                   ui::vbInformation + ui::vbOKOnly, QStringLiteral("MESSAGE"));
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Are you sure to delete the request?"), ui::vbQuestion + ui::vbYesNo,
+                   QStringLiteral("MESSAGE"))
+        == ui::vbYes) {
+        if (m_grid->Rows() < 3) {
+            m_editor->clear();
+            for (int c = 1; c < m_grid->Cols(); ++c)
+                m_grid->setTextMatrix(row, c, QString());
+        } else {
+            m_grid->RemoveItem(row);
+            --RowCounter;
+            m_editor->setText(m_grid->Text());
+        }
+    }
+    for (int r = 1; r < m_grid->Rows(); ++r)
+        m_grid->setTextMatrix(r, 0, QString::number(r));
+}
+
 bool GridEntry::Check_Code(const QString& code) const
 {
     const int current = m_grid->Row();
@@ -215,7 +252,12 @@ void GridEntry::LeaveCell()
     m_leaving = true;
     const int row = m_grid->Row();
     const int col = m_grid->Col();
-    if (!m_editor->text().isEmpty()) {
+    if (!StoreOnLeave) {
+        m_editor->hide();
+        m_editor->clear();
+        if (CompleteRow(row) && col < AddRowBelowCol)
+            AddRow(row);
+    } else if (!m_editor->text().isEmpty()) {
         m_grid->setTextMatrix(row, col, m_editor->text());
         m_editor->hide();
         m_editor->clear();

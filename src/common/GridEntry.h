@@ -87,6 +87,20 @@ public:
     // loaded package).
     std::function<bool(int row)> KeepEditorHidden;
 
+    // ---- supply and medicine request entries ----
+    // When set, a complete row has text in each of these columns (instead of
+    // DepartmentCol and AmountCol).
+    QVector<int> RequiredCols;
+    // Leaving a cell stores the editor's text in it. When false, only Enter's
+    // column handling stores text: leaving a cell drops what was typed.
+    bool StoreOnLeave = true;
+    // Rows on which no column but the row number is exempt (free items).
+    std::function<bool(int row)> OpenRow;
+    // The Delete button: a row without entries is refused; otherwise, once the
+    // nurse confirms, the only row is emptied or the current row removed. Every
+    // row is numbered again afterwards (plain numbers).
+    void ConfirmDeleteRow();
+
     // ---- layout ----
     // Clears the grid, sets the format string and `cols` columns with one data row
     // numbered " 1", resets the row counter, and makes row 1 column 1 current with

@@ -377,26 +377,4 @@ void frmRequest::save()
     done(QDialog::Accepted);
 }
 
-void frmRequest::deleteCurrentRow()
-{
-    const int row = mshflexEntry->Row();
-    if (!QualifiedRow(row)) {
-        ui::MsgBox(QStringLiteral("Row cannot be deleted because there are no entries yet."),
-                   ui::vbInformation + ui::vbOKOnly, QStringLiteral("MESSAGE"));
-        return;
-    }
-    if (ui::MsgBox(QStringLiteral("Are you sure to delete the request?"), ui::vbQuestion + ui::vbYesNo,
-                   QStringLiteral("MESSAGE"))
-        == ui::vbYes) {
-        if (mshflexEntry->Rows() < 3) {
-            txtEntry->clear();
-            clearRow(row);
-        } else {
-            mshflexEntry->RemoveItem(row);
-            --m_entry->RowCounter;
-            txtEntry->setText(mshflexEntry->Text());
-        }
-    }
-    for (int r = 1; r < mshflexEntry->Rows(); ++r)
-        mshflexEntry->setTextMatrix(r, 0, QString::number(r));
-}
+void frmRequest::deleteCurrentRow() { m_entry->ConfirmDeleteRow(); }

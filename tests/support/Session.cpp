@@ -3,6 +3,7 @@
 #include "platform/components/CodeSearch.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/components/DrugMaster.h"
+#include "platform/components/ListGeneric.h"
 #include "platform/components/KeyPressComponent.h"
 #include "platform/components/ListDrugs.h"
 #include "platform/components/LoginDialog.h"
@@ -156,6 +157,12 @@ Session::Session(db::Connection& conn, const QString& dataDir, const QString& em
     Global::DrugMaster->attach(&conn);
     Global::DrugList = std::make_unique<components::ListDrugs>();
     Global::DrugList->attach(&conn);
+    // The pharmacy entry's pick list, by the site's generic-name setting.
+    if (Global::ByGeneric)
+        Global::DrugPicker = std::make_unique<components::ListGeneric>();
+    else
+        Global::DrugPicker = std::make_unique<components::ListDrugs>();
+    Global::DrugPicker->attach(&conn);
     Global::KeyPressHelper = std::make_unique<components::KeyPressComponent>();
 }
 

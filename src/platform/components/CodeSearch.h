@@ -45,6 +45,12 @@ struct CodeSearchCivilStatus {
     QString ResultCode;
     QString CivilStatus;           // its description
 };
+// The dosage found by the last look-up of kind 16.
+struct CodeSearchDosage {
+    QString ResultCode;
+    QString Dosage;                // its description
+    QString Frequency;             // doses a day, as the master writes it
+};
 
 // The search of doctors, exams, dosages, addresses and other revenue items.
 class CodeSearch : public Component {
@@ -72,11 +78,12 @@ public:
     static constexpr int ListingXRayExams = 29;       // the X-ray section's active exams
     static constexpr int ListingAddress = 0;          // towns by zip code
     static constexpr int ListingCivilStatus = 13;     // civil statuses
+    static constexpr int ListingDosage = 16;          // the active dosages (BUILD_FILE..tbCoDosage)
     // Finds `text` as the exact code of an active entry of the listing (blanks
     // around it ignored); otherwise opens the listing's pick list, starting with
     // the entries whose code or name begins with the text. True when an entry was
     // found or picked; its record then holds it (DoctorRecord, OtherRevenueRecord,
-    // LABExamRecord, XRayExamRecord).
+    // LABExamRecord, XRayExamRecord, DosageRecord).
     // An unknown kind answers false. Throws db::DbError when not connected.
     bool SearchListing(const QString& text, int kind);
     // The exact look-up alone, never a pick list, inactive entries included (a
@@ -92,6 +99,7 @@ public:
     CodeSearchXRayExam XRayExamRecord;
     CodeSearchAddress AddressRecord;
     CodeSearchCivilStatus CivilStatusRecord;
+    CodeSearchDosage DosageRecord;
 
     // The active entries of a listing whose code or name begins with `text`
     // (what the pick list shows); the first field is the code.

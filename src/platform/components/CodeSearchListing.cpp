@@ -42,6 +42,12 @@ db::Recordset CodeSearch::listing(int kind, const QString& text) const
                            "WHERE CivilStatusID LIKE ? ESCAPE '\\' OR Description LIKE ? ESCAPE '\\' "
                            "ORDER BY CivilStatusID"),
             { like, like });
+    if (kind == ListingDosage)
+        return conn().Execute(
+            QStringLiteral("SELECT DosageID AS Code, Dosage, isnull(Frequency, '') AS Frequency "
+                           "FROM BUILD_FILE..tbCoDosage WHERE Status = 'A' "
+                           "AND (DosageID LIKE ? ESCAPE '\\' OR Dosage LIKE ? ESCAPE '\\') ORDER BY Dosage, DosageID"),
+            { like, like });
     return db::Recordset();
 }
 
@@ -111,6 +117,17 @@ bool CodeSearch::read(int kind, const QString& code, bool activeOnly)
         CivilStatusRecord = { rs.Text("CivilStatusID"), rs.Text("Description").trimmed() };
         return true;
     }
+    if (kind == ListingDosage) {
+        db::Recordset rs = conn().Execute(
+            QStringLiteral("SELECT DosageID, Dosage, isnull(Frequency, '') AS Frequency FROM BUILD_FILE..tbCoDosage "
+                           "WHERE DosageID = ?")
+                + active,
+            { key });
+        if (rs.EOF_())
+            return false;
+        DosageRecord = { rs.Text("DosageID"), rs.Text("Dosage").trimmed(), rs.Text("Frequency").trimmed() };
+        return true;
+    }
     return false;
 }
 
@@ -122,7 +139,7 @@ bool CodeSearch::FindListing(const QString& code, int kind)
 bool CodeSearch::SearchListing(const QString& text, int kind)
 {
     if (kind != ListingDoctor && kind != ListingSectionItems && kind != ListingLabExams && kind != ListingXRayExams
-        && kind != ListingAddress && kind != ListingCivilStatus)
+        && kind != ListingAddress && kind != ListingCivilStatus && kind != ListingDosage)
         return false;
     if (read(kind, text, true))
         return true;
@@ -131,6 +148,7 @@ bool CodeSearch::SearchListing(const QString& text, int kind)
         : kind == ListingXRayExams                     ? QStringLiteral("Xray Exams")
         : kind == ListingAddress                       ? QStringLiteral("Towns")
         : kind == ListingCivilStatus                   ? QStringLiteral("Civil Status")
+        : kind == ListingDosage                        ? QStringLiteral("Dosages")
                                                        : QStringLiteral("Services");
     auto dlg = std::make_unique<PickListDialog>(
         caption, [this, kind](const QString& t) { return listing(kind, t); }, text);

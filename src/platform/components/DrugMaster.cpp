@@ -50,6 +50,25 @@ bool DrugRecord::search(const QString& code, const QString* locationId)
     return true;
 }
 
+bool DrugGeneric::Search(const QString& code)
+{
+    const QString key = code.trimmed();
+    if (key.isEmpty())
+        return false;
+    db::Recordset rs = m_owner->conn().Execute(
+        QStringLiteral("SELECT g.GenericID, g.GenericName, isnull(c.ClassificationName, '') AS ClassificationName "
+                       "FROM INVENTORY..tbInvGeneric g "
+                       "LEFT JOIN INVENTORY..tbInvClassification c ON c.ClassificationID = g.ClassificationID "
+                       "WHERE g.GenericID = ? AND g.Status = 0"),
+        { key });
+    if (rs.EOF_())
+        return false;
+    GenericID = rs.Text("GenericID");
+    GenericName = rs.Text("GenericName").trimmed();
+    ClassificationName = rs.Text("ClassificationName").trimmed();
+    return true;
+}
+
 qint64 DrugMaster::AppendStockCard(const StockMovement& m) const
 {
     const QDateTime when = m.TransDate.isValid() ? m.TransDate : QDateTime::currentDateTime();

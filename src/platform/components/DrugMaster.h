@@ -36,10 +36,27 @@ struct StockMovement {
     QString PackageID;             // set afterwards by the package posting
 };
 
+// The generic-name entry last looked up (INVENTORY..tbInvGeneric); found values
+// stay until the next search finds one.
+class DrugGeneric {
+public:
+    explicit DrugGeneric(const class DrugMaster* owner) : m_owner(owner) {}
+    // True when `code` (blanks around it ignored) is an active generic entry;
+    // the members then describe it.
+    bool Search(const QString& code);
+
+    QString GenericID;
+    QString GenericName;
+    QString ClassificationName;   // "" when the entry has no classification
+
+private:
+    const class DrugMaster* m_owner;
+};
+
 // The item last looked up; found values stay until the next search finds one.
 class DrugRecord {
 public:
-    explicit DrugRecord(const class DrugMaster* owner) : m_owner(owner) {}
+    explicit DrugRecord(const class DrugMaster* owner) : Generic(owner), m_owner(owner) {}
     // True when an item with that code is stocked at that location (blanks
     // around either are ignored); the record then describes it.
     bool SearchDrug(const QString& code, const QString& locationId);
@@ -53,6 +70,8 @@ public:
     QString LocationID;
     bool Status = false;           // true: the item is inactive
     DrugPrices Invent;
+    // The generic-name master, searched apart from the stock items.
+    DrugGeneric Generic;
 
 private:
     bool search(const QString& code, const QString* locationId);

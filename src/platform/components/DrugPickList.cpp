@@ -23,6 +23,13 @@ db::Connection& DrugPickList::conn() const
 db::Recordset DrugPickList::itemsAt(const QString& locationId, const QString& text) const
 {
     const QString like = db::likePrefix(text.trimmed());
+    if (locationId.trimmed().isEmpty())
+        return conn().Execute(
+            QStringLiteral("SELECT m.ItemID, m.ItemName FROM INVENTORY..tbInvMaster m WHERE m.Status = 0 "
+                           "AND EXISTS (SELECT 1 FROM INVENTORY..tbInvItemLocation l WHERE l.ItemID = m.ItemID) "
+                           "AND (m.ItemID LIKE ? ESCAPE '\\' OR m.ItemName LIKE ? ESCAPE '\\') "
+                           "ORDER BY m.ItemName, m.ItemID"),
+            { like, like });
     return conn().Execute(
         QStringLiteral("SELECT m.ItemID, m.ItemName, l.SellingPriceIn, l.SellingPriceOut "
                        "FROM INVENTORY..tbInvItemLocation l JOIN INVENTORY..tbInvMaster m ON m.ItemID = l.ItemID "
@@ -39,8 +46,8 @@ QString DrugPickList::ShowList(const QString& text, bool, const QString& locatio
     const QString first = isNumber ? QString() : text;
     const QString location = locationId;
     auto dlg = std::make_unique<PickListDialog>(
-        m_title.isEmpty() ? QStringLiteral("Items") : m_title,
-        [this, location](const QString& t) { return itemsAt(location, t); }, first);
+        m_title.isEmpty() ? defaultTitle() : m_title,
+        [this, location](const QString& t) { return pickRows(location, t); }, first);
     ui::ShowModal(dlg.get());
     return dlg->Valid() ? dlg->ResultCode() : QString();
 }

@@ -26,15 +26,24 @@ public:
     QString ListTitle() const { return m_title; }
     void ListTitle(const QString& title) { m_title = title; }
 
-    // Shows the items stocked at `locationId` as a modal pick list, starting
-    // with those whose name or code begins with `text` (a number or blanks
-    // list everything). Answers the picked item's code, "" when none was picked.
-    // `generic` is not used by the plain list.
+    // Shows the items stocked at `locationId` (any location when it is empty)
+    // as a modal pick list, starting with those whose name or code begins with
+    // `text` (a number or blanks list everything). Answers the picked item's
+    // code, "" when none was picked. `generic` is not used by the plain list.
     QString ShowList(const QString& text, bool generic, const QString& locationId);
 
     // The items of a location whose code or name begins with `text` (all for an
-    // empty text): ItemID, ItemName, SellingPriceIn, SellingPriceOut.
+    // empty text): ItemID, ItemName, SellingPriceIn, SellingPriceOut. With no
+    // location, the active items stocked anywhere: ItemID, ItemName.
     db::Recordset itemsAt(const QString& locationId, const QString& text) const;
+
+protected:
+    // The rows the pick list offers for a text; the first field is the code answered.
+    virtual db::Recordset pickRows(const QString& locationId, const QString& text) const
+    {
+        return itemsAt(locationId, text);
+    }
+    virtual QString defaultTitle() const { return QStringLiteral("Items"); }
 
 private:
     SessionConnection* m_session = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/components/ListDrugs.h"
+#include "platform/components/ListGeneric.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FlexGrid.h"
@@ -29,6 +30,11 @@ private Q_SLOTS:
     void doctorPickedFromTheList();
     void sectionItemWithItsRates();
     void sectionItemOfAnotherDepartmentIsNotFound();
+    void genericSearch_data();
+    void genericSearch();
+    void genericListOffersGenericNames();
+    void plainListWithoutLocationOffersEveryStockedItem();
+    void dosageWithItsFrequency();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -50,6 +56,12 @@ void TestDrugMaster::init()
     c.Execute("INSERT INTO BUILD_FILE..tbCoOtherRevenue (RevenueID, ItemID, Description, RateA, RateB, RateC, RateD, "
               "RateE) VALUES ('HM','HD01','HEMODIALYSIS 4 HOURS',3500,3700,3900,4200,4500), "
               "('TQ','HD01','CHAIR FEE',500,550,600,650,700)");
+    c.Execute("INSERT INTO INVENTORY..tbInvClassification (ClassificationID, ClassificationName) VALUES "
+              "('AN','ANALGESIC')");
+    c.Execute("INSERT INTO INVENTORY..tbInvGeneric (GenericID, GenericName, ClassificationID, Status) VALUES "
+              "('500101','PARACETAMOL','AN',0), ('500102','AMLODIPINE',NULL,0), ('500109','PHENACETIN','AN',1)");
+    c.Execute("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency, Status) VALUES "
+              "('TID','THREE TIMES A DAY','3','A'), ('Q4','EVERY 4 HOURS','6','I')");
     m_drug = std::make_unique<components::DrugMaster>();
     m_drug->attach(&c);
     m_list = std::make_unique<components::ListDrugs>();
@@ -239,6 +251,91 @@ void TestDrugMaster::sectionItemOfAnotherDepartmentIsNotFound()
     QVERIFY(!m_search->SearchListing(QStringLiteral("HD01"), components::CodeSearch::ListingSectionItems));
     QCOMPARE(modal.shown(), 1);
     QVERIFY(listEmpty);
+}
+
+void TestDrugMaster::genericSearch_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("classification");
+    QTest::newRow("with its classification") << " 500101 " << true << "PARACETAMOL" << "ANALGESIC";
+    QTest::newRow("without classification") << "500102" << true << "AMLODIPINE" << "";
+    QTest::newRow("inactive") << "500109" << false << "" << "";
+    QTest::newRow("a stock code is no generic") << "MD210" << false << "" << "";
+    QTest::newRow("blank") << "  " << false << "" << "";
+}
+
+void TestDrugMaster::genericSearch()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, found);
+    QFETCH(QString, name);
+    QFETCH(QString, classification);
+    QCOMPARE(m_drug->Drug.Generic.Search(code), found);
+    if (found) {
+        QCOMPARE(m_drug->Drug.Generic.GenericID, code.trimmed());
+        QCOMPARE(m_drug->Drug.Generic.GenericName, name);
+        QCOMPARE(m_drug->Drug.Generic.ClassificationName, classification);
+    }
+}
+
+void TestDrugMaster::genericListOffersGenericNames()
+{
+    components::ListGeneric generic;
+    generic.attach(&m_db->conn());
+    ModalScript modal;
+    QStringList listed;
+    QString caption;
+    modal.then([&](QDialog* d) {
+        auto* dlg = static_cast<components::PickListDialog*>(d);
+        caption = dlg->windowTitle();
+        for (int r = 1; r < dlg->grdList->Rows(); ++r)
+            listed << dlg->grdList->TextMatrix(r, 1) + " " + dlg->grdList->TextMatrix(r, 2);
+        dlg->grdList->setRow(2);
+        dlg->cmdSelect->click();
+        return int(QDialog::Accepted);
+    });
+    // No location: generic names are not stocked anywhere.
+    QCOMPARE(generic.ShowList(QStringLiteral("0"), false, QString()), QStringLiteral("500101"));
+    QCOMPARE(caption, QStringLiteral("Generic Names"));
+    QCOMPARE(listed, (QStringList{ "500102 AMLODIPINE", "500101 PARACETAMOL" }));
+}
+
+void TestDrugMaster::plainListWithoutLocationOffersEveryStockedItem()
+{
+    ModalScript modal;
+    QStringList listed;
+    modal.then([&](QDialog* d) {
+        auto* dlg = static_cast<components::PickListDialog*>(d);
+        for (int r = 1; r < dlg->grdList->Rows(); ++r)
+            listed << dlg->grdList->TextMatrix(r, 1);
+        dlg->cmdCancel->click();
+        return int(QDialog::Rejected);
+    });
+    QCOMPARE(m_list->ShowList(QString(), false, QString()), QString());
+    // each item once, though stocked at two locations; inactive ones left out
+    QCOMPARE(listed, (QStringList{ "SP110", "MD210" }));
+}
+
+void TestDrugMaster::dosageWithItsFrequency()
+{
+    QVERIFY(m_search->SearchListing(QStringLiteral("tid"), components::CodeSearch::ListingDosage));
+    QCOMPARE(m_search->DosageRecord.ResultCode, QStringLiteral("TID"));
+    QCOMPARE(m_search->DosageRecord.Dosage, QStringLiteral("THREE TIMES A DAY"));
+    QCOMPARE(m_search->DosageRecord.Frequency, QStringLiteral("3"));
+    // An inactive dosage is not taken by its code: the list opens, without it.
+    ModalScript modal;
+    int offered = -1;
+    modal.then([&](QDialog* d) {
+        auto* dlg = static_cast<components::PickListDialog*>(d);
+        offered = dlg->grdList->Rows() - 1;
+        dlg->cmdCancel->click();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(!m_search->SearchListing(QStringLiteral("Q4"), components::CodeSearch::ListingDosage));
+    QCOMPARE(offered, 0);
+    QVERIFY(m_search->FindListing(QStringLiteral("Q4"), components::CodeSearch::ListingDosage));
 }
 
 QTEST_MAIN(TestDrugMaster)

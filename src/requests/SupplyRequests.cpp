@@ -1,0 +1,118 @@
+#include "SupplyRequests.h"
+#include "common/Formats.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
+#include <QRegularExpression>
+
+namespace SupplyRequests {
+
+std::optional<double> ParseQuantity(const QString& text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    const QString t = text.trimmed();
+    if (!decimal.match(t).hasMatch())
+        return std::nullopt;
+    const double v = t.toDouble();
+    if (!(v > 0))
+        return std::nullopt;
+    return v;
+}
+
+QString QuantityText(double quantity) { return Formats::GeneralNumber(quantity); }
+
+QString AmountText(double unitPrice, const QString& quantityCell)
+{
+    const std::optional<double> q = ParseQuantity(quantityCell);
+    return Formats::GeneralNumber(q ? unitPrice * *q : unitPrice);
+}
+
+bool Complete(const Row& r, Kind kind)
+{
+    if (r.code.isEmpty() || r.quantity.isEmpty() || r.amount.isEmpty())
+        return false;
+    return kind == Kind::CentralSupply || !r.dosage.isEmpty();
+}
+
+bool HasEntries(const Row& r)
+{
+    for (const QString* s : { &r.code, &r.description, &r.dosage, &r.quantity, &r.amount, &r.remarks })
+        if (!s->trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+QList<int> IncompleteRows(const QList<Row>& rows, Kind kind)
+{
+    QList<int> numbers;
+    for (int i = 0; i < rows.size(); ++i)
+        if (HasEntries(rows[i]) && !Complete(rows[i], kind))
+            numbers << i + 1;
+    return numbers;
+}
+
+QString IncompleteMessage(const QList<Row>& rows, const QList<int>& numbers, Kind kind)
+{
+    QStringList lines;
+    for (int n : numbers) {
+        const Row& r = rows.value(n - 1);
+        QStringList missing;
+        if (r.code.isEmpty())
+            missing << QStringLiteral("code");
+        if (kind == Kind::Pharmacy && r.dosage.isEmpty())
+            missing << QStringLiteral("dosage");
+        if (r.quantity.isEmpty())
+            missing << QStringLiteral("quantity");
+        if (r.amount.isEmpty())
+            missing << QStringLiteral("amount");
+        const QString name = !r.description.trimmed().isEmpty() ? r.description.trimmed() : r.code.trimmed();
+        lines << QStringLiteral("Row %1%2: no %3").arg(n)
+                     .arg(name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name), missing.join(QStringLiteral(", ")));
+    }
+    return QStringLiteral("These rows are not complete:\n") + lines.join(QLatin1Char('\n'))
+        + QStringLiteral("\nComplete or delete them, then save again.");
+}
+
+RequestLine LineFromRow(const Row& r, Kind kind, const RequestSaving::Context& ctx, const QDateTime& when)
+{
+    const bool pharmacy = kind == Kind::Pharmacy;
+    RequestLine l;
+    l.hospitalNumber = ctx.hospitalNumber;
+    l.admissionNumber = ctx.admissionNumber;
+    l.patientKind = ctx.patientKind;
+    l.itemCode = r.code.trimmed();
+    l.amount = r.amount.trimmed();
+    l.quantity = r.quantity.trimmed();
+    l.dosage = pharmacy ? r.dosage.trimmed() : QString();
+    l.sectionCode = QStringLiteral(" ");
+    l.requestDateTime = RequestLine::formatRequestTime(when);
+    l.department = pharmacy ? QStringLiteral("PH") : QStringLiteral("CS");
+    l.doctorCode = ctx.doctorCode;
+    l.encoder = ctx.encoder;
+    l.remarks = r.remarks;
+    l.description = r.description;
+    l.unitCode = ctx.unitCode;
+    l.statFlag = pharmacy ? QStringLiteral("Y") : QStringLiteral("N");
+    l.genericFlag = pharmacy ? r.genericFlag.trimmed() : QStringLiteral("0");
+    return l;
+}
+
+bool Save(db::Connection& conn, const QList<Row>& rows, Kind kind, const RequestSaving::Context& ctx,
+          QString* error)
+{
+    return db::runInTransaction(
+        conn,
+        [&] {
+            for (const Row& r : rows)
+                if (Complete(r, kind))
+                    conn.Execute(LineFromRow(r, kind, ctx, QDateTime::currentDateTime()).call());
+        },
+        error);
+}
+
+QString SaveErrorPrefix(Kind kind)
+{
+    return kind == Kind::Pharmacy ? QStringLiteral("Error While Saving Pharmacy Requests  ")
+                                  : QStringLiteral("Error While Saving Central Supply Requests  ");
+}
+
+} // namespace SupplyRequests
