@@ -128,7 +128,7 @@ void TestSupplyRoad::requestIsSaved_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("stored");   // RevenueID:ItemID:Quantity:Amount:Dosage:Stat:IsGeneric:Remarks
     QTest::addColumn<QString>("item");     // its name in the pending list
-    const QStringList medicine{ "400101", "<Enter>", "TID", "<Enter>", "after meals", "<Enter>" };
+    const QStringList medicine{ "400101", "<Enter>", "TID", "<Enter>", "<Enter>", "after meals", "<Enter>" };
     const QStringList supply{ "300101", "<Enter>", "3", "<Enter>", "for the fistula", "<Enter>" };
     const QString paracetamol = "PARACETAMOL 500 MG TABLET";
     const QString syringe = "SYRINGE, DISPOSABLE 10 ML";
