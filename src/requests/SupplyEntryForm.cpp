@@ -1,9 +1,7 @@
 #include "SupplyEntryForm.h"
 #include "RequestEntry.h"
-#include "common/CurrentPatient.h"
 #include "common/Formats.h"
 #include "common/GridEntry.h"
-#include "platform/components/CurrentUser.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
@@ -285,19 +283,10 @@ void SupplyEntryForm::save()
     }
     QString error;
     bool saved = false;
-    if (!Global::DbConnection) {
-        error = QStringLiteral("The program is not connected to the database.");
-    } else if (!Global::CurrentUser || !Global::CurrentUser->Connected()) {
-        error = QStringLiteral("Nobody is signed in.");
-    } else if (!ui::Forms::isLoaded<frmFinal>()) {
+    if (!ui::Forms::isLoaded<frmFinal>())
         error = QStringLiteral("No patient is open in the workstation.");
-    } else {
-        const frmFinal* f = ui::Forms::get<frmFinal>();
-        const RequestSaving::Context ctx{ f->txtPno->text(), f->txtId->text(), CurrentPatient::KindCode(),
-                                          CurrentPatient::AttendingDoctorCode.toString(),
-                                          Global::CurrentUser->EmployeeCode(), Global::UnitCode };
-        saved = Save(*Global::DbConnection, rows, m_kind, ctx, &error);
-    }
+    else if (const std::optional<RequestSaving::Context> ctx = RequestSaving::ContextOf(*ui::Forms::get<frmFinal>(), &error))
+        saved = Save(*Global::DbConnection, rows, m_kind, *ctx, &error);
     if (!saved) {
         ui::MsgBox(SaveErrorPrefix(m_kind) + error);
         return;

@@ -75,22 +75,15 @@ QString IncompleteMessage(const QList<Row>& rows, const QList<int>& numbers, Kin
 RequestLine LineFromRow(const Row& r, Kind kind, const RequestSaving::Context& ctx, const QDateTime& when)
 {
     const bool pharmacy = kind == Kind::Pharmacy;
-    RequestLine l;
-    l.hospitalNumber = ctx.hospitalNumber;
-    l.admissionNumber = ctx.admissionNumber;
-    l.patientKind = ctx.patientKind;
+    RequestLine l = RequestSaving::lineFor(ctx, when);
     l.itemCode = r.code.trimmed();
     l.amount = r.amount.trimmed();
     l.quantity = r.quantity.trimmed();
     l.dosage = pharmacy ? r.dosage.trimmed() : QString();
     l.sectionCode = QStringLiteral(" ");
-    l.requestDateTime = RequestLine::formatRequestTime(when);
     l.department = pharmacy ? QStringLiteral("PH") : QStringLiteral("CS");
-    l.doctorCode = ctx.doctorCode;
-    l.encoder = ctx.encoder;
     l.remarks = r.remarks;
     l.description = r.description;
-    l.unitCode = ctx.unitCode;
     l.statFlag = pharmacy ? QStringLiteral("Y") : QStringLiteral("N");
     l.genericFlag = pharmacy ? r.genericFlag.trimmed() : QStringLiteral("0");
     return l;

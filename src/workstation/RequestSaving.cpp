@@ -13,24 +13,45 @@
 
 namespace RequestSaving {
 
-RequestLine lineFromOrder(const OrderLine& order, const Context& ctx, const QDateTime& when)
+RequestLine lineFor(const Context& ctx, const QDateTime& when)
 {
     RequestLine l;
     l.hospitalNumber = ctx.hospitalNumber;
     l.admissionNumber = ctx.admissionNumber;
     l.patientKind = ctx.patientKind;
+    l.requestDateTime = RequestLine::formatRequestTime(when);
+    l.doctorCode = ctx.doctorCode;
+    l.encoder = ctx.encoder;
+    l.unitCode = ctx.unitCode;
+    return l;
+}
+
+std::optional<Context> ContextOf(const frmFinal& f, QString* error)
+{
+    if (!Global::DbConnection) {
+        *error = QStringLiteral("The program is not connected to the database.");
+        return std::nullopt;
+    }
+    if (!Global::CurrentUser || !Global::CurrentUser->Connected()) {
+        *error = QStringLiteral("Nobody is signed in.");
+        return std::nullopt;
+    }
+    return Context{ f.txtPno->text(), f.txtId->text(), CurrentPatient::KindCode(),
+                    CurrentPatient::AttendingDoctorCode.toString(), Global::CurrentUser->EmployeeCode(),
+                    Global::UnitCode };
+}
+
+RequestLine lineFromOrder(const OrderLine& order, const Context& ctx, const QDateTime& when)
+{
+    RequestLine l = lineFor(ctx, when);
     l.itemCode = order.code.trimmed();
     l.amount = order.amount.trimmed();
     const QString qty = order.qty.trimmed();
     l.quantity = qty.isEmpty() ? QStringLiteral("1") : qty;
     l.sectionCode = order.section.trimmed();
-    l.requestDateTime = RequestLine::formatRequestTime(when);
     l.department = order.dept.trimmed();
-    l.doctorCode = ctx.doctorCode;
-    l.encoder = ctx.encoder;
     l.remarks = order.remarks.trimmed();
     l.description = order.description.trimmed();
-    l.unitCode = ctx.unitCode;
     l.statFlag = order.stat.trimmed();
     return l;
 }
@@ -84,16 +105,8 @@ bool SaveRequests(frmFinal& f)
         orders << f.OrderLineAt(row);
     QString error;
     bool saved = false;
-    if (!Global::DbConnection) {
-        error = QStringLiteral("The program is not connected to the database.");
-    } else if (!Global::CurrentUser || !Global::CurrentUser->Connected()) {
-        error = QStringLiteral("Nobody is signed in.");
-    } else {
-        const Context ctx{ f.txtPno->text(), f.txtId->text(), CurrentPatient::KindCode(),
-                           CurrentPatient::AttendingDoctorCode.toString(), Global::CurrentUser->EmployeeCode(),
-                           Global::UnitCode };
-        saved = SaveRequests(*Global::DbConnection, orders, ctx, &error);
-    }
+    if (const std::optional<Context> ctx = ContextOf(f, &error))
+        saved = SaveRequests(*Global::DbConnection, orders, *ctx, &error);
     if (!saved)
         ui::MsgBox(SaveErrorPrefix + error);
     return saved;

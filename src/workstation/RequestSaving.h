@@ -23,6 +23,12 @@ struct Context {
     QString unitCode;         // the requesting unit
 };
 
+// A request line with the patient and session values of `ctx`, requested at `when`.
+RequestLine lineFor(const Context& ctx, const QDateTime& when);
+// The context of the window's patient and the signed-in employee; no value, and
+// the reason in `error`, when there is no connection or nobody is signed in.
+std::optional<Context> ContextOf(const frmFinal& f, QString* error);
+
 // The request line of one order line, requested at `when`. Cells are sent
 // without their surrounding blanks; the quantity typed for the exam is kept
 // ("1" when none was given).

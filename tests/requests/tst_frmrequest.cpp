@@ -19,24 +19,6 @@ using namespace testsupport;
 
 namespace {
 
-// A script of the nurse's keys: "<Enter>", "<Home>", "<End>", "<Up>", "<Down>",
-// "<F3>", or text typed.
-void play(QWidget* target, const QStringList& keys)
-{
-    static const QHash<QString, Qt::Key> named = {
-        { "<Enter>", Qt::Key_Return }, { "<Home>", Qt::Key_Home }, { "<End>", Qt::Key_End },
-        { "<Up>", Qt::Key_Up },        { "<Down>", Qt::Key_Down }, { "<F3>", Qt::Key_F3 },
-        { "<Back>", Qt::Key_Backspace },
-    };
-    for (const QString& k : keys) {
-        QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : target;
-        if (named.contains(k))
-            QTest::keyClick(w, named.value(k));
-        else
-            QTest::keyClicks(w, k);
-    }
-}
-
 // Picks row `row` of a pick list (0: Cancel).
 ModalScript::Step pickList(int row)
 {
@@ -193,7 +175,7 @@ void TestFrmRequest::gridKeys()
     frmRequest* w = openEntry("LB");
     QVERIFY(w);
     QCOMPARE(QApplication::focusWidget(), w->txtEntry);
-    play(w->txtEntry, keys);
+    playKeys(w->txtEntry, keys);
     QVERIFY(msgs.allConsumed());
     QCOMPARE(msgs.seen().size(), messages.size());
     QCOMPARE(w->mshflexEntry->Row(), row);
@@ -232,7 +214,7 @@ void TestFrmRequest::examFoundOrNot()
         modal.then(dept == "US" ? ultraSearch(pick == 1, typed.toUpper()) : pickList(pick));
     frmRequest* w = openEntry(dept);
     QVERIFY(w);
-    play(w->txtEntry, { typed, "<Enter>" });
+    playKeys(w->txtEntry, { typed, "<Enter>" });
     QVERIFY(modal.allConsumed());
     QVERIFY(msgs.seen().isEmpty());
     QCOMPARE(rowText(w->mshflexEntry, 1), row1);
@@ -253,25 +235,25 @@ void TestFrmRequest::duplicates()
     frmRequest* w = openEntry("LB");
     QVERIFY(w);
     msgs.expect("Examination is already in the Orders List!");
-    play(w->txtEntry, { "21", "<Enter>" });
+    playKeys(w->txtEntry, { "21", "<Enter>" });
     QVERIFY(msgs.allConsumed());
     QCOMPARE(msgs.seen().last().title, QStringLiteral("Message"));
     QCOMPARE(rowText(w->mshflexEntry, 1), QStringLiteral("||||||"));
     QCOMPARE(w->mshflexEntry->Col(), 1);
 
     // Two rows: the same exam again in row 2 is refused...
-    play(w->txtEntry, { "1", "<Enter>", "<Enter>", "<Enter>" });
+    playKeys(w->txtEntry, { "1", "<Enter>", "<Enter>", "<Enter>" });
     QCOMPARE(w->mshflexEntry->Row(), 2);
     msgs.expect("Can't Request the Same Examination!");
-    play(w->txtEntry, { "1", "<Enter>" });
+    playKeys(w->txtEntry, { "1", "<Enter>" });
     QVERIFY(msgs.allConsumed());
     QCOMPARE(rowText(w->mshflexEntry, 2), QStringLiteral("||||||"));
     // ...but Enter again on row 1's own code is no duplicate.
-    play(w->txtEntry, { "<Up>" });
+    playKeys(w->txtEntry, { "<Up>" });
     QCOMPARE(w->mshflexEntry->Row(), 1);
     QCOMPARE(w->txtEntry->text(), QStringLiteral("1"));
     const int before = msgs.seen().size();
-    play(w->txtEntry, { "<Enter>" });
+    playKeys(w->txtEntry, { "<Enter>" });
     QCOMPARE(msgs.seen().size(), before);
     QCOMPARE(rowText(w->mshflexEntry, 1), QStringLiteral("1|COMPLETE BLOOD COUNT|1||HEM|N|"));
 
@@ -279,7 +261,7 @@ void TestFrmRequest::duplicates()
     m_entry.reset();
     w = openEntry("XR");
     QVERIFY(w);
-    play(w->txtEntry, { "21", "<Enter>" });
+    playKeys(w->txtEntry, { "21", "<Enter>" });
     QCOMPARE(msgs.seen().size(), before);
     QCOMPARE(w->mshflexEntry->TextMatrix(1, frmRequest::ColDescription), QStringLiteral("SKULL APL"));
 }
@@ -289,17 +271,17 @@ void TestFrmRequest::statTakesOnlyYOrN()
     MessageScript msgs;
     frmRequest* w = openEntry("LB");
     QVERIFY(w);
-    play(w->txtEntry, { "21", "<Enter>" });
+    playKeys(w->txtEntry, { "21", "<Enter>" });
     QCOMPARE(w->mshflexEntry->Col(), int(frmRequest::ColStat));
-    play(w->txtEntry, { "<Back>", "x1-" });
+    playKeys(w->txtEntry, { "<Back>", "x1-" });
     QCOMPARE(w->txtEntry->text(), QString());
-    play(w->txtEntry, { "y" });
+    playKeys(w->txtEntry, { "y" });
     QCOMPARE(w->txtEntry->text(), QStringLiteral("Y"));
-    play(w->txtEntry, { "<Enter>" });
+    playKeys(w->txtEntry, { "<Enter>" });
     QCOMPARE(w->mshflexEntry->TextMatrix(1, frmRequest::ColStat), QStringLiteral("Y"));
     // Emptied, the priority of a found exam is routine again.
     QCOMPARE(w->mshflexEntry->Col(), int(frmRequest::ColRemarks));
-    play(w->txtEntry, { "<Home>", "<Back>", "<Enter>" });
+    playKeys(w->txtEntry, { "<Home>", "<Back>", "<Enter>" });
     QCOMPARE(w->mshflexEntry->TextMatrix(1, frmRequest::ColStat), QStringLiteral("N"));
 }
 
@@ -314,7 +296,7 @@ void TestFrmRequest::saveHandsOnlyFoundExamsWithTheEditorsText()
     frmRequest* w = openEntry("LB");
     QVERIFY(w);
     // Row 1 found, stat, with remarks typed and not yet stored by a key;
-    play(w->txtEntry, { "21", "<Enter>", "Y", "<Enter>", "after dialysis" });
+    playKeys(w->txtEntry, { "21", "<Enter>", "Y", "<Enter>", "after dialysis" });
     // row 2 found; row 3 typed and never looked up.
     w->mshflexEntry->setTextMatrix(2, frmRequest::ColCode, "ZZ");
     msgs.expect("No examination was found for ZZ");
@@ -336,7 +318,7 @@ void TestFrmRequest::closeAndDelete()
     msgs.expect("Row cannot be deleted because there are no entries yet.");
     w->cmdOption[2]->click();
     QVERIFY(msgs.allConsumed());
-    play(w->txtEntry, { "21", "<Enter>", "<Enter>", "<Enter>", "1", "<Enter>" });
+    playKeys(w->txtEntry, { "21", "<Enter>", "<Enter>", "<Enter>", "1", "<Enter>" });
     QCOMPARE(w->mshflexEntry->Rows(), 4);
     w->mshflexEntry->setRow(1);
     msgs.expect("Are you sure to delete the request?", ui::vbYes);

@@ -25,25 +25,6 @@ using namespace testsupport;
 
 namespace {
 
-// The nurse's keys: "<Enter>", "<Home>", "<End>", "<Up>", "<Down>", "<F3>",
-// "<Clear>" (empties the editor), or text typed.
-void play(QWidget* target, const QStringList& keys)
-{
-    static const QHash<QString, Qt::Key> named = {
-        { "<Enter>", Qt::Key_Return }, { "<Home>", Qt::Key_Home }, { "<End>", Qt::Key_End },
-        { "<Up>", Qt::Key_Up },        { "<Down>", Qt::Key_Down }, { "<F3>", Qt::Key_F3 },
-    };
-    for (const QString& k : keys) {
-        QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : target;
-        if (k == "<Clear>")
-            static_cast<ui::TextBox*>(target)->clear();
-        else if (named.contains(k))
-            QTest::keyClick(w, named.value(k));
-        else
-            QTest::keyClicks(w, k);
-    }
-}
-
 // Cancels a pick list.
 int cancelPick(QDialog* d)
 {
@@ -70,10 +51,8 @@ class TestFrmSupplyEntry : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
-    void supplyAmounts_data();
-    void supplyAmounts();
-    void medicineAmounts_data();
-    void medicineAmounts();
+    void amounts_data();
+    void amounts();
     void genericFlag_data();
     void genericFlag();
     void freeItem();
@@ -141,89 +120,76 @@ template <class W> W* TestFrmSupplyEntry::open()
     return w;
 }
 
-void TestFrmSupplyEntry::supplyAmounts_data()
+void TestFrmSupplyEntry::amounts_data()
 {
+    QTest::addColumn<bool>("pharmacy");
     QTest::addColumn<QStringList>("keys");
-    QTest::addColumn<QString>("row1");      // code|description|dosage|quantity|amount
+    // code|description|dosage|quantity|amount, and the generic flag of the pharmacy grid
+    QTest::addColumn<QString>("row1");
     QTest::addColumn<QString>("message");
-    QTest::newRow("code: the unit price") << QStringList{ "300101", "<Enter>" } << "300101|SYRINGE 10 ML|||12.5" << "";
-    QTest::newRow("quantity 3") << QStringList{ "300101", "<Enter>", "3", "<Enter>" } << "300101|SYRINGE 10 ML||3|37.5"
-                                << "";
-    QTest::newRow("quantity entered again")
+    QTest::newRow("supply: code: the unit price") << false
+        << QStringList{ "300101", "<Enter>" } << "300101|SYRINGE 10 ML|||12.5" << "";
+    QTest::newRow("supply: quantity 3") << false
+        << QStringList{ "300101", "<Enter>", "3", "<Enter>" } << "300101|SYRINGE 10 ML||3|37.5"
+        << "";
+    QTest::newRow("supply: quantity entered again") << false
         << QStringList{ "300101", "<Enter>", "3", "<Enter>", "<Home>", "<Clear>", "2", "<Enter>" }
         << "300101|SYRINGE 10 ML||2|25" << "";
-    QTest::newRow("a new code keeps the quantity and prices it")
+    QTest::newRow("supply: a new code keeps the quantity and prices it") << false
         << QStringList{ "300101", "<Enter>", "3", "<Enter>", "<Home>", "<Home>", "<Clear>", "300102", "<Enter>" }
         << "300102|IV CANNULA G18||3|135" << "";
-    QTest::newRow("quantity typed before the code")
+    QTest::newRow("supply: quantity typed before the code") << false
         << QStringList{ "<End>", "4", "<Enter>", "<Home>", "<Home>", "300101", "<Enter>" }
         << "300101|SYRINGE 10 ML||4|50" << "";
-    QTest::newRow("decimal quantity, stored normalised")
+    QTest::newRow("supply: decimal quantity, stored normalised") << false
         << QStringList{ "300101", "<Enter>", "02.50", "<Enter>" } << "300101|SYRINGE 10 ML||2.5|31.25" << "";
-    QTest::newRow("zero refused") << QStringList{ "300101", "<Enter>", "0", "<Enter>" } << "300101|SYRINGE 10 ML|||12.5"
-                                  << "Quantity should be greater than zero!";
-    QTest::newRow("fraction refused") << QStringList{ "300101", "<Enter>", "1/2", "<Enter>" }
-                                      << "300101|SYRINGE 10 ML|||12.5" << "Quantity should be greater than zero!";
-    QTest::newRow("a refused quantity leaves the stored one")
+    QTest::newRow("supply: zero refused") << false
+        << QStringList{ "300101", "<Enter>", "0", "<Enter>" } << "300101|SYRINGE 10 ML|||12.5"
+        << "Quantity should be greater than zero!";
+    QTest::newRow("supply: fraction refused") << false
+        << QStringList{ "300101", "<Enter>", "1/2", "<Enter>" }
+        << "300101|SYRINGE 10 ML|||12.5" << "Quantity should be greater than zero!";
+    QTest::newRow("supply: a refused quantity leaves the stored one") << false
         << QStringList{ "300101", "<Enter>", "3", "<Enter>", "<Home>", "<Clear>", "3/", "<Enter>" }
         << "300101|SYRINGE 10 ML||3|37.5" << "Quantity should be greater than zero!";
-    QTest::newRow("unknown code") << QStringList{ "999999", "<Enter>" } << "999999||||" << "Code Not Exists!";
-    QTest::newRow("inactive item") << QStringList{ "300105", "<Enter>" } << "300105||||"
-                                   << "Record is inactive...please reenter...";
-    QTest::newRow("not stocked by central supply") << QStringList{ "400101", "<Enter>" } << "400101||||"
-                                                   << "Code Not Exists!";
-}
-
-void TestFrmSupplyEntry::supplyAmounts()
-{
-    QFETCH(QStringList, keys);
-    QFETCH(QString, row1);
-    QFETCH(QString, message);
-    MessageScript msgs;
-    if (!message.isEmpty())
-        msgs.expect(message);
-    frmCSREntry* w = open<frmCSREntry>();
-    QVERIFY(w);
-    QCOMPARE(QApplication::focusWidget(), w->txtEntry);
-    play(w->txtEntry, keys);
-    QVERIFY(msgs.allConsumed());
-    QCOMPARE(msgs.seen().size(), message.isEmpty() ? 0 : 1);
-    QCOMPARE(rowText(w, 1), row1);
-}
-
-void TestFrmSupplyEntry::medicineAmounts_data()
-{
-    QTest::addColumn<QStringList>("keys");
-    QTest::addColumn<QString>("row1");      // code|description|dosage|quantity|amount|generic flag
-    QTest::addColumn<QString>("message");
-    QTest::newRow("stock item: price, flag 0, then the dosage")
+    QTest::newRow("supply: unknown code") << false
+        << QStringList{ "999999", "<Enter>" } << "999999||||" << "Code Not Exists!";
+    QTest::newRow("supply: inactive item") << false
+        << QStringList{ "300105", "<Enter>" } << "300105||||"
+        << "Record is inactive...please reenter...";
+    QTest::newRow("supply: not stocked by central supply") << false
+        << QStringList{ "400101", "<Enter>" } << "400101||||"
+        << "Code Not Exists!";
+    QTest::newRow("medicine: stock item: price, flag 0, then the dosage") << true
         << QStringList{ "400101", "<Enter>" } << "400101|PARACETAMOL 500 MG|||5.5|0" << "";
-    QTest::newRow("the dosage's frequency is the quantity and prices it")
+    QTest::newRow("medicine: the dosage's frequency is the quantity and prices it") << true
         << QStringList{ "400101", "<Enter>", "TID", "<Enter>" } << "400101|PARACETAMOL 500 MG|TID|3|16.5|0" << "";
-    QTest::newRow("another dosage replaces the quantity and the amount")
+    QTest::newRow("medicine: another dosage replaces the quantity and the amount") << true
         << QStringList{ "400101", "<Enter>", "TID", "<Enter>", "<Home>", "<Clear>", "BID", "<Enter>" }
         << "400101|PARACETAMOL 500 MG|BID|2|11|0" << "";
-    QTest::newRow("a quantity typed after the dosage")
+    QTest::newRow("medicine: a quantity typed after the dosage") << true
         << QStringList{ "400101", "<Enter>", "TID", "<Enter>", "<Clear>", "2.5", "<Enter>" }
         << "400101|PARACETAMOL 500 MG|TID|2.5|13.75|0" << "";
-    QTest::newRow("a frequency that is no quantity leaves it to the nurse")
+    QTest::newRow("medicine: a frequency that is no quantity leaves it to the nurse") << true
         << QStringList{ "400101", "<Enter>", "STAT", "<Enter>" } << "400101|PARACETAMOL 500 MG|STAT||5.5|0" << "";
-    QTest::newRow("a new code on a dosed row")
+    QTest::newRow("medicine: a new code on a dosed row") << true
         << QStringList{ "400101", "<Enter>", "TID", "<Enter>", "<Home>", "<Home>", "<Clear>", "400102", "<Enter>" }
         << "400102|AMLODIPINE 5 MG|TID|3|36|0" << "";
 }
 
-void TestFrmSupplyEntry::medicineAmounts()
+void TestFrmSupplyEntry::amounts()
 {
+    QFETCH(bool, pharmacy);
     QFETCH(QStringList, keys);
     QFETCH(QString, row1);
     QFETCH(QString, message);
     MessageScript msgs;
     if (!message.isEmpty())
         msgs.expect(message);
-    frmPHEntry* w = open<frmPHEntry>();
+    SupplyEntryForm* w = pharmacy ? static_cast<SupplyEntryForm*>(open<frmPHEntry>()) : open<frmCSREntry>();
     QVERIFY(w);
-    play(w->txtEntry, keys);
+    QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+    playKeys(w->txtEntry, keys);
     QVERIFY(msgs.allConsumed());
     QCOMPARE(msgs.seen().size(), message.isEmpty() ? 0 : 1);
     QCOMPARE(rowText(w, 1), row1);
@@ -264,7 +230,7 @@ void TestFrmSupplyEntry::genericFlag()
     msgs.acceptAll();
     frmPHEntry* w = open<frmPHEntry>();
     QVERIFY(w);
-    play(w->txtEntry, keys);
+    playKeys(w->txtEntry, keys);
     QCOMPARE(rowText(w, 1), row1);
     QCOMPARE(msgs.seen().isEmpty(), byGeneric);
 }
@@ -275,15 +241,15 @@ void TestFrmSupplyEntry::freeItem()
     frmPHEntry* w = open<frmPHEntry>();
     QVERIFY(w);
     // A stock item first makes the description exempt on stock rows...
-    play(w->txtEntry, { "400101", "<Enter>", "TID", "<Enter>", "<Enter>", "<Enter>" });
+    playKeys(w->txtEntry, { "400101", "<Enter>", "TID", "<Enter>", "<Enter>", "<Enter>" });
     QCOMPARE(w->mshflexEntry->Row(), 2);
     QCOMPARE(w->mshflexEntry->Col(), int(SupplyEntryForm::ColCode));
     // ...but a free item's description and amount are typed.
-    play(w->txtEntry, { "00", "<Enter>" });
+    playKeys(w->txtEntry, { "00", "<Enter>" });
     QCOMPARE(w->mshflexEntry->Col(), int(SupplyEntryForm::ColDescription));
-    play(w->txtEntry, { "patient's own insulin", "<Enter>", "BID", "<Enter>", "<Enter>" });
+    playKeys(w->txtEntry, { "patient's own insulin", "<Enter>", "BID", "<Enter>", "<Enter>" });
     QCOMPARE(w->mshflexEntry->Col(), int(SupplyEntryForm::ColAmount));
-    play(w->txtEntry, { "999", "<Enter>" });   // not kept: a free item has no price
+    playKeys(w->txtEntry, { "999", "<Enter>" });   // not kept: a free item has no price
     QCOMPARE(rowText(w, 2), QStringLiteral("00|PATIENT'S OWN INSULIN|BID|2|0|"));
     w->cmdMedOption[0]->click();
     QVERIFY(msgs.seen().isEmpty());
@@ -303,9 +269,9 @@ void TestFrmSupplyEntry::incompleteRowsAreRefusedByName()
     modal.then(cancelPick);
     frmCSREntry* w = open<frmCSREntry>();
     QVERIFY(w);
-    play(w->txtEntry, { "300101", "<Enter>", "3", "<Enter>", "<Enter>" });
+    playKeys(w->txtEntry, { "300101", "<Enter>", "3", "<Enter>", "<Enter>" });
     // Row 2: letters typed, the pick list closed without a pick.
-    play(w->txtEntry, { "alc", "<Enter>" });
+    playKeys(w->txtEntry, { "alc", "<Enter>" });
     QVERIFY(modal.allConsumed());
     QCOMPARE(w->mshflexEntry->TextMatrix(2, SupplyEntryForm::ColCode), QStringLiteral("ALC"));
     msgs.expect("Row 2 (ALC): no quantity, amount");
@@ -355,7 +321,7 @@ void TestFrmSupplyEntry::aFailedSaveKeepsEverything()
     MessageScript msgs;
     frmCSREntry* w = open<frmCSREntry>();
     QVERIFY(w);
-    play(w->txtEntry, { "300101", "<Enter>", "3", "<Enter>", "<Enter>", "300102", "<Enter>", "1", "<Enter>" });
+    playKeys(w->txtEntry, { "300101", "<Enter>", "3", "<Enter>", "<Enter>", "300102", "<Enter>", "1", "<Enter>" });
     msgs.expect("Error While Saving Central Supply Requests  the log book is locked");
     w->cmdMedOption[0]->click();
     QVERIFY(msgs.allConsumed());
@@ -376,7 +342,7 @@ void TestFrmSupplyEntry::savedLinesCarryTheWorkstationsPatient()
     MessageScript msgs;
     frmPHEntry* w = open<frmPHEntry>();
     QVERIFY(w);
-    play(w->txtEntry, { "400101", "<Enter>", "TID", "<Enter>" });
+    playKeys(w->txtEntry, { "400101", "<Enter>", "TID", "<Enter>" });
     w->cmdMedOption[0]->click();
     QVERIFY(msgs.seen().isEmpty());
     QCOMPARE(w->result(), int(QDialog::Accepted));

@@ -36,15 +36,8 @@ QString openPatient(DemoCopy& demo, bool inPatient)
     db::Recordset p = demo.conn().Execute(sql);
     if (p.EOF_())
         return QString();
-    CurrentPatient::SelectedAdmissionNumber = p.Text("IdNum");
-    CurrentPatient::SelectedHospitalNumber = p.Text("HospNum");
-    CurrentPatient::SelectedKind = inPatient ? PatientTypes::Kind::InPatient : PatientTypes::Kind::OutPatient;
-    frmFinal* f = ui::Forms::get<frmFinal>();
-    f->Timer1->stop();
-    f->resize(1280, 800);
-    f->show();
-    f->LoadPatient();
-    return f->PatientFound() ? p.Text("IdNum") : QString();
+    const auto kind = inPatient ? PatientTypes::Kind::InPatient : PatientTypes::Kind::OutPatient;
+    return openWorkstation(p.Text("IdNum"), p.Text("HospNum"), kind) ? p.Text("IdNum") : QString();
 }
 
 void trigger(frmFinal* f, const QString& how)
@@ -173,12 +166,7 @@ void TestSupplyRoad::requestIsSaved()
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w) || QApplication::focusWidget() != w->txtEntry)
             return QDialog::Rejected;
-        for (const QString& k : keys) {
-            if (k == "<Enter>")
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            else
-                QTest::keyClicks(QApplication::focusWidget(), k);
-        }
+        playKeys(w->txtEntry, keys);
         typed = w->mshflexEntry->Rows() == 3;
         const QString name = QStringLiteral("%1-%2.png").arg(w->objectName(), inPatient ? "inpatient" : "outpatient");
         if (!saveScreenShot(w, "TARQUEL_REQUESTS_SCREENSHOTS", name))

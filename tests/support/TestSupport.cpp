@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QApplication>
+#include <QLineEdit>
 
 namespace testsupport {
 
@@ -178,6 +180,26 @@ QStringList sharedMnemonics(QWidget* scope, bool tabsYield)
                 shared << k + QStringLiteral(": ") + tabs.values(k).join(QStringLiteral(", "));
     }
     return shared;
+}
+
+void playKeys(QWidget* target, const QStringList& keys)
+{
+    static const QHash<QString, Qt::Key> named = {
+        { "<Enter>", Qt::Key_Return }, { "<Home>", Qt::Key_Home }, { "<End>", Qt::Key_End },
+        { "<Up>", Qt::Key_Up },        { "<Down>", Qt::Key_Down }, { "<F3>", Qt::Key_F3 },
+        { "<Back>", Qt::Key_Backspace },
+    };
+    for (const QString& k : keys) {
+        QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : target;
+        if (k == QLatin1String("<Clear>")) {
+            if (auto* edit = qobject_cast<QLineEdit*>(target))
+                edit->clear();
+        } else if (named.contains(k)) {
+            QTest::keyClick(w, named.value(k));
+        } else {
+            QTest::keyClicks(w, k);
+        }
+    }
 }
 
 } // namespace testsupport

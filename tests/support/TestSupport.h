@@ -41,6 +41,11 @@ bool pdfReaderMissing();
 // page (the button wins there); `tabsYield` leaves those out.
 QStringList sharedMnemonics(QWidget* scope, bool tabsYield = true);
 
+// Plays a nurse's keys on the focused widget (on `target` while nothing has the
+// focus): "<Enter>", "<Home>", "<End>", "<Up>", "<Down>", "<F3>", "<Back>",
+// "<Clear>" (empties `target`, a line edit), or text typed key by key.
+void playKeys(QWidget* target, const QStringList& keys);
+
 // Scripts the message boxes: each expected message is matched (text contains
 // `contains`) and answered in order; every message is recorded. A message that
 // was not expected fails the running test.
