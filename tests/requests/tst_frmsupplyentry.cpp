@@ -56,6 +56,7 @@ private Q_SLOTS:
     void genericFlag_data();
     void genericFlag();
     void freeItem();
+    void exemptCellsTakeNoEditor();
     void incompleteRowsAreRefusedByName();
     void nothingToSaveKeepsTheWindow();
     void aFailedSaveKeepsEverything();
@@ -260,6 +261,20 @@ void TestFrmSupplyEntry::freeItem()
     for (; !rs.EOF_(); rs.MoveNext())
         stored << QStringList{ rs.Text(0), rs.Text(1), rs.Text(2), rs.Text(3) }.join(':');
     QCOMPARE(stored, (QStringList{ "400101:PARACETAMOL 500 MG:16.5:0", "00:PATIENT'S OWN INSULIN:0:" }));
+}
+
+void TestFrmSupplyEntry::exemptCellsTakeNoEditor()
+{
+    MessageScript msgs;
+    frmCSREntry* w = open<frmCSREntry>();
+    QVERIFY(w);
+    playKeys(w->txtEntry, { "300101", "<Enter>" });
+    w->mshflexEntry->setCol(SupplyEntryForm::ColAmount);
+    QVERIFY(!w->txtEntry->isVisible());
+    w->mshflexEntry->setCol(SupplyEntryForm::ColRemarks);
+    QVERIFY(w->txtEntry->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+    QVERIFY(msgs.seen().isEmpty());
 }
 
 void TestFrmSupplyEntry::incompleteRowsAreRefusedByName()
