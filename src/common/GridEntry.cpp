@@ -346,7 +346,16 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
             }
         }
     } else if (key == ui::vbKeyEnd) {
-        moveToNextColumn(m_grid->Col());
+        if (EndBoundCol < 0) {
+            moveToNextColumn(m_grid->Col());
+        } else {
+            for (int c = m_grid->Col() + 1; c <= EndBoundCol; ++c) {
+                if (!ExcemptCol(c)) {
+                    m_grid->setCol(c);
+                    break;
+                }
+            }
+        }
     } else if (key == ui::vbKeyUp || key == ui::vbKeyDown) {
         if (key == ui::vbKeyUp && row > 1)
             m_grid->setRow(row - 1);

@@ -94,6 +94,8 @@ public:
     // Leaving a cell stores the editor's text in it. When false, only Enter's
     // column handling stores text: leaving a cell drops what was typed.
     bool StoreOnLeave = true;
+    // End moves no further right than this column (-1: no bound of its own).
+    int EndBoundCol = -1;
     // Rows on which no column but the row number is exempt (free items).
     std::function<bool(int row)> OpenRow;
     // The Delete button: a row without entries is refused; otherwise, once the

@@ -88,6 +88,7 @@ SupplyEntryForm::SupplyEntryForm(SupplyRequests::Kind kind, const QString& capti
     m_entry->AddRowBelowCol = 7;
     m_entry->RowEndCol = ColRemarks;
     m_entry->LastNavigableCol = ColRemarks;
+    m_entry->EndBoundCol = ColAmount;   // End never jumps from the quantity to the remarks
     // Only Enter stores what was typed: a quantity must pass its step so that
     // the amount always follows it.
     m_entry->StoreOnLeave = false;

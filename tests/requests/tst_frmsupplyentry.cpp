@@ -57,6 +57,8 @@ private Q_SLOTS:
     void genericFlag();
     void freeItem();
     void exemptCellsTakeNoEditor();
+    void homeAndEnd_data();
+    void homeAndEnd();
     void incompleteRowsAreRefusedByName();
     void nothingToSaveKeepsTheWindow();
     void aFailedSaveKeepsEverything();
@@ -274,6 +276,35 @@ void TestFrmSupplyEntry::exemptCellsTakeNoEditor()
     w->mshflexEntry->setCol(SupplyEntryForm::ColRemarks);
     QVERIFY(w->txtEntry->isVisible());
     QCOMPARE(QApplication::focusWidget(), w->txtEntry);
+    QVERIFY(msgs.seen().isEmpty());
+}
+
+void TestFrmSupplyEntry::homeAndEnd_data()
+{
+    QTest::addColumn<bool>("pharmacy");
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<int>("col");
+    QTest::newRow("supply: End from the code goes to the quantity") << false << QStringList{ "<End>" } << 4;
+    QTest::newRow("supply: End stays in the quantity") << false << QStringList{ "<End>", "<End>" } << 4;
+    QTest::newRow("supply: Home from the remarks goes to the quantity")
+        << false << QStringList{ "300101", "<Enter>", "3", "<Enter>", "<Home>" } << 4;
+    QTest::newRow("supply: Home stays in the code") << false << QStringList{ "<Home>" } << 1;
+    QTest::newRow("medicine: End stays in the quantity of a stock row")
+        << true << QStringList{ "400101", "<Enter>", "<End>", "<End>" } << 4;
+    QTest::newRow("medicine: End reaches the amount of a free item")
+        << true << QStringList{ "00", "<Enter>", "<End>", "<End>", "<End>" } << 5;
+}
+
+void TestFrmSupplyEntry::homeAndEnd()
+{
+    QFETCH(bool, pharmacy);
+    QFETCH(QStringList, keys);
+    QFETCH(int, col);
+    MessageScript msgs;
+    SupplyEntryForm* w = pharmacy ? static_cast<SupplyEntryForm*>(open<frmPHEntry>()) : open<frmCSREntry>();
+    QVERIFY(w);
+    playKeys(w->txtEntry, keys);
+    QCOMPARE(w->mshflexEntry->Col(), col);
     QVERIFY(msgs.seen().isEmpty());
 }
 
