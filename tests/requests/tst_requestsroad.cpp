@@ -72,8 +72,15 @@ QString TestRequestsRoad::openPatient(DemoCopy& demo, bool inPatient)
     db::Recordset p = demo.conn().Execute(sql);
     if (p.EOF_())
         return QString();
-    const auto kind = inPatient ? PatientTypes::Kind::InPatient : PatientTypes::Kind::OutPatient;
-    return openWorkstation(p.Text("IdNum"), p.Text("HospNum"), kind) ? p.Text("IdNum") : QString();
+    CurrentPatient::SelectedAdmissionNumber = p.Text("IdNum");
+    CurrentPatient::SelectedHospitalNumber = p.Text("HospNum");
+    CurrentPatient::SelectedKind = inPatient ? PatientTypes::Kind::InPatient : PatientTypes::Kind::OutPatient;
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    f->Timer1->stop();
+    f->resize(1280, 800);
+    f->show();
+    f->LoadPatient();
+    return f->PatientFound() ? p.Text("IdNum") : QString();
 }
 
 void TestRequestsRoad::pickerOrderIsSaved_data()

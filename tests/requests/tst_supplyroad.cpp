@@ -6,6 +6,7 @@
 // saved there as an image.
 #include "Session.h"
 #include "TestSupport.h"
+#include "../workstation/WorkstationOpening.h"
 #include "common/CurrentPatient.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
@@ -37,7 +38,10 @@ QString openPatient(DemoCopy& demo, bool inPatient)
     if (p.EOF_())
         return QString();
     const auto kind = inPatient ? PatientTypes::Kind::InPatient : PatientTypes::Kind::OutPatient;
-    return openWorkstation(p.Text("IdNum"), p.Text("HospNum"), kind) ? p.Text("IdNum") : QString();
+    frmFinal* f = fixture::openWorkstation(p.Text("IdNum"), p.Text("HospNum"), kind);
+    f->resize(1280, 800);
+    f->show();
+    return f->PatientFound() ? p.Text("IdNum") : QString();
 }
 
 void trigger(frmFinal* f, const QString& how)

@@ -16,9 +16,6 @@
 #include "platform/ui/Forms.h"
 #include "shell/Global.h"
 #include "shell/frmMain.h"
-#include "common/CurrentPatient.h"
-#include "workstation/frmFinal.h"
-#include <QTimer>
 #include "treatment/record/HemoMain.h"
 #include <QDir>
 #include <QStandardPaths>
@@ -71,19 +68,6 @@ frmMain* startSignedIn()
     modal.then(logIn(QStringLiteral("1001"), QStringLiteral("nurse123")));
     MessageScript messages;
     return frmMain::Start();
-}
-
-frmFinal* openWorkstation(const QString& admission, const QString& hospitalNumber, PatientTypes::Kind kind)
-{
-    CurrentPatient::SelectedAdmissionNumber = admission;
-    CurrentPatient::SelectedHospitalNumber = hospitalNumber;
-    CurrentPatient::SelectedKind = kind;
-    frmFinal* f = ui::Forms::get<frmFinal>();
-    f->Timer1->stop();
-    f->resize(1280, 800);
-    f->show();
-    f->LoadPatient();
-    return f->PatientFound() ? f : nullptr;
 }
 
 bool saveScreenShot(QWidget* w, const char* folderVariable, const QString& name)

@@ -2,10 +2,8 @@
 // A signed-in session for the tests of windows that need one, and the log-in
 // dialog worked as a modal-script step.
 #include "TestSupport.h"
-#include "common/PatientTypes.h"
 #include <QPixmap>
 
-class frmFinal;
 class frmMain;
 class QWidget;
 
@@ -22,10 +20,6 @@ ModalScript::Step cancelLogIn();
 // with no message box on the way. Answers the main window, null when start-up
 // failed.
 frmMain* startSignedIn();
-
-// Opens the workstation on a patient as the patient list does, the header loaded
-// at once and the window shown at 1280 by 800; null when it found no such patient.
-frmFinal* openWorkstation(const QString& admission, const QString& hospitalNumber, PatientTypes::Kind kind);
 
 // What the screen shows of a window: the whole screen under a real display
 // (xvfb-run), the window's own picture when offscreen.
