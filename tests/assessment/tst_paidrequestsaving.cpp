@@ -6,12 +6,12 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SpCall.h"
+#include "ConcurrentSaves.h"
 #include "ProcOverride.h"
 #include "TestSupport.h"
 #include "shell/StoredProcs.h"
 #include <QSet>
 #include <QTest>
-#include <thread>
 
 using namespace testsupport;
 using PaidRequests::Line;
@@ -255,24 +255,12 @@ void TestPaidRequestSaving::twoConnectionsSavingAtOnceDrawDistinctSlips()
 {
     const int perSide = 15;
     auto other = m_db->openAnother();
-    QStringList numbers[2];
-    QString errors[2];
-    auto run = [&](db::Connection* conn, int side) {
-        for (int i = 0; i < perSide; ++i) {
-            QString number, error;
-            if (PaidRequests::Save(*conn, patient("24000077"), typedLines(), "K", "TQ", &number, nullptr, &error))
-                numbers[side] << number;
-            else
-                errors[side] = error;
-        }
-    };
-    std::thread a(run, &m_db->conn(), 0);
-    std::thread b(run, other.get(), 1);
-    a.join();
-    b.join();
-    QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable(errors[0] + errors[1]));
-    QSet<QString> all(numbers[0].begin(), numbers[0].end());
-    all.unite(QSet<QString>(numbers[1].begin(), numbers[1].end()));
+    const testsupport::ConcurrentSaves saves = testsupport::saveFromTwoConnections(
+        m_db->conn(), *other, perSide, [&](db::Connection& conn, QString* number, QString* error) {
+            return PaidRequests::Save(conn, patient("24000077"), typedLines(), "K", "TQ", number, nullptr, error);
+        });
+    QVERIFY2(saves.Errors.isEmpty(), qPrintable(saves.Errors));
+    const QSet<QString>& all = saves.Numbers;
     QCOMPARE(all.size(), 2 * perSide);
     QCOMPARE(counter(), 125 + 2 * perSide);
     for (const QString& n : all)

@@ -7,9 +7,9 @@
 #include "platform/components/DrugMaster.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SpCall.h"
+#include "ConcurrentSaves.h"
 #include "TestSupport.h"
 #include <QTest>
-#include <thread>
 
 using namespace testsupport;
 using Receivables::Line;
@@ -233,26 +233,14 @@ void TestReceivableSaving::twoConnectionsSavingAtOnceDrawDistinctSlips()
 {
     const int perSide = 15;
     auto other = m_db->openAnother();
-    QStringList slips[2];
-    QString errors[2];
-    auto run = [&](db::Connection* conn, int side) {
-        components::DrugMaster drugs;
-        drugs.attach(conn);
-        for (int i = 0; i < perSide; ++i) {
-            QString slip, error;
-            if (Receivables::SaveReceivable(*conn, drugs, mixedLines(), account(), "K", {}, true, &slip, &error))
-                slips[side] << slip;
-            else
-                errors[side] = error;
-        }
-    };
-    std::thread a(run, &m_db->conn(), 0);
-    std::thread b(run, other.get(), 1);
-    a.join();
-    b.join();
-    QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable(errors[0] + errors[1]));
-    QSet<QString> all(slips[0].begin(), slips[0].end());
-    all.unite(QSet<QString>(slips[1].begin(), slips[1].end()));
+    const testsupport::ConcurrentSaves saves = testsupport::saveFromTwoConnections(
+        m_db->conn(), *other, perSide, [&](db::Connection& conn, QString* slip, QString* error) {
+            components::DrugMaster drugs;   // each workstation its own
+            drugs.attach(&conn);
+            return Receivables::SaveReceivable(conn, drugs, mixedLines(), account(), "K", {}, true, slip, error);
+        });
+    QVERIFY2(saves.Errors.isEmpty(), qPrintable(saves.Errors));
+    const QSet<QString>& all = saves.Numbers;
     QCOMPARE(all.size(), 2 * perSide);
     QCOMPARE(counter(), 1234 + 2 * perSide);
     // each slip's print rows are its own
