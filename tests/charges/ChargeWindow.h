@@ -4,6 +4,7 @@
 #include "../workstation/WorkstationOpening.h"
 #include "charges/frmCharge.h"
 #include "common/CurrentPatient.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Forms.h"
 #include "workstation/frmFinal.h"
 #include <QPushButton>
@@ -18,6 +19,15 @@ inline frmCharge* openChargeWindow(const QString& admission, const QString& hosp
 {
     openWorkstation(admission, hospital, kind)->cmdNextPatient[5]->click();
     return ui::Forms::isLoaded<frmCharge>() ? ui::Forms::get<frmCharge>() : nullptr;
+}
+
+// The departments the charge tests post to: a service, a stock department of
+// location 199, doctors' fees and the discount.
+inline void seedChargeDepartments(db::Connection& c)
+{
+    c.Execute("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, "
+              "KidneyActive) VALUES ('HM','HEMODIALYSIS  ','N',0,NULL,'Y'), ('HY','HEMODIALYSIS MEDICINES','Y',1,'199','Y'), "
+              "('MD','PROFESSIONAL FEE','N',0,NULL,'Y'), ('SM','PATIENT DISCOUNT','N',0,NULL,'Y')");
 }
 
 } // namespace testsupport

@@ -68,9 +68,7 @@ void TestFrmCharge::initTestCase()
     m_db = std::make_unique<TestDb>();
     db::Connection& c = m_db->conn();
     fixture::seedWorkstation(c);
-    c.Execute("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, "
-              "KidneyActive) VALUES ('HM','HEMODIALYSIS  ','N',0,NULL,'Y'), ('HY','HEMODIALYSIS MEDICINES','Y',1,'199','Y'), "
-              "('MD','PROFESSIONAL FEE','N',0,NULL,'Y'), ('SM','PATIENT DISCOUNT','N',0,NULL,'Y')");
+    testsupport::seedChargeDepartments(c);
     // Clearance of the unit's charges for the admissions charged here.
     c.Execute("UPDATE PATIENT_DATA..tbpatient2 SET OkeyHM = 1");
     c.Execute("INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, OkeyHM) VALUES ('5010',1)");

@@ -50,9 +50,7 @@ void TestFrmChargeSaving::initTestCase()
     m_db = std::make_unique<TestDb>();
     db::Connection& c = m_db->conn();
     fixture::seedWorkstation(c);
-    c.Execute("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, "
-              "KidneyActive) VALUES ('HM','HEMODIALYSIS  ','N',0,NULL,'Y'), ('HY','HEMODIALYSIS MEDICINES','Y',1,'199','Y'), "
-              "('MD','PROFESSIONAL FEE','N',0,NULL,'Y'), ('SM','PATIENT DISCOUNT','N',0,NULL,'Y')");
+    testsupport::seedChargeDepartments(c);
     c.Execute("UPDATE PATIENT_DATA..tbpatient2 SET OkeyHM = 1");
     c.Execute("INSERT INTO BUILD_FILE..tbCoOtherRevenue (RevenueID, ItemID, Description, RateA, RateB, RateC, RateD, "
               "RateE, Status) VALUES ('HM','HD01','HEMODIALYSIS, 4 HOURS',3500,3700,3900,4200,4500,'A'), "
