@@ -25,7 +25,7 @@
 namespace {
 
 int px(int twips) { return ui::twipsToPx(twips); }
-QRect twipRect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+using ui::twipRect;
 
 // The main window's "Assessment Status" and the workstation's button.
 const bool linked = [] {

@@ -32,7 +32,7 @@
 namespace {
 
 int px(int twips) { return ui::twipsToPx(twips); }
-QRect twipRect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+using ui::twipRect;
 
 const QString kClosePrompt = QStringLiteral("Are you sure to close this program?");
 const QString kCloseTitle = QStringLiteral("Assessment Entry");

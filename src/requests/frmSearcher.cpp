@@ -17,7 +17,7 @@
 namespace {
 
 int px(int twips) { return ui::twipsToPx(twips); }
-QRect twipRect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+using ui::twipRect;
 
 QFont makeFont(const char* family, double points, bool bold = false, bool italic = false)
 {

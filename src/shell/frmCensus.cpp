@@ -16,10 +16,7 @@
 #include <QStyle>
 
 namespace {
-QRect twipRect(int left, int top, int width, int height)
-{
-    return QRect(ui::twipsToPx(left), ui::twipsToPx(top), ui::twipsToPx(width), ui::twipsToPx(height));
-}
+using ui::twipRect;
 
 // "Inpatient Census" of the main window shows the window without waiting for it.
 const bool linked = [] {

@@ -29,10 +29,7 @@
 
 namespace {
 
-QRect twipRect(int left, int top, int width, int height)
-{
-    return QRect(ui::twipsToPx(left), ui::twipsToPx(top), ui::twipsToPx(width), ui::twipsToPx(height));
-}
+using ui::twipRect;
 
 // "Patient's Ledger" of the main window opens the window without waiting for it.
 const bool linked = [] {

@@ -17,10 +17,7 @@
 #include <QStyle>
 
 namespace {
-QRect twipRect(int left, int top, int width, int height)
-{
-    return QRect(ui::twipsToPx(left), ui::twipsToPx(top), ui::twipsToPx(width), ui::twipsToPx(height));
-}
+using ui::twipRect;
 
 // The main window's four period reports set the type and show the one window
 // (without waiting for it); an open window comes forward with its dates.

@@ -34,7 +34,7 @@ const QColor kLinkBlue = ui::vbColor(0x00FF0000);   // &HFF0000&: blue
 const QColor kLinkRed = ui::vbColor(0x000000FF);
 
 int px(int twips) { return ui::twipsToPx(twips); }
-QRect twipRect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+using ui::twipRect;
 
 QFont arial(double points, bool bold = false)
 {

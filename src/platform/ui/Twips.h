@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QRect>
 #include <QtGlobal>
 
 namespace ui {
@@ -8,6 +9,11 @@ namespace ui {
 inline constexpr int TwipsPerPixel = 15;
 inline int twipsToPx(int twips) { return twips <= 0 ? 0 : qRound(twips / double(TwipsPerPixel)); }
 inline int pxToTwips(int px) { return px * TwipsPerPixel; }
+// A control's place as the layout gives it: left, top, width and height in twips.
+inline QRect twipRect(int left, int top, int width, int height)
+{
+    return QRect(twipsToPx(left), twipsToPx(top), twipsToPx(width), twipsToPx(height));
+}
 
 // Colours as the windows write them: &H00BBGGRR for an explicit colour, or
 // &H800000nn for one of the system colours (window background, info text, ...).

@@ -18,7 +18,7 @@
 namespace {
 
 int px(int twips) { return ui::twipsToPx(twips); }
-QRect twipRect(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
+using ui::twipRect;
 
 QLabel* heading(const QString& name, const QString& text, const QColor& color, QWidget* parent, const QRect& r)
 {
