@@ -12,12 +12,7 @@
 namespace CashWindows {
 
 // The session's connection; a database error when the program has none.
-inline db::Connection& session()
-{
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("There is no database connection."));
-    return *Global::DbConnection;
-}
+inline db::Connection& session() { return Global::Session(); }
 
 // An empty list: enabled, cleared, the header and one blank line, the captions
 // and widths (twips, from column 0) given.

@@ -12,7 +12,6 @@
 
 namespace {
 
-QString money(double v) { return Formats::Format(v, QStringLiteral("0.00")); }
 
 bool sameCode(const QString& a, const QString& b)
 {
@@ -68,9 +67,9 @@ int ExamEntryGrid::LoadCashExams(db::Connection& conn, const QString& receiptNum
         g->setTextMatrix(row, ColDepartment, department);
         g->setTextMatrix(row, ColCode, rs.Text(QStringLiteral("Code")));
         g->setTextMatrix(row, ColExam, rs.Text(QStringLiteral("Description")));
-        g->setTextMatrix(row, ColPrice, fee ? QString() : money(amount / quantity));
-        g->setTextMatrix(row, ColQuantity, fee ? QString() : money(quantity));
-        g->setTextMatrix(row, ColAmount, money(amount));
+        g->setTextMatrix(row, ColPrice, fee ? QString() : Formats::Amount(amount / quantity));
+        g->setTextMatrix(row, ColQuantity, fee ? QString() : Formats::Amount(quantity));
+        g->setTextMatrix(row, ColAmount, Formats::Amount(amount));
         if (row == g->Rows() - 1)
             g->setRows(g->Rows() + 1);
     }
@@ -176,7 +175,7 @@ void ExamEntryGrid::EditorKeyPress(int& KeyAscii)
         } else if (col == ColQuantity) {
             ComputeRowAmount();
         } else if (col == ColAmount) {
-            setCell(ColAmount, money(Formats::Val(cell(ColAmount))));
+            setCell(ColAmount, Formats::Amount(Formats::Val(cell(ColAmount))));
         }
         if (LookupColumn[col])
             ValidateItemCode(cell(col), cell(ColDepartment));
@@ -243,7 +242,7 @@ bool ExamEntryGrid::LookupExam(QString code)
     }
     setCell(ColCode, rec.ResultCode);
     setCell(ColExam, rec.OtherRevenue);
-    setCell(ColPrice, money(rec.RateA));
+    setCell(ColPrice, Formats::Amount(rec.RateA));
     return true;
 }
 

@@ -27,7 +27,6 @@ QString properCase(const QString& text)
     return out;
 }
 
-QString money(double v) { return Formats::Format(v, QStringLiteral("0.00")); }
 
 // The component error of a read past the last record.
 bool noCurrentRecord(const db::DbError& e)
@@ -267,7 +266,7 @@ void ItemEntryGrid::enterKey(int&)
                          cell(ColDepartment).trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0);
         return;
     case ColPrice:
-        setCell(ColPrice, money(Formats::Val(cell(ColPrice))));
+        setCell(ColPrice, Formats::Amount(Formats::Val(cell(ColPrice))));
         advance();
         return;
     case ColQuantity:
@@ -283,7 +282,7 @@ void ItemEntryGrid::enterKey(int&)
         }
         return;
     case ColAmount:
-        setCell(ColAmount, money(Formats::Val(cell(ColAmount))));
+        setCell(ColAmount, Formats::Amount(Formats::Val(cell(ColAmount))));
         ComputeTotalAmount();
         advance();
         return;
@@ -377,7 +376,7 @@ bool ItemEntryGrid::LookupExam(QString& code)
     }
     setCell(ColCode, rec.ResultCode);
     setCell(ColParticular, rec.OtherRevenue);
-    setCell(ColPrice, money(price));
+    setCell(ColPrice, Formats::Amount(price));
     // The services' rates are fixed: their price is not typed.
     setCell(ColPriceTyped, QStringLiteral("N"));
     return true;
@@ -429,7 +428,7 @@ bool ItemEntryGrid::LookupStockItem(QString& code)
     }
     setCell(ColCode, drug.DrugCode);
     setCell(ColParticular, drug.DrugName);
-    setCell(ColPrice, money(price));
+    setCell(ColPrice, Formats::Amount(price));
     setCell(ColPriceTyped, price == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
     return true;
 }
@@ -456,7 +455,7 @@ bool ItemEntryGrid::StockItemNotListed(const QString& department, const QString&
 
 void ItemEntryGrid::ComputeRowAmount()
 {
-    setCell(ColAmount, money(Formats::Val(cell(ColPrice)) * Formats::Val(cell(ColQuantity))));
+    setCell(ColAmount, Formats::Amount(Formats::Val(cell(ColPrice)) * Formats::Val(cell(ColQuantity))));
 }
 
 void ItemEntryGrid::ComputeTotalAmount()
@@ -465,7 +464,7 @@ void ItemEntryGrid::ComputeTotalAmount()
     for (int r = 1; r < m_grid->Rows(); ++r)
         sum += Formats::Val(m_grid->TextMatrix(r, ColAmount));
     if (m_total)
-        m_total->setText(money(sum));
+        m_total->setText(Formats::Amount(sum));
 }
 
 bool ItemEntryGrid::Check_Code(const QString& code) const

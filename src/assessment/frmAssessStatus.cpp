@@ -24,22 +24,15 @@
 
 namespace {
 
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 using ui::twipRect;
 
 // The main window's "Assessment Status" and the workstation's button.
-const bool linked = [] {
+const bool linkedFrmAssessStatus = [] {
     frmMain::links().assessmentStatus = [] { frmAssessStatus::Open(); };
     WorkstationActions::windows().assessmentStatus = [] { frmAssessStatus::Open(); };
     return true;
 }();
-
-db::Connection& session()
-{
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("There is no database connection."));
-    return *Global::DbConnection;
-}
 
 QPixmap indicator(const QColor& c)
 {
@@ -63,7 +56,7 @@ bool isDate(const QString& text)
     return false;
 }
 
-const QString kClosePrompt = QStringLiteral("Are you sure to close this program?");
+const QString kStatusClosePrompt = QStringLiteral("Are you sure to close this program?");
 
 } // namespace
 
@@ -158,7 +151,7 @@ void frmAssessStatus::bindList(const db::Recordset& rs, bool widths)
 void frmAssessStatus::LoadAssessmentStatus()
 {
     const QString flag = chkShowPrevious->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-    bindList(session().Execute(db::SpCall(QStringLiteral("Velmora..spKidney_AssessmentStatusNew"),
+    bindList(Global::Session().Execute(db::SpCall(QStringLiteral("Velmora..spKidney_AssessmentStatusNew"),
                                           { txtEntry->text(), flag })),
              true);
 }
@@ -234,7 +227,7 @@ void frmAssessStatus::cmdRevoke_Click()
         return;
     const int r = grdTable->Row();
     try {
-        session().Execute(db::SpCall(QStringLiteral("Velmora..spKidney_AssessRevoke"),
+        Global::Session().Execute(db::SpCall(QStringLiteral("Velmora..spKidney_AssessRevoke"),
                                      { grdTable->TextMatrix(r, 1), grdTable->TextMatrix(r, 5),
                                        grdTable->TextMatrix(r, 8) }));
     } catch (const db::DbError& e) {
@@ -242,7 +235,7 @@ void frmAssessStatus::cmdRevoke_Click()
         return;
     }
     ui::MsgBox(QStringLiteral("Assessment has been revoked."), ui::vbInformation);
-    bindList(session().Execute(db::SpCall(QStringLiteral("Velmora..spKidney_AssessmentStatus"))), false);
+    bindList(Global::Session().Execute(db::SpCall(QStringLiteral("Velmora..spKidney_AssessmentStatus"))), false);
 }
 
 void frmAssessStatus::grdTable_DblClick()
@@ -265,7 +258,7 @@ void frmAssessStatus::Timer1_Timer()
 
 void frmAssessStatus::cmdClose_Click()
 {
-    if (ui::MsgBox(kClosePrompt, ui::vbQuestion | ui::vbOKCancel, QStringLiteral("Assessment Status")) == ui::vbCancel)
+    if (ui::MsgBox(kStatusClosePrompt, ui::vbQuestion | ui::vbOKCancel, QStringLiteral("Assessment Status")) == ui::vbCancel)
         return;
     m_closing = true;
     done(QDialog::Rejected);

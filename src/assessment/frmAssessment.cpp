@@ -31,25 +31,18 @@
 
 namespace {
 
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 using ui::twipRect;
 
 const QString kClosePrompt = QStringLiteral("Are you sure to close this program?");
 const QString kCloseTitle = QStringLiteral("Assessment Entry");
 
 // The main window's "&Assessment" entries and the workstation's button.
-const bool linked = [] {
+const bool linkedFrmAssessment = [] {
     frmMain::links().assessment = [] { frmAssessment::Open(); };
     WorkstationActions::windows().assessment = [] { frmAssessment::Open(); };
     return true;
 }();
-
-db::Connection& session()
-{
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("There is no database connection."));
-    return *Global::DbConnection;
-}
 
 } // namespace
 
@@ -225,7 +218,7 @@ void frmAssessment::Open()
 
 void frmAssessment::LoadDepartmentLegend()
 {
-    db::Recordset rs = session().Execute(
+    db::Recordset rs = Global::Session().Execute(
         QStringLiteral("SELECT RevenueID, ItemName FROM BUILD_FILE..tbCoRevenueCode Where KidneyActive = 'Y'"));
     // The legend has ten places; further departments are not shown.
     for (int i = 0; !rs.EOF_() && i < Label4.size(); rs.MoveNext(), ++i) {
@@ -379,7 +372,7 @@ bool frmAssessment::SaveAssessment(QString* number)
     bool saved = false;
     {
         ui::WaitCursor wait;
-        saved = AssessmentSaving::Save(session(), a, number, &refusal, &error);
+        saved = AssessmentSaving::Save(Global::Session(), a, number, &refusal, &error);
     }
     if (refusal.refused())
         ui::MsgBox(refusal.Text, ui::vbExclamation, refusal.Title);

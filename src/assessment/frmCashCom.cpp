@@ -22,7 +22,7 @@ namespace {
 using CashWindows::session;
 
 // The main window's "Cash Patient" item.
-const bool linked = [] {
+const bool linkedFrmCashCom = [] {
     frmMain::links().cashCommunication = [] { frmCashCom::Open(); };
     return true;
 }();

@@ -26,17 +26,10 @@
 
 namespace {
 
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 using ui::twipRect;
 
 const QString kCaption = QStringLiteral("Process Paid Request");
-
-db::Connection& session()
-{
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("There is no database connection."));
-    return *Global::DbConnection;
-}
 
 QString mdy(const QDateTime& when) { return when.isValid() ? when.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
 
@@ -219,7 +212,7 @@ void frmOutpatient::Form_Load()
     grdTable->setEnabled(true);
     if (m_cashPatient) {
         try {
-            m_grid->LoadCashExams(session(), m_orNumber);
+            m_grid->LoadCashExams(Global::Session(), m_orNumber);
         } catch (const db::DbError& e) {
             ui::MsgBox(QStringLiteral("The exams of the official receipt could not be loaded: ") + e.description(),
                        ui::vbExclamation, kCaption);
@@ -229,7 +222,7 @@ void frmOutpatient::Form_Load()
 
 void frmOutpatient::LoadCashPatient()
 {
-    db::Recordset rs = session().Execute(StoredProcs::OutMasterSql(m_patientType, m_idNumber));
+    db::Recordset rs = Global::Session().Execute(StoredProcs::OutMasterSql(m_patientType, m_idNumber));
     if (rs.EOF_())
         return;
     const auto t = [&rs](const char* f) { return rs.Text(QString::fromLatin1(f)); };
@@ -387,7 +380,7 @@ bool frmOutpatient::SaveRequest(QString* number)
     bool saved = false;
     {
         ui::WaitCursor wait;
-        saved = PaidRequests::Save(session(), p, m_grid->Lines(), Global::SlipSuffix, Global::SectionCode, number,
+        saved = PaidRequests::Save(Global::Session(), p, m_grid->Lines(), Global::SlipSuffix, Global::SectionCode, number,
                                    &refusal, &error);
     }
     if (refusal.refused()) {

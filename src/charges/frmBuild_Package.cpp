@@ -25,15 +25,14 @@
 
 namespace {
 
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 using ui::twipRect;
 
-const bool linked = [] {
+const bool linkedFrmBuild_Package = [] {
     frmMain::links().buildPackage = [] { frmBuild_Package::Open(); };
     return true;
 }();
 
-QString money(double v) { return Formats::Format(v, QStringLiteral("0.00")); }
 
 void upperCase(int& KeyAscii) { KeyAscii = QChar(KeyAscii).toUpper().unicode(); }
 
@@ -283,7 +282,7 @@ bool frmBuild_Package::PickPackageCode(const QString& code, ui::TextBox* codeBox
         return false;
     codeBox->setText(search.OtherRevenueRecord.ResultCode);
     nameBox->setText(search.OtherRevenueRecord.OtherRevenue);
-    amountBox->setText(money(search.OtherRevenueRecord.RateA));
+    amountBox->setText(Formats::Amount(search.OtherRevenueRecord.RateA));
     return true;
 }
 

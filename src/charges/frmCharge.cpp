@@ -71,7 +71,7 @@ QPixmap lamp(const QColor& c)
 const QString kEntryFormat =
     QStringLiteral("<# |<Dept.Code|<Item Code|< Item   Description    |<Quantity |<Unit Price|<Amount ");
 // "Post Charges" of the workstation shows this window once its gates pass.
-const bool linked = [] {
+const bool linkedFrmCharge = [] {
     WorkstationActions::windows().chargeWindow = [](const WorkstationActions::ChargeWindowSetup& s) {
         frmCharge::Open(s);
     };

@@ -16,7 +16,7 @@
 #include <QStyle>
 
 namespace {
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 using ui::twipRect;
 const QString kInvalid = QStringLiteral("Invalid Chargeslip Number!");
 } // namespace

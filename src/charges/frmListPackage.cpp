@@ -14,7 +14,7 @@
 
 namespace {
 
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 using ui::twipRect;
 
 // The stations' number of the unit.

@@ -10,7 +10,7 @@
 #include <QLabel>
 
 namespace {
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 using ui::twipRect;
 constexpr int kRightButton = 2;
 } // namespace

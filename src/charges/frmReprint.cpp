@@ -22,7 +22,7 @@
 #include <QStyle>
 
 namespace {
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 using ui::twipRect;
 } // namespace
 

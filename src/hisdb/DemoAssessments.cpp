@@ -56,6 +56,6 @@ void seedAssessments(db::Connection& c)
     c.Execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET AssessmentNum = 5"));
 }
 
-const bool registered = hisdb::registerDemoSeeder(230, QStringLiteral("assessments"), seedAssessments);
+const bool registeredDemoAssessments = hisdb::registerDemoSeeder(230, QStringLiteral("assessments"), seedAssessments);
 
 } // namespace

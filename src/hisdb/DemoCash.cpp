@@ -90,6 +90,6 @@ void seedCash(db::Connection& c)
                          today.addSecs(2700), { { "HM", "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", 3500, 1 } });
 }
 
-const bool registered = hisdb::registerDemoSeeder(240, QStringLiteral("cash patients"), seedCash);
+const bool registeredDemoCash = hisdb::registerDemoSeeder(240, QStringLiteral("cash patients"), seedCash);
 
 } // namespace

@@ -15,6 +15,6 @@ void seedChargeSlips(db::Connection& c)
                              "WHERE CounterName = 'ChargeSlip')"));
 }
 
-const bool registered = hisdb::registerDemoSeeder(150, QStringLiteral("charge slips"), seedChargeSlips);
+const bool registeredDemoChargeSlips = hisdb::registerDemoSeeder(150, QStringLiteral("charge slips"), seedChargeSlips);
 
 } // namespace

@@ -1,6 +1,7 @@
 // Demo rows of charge posting: the unit's charging departments, its medicines
 // and supplies in stock with their prices, the services with their rates per
 // price class, two packages, and the nurses' own slip sequences.
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 
 namespace {
@@ -54,8 +55,8 @@ const PackageLine kPackages[] = {
     { "PKG-H", "HMO DIALYSIS PACKAGE", "1", "5000.00", "KM", "MD220", "EPOETIN ALFA 4,000 IU PREFILLED SYRINGE", "1", "1200.00" },
 };
 
-QString t(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
-QVariant orNull(const char* s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); }
+using hisdb::demo::t;
+using hisdb::demo::orNull;
 
 void seedCharges(db::Connection& c)
 {
@@ -102,6 +103,6 @@ void seedCharges(db::Connection& c)
     }
 }
 
-const bool registered = hisdb::registerDemoSeeder(140, QStringLiteral("charge posting"), seedCharges);
+const bool registeredDemoCharges = hisdb::registerDemoSeeder(140, QStringLiteral("charge posting"), seedCharges);
 
 } // namespace

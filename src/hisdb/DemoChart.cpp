@@ -3,6 +3,7 @@
 // profiles, vital signs and a few saved summaries of medicines, so that the workstation's chart tabs have something to show for
 // in- and out-patients alike. Times are placed relative to the day the data
 // folder is created, like the admissions they belong to.
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include <QDateTime>
 
@@ -37,8 +38,8 @@ const char* const kSummary[][4] = {
     { "AMLODIPINE 10 MG", "10 mg", "once a day", "" },
 };
 
-QString dt(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-QVariant orNull(const char* s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); }
+using hisdb::demo::dt;
+using hisdb::demo::orNull;
 
 void seedMastersAndPatients(db::Connection& c)
 {
@@ -154,6 +155,6 @@ void seedChart(db::Connection& c)
     seedSummaries(c);
 }
 
-const bool registered = hisdb::registerDemoSeeder(220, QStringLiteral("chart"), seedChart);
+const bool registeredDemoChart = hisdb::registerDemoSeeder(220, QStringLiteral("chart"), seedChart);
 
 } // namespace

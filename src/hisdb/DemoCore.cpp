@@ -31,6 +31,6 @@ void seedCore(db::Connection& c)
     }
 }
 
-const bool registered = hisdb::registerDemoSeeder(0, QStringLiteral("core"), seedCore);
+const bool registeredDemoCore = hisdb::registerDemoSeeder(0, QStringLiteral("core"), seedCore);
 
 } // namespace

@@ -91,6 +91,6 @@ void seedDischarge(db::Connection& c)
     }
 }
 
-const bool registered = hisdb::registerDemoSeeder(270, QStringLiteral("discharge"), seedDischarge);
+const bool registeredDemoDischarge = hisdb::registerDemoSeeder(270, QStringLiteral("discharge"), seedDischarge);
 
 } // namespace

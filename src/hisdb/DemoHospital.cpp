@@ -4,6 +4,7 @@
 //
 // The rows are the same on every run; dates are placed relative to the day the
 // data folder is created, so that "current" admissions are current.
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include <QDate>
 #include <QDateTime>
@@ -12,8 +13,8 @@
 
 namespace {
 
-QString s(const char* t) { return QString::fromUtf8(t); }
-QVariant orNull(const char* t) { return t ? QVariant(QString::fromUtf8(t)) : QVariant(); }
+using hisdb::demo::s;
+using hisdb::demo::orNull;
 
 // ---- masters ---------------------------------------------------------------
 
@@ -235,7 +236,7 @@ const char* const kDiagnoses[][3] = {
     { "Catheter-related bloodstream infection", "Fever and chills during dialysis", "CRBSI, internal jugular catheter" },
 };
 
-QString dt(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+using hisdb::demo::dt;
 
 // Deterministic pseudo-random numbers for the choices that need no meaning.
 struct Lcg {
@@ -486,6 +487,6 @@ void seedHospital(db::Connection& c)
     seedPatients(c);
 }
 
-const bool registered = hisdb::registerDemoSeeder(10, QStringLiteral("hospital"), seedHospital);
+const bool registeredDemoHospital = hisdb::registerDemoSeeder(10, QStringLiteral("hospital"), seedHospital);
 
 } // namespace

@@ -1,13 +1,14 @@
 // Demo rows for the unit's nursing reports: a patient the unit dialysed during
 // his admission, discharged this morning, so that the discharges of the day have
 // a line; the unit's charge and his hospital bill go with him.
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include "platform/db/Recordset.h"
 #include <QDateTime>
 
 namespace {
 
-QString dt(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+using hisdb::demo::dt;
 
 void seedNursing(db::Connection& c)
 {
@@ -51,6 +52,6 @@ void seedNursing(db::Connection& c)
               { idNum, dt(session), QString::fromLatin1(hisdb::kDemoEmployee) });
 }
 
-const bool registered = hisdb::registerDemoSeeder(130, QStringLiteral("nursing reports"), seedNursing);
+const bool registeredDemoNursing = hisdb::registerDemoSeeder(130, QStringLiteral("nursing reports"), seedNursing);
 
 } // namespace

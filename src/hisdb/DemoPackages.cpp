@@ -2,12 +2,13 @@
 // packages with their items, and what was charged under each posted package
 // line (the items of the package on its slip), so that a posted package can be
 // broken down.
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include "platform/db/Recordset.h"
 
 namespace {
 
-QString t(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+using hisdb::demo::t;
 
 constexpr int kUnitStation = 14;
 
@@ -97,6 +98,6 @@ void seedPackages(db::Connection& c)
     }
 }
 
-const bool registered = hisdb::registerDemoSeeder(160, QStringLiteral("packages and slips"), seedPackages);
+const bool registeredDemoPackages = hisdb::registerDemoSeeder(160, QStringLiteral("packages and slips"), seedPackages);
 
 } // namespace

@@ -60,6 +60,6 @@ void seedPaidRequests(db::Connection& c)
         addReceipt(c, QStringLiteral("OR0250102"), in, QStringLiteral("AttendingDr1"), when);
 }
 
-const bool registered = hisdb::registerDemoSeeder(250, QStringLiteral("paid requests"), seedPaidRequests);
+const bool registeredDemoPaidRequests = hisdb::registerDemoSeeder(250, QStringLiteral("paid requests"), seedPaidRequests);
 
 } // namespace

@@ -16,6 +16,6 @@ void seedReceivables(db::Connection& c)
     DeletionPassword::Set(c, QString::fromLatin1(hisdb::kDemoPassword));
 }
 
-const bool registered = hisdb::registerDemoSeeder(260, QStringLiteral("receivables"), seedReceivables);
+const bool registeredDemoReceivables = hisdb::registerDemoSeeder(260, QStringLiteral("receivables"), seedReceivables);
 
 } // namespace

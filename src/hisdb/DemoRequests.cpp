@@ -3,6 +3,7 @@
 // serving department and some with their results released, so that the
 // workstation's tracking tab has something to show. Times are placed relative to
 // the day the data folder is created, like the admissions they belong to.
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include <QDateTime>
 
@@ -38,7 +39,7 @@ const DemoRequest kRequests[] = {
 const char* const kProcessedBy[] = { "R. MEDINA, RMT", "J. TORRES, RMT", "A. SISON, RRT", "L. CRUZ, RSO" };
 const char* const kResultBy[] = { "M. DIZON, MD, PATHOLOGIST", "C. ROXAS, MD, RADIOLOGIST" };
 
-QString dt(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+using hisdb::demo::dt;
 
 void seedRequests(db::Connection& c)
 {
@@ -86,6 +87,6 @@ void seedRequests(db::Connection& c)
     }
 }
 
-const bool registered = hisdb::registerDemoSeeder(70, QStringLiteral("requests"), seedRequests);
+const bool registeredDemoRequests = hisdb::registerDemoSeeder(70, QStringLiteral("requests"), seedRequests);
 
 } // namespace

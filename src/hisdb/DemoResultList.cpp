@@ -19,6 +19,6 @@ void seedResultList(db::Connection& c)
               { when, QString::fromLatin1(hisdb::kDemoEmployee) });
 }
 
-const bool registered = hisdb::registerDemoSeeder(180, QStringLiteral("dialysis result list"), seedResultList);
+const bool registeredDemoResultList = hisdb::registerDemoSeeder(180, QStringLiteral("dialysis result list"), seedResultList);
 
 } // namespace

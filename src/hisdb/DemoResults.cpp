@@ -5,13 +5,14 @@
 // laboratory results with their lines, heart-station results of all four report
 // forms, and rehabilitation, nuclear and pulmonary results. Times are placed
 // relative to the day the data folder is created.
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include <QDateTime>
 
 namespace {
 
-QString dt(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
-QString s(const char* text) { return QString::fromUtf8(text); }
+using hisdb::demo::dt;
+using hisdb::demo::s;
 
 struct Patient {
     QString idnum, hospnum;
@@ -163,6 +164,6 @@ void seedResults(db::Connection& c)
     }
 }
 
-const bool registered = hisdb::registerDemoSeeder(210, QStringLiteral("results"), seedResults);
+const bool registeredDemoResults = hisdb::registerDemoSeeder(210, QStringLiteral("results"), seedResults);
 
 } // namespace

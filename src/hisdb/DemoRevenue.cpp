@@ -42,6 +42,6 @@ void seedRevenue(db::Connection& c)
                     QString::fromLatin1(r.kidney) });
 }
 
-const bool registered = hisdb::registerDemoSeeder(20, QStringLiteral("revenue centres"), seedRevenue);
+const bool registeredDemoRevenue = hisdb::registerDemoSeeder(20, QStringLiteral("revenue centres"), seedRevenue);
 
 } // namespace

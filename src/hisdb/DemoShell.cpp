@@ -44,6 +44,6 @@ void seedShell(db::Connection& c)
     }
 }
 
-const bool registered = hisdb::registerDemoSeeder(40, QStringLiteral("shell"), seedShell);
+const bool registeredDemoShell = hisdb::registerDemoSeeder(40, QStringLiteral("shell"), seedShell);
 
 } // namespace

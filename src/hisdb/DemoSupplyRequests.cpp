@@ -2,6 +2,7 @@
 // supply's stock (location "21") and the pharmacy's medicines with numeric codes
 // that a nurse can type, one inactive item of each, the generic names with their
 // classifications, and the dosage master.
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 
 namespace {
@@ -35,7 +36,7 @@ const char* const kDosages[][3] = {
     { "QID", "FOUR TIMES A DAY", "4" }, { "HS", "AT BEDTIME", "1" }, { "PRN", "AS NEEDED", "1" },
 };
 
-QString t(const char* s) { return QString::fromUtf8(s); }
+using hisdb::demo::t;
 
 void seedSupplyRequests(db::Connection& c)
 {
@@ -63,7 +64,7 @@ void seedSupplyRequests(db::Connection& c)
                   { t(d[0]), t(d[1]), t(d[2]) });
 }
 
-const bool registered = hisdb::registerDemoSeeder(200, QStringLiteral("supply and medicine requests"),
+const bool registeredDemoSupplyRequests = hisdb::registerDemoSeeder(200, QStringLiteral("supply and medicine requests"),
                                                   seedSupplyRequests);
 
 } // namespace

@@ -3,13 +3,14 @@
 // stored record, dialysis file and monitor readings), and a cash patient's
 // dialysis request with its cash communication. The request counter is left
 // past the numbers used here. Dates are relative to the day the folder is made.
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include "treatment/record/clsSaveTreatmentRecord.h"
 #include <QDateTime>
 
 namespace {
 
-QString dt(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+using hisdb::demo::dt;
 
 void addLogbook(db::Connection& c, const QString& hosp, const QString& id, const QString& request,
                 const QString& status)
@@ -175,6 +176,6 @@ void seedTreatment(db::Connection& c)
               { number, number });
 }
 
-const bool registered = hisdb::registerDemoSeeder(170, QStringLiteral("treatment records"), seedTreatment);
+const bool registeredDemoTreatment = hisdb::registerDemoSeeder(170, QStringLiteral("treatment records"), seedTreatment);
 
 } // namespace

@@ -23,6 +23,6 @@ void seedUltrasoundExams(db::Connection& c)
                   { QString::fromLatin1(e[0]), QString::fromLatin1(e[1]) });
 }
 
-const bool registered = hisdb::registerDemoSeeder(190, QStringLiteral("ultrasound exams"), seedUltrasoundExams);
+const bool registeredDemoUltrasound = hisdb::registerDemoSeeder(190, QStringLiteral("ultrasound exams"), seedUltrasoundExams);
 
 } // namespace

@@ -5,6 +5,7 @@
 //
 // Sessions are derived from the demo admissions and out-patient visits, so the
 // rows are the same on every run relative to the day the data folder is made.
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include "platform/db/Recordset.h"
 #include <QDate>
@@ -13,24 +14,24 @@
 
 namespace {
 
-QString s(const char* t) { return QString::fromUtf8(t); }
-QString dt(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+using hisdb::demo::s;
+using hisdb::demo::dt;
 
-struct Item { const char* dept; const char* code; const char* desc; double price; double qty; };
+struct ActivityItem { const char* dept; const char* code; const char* desc; double price; double qty; };
 // One maintenance session as the unit charges it, line by line.
-const Item kSession[] = {
+const ActivityItem kSession[] = {
     { "HM", "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", 3500, 1 },
     { "HQ", "SP110", "DIALYZER, HIGH FLUX 1.6 SQ.M.", 1800, 1 },
     { "HQ", "SP120", "BLOODLINE SET, ARTERIAL AND VENOUS", 650, 1 },
     { "HQ", "SP130", "AV FISTULA NEEDLE 16G", 90, 2 },
     { "HY", "MD210", "HEPARIN SODIUM 5,000 IU/ML, 5 ML VIAL", 350, 1 },
 };
-const Item kEpoetin = { "HY", "MD220", "EPOETIN ALFA 4,000 IU PREFILLED SYRINGE", 1200, 1 };
-const Item kIron = { "HY", "MD230", "IRON SUCROSE 100 MG/5 ML AMPULE", 900, 1 };
-const Item kAcute = { "HM", "HD02", "HEMODIALYSIS, ACUTE / EMERGENCY", 4500, 1 };
-const Item kCatheter = { "HM", "HD05", "DOUBLE-LUMEN CATHETER CARE", 300, 1 };
-const Item kDoctorFee = { "MD", "PF01", "PROFESSIONAL FEE, NEPHROLOGIST", 1500, 1 };
-const Item kPackage = { "PK", "PKG-A", "HEMODIALYSIS PACKAGE A (TREATMENT, DIALYZER, LINES, HEPARIN)", 6500, 1 };
+const ActivityItem kEpoetin = { "HY", "MD220", "EPOETIN ALFA 4,000 IU PREFILLED SYRINGE", 1200, 1 };
+const ActivityItem kIron = { "HY", "MD230", "IRON SUCROSE 100 MG/5 ML AMPULE", 900, 1 };
+const ActivityItem kAcute = { "HM", "HD02", "HEMODIALYSIS, ACUTE / EMERGENCY", 4500, 1 };
+const ActivityItem kCatheter = { "HM", "HD05", "DOUBLE-LUMEN CATHETER CARE", 300, 1 };
+const ActivityItem kDoctorFee = { "MD", "PF01", "PROFESSIONAL FEE, NEPHROLOGIST", 1500, 1 };
+const ActivityItem kPackage = { "PK", "PKG-A", "HEMODIALYSIS PACKAGE A (TREATMENT, DIALYZER, LINES, HEPARIN)", 6500, 1 };
 
 struct Request { const char* dept; const char* code; const char* desc; };
 const Request kPostBun = { "LB", "34", "POST-DIALYSIS BUN" };
@@ -41,7 +42,7 @@ const Request kChest = { "XR", "2", "CHEST AP (PORTABLE)" };
 
 const char* const kNurses[] = { "1001", "1002", "1003" };
 
-struct Patient {
+struct ActivityPatient {
     QString idNum, hospNum, room, doctorId, doctorName, type;
     QDate from, to; // to invalid: still admitted
     QDateTime admitted;
@@ -58,14 +59,14 @@ void seedUnitActivity(db::Connection& c)
         doctorNames.insert(rs.Text("DoctorID"),
                            QStringLiteral("DR. %1 %2").arg(rs.Text("FirstName"), rs.Text("LastName")).toUpper());
 
-    QList<Patient> patients;
+    QList<ActivityPatient> patients;
     // Requests go only to admissions still open and in a room, as the workstation sends them.
     for (db::Recordset rs = c.Execute(s("SELECT p.IdNum, p.HospNum, p.AdmDate, p.DcrDate, p.RoomID, p.AttendingDr1, "
                                         "CASE WHEN p.DcrDate IS NULL AND p.BillingDate IS NULL THEN r.RoomClassID END "
                                         "AS RateClass FROM PATIENT_DATA..tbPatient p "
                                         "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = p.RoomID ORDER BY p.AdmDate"));
          !rs.EOF_(); rs.MoveNext()) {
-        Patient p{ rs.Text("IdNum"), rs.Text("HospNum"), rs.Text("RoomID"), rs.Text("AttendingDr1"), {},
+        ActivityPatient p{ rs.Text("IdNum"), rs.Text("HospNum"), rs.Text("RoomID"), rs.Text("AttendingDr1"), {},
                    QStringLiteral("I"), rs.DateTime("AdmDate").date(), rs.DateTime("DcrDate").date(),
                    rs.DateTime("AdmDate"), rs.Text("RateClass") };
         p.doctorName = doctorNames.value(p.doctorId);
@@ -75,7 +76,7 @@ void seedUnitActivity(db::Connection& c)
                                         "ORDER BY AdmDate"));
          !rs.EOF_(); rs.MoveNext()) {
         const QDate d = rs.DateTime("AdmDate").date();
-        Patient p{ rs.Text("IdNum"), rs.Text("HospNum"), QStringLiteral("OPD/ER"), rs.Text("DoctorID1"), {},
+        ActivityPatient p{ rs.Text("IdNum"), rs.Text("HospNum"), QStringLiteral("OPD/ER"), rs.Text("DoctorID1"), {},
                    QStringLiteral("O"), d, d, rs.DateTime("AdmDate"), {} };
         p.doctorName = doctorNames.value(p.doctorId);
         patients << p;
@@ -108,7 +109,7 @@ void seedUnitActivity(db::Connection& c)
         for (int pi : order) {
             if (chair >= 10)
                 break;
-            const Patient& p = patients[pi];
+            const ActivityPatient& p = patients[pi];
             const bool inPatient = p.type == QLatin1String("I");
             if (day < p.from || (p.to.isValid() && day > p.to))
                 continue;
@@ -121,7 +122,7 @@ void seedUnitActivity(db::Connection& c)
             const QString nurse = s(kNurses[session % 3]);
             const QString refNum = QStringLiteral("C%1K").arg(slip++);
             const QString requestNum = QStringLiteral("TQ%1").arg(3400 + session);
-            QList<Item> lines;
+            QList<ActivityItem> lines;
             if (!inPatient && session % 4 == 1) {
                 lines << kPackage;
             } else {
@@ -138,7 +139,7 @@ void seedUnitActivity(db::Connection& c)
             if (session % 3 == 0)
                 lines << kDoctorFee;
             int n = 0;
-            for (const Item& it : lines) {
+            for (const ActivityItem& it : lines) {
                 const QDateTime at = start.addSecs(60 * (5 + n++));
                 c.Execute(insertCharge, { p.hospNum, p.idNum, s(it.code), it.price * it.qty, it.qty, dt(at), s(it.dept),
                                           nurse, s(it.desc), p.type, QStringLiteral("D"), p.room, p.doctorId, refNum,
@@ -147,7 +148,7 @@ void seedUnitActivity(db::Connection& c)
             }
             // Now and then a line goes back: wrongly charged medicine or an unused supply.
             if (session % 9 == 4 || session % 13 == 7) {
-                const Item& it = lines.size() > 5 ? lines[5] : lines.last();
+                const ActivityItem& it = lines.size() > 5 ? lines[5] : lines.last();
                 c.Execute(insertCharge, { p.hospNum, p.idNum, s(it.code), it.price * it.qty, it.qty,
                                           dt(start.addSecs(3600 * 2 + 60 * (session % 50))), s(it.dept),
                                           s(kNurses[(session + 1) % 3]), s(it.desc), p.type, QStringLiteral("C"),
@@ -205,6 +206,6 @@ void seedUnitActivity(db::Connection& c)
               { slip - 1, slip - 1 });
 }
 
-const bool registered = hisdb::registerDemoSeeder(30, QStringLiteral("unit activity"), seedUnitActivity);
+const bool registeredDemoUnitActivity = hisdb::registerDemoSeeder(30, QStringLiteral("unit activity"), seedUnitActivity);
 
 } // namespace

@@ -125,6 +125,6 @@ void seedWorkstation(db::Connection& c)
               { QString::fromLatin1(hisdb::kDemoEmployee) });
 }
 
-const bool registered = hisdb::registerDemoSeeder(60, QStringLiteral("workstation"), seedWorkstation);
+const bool registeredDemoWorkstation = hisdb::registerDemoSeeder(60, QStringLiteral("workstation"), seedWorkstation);
 
 } // namespace

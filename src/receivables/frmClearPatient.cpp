@@ -13,7 +13,7 @@
 
 namespace {
 
-ui::TextBox* box(QWidget* parent, const char* name, int maxLength, bool readOnly = true)
+ui::TextBox* clearanceBox(QWidget* parent, const char* name, int maxLength, bool readOnly = true)
 {
     auto* t = new ui::TextBox(QString::fromLatin1(name), parent);
     t->setReadOnly(readOnly);
@@ -44,21 +44,21 @@ frmClearPatient::frmClearPatient(const QString& idNum, QWidget* parent) : QDialo
 
     auto* names = new QGroupBox(QStringLiteral("Patient's Name"), this);
     auto* gn = new QGridLayout(names);
-    row(gn, 0, QStringLiteral("Last Name "), txtSname = box(names, "txtSname", 30));
-    row(gn, 1, QStringLiteral("First Name  "), txtFname = box(names, "txtFname", 30));
-    row(gn, 2, QStringLiteral("Middle Name "), txtMname = box(names, "txtMname", 30));
+    row(gn, 0, QStringLiteral("Last Name "), txtSname = clearanceBox(names, "txtSname", 30));
+    row(gn, 1, QStringLiteral("First Name  "), txtFname = clearanceBox(names, "txtFname", 30));
+    row(gn, 2, QStringLiteral("Middle Name "), txtMname = clearanceBox(names, "txtMname", 30));
     auto* hosp = new QGroupBox(QStringLiteral("Hospital Information"), this);
     auto* gh = new QGridLayout(hosp);
-    row(gh, 0, QStringLiteral("Hospital No."), txtHospNo = box(hosp, "txtHospNo", 15));
-    row(gh, 1, QStringLiteral("Admission No."), txtAdmNo = box(hosp, "txtAdmNo", 20));
-    row(gh, 2, QStringLiteral("Admission Date"), txtAdmDate = box(hosp, "txtAdmDate", 10));
-    row(gh, 3, QStringLiteral("Room No."), txtRoomNo = box(hosp, "txtRoomNo", 0));
-    row(gh, 4, QStringLiteral("Attending Doctor"), txtDoctor = box(hosp, "txtDoctor", 0));
+    row(gh, 0, QStringLiteral("Hospital No."), txtHospNo = clearanceBox(hosp, "txtHospNo", 15));
+    row(gh, 1, QStringLiteral("Admission No."), txtAdmNo = clearanceBox(hosp, "txtAdmNo", 20));
+    row(gh, 2, QStringLiteral("Admission Date"), txtAdmDate = clearanceBox(hosp, "txtAdmDate", 10));
+    row(gh, 3, QStringLiteral("Room No."), txtRoomNo = clearanceBox(hosp, "txtRoomNo", 0));
+    row(gh, 4, QStringLiteral("Attending Doctor"), txtDoctor = clearanceBox(hosp, "txtDoctor", 0));
     auto* notice = new QGroupBox(QStringLiteral("Notice Information"), this);
     auto* gt = new QGridLayout(notice);
-    row(gt, 0, QStringLiteral("Notice Date/Time "), txtNoticeDate = box(notice, "txtNoticeDate", 30));
-    row(gt, 1, QStringLiteral("Order Date/Time "), txtOrderDate = box(notice, "txtOrderDate", 30));
-    row(gt, 2, QStringLiteral("Discharge Nurse"), txtDischargeNurse = box(notice, "txtDischargeNurse", 30));
+    row(gt, 0, QStringLiteral("Notice Date/Time "), txtNoticeDate = clearanceBox(notice, "txtNoticeDate", 30));
+    row(gt, 1, QStringLiteral("Order Date/Time "), txtOrderDate = clearanceBox(notice, "txtOrderDate", 30));
+    row(gt, 2, QStringLiteral("Discharge Nurse"), txtDischargeNurse = clearanceBox(notice, "txtDischargeNurse", 30));
     txtRemarks = new QPlainTextEdit(notice);
     txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     txtRemarks->setReadOnly(true);
@@ -68,8 +68,8 @@ frmClearPatient::frmClearPatient(const QString& idNum, QWidget* parent) : QDialo
     row(gt, 3, QStringLiteral("Remarks"), txtRemarks);
     auto* clearing = new QGroupBox(QStringLiteral("Clearing Information"), this);
     auto* gc = new QGridLayout(clearing);
-    row(gc, 0, QStringLiteral("Cleared by:"), txtClearedBy = box(clearing, "txtClearedBy", 30));
-    row(gc, 1, QStringLiteral("Cleared Date:"), txtClearDate = box(clearing, "txtClearDate", 30));
+    row(gc, 0, QStringLiteral("Cleared by:"), txtClearedBy = clearanceBox(clearing, "txtClearedBy", 30));
+    row(gc, 1, QStringLiteral("Cleared Date:"), txtClearDate = clearanceBox(clearing, "txtClearDate", 30));
     txtClearRemarks = new QPlainTextEdit(clearing);
     txtClearRemarks->setObjectName(QStringLiteral("txtClearRemarks"));
     txtClearRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

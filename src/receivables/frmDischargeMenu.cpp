@@ -370,7 +370,7 @@ void frmDischargeMenu::transfer()
 
 namespace {
 
-const bool linked = [] {
+const bool linkedFrmDischargeMenu = [] {
     WorkstationActions::windows().dischargeMenu = [](const QDateTime& admissionDate) {
         frmDischargeMenu::Open(admissionDate);
     };

@@ -17,7 +17,7 @@
 
 namespace {
 
-const bool linked = [] {
+const bool linkedFrmDischargeNotice = [] {
     frmMain::links().dischargeNotice = [](QString* idNum) {
         frmDischargeNotice w(ui::Forms::isLoaded<frmMain>() ? ui::Forms::get<frmMain>() : nullptr);
         ui::ShowModal(&w);

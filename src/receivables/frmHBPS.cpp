@@ -395,7 +395,7 @@ void frmHBPS::LoadSheetValues()
 
 namespace {
 
-const bool linked = [] {
+const bool linkedFrmHBPS = [] {
     WorkstationActions::windows().processingSheet = [] { frmHBPS::Open(); };
     return true;
 }();

@@ -33,9 +33,9 @@
 namespace {
 
 // Grid columns (row 0 captions, column 0 fixed).
-enum Col { cDept = 1, cCode, cParticular, cPrice, cQty, cAmount, cWithItems, cPriceTyped, cStock, cLocation };
+enum Col { cDept = 1, cCode, cParticular, cPrice, cQty, cLineAmount, cWithItems, cPriceTyped, cStock, cLocation };
 
-const bool linked = [] {
+const bool linkedFrmReceivable = [] {
     frmMain::links().receivable = [] { frmReceivable::Open(); };
     return true;
 }();
@@ -49,7 +49,7 @@ ui::TextBox* box(const QString& name, QWidget* parent, bool locked = false, bool
     return t;
 }
 
-QString money(double v) { return QString::number(v, 'f', 2); }
+QString amountText(double v) { return QString::number(v, 'f', 2); }
 
 } // namespace
 
@@ -61,7 +61,7 @@ frmReceivable::frmReceivable(QWidget* parent) : QDialog(parent)
     m_entry = new GridEntry(grdTable, txtEntry, this);
     m_entry->LengthTable = { 0, 6, 12, 0, 0, 0, 0 };
     m_entry->NumericTable = { false, false, false, false, true, true, true };
-    m_entry->LastNavigableCol = cAmount;
+    m_entry->LastNavigableCol = cLineAmount;
     m_entry->RowEndCol = cQty;
     m_entry->AddRowBelowCol = 13;
     m_entry->ExemptTable[0] = cParticular;
@@ -320,22 +320,22 @@ QList<Receivables::Line> frmReceivable::Lines() const
     for (int r = 1; r < grdTable->Rows(); ++r)
         lines << Receivables::Line{ grdTable->TextMatrix(r, cDept), grdTable->TextMatrix(r, cCode),
                                     grdTable->TextMatrix(r, cParticular), grdTable->TextMatrix(r, cQty),
-                                    grdTable->TextMatrix(r, cAmount), grdTable->TextMatrix(r, cLocation) };
+                                    grdTable->TextMatrix(r, cLineAmount), grdTable->TextMatrix(r, cLocation) };
     return lines;
 }
 
 void frmReceivable::ComputeRowAmount(int row)
 {
     const double amount = grdTable->TextMatrix(row, cPrice).toDouble() * grdTable->TextMatrix(row, cQty).toDouble();
-    grdTable->setTextMatrix(row, cAmount, money(amount));
+    grdTable->setTextMatrix(row, cLineAmount, amountText(amount));
 }
 
 void frmReceivable::ComputeTotalAmount()
 {
     double total = 0;
     for (int r = 1; r < grdTable->Rows(); ++r)
-        total += grdTable->TextMatrix(r, cAmount).toDouble();
-    txtGross->setText(money(total));
+        total += grdTable->TextMatrix(r, cLineAmount).toDouble();
+    txtGross->setText(amountText(total));
 }
 
 bool frmReceivable::AcceptDepartment(int row)
@@ -407,7 +407,7 @@ bool frmReceivable::LookupItem(int row, const QString& typed)
     }
     grdTable->setTextMatrix(row, cCode, code);
     grdTable->setTextMatrix(row, cParticular, name);
-    grdTable->setTextMatrix(row, cPrice, money(price));
+    grdTable->setTextMatrix(row, cPrice, amountText(price));
     grdTable->setTextMatrix(row, cPriceTyped, price == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
     ComputeRowAmount(row);
     return true;
@@ -428,8 +428,8 @@ bool frmReceivable::ColumnAction(int& entryCol)
         txtEntry->clear();
         if (!withItems) {
             // Straight to Amount: a department without items is charged by amount.
-            grdTable->setTextMatrix(row, cPrice, money(0));
-            grdTable->setTextMatrix(row, cAmount, money(0));
+            grdTable->setTextMatrix(row, cPrice, amountText(0));
+            grdTable->setTextMatrix(row, cLineAmount, amountText(0));
             grdTable->setCol(cQty);
             entryCol = cQty + 100;   // not the row end: the advance goes on to Amount
         }
@@ -447,7 +447,7 @@ bool frmReceivable::ColumnAction(int& entryCol)
         return true;
     }
     case cPrice:
-        grdTable->setTextMatrix(row, cPrice, money(text.toDouble()));
+        grdTable->setTextMatrix(row, cPrice, amountText(text.toDouble()));
         txtEntry->clear();
         ComputeRowAmount(row);
         return true;
@@ -456,8 +456,8 @@ bool frmReceivable::ColumnAction(int& entryCol)
         txtEntry->clear();
         ComputeRowAmount(row);
         return true;
-    case cAmount:
-        grdTable->setTextMatrix(row, cAmount, money(text.toDouble()));
+    case cLineAmount:
+        grdTable->setTextMatrix(row, cLineAmount, amountText(text.toDouble()));
         txtEntry->clear();
         entryCol = cQty;   // the row ends here: on to the next line
         return true;

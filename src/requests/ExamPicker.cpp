@@ -20,15 +20,8 @@
 
 namespace {
 
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 QRect twipRect(const QRect& r) { return QRect(px(r.x()), px(r.y()), px(r.width()), px(r.height())); }
-
-db::Connection& conn()
-{
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("The program is not connected to the database."));
-    return *Global::DbConnection;
-}
 
 } // namespace
 
@@ -132,7 +125,7 @@ void ExamPicker::tick(frmFinal& f, int index)
 {
     const QString line = CurrentLine;
     if (const auto pending
-        = ExamPicking::PendingTime(conn(), Info, f.txtId->text(), ExamCatalogueLine::trimmedCode(line))) {
+        = ExamPicking::PendingTime(Global::Session(), Info, f.txtId->text(), ExamCatalogueLine::trimmedCode(line))) {
         ui::MsgBox(CurrentPatient::PendingMessageHead + *pending + CurrentPatient::PendingMessageTail, ui::vbOKOnly,
                    QStringLiteral("Message "));
         frmFinal::UntickLine(List, index);
@@ -145,7 +138,7 @@ void ExamPicker::tick(frmFinal& f, int index)
 
     QString amount;
     if (Info.priced)
-        amount = RequestOrdering::ExamAmount(conn(), ExamCatalogueLine::department(line), CurrentPatient::RateClass,
+        amount = RequestOrdering::ExamAmount(Global::Session(), ExamCatalogueLine::department(line), CurrentPatient::RateClass,
                                              ExamCatalogueLine::examCode(line, false));
     f.AddOrderLine(OrderLine::fromCatalogue(line, QString::fromLatin1(Info.listName), index, amount,
                                             frmRemarks::StatFlag, frmRemarks::RequestRemarks));

@@ -1,3 +1,4 @@
+#include "platform/ui/Fonts.h"
 #include "SupplyEntryForm.h"
 #include "RequestEntry.h"
 #include "common/Formats.h"
@@ -18,16 +19,10 @@
 
 namespace {
 
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 using ui::twipRect;
 
-QFont arial(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+using ui::arial;
 
 } // namespace
 

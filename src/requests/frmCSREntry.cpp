@@ -13,7 +13,7 @@
 namespace {
 
 // Button 2 and F7 of the workstation.
-const bool linked = [] {
+const bool linkedFrmCSREntry = [] {
     WorkstationActions::windows().centralSupplyEntry = [] { frmCSREntry::Open(); };
     return true;
 }();

@@ -14,7 +14,7 @@
 namespace {
 
 // Button 1 and F6 of the workstation.
-const bool linked = [] {
+const bool linkedFrmPHEntry = [] {
     WorkstationActions::windows().pharmacyEntry = [] { frmPHEntry::Open(); };
     return true;
 }();

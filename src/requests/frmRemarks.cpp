@@ -1,3 +1,4 @@
+#include "platform/ui/Fonts.h"
 #include "frmRemarks.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Twips.h"
@@ -15,15 +16,10 @@
 
 namespace {
 
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 using ui::twipRect;
 
-QFont arial(double points)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    return f;
-}
+using ui::arial;
 
 // The captions were sized for a narrower font than this platform gives Arial:
 // a caption that does not fit its place is drawn a little smaller, never cut.

@@ -1,3 +1,4 @@
+#include "platform/ui/Fonts.h"
 #include "frmRequest.h"
 #include "RequestEntry.h"
 #include "UltraExamSearch.h"
@@ -24,28 +25,15 @@
 
 namespace {
 
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 using ui::twipRect;
 
-QFont arial(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+using ui::arial;
 
 const QString kFormat = QStringLiteral(" |<CODE|<DESCRIPTION") + QString(38, QLatin1Char(' '))
     + QStringLiteral("|<QTY|<AMOUNT|<SECTION|STAT|<REMARKS");
 const QString kCodePrompt
     = QStringLiteral("Type the Examination Code or First Letter(s) of the Examination name then Press the <Enter> Key");
-
-db::Connection& conn()
-{
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("The program is not connected to the database."));
-    return *Global::DbConnection;
-}
 
 } // namespace
 
@@ -315,7 +303,7 @@ bool frmRequest::lookUpExam(int row)
         }
     } else if (dept == QLatin1String("US")) {
         const QString typed = mshflexEntry->TextMatrix(row, ColCode);
-        if (const auto exam = UltraExamSearch::ByCode(conn(), typed)) {
+        if (const auto exam = UltraExamSearch::ByCode(Global::Session(), typed)) {
             code = exam->code;
             name = exam->name;
         } else {

@@ -16,7 +16,7 @@
 
 namespace {
 
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 using ui::twipRect;
 
 QFont makeFont(const char* family, double points, bool bold = false, bool italic = false)
@@ -26,13 +26,6 @@ QFont makeFont(const char* family, double points, bool bold = false, bool italic
     f.setBold(bold);
     f.setItalic(italic);
     return f;
-}
-
-db::Connection& conn()
-{
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("The program is not connected to the database."));
-    return *Global::DbConnection;
 }
 
 } // namespace
@@ -140,7 +133,7 @@ void frmSearcher::setColumnWidths()
 
 void frmSearcher::LoadExamList()
 {
-    ui::guarded([this] { grdDispWindow->bind(UltraExamSearch::NameStartsWith(conn(), txtSearchStr->text())); });
+    ui::guarded([this] { grdDispWindow->bind(UltraExamSearch::NameStartsWith(Global::Session(), txtSearchStr->text())); });
     setColumnWidths();
 }
 

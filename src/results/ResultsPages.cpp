@@ -53,13 +53,6 @@ const QVector<int> kTwinWidths = { 1000, 3000, 2000, 2000, 1500, 1500, 1500, 150
 const QString kPTFormat = QStringLiteral(" |<REF. NO |<REQ. NO |<EXAM. NAME |<RESULT DATE |<RESULT |<INITIALEVALUATION |<ENDORSEMENT ");
 const QVector<int> kPTWidths = { 1000, 1000, 2500, 1200, 2000, 2000, 2000 };
 
-db::Connection& conn()
-{
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("The program is not connected to the database."));
-    return *Global::DbConnection;
-}
-
 QString connectionString()
 {
     if (!Global::CurrentUser)
@@ -437,7 +430,7 @@ int ResultsPages::clickedDataRow(Page page, ui::FlexGrid* grid)
 
 void ResultsPages::fillByAdmission(Page page, ui::FlexGrid* grid, const QString& proc, const QStringList& fields)
 {
-    db::Recordset rs = conn().Execute(db::SpCall(proc, { m_owner->txtId->text() }));
+    db::Recordset rs = Global::Session().Execute(db::SpCall(proc, { m_owner->txtId->text() }));
     // No result: one blank row that takes no click.
     grid->setEnabled(!rs.EOF_());
     m_records[page] = ResultList::Fill(grid, rs, fields);
@@ -474,7 +467,7 @@ void ResultsPages::loadRadiology(Page page)
     if (page != PageXray)
         r.interp->clear();
 
-    db::Recordset rs = conn().Execute(db::SpCall(QString::fromLatin1(r.proc), { m_owner->txtPno->text() }));
+    db::Recordset rs = Global::Session().Execute(db::SpCall(QString::fromLatin1(r.proc), { m_owner->txtPno->text() }));
     m_records[page] = ResultList::Fill(
         r.grid, rs,
         { QStringLiteral("TRANS. NO"), QStringLiteral("EXAM. NAME"), QStringLiteral("TRANS. DATE"),
@@ -699,7 +692,7 @@ void ResultsPages::cmdExitResultE_Click(int index)
             Global::HospitalAddress, employee, p);
         if (!report.valid)
             return;
-        conn().Execute(report.statement);
+        Global::Session().Execute(report.statement);
         Module1::OpenReport(Module1::ReportPath(report.file), report.values);
         Module1::ShowReportViewer(false, report.caption, false);
     });

@@ -48,7 +48,7 @@ QFont arialFont(double points, bool bold = false)
     return f;
 }
 
-QPushButton* exitButton(const QString& name, QWidget* parent)
+QPushButton* chartExitButton(const QString& name, QWidget* parent)
 {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
@@ -57,7 +57,7 @@ QPushButton* exitButton(const QString& name, QWidget* parent)
     return b;
 }
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+QPushButton* chartButton(const QString& name, const QString& caption, QWidget* parent)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -154,10 +154,10 @@ void frmFinal::buildVitalSignsTab(QWidget* page)
     g->addWidget(frame5, 0, 1);
 
     // Mnemonics stay clear of the tab captions ("&Send Requests").
-    cmdSaveVitalSign = button(QStringLiteral("cmdSaveVitalSign"), QStringLiteral("S&ave"), page);
+    cmdSaveVitalSign = chartButton(QStringLiteral("cmdSaveVitalSign"), QStringLiteral("S&ave"), page);
     cmdVitalExit.resize(2);
-    cmdVitalExit[0] = exitButton(QStringLiteral("cmdVitalExit(0)"), page);
-    cmdVitalExit[1] = button(QStringLiteral("cmdVitalExit(1)"), QStringLiteral("&Refresh"), page);
+    cmdVitalExit[0] = chartExitButton(QStringLiteral("cmdVitalExit(0)"), page);
+    cmdVitalExit[1] = chartButton(QStringLiteral("cmdVitalExit(1)"), QStringLiteral("&Refresh"), page);
     auto* b = new QHBoxLayout;
     b->addWidget(cmdSaveVitalSign);
     b->addWidget(cmdVitalExit[1]);
@@ -274,11 +274,11 @@ void frmFinal::buildProfileTab(QWidget* page)
     for (QGroupBox* frame : { frame6, frame7, frame8, frame9, frame10, frame11 })
         frame->setEnabled(false);
 
-    cmdUpdate = button(QStringLiteral("cmdUpdate"), QStringLiteral("&Edit"), page);
-    cmdSaveprofile = button(QStringLiteral("cmdSaveprofile"), QStringLiteral("S&ave"), page);
+    cmdUpdate = chartButton(QStringLiteral("cmdUpdate"), QStringLiteral("&Edit"), page);
+    cmdSaveprofile = chartButton(QStringLiteral("cmdSaveprofile"), QStringLiteral("S&ave"), page);
     cmdUpdate->setEnabled(false);
     cmdSaveprofile->setEnabled(false);
-    cmdEXitProfile = exitButton(QStringLiteral("cmdEXitProfile"), page);
+    cmdEXitProfile = chartExitButton(QStringLiteral("cmdEXitProfile"), page);
     auto* b = new QHBoxLayout;
     b->addStretch(1);
     b->addWidget(cmdUpdate);
@@ -340,9 +340,9 @@ void frmFinal::buildClinicalSummaryTab(QWidget* page)
     mshflexClin->setMaximumHeight(ui::twipsToPx(2200));
     r->addWidget(mshflexClin);
     cmdClinical.resize(2);
-    cmdClinical[0] = button(QStringLiteral("cmdClinical(0)"), QStringLiteral("Vie&w"), right);
+    cmdClinical[0] = chartButton(QStringLiteral("cmdClinical(0)"), QStringLiteral("Vie&w"), right);
     cmdClinical[0]->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    cmdClinical[1] = exitButton(QStringLiteral("cmdClinical(1)"), right);
+    cmdClinical[1] = chartExitButton(QStringLiteral("cmdClinical(1)"), right);
     auto* b = new QHBoxLayout;
     b->addStretch(1);
     b->addWidget(cmdClinical[0]);
@@ -397,9 +397,9 @@ void frmFinal::buildSummaryTab(QWidget* page)
     v->addWidget(f, 1);
 
     cmdSummary.resize(3);
-    cmdSummary[2] = button(QStringLiteral("cmdSummary(2)"), QStringLiteral("Prin&t/Save"), page);
-    cmdSummary[1] = button(QStringLiteral("cmdSummary(1)"), QStringLiteral("S&ave"), page);
-    cmdSummary[0] = button(QStringLiteral("cmdSummary(0)"), QStringLiteral("&Exit"), page);
+    cmdSummary[2] = chartButton(QStringLiteral("cmdSummary(2)"), QStringLiteral("Prin&t/Save"), page);
+    cmdSummary[1] = chartButton(QStringLiteral("cmdSummary(1)"), QStringLiteral("S&ave"), page);
+    cmdSummary[0] = chartButton(QStringLiteral("cmdSummary(0)"), QStringLiteral("&Exit"), page);
     auto* b = new QHBoxLayout;
     b->addStretch(1);
     for (int i = 2; i >= 0; --i)

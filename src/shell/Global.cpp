@@ -15,9 +15,17 @@
 #include "platform/components/StatementOfAccount.h"
 #include "platform/db/Connection.h"
 #include "treatment/record/HemoMain.h"
+#include "platform/db/DbError.h"
 #include <QStringList>
 
 namespace Global {
+
+db::Connection& Session()
+{
+    if (!DbConnection)
+        throw db::DbError(QStringLiteral("The program is not connected to the database."));
+    return *DbConnection;
+}
 
 std::unique_ptr<components::CurrentUser> CurrentUser;
 std::unique_ptr<components::LabResultViewer> LabViewer;

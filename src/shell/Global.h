@@ -25,6 +25,8 @@ class HemoMain;
 namespace Global {
 
 inline db::Connection* DbConnection = nullptr;   // the session's connection (owned by the log-in component)
+// The session's connection; a database error when the program has none.
+db::Connection& Session();
 
 inline QString PasswordDeptCode;
 inline QString UnitCode;            // "TQ"

@@ -19,7 +19,7 @@ namespace {
 using ui::twipRect;
 
 // "Inpatient Census" of the main window shows the window without waiting for it.
-const bool linked = [] {
+const bool linkedFrmCensus = [] {
     frmMain::links().census = [] {
         frmCensus* w = ui::Forms::get<frmCensus>();
         w->show();

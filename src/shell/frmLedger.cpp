@@ -32,7 +32,7 @@ namespace {
 using ui::twipRect;
 
 // "Patient's Ledger" of the main window opens the window without waiting for it.
-const bool linked = [] {
+const bool linkedFrmLedger = [] {
     frmMain::links().ledger = [] {
         frmLedger* w = ui::Forms::get<frmLedger>();
         w->show();
@@ -41,13 +41,6 @@ const bool linked = [] {
     };
     return true;
 }();
-
-db::Connection& session()
-{
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("There is no database connection."));
-    return *Global::DbConnection;
-}
 
 } // namespace
 
@@ -219,7 +212,7 @@ QVariantList frmLedger::StatementParameters(const QString& admissionNumber, cons
 
 QVariantList frmLedger::parameters(PatientInfo* info)
 {
-    *info = ReadPatientInfo(session(), txtHospNum->text(), txtIDNum->text());
+    *info = ReadPatientInfo(Global::Session(), txtHospNum->text(), txtIDNum->text());
     return StatementParameters(AdmissionNumber, *info, Global::HospitalAddress,
                                Global::CurrentUser ? Global::CurrentUser->EmployeeName() : QString());
 }

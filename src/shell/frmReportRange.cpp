@@ -21,7 +21,7 @@ using ui::twipRect;
 
 // The main window's four period reports set the type and show the one window
 // (without waiting for it); an open window comes forward with its dates.
-const bool linked = [] {
+const bool linkedFrmReportRange = [] {
     frmMain::links().reportRange = [](int reportType) {
         frmReportRange* w = ui::Forms::get<frmReportRange>();
         w->ReportType = qint16(reportType);

@@ -13,7 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-static int px(int twips) { return (twips + 7) / 15; }
+static int rightsPx(int twips) { return (twips + 7) / 15; }
 
 frmUserRights::frmUserRights()
 {
@@ -21,7 +21,7 @@ frmUserRights::frmUserRights()
     setWindowTitle(QStringLiteral("User Rights"));
     // a fixed dialog without control box
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(px(6330), px(6780));
+    setFixedSize(rightsPx(6330), rightsPx(6780));
 
     lblTitle = new QLabel(QStringLiteral("Add/ Edit User Rights "), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));

@@ -15,13 +15,6 @@ namespace WorkstationActions {
 
 namespace {
 
-db::Connection& session()
-{
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("There is no database connection."));
-    return *Global::DbConnection;
-}
-
 void message(const QString& text, int icon)
 {
     ui::MsgBox(text, icon + ui::vbOKOnly, QStringLiteral("Message"));
@@ -145,7 +138,7 @@ ChargeWindowSetup ChargePostingSetup(db::Connection& conn, const QString& unitCo
 
 void NextPatientClick(frmFinal& f, int index)
 {
-    db::Connection& conn = session();
+    db::Connection& conn = Global::Session();
     const QString id = f.txtId->text();
     switch (index) {
     case Pharmacy:
@@ -227,7 +220,7 @@ void OpenChargePosting(frmFinal& f)
         message(IncompleteAdmissionMessage(), ui::vbCritical);
         return;
     }
-    const ChargeWindowSetup setup = ChargePostingSetup(session(), Global::UnitCode, inPatient);
+    const ChargeWindowSetup setup = ChargePostingSetup(Global::Session(), Global::UnitCode, inPatient);
     if (windows().chargeWindow)
         windows().chargeWindow(setup);
 }

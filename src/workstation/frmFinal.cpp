@@ -1,3 +1,4 @@
+#include "platform/ui/Fonts.h"
 #include "frmFinal.h"
 #include "common/CurrentPatient.h"
 #include "common/ExamCatalogueLine.h"
@@ -48,13 +49,7 @@
 
 namespace {
 
-QFont arial(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+using ui::arial;
 
 QLabel* label(const QString& text, QWidget* parent)
 {
@@ -127,13 +122,6 @@ protected:
 private:
     bool m_others;
 };
-
-db::Connection& conn()
-{
-    if (!Global::DbConnection)
-        throw db::DbError(QStringLiteral("The program is not connected to the database."));
-    return *Global::DbConnection;
-}
 
 } // namespace
 
@@ -463,7 +451,7 @@ void frmFinal::loadCatalogues()
         if (!list)
             continue;
         try {
-            db::Recordset rs = conn().Execute(QString::fromLatin1(c.source));
+            db::Recordset rs = Global::Session().Execute(QString::fromLatin1(c.source));
             const QString dept = QString::fromLatin1(c.department);
             for (; !rs.EOF_(); rs.MoveNext()) {
                 if (dept.isEmpty()) {
@@ -497,7 +485,7 @@ void frmFinal::ReadBillTotal()
 {
     // Reset first: an admission without a bill must not show the one read before.
     CurrentPatient::HospitalBillTotal = 0;
-    db::Recordset rs = conn().Execute(
+    db::Recordset rs = Global::Session().Execute(
         db::SpCall(QStringLiteral("billing..sp_pars_computehospitalbillsummarized"), { txtId->text() }));
     if (!rs.EOF_())
         CurrentPatient::HospitalBillTotal = rs.Num(QStringLiteral("HospitalBillSummarized"));
@@ -621,7 +609,7 @@ void frmFinal::LoadPatient()
     m_patientFound = false;
     setOrderingEnabled(false);
 
-    db::Recordset visit = conn().Execute(
+    db::Recordset visit = Global::Session().Execute(
         QStringLiteral("select * from patient_data..tboutpatient where idnum = ?"), { txtId->text() });
     if (!visit.EOF_())
         CurrentPatient::AttendingDoctorCode = visit.Text(QStringLiteral("DoctorID1"));
@@ -710,7 +698,7 @@ void frmFinal::loadInPatientHeader()
         PatientAccountNumber = ps.PatientMaster.Account.AccountNumber;
     }
 
-    db::Recordset diet = conn().Execute(
+    db::Recordset diet = Global::Session().Execute(
         QStringLiteral("SELECT tbCoDiet.Diet,tbpatient2.DietID FROM PATIENT_DATA..tbpatient2 AS tbpatient2 "
                        "LEFT OUTER JOIN BUILD_FILE..tbCoDiet AS tbCoDiet ON tbpatient2.DietID = tbCoDiet.DietID "
                        "where tbpatient2.Idnum = ?"),

@@ -1,3 +1,4 @@
+#include "platform/ui/Fonts.h"
 #include "frmSearchPatient.h"
 #include "common/CurrentPatient.h"
 #include "common/Formats.h"
@@ -33,16 +34,10 @@ namespace {
 const QColor kLinkBlue = ui::vbColor(0x00FF0000);   // &HFF0000&: blue
 const QColor kLinkRed = ui::vbColor(0x000000FF);
 
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 using ui::twipRect;
 
-QFont arial(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
+using ui::arial;
 
 void setTextColour(QLabel* l, const QColor& c)
 {
@@ -69,7 +64,7 @@ const QString kClip = QStringLiteral("FINDFILE.avi");
 
 
 // The main window opens the list from its menu and toolbar.
-const bool linked = [] {
+const bool linkedFrmSearchPatient = [] {
     frmMain::links().patientList = [] { frmSearchPatient::ShowList(); };
     frmMain::links().patientSelected = [] { return frmSearchPatient::PatientSelected(); };
     return true;

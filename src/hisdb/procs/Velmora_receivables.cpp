@@ -19,7 +19,7 @@ void require(const QStringList& args, std::initializer_list<std::pair<int, const
                                   .arg(QString::fromLatin1(name), QString::fromLatin1(what)));
 }
 
-QString now()
+QString stampNow()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -67,7 +67,7 @@ TQ_PROC("Velmora..spKidney_SaveRequest")
                  { hisdb::withoutTrailingBlanks(args[0]).trimmed(), hisdb::withoutTrailingBlanks(args[1]).trimmed(),
                    args[2].trimmed(), args[3].trimmed(), args[4].trimmed(),
                    hisdb::numericOrNull(args[5], "amount"), args[6].trimmed(), args[7].trimmed(), args[8].trimmed(),
-                   args[9].trimmed(), now() });
+                   args[9].trimmed(), stampNow() });
     return {};
 }
 
@@ -86,7 +86,7 @@ TQ_PROC("STATION..spGlobal_SaveCharges")
                    hisdb::withoutTrailingBlanks(args[2]).trimmed(), args[3].trimmed(), args[4].trimmed(),
                    args[5].trimmed(), hisdb::numericOrNull(args[6], "quantity"),
                    hisdb::numericOrNull(args[7], "amount"), args[8].trimmed(), args[9].trimmed(), args[10].trimmed(),
-                   args[11].trimmed(), args[12].trimmed(), now() });
+                   args[11].trimmed(), args[12].trimmed(), stampNow() });
     return {};
 }
 
@@ -116,7 +116,7 @@ TQ_PROC("Billing..sp_Pars_UpdateReceivableOtherInfo")
     require(args, { { 0, "admission number" } }, "sp_Pars_UpdateReceivableOtherInfo");
     conn.Execute(QStringLiteral("INSERT OR REPLACE INTO BILLING..tbReceivableOtherInfo (IdNum, LateCharge, UpdatedOn) "
                                 "VALUES (?,?,?)"),
-                 { hisdb::withoutTrailingBlanks(args[0]).trimmed(), args[1].trimmed(), now() });
+                 { hisdb::withoutTrailingBlanks(args[0]).trimmed(), args[1].trimmed(), stampNow() });
     return {};
 }
 

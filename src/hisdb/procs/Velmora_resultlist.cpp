@@ -32,7 +32,7 @@ QString requestsOfMode(bool entry)
                    : QStringLiteral("r.RequestNum IS NOT NULL"));
 }
 
-const char* const kPatientName =
+const char* const kListPatientName =
     "trim(ifnull(rtrim(m.LastName), '') || ', ' || ifnull(rtrim(m.FirstName), '') || ' ' "
     "|| ifnull(rtrim(m.MiddleName), ''))";
 
@@ -50,7 +50,7 @@ TQ_PROC("Velmora..spKidney_ListKidneyPatient")
         QStringLiteral("SELECT DISTINCT rtrim(l.HospNum) AS HospNum, rtrim(l.IdNum) AS IdNum, %1 AS Patient, "
                        "CASE ifnull(l.PatientType, '') WHEN 'C' THEN 'CASH' WHEN 'O' THEN 'OUT-PATIENT' "
                        "ELSE 'IN-PATIENT' END AS PatientKind %2 ORDER BY 3, 1, 2")
-            .arg(QString::fromLatin1(kPatientName), requestsOfMode(entry)));
+            .arg(QString::fromLatin1(kListPatientName), requestsOfMode(entry)));
 }
 
 // Search text (a last name's beginning, or empty for any), mode flag and the
@@ -62,7 +62,7 @@ TQ_PROC("Velmora..spKidney_SearchVelmoraPatient")
         throw db::DbError(QStringLiteral("Procedure spKidney_SearchVelmoraPatient expects 3 parameters, %1 given.")
                               .arg(args.size()));
     const bool entry = entryMode(args[1], "spKidney_SearchVelmoraPatient");
-    const QString name = QString::fromLatin1(kPatientName);
+    const QString name = QString::fromLatin1(kListPatientName);
     return conn.Execute(
         QStringLiteral("SELECT rtrim(l.HospNum) AS HospNum, rtrim(l.IdNum) AS IdNum, rtrim(l.RequestNum) AS RequestNum, "
                        "%1 AS Patient, ifnull(l.ExamName, '') AS Exams, l.TransDate AS TransDate, "

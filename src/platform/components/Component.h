@@ -51,5 +51,5 @@ template <class T> std::unique_ptr<T> CreateObjectAs(const QString& className)
 #define TQ_COMPONENT_CAT2(a, b) a##b
 #define TQ_COMPONENT_CAT(a, b) TQ_COMPONENT_CAT2(a, b)
 #define TQ_COMPONENT(CLASS, NAME)                                                                                  \
-    static const bool TQ_COMPONENT_CAT(tqComponentReg_, __LINE__) = (components::RegisterClass(                   \
+    static const bool TQ_COMPONENT_CAT(tqComponentReg_, __COUNTER__) = (components::RegisterClass(                   \
         QStringLiteral(NAME), [] { return std::unique_ptr<components::Component>(new CLASS()); }), true)

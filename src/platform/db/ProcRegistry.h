@@ -47,9 +47,11 @@ inline QString argAt(const QStringList& args, int i) { return i < args.size() ? 
 // Registers a stand-in at load time: TQ_PROC("STATION..Nurse_X") { ... return {}; }
 #define TQ_PROC_CAT2(a, b) a##b
 #define TQ_PROC_CAT(a, b) TQ_PROC_CAT2(a, b)
-#define TQ_PROC(NAME)                                                                                \
-    static db::Recordset TQ_PROC_CAT(tqProc_, __LINE__)(db::Connection&, const QStringList&);        \
-    static const bool TQ_PROC_CAT(tqProcReg_, __LINE__) =                                            \
-        db::ProcRegistry::instance().add(QStringLiteral(NAME), &TQ_PROC_CAT(tqProc_, __LINE__));     \
-    static db::Recordset TQ_PROC_CAT(tqProc_, __LINE__)([[maybe_unused]] db::Connection & conn,      \
-                                                        [[maybe_unused]] const QStringList& args)
+#define TQ_PROC(NAME) TQ_PROC_WITH_ID(NAME, __COUNTER__)
+// The id comes from __COUNTER__, unique within a compiled batch of units.
+#define TQ_PROC_WITH_ID(NAME, ID)                                                                    \
+    static db::Recordset TQ_PROC_CAT(tqProc_, ID)(db::Connection&, const QStringList&);              \
+    static const bool TQ_PROC_CAT(tqProcReg_, ID) =                                                  \
+        db::ProcRegistry::instance().add(QStringLiteral(NAME), &TQ_PROC_CAT(tqProc_, ID));           \
+    static db::Recordset TQ_PROC_CAT(tqProc_, ID)([[maybe_unused]] db::Connection & conn,            \
+                                                  [[maybe_unused]] const QStringList& args)

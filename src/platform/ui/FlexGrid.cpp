@@ -616,16 +616,6 @@ void FlexGrid::keyReleaseEvent(QKeyEvent* e)
     QTableWidget::keyReleaseEvent(e);
 }
 
-static int vbButton(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
 void FlexGrid::trackMouse(const QPoint& vp)
 {
     const int r = rowAt(vp.y());

@@ -28,16 +28,6 @@ private:
     std::function<void(QMouseEvent*)> m_onPress;
 };
 
-int vbButton(Qt::MouseButton b)
-{
-    switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
 } // namespace
 
 HierFlexGrid::HierFlexGrid(const QString& objectName, int rows, int cols, QWidget* parent)

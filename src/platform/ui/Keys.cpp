@@ -48,6 +48,16 @@ int vbKeyCode(const QKeyEvent* e)
     }
 }
 
+int vbButton(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
 int vbShiftState(Qt::KeyboardModifiers m)
 {
     int s = 0;

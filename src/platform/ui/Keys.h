@@ -24,6 +24,8 @@ enum VbShift : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
 int vbKeyCode(const QKeyEvent* e);
 // The shift state (vbShiftMask | vbCtrlMask | vbAltMask).
 int vbShiftState(Qt::KeyboardModifiers m);
+// The button code of a mouse button (left 1, right 2, middle 4; 0 for others).
+int vbButton(Qt::MouseButton b);
 // The character code a key press types (Enter 13, Backspace 8, Escape 27, Tab 9,
 // a letter or digit its code), 0 when it types none.
 int vbKeyAscii(const QKeyEvent* e);

@@ -9,6 +9,8 @@ namespace ui {
 inline constexpr int TwipsPerPixel = 15;
 inline int twipsToPx(int twips) { return twips <= 0 ? 0 : qRound(twips / double(TwipsPerPixel)); }
 inline int pxToTwips(int px) { return px * TwipsPerPixel; }
+// The short form the windows' layouts use.
+inline int px(int twips) { return twipsToPx(twips); }
 // A control's place as the layout gives it: left, top, width and height in twips.
 inline QRect twipRect(int left, int top, int width, int height)
 {

@@ -17,7 +17,7 @@
 
 namespace {
 
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 using ui::twipRect;
 
 QLabel* heading(const QString& name, const QString& text, const QColor& color, QWidget* parent, const QRect& r)
@@ -36,7 +36,7 @@ QLabel* heading(const QString& name, const QString& text, const QColor& color, Q
     return l;
 }
 
-const bool linked = [] {
+const bool linkedFrmHemoResultEntry = [] {
     frmMain::links().resultEntry = [] { frmHemoResultEntry::ShowList(); };
     return true;
 }();

@@ -28,7 +28,7 @@
 
 namespace {
 
-int px(int twips) { return ui::twipsToPx(twips); }
+using ui::px;
 using ui::twipRect;
 
 QString rtrimmed(const QString& s)

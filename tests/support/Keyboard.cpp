@@ -1,0 +1,182 @@
+#include "Keyboard.h"
+#include <QApplication>
+#include <QDialog>
+#include <QHash>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace testsupport {
+
+namespace {
+
+const QHash<QString, Qt::Key>& namedKeys()
+{
+    static const QHash<QString, Qt::Key> keys = {
+        { "enter", Qt::Key_Return }, { "return", Qt::Key_Return }, { "tab", Qt::Key_Tab },
+        { "backtab", Qt::Key_Backtab }, { "esc", Qt::Key_Escape }, { "escape", Qt::Key_Escape },
+        { "space", Qt::Key_Space }, { "back", Qt::Key_Backspace }, { "backspace", Qt::Key_Backspace },
+        { "del", Qt::Key_Delete }, { "delete", Qt::Key_Delete }, { "ins", Qt::Key_Insert },
+        { "home", Qt::Key_Home }, { "end", Qt::Key_End }, { "up", Qt::Key_Up }, { "down", Qt::Key_Down },
+        { "left", Qt::Key_Left }, { "right", Qt::Key_Right }, { "pgup", Qt::Key_PageUp },
+        { "pgdown", Qt::Key_PageDown }, { "f1", Qt::Key_F1 }, { "f2", Qt::Key_F2 }, { "f3", Qt::Key_F3 },
+        { "f4", Qt::Key_F4 }, { "f5", Qt::Key_F5 }, { "f6", Qt::Key_F6 }, { "f7", Qt::Key_F7 },
+        { "f8", Qt::Key_F8 }, { "f9", Qt::Key_F9 }, { "f10", Qt::Key_F10 }, { "f11", Qt::Key_F11 },
+        { "f12", Qt::Key_F12 },
+    };
+    return keys;
+}
+
+// The window whose focus widget takes the next key.
+QWindow* keyWindow()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->window()->windowHandle();
+    if (QWindow* w = QGuiApplication::focusWindow())
+        return w;
+    if (QWidget* active = QApplication::activeWindow())
+        return active->windowHandle();
+    return nullptr;
+}
+
+void click(Qt::Key key, Qt::KeyboardModifiers mods, const QString& text)
+{
+    QWindow* w = keyWindow();
+    if (!w) {
+        QTest::qFail("no window has the focus to take a key", __FILE__, __LINE__);
+        return;
+    }
+    // Shift+Tab arrives as Backtab, as the window system sends it.
+    if (key == Qt::Key_Tab && mods.testFlag(Qt::ShiftModifier))
+        key = Qt::Key_Backtab;
+    QTest::sendKeyEvent(QTest::Press, w, key, text, mods);
+    settle();
+    if (QWindow* again = keyWindow())
+        QTest::sendKeyEvent(QTest::Release, again, key, text, mods);
+    settle();
+}
+
+bool typeNamed(const QString& name)
+{
+    const QStringList parts = name.split(QLatin1Char('+'));
+    Qt::KeyboardModifiers mods;
+    for (int i = 0; i + 1 < parts.size(); ++i) {
+        const QString m = parts.at(i).toLower();
+        if (m == QLatin1String("shift"))
+            mods |= Qt::ShiftModifier;
+        else if (m == QLatin1String("ctrl"))
+            mods |= Qt::ControlModifier;
+        else if (m == QLatin1String("alt"))
+            mods |= Qt::AltModifier;
+        else
+            return false;
+    }
+    const QString last = parts.last();
+    if (last.compare(QLatin1String("lt"), Qt::CaseInsensitive) == 0) {
+        click(Qt::Key_Less, mods, QStringLiteral("<"));
+        return true;
+    }
+    const auto it = namedKeys().constFind(last.toLower());
+    if (it != namedKeys().constEnd()) {
+        QString text;
+        if (*it == Qt::Key_Return)
+            text = QStringLiteral("\r");
+        else if (*it == Qt::Key_Tab)
+            text = QStringLiteral("\t");
+        else if (*it == Qt::Key_Space)
+            text = QStringLiteral(" ");
+        else if (*it == Qt::Key_Escape)
+            text = QString(QChar(0x1b));
+        else if (*it == Qt::Key_Backspace)
+            text = QString(QChar(0x08));
+        click(*it, mods, mods & (Qt::ControlModifier | Qt::AltModifier) ? QString() : text);
+        return true;
+    }
+    if (last.size() == 1 && last.at(0).unicode() < 128) {
+        // <Alt+R>, <Ctrl+S>: a letter or digit with its modifiers, no text
+        const char c = last.at(0).toUpper().toLatin1();
+        click(QTest::asciiToKey(c), mods, QString());
+        return true;
+    }
+    return false;
+}
+
+void typeChar(QChar c)
+{
+    if (c.unicode() < 128) {
+        const char a = c.toLatin1();
+        Qt::KeyboardModifiers mods;
+        if (c.isUpper())
+            mods |= Qt::ShiftModifier;
+        Qt::Key key = QTest::asciiToKey(a);
+        if (c.isLetter())
+            key = Qt::Key(Qt::Key_A + (c.toUpper().unicode() - 'A'));
+        click(key, mods, QString(c));
+    } else {
+        click(Qt::Key_unknown, Qt::NoModifier, QString(c));
+    }
+}
+
+} // namespace
+
+QWidget* keyTarget()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return QApplication::focusWidget();
+}
+
+void settle(int ms)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+    if (ms > 0)
+        QTest::qWait(ms);
+}
+
+void typeKeys(const QString& keys)
+{
+    for (int i = 0; i < keys.size(); ++i) {
+        const QChar c = keys.at(i);
+        if (c == QLatin1Char('<')) {
+            const int end = keys.indexOf(QLatin1Char('>'), i + 1);
+            const QString name = end > i ? keys.mid(i + 1, end - i - 1) : QString();
+            if (name.isEmpty() || !typeNamed(name)) {
+                QTest::qFail(qPrintable(QStringLiteral("unknown key <%1> in \"%2\"").arg(name, keys)), __FILE__,
+                             __LINE__);
+                return;
+            }
+            i = end;
+        } else {
+            typeChar(c);
+        }
+    }
+}
+
+ModalScript::Step typedInto(std::function<void(QDialog*)> act, bool mayStayOpen)
+{
+    return [act, mayStayOpen](QDialog* d) {
+        d->setResult(QDialog::Rejected);
+        d->setModal(true);
+        d->show();
+        d->raise();
+        d->activateWindow();
+        if (!QTest::qWaitForWindowActive(d))
+            QTest::qFail(qPrintable(QStringLiteral("the dialog %1 did not become active").arg(d->windowTitle())),
+                         __FILE__, __LINE__);
+        settle();
+        act(d);
+        settle();
+        if (d->isVisible()) {
+            if (!mayStayOpen)
+                QTest::qFail(qPrintable(QStringLiteral("the dialog %1 is still open").arg(d->windowTitle())),
+                             __FILE__, __LINE__);
+            d->hide();
+            return int(QDialog::Rejected);
+        }
+        return d->result();
+    };
+}
+
+} // namespace testsupport
