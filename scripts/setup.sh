@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
           libqt6opengl6-dev libgl-dev libsodium-dev libsqlite3-dev sqlite3 libbenchmark-dev unixodbc-dev tdsodbc libsqliteodbc
-          poppler-utils xvfb xauth fonts-dejavu-core)
+          poppler-utils xvfb xauth x11-utils openbox fonts-dejavu-core)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

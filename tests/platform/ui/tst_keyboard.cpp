@@ -1,3 +1,4 @@
+// tarquel-test: on-screen
 // The test keyboard: keys reach the widget that has the focus at that moment, and
 // the window system's handling (focus chain, mnemonics, shortcuts) takes part.
 #include "Keyboard.h"
