@@ -477,6 +477,10 @@ void frmMain::connectLookups()
         failed = QStringLiteral("drug master");
     else if (!Global::DrugPicker->InitConnection(cs))
         failed = QStringLiteral("drug pick list");
+    // The plain pick list of charge posting, supplies, assessments and receivables
+    // takes the same session connection as the drug picker.
+    else if (!Global::DrugList->InitConnection(cs))
+        failed = QStringLiteral("drug list");
     else
         Global::DrugList->DrugsORCSR(false);
     if (!failed.isEmpty())
