@@ -58,6 +58,8 @@ TQ_PROC("CLINICAL_AREA..sp_Add_PTCashPatient")
     const QString digits = QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
     const QString hosp = QStringLiteral("C") + digits;
     const QString id = QStringLiteral("T") + digits;
+    hisdb::refuseKeyOnFile(conn, "CLINICAL_AREA..tbPTCashPatient", "HospNum", hosp, "sp_Add_PTCashPatient",
+                           "cash patient number");
     conn.Execute(QStringLiteral("INSERT INTO CLINICAL_AREA..tbPTCashPatient (HospNum, IdNum, LastName, FirstName, "
                                 "MiddleName, HouseStreet, Barangay, ZipCode, BirthDate, Age, Sex, CivilStatusid, RegDate) "
                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),

@@ -43,6 +43,7 @@ TQ_PROC("PATIENT_DATA..spAddCashPatient")
     const qint64 n = db::drawNumber(conn, QStringLiteral("PATIENT_DATA..tbWalkInCounter"), QStringLiteral("Value"),
                                     QStringLiteral("CounterName = ?"), { QStringLiteral("WalkIn") });
     const QString hosp = QStringLiteral("W%1").arg(n, 6, 10, QLatin1Char('0'));
+    hisdb::refuseKeyOnFile(conn, "PATIENT_DATA..tbWalkIn", "HospNum", hosp, "spAddCashPatient", "walk-in number");
     conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbWalkIn (HospNum, LastName, FirstName, MiddleName, "
                                 "BirthDate, Age, Sex, CivilStatusid, Address1, Address2, ZipCode, RegDate) "
                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),

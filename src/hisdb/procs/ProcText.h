@@ -1,6 +1,8 @@
 #pragma once
 // Text and value handling the stored-procedure stand-ins share.
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/ServerText.h"
 #include <QString>
 #include <QStringList>
@@ -43,6 +45,44 @@ inline QString requiredValue(const QString& value, const char* procedure, const 
         throw db::DbError(QStringLiteral("Procedure %1: the %2 is required and was not given.")
                               .arg(QLatin1String(procedure), QLatin1String(what)));
     return value;
+}
+
+// The rules of the tables a stand-in writes (NOT NULL, CHECK, UNIQUE) are checked
+// before the write, so that a bad value is refused naming it in the program's
+// words, never with the database's constraint text.
+
+// A number the table must hold (an amount, a quantity): blank is refused as a
+// missing value, anything else must read as a number.
+inline double requiredNumber(const QString& text, const char* procedure, const char* what)
+{
+    requiredValue(text, procedure, what);
+    return numericOrNull(text, what).toDouble();
+}
+
+// A code the table takes from a short list only (a transaction type D or C):
+// anything else is refused. Answers the code as stored (upper case).
+inline QString listedValue(const QString& value, const QStringList& allowed, const char* procedure, const char* what)
+{
+    const QString code = value.trimmed().toUpper();
+    if (!allowed.contains(code))
+        throw db::DbError(QStringLiteral("Procedure %1: the %2 '%3' is not one of %4.")
+                              .arg(QLatin1String(procedure), QLatin1String(what), quotedValue(value),
+                                   allowed.join(QStringLiteral(", "))));
+    return code;
+}
+
+// The key of a new row, drawn from its counter, must not be on file yet: a
+// counter set back (rows restored from elsewhere) would give a number twice.
+// `table` and `column` are the procedure's own names.
+inline void refuseKeyOnFile(db::Connection& conn, const char* table, const char* column, const QString& key,
+                            const char* procedure, const char* what)
+{
+    if (!conn.Execute(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(column)),
+                      { key })
+             .EOF_())
+        throw db::DbError(QStringLiteral("Procedure %1: the %2 '%3' drawn from its counter is already on file; the "
+                                         "counter is behind the numbers on file.")
+                              .arg(QLatin1String(procedure), QLatin1String(what), quotedValue(key)));
 }
 
 // A procedure called with the wrong number of values is refused as the server

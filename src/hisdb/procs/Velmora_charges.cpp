@@ -128,15 +128,18 @@ namespace {
 // in stock). The admission's request number gets its row in the dialysis log
 // book, once, with an empty record status: a treatment record saved for it
 // later marks it 'R'.
-db::Recordset postChargeLine(db::Connection& conn, const QStringList& args, const QString& name, const QVariant& locationId)
+db::Recordset postChargeLine(db::Connection& conn, const QStringList& args, const char* name, const QVariant& locationId)
 {
     if (args.size() != 20)
-        throw db::DbError(QStringLiteral("Procedure %1 expects 20 parameters, %2 given.").arg(name).arg(args.size()));
+        throw db::DbError(QStringLiteral("Procedure %1 expects 20 parameters, %2 given.")
+                              .arg(QLatin1String(name))
+                              .arg(args.size()));
     const char* const required[][2] = { { "0", "hospital number" }, { "1", "admission number" },
                                         { "6", "department code" }, { "15", "charge slip number" } };
     for (const auto& r : required)
         if (args[QByteArray(r[0]).toInt()].trimmed().isEmpty())
-            throw db::DbError(QStringLiteral("Procedure %1: the %2 is required.").arg(name, QString::fromLatin1(r[1])));
+            throw db::DbError(QStringLiteral("Procedure %1: the %2 is required.")
+                                  .arg(QLatin1String(name), QLatin1String(r[1])));
     const QDateTime posted = db::parseDateTimeText(args[5]);
     if (!posted.isValid())
         throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
@@ -145,7 +148,9 @@ db::Recordset postChargeLine(db::Connection& conn, const QStringList& args, cons
     const QString adm = hisdb::withoutTrailingBlanks(args[1]).trimmed();
     const QString slip = args[15].trimmed();
     const QString request = args[17].trimmed();
-    const QString trans = args[11].trimmed().isEmpty() ? QStringLiteral("D") : args[11].trimmed().toUpper();
+    const QString trans = args[11].trimmed().isEmpty()
+        ? QStringLiteral("D")
+        : hisdb::listedValue(args[11], { QStringLiteral("D"), QStringLiteral("C") }, name, "transaction type");
     conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, "
                                 "TransDate, RevenueID, ChargeFlag, UserID, Description, PatientType, TransType, RoomID, "
                                 "StationID, DoctorID, RefNum, RequestNum, DoctorName, PackageCode, LocationID) "
@@ -188,7 +193,7 @@ void storePackageLine(db::Connection& conn, const QStringList& args, const QStri
 // doctor's name, package code. Answers the new line's key (ChargeID).
 TQ_PROC("Velmora..spKidney_Append_Charging")
 {
-    return postChargeLine(conn, args, QStringLiteral("spKidney_Append_Charging"), QVariant());
+    return postChargeLine(conn, args, "spKidney_Append_Charging", QVariant());
 }
 
 // The same 20 values for a medicine or supply line: the line is served from
@@ -198,7 +203,7 @@ TQ_PROC("Velmora..spkidney_Append_LogBook")
     const QVariant location = conn.Execute(QStringLiteral("SELECT LocationID FROM BUILD_FILE..tbCoRevenueCode "
                                                           "WHERE RevenueID = ?"),
                                            { db::argAt(args, 6).trimmed() }).rows().value(0).value(0);
-    return postChargeLine(conn, args, QStringLiteral("spkidney_Append_LogBook"), location);
+    return postChargeLine(conn, args, "spkidney_Append_LogBook", location);
 }
 
 // Item, amount, quantity, department, description, package name, package code,

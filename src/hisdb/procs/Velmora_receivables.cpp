@@ -66,7 +66,7 @@ TQ_PROC("Velmora..spKidney_SaveRequest")
                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
                  { hisdb::withoutTrailingBlanks(args[0]).trimmed(), hisdb::withoutTrailingBlanks(args[1]).trimmed(),
                    args[2].trimmed(), args[3].trimmed(), args[4].trimmed(),
-                   hisdb::numericOrNull(args[5], "amount"), args[6].trimmed(), args[7].trimmed(), args[8].trimmed(),
+                   hisdb::requiredNumber(args[5], "spKidney_SaveRequest", "amount"), args[6].trimmed(), args[7].trimmed(), args[8].trimmed(),
                    args[9].trimmed(), stampNow() });
     return {};
 }
@@ -85,7 +85,7 @@ TQ_PROC("STATION..spGlobal_SaveCharges")
                  { args[0].trimmed(), hisdb::withoutTrailingBlanks(args[1]).trimmed(),
                    hisdb::withoutTrailingBlanks(args[2]).trimmed(), args[3].trimmed(), args[4].trimmed(),
                    args[5].trimmed(), hisdb::numericOrNull(args[6], "quantity"),
-                   hisdb::numericOrNull(args[7], "amount"), args[8].trimmed(), args[9].trimmed(), args[10].trimmed(),
+                   hisdb::requiredNumber(args[7], "spGlobal_SaveCharges", "amount"), args[8].trimmed(), args[9].trimmed(), args[10].trimmed(),
                    args[11].trimmed(), args[12].trimmed(), stampNow() });
     return {};
 }
@@ -176,8 +176,9 @@ TQ_PROC("Velmora..spHemo_UpdateCharging")
                                 "RevenueID, ItemID, Quantity, Amount, UserID, RoomID, TransType, TransDate, LineRef) "
                                 "VALUES (?,?,?,?,?,?,?,?,?,?,'C',?,?)"),
                  { args[8].trimmed(), adm, hisdb::withoutTrailingBlanks(args[0]).trimmed(), args[11].trimmed(),
-                   line.Text(QStringLiteral("RevenueID")), args[2].trimmed(), hisdb::numericOrNull(args[4], "quantity"),
-                   hisdb::numericOrNull(args[3], "amount"), args[7].trimmed(), line.Text(QStringLiteral("RoomID")),
+                   line.Text(QStringLiteral("RevenueID")), args[2].trimmed(),
+                   hisdb::requiredNumber(args[4], "spHemo_UpdateCharging", "quantity"),
+                   hisdb::requiredNumber(args[3], "spHemo_UpdateCharging", "amount"), args[7].trimmed(), line.Text(QStringLiteral("RoomID")),
                    dateValue(args[5]), args[6] });
     return {};
 }

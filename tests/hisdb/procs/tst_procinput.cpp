@@ -1,11 +1,14 @@
 // Stand-ins refuse bad input as the hospital's procedures do: a clear message,
-// nothing changed, and never more than 80 characters of the bad value quoted.
+// nothing changed, and never more than 80 characters of the bad value quoted. A
+// value a table's rule would stop is refused naming it, never with the
+// database's constraint text.
 // The ICD picker takes what the user types literally.
 #include "TestSupport.h"
 #include "common/RequestLine.h"
 #include "platform/components/ICDCodeSearch.h"
 #include "platform/db/DbError.h"
 #include "shell/frmSearch.h"
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace testsupport;
@@ -20,6 +23,8 @@ private Q_SLOTS:
     void rightsNeedAKnownEmployee_data();
     void rightsNeedAKnownEmployee();
     void longBadValueIsQuotedShort();
+    void tableRulesAreToldInTheProgramsWords_data();
+    void tableRulesAreToldInTheProgramsWords();
     void icdPickerTakesTypedTextLiterally_data();
     void icdPickerTakesTypedTextLiterally();
 
@@ -118,6 +123,81 @@ void TestProcInput::longBadValueIsQuotedShort()
         QVERIFY(!e.description().contains(QLatin1Char('x')));
         QVERIFY(e.description().size() < 200);
     }
+}
+
+void TestProcInput::tableRulesAreToldInTheProgramsWords_data()
+{
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("before");         // a good call of `procedure` made first ("": none)
+    QTest::addColumn<QStringList>("beforeArgs");
+    QTest::addColumn<QString>("setBack");        // SQL run before the call
+    QTest::addColumn<QString>("table");          // the table that must stay as it was
+    QTest::addColumn<QString>("message");        // a pattern
+    const QStringList chargeLine = { "000123", "24000077", "HD01", "3500", "1", "03/15/2026 02:05:09 PM", "HM", "X",
+                                     "1001", "HEMODIALYSIS", "I", "Q", "301", "TQ", "D1", "C900K", "", "TQ12",
+                                     "DR. Ramon Villanueva", "" };
+    const QStringList charge = { "I", "24000077", "000123", "C900K", "LB", "12", "1", "150", "D1", "1001", "301", "D", "" };
+    QStringList chargeWithoutAmount = charge;
+    chargeWithoutAmount[7] = "";
+    const QStringList walkIn = { "DELA CRUZ", "JUAN", "", "1", "M", "", "30", "", "", "" };
+    const QStringList cashPatient = { "DELA CRUZ", "JUAN", "", "", "", "", "", "30", "M", "1" };
+    QTest::newRow("transaction type of a charge line")
+        << "Velmora..spKidney_Append_Charging" << chargeLine << "" << QStringList() << "" << "Velmora..tbKidneyCharges"
+        << "Procedure spKidney_Append_Charging: the transaction type 'Q' is not one of D, C.";
+    QTest::newRow("amount of a receivable request")
+        << "Velmora..spKidney_SaveRequest"
+        << QStringList{ "24000077", "000123", "C900K", "LB", "12", " ", "D1", "I", "301", "1001" } << "" << QStringList()
+        << "" << "Velmora..tbKidneyReceivableRequest" << "Procedure spKidney_SaveRequest: the amount is required";
+    QTest::newRow("amount of a posted charge")
+        << "STATION..spGlobal_SaveCharges" << chargeWithoutAmount << "" << QStringList() << ""
+        << "STATION..tbNursePatientCharges" << "Procedure spGlobal_SaveCharges: the amount is required";
+    QTest::newRow("quantity of a cancelled charge")
+        << "Velmora..spHemo_UpdateCharging"
+        << QStringList{ "000123", "24000077", "12", "150", "", "03/15/2026 02:05:09 PM", "1", "1001", "I", "C", "",
+                        "C900K", "" }
+        << "STATION..spGlobal_SaveCharges" << charge << "" << "STATION..tbNursePatientCharges"
+        << "Procedure spHemo_UpdateCharging: the quantity is required";
+    QTest::newRow("walk-in number drawn twice")
+        << "PATIENT_DATA..spAddCashPatient" << walkIn << "PATIENT_DATA..spAddCashPatient" << walkIn
+        << "UPDATE PATIENT_DATA..tbWalkInCounter SET Value = Value - 1" << "PATIENT_DATA..tbWalkIn"
+        << "Procedure spAddCashPatient: the walk-in number 'W\\d{6}' drawn from its counter is already on file";
+    QTest::newRow("cash patient number drawn twice")
+        << "CLINICAL_AREA..sp_Add_PTCashPatient" << cashPatient << "CLINICAL_AREA..sp_Add_PTCashPatient" << cashPatient
+        << "UPDATE CLINICAL_AREA..tbCashPatientCounter SET Value = Value - 1" << "CLINICAL_AREA..tbPTCashPatient"
+        << "Procedure sp_Add_PTCashPatient: the cash patient number 'C\\d{6}' drawn from its counter is already on "
+           "file";
+}
+
+void TestProcInput::tableRulesAreToldInTheProgramsWords()
+{
+    QFETCH(QString, procedure);
+    QFETCH(QStringList, args);
+    QFETCH(QString, before);
+    QFETCH(QStringList, beforeArgs);
+    QFETCH(QString, setBack);
+    QFETCH(QString, table);
+    QFETCH(QString, message);
+    db::Connection& c = m_db->conn();
+    // the case's rows go with its transaction
+    c.BeginTrans();
+    if (!before.isEmpty())
+        c.Execute(db::SpCall(before, beforeArgs));
+    if (!setBack.isEmpty())
+        c.Execute(setBack);
+    const QString count = QStringLiteral("SELECT count(*) FROM %1").arg(table);
+    const int rows = m_db->scalar(count).toInt();
+    QString error;
+    try {
+        c.Execute(db::SpCall(procedure, args));
+    } catch (const db::DbError& e) {
+        error = e.description();
+    }
+    const int after = m_db->scalar(count).toInt();
+    c.RollbackTrans();
+    QVERIFY2(error.contains(QRegularExpression(message)), qPrintable(error));
+    QVERIFY2(!error.contains(QStringLiteral("constraint"), Qt::CaseInsensitive), qPrintable(error));
+    QCOMPARE(after, rows);
 }
 
 void TestProcInput::icdPickerTakesTypedTextLiterally_data()
