@@ -84,7 +84,7 @@ std::unique_ptr<Connection> Connection::openSqlite(const QString& mainFile,
     c->m_dialect = SqlDialect(mainDatabaseName);
     c->m_dataDir = QFileInfo(mainFile).absolutePath();
     c->m_connectionString = QStringLiteral("Provider=SQLite;Data Source=%1").arg(QFileInfo(mainFile).absoluteFilePath());
-    c->m_writeLock = std::make_unique<WriteLock>(c->m_dataDir);
+    c->m_writeLock = std::make_unique<WriteLock>(c->m_dataDir, mainFile);
     c->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->m_name);
     c->m_db.setDatabaseName(mainFile);
     if (!c->m_db.open())

@@ -9,9 +9,13 @@ namespace db {
 // its statement, so SQLite's own locks are taken only on the files a transaction
 // reads or changes and a lock upgrade never meets another writer: a second
 // writer waits here instead of failing. It counts nested takes.
+//
+// The lock file takes the permissions, owner group included, of `permissionsOf`
+// (the main database file): every user who may write the databases may open it,
+// whatever the umask of the process that made it.
 class WriteLock {
 public:
-    explicit WriteLock(const QString& dataDir);
+    explicit WriteLock(const QString& dataDir, const QString& permissionsOf = QString());
     ~WriteLock();
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
@@ -27,6 +31,7 @@ public:
 private:
     bool open();
     QString m_path;
+    QString m_permissionsOf;
     int m_fd = -1;
     int m_depth = 0;
 };

@@ -1,5 +1,7 @@
 // Transactions of the embedded backend: a save locks only the files it reads or
 // changes, and a second workstation's save waits for the first instead of failing.
+// The lock file serves every user who may write the databases.
+#include "ChildProcess.h"
 #include "TestSupport.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/DbError.h"
@@ -7,7 +9,10 @@
 #include <QTest>
 #include <atomic>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -19,6 +24,8 @@ private Q_SLOTS:
     void singleWriteWaitsToo();
     void lockHeldTooLongIsAClearError();
     void rollbackReleasesTheLock();
+    void lockFileTakesTheDatabasesPermissions();
+    void lockFileServesTheUsersOfAGroup();
 };
 
 // A folder with a small table of its own in STATION.
@@ -144,6 +151,79 @@ void TestWriteLock::rollbackReleasesTheLock()
     QVERIFY(probe.tryLock());
     probe.unlock();
     QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM STATION..tq_w")).toInt(), 0);
+}
+
+static mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+void TestWriteLock::lockFileTakesTheDatabasesPermissions()
+{
+    TestDb t;
+    const QString mainFile = hisdb::databaseFile(t.dir(), QStringLiteral("Velmora"));
+    QFile::remove(db::WriteLock::fileIn(t.dir()));
+    QVERIFY(::chmod(QFile::encodeName(mainFile).constData(), 0660) == 0);
+    const mode_t before = ::umask(077); // a log-in that shares nothing
+    {
+        db::WriteLock lock(t.dir(), mainFile);
+        QVERIFY(lock.tryLock());
+    }
+    ::umask(before);
+    QCOMPARE(modeOf(db::WriteLock::fileIn(t.dir())), mode_t(0660));
+    // a save of the program takes the same lock file
+    t.conn().BeginTrans();
+    t.conn().CommitTrans();
+    QCOMPARE(modeOf(db::WriteLock::fileIn(t.dir())), mode_t(0660));
+}
+
+// Two users of one group share a folder whose databases the group may write;
+// the umask of their log-ins gives the group no write permission on new files.
+void TestWriteLock::lockFileServesTheUsersOfAGroup()
+{
+    if (!canActAsOtherUsers())
+        QSKIP("acting as two operating-system users needs root");
+    QTemporaryDir dir;
+    const gid_t group = 40100;
+    const OtherUser first{ 40101, group }, second{ 40102, group };
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(::chown(folder.constData(), 0, group) == 0 && ::chmod(folder.constData(), 0770) == 0);
+    const QString mainFile = QDir(dir.path()).filePath(QStringLiteral("Velmora.db"));
+    QFile f(mainFile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(::chown(QFile::encodeName(mainFile).constData(), 0, group) == 0);
+    QVERIFY(::chmod(QFile::encodeName(mainFile).constData(), 0660) == 0);
+    const QString lockFile = db::WriteLock::fileIn(dir.path());
+    auto takeLock = [&] {
+        try {
+            db::WriteLock lock(dir.path(), mainFile);
+            return lock.tryLock() ? QStringLiteral("locked") : QStringLiteral("busy");
+        } catch (const db::DbError& e) {
+            return e.description();
+        }
+    };
+
+    QCOMPARE(inChildProcess(takeLock, &first), QStringLiteral("locked"));
+    QCOMPARE(modeOf(lockFile), mode_t(0660));
+    QCOMPARE(inChildProcess(takeLock, &second), QStringLiteral("locked"));
+
+    // a lock file that an older version made for its user alone still serves the
+    // other, and its owner's next save gives it the databases' permissions
+    QFile::remove(lockFile);
+    const QString made = inChildProcess(
+        [&] {
+            const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT, 0640);
+            return fd >= 0 && ::close(fd) == 0 ? QStringLiteral("made") : QStringLiteral("not made");
+        },
+        &first);
+    QCOMPARE(made, QStringLiteral("made"));
+    QCOMPARE(modeOf(lockFile), mode_t(0640));
+    QCOMPARE(inChildProcess(takeLock, &second), QStringLiteral("locked"));
+    QCOMPARE(inChildProcess(takeLock, &first), QStringLiteral("locked"));
+    QCOMPARE(modeOf(lockFile), mode_t(0660));
 }
 
 QTEST_MAIN(TestWriteLock)
