@@ -37,12 +37,13 @@ static QString readSecretLine(const QString& prompt)
     return line;
 }
 
-// The password command and the help work without a display.
+// The password commands, the check and the help work without a display.
 static bool consoleOnly(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a.startsWith("--set-password") || a.startsWith("--set-deletion-password") || a == "--help" || a == "-h" || a == "-?")
+        if (a.startsWith("--set-password") || a.startsWith("--set-deletion-password") || a == "--check-data"
+            || a == "--help" || a == "-h" || a == "-?")
             return true;
     }
     return false;
@@ -88,7 +89,10 @@ int main(int argc, char** argv)
                              QStringLiteral("EMPLOYEEID"));
     QCommandLineOption deletionPwOpt(QStringLiteral("set-deletion-password"),
                                      QStringLiteral("Set the unit's deletion password (read from the terminal)."));
-    parser.addOptions({ dataOpt, demoOpt, pwOpt, deletionPwOpt });
+    QCommandLineOption checkOpt(QStringLiteral("check-data"),
+                                QStringLiteral("Check every database file of the data folder for damage, change nothing "
+                                               "and end (exit code 0 when all are sound)."));
+    parser.addOptions({ dataOpt, demoOpt, pwOpt, deletionPwOpt, checkOpt });
     parser.process(*app);
 
     const QString dataDir = parser.isSet(dataOpt)
@@ -101,6 +105,8 @@ int main(int argc, char** argv)
     }
     if (parser.isSet(deletionPwOpt))
         return setDeletionPassword(dataDir);
+    if (parser.isSet(checkOpt))
+        return Startup::CheckData(dataDir);
 
     Startup::Options start;
     start.dataDir = dataDir;

@@ -1,12 +1,19 @@
 #include "EmbeddedDatabases.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/WriteLock.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <map>
+#include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 namespace hisdb {
 
@@ -103,10 +110,52 @@ static bool folderIsEmpty(const QString& dataDir)
     return QDir(dataDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
 }
 
+// The operating-system user the program runs as, as messages name him.
+static QString signedInUser()
+{
+    const passwd* pw = ::getpwuid(::geteuid());
+    return pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::geteuid());
+}
+
+// Why the signed-in user cannot write `path` ("Permission denied", "Read-only
+// file system"); empty when he can.
+static QString whyNotWritable(const QString& path)
+{
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0)
+        return QString();
+    return QString::fromLocal8Bit(strerror(errno));
+}
+
+// SQLite's check of every page of an open database: empty when it is sound,
+// else the first problem it reports.
+static QString damageIn(sqlite3* h)
+{
+    sqlite3_stmt* st = nullptr;
+    QString problem;
+    int rc = sqlite3_prepare_v2(h, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            // "*** in database main ***\nPage 27: ..." : the problem without its heading
+            QStringList lines = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            lines.removeIf([](const QString& l) { return l.startsWith(QLatin1String("*** ")); });
+            if (lines.join(QLatin1Char(' ')) != QLatin1String("ok"))
+                problem = lines.join(QStringLiteral("; "));
+            rc = SQLITE_OK;
+        }
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        problem = QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_finalize(st);
+    return problem;
+}
+
 // A database file that exists must hold a readable database: SQLite's header and
-// a catalogue it can read. A hot journal left by a crash is rolled back here, as
-// any connection would.
-static void checkFile(const QString& path)
+// a catalogue it can read, in a file the signed-in user may write (SQLite would
+// open it read-only and fail at the first save). A hot journal left by a crash is
+// rolled back here, as any connection would. `forDamage`: every page is checked too.
+static void checkFile(const QString& path, bool forDamage)
 {
     const QFileInfo fi(path);
     if (!fi.isFile())
@@ -123,6 +172,12 @@ static void checkFile(const QString& path)
                                          "restore the file from a backup.")
                               .arg(path));
     f.close();
+    const QString notWritable = whyNotWritable(path);
+    if (!notWritable.isEmpty())
+        throw db::DbError(QStringLiteral("The database file %1 cannot be written by the user %2: %3. Nothing was "
+                                         "changed: give the user the right to write it, or start the program as a "
+                                         "user who has it.")
+                              .arg(path, signedInUser(), notWritable));
     sqlite3* h = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
@@ -130,12 +185,29 @@ static void checkFile(const QString& path)
         rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     const QString why = QString::fromUtf8(h ? sqlite3_errmsg(h) : "out of memory");
+    const QString damage = rc == SQLITE_OK && forDamage ? damageIn(h) : QString();
     sqlite3_close(h);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
         throw db::DbError(QStringLiteral("The database file %1 stayed locked by another program for 30 seconds: %2")
                               .arg(path, why));
     if (rc != SQLITE_OK)
         throw db::DbError(QStringLiteral("The database file %1 cannot be read: %2").arg(path, why));
+    if (!damage.isEmpty())
+        throw db::DbError(QStringLiteral("The database file %1 is damaged (%2). Nothing was changed: restore the "
+                                         "file from a backup.")
+                              .arg(path, damage));
+}
+
+// The folder holds the journals of the databases' saves beside them: the
+// signed-in user must be able to create files there.
+static void checkFolderWritable(const QString& dataDir)
+{
+    const QString why = whyNotWritable(dataDir);
+    if (!why.isEmpty())
+        throw db::DbError(QStringLiteral("The data folder %1 cannot be written by the user %2: %3. Nothing was "
+                                         "changed: the databases keep their journals beside them, so give the user "
+                                         "the right to write the folder, or start the program as a user who has it.")
+                              .arg(QDir::toNativeSeparators(dataDir), signedInUser(), why));
 }
 
 // The files a folder has had, as the main database records them.
@@ -207,18 +279,150 @@ static QStringList newFiles(const QString& dataDir, const FolderOptions& o)
     return created;
 }
 
+namespace {
+
+// The mark of a fill in progress: a file in the folder that names the kind of
+// fill ("schema" or "demo"), locked (flock) by the process that fills and
+// removed when the fill is complete. A mark that nobody holds was left by a
+// fill that was cut off.
+class FolderFillMark {
+public:
+    explicit FolderFillMark(const QString& dataDir)
+        : m_path(QFile::encodeName(QDir(dataDir).filePath(QStringLiteral("tarquel-filling"))))
+    {
+    }
+    ~FolderFillMark()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderFillMark(const FolderFillMark&) = delete;
+    FolderFillMark& operator=(const FolderFillMark&) = delete;
+
+    bool exists() const { return ::access(m_path.constData(), F_OK) == 0; }
+    // Makes the mark and holds it; false when there is one already.
+    bool create() { return open(O_RDWR | O_CREAT | O_EXCL); }
+    // Holds an existing mark; false while another process holds it.
+    bool takeOver() { return open(O_RDWR); }
+    QString kind() const
+    {
+        char buf[16] = {};
+        const ssize_t n = ::pread(m_fd, buf, sizeof buf - 1, 0);
+        return n > 0 ? QString::fromLatin1(buf, int(n)) : QString();
+    }
+    void setKind(const QString& kind)
+    {
+        const QByteArray k = kind.toLatin1();
+        if (::ftruncate(m_fd, 0) != 0 || ::pwrite(m_fd, k.constData(), size_t(k.size()), 0) != k.size())
+            throw db::DbError(QStringLiteral("The data folder cannot be marked as being filled: %1")
+                                  .arg(QString::fromLocal8Bit(strerror(errno))));
+    }
+    // The fill is complete (or undone): the mark goes.
+    void remove()
+    {
+        ::unlink(m_path.constData());
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    bool open(int flags)
+    {
+        m_fd = ::open(m_path.constData(), flags | O_CLOEXEC, 0666);
+        if (m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        return false;
+    }
+    QByteArray m_path;
+    int m_fd = -1;
+};
+
+const QLatin1String kDemoFillKind("demo");
+const QLatin1String kSchemaFillKind("schema");
+
+// A folder whose fill was cut off, or is going on, is no hospital yet.
+db::DbError unfinishedFillError(const QString& dataDir, const QString& kind, bool goingOn)
+{
+    const QString dir = QDir::toNativeSeparators(dataDir);
+    if (goingOn)
+        return db::DbError(QStringLiteral("The data folder %1 is being filled by another start of the program. Start "
+                                          "again when it has finished.")
+                               .arg(dir));
+    if (kind == kDemoFillKind)
+        return db::DbError(QStringLiteral("The data folder %1 was being filled with the demo data when the program "
+                                          "stopped, and is not complete: nobody can log in to it. Start the program "
+                                          "with --demo to fill it again.")
+                               .arg(dir));
+    return db::DbError(QStringLiteral("The data folder %1 was being filled when the program stopped, and is not "
+                                      "complete. Start the program on it to fill it again.")
+                           .arg(dir));
+}
+
+// What a fill makes in the folder, removed to start it over or to undo it.
+void removeFolderFill(const QString& dataDir, const QStringList& databases)
+{
+    const QDir dir(dataDir);
+    for (const QString& n : databases) {
+        const QString file = fileName(n);
+        for (const QString& made : dir.entryList({ file, file + QStringLiteral("-*") }, QDir::Files | QDir::Hidden))
+            QFile::remove(dir.filePath(made));
+    }
+    QFile::remove(db::WriteLock::fileIn(dataDir));
+}
+
+std::unique_ptr<db::Connection> connectToFolder(const QString& dataDir)
+{
+    QList<QPair<QString, QString>> attach;
+    const QStringList names = databaseNames();
+    for (int i = 1; i < names.size(); ++i)
+        attach.append({ names[i], databaseFile(dataDir, names[i]) });
+    return db::Connection::openSqlite(databaseFile(dataDir, names[0]), attach, names[0]);
+}
+
+// Fills a folder under its mark: the schema of every file and, for the demo, the
+// demo data. Anything that fails undoes the fill; a kill leaves the mark.
+void fillFolder(const QString& dataDir, const FolderOptions& o, FolderFillMark& mark)
+{
+    mark.setKind(o.demo ? kDemoFillKind : kSchemaFillKind);
+    try {
+        for (const QString& n : o.databases)
+            migrate(databaseFile(dataDir, n), n);
+        recordFiles(databaseFile(dataDir, o.databases.first()), o.databases);
+        if (o.demo) {
+            auto conn = connectToFolder(dataDir);
+            seedDemoData(*conn);
+        }
+    } catch (...) {
+        removeFolderFill(dataDir, o.databases);
+        mark.remove();
+        throw;
+    }
+    mark.remove();
+}
+
+} // namespace
+
 void checkDatabaseFiles(const QString& dataDir, const FolderOptions& options)
 {
     FolderOptions o = options;
     completeOptions(&o);
     if (!QFileInfo(dataDir).isDir())
         throw db::DbError(QStringLiteral("No data folder at %1.").arg(QDir::toNativeSeparators(dataDir)));
+    FolderFillMark mark(dataDir);
+    if (mark.exists()) {
+        const bool goingOn = !mark.takeOver();
+        throw unfinishedFillError(dataDir, goingOn ? QString() : mark.kind(), goingOn);
+    }
     if (folderIsEmpty(dataDir))
         throw db::DbError(QStringLiteral("The data folder %1 holds no databases.").arg(QDir::toNativeSeparators(dataDir)));
+    checkFolderWritable(dataDir);
     const QStringList created = newFiles(dataDir, o);
     for (const QString& n : o.databases)
         if (!created.contains(n))
-            checkFile(databaseFile(dataDir, n));
+            checkFile(databaseFile(dataDir, n), o.checkForDamage);
 }
 
 FolderResult prepareDataFolder(const QString& dataDir, const FolderOptions& options)
@@ -236,27 +440,39 @@ FolderResult prepareDataFolder(const QString& dataDir, const FolderOptions& opti
         throw db::DbError(QStringLiteral("%1 is not a folder.").arg(QDir::toNativeSeparators(dataDir)));
     }
 
+    FolderFillMark mark(dataDir);
+    if (mark.exists()) {
+        if (!mark.takeOver())
+            throw unfinishedFillError(dataDir, QString(), true);
+        // A start that would fill an empty folder the same way starts the fill
+        // over: the folder held nothing before it.
+        const QString kind = mark.kind();
+        if (!o.fillEmpty || (kind == kDemoFillKind && !o.demo))
+            throw unfinishedFillError(dataDir, kind, false);
+        removeFolderFill(dataDir, o.databases);
+        fillFolder(dataDir, o, mark);
+        result.filled = true;
+        result.notes << QStringLiteral("The filling of the data folder %1 had been cut off when the program stopped: "
+                                       "it has been started over.")
+                            .arg(QDir::toNativeSeparators(dataDir));
+        return result;
+    }
     if (folderIsEmpty(dataDir)) {
         if (!o.fillEmpty)
             throw db::DbError(QStringLiteral("The data folder %1 holds no databases.").arg(QDir::toNativeSeparators(dataDir)));
-        try {
-            for (const QString& n : o.databases)
-                migrate(databaseFile(dataDir, n), n);
-            recordFiles(databaseFile(dataDir, o.databases.first()), o.databases);
-        } catch (...) {
-            // A half-made folder would be refused at the next start: it goes back to empty.
-            for (const QString& n : o.databases)
-                QFile::remove(databaseFile(dataDir, n));
-            throw;
-        }
+        checkFolderWritable(dataDir);
+        if (!mark.create())
+            throw unfinishedFillError(dataDir, QString(), true);
+        fillFolder(dataDir, o, mark);
         result.filled = true;
         return result;
     }
 
+    checkFolderWritable(dataDir);
     const QStringList created = newFiles(dataDir, o);
     for (const QString& n : o.databases)
         if (!created.contains(n))
-            checkFile(databaseFile(dataDir, n));
+            checkFile(databaseFile(dataDir, n), o.checkForDamage);
     for (const QString& n : o.databases)
         migrate(databaseFile(dataDir, n), n);
     if (!created.isEmpty() || recordedFiles(databaseFile(dataDir, o.databases.first())).size() < o.databases.size())
@@ -277,11 +493,26 @@ bool ensureSchema(const QString& dataDir)
 std::unique_ptr<db::Connection> openEmbedded(const QString& dataDir)
 {
     prepareDataFolder(dataDir);
-    QList<QPair<QString, QString>> attach;
-    const QStringList names = databaseNames();
-    for (int i = 1; i < names.size(); ++i)
-        attach.append({ names[i], databaseFile(dataDir, names[i]) });
-    return db::Connection::openSqlite(databaseFile(dataDir, names[0]), attach, names[0]);
+    return connectToFolder(dataDir);
+}
+
+bool hasEmployeeWithPassword(db::Connection& conn)
+{
+    return !conn.Execute(QStringLiteral("SELECT TOP 1 EMPLOYEEID FROM PASSWORD..tbPasswordMaster "
+                                        "WHERE ISNULL(PasswordHash, '') <> ''"))
+                .EOF_();
+}
+
+bool journalsLeftBehind(const QString& dataDir)
+{
+    const QDir dir(dataDir);
+    for (const QString& n : databaseNames()) {
+        if (!dir.entryList({ fileName(n) + QStringLiteral("-mj*") }, QDir::Files | QDir::Hidden).isEmpty())
+            return true;
+        if (QFileInfo(dir.filePath(fileName(n) + QStringLiteral("-journal"))).size() > 0)
+            return true;
+    }
+    return false;
 }
 
 // Whether a journal still names the super-journal at its end (a rollback needs it).

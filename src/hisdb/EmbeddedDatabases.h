@@ -17,9 +17,18 @@ QString databaseFile(const QString& dataDir, const QString& dbName);
 // empty or unreadable one, is refused with an error naming the file and nothing is
 // created or changed. The one exception is a database file that a newer version
 // of the program adds to the set: its migrations create it, and a note says so.
+//
+// A fill is marked in the folder until it is complete, so that a fill cut off
+// (the program killed while filling) is never taken for a hospital: the next
+// start that would fill an empty folder the same way starts it over; any other
+// start is refused with what to do.
 struct FolderOptions {
     bool createFolder = false; // a missing folder is created (else: "No data folder at ...")
     bool fillEmpty = true;     // an empty folder gets the schema (else it is an error)
+    bool demo = false;         // ... and the demo data (seedDemoData)
+    // Every page of every file is checked (SQLite's quick_check) before anything
+    // is changed: a damaged file is refused with an error naming it.
+    bool checkForDamage = false;
     // The database files and the first set of them (files every folder has had
     // from its start); a file outside the first set that the folder has never had
     // is the newer version's addition. Empty: databaseNames().
@@ -33,7 +42,8 @@ struct FolderResult {
 FolderResult prepareDataFolder(const QString& dataDir, const FolderOptions& options = {});
 
 // Checks a folder's database files without changing anything; throws db::DbError
-// naming the first file that is missing, empty or unreadable.
+// naming the first file that is missing, empty, unreadable, not writable by the
+// signed-in user (or in a folder he cannot write) or, with checkForDamage, damaged.
 void checkDatabaseFiles(const QString& dataDir, const FolderOptions& options = {});
 
 // Creates the folder when missing, fills it when empty and applies every schema
@@ -49,6 +59,14 @@ std::unique_ptr<db::Connection> openEmbedded(const QString& dataDir);
 // that nothing removes. One is stale when no journal of the set still names it
 // (no rollback needs it); those are removed. Returns how many were.
 int removeStaleSuperJournals(const QString& dataDir);
+
+// Whether the last program to write the folder ended in the middle of a save
+// (an unclean shutdown): a journal or super-journal of a database is left.
+bool journalsLeftBehind(const QString& dataDir);
+
+// Whether anybody can log in to the embedded databases: an employee of the
+// employee master has a password.
+bool hasEmployeeWithPassword(db::Connection& conn);
 
 // SQLite's locking is not reliable on a network file system: true (and the file
 // system's name) when `path` lies on one.

@@ -7,6 +7,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLockFile>
+#include <QSysInfo>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 namespace Startup {
@@ -30,29 +36,78 @@ static void report(const QString& text, bool display, int style)
 void ReportError(const QString& text, bool display) { report(text, display, ui::vbCritical); }
 void ReportWarning(const QString& text, bool display) { report(text, display, ui::vbExclamation); }
 
+QString InstanceLockFile(const QString& dataDir) { return QDir(dataDir).filePath(QStringLiteral("tarquel.lock")); }
+
+// The instance lock of a copy of this computer that is no longer running. It is
+// left where it is (the next copy takes it over), so that a start refused for
+// damage checks again the next time.
+static bool instanceLockLeftBehind(const QString& dataDir)
+{
+    qint64 pid = 0;
+    QString host, app;
+    if (!QLockFile(InstanceLockFile(dataDir)).getLockInfo(&pid, &host, &app) || pid <= 0)
+        return false;
+    if (host != QSysInfo::machineHostName())
+        return false; // another computer's: its processes cannot be seen
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The folder's main database, whose permissions its writer lock takes.
+static QString mainDatabaseFile(const QString& dataDir)
+{
+    return hisdb::databaseFile(dataDir, hisdb::databaseNames().first());
+}
+
+bool UncleanShutdown(const QString& dataDir)
+{
+    if (!QFileInfo::exists(mainDatabaseFile(dataDir)))
+        return false;
+    if (instanceLockLeftBehind(dataDir))
+        return true;
+    // A journal is left by a crash only when no save is going on. A lock that
+    // cannot be taken here is reported by the checks that follow.
+    db::WriteLock lock(dataDir, mainDatabaseFile(dataDir));
+    try {
+        if (!lock.tryLock())
+            return false;
+    } catch (const db::DbError&) {
+        return false;
+    }
+    return hisdb::journalsLeftBehind(dataDir);
+}
+
 bool PrepareDataFolder(const Options& o)
 {
     hisdb::FolderOptions fo;
     fo.createFolder = o.demo || !o.dataGiven;
+    fo.demo = o.demo;
     hisdb::FolderResult r;
     try {
-        r = hisdb::prepareDataFolder(o.dataDir, fo);
-        if (r.filled && o.demo) {
-            try {
-                auto conn = hisdb::openEmbedded(o.dataDir);
-                hisdb::seedDemoData(*conn);
-            } catch (...) {
-                // a folder with the schema and no demo rows would never be filled again
-                for (const QString& n : hisdb::databaseNames())
-                    QFile::remove(hisdb::databaseFile(o.dataDir, n));
-                QFile::remove(db::WriteLock::fileIn(o.dataDir));
-                throw;
+        // Checking every page takes seconds on a large hospital: it is done when
+        // a program ended in the middle of its work, before anything is changed.
+        fo.checkForDamage = UncleanShutdown(o.dataDir);
+        std::unique_ptr<QLabel> notice;
+        if (fo.checkForDamage) {
+            const QString text = QStringLiteral("The program did not end normally last time: the data folder %1 is "
+                                                "checked for damage. This takes a while on a large hospital...")
+                                     .arg(QDir::toNativeSeparators(o.dataDir));
+            fprintf(stderr, "%s\n", qPrintable(text));
+            if (o.display) {
+                notice = std::make_unique<QLabel>(text);
+                notice->setWindowTitle(QStringLiteral("Tarquel"));
+                notice->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+                notice->setMargin(16);
+                notice->show();
+                QCoreApplication::processEvents(); // shown before the check holds the program
             }
+        }
+        r = hisdb::prepareDataFolder(o.dataDir, fo);
+        notice.reset();
+        if (r.filled && o.demo)
             fprintf(stderr, "Demo data created in %s. Log in as %s, password %s.\n",
                     qPrintable(QDir::toNativeSeparators(o.dataDir)), hisdb::kDemoEmployee, hisdb::kDemoPassword);
-        }
         // Super-journals are cleared only while no workstation is writing.
-        db::WriteLock lock(o.dataDir);
+        db::WriteLock lock(o.dataDir, mainDatabaseFile(o.dataDir));
         if (lock.tryLock()) {
             hisdb::removeStaleSuperJournals(o.dataDir);
             lock.unlock();
@@ -71,6 +126,21 @@ bool PrepareDataFolder(const Options& o)
                           .arg(QDir::toNativeSeparators(o.dataDir), fs),
                       o.display);
     return true;
+}
+
+int CheckData(const QString& dataDir)
+{
+    try {
+        hisdb::FolderOptions fo;
+        fo.fillEmpty = false;
+        fo.checkForDamage = true;
+        hisdb::checkDatabaseFiles(dataDir, fo);
+        fprintf(stderr, "The databases of the data folder %s are sound.\n", qPrintable(QDir::toNativeSeparators(dataDir)));
+        return 0;
+    } catch (const db::DbError& e) {
+        fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
+    }
 }
 
 int SetPassword(const QString& dataDir, const QString& employee,

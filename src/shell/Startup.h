@@ -17,8 +17,20 @@ struct Options {
 // A missing folder is created only for --demo and for the default folder; an
 // empty one is filled (the demo data with --demo); an existing one is checked and
 // brought up to date, leftover super-journals are removed, and a folder on a
-// network file system is warned about. Returns false after reporting the error.
+// network file system is warned about. After an unclean shutdown every page of
+// every file is checked for damage first. Returns false after reporting the error.
 bool PrepareDataFolder(const Options& o);
+
+// Whether the last program on the folder ended without closing it: it left a
+// journal or super-journal of a save, or its instance lock.
+bool UncleanShutdown(const QString& dataDir);
+
+// The lock file that allows one copy of the program per data folder.
+QString InstanceLockFile(const QString& dataDir);
+
+// --check-data: checks every page of every database file without changing
+// anything. Returns the exit code; the outcome goes to standard error.
+int CheckData(const QString& dataDir);
 
 void ReportError(const QString& text, bool display);
 void ReportWarning(const QString& text, bool display);

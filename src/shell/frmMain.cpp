@@ -1,5 +1,6 @@
 #include "frmMain.h"
 #include "Global.h"
+#include "Startup.h"
 #include "frmAbout.h"
 #include "frmUserRights.h"
 #include "platform/agent/Agent.h"
@@ -300,7 +301,7 @@ bool frmMain::refuseSecondCopy()
     // is taken over when a copy that ended abnormally left it behind.
     const QString folder = Global::DataFolder.isEmpty() ? QDir::tempPath() : Global::DataFolder;
     QDir().mkpath(folder);
-    m_instanceLock = new QLockFile(QDir(folder).filePath(QStringLiteral("tarquel.lock")));
+    m_instanceLock = new QLockFile(Startup::InstanceLockFile(folder));
     m_instanceLock->setStaleLockTime(0);
     if (m_instanceLock->tryLock(0))
         return false;

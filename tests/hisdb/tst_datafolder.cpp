@@ -1,6 +1,9 @@
-// The data folder at start-up: filled only when empty, refused when a database file
-// is missing, empty or damaged (nothing created or changed), the password command,
-// leftover super-journals and the network file-system warning.
+// The data folder at start-up: filled only when empty, a fill cut off started over
+// or refused, refused when a database file is missing, empty, damaged or not
+// writable (nothing created or changed), the damage check after an unclean
+// shutdown, the password command, leftover super-journals and the network
+// file-system warning.
+#include "ChildProcess.h"
 #include "TestSupport.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/components/PasswordHash.h"
@@ -8,8 +11,16 @@
 #include "shell/Startup.h"
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
+#include <cstdio>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -25,6 +36,13 @@ private Q_SLOTS:
     void fileAddedByANewerVersionIsCreated();
     void startupErrorIsShownInABox();
     void demoFillsANewFolderOnly();
+    void demoFillCutOffIsStartedOverOrRefused();
+    void fillGoingOnElsewhereIsLeftAlone();
+    void filesTheUserCannotWriteAreRefused_data();
+    void filesTheUserCannotWriteAreRefused();
+    void damageIsFoundAfterAnUncleanShutdown_data();
+    void damageIsFoundAfterAnUncleanShutdown();
+    void checkCommand();
     void setPassword_data();
     void setPassword();
     void setPasswordCreatesNothing();
@@ -165,13 +183,21 @@ void TestDataFolder::fileAddedByANewerVersionIsCreated()
     QVERIFY(!QFileInfo::exists(hisdb::databaseFile(dir.path(), QStringLiteral("PHARMACY"))));
 }
 
+// A start with --data `dir` (and --demo), its messages shown in a box when `display`.
+static Startup::Options startWithData(const QString& dir, bool demo, bool display)
+{
+    Startup::Options o;
+    o.dataDir = dir;
+    o.dataGiven = true;
+    o.demo = demo;
+    o.display = display;
+    return o;
+}
+
 void TestDataFolder::startupErrorIsShownInABox()
 {
     QTemporaryDir parent;
-    Startup::Options o;
-    o.dataDir = parent.filePath(QStringLiteral("mistyped"));
-    o.dataGiven = true;
-    o.display = true;
+    Startup::Options o = startWithData(parent.filePath(QStringLiteral("mistyped")), false, true);
     MessageScript msgs;
     msgs.expect(QStringLiteral("No data folder at"));
     QVERIFY(!Startup::PrepareDataFolder(o));
@@ -189,10 +215,7 @@ void TestDataFolder::startupErrorIsShownInABox()
 void TestDataFolder::demoFillsANewFolderOnly()
 {
     QTemporaryDir parent;
-    Startup::Options o;
-    o.dataDir = parent.filePath(QStringLiteral("demo"));
-    o.dataGiven = true;
-    o.demo = true;
+    const Startup::Options o = startWithData(parent.filePath(QStringLiteral("demo")), true, false);
     QVERIFY(Startup::PrepareDataFolder(o));
     auto conn = hisdb::openEmbedded(o.dataDir);
     const qint64 patients
@@ -204,6 +227,236 @@ void TestDataFolder::demoFillsANewFolderOnly()
     conn = hisdb::openEmbedded(o.dataDir);
     QCOMPARE(conn->Execute(QStringLiteral("SELECT count(*) AS n FROM PATIENT_DATA..tbMaster")).Int(QStringLiteral("n")),
              patients);
+}
+
+// The last demo seeder: while it is set, the program stops dead here, as a kill
+// does, with the demo rows written and not committed.
+static bool s_stopWhileFilling = false;
+static const bool s_stopRegistered = hisdb::registerDemoSeeder(INT_MAX, QStringLiteral("the program killed"), [](db::Connection&) {
+    if (s_stopWhileFilling)
+        ::_exit(9);
+});
+
+static qint64 count(const QString& dataDir, const QString& sql)
+{
+    return hisdb::openEmbedded(dataDir)->Execute(sql).Value(0).toLongLong();
+}
+
+void TestDataFolder::demoFillCutOffIsStartedOverOrRefused()
+{
+    QTemporaryDir parent;
+    const Startup::Options demo = startWithData(parent.filePath(QStringLiteral("demo")), true, true);
+    int status = 0;
+    inChildProcess([&] {
+        s_stopWhileFilling = true;
+        Startup::PrepareDataFolder(demo);
+        return QStringLiteral("filled");
+    }, nullptr, &status);
+    QCOMPARE(status, 9);
+    QVERIFY(QFileInfo::exists(hisdb::databaseFile(demo.dataDir, QStringLiteral("PASSWORD"))));
+
+    // a start without --demo says what happened and what to do, and changes nothing
+    const Startup::Options plain = startWithData(demo.dataDir, false, true);
+    const auto before = snapshot(demo.dataDir);
+    {
+        MessageScript msgs;
+        msgs.expect(QStringLiteral("was being filled with the demo data when the program stopped"));
+        QVERIFY(!Startup::PrepareDataFolder(plain));
+        QVERIFY(msgs.allConsumed());
+        QVERIFY(msgs.seen().first().text.contains(QStringLiteral("--demo")));
+    }
+    QCOMPARE(snapshot(demo.dataDir), before);
+
+    // --demo fills it again, from the start
+    {
+        MessageScript msgs;
+        msgs.expect(QStringLiteral("it has been started over"));
+        QVERIFY(Startup::PrepareDataFolder(demo));
+        QVERIFY(msgs.allConsumed());
+    }
+    QVERIFY(count(demo.dataDir, QStringLiteral("SELECT count(*) FROM PASSWORD..tbPasswordMaster")) > 0);
+    QVERIFY(count(demo.dataDir, QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster")) > 0);
+    // ... and is a hospital like any other from then on
+    MessageScript none;
+    QVERIFY(Startup::PrepareDataFolder(plain));
+    QVERIFY(none.seen().isEmpty());
+}
+
+void TestDataFolder::fillGoingOnElsewhereIsLeftAlone()
+{
+    QTemporaryDir dir;
+    // another start is filling the folder: it holds the mark of its fill
+    QFile mark(QDir(dir.path()).filePath(QStringLiteral("tarquel-filling")));
+    QVERIFY(mark.open(QIODevice::ReadWrite));
+    mark.write("demo");
+    mark.flush();
+    QVERIFY(::flock(mark.handle(), LOCK_EX | LOCK_NB) == 0);
+    hisdb::FolderOptions o;
+    o.demo = true;
+    try {
+        hisdb::prepareDataFolder(dir.path(), o);
+        QFAIL("a folder being filled was filled again");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.description().contains(QStringLiteral("is being filled by another start")), qPrintable(e.description()));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{ QStringLiteral("tarquel-filling") });
+}
+
+void TestDataFolder::filesTheUserCannotWriteAreRefused_data()
+{
+    QTest::addColumn<bool>("folder"); // the folder (else STATION.db) is the user's to read only
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a database file") << false << "STATION.db cannot be written by the user";
+    QTest::newRow("the folder of the journals") << true << "cannot be written by the user";
+}
+
+void TestDataFolder::filesTheUserCannotWriteAreRefused()
+{
+    QFETCH(bool, folder);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    copyFolder(m_template, dir.path());
+    const QString station = hisdb::databaseFile(dir.path(), QStringLiteral("STATION"));
+    // Run as root, the test signs in as a user of its own, who owns what the
+    // case leaves him; otherwise the test's user loses the right himself.
+    const OtherUser user{ 40201, 40200 };
+    const bool other = canActAsOtherUsers();
+    const QByteArray d = QFile::encodeName(dir.path());
+    if (other) {
+        for (const QString& n : QDir(dir.path()).entryList(QDir::Files))
+            QVERIFY(::chown(QFile::encodeName(QDir(dir.path()).filePath(n)).constData(), user.uid, user.gid) == 0);
+        QVERIFY(::chown(d.constData(), folder ? 0 : user.uid, user.gid) == 0);
+        if (!folder)
+            QVERIFY(::chown(QFile::encodeName(station).constData(), 0, 0) == 0);
+    }
+    QVERIFY(::chmod(d.constData(), folder ? 0555 : 0755) == 0);
+    if (!folder)
+        QVERIFY(::chmod(QFile::encodeName(station).constData(), 0444) == 0);
+    const auto before = snapshot(dir.path());
+    auto start = [&] {
+        try {
+            hisdb::prepareDataFolder(dir.path());
+            return QStringLiteral("accepted");
+        } catch (const db::DbError& e) {
+            return e.description();
+        }
+    };
+    const QString answer = other ? inChildProcess(start, &user) : start();
+    ::chmod(d.constData(), 0755);
+    QVERIFY2(answer.contains(message), qPrintable(answer));
+    QVERIFY2(answer.contains(folder ? QDir::toNativeSeparators(dir.path()) : station), qPrintable(answer));
+    QVERIFY2(answer.contains(QStringLiteral("Permission denied")), qPrintable(answer));
+    QVERIFY2(answer.contains(QStringLiteral("Nothing was changed")), qPrintable(answer));
+    QCOMPARE(snapshot(dir.path()), before);
+}
+
+// Random bytes over a page in the middle of a file, one that holds a table (the
+// catalogue on the first page reads as before).
+static void damageInTheMiddle(const QString& file)
+{
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT (SELECT page_size FROM pragma_page_size), rootpage FROM sqlite_master "
+                          "WHERE type = 'table' AND rootpage > 1 ORDER BY rootpage", -1, &st, nullptr);
+    QList<QPair<qint64, qint64>> pages;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        pages.append({ sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1) });
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    QVERIFY(!pages.isEmpty());
+    const auto [pageSize, page] = pages.at(pages.size() / 2);
+    QByteArray noise(int(pageSize), '\0');
+    QRandomGenerator random(35);
+    for (char& c : noise)
+        c = char(random.bounded(256));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek((page - 1) * pageSize));
+    QCOMPARE(f.write(noise), qint64(noise.size()));
+}
+
+static QMap<QString, QByteArray> databases(const QString& dir)
+{
+    QMap<QString, QByteArray> files = snapshot(dir);
+    for (const QString& n : files.keys())
+        if (!n.endsWith(QLatin1String(".db")))
+            files.remove(n);
+    return files;
+}
+
+void TestDataFolder::damageIsFoundAfterAnUncleanShutdown_data()
+{
+    QTest::addColumn<QString>("left"); // what the last program left behind
+    QTest::newRow("a super-journal") << "super-journal";
+    QTest::newRow("its instance lock") << "instance lock";
+}
+
+void TestDataFolder::damageIsFoundAfterAnUncleanShutdown()
+{
+    QFETCH(QString, left);
+    QTemporaryDir dir;
+    copyFolder(m_template, dir.path());
+    const QString station = hisdb::databaseFile(dir.path(), QStringLiteral("STATION"));
+    damageInTheMiddle(station);
+    const Startup::Options o = startWithData(dir.path(), false, true);
+    QVERIFY(!Startup::UncleanShutdown(dir.path()));
+    if (left == QLatin1String("super-journal")) {
+        QFile mj(hisdb::databaseFile(dir.path(), QStringLiteral("Velmora")) + QStringLiteral("-mj0A1B2C3D"));
+        QVERIFY(mj.open(QIODevice::WriteOnly));
+    } else {
+        // the program ended without releasing it
+        inChildProcess([&] {
+            auto* lock = new QLockFile(Startup::InstanceLockFile(dir.path()));
+            return lock->tryLock(0) ? QStringLiteral("held") : QStringLiteral("not held");
+        });
+        QVERIFY(QFileInfo::exists(Startup::InstanceLockFile(dir.path())));
+    }
+    QVERIFY(Startup::UncleanShutdown(dir.path()));
+    const auto before = databases(dir.path());
+    MessageScript msgs;
+    msgs.expect(QStringLiteral("The database file %1 is damaged").arg(station));
+    QVERIFY(!Startup::PrepareDataFolder(o));
+    QVERIFY(msgs.allConsumed());
+    QVERIFY(msgs.seen().first().text.contains(QStringLiteral("Nothing was changed")));
+    QCOMPARE(databases(dir.path()), before);
+}
+
+// The check command run as the program runs it: its exit code and what it says
+// on standard error.
+static QPair<int, QString> runCheckCommand(const QString& dataDir)
+{
+    QTemporaryDir out;
+    const QString said = QDir(out.path()).filePath(QStringLiteral("stderr.txt"));
+    const QString code = inChildProcess([&] {
+        if (!std::freopen(QFile::encodeName(said).constData(), "w", stderr))
+            return QStringLiteral("no output file");
+        const int rc = Startup::CheckData(dataDir);
+        std::fflush(stderr);
+        return QString::number(rc);
+    });
+    QFile f(said);
+    f.open(QIODevice::ReadOnly);
+    return { code.toInt(), QString::fromLocal8Bit(f.readAll()) };
+}
+
+// --check-data checks every page without changing anything, and ends.
+void TestDataFolder::checkCommand()
+{
+    QTemporaryDir dir;
+    copyFolder(m_template, dir.path());
+    const auto sound = runCheckCommand(dir.path());
+    QVERIFY2(sound.first == 0, qPrintable(sound.second));
+    QVERIFY2(sound.second.contains(QStringLiteral("are sound")), qPrintable(sound.second));
+
+    const QString station = hisdb::databaseFile(dir.path(), QStringLiteral("STATION"));
+    damageInTheMiddle(station);
+    const auto before = databases(dir.path());
+    const auto damaged = runCheckCommand(dir.path());
+    QCOMPARE(damaged.first, 1);
+    QVERIFY2(damaged.second.contains(QStringLiteral("The database file %1 is damaged").arg(station)),
+             qPrintable(damaged.second));
+    QCOMPARE(databases(dir.path()), before);
 }
 
 void TestDataFolder::setPassword_data()

@@ -222,6 +222,16 @@ void LoginDialog::cmdOK_Click()
     CurrentUser::Employee who;
     bool ok = false;
     try {
+        // A data folder that holds only the schema is no hospital to log in to.
+        if (!server && !hisdb::hasEmployeeWithPassword(*conn)) {
+            ui::MsgBox(QStringLiteral("Nobody can log in to the data folder %1: its employee master holds no employee "
+                                      "with a password.\n\nLoad the hospital's employee master into PASSWORD.db and "
+                                      "set the passwords (--set-password), fill a new, empty folder with the demo data "
+                                      "(--demo), or log in to the hospital's SQL Server (Database...).")
+                           .arg(QDir::toNativeSeparators(m_user->DataFolder())),
+                       ui::vbCritical, QString::fromLatin1(kTitle));
+            return;
+        }
         ok = CurrentUser::VerifyEmployee(*conn, employee, txtPassword->text(), &who);
     } catch (const db::DbError& e) {
         ui::MsgBox(QStringLiteral("The employee master cannot be read.\n\n") + e.description(), ui::vbCritical,

@@ -1,11 +1,12 @@
-// The log-in component: signing in, refusals, the three tries, cancelling, the
-// rights-settings password and what it hands out.
+// The log-in component: signing in, refusals, the three tries, cancelling, a data
+// folder nobody can log in to, the rights-settings password and what it hands out.
 #include "Session.h"
 #include "TestSupport.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/components/LoginDialog.h"
 #include "platform/components/PasswordHash.h"
 #include "platform/components/SettingsPasswordDialog.h"
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void threeWrongTriesEndTheLogIn();
     void cancelLeavesNothingOpen();
     void unopenableServerIsNotATry();
+    void folderNobodyCanLogInToIsSaidSo_data();
+    void folderNobodyCanLogInToIsSaidSo();
     void settingsPassword_data();
     void settingsPassword();
     void serverPasswordIsNeverHandedOut();
@@ -209,6 +212,41 @@ void TestLogin::unopenableServerIsNotATry()
     user.ShowMain();
     QCOMPARE(triesAfterServer, 0);
     QVERIFY(user.Connected());
+}
+
+void TestLogin::folderNobodyCanLogInToIsSaidSo_data()
+{
+    QTest::addColumn<QString>("employees"); // SQL that loads the employee master ("": none)
+    QTest::newRow("the schema only") << "";
+    QTest::newRow("employees without passwords")
+        << "INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, LastName) VALUES ('1001', 'REYES'), ('1002', 'CRUZ')";
+}
+
+void TestLogin::folderNobodyCanLogInToIsSaidSo()
+{
+    QFETCH(QString, employees);
+    TestDb folder;
+    if (!employees.isEmpty())
+        folder.conn().Execute(employees);
+    CurrentUser user;
+    user.DataFolder(folder.dir());
+    ModalScript modal;
+    int tries = -1;
+    modal.then([&](QDialog* d) {
+        auto* dlg = static_cast<components::LoginDialog*>(d);
+        logIn(QStringLiteral("1001"), QStringLiteral("nurse123"))(d);
+        tries = dlg->failedTries();
+        if (d->result() != QDialog::Accepted)
+            dlg->cmdCancel->click();
+        return d->result();
+    });
+    MessageScript messages;
+    messages.expect(QStringLiteral("Nobody can log in to the data folder %1").arg(QDir::toNativeSeparators(folder.dir())));
+    user.ShowMain();
+    QVERIFY(messages.allConsumed());
+    QVERIFY(messages.seen().first().text.contains(QStringLiteral("--demo")));
+    QVERIFY(!user.Connected());
+    QCOMPARE(tries, 0); // not a wrong password
 }
 
 void TestLogin::databaseChoiceIsClosedByDefault_data()
