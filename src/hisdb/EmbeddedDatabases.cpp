@@ -505,6 +505,9 @@ bool hasEmployeeWithPassword(db::Connection& conn)
 
 bool journalsLeftBehind(const QString& dataDir)
 {
+    // those of a fill cut off go with it
+    if (FolderFillMark(dataDir).exists())
+        return false;
     const QDir dir(dataDir);
     for (const QString& n : databaseNames()) {
         if (!dir.entryList({ fileName(n) + QStringLiteral("-mj*") }, QDir::Files | QDir::Hidden).isEmpty())

@@ -61,7 +61,8 @@ std::unique_ptr<db::Connection> openEmbedded(const QString& dataDir);
 int removeStaleSuperJournals(const QString& dataDir);
 
 // Whether the last program to write the folder ended in the middle of a save
-// (an unclean shutdown): a journal or super-journal of a database is left.
+// (an unclean shutdown): a journal or super-journal of a database is left (not
+// one of a fill that was cut off, which is started over or refused).
 bool journalsLeftBehind(const QString& dataDir);
 
 // Whether anybody can log in to the embedded databases: an employee of the

@@ -254,6 +254,7 @@ void TestDataFolder::demoFillCutOffIsStartedOverOrRefused()
     }, nullptr, &status);
     QCOMPARE(status, 9);
     QVERIFY(QFileInfo::exists(hisdb::databaseFile(demo.dataDir, QStringLiteral("PASSWORD"))));
+    QVERIFY(!Startup::UncleanShutdown(demo.dataDir)); // its journals go with it: no damage check
 
     // a start without --demo says what happened and what to do, and changes nothing
     const Startup::Options plain = startWithData(demo.dataDir, false, true);
