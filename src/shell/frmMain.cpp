@@ -1,24 +1,12 @@
 #include "frmMain.h"
 #include "Global.h"
+#include "SessionStart.h"
 #include "Startup.h"
 #include "frmAbout.h"
 #include "frmUserRights.h"
 #include "platform/agent/Agent.h"
 #include "platform/agent/Character.h"
-#include "platform/components/CodeSearch.h"
-#include "platform/components/ConfinementInquiry.h"
-#include "platform/components/ConfinementResultInquiry.h"
 #include "platform/components/CurrentUser.h"
-#include "platform/components/DrugMaster.h"
-#include "platform/components/ICDCodeSearch.h"
-#include "platform/components/KeyPressComponent.h"
-#include "platform/components/LabResultViewer.h"
-#include "platform/components/ListDrugs.h"
-#include "platform/components/ListGeneric.h"
-#include "platform/components/PatientSearch.h"
-#include "platform/components/RequestInquiry.h"
-#include "platform/components/ResultInquiry.h"
-#include "platform/components/StatementOfAccount.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
@@ -37,8 +25,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-
-using components::CreateObjectAs;
 
 namespace {
 
@@ -324,84 +310,33 @@ bool frmMain::Form_Load()
     ui::setMessageParent(this);
     if (refuseSecondCopy())
         return false;
-    Global::InitSystemInfo(Global::SystemCode);
 
-    try {
-        Global::CurrentUser = CreateObjectAs<components::CurrentUser>(QStringLiteral("Ravlin_User.clsCurrentUser"));
-        Global::LabViewer = CreateObjectAs<components::LabResultViewer>(QStringLiteral("Corvane.LabResultViewer"));
-        Global::DrugMaster = CreateObjectAs<components::DrugMaster>(QStringLiteral("Maravex.clsDrug"));
-        Global::PatientSearch = CreateObjectAs<components::PatientSearch>(QStringLiteral("Quillon.clsPatientSearch"));
-        Global::DrugList = CreateObjectAs<components::ListDrugs>(QStringLiteral("Sorrelin.clsListDrugs"));
-        Global::KeyPressHelper = CreateObjectAs<components::KeyPressComponent>(QStringLiteral("Tolvane.KeyPress"));
-        Global::CodeSearch = CreateObjectAs<components::CodeSearch>(QStringLiteral("Kestrin.clsCodeSearch"));
-        Global::KeyPressHelper2 = CreateObjectAs<components::KeyPressComponent>(QStringLiteral("Tolvane.KeyPress"));
-        Global::StatementOfAccount = CreateObjectAs<components::StatementOfAccount>(QStringLiteral("Drumlin.clsSOA"));
-        Global::ICDSearch = CreateObjectAs<components::ICDCodeSearch>(QStringLiteral("Pellago.ICDCodeSearch"));
-    } catch (const components::ComponentError& e) {
-        endMessage(e.description());
+    SessionStart::Steps steps;
+    steps.parentWindow = winId();
+    steps.signIn = [this] {
+        Global::CurrentUser->ShowMain();
+        if (Global::CurrentUser->Connected())
+            showUser();
+    };
+    steps.unitSettings = [this] { LoadUnitSettings(); };
+    const SessionStart::Result session = SessionStart::Open(steps);
+    if (session.outcome == SessionStart::Outcome::NotSignedIn)
+        return false;
+    if (session.outcome == SessionStart::Outcome::Stopped) {
+        endMessage(session.error);
         return false;
     }
-
-    // The diagnosis-code search keeps the connection object, which the log-in opens.
-    Global::ICDSearch->ActiveConnection(&Global::CurrentUser->SQLConnection());
-    Global::CurrentUser->PasswordDeptCode(Global::PasswordDeptCode);
-    Global::CurrentUser->hwndParentForm(winId());
-    Global::CurrentUser->DataFolder(Global::DataFolder);
-    Global::CurrentUser->ShowMain();
-    if (!Global::CurrentUser->Connected())
-        return false;
-
-    Global::DbConnection = Global::CurrentUser->SQLConnection().get();
-    Global::DbConnection->DefaultDatabase = QStringLiteral("VELMORA");
-    Global::UnitCode = QStringLiteral("TQ");
-    Global::AppTitle = QStringLiteral("Visual Ravlin - Tarquel");
-    showUser();
-
-    try {
-        if (!loadSiteSettings())
-            return false;
-
-        Global::RequestInquiry = CreateObjectAs<components::RequestInquiry>(QStringLiteral("Lumetra.clsRequest"));
-        Global::ResultInquiry = CreateObjectAs<components::ResultInquiry>(QStringLiteral("Lumetra.clsResults"));
-        Global::ConfinementResultInquiry =
-            CreateObjectAs<components::ConfinementResultInquiry>(QStringLiteral("Lumetra.clsConfinementResults"));
-        Global::ConfinementInquiry =
-            CreateObjectAs<components::ConfinementInquiry>(QStringLiteral("Lumetra.clsConfinement"));
-        Global::HemoMain = CreateObjectAs<HemoMain>(QStringLiteral("Halvern.clshemomain"));
-        Global::HemoMain->SQLConnection(Global::DbConnection);
-
-        Global::SlipSuffix = Global::ClientName == QLatin1String("QVRH") ? QStringLiteral("Y") : QStringLiteral("K");
-        Global::DrugPicker = Global::ByGeneric
-            ? std::unique_ptr<components::DrugPickList>(
-                  CreateObjectAs<components::ListGeneric>(QStringLiteral("Cindral.clsListGeneric")))
-            : std::unique_ptr<components::DrugPickList>(
-                  CreateObjectAs<components::ListDrugs>(QStringLiteral("Sorrelin.clsListDrugs")));
-    } catch (const components::ComponentError& e) {
-        endMessage(e.description());
-        return false;
-    }
-
-    Global::CurrentUser->SQLConnection()->setCommandTimeout(120);
-
-    try {
-        LoadUnitSettings();
-    } catch (const db::DbError& e) {
-        endMessage(QStringLiteral("The unit's settings (VELMORA..tbKidneySettings) cannot be read.\n\n")
-                   + e.description());
-        return false;
-    }
-
-    Global::CodeSearch->MTS_Server(QString());
-    Global::CodeSearch->SearchMode(true);
-    Global::CodeSearch->Initialize_Classes();
-    Global::CodeSearch->Connection(&Global::CurrentUser->SQLConnection());
     setLedgerEnabled(false);
-    Global::CodeSearch->CompanyName(Global::CompanyName);
-
-    connectLookups();
+    // A look-up that could not connect is reported once; the program goes on
+    // without it.
+    if (!session.unconnected.isEmpty())
+        ui::MsgBox(QStringLiteral("The %1 component could not connect to the database.\n"
+                                  "Look-ups of patients, drugs and supplies may not work until the program is "
+                                  "started again.")
+                       .arg(session.unconnected),
+                   ui::vbExclamation, QStringLiteral("Message"));
     loadBackground();
     setWindowTitle(QStringLiteral("Visual Ravlin - Velmora"));
-    Global::DrugMaster->InitConnect(Global::DbConnection->ConnectionString());
 
     if (links().patientList)
         links().patientList();
@@ -420,76 +355,14 @@ void frmMain::showUser()
     sbUserName->setText(Global::CurrentUser->EmployeeName());
 }
 
-bool frmMain::loadSiteSettings()
-{
-    db::Recordset rs;
-    try {
-        rs = Global::CurrentUser->SQLConnection()->Execute(QStringLiteral("select * from PATIENT_DATA..tbhospitalInfo"));
-    } catch (const db::DbError& e) {
-        endMessage(QStringLiteral("The hospital's settings (PATIENT_DATA..tbhospitalInfo) cannot be read.\n\n")
-                   + e.description());
-        return false;
-    }
-    if (rs.EOF_()) {
-        endMessage(QStringLiteral("The hospital's settings are missing: PATIENT_DATA..tbhospitalInfo has no row."));
-        return false;
-    }
-    try {
-        Global::HospitalName = rs.Text(QStringLiteral("company"));
-        Global::ClientName = rs.Text(QStringLiteral("ClientName"));
-        Global::AllowWalkInEntry = rs.Bool(QStringLiteral("IsAllowWalkinEntry"));
-        Global::HospitalAddress = rs.Text(QStringLiteral("Address1"));
-        Global::UseIpdPrice = rs.Bool(QStringLiteral("scdgetipdprice"));
-        Global::ByGeneric = rs.Bool(QStringLiteral("ByGeneric"));
-        Global::PharmacyByGeneric = rs.Bool(QStringLiteral("Bygeneric"));
-    } catch (const db::DbError& e) {
-        endMessage(QStringLiteral("The hospital's settings (PATIENT_DATA..tbhospitalInfo) cannot be read.\n\n")
-                   + e.description());
-        return false;
-    }
-    return true;
-}
-
 void frmMain::LoadUnitSettings()
 {
-    db::Recordset rs =
-        Global::CurrentUser->SQLConnection()->Execute(QStringLiteral("SELECT * FROM VELMORA..tbKidneySettings"));
-    if (rs.EOF_())
-        return; // the assessment entries keep the state they have
-    Global::HemoPackageId = rs.Text(QStringLiteral("HemoPackageId"));
-    Global::EnableAssessment = rs.Bool(QStringLiteral("EnableAssessment"));
-    const QString section = rs.Text(QStringLiteral("SectionCode")).trimmed();
-    Global::SectionCode = section.isEmpty() ? Global::DefaultSectionCode : section;
+    // Without a settings row the assessment entries keep the state they have.
+    if (!SessionStart::ReadUnitSettings())
+        return;
     const bool on = Global::EnableAssessment && bool(links().assessment);
     ToolbarButton(1)->setEnabled(on);
     mnuAssessment->setEnabled(on);
-}
-
-void frmMain::connectLookups()
-{
-    // Each look-up component is connected only when the one before succeeded; a
-    // failure is reported once and the program goes on without those look-ups.
-    QString reserved;
-    const QString cs = Global::CurrentUser->SQLConnection().ConnectionString();
-    QString failed;
-    if (!Global::PatientSearch->InitConnection(Global::CurrentUser->SQLConnection(), reserved))
-        failed = QStringLiteral("patient record");
-    else if (!Global::DrugMaster->InitConnect(cs))
-        failed = QStringLiteral("drug master");
-    else if (!Global::DrugPicker->InitConnection(cs))
-        failed = QStringLiteral("drug pick list");
-    // The plain pick list of charge posting, supplies, assessments and receivables
-    // takes the same session connection as the drug picker.
-    else if (!Global::DrugList->InitConnection(cs))
-        failed = QStringLiteral("drug list");
-    else
-        Global::DrugList->DrugsORCSR(false);
-    if (!failed.isEmpty())
-        ui::MsgBox(QStringLiteral("The %1 component could not connect to the database.\n"
-                                  "Look-ups of patients, drugs and supplies may not work until the program is "
-                                  "started again.")
-                       .arg(failed),
-                   ui::vbExclamation, QStringLiteral("Message"));
 }
 
 void frmMain::loadBackground()

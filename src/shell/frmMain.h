@@ -145,8 +145,6 @@ protected:
 
 private:
     bool refuseSecondCopy();
-    bool loadSiteSettings();
-    void connectLookups();
     void loadBackground();
     void loadAgent();
     void showUser();

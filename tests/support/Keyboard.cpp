@@ -72,6 +72,11 @@ bool typeNamed(const QString& name)
             return false;
     }
     const QString last = parts.last();
+    if (last.compare(QLatin1String("alt"), Qt::CaseInsensitive) == 0) {
+        // Alt pressed and released alone: the menu bar's keyboard mode
+        click(Qt::Key_Alt, mods | Qt::AltModifier, QString());
+        return true;
+    }
     if (last.compare(QLatin1String("lt"), Qt::CaseInsensitive) == 0) {
         click(Qt::Key_Less, mods, QStringLiteral("<"));
         return true;

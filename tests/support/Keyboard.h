@@ -16,7 +16,7 @@ namespace testsupport {
 // Types `keys`. Plain characters are typed one by one; a name in angle brackets is
 // one key: <Enter>, <Return>, <Tab>, <Backtab>, <Esc>, <Space>, <Back>, <Del>,
 // <Ins>, <Home>, <End>, <Up>, <Down>, <Left>, <Right>, <PgUp>, <PgDown>, <F1> to
-// <F12>, <Lt> (the character "<"), each optionally with modifiers: <Shift+Tab>,
+// <F12>, <Lt> (the character "<"), <Alt> (Alt pressed and released alone), each optionally with modifiers: <Shift+Tab>,
 // <Ctrl+S>, <Alt+R>, <Ctrl+Shift+End>. Fails the running test when no window has
 // the focus or a key name is unknown.
 void typeKeys(const QString& keys);

@@ -1,22 +1,12 @@
 #include "Session.h"
+#include "TableRows.h"
 #include "hisdb/EmbeddedDatabases.h"
-#include "platform/components/CodeSearch.h"
 #include "platform/components/CurrentUser.h"
-#include "platform/components/DrugMaster.h"
-#include "platform/components/ListGeneric.h"
-#include "platform/components/KeyPressComponent.h"
-#include "platform/components/ListDrugs.h"
 #include "platform/components/LoginDialog.h"
-#include "platform/components/PatientSearch.h"
-#include "platform/components/ConfinementInquiry.h"
-#include "platform/components/ConfinementResultInquiry.h"
-#include "platform/components/RequestInquiry.h"
-#include "platform/components/LabResultViewer.h"
-#include "platform/components/ResultInquiry.h"
 #include "platform/ui/Forms.h"
 #include "shell/Global.h"
+#include "shell/SessionStart.h"
 #include "shell/frmMain.h"
-#include "treatment/record/HemoMain.h"
 #include <QDir>
 #include <QStandardPaths>
 #include <QFile>
@@ -92,6 +82,8 @@ DemoRun::DemoRun() : m_db(true)
         main = nullptr;
 }
 
+QStringList DemoRun::rows(const QString& sql, const QVariantList& params) { return tableRows(m_db.conn(), sql, params); }
+
 DemoRun::~DemoRun()
 {
     ui::Forms::unloadAll();
@@ -126,44 +118,23 @@ Session::Session(DemoCopy& db, const QString& employee) : Session(db.conn(), db.
 Session::Session(db::Connection& conn, const QString& dataDir, const QString& employee)
 {
     Global::DataFolder = dataDir;
-    Global::CurrentUser = std::make_unique<components::CurrentUser>();
-    if (!Global::CurrentUser->AttachSession(&conn, employee))
-        QTest::qFail(qPrintable(QStringLiteral("no employee %1 in the test database").arg(employee)), __FILE__,
+    // Start-up stops on a database without its one row of site settings.
+    if (conn.Execute(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbhospitalInfo")).EOF_())
+        conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbhospitalInfo (company) VALUES (NULL)"));
+    // The program's own start-up of the session, the employee signed in on the
+    // test's connection instead of the log-in dialog.
+    SessionStart::Steps steps;
+    steps.signIn = [&] {
+        if (!Global::CurrentUser->AttachSession(&conn, employee))
+            QTest::qFail(qPrintable(QStringLiteral("no employee %1 in the test database").arg(employee)), __FILE__,
+                         __LINE__);
+    };
+    const SessionStart::Result r = SessionStart::Open(steps);
+    if (r.outcome != SessionStart::Outcome::Started)
+        QTest::qFail(qPrintable(QStringLiteral("the session did not start: %1").arg(r.error)), __FILE__, __LINE__);
+    else if (!r.unconnected.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("start-up left the %1 unconnected").arg(r.unconnected)), __FILE__,
                      __LINE__);
-    Global::DbConnection = &conn;
-    Global::PasswordDeptCode = QStringLiteral("9");
-    Global::UnitCode = QStringLiteral("TQ");
-    Global::AppTitle = QStringLiteral("Visual Ravlin - Tarquel");
-    Global::SlipSuffix = QStringLiteral("K");
-    Global::PatientSearch = std::make_unique<components::PatientSearch>();
-    QString reserved;
-    Global::PatientSearch->InitConnection(Global::CurrentUser->SQLConnection(), reserved);
-    Global::RequestInquiry = std::make_unique<components::RequestInquiry>();
-    Global::ConfinementInquiry = std::make_unique<components::ConfinementInquiry>();
-    Global::ConfinementResultInquiry = std::make_unique<components::ConfinementResultInquiry>();
-    Global::HemoMain = std::make_unique<HemoMain>();
-    Global::HemoMain->SQLConnection(&conn);
-    // results tabs: the result inquiry, the laboratory viewer, the doctors' look-up
-    // and the hospital's heading of the reports
-    Global::ResultInquiry = std::make_unique<components::ResultInquiry>();
-    Global::LabViewer = std::make_unique<components::LabResultViewer>();
-    Global::CodeSearch = std::make_unique<components::CodeSearch>();
-    Global::CodeSearch->Connection(&Global::CurrentUser->SQLConnection());
-    db::Recordset site = conn.Execute(QStringLiteral("SELECT company, Address1 FROM PATIENT_DATA..tbhospitalInfo"));
-    Global::HospitalName = site.EOF_() ? QString() : site.Text(QStringLiteral("company"));
-    Global::HospitalAddress = site.EOF_() ? QString() : site.Text(QStringLiteral("Address1"));
-    // The look-up components of charge posting, on the test connection.
-    Global::DrugMaster = std::make_unique<components::DrugMaster>();
-    Global::DrugMaster->attach(&conn);
-    Global::DrugList = std::make_unique<components::ListDrugs>();
-    Global::DrugList->attach(&conn);
-    // The pharmacy entry's pick list, by the site's generic-name setting.
-    if (Global::ByGeneric)
-        Global::DrugPicker = std::make_unique<components::ListGeneric>();
-    else
-        Global::DrugPicker = std::make_unique<components::ListDrugs>();
-    Global::DrugPicker->attach(&conn);
-    Global::KeyPressHelper = std::make_unique<components::KeyPressComponent>();
 }
 
 Session::~Session() { Global::ReleaseSession(); }

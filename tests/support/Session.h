@@ -38,6 +38,10 @@ public:
     DemoRun(const DemoRun&) = delete;
     DemoRun& operator=(const DemoRun&) = delete;
     QVariant scalar(const QString& sql, const QVariantList& params = {}) { return m_db.scalar(sql, params); }
+    // The rows a query answers, fields joined by '|' (tableRows).
+    QStringList rows(const QString& sql, const QVariantList& params = {});
+    // A connection of the test's own on the demo folder, to read what was stored.
+    db::Connection& conn() { return m_db.conn(); }
     frmMain* main = nullptr;
 
 private:
@@ -59,9 +63,12 @@ private:
     std::unique_ptr<db::Connection> m_conn;
 };
 
-// What start-up leaves for the windows, on a test database: the employee signed
-// in on its connection, the session values (UnitCode "TQ", ...) and the
-// component instances. Everything is released when the session ends.
+// What start-up leaves for the windows, on a test database: the program's own
+// session start (SessionStart::Open) with the employee signed in on the test's
+// connection instead of the log-in dialog: the session values, the site and unit
+// settings and every component created and connected as start-up does it (a
+// component start-up leaves unconnected fails the test). A database without a
+// site settings row gets an empty one. Everything is released when the session ends.
 class Session {
 public:
     explicit Session(TestDb& db, const QString& employee = QStringLiteral("1001"));

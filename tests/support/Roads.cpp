@@ -1,0 +1,170 @@
+#include "Roads.h"
+#include "Keyboard.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TextBox.h"
+#include "shell/frmMain.h"
+#include "workstation/frmFinal.h"
+#include "workstation/frmSearchPatient.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItem>
+
+namespace testsupport {
+
+namespace {
+
+void fail(const QString& why) { QTest::qFail(qPrintable(why), __FILE__, __LINE__); }
+
+QString plain(QString caption) { return caption.remove(QLatin1Char('&')); }
+
+// The focus chain of the window at work has at most this many stops.
+constexpr int kLongestChain = 120;
+
+} // namespace
+
+bool waitUntil(const std::function<bool()>& pred, int ms)
+{
+    return QTest::qWaitFor([&] { return pred(); }, ms);
+}
+
+bool tabTo(QWidget* target)
+{
+    for (int i = 0; i < kLongestChain; ++i) {
+        if (keyTarget() == target)
+            return true;
+        typeKeys(QStringLiteral("<Tab>"));
+    }
+    fail(QStringLiteral("Tab never reached %1 (the focus is on %2)")
+             .arg(target->objectName(), keyTarget() ? keyTarget()->objectName() : QStringLiteral("nothing")));
+    return false;
+}
+
+bool pressByKeys(QAbstractButton* button)
+{
+    if (!button->isEnabled()) {
+        fail(QStringLiteral("the button %1 is disabled").arg(plain(button->text())));
+        return false;
+    }
+    if (!tabTo(button))
+        return false;
+    typeKeys(QStringLiteral("<Enter>"));
+    return true;
+}
+
+frmSearchPatient* patientList()
+{
+    return ui::Forms::isLoaded<frmSearchPatient>() ? ui::Forms::get<frmSearchPatient>() : nullptr;
+}
+
+bool choosePatient(const QString& admission, PatientTypes::Kind kind)
+{
+    frmSearchPatient* list = patientList();
+    if (!list) {
+        fail(QStringLiteral("the patient list is not open"));
+        return false;
+    }
+    ui::activateChild(list);
+    settle();
+    // The patient type: the arrow keys move the choice inside the option group.
+    const int type = kind == PatientTypes::Kind::InPatient ? 0 : 1;
+    if (!list->optPatientType[type]->isChecked()) {
+        QRadioButton* checked = list->optPatientType[1 - type];
+        if (!tabTo(checked))
+            return false;
+        typeKeys(type == 0 ? QStringLiteral("<Up>") : QStringLiteral("<Down>"));
+        if (!list->optPatientType[type]->isChecked()) {
+            fail(QStringLiteral("the arrow keys did not change the patient type"));
+            return false;
+        }
+    }
+    if (!tabTo(list->txtSearch[2]))
+        return false;
+    typeKeys(admission + QStringLiteral("<Enter>"));
+    if (keyTarget() != list->ListView1) {
+        fail(QStringLiteral("Return in the search box did not move to the list"));
+        return false;
+    }
+    // Down the list to the row, as the arrow keys choose it.
+    ui::ListView* rows = list->ListView1;
+    for (int i = 0; i <= rows->ListItemCount(); ++i) {
+        QTreeWidgetItem* row = rows->SelectedItem();
+        if (row && ui::ListView::SubItem(row, 1).trimmed() == admission.trimmed())
+            return true;
+        typeKeys(QStringLiteral("<Down>"));
+    }
+    return false;
+}
+
+frmFinal* openPatient(const QString& admission, PatientTypes::Kind kind)
+{
+    if (!choosePatient(admission, kind))
+        return nullptr;
+    typeKeys(QStringLiteral("<Enter>"));
+    if (!ui::Forms::isLoaded<frmFinal>())
+        return nullptr;
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    // the header loads one timer tick later
+    if (!waitUntil([f] { return !f->Timer1->isActive(); }))
+        return nullptr;
+    settle();
+    return f;
+}
+
+bool chooseMenu(const QString& menu, const QString& item)
+{
+    if (!ui::Forms::isLoaded<frmMain>()) {
+        fail(QStringLiteral("the main window is not open"));
+        return false;
+    }
+    QMenuBar* bar = ui::Forms::get<frmMain>()->menuBar();
+    QAction* top = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->isVisible() && plain(a->text()) == menu)
+            top = a;
+    if (!top || !top->isEnabled()) {
+        fail(QStringLiteral("no menu \"%1\" to choose").arg(menu));
+        return false;
+    }
+    const QKeySequence mnemonic = QKeySequence::mnemonic(top->text());
+    if (!mnemonic.isEmpty() && top->menu()) {
+        typeKeys(QStringLiteral("<Alt+%1>").arg(mnemonic.toString().right(1)));
+    } else {
+        // The menu bar's keyboard mode: Alt alone, then the arrows along the bar.
+        typeKeys(QStringLiteral("<Alt>"));
+        for (int i = 0; i < bar->actions().size() && bar->activeAction() != top; ++i)
+            typeKeys(QStringLiteral("<Right>"));
+        if (bar->activeAction() != top) {
+            fail(QStringLiteral("the arrow keys along the menu bar never reached \"%1\"").arg(menu));
+            return false;
+        }
+        if (top->menu())
+            typeKeys(QStringLiteral("<Down>"));
+    }
+    if (!top->menu()) {
+        typeKeys(QStringLiteral("<Enter>"));
+        return true;
+    }
+    QMenu* popup = top->menu();
+    if (QApplication::activePopupWidget() != popup) {
+        fail(QStringLiteral("the menu \"%1\" did not open").arg(menu));
+        return false;
+    }
+    for (int i = 0; i <= popup->actions().size(); ++i) {
+        if (popup->activeAction() && plain(popup->activeAction()->text()) == item) {
+            typeKeys(QStringLiteral("<Enter>"));
+            return true;
+        }
+        typeKeys(QStringLiteral("<Down>"));
+    }
+    typeKeys(QStringLiteral("<Esc><Esc>"));
+    fail(QStringLiteral("the menu \"%1\" has no entry \"%2\" to choose").arg(menu, item));
+    return false;
+}
+
+} // namespace testsupport

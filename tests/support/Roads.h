@@ -1,0 +1,48 @@
+#pragma once
+// The steps of a road test, taken as a user takes them on the real program
+// (DemoRun): by keys only, through the focused widget (typeKeys), so that the
+// program's own focus chain, shortcuts and handlers decide what happens.
+#include "common/PatientTypes.h"
+#include <QString>
+#include <functional>
+
+class QAbstractButton;
+class QMenu;
+class QWidget;
+class frmFinal;
+class frmSearchPatient;
+
+namespace testsupport {
+
+// Moves the focus with Tab until `target` has it (the focus chain of the window
+// at work); false, and a failed test, when a round of the chain misses it.
+bool tabTo(QWidget* target);
+
+// Presses a button without the mouse: Tab to it, then Return.
+bool pressByKeys(QAbstractButton* button);
+
+// The patient list that start-up shows (null when it is not open).
+frmSearchPatient* patientList();
+
+// Chooses a registration in the patient list by keys: the patient type by the
+// arrow keys in its option group, the admission number typed into its search
+// box and Return, then the arrow keys down the list to the row. False when the
+// list does not show the admission.
+bool choosePatient(const QString& admission, PatientTypes::Kind kind = PatientTypes::Kind::InPatient);
+
+// choosePatient, then Return on the row: the workstation opens on the patient
+// ("Send Requests / Post charges") and its header is loaded. Null when it did
+// not open.
+frmFinal* openPatient(const QString& admission, PatientTypes::Kind kind = PatientTypes::Kind::InPatient);
+
+// Runs an entry of the main window's menu bar by keys: the menu opened by Alt
+// and its underlined letter (by the menu bar's keyboard mode when its caption
+// has none), the arrow keys down to `item` and Return. A top-level entry with an
+// action of its own ("Patient's Ledger") is run with an empty `item`. False, and a
+// failed test, when the menu or the entry is not there or disabled.
+bool chooseMenu(const QString& menu, const QString& item = QString());
+
+// Waits until `pred` holds, letting the events run; false after `ms`.
+bool waitUntil(const std::function<bool()>& pred, int ms = 5000);
+
+} // namespace testsupport
