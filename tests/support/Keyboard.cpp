@@ -1,5 +1,8 @@
 #include "Keyboard.h"
+#include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
+#include <QShortcutEvent>
 #include <QDialog>
 #include <QHash>
 #include <QTest>
@@ -39,6 +42,31 @@ QWindow* keyWindow()
     return nullptr;
 }
 
+// A button's mnemonic presses it as a short animation: the click comes when the
+// button pops up again, a moment later. The key is done once it has come.
+class MnemonicPress : public QObject {
+public:
+    MnemonicPress() { qApp->installEventFilter(this); }
+    ~MnemonicPress() override { qApp->removeEventFilter(this); }
+    void waitForClick() const
+    {
+        if (m_button)
+            QTest::qWaitFor([this] { return !m_button || !m_button->isDown(); }, 2000);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous())
+            if (auto* b = qobject_cast<QAbstractButton*>(watched))
+                m_button = b;
+        return false;
+    }
+
+private:
+    QPointer<QAbstractButton> m_button;
+};
+
 void click(Qt::Key key, Qt::KeyboardModifiers mods, const QString& text)
 {
     QWindow* w = keyWindow();
@@ -49,8 +77,12 @@ void click(Qt::Key key, Qt::KeyboardModifiers mods, const QString& text)
     // Shift+Tab arrives as Backtab, as the window system sends it.
     if (key == Qt::Key_Tab && mods.testFlag(Qt::ShiftModifier))
         key = Qt::Key_Backtab;
-    QTest::sendKeyEvent(QTest::Press, w, key, text, mods);
-    settle();
+    {
+        MnemonicPress press;
+        QTest::sendKeyEvent(QTest::Press, w, key, text, mods);
+        settle();
+        press.waitForClick();
+    }
     if (QWindow* again = keyWindow())
         QTest::sendKeyEvent(QTest::Release, again, key, text, mods);
     settle();

@@ -3,7 +3,9 @@
 // (DemoRun): by keys only, through the focused widget (typeKeys), so that the
 // program's own focus chain, shortcuts and handlers decide what happens.
 #include "common/PatientTypes.h"
+#include "platform/ui/TarquelApplication.h"
 #include <QString>
+#include <QTest>
 #include <functional>
 
 class QAbstractButton;
@@ -46,3 +48,16 @@ bool chooseMenu(const QString& menu, const QString& item = QString());
 bool waitUntil(const std::function<bool()>& pred, int ms = 5000);
 
 } // namespace testsupport
+
+// The main() of a road test: the program's own application object, so that an
+// error escaping a handler is shown in a message box as the user sees it (and
+// fails the test through the message script) instead of ending the test program.
+#define TARQUEL_ROAD_TEST_MAIN(TestObject)                                                                           \
+    int main(int argc, char** argv)                                                                                  \
+    {                                                                                                                \
+        ui::TarquelApplication app(argc, argv);                                                                      \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                     \
+        TestObject tc;                                                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                   \
+        return QTest::qExec(&tc, argc, argv);                                                                        \
+    }
