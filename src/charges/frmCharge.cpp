@@ -309,7 +309,7 @@ void frmCharge::build()
     connect(cmdDoctor, &QPushButton::clicked, this, &frmCharge::cmdDoctor_Click);
     connect(txtDoctorID, &ui::TextBox::KeyPress, this, &frmCharge::txtDoctorID_KeyPress);
     connect(txtDoctor, &ui::TextBox::KeyPress, this, &frmCharge::txtDoctor_KeyPress);
-    connect(mshflexList, &ui::FlexGrid::Click, this, &frmCharge::mshflexList_Click);
+    ui::onRowChosen(mshflexList, this, [this] { mshflexList_Click(); });
     connect(mshflexList, &ui::FlexGrid::DblClick, this, &frmCharge::mshflexList_DblClick);
     connect(chkDiscounted, &QCheckBox::clicked, this, &frmCharge::chkDiscounted_Click);
     connect(Command2, &QPushButton::clicked, this, &frmCharge::Command2_Click);

@@ -122,7 +122,7 @@ frmListPackage::frmListPackage(QWidget* parent) : QDialog(parent)
     }
     cmdOption[1]->setEnabled(false);
 
-    connect(mshflexPackage, &ui::FlexGrid::Click, this, &frmListPackage::mshflexPackage_Click);
+    ui::onRowChosen(mshflexPackage, this, [this] { mshflexPackage_Click(); });
     connect(mshflexPackageItems, &ui::FlexGrid::Click, this, &frmListPackage::mshflexPackageItems_Click);
     Form_Load();
 }

@@ -113,15 +113,10 @@ QPushButton* exitButton(const QString& name, QWidget* parent)
     return b;
 }
 
-// A grid's row click; Return on the current row chooses it the same way, so that
-// the lists work from the keyboard too.
+// A grid's row chosen by a click or by keys.
 void onClick(ui::FlexGrid* grid, ResultsPages* pages, void (ResultsPages::*slot)())
 {
-    QObject::connect(grid, &ui::FlexGrid::Click, pages, [pages, slot] { ui::guarded([&] { (pages->*slot)(); }); });
-    QObject::connect(grid, &ui::FlexGrid::KeyDown, pages, [pages, slot](int& keyCode, int shift) {
-        if (keyCode == ui::vbKeyReturn && shift == 0)
-            ui::guarded([&] { (pages->*slot)(); });
-    });
+    ui::onRowChosen(grid, pages, [pages, slot] { ui::guarded([&] { (pages->*slot)(); }); });
 }
 
 } // namespace

@@ -59,6 +59,16 @@ protected:
         QMdiArea::resizeEvent(e);
         rebuild();
     }
+    // The area switches its child windows on Ctrl+Tab typed anywhere inside it,
+    // in a dialog that belongs to one of them too; behind an open dialog the
+    // child windows stay as they are and the dialog keeps its keys.
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() != window())
+            return QAbstractScrollArea::eventFilter(watched, e);
+        return QMdiArea::eventFilter(watched, e);
+    }
 
 private:
     void rebuild()
@@ -180,6 +190,8 @@ frmMain::frmMain()
                           { "&Exit", "exit", "exit" } };
     for (const B& b : buttons) {
         QAction* a = Toolbar1->addAction(ImageList1.value(QLatin1String(b.image)), QLatin1String(b.caption));
+        // The button shows its caption's underlined letter, and Alt with it presses the button.
+        a->setIconText(QLatin1String(b.caption));
         const QString key = QLatin1String(b.key);
         a->setData(key);
         a->setObjectName(QStringLiteral("Toolbar1_") + key);

@@ -25,7 +25,7 @@ const QHash<QString, Qt::Key>& namedKeys()
         { "pgdown", Qt::Key_PageDown }, { "f1", Qt::Key_F1 }, { "f2", Qt::Key_F2 }, { "f3", Qt::Key_F3 },
         { "f4", Qt::Key_F4 }, { "f5", Qt::Key_F5 }, { "f6", Qt::Key_F6 }, { "f7", Qt::Key_F7 },
         { "f8", Qt::Key_F8 }, { "f9", Qt::Key_F9 }, { "f10", Qt::Key_F10 }, { "f11", Qt::Key_F11 },
-        { "f12", Qt::Key_F12 },
+        { "f12", Qt::Key_F12 }, { "menu", Qt::Key_Menu },
     };
     return keys;
 }
@@ -69,7 +69,10 @@ private:
 
 void click(Qt::Key key, Qt::KeyboardModifiers mods, const QString& text)
 {
+    // A window that has just closed hands the focus back through the window manager.
     QWindow* w = keyWindow();
+    if (!w && QTest::qWaitFor([] { return keyWindow() != nullptr; }, 2000))
+        w = keyWindow();
     if (!w) {
         QTest::qFail("no window has the focus to take a key", __FILE__, __LINE__);
         return;
@@ -199,7 +202,9 @@ ModalScript::Step typedInto(std::function<void(QDialog*)> act, bool mayStayOpen)
         d->show();
         d->raise();
         d->activateWindow();
-        if (!QTest::qWaitForWindowActive(d))
+        // The window system's answer: a dialog over another one counts as active
+        // for its window while its parent is, before it has the focus itself.
+        if (!QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }, 5000))
             QTest::qFail(qPrintable(QStringLiteral("the dialog %1 did not become active").arg(d->windowTitle())),
                          __FILE__, __LINE__);
         settle();

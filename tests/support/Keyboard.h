@@ -16,9 +16,11 @@ namespace testsupport {
 // Types `keys`. Plain characters are typed one by one; a name in angle brackets is
 // one key: <Enter>, <Return>, <Tab>, <Backtab>, <Esc>, <Space>, <Back>, <Del>,
 // <Ins>, <Home>, <End>, <Up>, <Down>, <Left>, <Right>, <PgUp>, <PgDown>, <F1> to
-// <F12>, <Lt> (the character "<"), <Alt> (Alt pressed and released alone), each optionally with modifiers: <Shift+Tab>,
-// <Ctrl+S>, <Alt+R>, <Ctrl+Shift+End>. Fails the running test when no window has
-// the focus or a key name is unknown.
+// <F12>, <Menu> (the context-menu key), <Lt> (the character "<"), <Alt> (Alt
+// pressed and released alone), each optionally with modifiers: <Shift+Tab>,
+// <Ctrl+S>, <Alt+R>, <Ctrl+Shift+End>. A button's letter (<Alt+S>) waits for the
+// button's click. Fails the running test when no window has the focus or a key
+// name is unknown.
 void typeKeys(const QString& keys);
 
 // The widget that receives the next key (the active popup's focus, else the focus

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +28,32 @@ QString plain(QString caption) { return caption.remove(QLatin1Char('&')); }
 constexpr int kLongestChain = 120;
 
 } // namespace
+
+QList<WId> windowStacking()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING") });
+    if (!xprop.waitForFinished(5000))
+        return {};
+    // _NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x200010, 0x200015
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    QList<WId> ids;
+    for (const QString& part : out.mid(out.indexOf(QLatin1Char('#')) + 1).split(QLatin1Char(','))) {
+        bool ok = false;
+        const WId id = part.trimmed().toULongLong(&ok, 16);
+        if (ok)
+            ids << id;
+    }
+    return ids;
+}
+
+bool stackedAbove(QWidget* upper, QWidget* lower)
+{
+    const QList<WId> order = windowStacking();
+    const qsizetype u = order.indexOf(upper->window()->winId());
+    const qsizetype l = order.indexOf(lower->window()->winId());
+    return upper->window()->isVisible() && u >= 0 && l >= 0 && u > l;
+}
 
 bool waitUntil(const std::function<bool()>& pred, int ms)
 {
@@ -131,12 +158,14 @@ bool chooseMenu(const QString& menu, const QString& item)
         fail(QStringLiteral("no menu \"%1\" to choose").arg(menu));
         return false;
     }
+    // The menu bar's keyboard mode (Alt alone), then the menu's letter, or the
+    // arrows along the bar to a menu without one. (Alt with the letter at once
+    // belongs to the toolbar when a toolbar button has the same letter.)
     const QKeySequence mnemonic = QKeySequence::mnemonic(top->text());
+    typeKeys(QStringLiteral("<Alt>"));
     if (!mnemonic.isEmpty() && top->menu()) {
-        typeKeys(QStringLiteral("<Alt+%1>").arg(mnemonic.toString().right(1)));
+        typeKeys(mnemonic.toString().right(1).toLower());
     } else {
-        // The menu bar's keyboard mode: Alt alone, then the arrows along the bar.
-        typeKeys(QStringLiteral("<Alt>"));
         for (int i = 0; i < bar->actions().size() && bar->activeAction() != top; ++i)
             typeKeys(QStringLiteral("<Right>"));
         if (bar->activeAction() != top) {

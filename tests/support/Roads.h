@@ -4,13 +4,14 @@
 // program's own focus chain, shortcuts and handlers decide what happens.
 #include "common/PatientTypes.h"
 #include "platform/ui/TarquelApplication.h"
+#include <QList>
 #include <QString>
 #include <QTest>
+#include <QWidget>
 #include <functional>
 
 class QAbstractButton;
 class QMenu;
-class QWidget;
 class frmFinal;
 class frmSearchPatient;
 
@@ -37,12 +38,18 @@ bool choosePatient(const QString& admission, PatientTypes::Kind kind = PatientTy
 // not open.
 frmFinal* openPatient(const QString& admission, PatientTypes::Kind kind = PatientTypes::Kind::InPatient);
 
-// Runs an entry of the main window's menu bar by keys: the menu opened by Alt
-// and its underlined letter (by the menu bar's keyboard mode when its caption
-// has none), the arrow keys down to `item` and Return. A top-level entry with an
+// Runs an entry of the main window's menu bar by keys: Alt pressed alone (the
+// menu bar's keyboard mode), the menu's underlined letter (the arrow keys along
+// the bar when its caption has none), the arrow keys down to `item` and Return. A top-level entry with an
 // action of its own ("Patient's Ledger") is run with an empty `item`. False, and a
 // failed test, when the menu or the entry is not there or disabled.
 bool chooseMenu(const QString& menu, const QString& item = QString());
+
+// The top-level windows from the bottom up as the window manager stacks them
+// (on-screen tests; empty without a window manager).
+QList<WId> windowStacking();
+// Whether the window manager shows `upper`'s window above `lower`'s.
+bool stackedAbove(QWidget* upper, QWidget* lower);
 
 // Waits until `pred` holds, letting the events run; false after `ms`.
 bool waitUntil(const std::function<bool()>& pred, int ms = 5000);

@@ -6,6 +6,11 @@
 #include <QLabel>
 #include <QAbstractButton>
 #include "hisdb/EmbeddedDatabases.h"
+#include "Keyboard.h"
+#include "Roads.h"
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -56,8 +61,10 @@ MessageScript::MessageScript()
 {
     m_prev = ui::setMessageHandler([this](const ui::Message& m) {
         m_seen << m;
-        if (!m_expected.isEmpty() && m.text.contains(m_expected.first().contains))
-            return m_expected.takeFirst().answer;
+        if (!m_expected.isEmpty() && m.text.contains(m_expected.first().contains)) {
+            const Expect e = m_expected.takeFirst();
+            return e.onScreen ? showOnScreen(m, e) : e.answer;
+        }
         if (m_acceptAll)
             return m_default;
         QTest::qFail(qPrintable(QStringLiteral("unexpected message: \"%1\" (title \"%2\")%3")
@@ -87,6 +94,52 @@ MessageScript& MessageScript::expect(const QString& contains, int answer)
 {
     m_expected.append({ contains, answer });
     return *this;
+}
+
+MessageScript& MessageScript::expectOnScreen(const QString& contains, int answer,
+                                             std::function<void(QMessageBox*)> whileShown)
+{
+    m_expected.append({ contains, answer, true, std::move(whileShown) });
+    return *this;
+}
+
+int MessageScript::showOnScreen(const ui::Message& m, const Expect& e)
+{
+    static const QHash<int, QMessageBox::StandardButton> buttons = {
+        { ui::vbOK, QMessageBox::Ok },       { ui::vbCancel, QMessageBox::Cancel }, { ui::vbAbort, QMessageBox::Abort },
+        { ui::vbRetry, QMessageBox::Retry }, { ui::vbIgnore, QMessageBox::Ignore }, { ui::vbYes, QMessageBox::Yes },
+        { ui::vbNo, QMessageBox::No },
+    };
+    // The real box, while this script's handler steps aside.
+    ui::MessageHandler mine = ui::setMessageHandler({});
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isActiveWindow()) {
+            if (waited.elapsed() > 5000) {
+                poll.stop();
+                QTest::qFail(qPrintable(QStringLiteral("the message box \"%1\" did not come up").arg(m.text)),
+                             __FILE__, __LINE__);
+                if (box)
+                    box->reject();
+            }
+            return;
+        }
+        poll.stop();
+        settle(50);
+        if (e.whileShown)
+            e.whileShown(box);
+        QAbstractButton* answer = box->button(buttons.value(e.answer, QMessageBox::Ok));
+        if (!answer || !pressByKeys(answer))
+            box->reject();
+    });
+    poll.start();
+    const int r = ui::MsgBox(m.text, m.style, m.title);
+    ui::setMessageHandler(std::move(mine));
+    return r;
 }
 
 MessageScript& MessageScript::acceptAll(int answer)

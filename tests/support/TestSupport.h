@@ -5,6 +5,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include <QDialog>
+#include <QMessageBox>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -54,6 +55,12 @@ public:
     MessageScript();
     ~MessageScript();
     MessageScript& expect(const QString& contains, int answer = ui::vbOK);
+    // The same message shown as the program's real message box, on the real
+    // screen of an on-screen test: once it is up and active, `whileShown` looks
+    // at the screen (the box, the windows behind it), then the answer's button
+    // is pressed by keys.
+    MessageScript& expectOnScreen(const QString& contains, int answer,
+                                  std::function<void(QMessageBox*)> whileShown = {});
     // Answers every message with `answer` and records them all (no expectations).
     MessageScript& acceptAll(int answer = ui::vbOK);
     // Input boxes: answered in order.
@@ -63,7 +70,13 @@ public:
     bool allConsumed() const { return m_expected.isEmpty() && m_inputs.isEmpty(); }
 
 private:
-    struct Expect { QString contains; int answer; };
+    struct Expect {
+        QString contains;
+        int answer;
+        bool onScreen = false;
+        std::function<void(QMessageBox*)> whileShown;
+    };
+    int showOnScreen(const ui::Message& m, const Expect& e);
     QList<Expect> m_expected;
     QStringList m_inputs;
     QList<ui::Message> m_seen;

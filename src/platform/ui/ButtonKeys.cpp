@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcutEvent>
+#include <QMenuBar>
 #include <QTabBar>
+#include <QToolBar>
 
 namespace ui {
 
@@ -39,34 +41,52 @@ protected:
 
 private:
     // A letter shared by a tab and a button of the page on show: the button wins,
-    // as the users expect ("&Save" on the "&Send Requests" tab). Any other sharing
-    // is left to the toolkit's cycling through the controls.
+    // as the users expect ("&Save" on the "&Send Requests" tab). Inside the main
+    // window the child window at work comes first, then the main window's toolbar,
+    // then its menu bar ("&Receivable Entry" over "&Results"; the menu opens by
+    // Alt pressed alone, then its letter). Any other sharing is left to the
+    // toolkit's cycling through the controls.
     static bool sharedMnemonic(QObject* watched, QShortcutEvent* e)
     {
         if (!e->isAmbiguous())
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
-        if (!w || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QTabBar*>(w)))
+        if (!w || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QTabBar*>(w) || qobject_cast<QMenuBar*>(w)))
             return false;
-        // Inside the main window only the child window at work counts.
         QWidget* scope = w->window();
         for (QWidget* p = QApplication::focusWidget(); p; p = p->parentWidget())
             if (qobject_cast<QMdiSubWindow*>(p)) {
                 scope = p;
                 break;
             }
-        QAbstractButton* only = nullptr;
-        for (QAbstractButton* b : scope->findChildren<QAbstractButton*>()) {
-            if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != e->key())
-                continue;
-            if (only)
-                return false;
-            only = b;
+        bool several = false;
+        QAbstractButton* only = onlyButton(scope->findChildren<QAbstractButton*>(), e->key(), &several);
+        if (!only && !several && scope != w->window()) {
+            QList<QAbstractButton*> toolButtons;
+            for (QToolBar* bar : w->window()->findChildren<QToolBar*>())
+                toolButtons += bar->findChildren<QAbstractButton*>();
+            only = onlyButton(toolButtons, e->key(), &several);
         }
         if (!only)
             return false;
         only->click();
         return true;
+    }
+
+    // The one shown and enabled button of `buttons` whose mnemonic is `key`.
+    static QAbstractButton* onlyButton(const QList<QAbstractButton*>& buttons, const QKeySequence& key, bool* several)
+    {
+        QAbstractButton* only = nullptr;
+        for (QAbstractButton* b : buttons) {
+            if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != key)
+                continue;
+            if (only) {
+                *several = true;
+                return nullptr;
+            }
+            only = b;
+        }
+        return only;
     }
 };
 

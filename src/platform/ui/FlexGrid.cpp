@@ -1,4 +1,6 @@
 #include "FlexGrid.h"
+#include <QContextMenuEvent>
+#include <memory>
 #include <QIcon>
 #include "KeyEvents.h"
 #include "Twips.h"
@@ -606,6 +608,46 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
         return;
     }
     QTableWidget::keyPressEvent(e);
+}
+
+void FlexGrid::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (e->reason() != QContextMenuEvent::Keyboard || m_row < 1 || m_row >= Rows()) {
+        e->ignore();
+        return;
+    }
+    const QRect cell = visualRect(model()->index(m_row - 1, qMax(0, m_col - 1)));
+    const QPoint p = viewport()->mapTo(this, cell.center());
+    m_mouseRow = m_row;
+    m_mouseCol = m_col;
+    Q_EMIT MouseDown(vbButton(Qt::RightButton), 0, pxToTwips(p.x()), pxToTwips(p.y()));
+    e->accept();
+}
+
+void onRowChosen(FlexGrid* grid, QObject* context, const std::function<void()>& chosen)
+{
+    auto rowBefore = std::make_shared<int>(0);
+    QObject::connect(grid, &FlexGrid::Click, context, [chosen] { chosen(); });
+    QObject::connect(grid, &FlexGrid::KeyDown, context, [grid, chosen, rowBefore](int& keyCode, int shift) {
+        *rowBefore = grid->Row();
+        if (keyCode == vbKeyReturn && shift == 0)
+            chosen();
+    });
+    QObject::connect(grid, &FlexGrid::KeyUp, context, [grid, chosen, rowBefore](int& keyCode, int) {
+        switch (keyCode) {
+        case vbKeyUp:
+        case vbKeyDown:
+        case vbKeyHome:
+        case vbKeyEnd:
+        case vbKeyPageUp:
+        case vbKeyPageDown:
+            if (grid->Row() != *rowBefore)
+                chosen();
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 void FlexGrid::keyReleaseEvent(QKeyEvent* e)

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QTableWidget>
 #include <QVector>
+#include <functional>
 
 namespace ui {
 
@@ -141,6 +142,10 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    // The keyboard's context-menu key acts on the current cell as a right-button
+    // press on it does (MouseDown with button 2), so that what a right click
+    // opens opens from the keyboard too.
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyboardSearch(const QString&) override {}
@@ -173,5 +178,11 @@ private:
     QVector<int> m_align;
     QVector<int> m_rowHeights; // twips; -1 = default
 };
+
+// A row chosen as the user chooses it: clicked, reached by the arrow, Home, End
+// and page keys (once the key is let go) or Return on it. Lists whose click fills
+// another list or shows a row's details take their rows this way, so that they
+// work from the keyboard too.
+void onRowChosen(FlexGrid* grid, QObject* context, const std::function<void()>& chosen);
 
 } // namespace ui

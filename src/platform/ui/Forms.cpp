@@ -6,8 +6,85 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSet>
+#include <QDebug>
 
 namespace ui {
+
+namespace {
+
+// Child windows stay as the user left them, as in the MDI windows these users
+// know: while the active child is maximised, the child that takes its place is
+// maximised too, also when the active one closes (the area itself would leave
+// the next one un-maximised, back at the place and size it had when first
+// shown). A closing child hands the activation to the child that was active
+// before it, not to whichever one the keyboard focus falls into.
+class ChildStates : public QObject {
+public:
+    explicit ChildStates(QMdiArea* area) : QObject(area), m_area(area)
+    {
+        connect(area, &QMdiArea::subWindowActivated, this, &ChildStates::activated);
+    }
+
+    void track(QMdiSubWindow* sub)
+    {
+        if (m_tracked.contains(sub))
+            return;
+        m_tracked.insert(sub);
+        sub->installEventFilter(this);
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, sub] {
+            if (sub == m_area->activeSubWindow() && sub->isVisible() && !m_handingOver)
+                m_maximised = sub->isMaximized();
+        });
+        connect(sub, &QObject::destroyed, this, [this, sub] { m_tracked.remove(sub); });
+    }
+
+    // Before `sub` is hidden or deleted.
+    void closing(QMdiSubWindow* sub)
+    {
+        if (sub != m_area->activeSubWindow())
+            return;
+        m_maximised = sub->isMaximized();
+        const QList<QMdiSubWindow*> history = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = history.crbegin(); it != history.crend(); ++it) {
+            QMdiSubWindow* next = *it;
+            if (next == sub || !next->isVisible() || !next->widget())
+                continue;
+            m_handingOver = true;
+            m_area->setActiveSubWindow(next);
+            m_handingOver = false;
+            activated(next);
+            return;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            closing(static_cast<QMdiSubWindow*>(watched));
+        return false;
+    }
+
+private:
+    void activated(QMdiSubWindow* sub)
+    {
+        if (!sub || m_handingOver)
+            return;
+        if (m_maximised && !sub->isMaximized() && !sub->isMinimized())
+            sub->showMaximized();
+        m_maximised = sub->isMaximized();
+    }
+
+    QMdiArea* m_area;
+    QSet<QMdiSubWindow*> m_tracked;
+    bool m_maximised = false;
+    bool m_handingOver = false;
+};
+
+QPointer<ChildStates> g_childStates;
+
+} // namespace
 
 static QHash<std::type_index, QPointer<QWidget>>& slots_()
 {
@@ -31,6 +108,8 @@ void Forms::unloadSlot(std::type_index t)
     if (!p)
         return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget())) {
+        if (g_childStates)
+            g_childStates->closing(sub);
         sub->setWidget(nullptr);
         delete sub;
     }
@@ -42,8 +121,11 @@ void Forms::unloadSlotLater(std::type_index t)
     QPointer<QWidget> p = slots_().take(t);
     if (!p)
         return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget());
+    if (sub && g_childStates)
+        g_childStates->closing(sub);
     p->hide();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(p->parentWidget())) {
+    if (sub) {
         sub->hide();
         sub->deleteLater();   // takes the window with it
         return;
@@ -58,7 +140,12 @@ void Forms::unloadAll()
         unloadSlot(k);
 }
 
-void Forms::setMdiArea(QMdiArea* area) { g_mdi = area; }
+void Forms::setMdiArea(QMdiArea* area)
+{
+    g_mdi = area;
+    if (area && !(g_childStates && g_childStates->parent() == area))
+        g_childStates = new ChildStates(area);
+}
 QMdiArea* Forms::mdiArea() { return g_mdi; }
 
 void showChild(QWidget* w)
@@ -71,6 +158,8 @@ void showChild(QWidget* w)
             sub = g_mdi->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
         }
+        if (g_childStates && g_childStates->parent() == g_mdi)
+            g_childStates->track(sub);
         sub->show();
         w->show();
         g_mdi->setActiveSubWindow(sub);

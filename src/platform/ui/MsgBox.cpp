@@ -30,8 +30,14 @@ InputHandler setInputHandler(InputHandler handler)
     return old;
 }
 
+// A box belongs to the window that asks: the modal window open at the moment,
+// else the main window. A box over a modal window that belonged to the main
+// window would have the window manager raise the main window with it, over
+// the modal window whose question it is.
 static QWidget* parentWidget()
 {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
     if (g_parent)
         return g_parent;
     return QApplication::activeWindow();

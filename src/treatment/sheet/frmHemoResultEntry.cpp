@@ -100,7 +100,7 @@ frmHemoResultEntry::frmHemoResultEntry()
     cmdExit[1]->setGeometry(twipRect(7560, 6660, 1500, 450));
     cmdExit[0]->setGeometry(twipRect(9180, 6660, 1500, 450));
 
-    connect(MSHKidneyPatient, &ui::FlexGrid::Click, this, &frmHemoResultEntry::MSHKidneyPatient_Click);
+    ui::onRowChosen(MSHKidneyPatient, this, [this] { MSHKidneyPatient_Click(); });
     connect(MSHFlexKidneyList, &ui::FlexGrid::DblClick, this, &frmHemoResultEntry::MSHFlexKidneyList_DblClick);
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmHemoResultEntry::txtSearch_KeyPress);
 

@@ -1,0 +1,136 @@
+// tarquel-test: on-screen
+// The receivable road on the demo by keys alone: the main window's "&Receivable
+// Entry" opened by Alt+R, the in-patient chosen and found by his last name, a
+// service and a medicine looked up by the start of its name (the pick list of
+// start-up's drug list) charged and saved; the rows read back; then the list of
+// charges, a line chosen by the arrow keys and cancelled, its question answered
+// on the real screen while the list stays in sight above the main window.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "platform/components/PickListDialog.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include "receivables/frmARPatients.h"
+#include "receivables/frmListReceivable.h"
+#include "receivables/frmReceivable.h"
+#include "shell/frmMain.h"
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestReceivableRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void chargedThenCancelledByKeys();
+};
+
+namespace {
+
+// Chooses the admission in the receivable patient search by keys.
+ModalScript::Step pickAdmission(const QString& admission)
+{
+    return typedInto<frmARPatients>([admission](frmARPatients* s) {
+        QVERIFY(tabTo(s->grdTable));
+        for (int i = 0; i < s->grdTable->Rows() && s->grdTable->TextMatrix(s->grdTable->Row(), 2) != admission; ++i)
+            typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(s->grdTable->TextMatrix(s->grdTable->Row(), 2), admission);
+        typeKeys(QStringLiteral("<Alt+S>"));
+    });
+}
+
+} // namespace
+
+void TestReceivableRoad::chargedThenCancelledByKeys()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = run.rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
+                                         "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+                                         "WHERE p.Latecharges = 1 AND p.DcrDate IS NULL AND p.RoomID IS NOT NULL "
+                                         "ORDER BY p.IdNum LIMIT 1")
+                                    .value(0)
+                                    .split(QLatin1Char('|'));
+    QCOMPARE(patient.size(), 2);
+    const QString admission = patient[0];
+    const QString lastName = patient[1];
+
+    ModalScript modal;
+    MessageScript messages;
+    QString slip;
+    modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
+        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + lastName + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIDNum->text(), admission);
+        // a service by its code (Return takes the quantity 1 proposed), then a
+        // medicine by the start of its name, two of them
+        typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter>"));
+        QCOMPARE(w->grdTable->TextMatrix(1, 2), QStringLiteral("HD01"));
+        typeKeys(QStringLiteral("HY<Enter>hepa<Enter>"));
+        QCOMPARE(w->grdTable->TextMatrix(2, 2), QStringLiteral("MD210"));
+        typeKeys(QStringLiteral("<Back>2<Enter>"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+        slip = frmReceivable::LastChargeSlip;
+    }));
+    modal.then(pickAdmission(admission));
+    modal.then(typedInto<components::PickListDialog>([](components::PickListDialog* d) {
+        QCOMPARE(d->grdList->TextMatrix(1, 1), QStringLiteral("MD210"));
+        typeKeys(QStringLiteral("<Enter><Enter>"));
+    }));
+    messages.expect(QStringLiteral("Record Saved!"));
+    typeKeys(QStringLiteral("<Alt+R>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QVERIFY(slip.startsWith(QLatin1Char('C')));
+    // the service as the patient's charge, the medicine on the stock card
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Quantity FROM STATION..tbNursePatientCharges WHERE RefNum = ? "
+                      "AND IdNum = ?",
+                      { slip, admission }),
+             QStringList{ "HM|HD01|1" });
+    QCOMPARE(run.rows("SELECT ItemID, Quantity, LocationID FROM INVENTORY..tbInvStockcard WHERE Refnum = ?", { slip }),
+             QStringList{ "MD210|2|199" });
+
+    // The list of charges: the medicine's line cancelled; its question stays
+    // above the list, and the list above the main window.
+    bool listInSight = false;
+    messages.expectOnScreen(QStringLiteral("Are you sure you want to Cancel this item?"), ui::vbYes,
+                            [&](QMessageBox* box) {
+                                auto* list = qobject_cast<frmListReceivable*>(box->parentWidget());
+                                QWidget* shown = list ? static_cast<QWidget*>(list) : nullptr;
+                                for (QWidget* w : QApplication::topLevelWidgets())
+                                    if (qobject_cast<frmListReceivable*>(w) && w->isVisible())
+                                        shown = w;
+                                listInSight = shown && stackedAbove(shown, run.main) && stackedAbove(box, shown);
+                            });
+    messages.expect(QStringLiteral("item Already Cancelled."));
+    modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
+        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + lastName + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIDNum->text(), admission);
+        typeKeys(QStringLiteral("<Alt+H>"));
+        typeKeys(QStringLiteral("<Alt+C>"));
+    }));
+    modal.then(pickAdmission(admission));
+    modal.then(typedInto<frmListReceivable>([&](frmListReceivable* l) {
+        QVERIFY(tabTo(l->grdCharges));
+        for (int i = 0; i < l->grdCharges->Rows() && !(l->grdCharges->TextMatrix(l->grdCharges->Row(), 2) == slip
+                                                      && l->grdCharges->TextMatrix(l->grdCharges->Row(), 4) == "MD210");
+             ++i)
+            typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(l->grdCharges->TextMatrix(l->grdCharges->Row(), 4), QStringLiteral("MD210"));
+        QVERIFY(pressByKeys(l->cmdCancel));
+        typeKeys(QStringLiteral("<Esc>"));
+    }));
+    typeKeys(QStringLiteral("<Alt+R>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QVERIFY(listInSight);
+    QCOMPARE(run.rows("SELECT ItemID, Quantity, TransType FROM INVENTORY..tbInvStockcard WHERE Refnum = ? "
+                      "ORDER BY TransType",
+                      { slip }),
+             (QStringList{ "MD210|-2|C", "MD210|2|D" }));
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestReceivableRoad)
+#include "tst_receivableRoad.moc"

@@ -1,0 +1,136 @@
+// tarquel-test: on-screen
+// The main window by keyboard alone, on the real program: every window of its
+// toolbar opens by the underlined letter of its caption (Alt with the letter),
+// the menus by the menu bar's keyboard mode (Alt alone, then the menu's letter
+// or the arrow keys), and Result Entry's list of requests follows the patient
+// chosen with the arrow keys.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "assessment/frmAssessment.h"
+#include "platform/ui/FlexGrid.h"
+#include "receivables/frmReceivable.h"
+#include "shell/frmLedger.h"
+#include "shell/frmMain.h"
+#include "treatment/sheet/frmHemoResultEntry.h"
+#include "workstation/frmSearchPatient.h"
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSet>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestMainWindowKeys : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void toolbarWindowsOpenByTheirLetters();
+    void menusOpenByTheMenuBarsKeyboardMode();
+    void resultEntryRequestsFollowThePatientChosenByKeys();
+
+private:
+    std::unique_ptr<DemoRun> m_run;
+};
+
+void TestMainWindowKeys::init()
+{
+    m_run = std::make_unique<DemoRun>();
+    QVERIFY(m_run->main);
+}
+
+void TestMainWindowKeys::cleanup() { m_run.reset(); }
+
+void TestMainWindowKeys::toolbarWindowsOpenByTheirLetters()
+{
+    frmMain* main = m_run->main;
+    ModalScript modal;
+    MessageScript messages;
+
+    // "&Assessment"
+    modal.then(typedInto<frmAssessment>([&](frmAssessment*) {
+        messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+        typeKeys(QStringLiteral("<Esc>"));
+    }));
+    typeKeys(QStringLiteral("<Alt+A>"));
+    QVERIFY(modal.allConsumed());
+
+    // "&Receivable Entry", though "&Results" has the same letter
+    modal.then(typedInto<frmReceivable>([](frmReceivable*) { typeKeys(QStringLiteral("<Alt+C>")); }));
+    typeKeys(QStringLiteral("<Alt+R>"));
+    QVERIFY(modal.allConsumed());
+
+    // "&Exit" asks first; Cancel keeps the program running
+    messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
+    typeKeys(QStringLiteral("<Alt+E>"));
+    QVERIFY(messages.allConsumed());
+    QVERIFY(!main->isUnloaded());
+
+    // "&Transaction" shows the patient list again once it was closed
+    QVERIFY(!main->ToolbarButton(2)->isEnabled());
+    qobject_cast<QMdiSubWindow*>(patientList()->parentWidget())->close();
+    QVERIFY(waitUntil([] { return !patientList(); }));
+    QVERIFY(main->ToolbarButton(2)->isEnabled());
+    typeKeys(QStringLiteral("<Alt+T>"));
+    QVERIFY(patientList() && patientList()->isVisible());
+
+    // "Patient's Ledger" once a patient is chosen in the list: its entry of the
+    // menu bar, which has no letter of its own
+    const QString admission = m_run->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
+                                            "ORDER BY IdNum LIMIT 1")
+                                  .toString();
+    QVERIFY(choosePatient(admission));
+    QVERIFY(main->ToolbarButton(3)->isEnabled());
+    QVERIFY(chooseMenu(QStringLiteral("Patient's Ledger")));
+    QVERIFY(waitUntil([] { return ui::Forms::isLoaded<frmLedger>() && ui::Forms::get<frmLedger>()->isVisible(); }));
+    QVERIFY(messages.allConsumed());
+}
+
+void TestMainWindowKeys::menusOpenByTheMenuBarsKeyboardMode()
+{
+    ModalScript modal;
+    MessageScript messages;
+    // "&Results" by its letter after Alt alone, "Result &Entry" in it
+    modal.then(typedInto<frmHemoResultEntry>([](frmHemoResultEntry*) { typeKeys(QStringLiteral("<Esc>")); }));
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+    QVERIFY(modal.allConsumed());
+    // "&About" the same way, though "&Assessment" of the toolbar has its letter
+    typeKeys(QStringLiteral("<Alt>a"));
+    QCOMPARE(m_run->main->menuBar()->activeAction(), m_run->main->mnuAbout);
+    typeKeys(QStringLiteral("<Esc>"));
+    QVERIFY(messages.seen().isEmpty());
+}
+
+void TestMainWindowKeys::resultEntryRequestsFollowThePatientChosenByKeys()
+{
+    ModalScript modal;
+    QSet<QString> shown;
+    modal.then(typedInto<frmHemoResultEntry>([&](frmHemoResultEntry* w) {
+        QCOMPARE(keyTarget(), w->MSHKidneyPatient);
+        // Nothing chosen yet: no requests listed.
+        QVERIFY(w->MSHFlexKidneyList->TextMatrix(1, 1).isEmpty());
+        // Down the patients one by one, then a page up: the requests follow the row.
+        QStringList keys;
+        for (int r = 2; r < w->MSHKidneyPatient->Rows(); ++r)
+            keys << QStringLiteral("<Down>");
+        keys << QStringLiteral("<PgUp>");
+        for (const QString& key : keys) {
+            typeKeys(key);
+            const QString patient = w->MSHKidneyPatient->TextMatrix(w->MSHKidneyPatient->Row(), 1);
+            QVERIFY(!w->MSHFlexKidneyList->TextMatrix(1, 1).isEmpty());
+            for (int r = 1; r < w->MSHFlexKidneyList->Rows(); ++r)
+                QCOMPARE(w->MSHFlexKidneyList->TextMatrix(r, 1), patient);
+            shown << patient;
+        }
+        typeKeys(QStringLiteral("<Esc>"));
+    }));
+    typeKeys(QStringLiteral("<Ctrl+E>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(shown.size() >= 2, "the demo's patients with dialysis requests");
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestMainWindowKeys)
+#include "tst_mainWindowKeys.moc"
