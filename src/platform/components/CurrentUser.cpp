@@ -56,15 +56,14 @@ static CurrentUser::Employee employeeFrom(const db::Recordset& rs)
     return e;
 }
 
-// A hash of no one's password: checking it makes an unknown employee take as
-// long as a wrong password.
-static const QString& decoyHash()
+// Made once from 32 random bytes that were then thrown away: no password
+// matches it. Its parameters are those of hashPassword (tested).
+const QString& CurrentUser::DecoyHash()
 {
-    static const QString h = hashPassword(QStringLiteral("decoy-password-never-used"));
+    static const QString h = QStringLiteral(
+        "$argon2id$v=19$m=65536,t=2,p=1$O8I+8DDUTYMkMBmXZFV5/g$dTR0DjzEeFnq3feUCzelwfDtZuj8B7n4gVu6Kh6Q7Io");
     return h;
 }
-
-void CurrentUser::PrepareDecoy() { decoyHash(); }
 
 bool CurrentUser::VerifyEmployee(db::Connection& conn, const QString& employeeCode, const QString& password,
                                  Employee* out)
@@ -76,7 +75,7 @@ bool CurrentUser::VerifyEmployee(db::Connection& conn, const QString& employeeCo
                                          "FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ?"),
                           { code });
     if (code.isEmpty() || rs.EOF_() || rs.Text(QStringLiteral("PasswordHash")).isEmpty()) {
-        verifyPassword(decoyHash(), password);
+        verifyPassword(DecoyHash(), password);
         return false;
     }
     if (!verifyPassword(rs.Text(QStringLiteral("PasswordHash")), password))
@@ -148,7 +147,7 @@ bool CurrentUser::checkusersettings()
         QStringLiteral("SELECT IsSupervisor, SettingsHash FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ?"),
         { supervisor });
     if (rs.EOF_() || !rs.Bool(QStringLiteral("IsSupervisor"))) {
-        verifyPassword(decoyHash(), password);
+        verifyPassword(DecoyHash(), password);
         return false;
     }
     return verifyPassword(rs.Text(QStringLiteral("SettingsHash")), password);

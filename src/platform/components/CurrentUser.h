@@ -56,10 +56,11 @@ public:
     };
     // Checks an employee's password on `conn`. An unknown employee costs the same
     // time as a wrong password, so the answer does not tell which it was.
-    // Makes the hash that an unknown employee's password is checked against, so
-    // that the first attempt of a run costs the same for an unknown employee as
-    // for a wrong password (the log-in dialog does it before any attempt).
-    static void PrepareDecoy();
+    // The hash an unknown employee's password is checked against, so that his
+    // attempt costs what a wrong password costs: a fixed hash of no one's
+    // password, made with the parameters of every stored hash, so that nothing
+    // is computed before the first attempt.
+    static const QString& DecoyHash();
     static bool VerifyEmployee(db::Connection& conn, const QString& employeeCode, const QString& password,
                                Employee* out);
     // Starts the session of an employee whose password has been checked.

@@ -140,7 +140,6 @@ LoginDialog::LoginDialog(CurrentUser* user, QWidget* parent) : QDialog(parent), 
     lay->addLayout(body);
     setMinimumWidth(520);
 
-    CurrentUser::PrepareDecoy();
     QSettings s = savedChoice();
     txtConnectionString->setText(SavedConnectionString());
     const bool server0 = s.value(QStringLiteral("UseServer"), false).toBool() && !txtConnectionString->text().isEmpty();

@@ -44,4 +44,12 @@ bool verifyPassword(const QString& hash, const QString& password)
     return ok;
 }
 
+bool hasCurrentParameters(const QString& hash)
+{
+    initSodium();
+    const QByteArray h = hash.toLatin1();
+    return crypto_pwhash_str_needs_rehash(h.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0;
+}
+
 } // namespace components

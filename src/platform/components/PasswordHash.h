@@ -7,6 +7,9 @@ namespace components {
 // stored, logged or shown; only these hashes are kept.
 QString hashPassword(const QString& password);
 bool verifyPassword(const QString& hash, const QString& password);
+// Whether a stored hash was made with the parameters hashPassword uses now (a
+// check of it costs what checking a new hash costs).
+bool hasCurrentParameters(const QString& hash);
 
 // How many hashes have been made and checked in this run: the log-in's paths are
 // compared by their work.

@@ -24,6 +24,7 @@ class TestLogin : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void firstUnknownEmployeeCostsWhatAWrongPasswordCosts();
+    void decoyIsAHashOfTheStoredKind();
     void signsIn();
     void refusesBadCredentials_data();
     void refusesBadCredentials();
@@ -56,9 +57,11 @@ void TestLogin::firstUnknownEmployeeCostsWhatAWrongPasswordCosts()
 {
     CurrentUser user;
     user.DataFolder(m_db->dir());
-    components::HashWork unknown, wrong;
+    components::HashWork unknown, wrong, atDialog;
+    const components::HashWork beforeDialog = components::hashWork();
     ModalScript modal;
     modal.then([&](QDialog* d) {
+        atDialog = components::hashWork();
         auto* dlg = qobject_cast<components::LoginDialog*>(d);
         if (!dlg)
             return int(QDialog::Rejected);
@@ -78,10 +81,23 @@ void TestLogin::firstUnknownEmployeeCostsWhatAWrongPasswordCosts()
     MessageScript messages;
     messages.acceptAll();
     user.ShowMain();
+    // The dialog came up without a hash made or checked.
+    QCOMPARE(atDialog.made, beforeDialog.made);
+    QCOMPARE(atDialog.checked, beforeDialog.checked);
     QCOMPARE(unknown.made, wrong.made);
     QCOMPARE(unknown.checked, wrong.checked);
     QCOMPARE(unknown.made, 0);
     QCOMPARE(unknown.checked, 1);
+}
+
+void TestLogin::decoyIsAHashOfTheStoredKind()
+{
+    // Its check costs what a stored hash's check costs, and no password matches it.
+    QVERIFY(components::hasCurrentParameters(CurrentUser::DecoyHash()));
+    QVERIFY(components::hasCurrentParameters(components::hashPassword(QStringLiteral("nurse123"))));
+    QVERIFY(!components::hasCurrentParameters(QStringLiteral("$argon2id$v=19$m=8192,t=1,p=1$c2FsdHNhbHQ$aGFzaA")));
+    for (const char* guess : { "", "decoy-password-never-used", "nurse123", "password" })
+        QVERIFY(!components::verifyPassword(CurrentUser::DecoyHash(), QString::fromLatin1(guess)));
 }
 
 void TestLogin::signsIn()
