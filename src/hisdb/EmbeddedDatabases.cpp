@@ -6,6 +6,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QVector>
+#include <algorithm>
 #include <map>
 #include <cerrno>
 #include <fcntl.h>
@@ -50,6 +54,200 @@ static void execOrThrow(sqlite3* h, const QByteArray& sql, const QString& what)
     }
 }
 
+
+// ---- collation of key columns -----------------------------------------------
+//
+// SQLite cannot change a column's collation in place: the table is made again
+// from its definition as it stands, with the named columns collated RTRIM (the
+// server's comparison of keys, which ignores trailing blanks), its rows copied
+// and its indexes and triggers made again. A migration asks for it with a line
+//   -- @collate-rtrim table: column, column, ...
+// Columns the table no longer has, or a table that is gone, are passed over.
+
+namespace {
+
+// Where the comments and quoted texts of a piece of SQL lie, so that a scan for
+// words and commas can pass over them.
+struct DefinitionScan {
+    explicit DefinitionScan(const QString& sql) : text(sql), plain(sql.size(), true)
+    {
+        for (int i = 0; i < text.size();) {
+            const QChar c = text[i];
+            int end = -1;
+            if (c == '-' && i + 1 < text.size() && text[i + 1] == '-') {
+                end = text.indexOf(QLatin1Char('\n'), i);
+                end = end < 0 ? int(text.size()) : end;
+            } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+                end = text.indexOf(QStringLiteral("*/"), i + 2);
+                end = end < 0 ? int(text.size()) : end + 2;
+            } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
+                const QChar close = c == '[' ? QChar(']') : c;
+                end = i + 1;
+                while (end < text.size() && text[end] != close)
+                    ++end;
+                end = std::min<int>(end + 1, int(text.size()));
+                for (int k = i; k < end; ++k)
+                    quoted.insert(k);
+            }
+            if (end < 0) {
+                ++i;
+                continue;
+            }
+            for (int k = i; k < end; ++k)
+                plain[k] = false;
+            i = end;
+        }
+    }
+    bool isComment(int i) const { return !plain[i] && !quoted.contains(i); }
+    const QString& text;
+    QVector<bool> plain; // not inside a comment or a quoted text
+    QSet<int> quoted;
+};
+
+QString unquotedName(QString name)
+{
+    name = name.trimmed();
+    if (name.size() >= 2 && (name.startsWith('"') || name.startsWith('[') || name.startsWith('`')))
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+// One column definition (or table constraint) with the named columns collated RTRIM.
+QString definitionWithRtrim(const QString& item, const QStringList& columns)
+{
+    const DefinitionScan scan(item);
+    // the first word that is not a comment: the column's name
+    int at = 0;
+    while (at < item.size() && (item[at].isSpace() || scan.isComment(at)))
+        ++at;
+    int end = at;
+    if (at < item.size() && !scan.plain[at]) {
+        while (end < item.size() && !scan.plain[end])
+            ++end;
+    } else {
+        while (end < item.size() && (item[end].isLetterOrNumber() || item[end] == '_'))
+            ++end;
+    }
+    const QString name = unquotedName(item.mid(at, end - at));
+    if (!columns.contains(name, Qt::CaseInsensitive))
+        return item;
+    // an existing COLLATE and its name give way to RTRIM
+    static const QRegularExpression collate(QStringLiteral(R"(\bCOLLATE\s+("[^"]*"|\w+))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (auto it = collate.globalMatch(item, end); it.hasNext();) {
+        const auto m = it.next();
+        if (scan.plain[m.capturedStart()])
+            return item.left(m.capturedStart()) + QStringLiteral("COLLATE RTRIM") + item.mid(m.capturedEnd());
+    }
+    // else it goes after the last word of the definition, before any comment
+    int last = item.size();
+    while (last > end && (item[last - 1].isSpace() || scan.isComment(last - 1)))
+        --last;
+    return item.left(last) + QStringLiteral(" COLLATE RTRIM") + item.mid(last);
+}
+
+void execMigrationSql(sqlite3* h, const QString& sql, const QString& what);
+
+QStringList schemaTexts(sqlite3* h, const QByteArray& sql, const QString& bound)
+{
+    QStringList out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        throw db::DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+    const QByteArray b = bound.toUtf8();
+    if (sqlite3_bind_parameter_count(st) > 0)
+        sqlite3_bind_text(st, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out;
+}
+
+void collateRtrim(sqlite3* h, const QString& table, const QStringList& columns, const QString& what)
+{
+    const QStringList defs = schemaTexts(h, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", table);
+    if (defs.isEmpty())
+        return;
+    const QString name = schemaTexts(h, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", table)
+                             .value(0);
+    const QString def = defs.first();
+    const DefinitionScan scan(def);
+    const int open = def.indexOf(QLatin1Char('('));
+    int close = -1;
+    QStringList items;
+    for (int i = open + 1, depth = 0, from = open + 1; i < def.size(); ++i) {
+        if (!scan.plain[i])
+            continue;
+        if (def[i] == '(') {
+            ++depth;
+        } else if (def[i] == ')' && depth > 0) {
+            --depth;
+        } else if (def[i] == ')' || (def[i] == ',' && depth == 0)) {
+            items << def.mid(from, i - from);
+            from = i + 1;
+            if (def[i] == ')') {
+                close = i;
+                break;
+            }
+        }
+    }
+    if (open < 0 || close < 0)
+        throw db::DbError(QStringLiteral("%1: the definition of %2 cannot be read.").arg(what, table));
+    QStringList changed;
+    for (const QString& item : items)
+        changed << definitionWithRtrim(item, columns);
+    if (changed == items)
+        return;
+    const QString fresh = name + QStringLiteral("_rtrim");
+    const QStringList cols = schemaTexts(h, "SELECT name FROM pragma_table_info(?)", name);
+    const QStringList others = schemaTexts(
+        h, "SELECT sql FROM sqlite_master WHERE tbl_name = ? COLLATE NOCASE AND type IN ('index', 'trigger') "
+           "AND sql IS NOT NULL ORDER BY type, name",
+        name);
+    QString list;
+    for (const QString& c : cols)
+        list += (list.isEmpty() ? QStringLiteral("\"") : QStringLiteral(", \"")) + c + QLatin1Char('"');
+    QString script = QStringLiteral("CREATE TABLE \"%1\" (%2)%3;\n").arg(fresh, changed.join(QLatin1Char(',')), def.mid(close + 1));
+    script += QStringLiteral("INSERT INTO \"%1\" (%2) SELECT %2 FROM \"%3\";\n").arg(fresh, list, name);
+    // the old way of renaming: views and triggers that name the table keep naming it
+    script += QStringLiteral("PRAGMA legacy_alter_table = ON;\n");
+    script += QStringLiteral("DROP TABLE \"%1\";\n").arg(name);
+    script += QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%2\";\n").arg(fresh, name);
+    script += QStringLiteral("PRAGMA legacy_alter_table = OFF;\n");
+    for (const QString& o : others)
+        script += o + QStringLiteral(";\n");
+    execMigrationSql(h, script, what);
+}
+
+} // namespace
+
+namespace {
+void execMigrationSql(sqlite3* h, const QString& sql, const QString& what) { execOrThrow(h, sql.toUtf8(), what); }
+
+// A migration's script: its SQL, and its directive lines where they stand.
+void runMigration(sqlite3* h, const QByteArray& script, const QString& what)
+{
+    static const QRegularExpression directive(QStringLiteral(R"(^\s*--\s*@collate-rtrim\s+(\w+)\s*:\s*(.*)$)"));
+    QString pending;
+    for (const QString& line : QString::fromUtf8(script).split(QLatin1Char('\n'))) {
+        const auto m = directive.match(line);
+        if (!m.hasMatch()) {
+            pending += line + QLatin1Char('\n');
+            continue;
+        }
+        if (!pending.trimmed().isEmpty())
+            execMigrationSql(h, pending, what);
+        pending.clear();
+        QStringList columns;
+        for (const QString& c : m.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            columns << c.trimmed();
+        collateRtrim(h, m.captured(1), columns, what);
+    }
+    if (!pending.trimmed().isEmpty())
+        execMigrationSql(h, pending, what);
+}
+} // namespace
+
 static void migrate(const QString& file, const QString& dbName)
 {
     sqlite3* h = nullptr;
@@ -77,7 +275,7 @@ static void migrate(const QString& file, const QString& dbName)
             const QByteArray script = f.readAll();
             execOrThrow(h, "BEGIN IMMEDIATE", file);
             try {
-                execOrThrow(h, script, dbName + "/" + name);
+                runMigration(h, script, dbName + "/" + name);
                 QByteArray rec = "INSERT INTO schema_version(name, applied_at) VALUES ('" + n
                                  + "', datetime('now'))";
                 execOrThrow(h, rec, file);

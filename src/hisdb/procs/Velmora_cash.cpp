@@ -89,7 +89,7 @@ TQ_PROC("Velmora..spKidney_SaveHemoCashPatient")
                                 "DoctorID = ?, RoomID = ?, TransDate = ? WHERE RefNum = ? AND RequestNum IS NULL"),
                  { hosp, id, request, args[8].trimmed(), args[7].trimmed(), now, ref });
     db::Recordset logged = conn.Execute(QStringLiteral("SELECT count(*) AS n FROM Velmora..tbvelmoraLogbook "
-                                                       "WHERE rtrim(IdNum) = ? AND rtrim(RequestNum) = ?"),
+                                                       "WHERE IdNum = ? AND RequestNum = ?"),
                                         { id, request });
     if (logged.Int(QStringLiteral("n")) == 0)
         conn.Execute(QStringLiteral("INSERT INTO Velmora..tbvelmoraLogbook (HospNum, IdNum, RefNum, RequestNum, "

@@ -24,11 +24,12 @@ QString requestsOfMode(bool entry)
 {
     return QStringLiteral(
                "FROM Velmora..tbvelmoraLogbook l "
-               "LEFT JOIN PATIENT_DATA..tbMaster m ON rtrim(m.HospNum) = rtrim(l.HospNum) "
-               "LEFT JOIN Velmora..tbVelmoraResultEntry r "
-               "  ON rtrim(r.IdNum) = rtrim(l.IdNum) AND rtrim(r.RequestNum) = rtrim(l.RequestNum) "
+               "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = rtrim(l.HospNum) "
+               "LEFT JOIN Velmora..tbVelmoraResultEntry r ON r.IdNum = l.IdNum AND r.RequestNum = l.RequestNum "
                "WHERE %1 ")
-        .arg(entry ? QStringLiteral("ifnull(rtrim(l.RecordStatus), '') <> 'R'")
+        // Requests without a result (the status compares without trailing
+        // blanks): the index of the open requests holds just them.
+        .arg(entry ? QStringLiteral("l.RecordStatus IS NOT 'R'")
                    : QStringLiteral("r.RequestNum IS NOT NULL"));
 }
 
@@ -68,7 +69,7 @@ TQ_PROC("Velmora..spKidney_SearchVelmoraPatient")
                        "%1 AS Patient, ifnull(l.ExamName, '') AS Exams, l.TransDate AS TransDate, "
                        "ifnull(l.PatientType, '') AS PatientType, ifnull(r.UserId, l.UserID) AS Encoder %2"
                        "AND (? = '' OR m.LastName LIKE ? ESCAPE '\\') "
-                       "AND (rtrim(l.HospNum) = rtrim(?) OR rtrim(l.IdNum) = rtrim(?) OR %1 = trim(?)) "
+                       "AND (l.HospNum = ? OR l.IdNum = ? OR %1 = trim(?)) "
                        "ORDER BY l.TransDate, l.RequestNum")
             .arg(name, requestsOfMode(entry)),
         { args[0].trimmed(), hisdb::likePrefix(args[0].trimmed()), args[2], args[2], args[2] });

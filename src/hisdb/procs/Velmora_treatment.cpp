@@ -39,7 +39,7 @@ QVariantList bound(const QStringList& values)
 bool resultRowExists(db::Connection& conn, const QString& idnum, const QString& requestNum)
 {
     db::Recordset rs = conn.Execute(QStringLiteral("SELECT count(*) AS n FROM Velmora..tbVelmoraResultEntry "
-                                                   "WHERE rtrim(IdNum) = rtrim(?) AND rtrim(RequestNum) = rtrim(?)"),
+                                                   "WHERE IdNum = ? AND RequestNum = ?"),
                                     { idnum, requestNum });
     return rs.Int(QStringLiteral("n")) > 0;
 }
@@ -53,7 +53,7 @@ void updateResultRow(db::Connection& conn, const QStringList& columns, QVariantL
         set << c + QStringLiteral(" = ?");
     values << idnum << requestNum;
     conn.Execute(QStringLiteral("UPDATE Velmora..tbVelmoraResultEntry SET %1 "
-                                "WHERE rtrim(IdNum) = rtrim(?) AND rtrim(RequestNum) = rtrim(?)")
+                                "WHERE IdNum = ? AND RequestNum = ?")
                      .arg(set.join(QStringLiteral(", "))),
                  values);
 }
@@ -78,7 +78,7 @@ TQ_PROC("Velmora..spKidney_SaveVelmoraTreatMentRecord")
                               QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','))),
                      bound(args));
     conn.Execute(QStringLiteral("UPDATE Velmora..tbvelmoraLogbook SET RecordStatus = 'R' "
-                                "WHERE rtrim(IdNum) = rtrim(?) AND rtrim(RequestNum) = rtrim(?)"),
+                                "WHERE IdNum = ? AND RequestNum = ?"),
                  { args[1], args[2] });
     return {};
 }
@@ -91,7 +91,7 @@ TQ_PROC("Velmora..spKidney_DialysisFile")
     expectKey(args[0], "spKidney_DialysisFile", "hospital number");
     db::Recordset done = conn.Execute(QStringLiteral("UPDATE Velmora..tbvelmoramasterfile "
                                                      "SET IdNum = ?, DialysisNumber = ?, filenumber = ? "
-                                                     "WHERE rtrim(HospNum) = rtrim(?)"),
+                                                     "WHERE HospNum = ?"),
                                       { args[1], args[2], args[3], args[0] });
     if (done.RecordsAffected == 0)
         conn.Execute(QStringLiteral("INSERT INTO Velmora..tbvelmoramasterfile (HospNum, IdNum, DialysisNumber, filenumber) "
@@ -150,7 +150,7 @@ TQ_PROC("Velmora..spKidney_UpdateDialysisMonitor")
     db::Recordset done = conn.Execute(
         QStringLiteral("UPDATE Velmora..tbVelmoraMonitor SET DialysisBP = ?, DialysisCR = ?, PressureArterial = ?, "
                        "PressureVenous = ?, BloodFlowRate = ?, DialysisNP = ?, DialysisTMP = ?, "
-                       "AssessmentInterventions = ? WHERE rtrim(IdNum) = rtrim(?) AND rtrim(DialysisTime) = rtrim(?)"),
+                       "AssessmentInterventions = ? WHERE IdNum = ? AND DialysisTime = ?"),
         { args[2], args[3], args[4], args[5], args[6], args[7], args[8], args[9], args[0], args[1] });
     if (done.RecordsAffected == 0)
         throw db::DbError(QStringLiteral("Procedure spKidney_UpdateDialysisMonitor: no reading of admission '%1' "
@@ -179,10 +179,10 @@ TQ_PROC("Velmora..spKidney_LoadCashPatient")
                        "LEFT JOIN CLINICAL_AREA..tbPTCashPatient k ON k.HospNum = c.HospNum "
                        "LEFT JOIN BUILD_FILE..tbCoCivilStatus cs ON cs.CivilStatusID = coalesce(m.CivilStatus, k.CivilStatusid) "
                        "LEFT JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = c.DoctorID "
-                       "WHERE rtrim(c.HospNum) = rtrim(?) AND rtrim(c.RequestNum) = rtrim(?) "
+                       "WHERE c.HospNum = ? AND c.RequestNum = ? "
                        "AND (m.HospNum IS NOT NULL OR k.HospNum IS NOT NULL) "
                        "ORDER BY c.TransDate DESC"),
-        { args[0], args[1] });
+        { hisdb::withoutTrailingBlanks(args[0]), hisdb::withoutTrailingBlanks(args[1]) });
     QVector<QVector<QVariant>> rows;
     for (; !rs.EOF_(); rs.MoveNext()) {
         const QDate born = QDate::fromString(rs.Text(QStringLiteral("BirthDate")).left(10), Qt::ISODate);
@@ -223,8 +223,9 @@ TQ_PROC("Velmora..spKidney_SaveCashCancel")
         throw db::DbError(QStringLiteral("Procedure spKidney_SaveCashCancel: unknown cancel type '%1'.").arg(hisdb::quotedValue(args[1])));
     db::Recordset done = conn.Execute(
         QStringLiteral("UPDATE billing..tbCashCommunication SET Status = 'C', CancelType = ?, CancelDate = ? "
-                       "WHERE rtrim(RefNum) = rtrim(?) AND ifnull(Status, ' ') <> 'C'"),
-        { letter, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), args[0] });
+                       "WHERE RefNum = ? AND ifnull(Status, ' ') <> 'C'"),
+        { letter, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+          hisdb::withoutTrailingBlanks(args[0]) });
     if (done.RecordsAffected == 0)
         throw db::DbError(QStringLiteral("Procedure spKidney_SaveCashCancel: no open cash communication '%1'.")
                               .arg(args[0]));

@@ -2,6 +2,7 @@
 #include "common/CurrentPatient.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
+#include "platform/db/ServerText.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MsgBox.h"
 
@@ -42,7 +43,7 @@ void clsGlobal::hPatienttype(const QString& value) { CurrentPatient::PatientType
 void clsGlobal::CheckMonitor(const QString& StrIdnum, const QString& strRequestNum)
 {
     db::Recordset rs = conn().Execute(QStringLiteral("SELECT count(*) AS Monitor FROM velmora..tbVelmoraMonitor "
-                                                     "WHERE rtrim(IdNum) = rtrim(?) AND rtrim(RequestNum) = rtrim(?)"),
+                                                     "WHERE IdNum = ? AND RequestNum = ?"),
                                       { StrIdnum, strRequestNum });
     if (!rs.EOF_())
         m_HMonitor = int(rs.Int(QStringLiteral("Monitor")));
@@ -51,7 +52,7 @@ void clsGlobal::CheckMonitor(const QString& StrIdnum, const QString& strRequestN
 void clsGlobal::UpdateDialysis(const QString& StrIdnum, const QString& strRequestNum)
 {
     db::Recordset rs = conn().Execute(QStringLiteral("SELECT * FROM velmora..tbVelmoraResultEntry "
-                                                     "WHERE rtrim(IdNum) = rtrim(?) AND rtrim(RequestNum) = rtrim(?)"),
+                                                     "WHERE IdNum = ? AND RequestNum = ?"),
                                       { StrIdnum, strRequestNum });
     if (rs.EOF_())
         return;
@@ -77,7 +78,7 @@ void clsGlobal::UpdateMonitor(const QString& StrIdnum)
 {
     conn().Execute(QStringLiteral("SELECT DialysisTime, DialysisBP, DialysisCR, PressureArterial, PressureVenous, "
                                   "BloodFlowRate, DialysisNP, DialysisTMP, AssessmentInterventions "
-                                  "FROM velmora..tbVelmoraMonitor WHERE rtrim(IdNum) = rtrim(?)"),
+                                  "FROM velmora..tbVelmoraMonitor WHERE IdNum = ?"),
                    { StrIdnum });
 }
 
@@ -95,7 +96,7 @@ void clsGlobal::checkdialysisfile(const QString& StrHospNum)
     m_DialysisNumber.clear();
     m_filenumber.clear();
     db::Recordset rs = conn().Execute(QStringLiteral("SELECT DialysisNumber, filenumber FROM velmora..tbvelmoramasterfile "
-                                                     "WHERE rtrim(HospNum) = rtrim(?)"),
+                                                     "WHERE HospNum = ?"),
                                       { StrHospNum });
     if (rs.EOF_())
         return;
@@ -149,7 +150,8 @@ QString clsGlobal::cashCancelLetter(const QString& idnum)
 void clsGlobal::GetPatientIdnum(const QString& StrRefnum)
 {
     db::Recordset rs = conn().Execute(
-        QStringLiteral("SELECT IdNum FROM billing..tbCashCommunication WHERE rtrim(RefNum) = rtrim(?)"), { StrRefnum });
+        QStringLiteral("SELECT IdNum FROM billing..tbCashCommunication WHERE RefNum = ?"),
+        { db::withoutTrailingBlanks(StrRefnum) });
     if (rs.EOF_()) {
         ui::MsgBox(NoCommunicationMessage + StrRefnum, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Adjust"));
         return;
@@ -193,7 +195,7 @@ void clsGlobal::CheckSummary(const QString& StrIdnum)
 void clsGlobal::CheckRecordstatus(const QString& StrIdnum, const QString& StrRefnum)
 {
     db::Recordset rs = conn().Execute(QStringLiteral("SELECT RecordStatus FROM velmora..tbvelmoralogbook "
-                                                     "WHERE rtrim(IdNum) = rtrim(?) AND rtrim(RefNum) = rtrim(?)"),
+                                                     "WHERE IdNum = ? AND RefNum = ?"),
                                       { StrIdnum, StrRefnum });
     m_Recordstatus = rs.EOF_() ? QString() : text(rs, "RecordStatus");
 }

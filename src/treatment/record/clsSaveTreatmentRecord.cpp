@@ -168,7 +168,7 @@ bool clsSaveTreatmentRecord::UpdateDialysisTreatmentRecord(db::Connection& conn,
 {
     // The server compares the keys without regard to trailing blanks.
     db::Recordset rs = conn.Execute(QStringLiteral("SELECT * FROM velmora..tbVelmoraResultEntry "
-                                                   "WHERE rtrim(IdNum) = rtrim(?) AND rtrim(RequestNum) = rtrim(?)"),
+                                                   "WHERE IdNum = ? AND RequestNum = ?"),
                                     { idnum, requestNum });
     // Read every column before touching the record: a row that lacks one fails
     // the load without leaving a half-filled record behind.
