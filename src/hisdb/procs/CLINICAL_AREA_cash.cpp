@@ -14,8 +14,17 @@
 TQ_PROC("CLINICAL_AREA..sp_Get_PTCashPatient")
 {
     hisdb::expectValueCount(args, 2, "sp_Get_PTCashPatient");
-    const QString like = hisdb::likePrefix(args[0].trimmed());
+    const QString name = args[0].trimmed();
+    const QString like = hisdb::likePrefix(name);
     const QString kind = args[1].trimmed();
+    // "LAST, FIRST" begins with the name only for the patients whose last name
+    // is the part before its comma; without a comma the last name alone
+    // decides. Either way the last name's index finds them.
+    const int comma = name.indexOf(QLatin1Char(','));
+    const QString match = comma < 0 ? QStringLiteral("m.LastName LIKE ? ESCAPE '\\'")
+                                    : QStringLiteral("(m.LastName LIKE ? ESCAPE '\\' OR (m.LastName = ? AND (m.LastName "
+                                                     "|| ', ' || ifnull(m.FirstName, '')) LIKE ? ESCAPE '\\'))");
+    const QVariantList params = comma < 0 ? QVariantList{ like } : QVariantList{ like, name.left(comma), like };
     // Per class: the patient rows with their master name, their admission
     // numbers, the date shown, and the number that orders namesakes.
     struct Source { const char* kind; const char* from; const char* numbers; const char* date; const char* tieBreak; };
@@ -31,12 +40,10 @@ TQ_PROC("CLINICAL_AREA..sp_Get_PTCashPatient")
             continue;
         return conn.Execute(QStringLiteral("SELECT %1, rtrim(m.LastName || ', ' || ifnull(m.FirstName, '') || ' ' || "
                                            "ifnull(m.MiddleName, '')) AS PatientName, substr(%2, 1, 10) AS AdmDate "
-                                           "FROM %3 AND (m.LastName LIKE ? ESCAPE '\\' OR (m.LastName || ', ' || "
-                                           "ifnull(m.FirstName, '')) LIKE ? ESCAPE '\\') "
-                                           "ORDER BY m.LastName, m.FirstName, %4")
+                                           "FROM %3 AND %5 ORDER BY m.LastName, m.FirstName, %4")
                                 .arg(QLatin1String(source.numbers), QLatin1String(source.date),
-                                     QLatin1String(source.from), QLatin1String(source.tieBreak)),
-                            { like, like });
+                                     QLatin1String(source.from), QLatin1String(source.tieBreak), match),
+                            params);
     }
     throw db::DbError(QStringLiteral("Procedure sp_Get_PTCashPatient: unknown patient class '%1'.")
                           .arg(hisdb::quotedValue(args[1])));

@@ -26,8 +26,11 @@ TQ_PROC("STATION..Nurse_dischargeList")
             "ifnull('DR. ' || trim(ifnull(doc.FirstName, '') || ' ' || doc.LastName), '') "
             "FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
             "LEFT JOIN BUILD_FILE..tbCoDoctor doc ON doc.DoctorID = p.AttendingDr1 "
-            "WHERE date(p.DcrDate) = ? AND (p.IdNum IN (SELECT IdNum FROM STATION..tbNurseLogBook WHERE StationID = ?) "
-            "  OR p.IdNum IN (SELECT IdNum FROM Velmora..tbKidneyCharges WHERE StationID = ?))"),
-        { station, iso, iso, station, station });
+            // the day's discharges by a range of the date; for each, whether the
+            // unit served it, by the admission
+            "WHERE p.DcrDate >= ? AND p.DcrDate < ? "
+            "AND (EXISTS (SELECT 1 FROM STATION..tbNurseLogBook l WHERE l.IdNum = p.IdNum AND l.StationID = ?) "
+            "  OR EXISTS (SELECT 1 FROM Velmora..tbKidneyCharges c WHERE c.IdNum = p.IdNum AND c.StationID = ?))"),
+        { station, iso, iso, day.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd")), station, station });
     return {};
 }

@@ -45,9 +45,13 @@ db::Recordset listAssessments(db::Connection& conn, const QString& namePattern, 
         "AssessmentNum, printf('%.2f', SUM(Amount)) AS Amount, "
         "CASE WHEN MAX(ifnull(Status, '')) = 'R' THEN 'REVOKED' ELSE strftime('%m/%d/%Y', MIN(AssessDate)) END "
         "AS Status, UserID, IdNum "
-        "FROM Velmora..tbKidneyAssessment WHERE PatientName LIKE ? ESCAPE '\\' ");
+        "FROM Velmora..tbKidneyAssessment WHERE %1PatientName LIKE ? ESCAPE '\\' ")
+                      // the day's are found by their date, whatever the name
+                      .arg(todayOnly ? QStringLiteral("+") : QString());
+    // (a range of the date, which its index serves)
     if (todayOnly)
-        sql += QStringLiteral("AND date(AssessDate) = date('now', 'localtime') ");
+        sql += QStringLiteral("AND AssessDate >= date('now', 'localtime') AND AssessDate < date('now', 'localtime', "
+                              "'+1 day') ");
     sql += QStringLiteral("GROUP BY AssessmentNum, HospNum, PatientName, DoctorID, DoctorName, UserID, IdNum "
                           "ORDER BY MIN(AssessDate), MIN(AssessLineID)");
     return conn.Execute(sql, { namePattern });

@@ -9,23 +9,35 @@
 
 namespace {
 
-// What has been cancelled of the lines of d's item under d's slip: its 'C'
-// lines, and stock returned to its location by a cancelling movement of the
-// stock card (the stock cancelled with a package is marked with it and belongs
-// to the package).
-const char* const kCancelledAmount =
-    "ifnull((SELECT SUM(c.Amount) FROM Velmora..tbKidneyCharges c WHERE c.TransType = 'C' "
-    "  AND c.IdNum = d.IdNum AND c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID), 0) "
-    "- ifnull((SELECT SUM(s.Amount) FROM INVENTORY..tbInvStockcard s WHERE s.TransType = 'C' "
-    "  AND s.PackageID IS NULL AND s.IdNum = d.IdNum AND s.Refnum = d.RefNum AND s.ItemID = d.ItemID), 0)";
-
-// What stands of each line: cancellations use up the item's lines under the
-// slip in the order they were posted (a slip may carry the same item twice, a
-// package's line beside a typed one), so cancelling one leaves the other.
-const char* const kStanding =
-    "CASE WHEN d.Amount > 0 THEN d.Amount - CASE WHEN d.Cancelled - d.Before <= 0 THEN 0 "
-    "     WHEN d.Cancelled - d.Before >= d.Amount THEN d.Amount ELSE d.Cancelled - d.Before END "
-    "ELSE d.Amount - d.Cancelled END";
+// What stands of each line of the admission's posted lines (x): cancellations
+// use up the item's lines under the slip in the order they were posted (a slip
+// may carry the same item twice, a package's line beside a typed one), so
+// cancelling one leaves the other. What has been cancelled of an item under a
+// slip is its 'C' lines, and stock returned to its location by a cancelling
+// movement of the stock card (the stock cancelled with a package is marked with
+// it and belongs to the package); both are summed once per item for the
+// admission. Only a line of an item with cancellations needs what the item's
+// earlier lines under the slip amount to (Before).
+const char* const kPostedLines =
+    "WITH d AS (SELECT * FROM Velmora..tbKidneyCharges WHERE TransType = 'D' AND HospNum = ? AND IdNum = ? "
+    "  AND StationID = ?), "
+    "c AS (SELECT RefNum, ItemID, RevenueID, SUM(Amount) AS Amount FROM Velmora..tbKidneyCharges "
+    "  WHERE TransType = 'C' AND IdNum = ? GROUP BY RefNum, ItemID, RevenueID), "
+    "s AS (SELECT Refnum, ItemID, SUM(Amount) AS Amount FROM INVENTORY..tbInvStockcard "
+    "  WHERE TransType = 'C' AND PackageID IS NULL AND IdNum = ? GROUP BY Refnum, ItemID), "
+    "x AS (SELECT d.*, ifnull(c.Amount, 0) - ifnull(s.Amount, 0) AS Cancelled FROM d "
+    "  LEFT JOIN c ON c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID "
+    "  LEFT JOIN s ON s.Refnum = d.RefNum AND s.ItemID = d.ItemID), "
+    "y AS (SELECT x.*, CASE WHEN x.Cancelled = 0 THEN 0 ELSE (SELECT ifnull(SUM(CASE WHEN p.Amount > 0 THEN p.Amount "
+    "  ELSE 0 END), 0) FROM Velmora..tbKidneyCharges p WHERE p.TransType = 'D' AND p.IdNum = x.IdNum "
+    "  AND p.RefNum = x.RefNum AND p.ItemID = x.ItemID AND p.RevenueID = x.RevenueID AND p.HospNum = x.HospNum "
+    "  AND p.StationID = x.StationID AND p.ChargeID < x.ChargeID) END AS Before FROM x), "
+    "z AS (SELECT y.*, CASE WHEN y.Amount > 0 THEN y.Amount - CASE WHEN y.Cancelled - y.Before <= 0 THEN 0 "
+    "  WHEN y.Cancelled - y.Before >= y.Amount THEN y.Amount ELSE y.Cancelled - y.Before END "
+    "  ELSE y.Amount - y.Cancelled END AS Standing FROM y) "
+    "SELECT RevenueID, ItemID, Description, Quantity, Standing AS Amount, RefNum AS ChargeSlip, TransDate, "
+    "ifnull(RequestNum, '') AS RequestNum, ifnull(LocationID, '') AS LocationID "
+    "FROM z WHERE Standing <> 0 ORDER BY TransDate, ChargeID";
 
 } // namespace
 
@@ -39,21 +51,10 @@ TQ_PROC("Velmora..List_All_KidneyCharges")
     if (args.size() != 3)
         throw db::DbError(QStringLiteral("Procedure List_All_KidneyCharges expects 3 parameters, %1 given.")
                               .arg(args.size()));
-    return conn.Execute(
-        QStringLiteral("SELECT d.RevenueID, d.ItemID, d.Description, d.Quantity, %1 AS Amount, "
-                       "d.RefNum AS ChargeSlip, d.TransDate, ifnull(d.RequestNum, '') AS RequestNum, "
-                       "ifnull(d.LocationID, '') AS LocationID "
-                       "FROM (SELECT d.*, %2 AS Cancelled, "
-                       "  ifnull(SUM(CASE WHEN d.Amount > 0 THEN d.Amount ELSE 0 END) OVER (PARTITION BY d.IdNum, "
-                       "  d.RefNum, d.ItemID, d.RevenueID ORDER BY d.ChargeID ROWS BETWEEN UNBOUNDED PRECEDING "
-                       "  AND 1 PRECEDING), 0) AS Before "
-                       "  FROM Velmora..tbKidneyCharges d "
-                       "  WHERE d.TransType = 'D' AND d.HospNum = ? AND d.IdNum = ? AND d.StationID = ?) d "
-                       "WHERE %1 <> 0 "
-                       "ORDER BY d.TransDate, d.ChargeID")
-            .arg(QString::fromLatin1(kStanding), QString::fromLatin1(kCancelledAmount)),
-        { hisdb::withoutTrailingBlanks(args[0]), hisdb::withoutTrailingBlanks(args[1]),
-          hisdb::withoutTrailingBlanks(args[2]) });
+    const QString admission = hisdb::withoutTrailingBlanks(args[1]);
+    return conn.Execute(QString::fromLatin1(kPostedLines),
+                        { hisdb::withoutTrailingBlanks(args[0]), admission, hisdb::withoutTrailingBlanks(args[2]),
+                          admission, admission });
 }
 
 // Admission, item, charge slip, department: the amount still charged for that

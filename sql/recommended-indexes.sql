@@ -1,0 +1,55 @@
+-- Indexes recommended for the hospital's SQL Server.
+--
+-- The program looks rows up by these columns on roads that a busy unit runs
+-- every day (a charge slip's lines, a receivable list, the day's assessments,
+-- the requests still without a treatment record). On years of history each
+-- look-up without its index reads a whole table, inside the save's
+-- transaction. The embedded databases carry the same indexes (src/hisdb/schema).
+-- Run once by the database administrator; a statement whose index is already
+-- there does nothing.
+
+-- The dialysis request log book, by admission and request (charge posting, the
+-- treatment sheet), by admission and slip (the record status), and its open
+-- requests (the list of result entry).
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixVelmoraLogbook_Request'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbvelmoraLogbook'))
+    CREATE INDEX ixVelmoraLogbook_Request ON Velmora.dbo.tbvelmoraLogbook (IdNum, RequestNum);
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixVelmoraLogbook_Ref'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbvelmoraLogbook'))
+    CREATE INDEX ixVelmoraLogbook_Ref ON Velmora.dbo.tbvelmoraLogbook (IdNum, RefNum);
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixVelmoraLogbook_Status'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbvelmoraLogbook'))
+    CREATE INDEX ixVelmoraLogbook_Status ON Velmora.dbo.tbvelmoraLogbook (RecordStatus) INCLUDE (IdNum, RequestNum);
+
+-- The stored treatment record, its monitor readings and the dialysis file.
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixVelmoraResultEntry_Request'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbVelmoraResultEntry'))
+    CREATE INDEX ixVelmoraResultEntry_Request ON Velmora.dbo.tbVelmoraResultEntry (IdNum, RequestNum);
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixVelmoraMonitor_Request'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbVelmoraMonitor'))
+    CREATE INDEX ixVelmoraMonitor_Request ON Velmora.dbo.tbVelmoraMonitor (IdNum, RequestNum);
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixVelmoraMasterFile_HospNum'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbvelmoramasterfile'))
+    CREATE INDEX ixVelmoraMasterFile_HospNum ON Velmora.dbo.tbvelmoramasterfile (HospNum);
+
+-- The day's assessments (Assessment Status), by their date.
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyAssessment_Date'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyAssessment'))
+    CREATE INDEX ixKidneyAssessment_Date ON Velmora.dbo.tbKidneyAssessment (AssessDate);
+
+-- An admission's stock movements (its receivables and cancellations), among
+-- every ward's.
+IF NOT EXISTS (SELECT 1 FROM INVENTORY.sys.indexes WHERE name = 'ixInvStockcard_IdNum'
+               AND object_id = OBJECT_ID('INVENTORY.dbo.tbInvStockcard'))
+    CREATE INDEX ixInvStockcard_IdNum ON INVENTORY.dbo.tbInvStockcard (IdNum, Refnum);
+
+-- A slip number looked up among the posted charges before it is handed out.
+IF NOT EXISTS (SELECT 1 FROM STATION.sys.indexes WHERE name = 'ixNursePatientCharges_RefNum'
+               AND object_id = OBJECT_ID('STATION.dbo.tbNursePatientCharges'))
+    CREATE INDEX ixNursePatientCharges_RefNum ON STATION.dbo.tbNursePatientCharges (RefNum);
+
+-- The paid items still waiting to be charged (the cash communication list).
+IF NOT EXISTS (SELECT 1 FROM BILLING.sys.indexes WHERE name = 'ixCashCommunicationItem_Waiting'
+               AND object_id = OBJECT_ID('BILLING.dbo.tbCashCommunicationItem'))
+    CREATE INDEX ixCashCommunicationItem_Waiting ON BILLING.dbo.tbCashCommunicationItem (RefNum)
+        WHERE ChargedRequest IS NULL;
