@@ -279,8 +279,10 @@ db::Recordset frmSearchPatient::runSearch(const QString& letter)
 {
     if (!Global::DbConnection)
         throw db::DbError(QStringLiteral("The program is not connected to the database."));
-    // The box texts go as typed; the procedure decides what blanks select.
-    return Global::DbConnection->Execute(db::SpCall(QStringLiteral("Velmora..spKidney_GetPatient"),
+    // The box texts go as typed; the procedure decides what blanks select. A
+    // search of previous registrations runs to tens of thousands of rows: they
+    // are read as the list shows them (see fillList).
+    return Global::DbConnection->ExecuteLazy(db::SpCall(QStringLiteral("Velmora..spKidney_GetPatient"),
                                                     { letter, txtSearch[0]->text(), txtSearch[1]->text(),
                                                       txtSearch[2]->text() }));
 }
@@ -292,18 +294,19 @@ void frmSearchPatient::fillList(db::Recordset& rs, PatientTypes::Kind kind, bool
     const int name = rs.indexOf(QStringLiteral("Patient Name"));
     const int admitted = rs.indexOf(QStringLiteral("admission date"));
     const int billed = rs.indexOf(QStringLiteral("Billing Date"));
-    // A list of previous registrations runs to tens of thousands of rows: each
-    // line's texts are made from the result when the list first shows it.
-    auto rows = std::make_shared<db::Recordset>(rs);
-    ListView1->AddLines(
-        rows->RecordCount(),
-        [rows, hospital, admission, name, admitted, billed](int i) {
+    // A list of previous registrations runs to tens of thousands of rows: the
+    // first screen shows at once, the rest is read while the nurse looks at it
+    // (or at once when she scrolls, moves or sorts); each line's texts are made
+    // from the result when the list first shows it.
+    ListView1->AddLinesFrom(
+        rs,
+        [hospital, admission, name, admitted, billed](const db::Recordset& rows, int i) {
             auto text = [&](int c) {
-                const QVariant v = rows->at(i, c);
+                const QVariant v = rows.at(i, c);
                 return v.isNull() ? QString() : v.toString();
             };
-            return QStringList{ text(hospital), text(admission), text(name), Formats::GeneralDate(rows->at(i, admitted)),
-                                Formats::GeneralDate(rows->at(i, billed)) };
+            return QStringList{ text(hospital), text(admission), text(name), Formats::GeneralDate(rows.at(i, admitted)),
+                                Formats::GeneralDate(rows.at(i, billed)) };
         },
         icons ? QStringLiteral("Patient") : QString(), PatientTypes::code(kind));
 }

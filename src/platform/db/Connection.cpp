@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <sqlite3.h>
+#include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -47,6 +49,57 @@ struct Connection::StatementCache {
     std::unordered_map<QString, Entry> entries;
 };
 
+// A lazy result's statement, stepped as its rows are asked for. Once the result
+// has ended (or is dropped) the statement is reset, which lets go of the read
+// lock, and goes back to the connection's cache.
+struct Connection::Cursor : RowSource {
+    Connection* conn = nullptr;
+    QString sql;
+    StatementCache::Entry entry;
+    std::shared_ptr<CompactRows> rows;
+    bool done = false;
+
+    ~Cursor() override { finish(); }
+
+    void fetch(int wanted) override
+    {
+        if (done)
+            return;
+        int rc = SQLITE_ROW;
+        while (rows->rowCount() < wanted && (rc = sqlite3_step(entry.stmt)) == SQLITE_ROW)
+            rows->appendRow(entry.stmt);
+        if (rc == SQLITE_ROW)
+            return;
+        const QString error = rc == SQLITE_DONE ? QString()
+                                                : QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(entry.stmt)));
+        finish();
+        if (!error.isEmpty())
+            throw DbError(error);
+    }
+    bool finished() const override { return done; }
+
+    void finish()
+    {
+        if (done || !entry.stmt)
+            return;
+        done = true;
+        sqlite3_reset(entry.stmt);
+        sqlite3_clear_bindings(entry.stmt);
+        if (conn) {
+            auto& cache = conn->m_statements->entries;
+            if (cache.size() < StatementCache::kMax && !cache.count(sql))
+                cache.emplace(sql, std::move(entry));
+        }
+    }
+    // The connection goes: the statement goes with it.
+    void abandon()
+    {
+        finish();
+        conn = nullptr;
+        sqlite3_finalize(std::exchange(entry.stmt, nullptr));
+    }
+};
+
 Connection::Connection(Kind kind)
     : m_kind(kind), m_name(nextConnectionName()), m_statements(std::make_unique<StatementCache>())
 {
@@ -54,6 +107,9 @@ Connection::Connection(Kind kind)
 
 Connection::~Connection()
 {
+    for (auto& w : m_cursors)
+        if (auto c = w.lock())
+            c->abandon();
     m_statements.reset(); // prepared statements go before their database
     if (m_db.isValid()) {
         if (m_inTrans) {
@@ -324,12 +380,16 @@ Recordset Connection::runSqlite(sqlite3* h, const QString& sql, const QVariantLi
             return {};
     }
     sqlite3_stmt* st = entry.stmt;
+    if (m_observer)
+        m_observer(sql, params, sqlite3_stmt_readonly(st) != 0);
     // A write outside a transaction waits for the folder's writer lock like a
     // transaction does (see WriteLock).
     struct Held {
         WriteLock* lock = nullptr;
         ~Held() { if (lock) lock->unlock(); }
     } held;
+    if (!sqlite3_stmt_readonly(st))
+        Settle();
     if (!m_inTrans && m_writeLock && !sqlite3_stmt_readonly(st)) {
         m_writeLock->lock(busyWaitMs());
         held.lock = m_writeLock.get();
@@ -343,6 +403,32 @@ Recordset Connection::runSqlite(sqlite3* h, const QString& sql, const QVariantLi
         if (bindSqlite(st, i + 1, params[i]) != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
 
+    if (m_lazy && sqlite3_column_count(st) > 0 && sqlite3_stmt_readonly(st)) {
+        const int columns = sqlite3_column_count(st);
+        bool same = entry.names.size() == columns;
+        for (int i = 0; same && i < columns; ++i)
+            same = qstrcmp(entry.names[i], sqlite3_column_name(st, i)) == 0;
+        if (!same) {
+            entry.names.clear();
+            QStringList names;
+            for (int i = 0; i < columns; ++i) {
+                entry.names << QByteArray(sqlite3_column_name(st, i));
+                names << QString::fromUtf8(entry.names.last());
+            }
+            entry.shape = Recordset(names, QVector<QVector<QVariant>>());
+        }
+        auto cursor = std::make_shared<Cursor>();
+        cursor->conn = this;
+        cursor->sql = sql;
+        cursor->rows = std::make_shared<CompactRows>(columns);
+        const Recordset shape = entry.shape;
+        cursor->entry = std::move(entry);
+        m_cursors.erase(std::remove_if(m_cursors.begin(), m_cursors.end(),
+                                       [](const std::weak_ptr<Cursor>& w) { return w.expired(); }),
+                        m_cursors.end());
+        m_cursors.push_back(cursor);
+        return Recordset::lazy(shape, cursor->rows, cursor);
+    }
     std::shared_ptr<CompactRows> rows;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -487,6 +573,38 @@ Recordset Connection::Execute(const QString& sql, const QVariantList& params)
     return run(translate(sql), params);
 }
 
+Recordset Connection::ExecuteLazy(const QString& sql, const QVariantList& params)
+{
+    if (m_kind != Kind::Embedded)
+        return Execute(sql, params);
+    ++m_lazy;
+    struct Restore { int& n; ~Restore() { --n; } } restore{ m_lazy };
+    Recordset rs = Execute(sql, params);
+    settleExcept(rs.source());
+    return rs;
+}
+
+Recordset Connection::ExecuteLazy(const SpCall& call)
+{
+    if (m_kind != Kind::Embedded)
+        return Execute(call);
+    ++m_lazy;
+    struct Restore { int& n; ~Restore() { --n; } } restore{ m_lazy };
+    Recordset rs = Execute(call);
+    // What a stand-in read on the way stays read no longer than it.
+    settleExcept(rs.source());
+    return rs;
+}
+
+void Connection::Settle() { settleExcept(nullptr); }
+
+void Connection::settleExcept(const RowSource* keep)
+{
+    for (size_t i = 0; i < m_cursors.size(); ++i)
+        if (auto c = m_cursors[i].lock(); c && c.get() != keep)
+            c->fetch(std::numeric_limits<int>::max());
+}
+
 void Connection::BeginTrans()
 {
     if (m_inTrans)
@@ -496,6 +614,7 @@ void Connection::BeginTrans()
         m_inTrans = true;
         return;
     }
+    Settle();
     // The folder's writer lock makes a second workstation wait for this one; the
     // transaction itself is deferred, so SQLite locks, journals and syncs only the
     // files it reads or changes (an IMMEDIATE one would lock all nine).

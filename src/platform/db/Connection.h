@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -44,6 +45,16 @@ public:
     // bare procedure or table name. Returns the rows, if any.
     Recordset Execute(const QString& sql, const QVariantList& params = {});
     Recordset Execute(const SpCall& call);
+    // As Execute, but the rows of the result are read only as they are asked
+    // for, so that a long list shows its first rows at once. Until they are
+    // all read the statement holds SQLite's read lock on the files it reads:
+    // the rest is read before this connection writes (Settle), and a window
+    // reads it in small steps while the user does nothing. The ODBC backend
+    // reads the whole result, as Execute does.
+    Recordset ExecuteLazy(const QString& sql, const QVariantList& params = {});
+    Recordset ExecuteLazy(const SpCall& call);
+    // Reads every lazy result of this connection to its end.
+    void Settle();
 
     void BeginTrans();
     void CommitTrans();
@@ -74,8 +85,16 @@ public:
     void setRecording(bool on) { m_recording = on; if (on) m_log.clear(); }
     const QStringList& statementLog() const { return m_log; }
 
+    // Embedded only: told of every statement as it goes to SQLite (the
+    // stand-ins' own included), with its values and whether it only reads,
+    // before it runs. Benchmarks replay a road's statements through it.
+    using StatementObserver = std::function<void(const QString& sql, const QVariantList& params, bool readOnly)>;
+    void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
+
 private:
     struct StatementCache;
+    struct Cursor;
+    void settleExcept(const RowSource* keep);
     Connection(Kind kind);
     Recordset run(const QString& sql, const QVariantList& params);
     static Recordset collect(QSqlQuery& q, Recordset* shape);
@@ -94,11 +113,16 @@ private:
     bool m_inTrans = false;
     bool m_recording = false;
     QStringList m_log;
+    StatementObserver m_observer;
     // The program runs the same few hundred statements over and over: their
     // rewritten text and their prepared form are kept (embedded backend).
     mutable QHash<QString, QString> m_translations;
     std::unique_ptr<StatementCache> m_statements;
     std::unique_ptr<WriteLock> m_writeLock; // embedded only
+    // Lazy results still being read; while m_lazy is set, a statement with rows
+    // gives one.
+    std::vector<std::weak_ptr<Cursor>> m_cursors;
+    int m_lazy = 0;
 };
 
 } // namespace db

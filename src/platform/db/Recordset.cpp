@@ -107,8 +107,24 @@ Recordset Recordset::compact(const Recordset& shape, std::shared_ptr<const Compa
     return rs;
 }
 
+Recordset Recordset::lazy(const Recordset& shape, std::shared_ptr<const CompactRows> rows,
+                          std::shared_ptr<RowSource> source)
+{
+    Recordset rs = compact(shape, std::move(rows));
+    rs.m_source = std::move(source);
+    return rs;
+}
+
+void Recordset::fetchMore(int rows) const
+{
+    if (!m_source->finished())
+        m_source->fetch(rows);
+    m_count = m_compact ? m_compact->rowCount() : 0;
+}
+
 const QVector<QVector<QVariant>>& Recordset::rows() const
 {
+    fetchAll();
     if (m_compact && m_rows.size() != m_count) {
         m_rows.clear();
         m_rows.reserve(m_count);
@@ -125,6 +141,7 @@ const QVector<QVector<QVariant>>& Recordset::rows() const
 
 QVariant Recordset::at(int row, int col) const
 {
+    need(row + 1);
     if (m_compact)
         return m_compact->value(row, col);
     return m_rows.value(row).value(col);

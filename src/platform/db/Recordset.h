@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -52,10 +53,23 @@ private:
     size_t m_left = 0;
 };
 
-// A materialised result: every row is read when the recordset is opened, so the
-// row count is known before the first read. Fields are found by name without
-// regard to case ("hospital #", "Admission #" included). The typed readers turn
-// NULL into "", false and 0 as the windows expect.
+// Rows still being read from the database (Connection::ExecuteLazy): the
+// statement is stepped only as far as the rows asked for.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    // Reads rows until `rows` are there or the result has ended.
+    virtual void fetch(int rows) = 0;
+    virtual bool finished() const = 0;
+};
+
+// A result. Most are materialised: every row is read when the recordset is
+// opened, so the row count is known before the first read. A lazy one reads
+// its rows as they are asked for; whatever needs them all (RecordCount,
+// MoveLast, rows) reads the rest first, so it reads like any other. Fields are
+// found by name without regard to case ("hospital #", "Admission #"
+// included). The typed readers turn NULL into "", false and 0 as the windows
+// expect.
 class Recordset {
 public:
     Recordset() = default;
@@ -65,18 +79,34 @@ public:
     // Rows of the embedded database with the fields of `shape`, or of `fieldNames`.
     static Recordset compact(const Recordset& shape, std::shared_ptr<const CompactRows> rows);
     static Recordset compact(QStringList fieldNames, std::shared_ptr<const CompactRows> rows);
+    // Rows that `source` appends to `rows` as they are asked for.
+    static Recordset lazy(const Recordset& shape, std::shared_ptr<const CompactRows> rows,
+                          std::shared_ptr<RowSource> source);
 
     // cursor
-    bool EOF_() const { return m_pos >= m_count; }
+    bool EOF_() const { need(m_pos + 1); return m_pos >= m_count; }
     bool BOF() const { return m_pos < 0; }
     void MoveFirst() { m_pos = 0; }
-    void MoveNext() { if (m_pos < m_count) ++m_pos; }
-    void MoveLast() { m_pos = m_count == 0 ? 0 : m_count - 1; }
-    int RecordCount() const { return m_count; }
+    void MoveNext() { if (!EOF_()) ++m_pos; }
+    void MoveLast() { fetchAll(); m_pos = m_count == 0 ? 0 : m_count - 1; }
+    int RecordCount() const { fetchAll(); return m_count; }
     // 1-based position of the current row, as the grids use it; 0 at end of file.
     int AbsolutePosition() const { return EOF_() ? 0 : m_pos + 1; }
     void setAbsolutePosition(int pos) { m_pos = pos - 1; }
-    bool isEmpty() const { return m_count == 0; }
+    bool isEmpty() const { need(1); return m_count == 0; }
+
+    // A lazy result's reading: the rows read so far, whether all are, and the
+    // reading of the first `rows` of them (of all).
+    int FetchedCount() const { return m_count; }
+    bool Complete() const { return !m_source || m_source->finished(); }
+    void need(int rows) const
+    {
+        if (m_source && m_count < rows)
+            fetchMore(rows);
+    }
+    void fetchAll() const { need(std::numeric_limits<int>::max()); }
+    // What reads the rows of a lazy result (nullptr for any other).
+    const RowSource* source() const { return m_source.get(); }
 
     // fields
     int FieldCount() const { return int(m_fields.size()); }
@@ -109,12 +139,14 @@ public:
 
 private:
     QVariant cell(int index) const;
+    void fetchMore(int rows) const;
 
     QStringList m_fields;
     QHash<QString, int> m_index; // lower-cased name -> column
     mutable QVector<QVector<QVariant>> m_rows;
     std::shared_ptr<const CompactRows> m_compact; // when set, the rows are here
-    int m_count = 0;
+    std::shared_ptr<RowSource> m_source;          // when set, still being read into m_compact
+    mutable int m_count = 0;
     int m_pos = 0;
 };
 

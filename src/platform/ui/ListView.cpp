@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 
@@ -270,6 +271,11 @@ public:
 
     QTreeWidgetItem* handleFor(int id);
 
+    // Lines of a lazy result still to read (see ListView::AddLinesFrom): the
+    // view asks for them when it is scrolled to its end.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
 private:
     // Lines compare as text without regard to case: each key is folded once.
     std::vector<QString> sortKeys(int extra) const
@@ -358,6 +364,23 @@ const Handle* asHandle(const QTreeWidgetItem* item)
 
 } // namespace
 
+// The rows a lazy result gives at once (more than a screen holds), and at each
+// later step.
+constexpr int kLazyFirstLines = 200;
+constexpr int kLazyStepLines = 2000;
+
+bool ListViewModel::canFetchMore(const QModelIndex& parent) const
+{
+    const auto* view = qobject_cast<const ListView*>(QObject::parent());
+    return !parent.isValid() && view && !view->AllLinesRead();
+}
+
+void ListViewModel::fetchMore(const QModelIndex& parent)
+{
+    if (auto* view = qobject_cast<ListView*>(QObject::parent()); view && !parent.isValid())
+        view->readPending(kLazyStepLines);
+}
+
 QTreeWidgetItem* ListViewModel::handleFor(int id)
 {
     Line& l = m_lines[id];
@@ -404,8 +427,6 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), m_model(new ListViewMod
 }
 
 ListView::ListView(const QString& objectName, QWidget* parent) : ListView(parent) { setObjectName(objectName); }
-
-ListView::~ListView() = default;
 
 void ListView::ColumnHeadersClear()
 {
@@ -484,6 +505,71 @@ void ListView::AddLines(int count, std::function<QStringList(int)> texts, const 
     endFill();
 }
 
+struct ListView::Pending {
+    std::shared_ptr<db::Recordset> rows;
+    int maker = -1;
+    int added = 0; // rows that have their line
+    QString iconKey;
+    QVariant tag;
+    quint64 step = 0; // the step queued for the idle time
+    bool reading = false;
+};
+
+ListView::~ListView() = default;
+
+void ListView::AddLinesFrom(const db::Recordset& rows, std::function<QStringList(const db::Recordset&, int)> texts,
+                            const QString& smallIconKey, const QVariant& tag)
+{
+    completePending(); // one lazy result at a time
+    auto shared = std::make_shared<db::Recordset>(rows);
+    m_pending = std::make_unique<Pending>();
+    m_pending->rows = shared;
+    m_pending->maker = m_model->addMaker([shared, texts = std::move(texts)](int i) { return texts(*shared, i); });
+    m_pending->iconKey = smallIconKey;
+    m_pending->tag = tag;
+    // A sorted list needs every line before it shows one.
+    readPending(m_sorted ? -1 : kLazyFirstLines);
+}
+
+void ListView::readPending(int rows)
+{
+    // (the fill below may sort, and a sort reads every line: it finds this
+    // reading under way)
+    if (!m_pending || m_pending->reading)
+        return;
+    Pending& p = *m_pending;
+    p.reading = true;
+    if (rows < 0 || m_sorted)
+        p.rows->fetchAll();
+    else
+        p.rows->need(p.added + rows);
+    const int have = p.rows->FetchedCount();
+    if (have > p.added) {
+        beginFill();
+        for (int i = p.added; i < have; ++i) {
+            Line l;
+            l.iconKey = p.iconKey;
+            l.tag = p.tag;
+            l.maker = p.maker;
+            l.source = i;
+            m_model->append(std::move(l), true, m_sorted);
+        }
+        p.added = have;
+        endFill();
+    }
+    p.reading = false;
+    if (p.rows->Complete() && p.added >= p.rows->FetchedCount()) {
+        m_pending.reset();
+        return;
+    }
+    // the rest while the user does nothing
+    const quint64 step = ++p.step;
+    QTimer::singleShot(0, this, [this, step] {
+        if (m_pending && m_pending->step == step)
+            readPending(kLazyStepLines);
+    });
+}
+
 void ListView::setSubItem(QTreeWidgetItem* item, int index, const QString& text)
 {
     if (!item)
@@ -510,10 +596,16 @@ QString ListView::SmallIconKey(const QTreeWidgetItem* item)
 
 QVariant ListView::Tag(const QTreeWidgetItem* item) { return item ? item->data(0, TagRole) : QVariant(); }
 
-int ListView::ListItemCount() const { return m_model->count(); }
+int ListView::ListItemCount() const
+{
+    completePending();
+    return m_model->count();
+}
 
 QTreeWidgetItem* ListView::ListItem(int index) const
 {
+    if (index > m_model->count())
+        completePending();
     if (index < 1 || index > m_model->count())
         return nullptr;
     return m_model->handleFor(m_model->idAt(index - 1));
@@ -523,6 +615,7 @@ void ListView::ListItemsClear()
 {
     // as a tree widget does: the current line is let go first, with its signal
     selectionModel()->clear();
+    m_pending.reset();
     m_model->clear();
 }
 
@@ -620,6 +713,7 @@ void ListView::endFill()
 
 void ListView::resort()
 {
+    completePending();
     if (m_filling > 0) {
         m_resortPending = true;
         return;
@@ -687,6 +781,13 @@ void ListView::keyPressEvent(QKeyEvent* e)
         else
             e->accept();
         return;
+    }
+    // Moving past the lines read reads the rest first: End goes to the last row.
+    if (m_pending) {
+        if (e->key() == Qt::Key_End)
+            completePending();
+        else if (e->key() == Qt::Key_PageDown || e->key() == Qt::Key_Down)
+            readPending(kLazyStepLines);
     }
     QTreeView::keyPressEvent(e);
 }

@@ -1,9 +1,11 @@
 #pragma once
+#include "platform/db/Recordset.h"
 #include <QIcon>
 #include <QTreeView>
 #include <QTreeWidgetItem>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace ui {
@@ -59,6 +61,15 @@ public:
     // tens of thousands of lines; whatever texts() reads must outlive the lines.
     void AddLines(int count, std::function<QStringList(int)> texts, const QString& smallIconKey = QString(),
                   const QVariant& tag = QVariant());
+    // One line per row of `rows`, whose texts texts(rows, i) makes when they are
+    // first needed. A lazy result (db::Connection::ExecuteLazy) shows its first
+    // screen at once; the rest of its rows is read in small steps while the
+    // user does nothing, and at once when he scrolls or moves past the lines
+    // read, sorts, or a window asks for the lines (ListItemCount, ListItem).
+    void AddLinesFrom(const db::Recordset& rows, std::function<QStringList(const db::Recordset&, int)> texts,
+                      const QString& smallIconKey = QString(), const QVariant& tag = QVariant());
+    // Whether every row of the results given to AddLinesFrom has its line.
+    bool AllLinesRead() const { return !m_pending; }
     static void setSubItem(QTreeWidgetItem* item, int index, const QString& text); // index 1.. = column 2..
     static QString SubItem(const QTreeWidgetItem* item, int index);
     static QString SmallIconKey(const QTreeWidgetItem* item);
@@ -110,12 +121,17 @@ protected:
 
 private:
     friend class ListViewModel;
+    struct Pending;
+    // Lines for the next `rows` rows of the lazy result (all of them: -1).
+    void readPending(int rows);
+    void completePending() const { const_cast<ListView*>(this)->readPending(-1); }
     QModelIndex indexOfItem(const QTreeWidgetItem* item) const;
     QTreeWidgetItem* itemOfIndex(const QModelIndex& index) const;
     void resort();
     void widenColumns(int onlyId = -1);
 
     ListViewModel* m_model;
+    std::unique_ptr<Pending> m_pending;
     std::vector<int> m_minWidths; // px, per column
     bool m_sorted = false;
     int m_filling = 0;

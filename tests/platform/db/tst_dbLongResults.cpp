@@ -1,6 +1,7 @@
 // Results of the embedded database as the layer keeps them: every kind of cell
 // read back as it was stored, in short and in long results, by cursor, by
-// position and as whole rows.
+// position and as whole rows; and lazy results, read as they are asked for,
+// that never keep another workstation from writing once they are done or gone.
 #include "TestSupport.h"
 #include "platform/db/DbError.h"
 #include <QTest>
@@ -14,6 +15,10 @@ private Q_SLOTS:
     void longResultKeepsEveryCell();
     void readersByPositionMatchReadersByName();
     void fieldsFoundByNameInWideResults();
+    void lazyResultReadsAsAsked();
+    void lazyResultLetsWritersOnWhenDoneOrGone();
+    void writeOnTheSameConnectionReadsTheRestFirst();
+    void lazyProcedureResultKeepsOnlyWhatItReturns();
 };
 
 void TestDbLongResults::cellsReadBackAsStored()
@@ -90,6 +95,102 @@ void TestDbLongResults::fieldsFoundByNameInWideResults()
     QCOMPARE(rs.indexOf(QStringLiteral("field 30")), -1);
     db::Recordset narrow = t.conn().Execute(QStringLiteral("SELECT 1 AS [Admission #], 2 AS [admission #]"));
     QCOMPARE(narrow.indexOf(QStringLiteral("ADMISSION #")), 0);
+}
+
+static const QString kNumbers = QStringLiteral(
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) SELECT i, 'row ' || i AS t FROM n");
+
+void TestDbLongResults::lazyResultReadsAsAsked()
+{
+    TestDb t;
+    db::Recordset rs = t.conn().ExecuteLazy(kNumbers);
+    QCOMPARE(rs.FieldNames(), (QStringList{ "i", "t" }));
+    QCOMPARE(rs.FetchedCount(), 0);
+    QVERIFY(!rs.EOF_());
+    QCOMPARE(rs.Text(1), QStringLiteral("row 1"));
+    QVERIFY(rs.FetchedCount() < 5000);
+    QCOMPARE(rs.at(99, 0).toInt(), 100);
+    QVERIFY(!rs.Complete());
+    // whatever needs every row reads the rest first, in order
+    QCOMPARE(rs.RecordCount(), 5000);
+    QVERIFY(rs.Complete());
+    QCOMPARE(rs.rows().last()[1].toString(), QStringLiteral("row 5000"));
+    const db::Recordset all = t.conn().Execute(kNumbers);
+    QCOMPARE(rs.rows(), all.rows());
+    // an empty result
+    db::Recordset none = t.conn().ExecuteLazy(QStringLiteral("SELECT 1 AS x WHERE 0"));
+    QVERIFY(none.EOF_());
+    QVERIFY(none.isEmpty());
+    QCOMPARE(none.RecordCount(), 0);
+}
+
+// A lazy result holds SQLite's read lock until its last row is read; another
+// workstation's commit waits for it. Read to its end, or dropped, it holds none.
+void TestDbLongResults::lazyResultLetsWritersOnWhenDoneOrGone()
+{
+    TestDb t;
+    t.conn().Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate) "
+                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                    "SELECT i, 'H', 'D1', '2024-01-01' FROM n"));
+    std::unique_ptr<db::Connection> other = t.openAnother();
+    other->setCommandTimeout(1);
+    auto write = [&] {
+        try {
+            other->Execute(QStringLiteral("UPDATE STATION..tbNurseDiet SET Remarks = 'x' WHERE IdNum = '1'"));
+            return true;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    };
+    const QString sql = QStringLiteral("SELECT IdNum FROM STATION..tbNurseDiet");
+    {
+        db::Recordset rs = t.conn().ExecuteLazy(sql);
+        QVERIFY(!rs.EOF_());
+        QVERIFY(!write()); // still being read
+        rs.fetchAll();
+        QVERIFY(write());
+    }
+    {
+        db::Recordset rs = t.conn().ExecuteLazy(sql);
+        QVERIFY(!rs.EOF_());
+    } // dropped half read
+    QVERIFY(write());
+}
+
+// A save on the connection reads its lazy results to their end first: the
+// list keeps every row, and nothing is left holding a lock.
+void TestDbLongResults::writeOnTheSameConnectionReadsTheRestFirst()
+{
+    TestDb t;
+    db::Recordset rs = t.conn().ExecuteLazy(kNumbers);
+    QVERIFY(!rs.EOF_());
+    QVERIFY(!rs.Complete());
+    t.conn().BeginTrans();
+    QVERIFY(rs.Complete());
+    t.conn().Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate) "
+                                    "VALUES ('1', 'H', 'D1', '2024-01-01')"));
+    t.conn().CommitTrans();
+    QCOMPARE(rs.RecordCount(), 5000);
+
+    db::Recordset again = t.conn().ExecuteLazy(kNumbers);
+    QVERIFY(!again.EOF_());
+    t.conn().Execute(QStringLiteral("DELETE FROM STATION..tbNurseDiet")); // a write outside a transaction
+    QVERIFY(again.Complete());
+    QCOMPARE(again.RecordCount(), 5000);
+}
+
+// A procedure's result is read lazily and reads as the whole one does.
+void TestDbLongResults::lazyProcedureResultKeepsOnlyWhatItReturns()
+{
+    TestDb t(true);
+    const db::SpCall call(QStringLiteral("Velmora..spKidney_GetPatient"),
+                          { QStringLiteral("T"), QString(), QString(), QString() });
+    db::Recordset rs = t.conn().ExecuteLazy(call);
+    const db::Recordset all = t.conn().Execute(call);
+    QVERIFY(all.RecordCount() > 0);
+    QVERIFY(!rs.EOF_());
+    QCOMPARE(rs.Text(QStringLiteral("hospital #")), all.Text(QStringLiteral("hospital #")));
+    QCOMPARE(rs.rows(), all.rows());
 }
 
 QTEST_GUILESS_MAIN(TestDbLongResults)

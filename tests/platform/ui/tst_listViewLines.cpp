@@ -1,6 +1,9 @@
 // The list view's lines as a window holds them: handles onto lines kept by the
-// view, lines added in bulk, the selection across sorting and clearing, and
-// columns that widen to their texts.
+// view, lines added in bulk, the selection across sorting and clearing,
+// columns that widen to their texts, and the lines of a lazy result: the first
+// screen at once, the rest in the idle time or when the list needs them.
+#include "TestSupport.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include <QSignalSpy>
@@ -21,6 +24,10 @@ private Q_SLOTS:
     void columnsWidenToTheirTexts();
     void aFarLineIsFoundAndShown();
     void linesAreMadeWhenFirstNeeded();
+    void lazyResultShowsItsFirstScreenAtOnce();
+    void lazyResultGivesWindowsEveryLine_data();
+    void lazyResultGivesWindowsEveryLine();
+    void clearingDropsTheRestOfALazyResult();
 };
 
 namespace {
@@ -247,6 +254,109 @@ void TestListViewLines::linesAreMadeWhenFirstNeeded()
     v.setSorted(true);
     QCOMPARE(v.ListItem(1)->text(0), QStringLiteral("19999"));
     QVERIFY(std::all_of(made.begin(), made.end(), [](int n) { return n == 1; }));
+}
+
+namespace {
+
+const QString kLazyRows = QStringLiteral(
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+    "SELECT i, 'name ' || i AS name FROM n");
+
+QStringList lazyTexts(const db::Recordset& rows, int i)
+{
+    return { rows.at(i, 0).toString(), rows.at(i, 1).toString() };
+}
+
+} // namespace
+
+void TestListViewLines::lazyResultShowsItsFirstScreenAtOnce()
+{
+    testsupport::TestDb db;
+    ui::ListView v;
+    twoColumns(v);
+    v.resize(300, 200);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    v.AddLinesFrom(db.conn().ExecuteLazy(kLazyRows), lazyTexts, QStringLiteral("Patient"), QStringLiteral("I"));
+    // a screen and more at once, not the whole result
+    const int first = v.model()->rowCount();
+    QVERIFY2(first >= 100 && first < 30000, qPrintable(QString::number(first)));
+    QVERIFY(!v.AllLinesRead());
+    // the rest while nothing else happens, in the result's order
+    QTRY_VERIFY(v.AllLinesRead());
+    QCOMPARE(v.model()->rowCount(), 30000);
+    QCOMPARE(v.ListItem(30000)->text(1), QStringLiteral("name 30000"));
+    QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(30000)), QStringLiteral("Patient"));
+    QCOMPARE(ui::ListView::Tag(v.ListItem(1)).toString(), QStringLiteral("I"));
+}
+
+// Whatever needs the whole list has it at once: the count and lines of a
+// window, End, a sort.
+void TestListViewLines::lazyResultGivesWindowsEveryLine_data()
+{
+    QTest::addColumn<int>("need");
+    QTest::newRow("count") << 0;
+    QTest::newRow("a far line") << 1;
+    QTest::newRow("End") << 2;
+    QTest::newRow("sort") << 3;
+}
+
+void TestListViewLines::lazyResultGivesWindowsEveryLine()
+{
+    QFETCH(int, need);
+    testsupport::TestDb db;
+    ui::ListView v;
+    twoColumns(v);
+    v.resize(300, 200);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    v.AddLinesFrom(db.conn().ExecuteLazy(kLazyRows), lazyTexts);
+    QVERIFY(!v.AllLinesRead());
+    switch (need) {
+    case 0:
+        QCOMPARE(v.ListItemCount(), 30000);
+        break;
+    case 1:
+        QCOMPARE(v.ListItem(29000)->text(0), QStringLiteral("29000"));
+        break;
+    case 2:
+        v.setFocus();
+        v.setCurrentItem(v.ListItem(1));
+        QTest::keyClick(&v, Qt::Key_End);
+        QCOMPARE(v.SelectedItem()->text(0), QStringLiteral("30000"));
+        break;
+    case 3:
+        v.setSortOrder(ui::ListView::lvwDescending);
+        v.setSorted(true);
+        QCOMPARE(v.ListItem(1)->text(0), QStringLiteral("9999"));
+        break;
+    }
+    QVERIFY(v.AllLinesRead());
+    QCOMPARE(v.model()->rowCount(), 30000);
+}
+
+// A new search empties the list: what was left to read of the last one is let
+// go, and with it the database's read lock.
+void TestListViewLines::clearingDropsTheRestOfALazyResult()
+{
+    testsupport::TestDb db;
+    ui::ListView v;
+    twoColumns(v);
+    // (a read of the station's file, which the write below needs free)
+    v.AddLinesFrom(db.conn().ExecuteLazy(QStringLiteral(
+                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                       "SELECT IdNum, HospNum FROM STATION..tbNurseDiet UNION ALL SELECT i, 'name ' || i FROM n")),
+                   lazyTexts);
+    QVERIFY(!v.AllLinesRead());
+    v.ListItemsClear();
+    QVERIFY(v.AllLinesRead());
+    QCOMPARE(v.ListItemCount(), 0);
+    QTest::qWait(20);
+    QCOMPARE(v.ListItemCount(), 0);
+    std::unique_ptr<db::Connection> other = db.openAnother();
+    other->setCommandTimeout(1);
+    other->Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate) "
+                                  "VALUES ('1', 'H', 'D1', '2024-01-01')"));
 }
 
 QTEST_MAIN(TestListViewLines)
