@@ -93,7 +93,7 @@ void TestPackagesScreenshot::pickerOverTheChargeWindow()
             packageRow = r;
     QVERIFY(packageRow > 0);
     w->mshflexList->setRow(packageRow);
-    const QRect cell = w->mshflexList->visualItemRect(w->mshflexList->item(packageRow - 1, 1));
+    const QRect cell = w->mshflexList->visualRect(w->mshflexList->model()->index(packageRow - 1, 1));
     ModalScript breakdown;
     QString shown;
     breakdown.then([&](QDialog* d) {

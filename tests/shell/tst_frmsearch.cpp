@@ -145,7 +145,7 @@ void TestFrmSearch::loadingShowsTheFirstSearch()
         QCOMPARE(f->lblHospital->text(), QStringLiteral("Velmora General Hospital"));
         QCOMPARE(column(f->grdDispWindow, 1), (QStringList{ "LABOR ROOM", "LABORATORY" }));
         QCOMPARE(column(f->grdDispWindow, 2), (QStringList{ "LD", "LB" }));
-        QVERIFY(f->grdDispWindow->horizontalHeaderItem(0)->font().bold());
+        QVERIFY(f->grdDispWindow->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
         QCOMPARE(f->grdDispWindow->ColWidth(1), 4150);
         QCOMPARE(f->grdDispWindow->Row(), 1);
         QVERIFY(f->cmdSelect->isEnabled());

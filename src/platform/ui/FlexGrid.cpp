@@ -5,6 +5,7 @@
 #include "KeyEvents.h"
 #include "Twips.h"
 #include <QApplication>
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -60,8 +61,280 @@ QString cellText(const QVariant& v)
 
 } // namespace
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
+// ---- the model -----------------------------------------------------------------
+
+// The texts of the grid's cells, by grid row and column, and the few cells that
+// have a colour, a weight or a picture. Data rows whose texts come from a
+// maker (a bound result, AddRows) are made on their first reading.
+class FlexGridModel : public QAbstractTableModel {
+public:
+    struct Format {
+        QColor back, fore;
+        bool bold = false, underline = false;
+        QIcon picture;
+    };
+
+    explicit FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_cols; }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        return cellData(index.row() + 1, index.column() + 1, role);
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (section < 0)
+            return {};
+        return o == Qt::Horizontal ? cellData(0, section + 1, role) : cellData(section + 1, 0, role);
+    }
+
+    // ---- texts, by grid row and column
+    QString text(int row, int col) const
+    {
+        if (row == 0)
+            return col == 0 ? m_corner : m_colHeader.value(col - 1);
+        if (col == 0)
+            return m_rowHeader[size_t(row - 1)];
+        return made(row - 1).value(col - 1);
+    }
+    void setText(int row, int col, const QString& t)
+    {
+        if (row == 0 && col == 0) {
+            m_corner = t;
+            return;
+        }
+        if (row == 0) {
+            m_colHeader[col - 1] = t;
+            if (!m_quiet)
+                Q_EMIT headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+            return;
+        }
+        if (col == 0) {
+            m_rowHeader[size_t(row - 1)] = t;
+            if (!m_quiet)
+                Q_EMIT headerDataChanged(Qt::Vertical, row - 1, row - 1);
+            return;
+        }
+        QVector<QString>& cells = made(row - 1);
+        if (cells.size() < m_cols)
+            cells.resize(m_cols);
+        cells[col - 1] = t;
+        if (!m_quiet)
+            Q_EMIT dataChanged(index(row - 1, col - 1), index(row - 1, col - 1));
+    }
+
+    // ---- shape (data rows and columns, without the fixed ones)
+    void resize(int rows, int cols)
+    {
+        if (cols != m_cols) {
+            if (cols > m_cols) {
+                beginInsertColumns({}, m_cols, cols - 1);
+                m_cols = cols;
+                m_colHeader.resize(cols);
+                endInsertColumns();
+            } else {
+                beginRemoveColumns({}, cols, m_cols - 1);
+                m_cols = cols;
+                m_colHeader.resize(cols);
+                for (QVector<QString>& r : m_cells)
+                    if (r.size() > cols)
+                        r.resize(cols);
+                dropFormats([cols](int, int c) { return c > cols; });
+                endRemoveColumns();
+            }
+        }
+        if (rows > m_rows) {
+            beginInsertRows({}, m_rows, rows - 1);
+            m_cells.resize(size_t(rows));
+            m_origin.resize(size_t(rows));
+            m_rowHeader.resize(size_t(rows));
+            m_rows = rows;
+            endInsertRows();
+        } else if (rows < m_rows) {
+            beginRemoveRows({}, rows, m_rows - 1);
+            m_cells.resize(size_t(rows));
+            m_origin.resize(size_t(rows));
+            m_rowHeader.resize(size_t(rows));
+            m_rows = rows;
+            dropFormats([rows](int r, int) { return r > rows; });
+            endRemoveRows();
+        }
+    }
+    // A blank data row before grid row `row` (1..m_rows + 1).
+    void insertRow(int row)
+    {
+        const int at = row - 1;
+        beginInsertRows({}, at, at);
+        m_cells.insert(m_cells.begin() + at, QVector<QString>());
+        m_origin.insert(m_origin.begin() + at, Origin());
+        m_rowHeader.insert(m_rowHeader.begin() + at, QString());
+        ++m_rows;
+        shiftFormats(row, +1);
+        endInsertRows();
+    }
+    void removeRow(int row)
+    {
+        const int at = row - 1;
+        beginRemoveRows({}, at, at);
+        m_cells.erase(m_cells.begin() + at);
+        m_origin.erase(m_origin.begin() + at);
+        m_rowHeader.erase(m_rowHeader.begin() + at);
+        --m_rows;
+        dropFormats([row](int r, int) { return r == row; });
+        shiftFormats(row + 1, -1);
+        endRemoveRows();
+    }
+    // Every text and format, the header's included.
+    void clearAll()
+    {
+        m_corner.clear();
+        m_colHeader.fill(QString());
+        for (QVector<QString>& r : m_cells)
+            r.clear();
+        for (QString& h : m_rowHeader)
+            h.clear();
+        m_origin.assign(m_origin.size(), Origin());
+        m_makers.clear();
+        m_formats.clear();
+        refresh();
+    }
+    // Data rows from `first` (grid row) on take their texts from `maker`.
+    void setMaker(int first, int count, std::function<QStringList(int)> maker)
+    {
+        m_makers.push_back(std::move(maker));
+        const int id = int(m_makers.size()) - 1;
+        for (int i = 0; i < count; ++i) {
+            m_cells[size_t(first - 1 + i)].clear();
+            m_origin[size_t(first - 1 + i)] = { id, i };
+        }
+    }
+
+    // ---- formats
+    const Format* format(int row, int col) const
+    {
+        const auto it = m_formats.constFind(key(row, col));
+        return it == m_formats.constEnd() ? nullptr : &*it;
+    }
+    Format& formatFor(int row, int col) { return m_formats[key(row, col)]; }
+    void changed(int row, int col)
+    {
+        if (m_quiet)
+            return;
+        if (row == 0 || col == 0)
+            Q_EMIT headerDataChanged(row == 0 ? Qt::Horizontal : Qt::Vertical, (row == 0 ? col : row) - 1,
+                                     (row == 0 ? col : row) - 1);
+        else
+            Q_EMIT dataChanged(index(row - 1, col - 1), index(row - 1, col - 1));
+    }
+
+    // While the grid is not redrawn, cells change without a signal each; the
+    // view hears of them all at once afterwards.
+    void setQuiet(bool quiet)
+    {
+        if (m_quiet == quiet)
+            return;
+        m_quiet = quiet;
+        if (!quiet)
+            refresh();
+    }
+    void refresh()
+    {
+        if (m_quiet)
+            return;
+        if (m_rows > 0 && m_cols > 0)
+            Q_EMIT dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
+        if (m_cols > 0)
+            Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+        if (m_rows > 0)
+            Q_EMIT headerDataChanged(Qt::Vertical, 0, m_rows - 1);
+    }
+
+private:
+    struct Origin {
+        int maker = -1;
+        int index = -1;
+    };
+    static quint64 key(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }
+
+    // A data row's texts (0-based row, columns from 1), made first when a maker
+    // still holds them.
+    QVector<QString>& made(int r) const
+    {
+        QVector<QString>& cells = m_cells[size_t(r)];
+        Origin& o = m_origin[size_t(r)];
+        if (o.maker >= 0) {
+            const QStringList t = m_makers[size_t(o.maker)](o.index);
+            cells = QVector<QString>(t.begin(), t.end());
+            o = Origin();
+        }
+        return cells;
+    }
+
+    QVariant cellData(int row, int col, int role) const
+    {
+        const Format* f = format(row, col);
+        switch (role) {
+        case Qt::DisplayRole:
+            return text(row, col);
+        case Qt::TextAlignmentRole:
+            return int(m_grid->alignmentOf(row, col, row == 0 || col == 0 ? QString() : text(row, col)));
+        case Qt::BackgroundRole:
+            return f && f->back.isValid() ? QVariant(QBrush(f->back)) : QVariant();
+        case Qt::ForegroundRole:
+            return f && f->fore.isValid() ? QVariant(QBrush(f->fore)) : QVariant();
+        case Qt::FontRole:
+            if (f && (f->bold || f->underline)) {
+                QFont font = row == 0 || col == 0 ? m_grid->horizontalHeader()->font() : m_grid->font();
+                font.setBold(f->bold);
+                font.setUnderline(f->underline);
+                return font;
+            }
+            return {};
+        case Qt::DecorationRole:
+            return f && !f->picture.isNull() ? QVariant(f->picture) : QVariant();
+        default:
+            return {};
+        }
+    }
+
+    template <typename Pred> void dropFormats(Pred drop)
+    {
+        for (auto it = m_formats.begin(); it != m_formats.end();)
+            it = drop(int(it.key() >> 32), int(it.key() & 0xffffffffu)) ? m_formats.erase(it) : std::next(it);
+    }
+    void shiftFormats(int fromRow, int by)
+    {
+        QHash<quint64, Format> moved;
+        for (auto it = m_formats.cbegin(); it != m_formats.cend(); ++it) {
+            const int r = int(it.key() >> 32);
+            moved.insert(r >= fromRow ? key(r + by, int(it.key() & 0xffffffffu)) : it.key(), it.value());
+        }
+        m_formats = std::move(moved);
+    }
+
+    FlexGrid* m_grid;
+    int m_rows = 0;
+    int m_cols = 0;
+    QString m_corner;
+    QVector<QString> m_colHeader;              // columns 1..
+    std::vector<QString> m_rowHeader;          // data rows
+    mutable std::vector<QVector<QString>> m_cells;
+    mutable std::vector<Origin> m_origin;
+    std::vector<std::function<QStringList(int)>> m_makers;
+    QHash<quint64, Format> m_formats;
+    bool m_quiet = false;
+};
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridModel(this))
 {
+    setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -77,12 +350,16 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent)
     verticalHeader()->setHighlightSections(false);
     verticalHeader()->setMinimumSectionSize(0);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->viewport()->installEventFilter(this);
     verticalHeader()->viewport()->installEventFilter(this);
     m_widths = { -1 };
     m_align = { flexAlignGeneral };
-    connect(this, &QTableWidget::currentCellChanged, this,
-            [this](int r, int c, int, int) { onQtCurrentChanged(r, c); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) {
+                if (current.isValid())
+                    onQtCurrentChanged(current.row(), current.column());
+            });
     // two rows and two columns, as a new grid has
     setRows(2);
     setCols(2);
@@ -100,9 +377,7 @@ void FlexGrid::setRows(int rows)
     rows = qMax(1, rows);
     const int old = Rows();
     m_syncing = true;
-    setRowCount(rows - 1);
-    for (int r = old; r < rows; ++r)
-        setVerticalHeaderItem(r - 1, new QTableWidgetItem(QString()));
+    m_model->resize(rows - 1, Cols() - 1);
     m_syncing = false;
     if (m_row > rows - 1)
         m_row = rows - 1;
@@ -116,15 +391,12 @@ void FlexGrid::setCols(int cols)
     cols = qMax(1, cols);
     const int old = Cols();
     m_syncing = true;
-    setColumnCount(cols - 1);
+    m_model->resize(Rows() - 1, cols - 1);
     m_widths.resize(cols);
     m_align.resize(cols);
     for (int c = old; c < cols; ++c) {
         m_widths[c] = -1;
         m_align[c] = flexAlignGeneral;
-        auto* h = new QTableWidgetItem(QString());
-        h->setTextAlignment(Qt::AlignCenter);
-        setHorizontalHeaderItem(c - 1, h);
     }
     for (int c = 0; c < cols; ++c)
         applyWidth(c);
@@ -136,27 +408,10 @@ void FlexGrid::setCols(int cols)
     syncCurrent();
 }
 
+int FlexGrid::Rows() const { return m_model->rowCount() + 1; }
+int FlexGrid::Cols() const { return m_model->columnCount() + 1; }
+
 // ---- cells -----------------------------------------------------------------
-
-const QTableWidgetItem* FlexGrid::cellItem(int row, int col) const
-{
-    if (row == 0)
-        return col == 0 ? nullptr : horizontalHeaderItem(col - 1);
-    if (col == 0)
-        return verticalHeaderItem(row - 1);
-    return item(row - 1, col - 1);
-}
-
-QTableWidgetItem* FlexGrid::cellItem(int row, int col, bool create)
-{
-    QTableWidgetItem* it = const_cast<QTableWidgetItem*>(static_cast<const FlexGrid*>(this)->cellItem(row, col));
-    if (it || !create || row == 0 || col == 0)
-        return it;
-    it = new QTableWidgetItem();
-    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    setItem(row - 1, col - 1, it);
-    return it;
-}
 
 static void checkCell(const FlexGrid* g, int row, int col)
 {
@@ -169,51 +424,27 @@ static void checkCell(const FlexGrid* g, int row, int col)
 QString FlexGrid::TextMatrix(int row, int col) const
 {
     checkCell(this, row, col);
-    if (row == 0 && col == 0)
-        return m_corner;
-    const QTableWidgetItem* it = cellItem(row, col);
-    return it ? it->text() : QString();
+    return m_model->text(row, col);
 }
 
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     checkCell(this, row, col);
-    if (row == 0 && col == 0) {
-        m_corner = text;
-        return;
-    }
-    QTableWidgetItem* it = cellItem(row, col, true);
-    it->setText(text);
-    applyAlignment(it, col, row == 0 || col == 0);
+    m_model->setText(row, col, text);
 }
 
-void FlexGrid::applyAlignment(QTableWidgetItem* it, int col, bool fixed) const
+Qt::Alignment FlexGrid::alignmentOf(int row, int col, const QString& text) const
 {
     const int a = m_align.value(col, flexAlignGeneral);
-    if (fixed) {
+    if (row == 0 || col == 0) {
         if (a == flexAlignGeneral)
-            it->setTextAlignment(col == 0 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
-        else
-            it->setTextAlignment(qtAlignment(a, false));
-        return;
+            return col == 0 ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter;
+        return qtAlignment(a, false);
     }
-    it->setTextAlignment(qtAlignment(a, a == flexAlignGeneral && looksNumeric(it->text())));
+    return qtAlignment(a, a == flexAlignGeneral && looksNumeric(text));
 }
 
-void FlexGrid::Clear()
-{
-    m_corner.clear();
-    for (int r = 0; r < Rows(); ++r) {
-        for (int c = 0; c < Cols(); ++c) {
-            if (QTableWidgetItem* it = cellItem(r, c, false)) {
-                it->setText(QString());
-                it->setData(Qt::BackgroundRole, QVariant());
-                it->setData(Qt::ForegroundRole, QVariant());
-                it->setData(Qt::FontRole, QVariant());
-            }
-        }
-    }
-}
+void FlexGrid::Clear() { m_model->clearAll(); }
 
 void FlexGrid::setFormatString(const QString& format)
 {
@@ -255,8 +486,7 @@ void FlexGrid::AddItem(const QString& text, int index)
     const int at = (index < 0 || index >= Rows()) ? Rows() : qMax(1, index);
     const bool wasHeaderOnly = Rows() == 1;
     m_syncing = true;
-    insertRow(at - 1);
-    setVerticalHeaderItem(at - 1, new QTableWidgetItem(QString()));
+    m_model->insertRow(at);
     m_syncing = false;
     if (!text.isEmpty()) {
         const QStringList cells = text.split('\t');
@@ -278,7 +508,7 @@ void FlexGrid::RemoveItem(int row)
         return;
     }
     m_syncing = true;
-    removeRow(row - 1);
+    m_model->removeRow(row);
     m_syncing = false;
     if (m_row >= Rows())
         m_row = Rows() - 1;
@@ -299,28 +529,47 @@ int FlexGrid::NextWriteRow()
 
 void FlexGrid::bind(const db::Recordset& rs)
 {
-    const bool wasRedraw = m_redraw;
-    setRedraw(false);
     m_syncing = true;
-    clearContents();
-    m_corner.clear();
+    m_model->clearAll();
     setRows(1);
     setCols(rs.FieldCount() + 1);
     const QStringList names = rs.FieldNames();
     for (int c = 0; c < names.size(); ++c)
         setTextMatrix(0, c + 1, names[c]);
-    setTextMatrix(0, 0, QString());
-    setRows(rs.RecordCount() + 1);
-    const auto& rows = rs.rows();
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < rows[r].size(); ++c)
-            setTextMatrix(r + 1, c + 1, cellText(rows[r][c]));
+    const int count = rs.RecordCount();
+    setRows(count + 1);
+    if (count > 0) {
+        auto rows = std::make_shared<db::Recordset>(rs);
+        const int columns = rs.FieldCount();
+        m_model->setMaker(1, count, [rows, columns](int r) {
+            QStringList t;
+            t.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                t << cellText(rows->at(r, c));
+            return t;
+        });
     }
     m_syncing = false;
     m_row = Rows() > 1 ? 1 : 0;
     m_col = Cols() > 1 ? 1 : 0;
     syncCurrent();
-    setRedraw(wasRedraw);
+    m_model->refresh();
+}
+
+void FlexGrid::AddRows(int count, std::function<QStringList(int)> texts)
+{
+    if (count <= 0)
+        return;
+    const int first = IsEmpty() && Rows() == 2 ? 1 : Rows();
+    const bool wasHeaderOnly = Rows() == 1;
+    m_syncing = true;
+    setRows(first + count);
+    m_model->setMaker(first, count, std::move(texts));
+    m_syncing = false;
+    if (wasHeaderOnly && m_row == 0)
+        m_row = 1;
+    syncCurrent();
+    m_model->refresh();
 }
 
 // ---- current cell ----------------------------------------------------------
@@ -364,9 +613,9 @@ void FlexGrid::syncCurrent()
 {
     m_syncing = true;
     if (m_row >= 1 && m_col >= 1 && m_row < Rows() && m_col < Cols())
-        setCurrentCell(m_row - 1, m_col - 1);
+        selectionModel()->setCurrentIndex(m_model->index(m_row - 1, m_col - 1), QItemSelectionModel::ClearAndSelect);
     else
-        setCurrentIndex(QModelIndex());
+        selectionModel()->clear();
     m_syncing = false;
 }
 
@@ -439,7 +688,7 @@ void FlexGrid::setRowHeight(int row, int twips)
         horizontalHeader()->setFixedHeight(px);
         return;
     }
-    QTableWidget::setRowHeight(row - 1, px);
+    QTableView::setRowHeight(row - 1, px);
 }
 
 int FlexGrid::ColPos(int col) const
@@ -467,41 +716,32 @@ void FlexGrid::setColAlignment(int col, int alignment)
 {
     checkCell(this, 0, col);
     m_align[col] = alignment;
-    for (int r = 0; r < Rows(); ++r)
-        if (QTableWidgetItem* it = cellItem(r, col, false))
-            applyAlignment(it, col, r == 0 || col == 0);
+    m_model->refresh();
 }
 
 void FlexGrid::setAllColAlignment(int alignment)
 {
     for (int c = 0; c < Cols(); ++c)
-        setColAlignment(c, alignment);
+        m_align[c] = alignment;
+    m_model->refresh();
 }
 
 QColor FlexGrid::CellBackColor() const
 {
-    const QTableWidgetItem* it = cellItem(m_row, m_col);
-    return it ? it->background().color() : QColor();
+    const auto* f = m_model->format(m_row, m_col);
+    return f ? f->back : QColor();
 }
 
 void FlexGrid::setCellBackColor(const QColor& c) { setCellBackColor(m_row, m_col, c); }
 
-QColor FlexGrid::CellForeColor() const
-{
-    const QTableWidgetItem* it = cellItem(m_row, m_col);
-    return it ? it->foreground().color() : QColor();
-}
+QColor FlexGrid::CellForeColor() const { return CellForeColor(m_row, m_col); }
 
-void FlexGrid::setCellForeColor(const QColor& c)
-{
-    if (QTableWidgetItem* it = cellItem(m_row, m_col, true))
-        it->setForeground(c);
-}
+void FlexGrid::setCellForeColor(const QColor& c) { setCellForeColor(m_row, m_col, c); }
 
 bool FlexGrid::CellFontBold() const
 {
-    const QTableWidgetItem* it = cellItem(m_row, m_col);
-    return it && it->font().bold();
+    const auto* f = m_model->format(m_row, m_col);
+    return f && f->bold;
 }
 
 void FlexGrid::setCellFontBold(bool bold) { setCellFontBold(m_row, m_col, bold); }
@@ -509,54 +749,48 @@ void FlexGrid::setCellFontBold(bool bold) { setCellFontBold(m_row, m_col, bold);
 void FlexGrid::setCellFontBold(int row, int col, bool bold)
 {
     checkCell(this, row, col);
-    if (QTableWidgetItem* it = cellItem(row, col, true)) {
-        QFont f = it->font();
-        f.setBold(bold);
-        it->setFont(f);
-    }
+    m_model->formatFor(row, col).bold = bold;
+    m_model->changed(row, col);
 }
 
 void FlexGrid::setCellBackColor(int row, int col, const QColor& c)
 {
     checkCell(this, row, col);
-    if (QTableWidgetItem* it = cellItem(row, col, true))
-        it->setBackground(c);
+    m_model->formatFor(row, col).back = c;
+    m_model->changed(row, col);
 }
 
 QColor FlexGrid::CellForeColor(int row, int col) const
 {
-    const QTableWidgetItem* it = cellItem(row, col);
-    return it ? it->foreground().color() : QColor();
+    const auto* f = m_model->format(row, col);
+    return f ? f->fore : QColor();
 }
 
 void FlexGrid::setCellForeColor(int row, int col, const QColor& c)
 {
     checkCell(this, row, col);
-    if (QTableWidgetItem* it = cellItem(row, col, true))
-        it->setForeground(c);
+    m_model->formatFor(row, col).fore = c;
+    m_model->changed(row, col);
 }
 
 bool FlexGrid::CellFontUnderline(int row, int col) const
 {
-    const QTableWidgetItem* it = cellItem(row, col);
-    return it && it->font().underline();
+    const auto* f = m_model->format(row, col);
+    return f && f->underline;
 }
 
 void FlexGrid::setCellFontUnderline(int row, int col, bool underline)
 {
     checkCell(this, row, col);
-    if (QTableWidgetItem* it = cellItem(row, col, true)) {
-        QFont f = it->font();
-        f.setUnderline(underline);
-        it->setFont(f);
-    }
+    m_model->formatFor(row, col).underline = underline;
+    m_model->changed(row, col);
 }
 
 void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture)
 {
     checkCell(this, row, col);
-    if (QTableWidgetItem* it = cellItem(row, col, true))
-        it->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+    m_model->formatFor(row, col).picture = picture.isNull() ? QIcon() : QIcon(picture);
+    m_model->changed(row, col);
 }
 
 void FlexGrid::setHighLight(int mode)
@@ -583,6 +817,7 @@ void FlexGrid::applyHighlight()
 void FlexGrid::setRedraw(bool on)
 {
     m_redraw = on;
+    m_model->setQuiet(!on);
     setUpdatesEnabled(on);
     if (on)
         viewport()->update();
@@ -607,7 +842,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    QTableWidget::keyPressEvent(e);
+    QTableView::keyPressEvent(e);
 }
 
 void FlexGrid::contextMenuEvent(QContextMenuEvent* e)
@@ -655,7 +890,7 @@ void FlexGrid::keyReleaseEvent(QKeyEvent* e)
     int code = vbKeyCode(e);
     if (code && !e->isAutoRepeat())
         Q_EMIT KeyUp(code, vbShiftState(e->modifiers()));
-    QTableWidget::keyReleaseEvent(e);
+    QTableView::keyReleaseEvent(e);
 }
 
 void FlexGrid::trackMouse(const QPoint& vp)
@@ -676,7 +911,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
         return;
     // only the left button moves the current cell
     if (e->button() == Qt::LeftButton)
-        QTableWidget::mousePressEvent(e);
+        QTableView::mousePressEvent(e);
     else
         e->accept();
 }
@@ -684,7 +919,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
 void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
 {
     QPointer<FlexGrid> self(this);
-    QTableWidget::mouseReleaseEvent(e);
+    QTableView::mouseReleaseEvent(e);
     if (self && e->button() == Qt::LeftButton)
         Q_EMIT Click();
 }
@@ -693,7 +928,7 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QPointer<FlexGrid> self(this);
     trackMouse(e->position().toPoint());
-    QTableWidget::mouseDoubleClickEvent(e);
+    QTableView::mouseDoubleClickEvent(e);
     if (self && e->button() == Qt::LeftButton)
         Q_EMIT DblClick();
 }
@@ -725,7 +960,7 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e)
             Q_EMIT DblClick();
         return false;
     }
-    return QTableWidget::eventFilter(watched, e);
+    return QTableView::eventFilter(watched, e);
 }
 
 void FlexGrid::focusInEvent(QFocusEvent* e)
@@ -739,7 +974,7 @@ void FlexGrid::focusInEvent(QFocusEvent* e)
 
 void FlexGrid::focusOutEvent(QFocusEvent* e)
 {
-    QTableWidget::focusOutEvent(e);
+    QTableView::focusOutEvent(e);
     Q_EMIT LostFocus();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 #include "platform/db/Recordset.h"
 #include <QColor>
-#include <QTableWidget>
+#include <QTableView>
+#include <memory>
 #include <QVector>
 #include <functional>
 
@@ -21,7 +22,14 @@ namespace ui {
 // Grids are filled row by row: an empty cell at row 1, column 1 means the grid
 // holds nothing (IsEmpty); NextWriteRow gives row 1 while the grid is empty and
 // appends a row otherwise; removing the only data row blanks it (RemoveItem).
-class FlexGrid : public QTableWidget {
+//
+// The cells live in the grid's own model as plain texts, with the few cells
+// that have a colour, a weight or a picture kept apart; only the cells on the
+// screen are ever drawn. A grid bound to a result (bind) keeps the result and
+// makes a cell's text from it when the cell is first shown or read, so a list
+// of ten thousand rows costs no more to show than its first screen.
+class FlexGridModel;
+class FlexGrid : public QTableView {
     Q_OBJECT
 public:
     // Alignments as ColAlignment takes them.
@@ -39,9 +47,9 @@ public:
     FlexGrid(const QString& objectName, QWidget* parent);
 
     // shape
-    int Rows() const { return rowCount() + 1; }
+    int Rows() const;
     void setRows(int rows);               // at least 1 (the header row)
-    int Cols() const { return columnCount() + 1; }
+    int Cols() const;
     void setCols(int cols);               // at least 1 (the fixed column)
 
     // cells
@@ -72,7 +80,12 @@ public:
 
     // Fills the grid from a whole result: row 0 holds the field names from column
     // 1 on, each result row one grid row; Rows is 1 when the result has no row.
+    // The texts are made from the result when they are first needed.
     void bind(const db::Recordset& rs);
+    // `count` rows appended at once, whose texts texts(i) (0-based, columns 1
+    // on) makes when they are first needed; whatever texts() reads must outlive
+    // the rows.
+    void AddRows(int count, std::function<QStringList(int)> texts);
 
     // current cell
     int Row() const { return m_row; }
@@ -155,15 +168,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    QTableWidgetItem* cellItem(int row, int col, bool create);
-    const QTableWidgetItem* cellItem(int row, int col) const;
+    friend class FlexGridModel;
     void moveCurrent(int row, int col, bool events);
     void syncCurrent();
     void applyWidth(int col);
-    void applyAlignment(QTableWidgetItem* item, int col, bool fixed) const;
     void applyHighlight();
     void onQtCurrentChanged(int row, int col);
     void trackMouse(const QPoint& viewportPos);
+    // Qt's alignment of a cell's text by its column's alignment.
+    Qt::Alignment alignmentOf(int row, int col, const QString& text) const;
+
+    FlexGridModel* m_model;
 
     int m_row = 0;
     int m_col = 0;
@@ -172,7 +187,6 @@ private:
     int m_highlight = 1;
     bool m_redraw = true;
     bool m_syncing = false;
-    QString m_corner;
     QString m_formatString;
     QVector<int> m_widths;     // twips; -1 = default
     QVector<int> m_align;

@@ -242,8 +242,8 @@ void TestFlexGrid::settingRowRaisesLeaveThenEnter()
     g.setCol(2);
     g.setRow(3); // no move, no events
     QCOMPARE(log, (QStringList{ "leave 1,1", "enter 3,1", "change", "leave 3,1", "enter 3,2", "change" }));
-    QCOMPARE(g.currentRow(), 2); // the view shows it
-    QCOMPARE(g.currentColumn(), 1);
+    QCOMPARE(g.currentIndex().row(), 2); // the view shows it
+    QCOMPARE(g.currentIndex().column(), 1);
 }
 
 void TestFlexGrid::shrinkingMovesTheCurrentCellSilently()
@@ -341,7 +341,7 @@ void TestFlexGrid::cellFormattingFollowsTheCurrentCell()
     QCOMPARE(g.CellBackColor(), QColor(255, 255, 192));
     g.setRow(0);
     g.setCellFontBold(true);
-    QVERIFY(g.horizontalHeaderItem(0)->font().bold());
+    QVERIFY(g.model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
 }
 
 QTEST_MAIN(TestFlexGrid)
