@@ -1,5 +1,10 @@
 #include "Generator.h"
 #include "EmbeddedDatabases.h"
+#include "assessment/CashPatients.h"
+#include "charges/ChargeSaving.h"
+#include "platform/components/DrugMaster.h"
+#include "receivables/ReceivableSaving.h"
+#include "treatment/record/HemoMain.h"
 #include "platform/db/DbError.h"
 #include <QDate>
 #include <QTime>
@@ -7,9 +12,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QVector>
 #include <sqlite3.h>
 #include <algorithm>
+#include <array>
+#include <functional>
 
 namespace hisdb {
 
@@ -77,6 +85,7 @@ public:
         return p ? QByteArray(p, sqlite3_column_bytes(m_st, i)) : QByteArray();
     }
     double colReal(int i) const { return sqlite3_column_double(m_st, i); }
+    sqlite3_stmt* handle() const { return m_st; }
 
 private:
     Db& m_db;
@@ -176,7 +185,688 @@ QByteArray stamp(const Moment& m)
 
 struct Exam { QByteArray dept, code, desc, section; double price[5]; };
 struct Room { QByteArray id; int cls; };
-struct Adm { QByteArray id, hosp, doctor; Moment adm, dcr; int cls; bool inPatient; };
+struct Adm { QByteArray id, hosp, doctor; Moment adm, dcr; int cls; bool inPatient; int patient = -1; };
+
+
+// ---- history: years of the unit's work, as copies of the demo's own rows ----
+//
+// Every kind of row a road writes is copied from the rows the demo (and a few
+// saves run on it, see makeHistoryTemplates) holds, onto generated patients and
+// days: so the generated rows have the columns and the values of the real ones,
+// whatever columns the tables have by then. A family is the set of tables whose
+// rows belong together under one key (a charge slip's lines, stock movements,
+// billing and print rows under its number); copying a template key copies all
+// its rows with the key, the patient, the day and the numbers replaced.
+
+// How a column of a copied row is filled.
+enum class Fill : quint8 { Keep, Key, Slot1, Slot2, Slot1Always, Admission, Hospital, Kind, Name, Last, First, Middle };
+
+// A stored value; a text that starts with a date (YYYY-MM-DD or MM/DD/YYYY)
+// keeps its day apart, so that a copy can move it.
+struct Cell {
+    enum Type : quint8 { Null, Int, Real, Text };
+    Type type = Null;
+    bool iso = true;
+    qint64 i = 0;
+    double d = 0;
+    qint64 day = 0;    // Julian day of a date text, else 0
+    QByteArray text;   // the text; of a date text, what follows the date
+};
+
+Cell readCell(sqlite3_stmt* st, int col)
+{
+    Cell c;
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL: return c;
+    case SQLITE_INTEGER: c.type = Cell::Int; c.i = sqlite3_column_int64(st, col); return c;
+    case SQLITE_FLOAT: c.type = Cell::Real; c.d = sqlite3_column_double(st, col); return c;
+    default: break;
+    }
+    c.type = Cell::Text;
+    c.text = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, col)), sqlite3_column_bytes(st, col));
+    const QByteArray& t = c.text;
+    auto digits = [&](int from, int n) {
+        for (int k = from; k < from + n; ++k)
+            if (k >= t.size() || t[k] < '0' || t[k] > '9')
+                return false;
+        return true;
+    };
+    QDate d;
+    if (t.size() >= 10 && digits(0, 4) && t[4] == '-' && digits(5, 2) && t[7] == '-' && digits(8, 2)) {
+        d = QDate(t.left(4).toInt(), t.mid(5, 2).toInt(), t.mid(8, 2).toInt());
+        c.iso = true;
+    } else if (t.size() >= 10 && digits(0, 2) && t[2] == '/' && digits(3, 2) && t[5] == '/' && digits(6, 4)) {
+        d = QDate(t.mid(6, 4).toInt(), t.left(2).toInt(), t.mid(3, 2).toInt());
+        c.iso = false;
+    }
+    if (d.isValid()) {
+        c.day = d.toJulianDay();
+        c.text = t.mid(10);
+    }
+    return c;
+}
+
+QByteArray dateText(const Cell& c, qint64 shift)
+{
+    int y, m, d;
+    QDate::fromJulianDay(c.day + shift).getDate(&y, &m, &d);
+    char buf[16];
+    const int n = c.iso ? snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d) : snprintf(buf, sizeof buf, "%02d/%02d/%04d", m, d, y);
+    return QByteArray(buf, n) + c.text;
+}
+
+// Who a copy belongs to.
+struct Party {
+    QByteArray id, hosp, last, first, middle;
+    char kind = 'I'; // 'I' in-patient, 'O' out-patient
+};
+
+// A table of a family: its key column, and the columns numbered into each copy.
+struct CopySpec {
+    const char* table; // as SQLite names it here: main.x for the unit's own database
+    const char* key;
+    const char* slot1 = nullptr;
+    const char* slot2 = nullptr;
+    const char* slot1Always = nullptr; // takes slot 1 even where the template has no value
+};
+
+class Family {
+public:
+    Family(Db& db, std::initializer_list<CopySpec> specs, std::function<bool(const QByteArray&)> useKey = {})
+    {
+        for (const CopySpec& spec : specs)
+            load(db, spec);
+        if (m_tables.empty())
+            return;
+        // Template keys: those of the first table, in their order.
+        for (const QByteArray& k : m_tables.front().order)
+            if (!useKey || useKey(k))
+                keys << k;
+        for (const Copy& t : m_tables)
+            for (auto it = t.groups.cbegin(); it != t.groups.cend(); ++it)
+                for (const auto& row : it.value())
+                    for (const Cell& c : row)
+                        if (c.day && (!m_baseDay.value(it.key()) || c.day < m_baseDay.value(it.key())))
+                            m_baseDay[it.key()] = c.day;
+    }
+
+    QVector<QByteArray> keys;
+
+    // The registration of the key's rows, 'I' or 'O' (0 when it has none).
+    char kindOf(Db& db, const QByteArray& key) const
+    {
+        for (const Copy& t : m_tables) {
+            const int at = t.idColumn;
+            const auto rows = t.groups.value(key);
+            if (at < 0 || rows.isEmpty() || rows.first()[at].type != Cell::Text)
+                continue;
+            Stmt in(db, "SELECT 1 FROM PATIENT_DATA.tbPatient WHERE IdNum = ?");
+            if (in.text(1, rows.first()[at].text).row())
+                return 'I';
+            Stmt out(db, "SELECT 1 FROM PATIENT_DATA.tbOutPatient WHERE IdNum = ?");
+            if (out.text(1, rows.first()[at].text).row())
+                return 'O';
+            return 0;
+        }
+        return 0;
+    }
+
+    bool has(const QByteArray& key, const char* table) const
+    {
+        for (const Copy& t : m_tables)
+            if (qstricmp(t.name.constData(), table) == 0)
+                return t.groups.contains(key);
+        return false;
+    }
+
+    // Copies the key's rows for `who` on `day`, under `newKey`; answers the rows
+    // written into the family's first table.
+    int copy(const QByteArray& key, const Party& who, qint64 day, const QByteArray& newKey,
+             const QByteArray& slot1 = {}, const QByteArray& slot2 = {})
+    {
+        const qint64 base = m_baseDay.value(key);
+        const qint64 shift = base ? day - base : 0;
+        const QByteArray name = who.last + ", " + who.first;
+        int written = 0;
+        for (Copy& t : m_tables) {
+            const auto it = t.groups.constFind(key);
+            if (it == t.groups.cend())
+                continue;
+            for (const auto& row : it.value()) {
+                for (int c = 0; c < row.size(); ++c) {
+                    const Cell& v = row[c];
+                    const int at = c + 1;
+                    switch (t.fills[c]) {
+                    case Fill::Key: t.insert->text(at, newKey); continue;
+                    case Fill::Slot1: if (v.type != Cell::Null) { t.insert->text(at, slot1); continue; } break;
+                    case Fill::Slot2: if (v.type != Cell::Null) { t.insert->text(at, slot2); continue; } break;
+                    case Fill::Slot1Always: t.insert->text(at, slot1); continue;
+                    case Fill::Admission: if (v.type != Cell::Null) { t.insert->text(at, who.id); continue; } break;
+                    case Fill::Hospital: if (v.type != Cell::Null) { t.insert->text(at, who.hosp); continue; } break;
+                    case Fill::Kind:
+                        if (v.type == Cell::Text && (v.text == "I" || v.text == "O")) {
+                            t.insert->text(at, QByteArray(1, who.kind));
+                            continue;
+                        }
+                        break;
+                    case Fill::Name: if (v.type != Cell::Null) { t.insert->text(at, name); continue; } break;
+                    case Fill::Last: t.insert->text(at, who.last); continue;
+                    case Fill::First: t.insert->text(at, who.first); continue;
+                    case Fill::Middle: t.insert->text(at, who.middle); continue;
+                    case Fill::Keep: break;
+                    }
+                    switch (v.type) {
+                    case Cell::Null: t.insert->null(at); break;
+                    case Cell::Int: t.insert->num(at, v.i); break;
+                    case Cell::Real: t.insert->real(at, v.d); break;
+                    case Cell::Text: t.insert->text(at, v.day ? dateText(v, shift) : v.text); break;
+                    }
+                }
+                t.insert->run();
+                if (&t == &m_tables.front())
+                    ++written;
+            }
+        }
+        return written;
+    }
+
+    // The tables the family writes, as schema and table.
+    QVector<QPair<QByteArray, QByteArray>> tables() const
+    {
+        QVector<QPair<QByteArray, QByteArray>> out;
+        for (const Copy& t : m_tables)
+            out.append({ t.schema, t.name });
+        return out;
+    }
+
+private:
+    struct Copy {
+        QByteArray schema, name;
+        QVector<Fill> fills;
+        int idColumn = -1; // the registration's number
+        QHash<QByteArray, QVector<QVector<Cell>>> groups;
+        QVector<QByteArray> order;
+        std::unique_ptr<Stmt> insert;
+    };
+
+    // The table's columns as they stand (its own row number left out), the
+    // fill of each, and its rows grouped by key. A table or key column that is
+    // not there is left out.
+    void load(Db& db, const CopySpec& spec)
+    {
+        Copy t;
+        const QByteArray full(spec.table);
+        t.schema = full.left(full.indexOf('.'));
+        t.name = full.mid(full.indexOf('.') + 1);
+        QVector<QByteArray> columns;
+        {
+            const QByteArray sql = "SELECT name, pk, upper(type) FROM " + t.schema + ".pragma_table_info('" + t.name + "')";
+            Stmt info(db, sql.constData());
+            int pks = 0;
+            QByteArray rowid;
+            while (info.row()) {
+                columns << info.col(0);
+                if (info.col(1) != "0") {
+                    ++pks;
+                    if (info.col(2) == "INTEGER")
+                        rowid = info.col(0);
+                }
+            }
+            if (pks == 1 && !rowid.isEmpty())
+                columns.removeOne(rowid);
+        }
+        auto named = [&](const char* n) {
+            for (int c = 0; c < columns.size(); ++c)
+                if (n && qstricmp(columns[c].constData(), n) == 0)
+                    return c;
+            return -1;
+        };
+        const int key = named(spec.key);
+        if (key < 0)
+            return;
+        for (int c = 0; c < columns.size(); ++c) {
+            const QByteArray n = columns[c].toLower();
+            Fill f = Fill::Keep;
+            if (c == key)
+                f = Fill::Key;
+            else if (c == named(spec.slot1))
+                f = Fill::Slot1;
+            else if (c == named(spec.slot2))
+                f = Fill::Slot2;
+            else if (c == named(spec.slot1Always))
+                f = Fill::Slot1Always;
+            else if (n == "idnum")
+                f = Fill::Admission;
+            if (n == "idnum")
+                t.idColumn = c;
+            else if (n == "hospnum")
+                f = Fill::Hospital;
+            else if (n == "patienttype")
+                f = Fill::Kind;
+            else if (n == "patientname")
+                f = Fill::Name;
+            else if (n == "lastname")
+                f = Fill::Last;
+            else if (n == "firstname")
+                f = Fill::First;
+            else if (n == "middlename")
+                f = Fill::Middle;
+            t.fills << f;
+        }
+        QByteArray list, marks;
+        for (const QByteArray& c : columns) {
+            list += (list.isEmpty() ? "\"" : ", \"") + c + '"';
+            marks += marks.isEmpty() ? "?" : ",?";
+        }
+        {
+            const QByteArray sql = "SELECT " + list + " FROM " + full;
+            Stmt rows(db, sql.constData());
+            while (rows.row()) {
+                QVector<Cell> r;
+                r.reserve(columns.size());
+                for (int c = 0; c < columns.size(); ++c)
+                    r << readCell(rows.handle(), c);
+                if (r[key].type == Cell::Null)
+                    continue;
+                const QByteArray k = r[key].type == Cell::Text ? r[key].text : QByteArray::number(r[key].i);
+                if (!t.groups.contains(k))
+                    t.order << k;
+                t.groups[k] << r;
+            }
+        }
+        const QByteArray sql = "INSERT OR IGNORE INTO " + full + " (" + list + ") VALUES (" + marks + ")";
+        t.insert = std::make_unique<Stmt>(db, sql.constData());
+        m_tables.push_back(std::move(t));
+    }
+
+    std::vector<Copy> m_tables;
+    QHash<QByteArray, qint64> m_baseDay;
+};
+
+// Drops the secondary indexes of a table and keeps their statements in `rebuild`:
+// they are built once at the end, which is much quicker than keeping them up to
+// date row by row.
+void dropIndexes(Db& db, const QByteArray& schema, const QByteArray& table, QStringList* rebuild)
+{
+    const QByteArray sql = "SELECT name, sql FROM " + schema + ".sqlite_master WHERE type = 'index' AND "
+                           "tbl_name = ? COLLATE NOCASE AND sql IS NOT NULL";
+    Stmt q(db, sql.constData());
+    q.text(1, table);
+    QStringList names;
+    while (q.row()) {
+        names << QString::fromUtf8(q.col(0));
+        static const QRegularExpression head(QStringLiteral(R"(^\s*(CREATE\s+(UNIQUE\s+)?INDEX\s+(IF\s+NOT\s+EXISTS\s+)?))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        *rebuild << QString::fromUtf8(q.col(1)).replace(head, QStringLiteral("\\1%1.").arg(QString::fromLatin1(schema)));
+    }
+    for (const QString& n : names)
+        db.exec(QStringLiteral("DROP INDEX %1.%2").arg(QString::fromLatin1(schema), n));
+}
+
+// A counter of the databases as it stands (its one row), and its new value.
+qint64 counterValue(Db& db, const char* sql)
+{
+    Stmt q(db, sql);
+    return q.row() ? q.col(0).toLongLong() : 0;
+}
+
+struct HistoryCounts {
+    int dialysisRequests = 0;
+    int chargeLines = 0;
+    int stockMovements = 0;
+    QByteArray longStay;
+};
+
+// Years of the unit's work on the generated registrations (see Family).
+HistoryCounts generateHistory(Db& db, const GeneratorOptions& o, Rng& rng, const QVector<Adm>& visits,
+                              const QVector<std::array<const char*, 3>>& names, const Moment& now, int longStayIndex,
+                              QStringList* rebuild)
+{
+    HistoryCounts out;
+    if (visits.isEmpty())
+        return out;
+    Family dialysis(db, { { "main.tbvelmoraLogbook", "RequestNum", "RefNum" },
+                          { "main.tbVelmoraResultEntry", "RequestNum" },
+                          { "main.tbVelmoraMonitor", "RequestNum" } });
+    Family dialysisFile(db, { { "main.tbvelmoramasterfile", "HospNum" } });
+    Family slips(db, { { "main.tbKidneyCharges", "RefNum", "RequestNum" },
+                       { "INVENTORY.tbInvStockcard", "Refnum" },
+                       { "BILLING.tbBillDailyBill", "Refnum" },
+                       { "BILLING.tbBillOPDailyOut", "Refnum" },
+                       { "main.tbKidneyPackageContent", "RefNum" },
+                       { "main.tbKidneyChargePrint", "SlipNumber" } });
+    Family receivables(db, { { "main.tbKidneyReceivableRequest", "RefNum" },
+                             { "STATION.tbNursePatientCharges", "RefNum" },
+                             { "BILLING.tbBillCashUpdate", "RefNum" },
+                             { "STATION.tbORChargePrint", "RefNum" },
+                             { "INVENTORY.tbInvStockcard", "Refnum" } });
+    Family assessments(db, { { "main.tbKidneyAssessment", "AssessmentNum" } });
+    Family lab(db, { { "STATION.tbNurseLabResult", "Reference", "RequestNum" },
+                     { "STATION.tbNurseLabResultLine", "Reference" } });
+    Family heart(db, { { "STATION.tbNurseHeartResult", "RequestNum" } });
+    Family department(db, { { "STATION.tbNurseDeptResult", "TransNo" } });
+    Family therapy(db, { { "STATION.tbNursePTResult", "RefNo", "ReqNo" } });
+    Family radiology(db, { { "RADIOLOGY.tbRadioResult", "TransNo" } });
+    Family charts(db, { { "STATION.tbNurseVitalSigns", "IdNum" }, { "STATION.tbNurseProfile", "IDNum" },
+                        { "main.tbhemosummarymeds", "IdNum" } });
+    Family notices(db, { { "main.tbKidneyDischargeNotice", "IdNum" }, { "STATION.tbNurseDischargeOrder", "IdNum" },
+                         { "STATION.tbNurseDeptClearance", "IdNum" } });
+    Family wardRequests(db, { { "main.tbHemoNurseRequest", "RequestNum" } });
+    Family cashPatients(db, { { "CLINICAL_AREA.tbPTCashPatient", "HospNum" } });
+    Family walkIns(db, { { "PATIENT_DATA.tbWalkIn", "HospNum" } });
+    Family stock(db, { { "INVENTORY.tbInvStockcard", "Refnum" } });
+    // Cash receipts that have been charged: the history's are all done.
+    Family receipts(db, { { "BILLING.tbCashCommunication", "RefNum", "RequestNum" },
+                          { "BILLING.tbCashCommunicationItem", "RefNum", nullptr, nullptr, "ChargedRequest" },
+                          { "main.tbKidneyCashCharges", "ORNumber", "RequestNum" } });
+    {
+        QSet<QPair<QByteArray, QByteArray>> tables;
+        for (const Family* f : { &dialysis, &dialysisFile, &slips, &receivables, &assessments, &lab, &heart, &department,
+                                 &therapy, &radiology, &charts, &notices, &wardRequests, &cashPatients, &walkIns, &stock,
+                                 &receipts })
+            for (const auto& t : f->tables())
+                tables.insert(t);
+        for (const auto& [schema, table] : tables)
+            dropIndexes(db, schema, table, rebuild);
+    }
+
+    // template keys by the registration they belong to
+    auto byKind = [&](const Family& f, std::function<bool(const QByteArray&)> keep = {}) {
+        std::array<QVector<QByteArray>, 2> k; // in, out
+        for (const QByteArray& key : f.keys) {
+            const char kind = f.kindOf(db, key);
+            if (kind && (!keep || keep(key)))
+                k[kind == 'I' ? 0 : 1] << key;
+        }
+        return k;
+    };
+    const auto slipKeys = byKind(slips);
+    const auto receivableKeys = byKind(receivables);
+    const auto assessmentKeys = byKind(assessments);
+    const auto doneKeys = byKind(dialysis, [&](const QByteArray& k) { return dialysis.has(k, "tbVelmoraResultEntry"); });
+    const auto openKeys = byKind(dialysis, [&](const QByteArray& k) { return !dialysis.has(k, "tbVelmoraResultEntry"); });
+    const auto chartKeys = byKind(charts);
+    const auto noticeKeys = byKind(notices);
+    const auto wardKeys = byKind(wardRequests);
+    Family* const resultFamilies[] = { &lab, &heart, &department, &therapy, &radiology };
+    std::array<std::array<QVector<QByteArray>, 2>, 5> resultKeys;
+    for (int i = 0; i < 5; ++i)
+        resultKeys[i] = byKind(*resultFamilies[i]);
+    QVector<QByteArray> receiptKeys;
+    for (const QByteArray& k : receipts.keys)
+        if (receipts.has(k, "tbKidneyCashCharges"))
+            receiptKeys << k;
+
+    // the numbers the copies carry, after the ones the demo has drawn
+    qint64 slip = counterValue(db, "SELECT ChargeSlip FROM main.tbKidneyChargeSlip");
+    qint64 request = counterValue(db, "SELECT Labnum FROM main.tbKidneyChargeSlip");
+    qint64 assessment = counterValue(db, "SELECT AssessmentNum FROM BILLING.tbAssessmentNum");
+    qint64 cashPatient = counterValue(db, "SELECT max(Value) FROM CLINICAL_AREA.tbCashPatientCounter");
+    qint64 walkIn = counterValue(db, "SELECT max(Value) FROM PATIENT_DATA.tbWalkInCounter");
+    qint64 serial = 1000000; // results, receipts, the wards' requests and stock references
+    auto nextSlip = [&] { return "C" + QByteArray::number(slip++) + "K"; };
+    auto nextRequest = [&] { return "TQ" + QByteArray::number(request++); };
+
+    std::array<QVector<int>, 2> regs; // registrations by kind
+    for (int i = 0; i < visits.size(); ++i)
+        regs[visits[i].inPatient ? 0 : 1] << i;
+    auto partyOf = [&](const Adm& a) {
+        Party p;
+        p.id = a.id;
+        p.hosp = a.hosp;
+        p.kind = a.inPatient ? 'I' : 'O';
+        if (a.patient >= 0) {
+            p.last = names[a.patient][0];
+            p.first = names[a.patient][1];
+            p.middle = names[a.patient][2];
+        }
+        return p;
+    };
+    auto dayIn = [&](const Adm& a) {
+        const qint64 first = a.adm.date().toJulianDay();
+        const qint64 last = (a.dcr.isValid() ? a.dcr : now).date().toJulianDay();
+        return first + rng.below(int(std::max<qint64>(1, last - first + 1)));
+    };
+    // The templates for a registration of `kind`: its own kind's, else the
+    // other kind's (the patient type is copied as the registration's).
+    auto templatesFor = [](const std::array<QVector<QByteArray>, 2>& keys, int kind) -> const QVector<QByteArray>& {
+        return keys[kind].isEmpty() ? keys[1 - kind] : keys[kind];
+    };
+    // a registration and a template for it
+    auto choose = [&](const std::array<QVector<QByteArray>, 2>& keys, const Adm** a, QByteArray* key) {
+        int kind = rng.below(2);
+        if (regs[kind].isEmpty())
+            kind = 1 - kind;
+        const QVector<QByteArray>& k = templatesFor(keys, kind);
+        if (k.isEmpty() || regs[kind].isEmpty())
+            return false;
+        *a = &visits[regs[kind][rng.below(int(regs[kind].size()))]];
+        *key = k[rng.below(int(k.size()))];
+        return true;
+    };
+
+    // dialysis requests with their treatment records, a charge slip for some
+    QSet<QByteArray> onFile;
+    for (int n = 0; n < o.dialysisRequests; ++n) {
+        const int kind = rng.below(2);
+        if (regs[kind].isEmpty())
+            continue;
+        const Adm& a = visits[regs[kind][rng.below(int(regs[kind].size()))]];
+        const QVector<QByteArray>& keys =
+            templatesFor(a.dcr.isValid() || rng.chance(70) ? doneKeys : openKeys, kind);
+        if (keys.isEmpty())
+            continue;
+        const qint64 day = dayIn(a);
+        const Party who = partyOf(a);
+        const QByteArray req = nextRequest();
+        QByteArray ref;
+        const QVector<QByteArray>& slipsOfKind = templatesFor(slipKeys, kind);
+        if (n < o.chargeSlips && !slipsOfKind.isEmpty()) {
+            ref = nextSlip();
+            out.chargeLines += slips.copy(slipsOfKind[rng.below(int(slipsOfKind.size()))], who, day, ref, req);
+        }
+        out.dialysisRequests += dialysis.copy(keys[rng.below(int(keys.size()))], who, day, req, ref);
+        if (!onFile.contains(a.hosp) && !dialysisFile.keys.isEmpty()) {
+            onFile.insert(a.hosp);
+            dialysisFile.copy(dialysisFile.keys[rng.below(int(dialysisFile.keys.size()))], who, day, a.hosp);
+        }
+    }
+    // the slips beyond those of the dialysis requests
+    for (int n = o.dialysisRequests; n < o.chargeSlips; ++n) {
+        const Adm* a = nullptr;
+        QByteArray key;
+        if (choose(slipKeys, &a, &key))
+            out.chargeLines += slips.copy(key, partyOf(*a), dayIn(*a), nextSlip(), nextRequest());
+    }
+    // the long list of one current in-patient
+    if (longStayIndex >= 0 && longStayIndex < visits.size() && !slipKeys[0].isEmpty()) {
+        const Adm& a = visits[longStayIndex];
+        out.longStay = a.id;
+        for (int lines = 0; lines < o.longStayLines;) {
+            const int written = slips.copy(slipKeys[0][rng.below(int(slipKeys[0].size()))], partyOf(a), dayIn(a),
+                                           nextSlip(), nextRequest());
+            lines += std::max(1, written);
+            out.chargeLines += written;
+        }
+    }
+    for (int n = 0; n < o.receivableSlips; ++n) {
+        const Adm* a = nullptr;
+        QByteArray key;
+        if (choose(receivableKeys, &a, &key))
+            receivables.copy(key, partyOf(*a), dayIn(*a), nextSlip());
+    }
+    for (int n = 0; n < o.assessments; ++n) {
+        const Adm* a = nullptr;
+        QByteArray key;
+        if (choose(assessmentKeys, &a, &key))
+            assessments.copy(key, partyOf(*a), dayIn(*a), "TQ-" + QByteArray::number(++assessment));
+    }
+    for (int n = 0; n < o.results; ++n) {
+        const int which = rng.below(5);
+        const Adm* a = nullptr;
+        QByteArray key;
+        if (choose(resultKeys[which], &a, &key)) {
+            static const char* const prefix[] = { "CS", "H", "N", "PT", "X" };
+            const QByteArray number = QByteArray(prefix[which]) + QByteArray::number(serial++);
+            resultFamilies[which]->copy(key, partyOf(*a), dayIn(*a), number, "R" + QByteArray::number(serial++));
+        }
+    }
+    for (int n = 0; n < o.charts; ++n) {
+        const Adm* a = nullptr;
+        QByteArray key;
+        if (choose(chartKeys, &a, &key))
+            charts.copy(key, partyOf(*a), a->adm.date().toJulianDay(), a->id);
+    }
+    // notices of discharged in-patients
+    if (!noticeKeys[0].isEmpty() && !regs[0].isEmpty())
+        for (int n = 0; n < o.dischargeNotices; ++n) {
+            const Adm& a = visits[regs[0][rng.below(int(regs[0].size()))]];
+            if (a.dcr.isValid())
+                notices.copy(noticeKeys[0][rng.below(int(noticeKeys[0].size()))], partyOf(a), a.dcr.date().toJulianDay(),
+                             a.id);
+        }
+    for (int n = 0; n < o.wardRequests; ++n) {
+        const Adm* a = nullptr;
+        QByteArray key;
+        if (choose(wardKeys, &a, &key))
+            wardRequests.copy(key, partyOf(*a), dayIn(*a), "NR" + QByteArray::number(serial++));
+    }
+    // cash and walk-in patients, the cash ones with a charged receipt
+    for (int n = 0; n < o.cashPatients; ++n) {
+        Party p;
+        p.last = pick(rng, kLast);
+        const bool male = rng.chance(50);
+        p.first = male ? pick(rng, kFirstMale) : pick(rng, kFirstFemale);
+        p.middle = pick(rng, kLast);
+        p.last = p.last.toUpper();
+        p.first = p.first.toUpper();
+        p.middle = p.middle.toUpper();
+        const qint64 day = now.date().toJulianDay() - rng.below(5 * 365);
+        char buf[16];
+        if (rng.chance(70) && !cashPatients.keys.isEmpty()) {
+            ++cashPatient;
+            snprintf(buf, sizeof buf, "C%06lld", static_cast<long long>(cashPatient));
+            p.hosp = buf;
+            snprintf(buf, sizeof buf, "T%06lld", static_cast<long long>(cashPatient));
+            p.id = buf;
+            cashPatients.copy(cashPatients.keys.first(), p, day, p.hosp);
+            if (!receiptKeys.isEmpty())
+                receipts.copy(receiptKeys[rng.below(int(receiptKeys.size()))], p, day,
+                              "OR-" + QByteArray::number(serial++), nextRequest());
+        } else if (!walkIns.keys.isEmpty()) {
+            snprintf(buf, sizeof buf, "W%06lld", static_cast<long long>(++walkIn));
+            p.hosp = buf;
+            walkIns.copy(walkIns.keys.first(), p, day, p.hosp);
+        }
+    }
+    // the rest of the hospital's stock movements
+    {
+        Stmt count(db, "SELECT count(*) FROM INVENTORY.tbInvStockcard");
+        qint64 rows = count.row() ? count.col(0).toLongLong() : 0;
+        while (rows < o.stockMovements && !stock.keys.isEmpty()) {
+            const Adm& a = visits[rng.below(int(visits.size()))];
+            rows += std::max(1, stock.copy(stock.keys[rng.below(int(stock.keys.size()))], partyOf(a), dayIn(a),
+                                           "C" + QByteArray::number(serial++) + "W"));
+        }
+        out.stockMovements = int(rows);
+    }
+
+    // the counters go on after the numbers used
+    {
+        Stmt up(db, "UPDATE main.tbKidneyChargeSlip SET ChargeSlip = ?, Labnum = ?");
+        up.num(1, slip).num(2, request).run();
+        // the slips of the other series are drawn past them too
+        Stmt kidney(db, "UPDATE STATION.tbKidneySlip SET RefNum = max(RefNum, ?)");
+        kidney.num(1, slip).run();
+        Stmt own(db, "UPDATE main.tbHemoChargeSlip SET ChargeSlip = ChargeSlip + ?");
+        own.num(1, slip).run();
+        Stmt assess(db, "UPDATE BILLING.tbAssessmentNum SET AssessmentNum = ?");
+        assess.num(1, assessment).run();
+        Stmt cash(db, "UPDATE CLINICAL_AREA.tbCashPatientCounter SET Value = max(Value, ?)");
+        cash.num(1, cashPatient).run();
+        Stmt walk(db, "UPDATE PATIENT_DATA.tbWalkInCounter SET Value = max(Value, ?)");
+        walk.num(1, walkIn).run();
+    }
+    return out;
+}
+
+// Saves the demo does not make, run once on it through the program's own
+// roads, so that their rows are there to be copied: a charge slip of a
+// medicine, a supply, a service and a package with its print rows, a receivable
+// of a service and of stock, in- and out-patient alike, and a cash patient's
+// charges under his receipt.
+void makeHistoryTemplates(db::Connection& conn)
+{
+    components::DrugMaster drugs;
+    drugs.attach(&conn);
+    struct Registration { QString id, hosp, room, doctor; bool in; };
+    QList<Registration> regs;
+    for (const bool in : { true, false }) {
+        db::Recordset rs = conn.Execute(
+            in ? QStringLiteral("SELECT TOP 1 IdNum, HospNum, RoomID, AttendingDr1 FROM PATIENT_DATA..tbPatient "
+                                "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum DESC")
+               : QStringLiteral("SELECT TOP 1 IdNum, HospNum, 'OPD/ER', DoctorID1 FROM PATIENT_DATA..tbOutPatient "
+                                "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum DESC"));
+        if (!rs.EOF_())
+            regs << Registration{ rs.Text(0), rs.Text(1), rs.Text(2), rs.Text(3), in };
+    }
+    QString error;
+    for (const Registration& r : regs) {
+        ChargeSaving::SlipContext ctx;
+        ctx.HospitalNumber = r.hosp;
+        ctx.AdmissionNumber = r.id;
+        ctx.Room = r.room;
+        ctx.UnitCode = QStringLiteral("TQ");
+        ctx.DoctorID = r.doctor;
+        ctx.DoctorName = QStringLiteral("DR. RAMON VILLANUEVA");
+        ctx.EmployeeCode = QString::fromLatin1(kDemoEmployee);
+        ctx.PatientType = r.in ? QStringLiteral("I") : QStringLiteral("O");
+        ctx.PackageDepartment = QStringLiteral("PK");
+        ctx.SlipSuffix = QStringLiteral("K");
+        auto line = [](const char* dept, const char* item, const char* what, const char* amount, const char* location) {
+            ChargeSaving::ChargeLine l;
+            l.DepartmentCode = QString::fromLatin1(dept);
+            l.ItemCode = QString::fromLatin1(item);
+            l.Description = QString::fromLatin1(what);
+            l.Quantity = QStringLiteral("1");
+            l.Amount = QString::fromLatin1(amount);
+            l.LocationID = QString::fromLatin1(location);
+            return l;
+        };
+        ChargeSaving::ChargeLine package = line("PK", "PKG-A", "HEMODIALYSIS PACKAGE A", "6500.00", "");
+        package.PackageName = package.Description;
+        package.PackageCode = package.ItemCode;
+        package.PackageAmount = package.Amount;
+        const QVector<ChargeSaving::ChargeLine> lines = {
+            line("HM", "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3500.00", ""),
+            line("HY", "MD210", "HEPARIN SODIUM 5,000 IU/ML, 5 ML VIAL", "350.00", "199"),
+            line("HQ", "SP110", "DIALYZER, HIGH FLUX 1.6 SQ.M.", "1800.00", "200"), package
+        };
+        if (!ChargeSaving::SaveChargeSlip(conn, drugs, lines, ctx, nullptr, &error))
+            throw db::DbError(QStringLiteral("The charge slip of the history could not be saved: ") + error);
+        Receivables::Account account{ r.hosp, r.id, ctx.PatientType, r.room, ctx.EmployeeCode };
+        const QList<Receivables::Line> owed = { { QStringLiteral("TQ"), QStringLiteral("TQ01"),
+                                                  QStringLiteral("DIALYSIS CHAIR FEE"), QStringLiteral("1"),
+                                                  QStringLiteral("500"), QString() },
+                                                { QStringLiteral("HY"), QStringLiteral("MD240"),
+                                                  QStringLiteral("SODIUM CHLORIDE 0.9% 1 L"), QStringLiteral("1"),
+                                                  QStringLiteral("95"), QStringLiteral("199") } };
+        if (!Receivables::SaveReceivable(conn, drugs, owed, account, QStringLiteral("K"), {}, true, nullptr, &error))
+            throw db::DbError(QStringLiteral("The receivable of the history could not be saved: ") + error);
+    }
+    db::Recordset receipt = conn.Execute(QStringLiteral(
+        "SELECT TOP 1 c.RefNum, c.HospNum, c.IdNum FROM BILLING..tbCashCommunication c "
+        "JOIN CLINICAL_AREA..tbPTCashPatient p ON p.HospNum = c.HospNum ORDER BY c.RefNum"));
+    if (!receipt.EOF_()) {
+        HemoMain hemo;
+        hemo.SQLConnection(&conn);
+        CashPatients::CashCharges charges{ receipt.Text(1), receipt.Text(2), QStringLiteral("HEMO"), QStringLiteral("295"),
+                                           receipt.Text(0), QString::fromLatin1(kDemoEmployee), QStringLiteral("TQ"),
+                                           { { QStringLiteral("HD01"), QStringLiteral("3500"), QStringLiteral("1") } } };
+        if (!CashPatients::SaveCashCharges(conn, hemo, charges, &error))
+            throw db::DbError(QStringLiteral("The cash charges of the history could not be saved: ") + error);
+    }
+}
 
 } // namespace
 
@@ -193,6 +883,7 @@ GeneratorResult generateLargeData(const QString& dataDir, const GeneratorOptions
     {
         auto conn = openEmbedded(dataDir);
         seedDemoData(*conn);
+        makeHistoryTemplates(*conn);
     }
 
     Db db(databaseFile(dataDir, QStringLiteral("Velmora")));
@@ -260,26 +951,13 @@ GeneratorResult generateLargeData(const QString& dataDir, const GeneratorOptions
         QStringList rebuild;
         for (const auto& [schema, table] : { std::pair{ "PATIENT_DATA", "tbMaster" }, std::pair{ "PATIENT_DATA", "tbPatient" },
                                              std::pair{ "PATIENT_DATA", "tbOutPatient" },
-                                             std::pair{ "STATION", "tbNurseLogBook" } }) {
-            const QByteArray sql = QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'index' AND "
-                                                  "tbl_name = ? AND sql IS NOT NULL").arg(QLatin1String(schema)).toUtf8();
-            Stmt q(db, sql.constData());
-            q.text(1, table);
-            QStringList names;
-            while (q.row()) {
-                names << QString::fromUtf8(q.col(0));
-                static const QRegularExpression head(
-                    QStringLiteral(R"(^\s*(CREATE\s+(UNIQUE\s+)?INDEX\s+(IF\s+NOT\s+EXISTS\s+)?))"),
-                    QRegularExpression::CaseInsensitiveOption);
-                rebuild << QString::fromUtf8(q.col(1)).replace(head, QStringLiteral("\\1%1.").arg(QLatin1String(schema)));
-            }
-            for (const QString& n : names)
-                db.exec(QStringLiteral("DROP INDEX %1.%2").arg(QLatin1String(schema), n));
-        }
+                                             std::pair{ "STATION", "tbNurseLogBook" } })
+            dropIndexes(db, schema, table, &rebuild);
 
         // patients
         QVector<QByteArray> hosp(o.patients);
         QVector<QDate> birth(o.patients);
+        QVector<std::array<const char*, 3>> names(o.patients); // last, first, middle
         {
             Stmt ins(db, "INSERT INTO PATIENT_DATA.tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, "
                          "BloodType, CivilStatus, HouseStreet, Barangay, Town, Province, AccountNum, SeniorCitizen, "
@@ -289,8 +967,11 @@ GeneratorResult generateLargeData(const QString& dataDir, const GeneratorOptions
                 const bool male = rng.chance(52);
                 birth[i] = QDate(1935 + rng.below(85), 1 + rng.below(12), 1 + rng.below(28));
                 const int age = now.date().year() - birth[i].year();
-                ins.text(1, hosp[i]).text(2, pick(rng, kLast)).text(3, male ? pick(rng, kFirstMale) : pick(rng, kFirstFemale))
-                    .text(4, pick(rng, kLast)).text(5, male ? "M" : "F").text(6, birth[i].toString(Qt::ISODate).toLatin1())
+                names[i][0] = pick(rng, kLast);
+                names[i][1] = male ? pick(rng, kFirstMale) : pick(rng, kFirstFemale);
+                names[i][2] = pick(rng, kLast);
+                ins.text(1, hosp[i]).text(2, names[i][0]).text(3, names[i][1])
+                    .text(4, names[i][2]).text(5, male ? "M" : "F").text(6, birth[i].toString(Qt::ISODate).toLatin1())
                     .text(7, pick(rng, kBlood)).text(8, QByteArray::number(age < 25 ? 1 : 1 + rng.below(4)))
                     .text(9, QByteArray::number(1 + rng.below(999)) + ' ' + pick(rng, kStreets))
                     .text(10, pick(rng, kBarangays)).text(11, pick(rng, kTowns)).text(12, "Velmora")
@@ -329,8 +1010,12 @@ GeneratorResult generateLargeData(const QString& dataDir, const GeneratorOptions
                     busy << p;
                 }
                 a.hosp = hosp[p];
+                a.patient = p;
                 a.adm = current ? now.addSecs(-rng.below(20 * 86400))
                                 : start.addSecs(span * k / std::max(1, o.admissions) + rng.below(3600));
+                // The first of the current admissions has stayed for two years.
+                if (current && k == o.admissions - currentAdmissions && o.longStayLines > 0)
+                    a.adm = now.addDays(-730);
                 if (!current)
                     a.dcr = a.adm.addSecs(86400 * (1 + rng.below(12)) + rng.below(40000));
                 const Room& room = rooms[rng.below(int(rooms.size()))];
@@ -367,6 +1052,7 @@ GeneratorResult generateLargeData(const QString& dataDir, const GeneratorOptions
                 v.id = QByteArray::number(700001 + k) + 'B';
                 const int p = rng.below(std::max(1, o.patients));
                 v.hosp = hosp[p];
+                v.patient = p;
                 const bool today = k >= o.outPatients - std::max(1, o.outPatients / 500);
                 v.adm = today ? now.addSecs(-rng.below(2 * 3600)) : start.addSecs(span * k / std::max(1, o.outPatients));
                 if (!today)
@@ -428,6 +1114,9 @@ GeneratorResult generateLargeData(const QString& dataDir, const GeneratorOptions
                 ins.run();
             }
         }
+        const HistoryCounts history =
+            generateHistory(db, o, rng, visits, names, now,
+                            currentAdmissions > 0 && o.longStayLines > 0 ? o.admissions - currentAdmissions : -1, &rebuild);
         for (const QString& create : rebuild)
             db.exec(create);
         db.exec(QStringLiteral("COMMIT"));
@@ -438,6 +1127,10 @@ GeneratorResult generateLargeData(const QString& dataDir, const GeneratorOptions
         result.admissions = o.admissions;
         result.outPatients = o.outPatients;
         result.requestLines = lines;
+        result.dialysisRequests = history.dialysisRequests;
+        result.chargeLines = history.chargeLines;
+        result.stockMovements = history.stockMovements;
+        result.longStayAdmission = QString::fromLatin1(history.longStay);
         result.milliseconds = timer.elapsed();
         return result;
     } catch (...) {

@@ -43,6 +43,17 @@ void TestGenerator::initTestCase()
     m_opt.outPatients = 40;
     m_opt.requestLines = 700;
     m_opt.currentAdmissions = 12;
+    m_opt.dialysisRequests = 80;
+    m_opt.chargeSlips = 60;
+    m_opt.receivableSlips = 20;
+    m_opt.assessments = 30;
+    m_opt.results = 50;
+    m_opt.charts = 15;
+    m_opt.dischargeNotices = 15;
+    m_opt.wardRequests = 15;
+    m_opt.cashPatients = 12;
+    m_opt.stockMovements = 600;
+    m_opt.longStayLines = 120;
     m_opt.seed = 7;
     m_result = hisdb::generateLargeData(m_dir.path(), m_opt);
     m_conn = hisdb::openEmbedded(m_dir.path());
