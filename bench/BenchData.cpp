@@ -54,10 +54,14 @@ QString largeDatabase(std::vector<char*>& args, bool withCounts)
 
     // The marker holds the counts the folder was generated with; without counts
     // of its own any generated folder will do.
-    const QString sizes = QStringLiteral("%1 patients, %2 admissions, %3 out-patient visits, %4 request lines")
-                              .arg(opt.patients).arg(opt.admissions).arg(opt.outPatients).arg(opt.requestLines);
+    const QString sizes = QStringLiteral("%1 patients, %2 admissions, %3 out-patient visits, %4 request lines, "
+                                         "%5 dialysis requests, %6 charge slips, %7 stock movements")
+                              .arg(opt.patients).arg(opt.admissions).arg(opt.outPatients).arg(opt.requestLines)
+                              .arg(opt.dialysisRequests).arg(opt.chargeSlips).arg(opt.stockMovements);
     QFile marker(QDir(dir).filePath(QStringLiteral("generated.txt")));
-    const bool have = marker.exists() && (!custom || (marker.open(QIODevice::ReadOnly) && marker.readAll() == sizes.toUtf8()));
+    // A folder from before the history was generated is generated again.
+    const bool have = marker.exists() && marker.open(QIODevice::ReadOnly)
+                      && (custom ? marker.readAll() == sizes.toUtf8() : marker.readAll().contains("dialysis requests"));
     marker.close();
     if (regenerate || !have) {
         QDir(dir).removeRecursively();
