@@ -1,6 +1,7 @@
 #include "ResultList.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
+#include <memory>
 
 namespace ResultList {
 
@@ -17,24 +18,33 @@ void SetUp(ui::FlexGrid* grid, int cols, const QString& format, const QVector<in
         grid->setColWidth(c, grid->ColWidth(0) + widths[c - 1]);
 }
 
-QString FieldText(const db::Recordset& rs, const QString& field)
-{
-    if (rs.IsNull(field))
-        return QString();
-    return rs.Value(field).toString();
-}
-
 int Fill(ui::FlexGrid* grid, db::Recordset& rs, const QStringList& fields)
 {
-    int n = 0;
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        ++n;
-        if (grid->Rows() <= n)
-            grid->setRows(n + 1);
-        for (int c = 0; c < fields.size(); ++c)
-            if (!fields[c].isEmpty())
-                grid->setTextMatrix(n, c + 1, FieldText(rs, fields[c]));
+    // A missing field fails the fill before anything is shown.
+    QVector<int> columns;
+    for (const QString& f : fields) {
+        if (f.isEmpty()) {
+            columns << -1;
+            continue;
+        }
+        if (rs.indexOf(f) < 0 && !rs.isEmpty())
+            rs.Value(f);
+        columns << rs.indexOf(f);
     }
+    const int n = rs.RecordCount();
+    // The rows' texts are made from the result when the grid first shows them.
+    auto rows = std::make_shared<db::Recordset>(rs);
+    grid->FillRows(1, n, [rows, columns](int i) {
+        QStringList t;
+        t.reserve(columns.size());
+        for (int c : columns) {
+            const QVariant v = c < 0 ? QVariant() : rows->at(i, c);
+            t << (v.isNull() ? QString() : v.toString());
+        }
+        return t;
+    });
+    rs.MoveLast();
+    rs.MoveNext();
     return n;
 }
 

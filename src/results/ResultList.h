@@ -19,10 +19,8 @@ void SetUp(ui::FlexGrid* grid, int cols, const QString& format, const QVector<in
 // row n whatever its cells hold, so a record whose first cell is empty is kept.
 // fields[c - 1] fills column c; an empty name leaves that column empty. A null
 // field gives an empty cell. Answers the number of records written; with none
-// the grid keeps its one empty row.
+// the grid keeps its one empty row. The rows' texts are made from the result
+// when the grid first shows them.
 int Fill(ui::FlexGrid* grid, db::Recordset& rs, const QStringList& fields);
-
-// The text of a field of the current record: "" for a null.
-QString FieldText(const db::Recordset& rs, const QString& field);
 
 } // namespace ResultList

@@ -65,7 +65,7 @@ QString cellText(const QVariant& v)
 
 // The texts of the grid's cells, by grid row and column, and the few cells that
 // have a colour, a weight or a picture. Data rows whose texts come from a
-// maker (a bound result, AddRows) are made on their first reading.
+// maker (a bound result, FillRows) are made on their first reading.
 class FlexGridModel : public QAbstractTableModel {
 public:
     struct Format {
@@ -556,14 +556,14 @@ void FlexGrid::bind(const db::Recordset& rs)
     m_model->refresh();
 }
 
-void FlexGrid::AddRows(int count, std::function<QStringList(int)> texts)
+void FlexGrid::FillRows(int first, int count, std::function<QStringList(int)> texts)
 {
-    if (count <= 0)
+    if (count <= 0 || first < 1)
         return;
-    const int first = IsEmpty() && Rows() == 2 ? 1 : Rows();
     const bool wasHeaderOnly = Rows() == 1;
     m_syncing = true;
-    setRows(first + count);
+    if (Rows() < first + count)
+        setRows(first + count);
     m_model->setMaker(first, count, std::move(texts));
     m_syncing = false;
     if (wasHeaderOnly && m_row == 0)

@@ -82,10 +82,10 @@ public:
     // 1 on, each result row one grid row; Rows is 1 when the result has no row.
     // The texts are made from the result when they are first needed.
     void bind(const db::Recordset& rs);
-    // `count` rows appended at once, whose texts texts(i) (0-based, columns 1
-    // on) makes when they are first needed; whatever texts() reads must outlive
-    // the rows.
-    void AddRows(int count, std::function<QStringList(int)> texts);
+    // Rows first .. first + count - 1 (the grid grows to hold them) take their
+    // texts from texts(i) (i from 0, the texts of columns 1 on), made when the
+    // rows are first shown or read; whatever texts() reads must outlive them.
+    void FillRows(int first, int count, std::function<QStringList(int)> texts);
 
     // current cell
     int Row() const { return m_row; }

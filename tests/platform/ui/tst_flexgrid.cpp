@@ -2,6 +2,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include <QHeaderView>
+#include <algorithm>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,6 +30,9 @@ private Q_SLOTS:
     void keysReachTheHandlers();
     void clickOnAHeaderReportsRowZero();
     void cellFormattingFollowsTheCurrentCell();
+    void longResultShowsWithoutMakingEveryText();
+    void writingABoundRowKeepsItsOtherCells();
+    void formatsMoveWithTheirRows();
 };
 
 void TestFlexGrid::newGridHasHeaderAndOneRow()
@@ -342,6 +346,65 @@ void TestFlexGrid::cellFormattingFollowsTheCurrentCell()
     g.setRow(0);
     g.setCellFontBold(true);
     QVERIFY(g.model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+}
+
+// Ten thousand rows bound: the grid shows its first screen with the texts of
+// that screen made, and any cell reads as the result has it.
+void TestFlexGrid::longResultShowsWithoutMakingEveryText()
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.resize(400, 300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    std::vector<int> made(10000, 0);
+    g.FillRows(1, 10000, [&made](int i) {
+        ++made[size_t(i)];
+        return QStringList{ QString::number(i + 1), QStringLiteral("item %1").arg(i + 1) };
+    });
+    QCOMPARE(g.Rows(), 10001);
+    g.viewport()->repaint();
+    const auto count = std::count_if(made.begin(), made.end(), [](int n) { return n > 0; });
+    QVERIFY2(count > 0 && count < 200, qPrintable(QString::number(count)));
+    QCOMPARE(g.TextMatrix(9000, 2), QStringLiteral("item 9000"));
+    QCOMPARE(made[8999], 1);
+    QCOMPARE(g.TextMatrix(9000, 1), QStringLiteral("9000"));
+    QCOMPARE(made[8999], 1); // made once
+    // the grid's last row is the result's last, for Ctrl+End and printing
+    g.setRow(g.Rows() - 1);
+    QCOMPARE(g.Text(), QStringLiteral("10000"));
+}
+
+void TestFlexGrid::writingABoundRowKeepsItsOtherCells()
+{
+    FlexGrid g;
+    g.bind(db::Recordset({ "Code", "Name" }, { { QStringLiteral("A1"), QStringLiteral("first") },
+                                               { QStringLiteral("B2"), QStringLiteral("second") } }));
+    g.setTextMatrix(2, 2, QStringLiteral("changed"));
+    QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("B2"));
+    QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("changed"));
+    QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("first"));
+    g.AddItem(QStringLiteral("\tC3\tthird"), 1);
+    QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("C3"));
+    QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("A1"));
+    g.RemoveItem(2);
+    QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("changed"));
+    QCOMPARE(g.Rows(), 3);
+}
+
+void TestFlexGrid::formatsMoveWithTheirRows()
+{
+    FlexGrid g;
+    g.setRows(5);
+    g.setCellBackColor(2, 1, Qt::yellow);
+    g.setCellFontBold(3, 1, true);
+    g.AddItem(QString(), 1); // a row before them
+    QCOMPARE(g.model()->data(g.model()->index(2, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow));
+    QVERIFY(g.model()->data(g.model()->index(3, 0), Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!g.model()->data(g.model()->index(1, 0), Qt::BackgroundRole).isValid());
+    g.RemoveItem(3); // the yellow row goes, with its colour
+    QVERIFY(!g.model()->data(g.model()->index(2, 0), Qt::BackgroundRole).isValid());
+    QVERIFY(g.model()->data(g.model()->index(2, 0), Qt::FontRole).value<QFont>().bold());
 }
 
 QTEST_MAIN(TestFlexGrid)
