@@ -26,12 +26,14 @@ private:
     hisdb::GeneratorOptions m_opt;
     hisdb::GeneratorResult m_result;
     std::unique_ptr<db::Connection> m_conn;
+    std::unique_ptr<testsupport::TestDb> m_demo;
     int m_demoPatients = 0, m_demoAdmissions = 0, m_demoOut = 0, m_demoCurrent = 0, m_demoLines = 0;
 };
 
 void TestGenerator::initTestCase()
 {
-    testsupport::TestDb demo(true);
+    m_demo = std::make_unique<testsupport::TestDb>(true);
+    testsupport::TestDb& demo = *m_demo;
     m_demoPatients = demo.scalar(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster")).toInt();
     m_demoAdmissions = demo.scalar(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbPatient")).toInt();
     m_demoOut = demo.scalar(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbOutPatient")).toInt();
@@ -70,6 +72,27 @@ void TestGenerator::countsAreAsAsked()
              m_demoCurrent + 12);
     // the demo log-in is there too
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = '1001'")), 1);
+    // the history
+    QCOMPARE(m_result.dialysisRequests, 80);
+    QVERIFY(count(QStringLiteral("SELECT count(*) FROM Velmora..tbvelmoraLogbook")) >= 80);
+    QVERIFY(m_result.chargeLines >= 60);
+    QCOMPARE(m_result.stockMovements, count(QStringLiteral("SELECT count(*) FROM INVENTORY..tbInvStockcard")));
+    QVERIFY(m_result.stockMovements >= 600);
+    for (const char* table : { "Velmora..tbVelmoraResultEntry", "Velmora..tbKidneyAssessment",
+                               "Velmora..tbKidneyReceivableRequest", "STATION..tbNursePatientCharges",
+                               "STATION..tbNurseVitalSigns", "Velmora..tbKidneyDischargeNotice",
+                               "Velmora..tbHemoNurseRequest", "CLINICAL_AREA..tbPTCashPatient",
+                               "Velmora..tbKidneyCashCharges", "Velmora..tbKidneyChargePrint" })
+        QVERIFY2(count(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))) > 5, table);
+    QVERIFY(count(QStringLiteral("SELECT (SELECT count(*) FROM STATION..tbNurseLabResult) + "
+                                 "(SELECT count(*) FROM RADIOLOGY..tbRadioResult)")) > 20);
+    // the patient who has stayed long: a current admission with the lines asked
+    QVERIFY(!m_result.longStayAdmission.isEmpty());
+    QVERIFY(count(QStringLiteral("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE IdNum = '%1'")
+                      .arg(m_result.longStayAdmission)) >= 120);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE IdNum = '%1' AND DcrDate IS NULL")
+                       .arg(m_result.longStayAdmission)),
+             1);
 }
 
 void TestGenerator::rowsHangTogether_data()
@@ -105,12 +128,47 @@ void TestGenerator::rowsHangTogether_data()
            "ResultDate IS NULL OR ResultDate < ProcessDate)";
     QTest::newRow("discharged before admitted")
         << "SELECT count(*) FROM PATIENT_DATA..tbPatient WHERE DcrDate < AdmDate";
+    const QString registered = QStringLiteral(
+        "(SELECT IdNum FROM PATIENT_DATA..tbPatient UNION ALL SELECT IdNum FROM PATIENT_DATA..tbOutPatient)");
+    QTest::newRow("charge line of no registration")
+        << "SELECT count(*) FROM Velmora..tbKidneyCharges WHERE IdNum NOT IN " + registered;
+    QTest::newRow("dialysis request of no registration")
+        << "SELECT count(*) FROM Velmora..tbvelmoraLogbook WHERE IdNum NOT IN " + registered
+               + " AND IdNum NOT IN (SELECT IdNum FROM CLINICAL_AREA..tbPTCashPatient)";
+    QTest::newRow("treatment record without its request")
+        << "SELECT count(*) FROM Velmora..tbVelmoraResultEntry r WHERE NOT EXISTS (SELECT 1 FROM "
+           "Velmora..tbvelmoraLogbook l WHERE l.IdNum = r.IdNum AND l.RequestNum = r.RequestNum)";
+    QTest::newRow("charge line and registration of other patients")
+        << "SELECT count(*) FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbPatient a ON a.IdNum = c.IdNum "
+           "WHERE a.HospNum <> c.HospNum";
+    QTest::newRow("assessment of no registration")
+        << "SELECT count(*) FROM Velmora..tbKidneyAssessment WHERE IdNum NOT IN " + registered;
+    QTest::newRow("stock movement of no registration")
+        << "SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE IdNum NOT IN " + registered;
+    QTest::newRow("laboratory result of no registration")
+        << "SELECT count(*) FROM STATION..tbNurseLabResult WHERE IdNum NOT IN " + registered;
+    QTest::newRow("cash receipt of no cash patient")
+        << "SELECT count(*) FROM billing..tbCashCommunication c WHERE NOT EXISTS (SELECT 1 FROM "
+           "CLINICAL_AREA..tbPTCashPatient p WHERE p.HospNum = c.HospNum) AND NOT EXISTS (SELECT 1 FROM "
+           "PATIENT_DATA..tbMaster m WHERE m.HospNum = c.HospNum) AND NOT EXISTS (SELECT 1 FROM "
+           "PATIENT_DATA..tbWalkIn w WHERE w.HospNum = c.HospNum)";
+    // the numbers drawn next are not taken already
+    QTest::newRow("next charge slip taken")
+        << "SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RefNum = 'C' || (SELECT ChargeSlip FROM "
+           "Velmora..tbKidneyChargeSlip) || 'K'";
+    QTest::newRow("next request number taken")
+        << "SELECT count(*) FROM Velmora..tbvelmoraLogbook WHERE RequestNum = 'TQ' || (SELECT Labnum FROM "
+           "Velmora..tbKidneyChargeSlip)";
+    QTest::newRow("next assessment number taken")
+        << "SELECT count(*) FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = 'TQ-' || (SELECT AssessmentNum + 1 "
+           "FROM BILLING..tbAssessmentNum)";
 }
 
 void TestGenerator::rowsHangTogether()
 {
     QFETCH(QString, orphans);
-    QCOMPARE(count(orphans), 0);
+    // none beyond what the demo has (its walk-in waits to be registered)
+    QCOMPARE(count(orphans), m_demo->scalar(orphans).toInt());
 }
 
 void TestGenerator::currentAdmissionsAreOnePerPatient()
