@@ -367,7 +367,7 @@ const Handle* asHandle(const QTreeWidgetItem* item)
 // The rows a lazy result gives at once (more than a screen holds), and at each
 // later step.
 constexpr int kLazyFirstLines = 200;
-constexpr int kLazyStepLines = 2000;
+constexpr int kLazyStepLines = 5000;
 
 bool ListViewModel::canFetchMore(const QModelIndex& parent) const
 {
@@ -544,8 +544,13 @@ void ListView::readPending(int rows)
     else
         p.rows->need(p.added + rows);
     const int have = p.rows->FetchedCount();
+    const bool firstLines = p.added == 0;
+    const bool last = p.rows->Complete();
     if (have > p.added) {
-        beginFill();
+        // The first lines are laid out as any fill; the later ones join below
+        // them, and the columns widen to them once they are all read.
+        if (firstLines || m_sorted || m_filling > 0)
+            beginFill();
         for (int i = p.added; i < have; ++i) {
             Line l;
             l.iconKey = p.iconKey;
@@ -555,10 +560,16 @@ void ListView::readPending(int rows)
             m_model->append(std::move(l), true, m_sorted);
         }
         p.added = have;
-        endFill();
+        if (firstLines || m_sorted || m_filling > 0) {
+            endFill();
+        } else {
+            m_model->announce();
+            if (last)
+                widenColumns();
+        }
     }
     p.reading = false;
-    if (p.rows->Complete() && p.added >= p.rows->FetchedCount()) {
+    if (last && p.added >= p.rows->FetchedCount()) {
         m_pending.reset();
         return;
     }
