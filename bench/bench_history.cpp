@@ -21,6 +21,7 @@
 #include "assessment/CashPatients.h"
 #include "assessment/PaidRequests.h"
 #include "charges/ChargeSaving.h"
+#include "hisdb/DemoCashReceipts.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/components/DrugMaster.h"
@@ -278,7 +279,9 @@ struct Fixture {
     int saveIterations = 30;
     bool plans = false;
     std::set<QString> planned;
-    int serial = 0;
+    // numbers of this run's receipts and requests, after those of earlier runs
+    qint64 serial = QDateTime::currentMSecsSinceEpoch() / 1000;
+    QString receipt; // the receipt prepared for the cash charges
 };
 Fixture* F = nullptr;
 
@@ -311,6 +314,9 @@ void printScans(const std::string& name)
 // ---- saves -------------------------------------------------------------------------
 
 using SaveFn = std::function<bool(int k, int lines, QString* error)>;
+// What a save needs that the history does not hold (written before the save,
+// on both sides, and not timed).
+using PrepareFn = std::function<void(int k, int lines)>;
 
 QString money(double v) { return QString::number(v, 'f', 2); }
 
@@ -371,10 +377,26 @@ bool saveReceivable(int k, int n, QString* error)
         [&conn](const QString& ref) { return ChargeSaving::RefNumExists(conn, ref); }, true, nullptr, error);
 }
 
+// A receipt the cashier has just issued for a cash patient, its exams waiting
+// to be charged.
+void prepareCashReceipt(int k, int n)
+{
+    const Registration& r = F->cashReceipts[size_t(k) % F->cashReceipts.size()];
+    static const char* const codes[][2] = { { "HD01", "3500" }, { "HD05", "300" }, { "TQ01", "500" }, { "TQ02", "400" } };
+    QList<hisdb::CashReceiptItem> items;
+    for (int i = 0; i < n; ++i)
+        items << hisdb::CashReceiptItem{ QStringLiteral("HM"), QString::fromLatin1(codes[i % 4][0]), QStringLiteral("EXAM"),
+                                         QByteArray(codes[i % 4][1]).toDouble(), 1 };
+    F->receipt = QStringLiteral("OR-B%1").arg(++F->serial);
+    F->conn->BeginTrans();
+    hisdb::addCashReceipt(*F->conn, F->receipt, r.name, r.hosp, r.id, QDateTime::currentDateTime(), items);
+    F->conn->CommitTrans();
+}
+
 bool saveCashCharges(int k, int n, QString* error)
 {
     const Registration& r = F->cashReceipts[size_t(k) % F->cashReceipts.size()];
-    CashPatients::CashCharges c{ r.hosp, r.id, QStringLiteral("HEMO"), QStringLiteral("295"), r.room,
+    CashPatients::CashCharges c{ r.hosp, r.id, QStringLiteral("HEMO"), QStringLiteral("295"), F->receipt,
                                  QStringLiteral("1001"), QStringLiteral("TQ"), {} };
     static const char* const codes[][2] = { { "HD01", "3500" }, { "HD05", "300" }, { "TQ01", "500" }, { "TQ02", "400" } };
     for (int i = 0; i < n; ++i)
@@ -476,11 +498,33 @@ bool saveDischargeOrder(int k, int, QString* error)
 
 // One run of the save through the layer, and at once the same writes straight
 // on the copy: both meet the disk as it is at that moment.
-void SaveCase(benchmark::State& state, std::string name, SaveFn fn, int lines)
+void SaveCase(benchmark::State& state, std::string name, SaveFn fn, PrepareFn prepare, int lines)
 {
     int k = 0;
     QString error;
     for (auto _ : state) {
+        if (prepare) {
+            state.PauseTiming();
+            F->captured.clear();
+            F->capturing = true;
+            try {
+                prepare(k, lines);
+            } catch (const db::DbError& e) {
+                F->capturing = false;
+                state.SkipWithError(qPrintable(e.description()));
+                break;
+            }
+            F->capturing = false;
+            Statements writes;
+            for (Statement& s : F->captured)
+                if (!s.readOnly || transactionControl(s.sql))
+                    writes.push_back(std::move(s));
+            if (F->straight.replay(writes, &error) < 0) {
+                state.SkipWithError(qPrintable(error));
+                break;
+            }
+            state.ResumeTiming();
+        }
         F->captured.clear();
         F->capturing = true;
         QElapsedTimer t;
@@ -678,8 +722,8 @@ int main(int argc, char** argv)
         fixture.resulted = registrations(QStringLiteral(
             "SELECT DISTINCT r.IdNum, r.HospNum FROM RADIOLOGY..tbRadioResult r ORDER BY random() LIMIT 200"));
         fixture.cashReceipts = registrations(QStringLiteral(
-            "SELECT c.IdNum, c.HospNum, c.RefNum FROM BILLING..tbCashCommunication c JOIN CLINICAL_AREA..tbPTCashPatient p "
-            "ON p.HospNum = c.HospNum ORDER BY random() LIMIT 200"));
+            "SELECT p.IdNum, p.HospNum, '', '', p.LastName || ', ' || p.FirstName FROM CLINICAL_AREA..tbPTCashPatient p "
+            "ORDER BY random() LIMIT 200"));
         db::Recordset exams = conn.Execute(QStringLiteral(
             "SELECT e.Code, e.Description, x.Amount FROM STATION..tbNurseExam e JOIN STATION..tbNurseExamRate x "
             "ON x.RevenueID = e.RevenueID AND x.Code = e.Code AND x.RateClass = 'B' WHERE e.RevenueID = 'LB' "
@@ -704,17 +748,20 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    struct Save { const char* name; SaveFn fn; bool lines; };
-    const Save saves[] = { { "charge_slip", saveChargeSlip, true },       { "receivable", saveReceivable, true },
-                           { "cash_charge", saveCashCharges, true },      { "assessment", saveAssessment, true },
-                           { "paid_request", savePaidRequest, true },     { "treatment_sheet", saveTreatmentSheet, false },
-                           { "discharge_order", saveDischargeOrder, false } };
+    struct Save { const char* name; SaveFn fn; bool lines; PrepareFn prepare; };
+    const Save saves[] = { { "charge_slip", saveChargeSlip, true, {} },
+                           { "receivable", saveReceivable, true, {} },
+                           { "cash_charge", saveCashCharges, true, prepareCashReceipt },
+                           { "assessment", saveAssessment, true, {} },
+                           { "paid_request", savePaidRequest, true, {} },
+                           { "treatment_sheet", saveTreatmentSheet, false, {} },
+                           { "discharge_order", saveDischargeOrder, false, {} } };
     for (const Save& s : saves) {
         for (int lines : { 1, 10, 50 }) {
             if (!s.lines && lines > 1)
                 continue;
             const std::string base = std::string("save/") + s.name + (s.lines ? "/" + std::to_string(lines) : "");
-            benchmark::RegisterBenchmark(base.c_str(), SaveCase, base, s.fn, lines)
+            benchmark::RegisterBenchmark(base.c_str(), SaveCase, base, s.fn, s.prepare, lines)
                 ->Iterations(fixture.saveIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
