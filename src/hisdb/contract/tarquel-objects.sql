@@ -1,0 +1,140 @@
+-- Tarquel's own objects on the hospital's SQL Server.
+--
+-- Tarquel uses the hospital's databases as they are; what it needs beyond them
+-- it keeps in a few objects of its own, all named with the prefix tq_ so that
+-- nobody takes them for the hospital's. Run this script once, as a user who may
+-- create tables and procedures in the databases Velmora and INVENTORY, before
+-- the program is first started against the server:
+--
+--     sqlcmd -S <server> -U <user> -i tarquel-objects.sql
+--
+-- Running it again changes nothing that is there: tables are created only when
+-- missing, and the procedure is replaced by the same text. The embedded
+-- databases of the program create the same objects by themselves.
+
+SET NOCOUNT ON;
+GO
+
+------------------------------------------------------------------------------
+-- Velmora: the unit's settings that the program keeps itself.
+------------------------------------------------------------------------------
+USE Velmora;
+GO
+
+-- One row. SectionCode: the section under which the unit's typed exam lines of
+-- paid requests are requested and charged (empty: the unit code "TQ").
+-- DeletionPasswordHash: the deletion password of the receivable entry, kept only
+-- as a salted slow hash (set with "tarquel --deletion-password-hash", below).
+IF OBJECT_ID(N'dbo.tq_UnitSettings', N'U') IS NULL
+    CREATE TABLE dbo.tq_UnitSettings (
+        SectionCode          varchar(10)  NULL,
+        DeletionPasswordHash varchar(255) NULL
+    );
+GO
+IF NOT EXISTS (SELECT 1 FROM dbo.tq_UnitSettings)
+    INSERT INTO dbo.tq_UnitSettings (SectionCode, DeletionPasswordHash) VALUES (NULL, NULL);
+GO
+
+-- The contents of posted packages that are not kept in stock, as the program
+-- posted them under a slip (positive) and reversed them (negative), so that a
+-- cancellation reverses what was posted whatever the package holds by then.
+IF OBJECT_ID(N'dbo.tq_PostedPackageContent', N'U') IS NULL
+    CREATE TABLE dbo.tq_PostedPackageContent (
+        ContentID   int IDENTITY(1, 1) NOT NULL PRIMARY KEY,
+        RefNum      varchar(20)    NOT NULL,
+        PackageCode varchar(20)    NOT NULL,
+        ItemID      varchar(20)    NOT NULL,
+        RevenueID   varchar(10)    NULL,
+        Description varchar(200)   NULL,
+        Quantity    decimal(18, 4) NOT NULL DEFAULT 0,
+        Amount      decimal(18, 2) NOT NULL DEFAULT 0,
+        PatientType char(1)        NULL
+    );
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqPostedPackageContent_Ref')
+    CREATE INDEX ixTqPostedPackageContent_Ref ON dbo.tq_PostedPackageContent (RefNum, PackageCode);
+GO
+
+------------------------------------------------------------------------------
+-- INVENTORY: the stock-card movements that the program's drug master appends.
+------------------------------------------------------------------------------
+USE INVENTORY;
+GO
+
+-- One row per movement the program appended: what the hospital's stock card
+-- (tbInvStockcard) is told of it, and the rest of the movement, which the
+-- program reads back to reverse it.
+IF OBJECT_ID(N'dbo.tq_StockCardMovement', N'U') IS NULL
+    CREATE TABLE dbo.tq_StockCardMovement (
+        StockcardID int IDENTITY(1, 1) NOT NULL PRIMARY KEY,
+        HospNum     varchar(20)   NULL,
+        IdNum       varchar(20)   NULL,
+        ItemID      varchar(20)   NOT NULL,
+        TransDate   datetime      NULL,
+        Refnum      varchar(20)   NOT NULL,
+        Quantity    decimal(18, 4) NULL,
+        Amount      decimal(18, 2) NULL,
+        UserID      varchar(20)   NULL,
+        Remarks     varchar(100)  NULL,
+        LocationID  varchar(20)   NULL,
+        RoomID      varchar(20)   NULL,
+        StockType   varchar(5)    NULL,
+        TransType   char(1)       NOT NULL DEFAULT 'D',
+        PatientType char(1)       NULL,
+        PackageID   varchar(20)   NULL
+    );
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_Refnum')
+    CREATE INDEX ixTqStockCardMovement_Refnum ON dbo.tq_StockCardMovement (Refnum, ItemID);
+GO
+
+-- One stock-card movement: hospital number, admission number, item code, date and
+-- time ("MM/DD/YYYY hh:mm:ss AM/PM"), reference (charge slip) number, quantity,
+-- amount, employee, remarks, stock location, room, stock type, movement kind ("C"
+-- a cancellation, else a posting), patient type, package code. Answers the
+-- movement's key (StockcardID).
+--
+-- The movement goes into the hospital's stock card under its item code and
+-- reference number, which is all the program reads there. A site whose stock card
+-- must also carry the quantity, location or date of a movement adds those
+-- columns to the first INSERT below.
+IF OBJECT_ID(N'dbo.tq_AppendStockCard', N'P') IS NOT NULL
+    DROP PROCEDURE dbo.tq_AppendStockCard;
+GO
+CREATE PROCEDURE dbo.tq_AppendStockCard
+    @HospNum     varchar(20),
+    @IdNum       varchar(20),
+    @ItemID      varchar(20),
+    @TransDate   varchar(30),
+    @Refnum      varchar(20),
+    @Quantity    varchar(30),
+    @Amount      varchar(30),
+    @UserID      varchar(20),
+    @Remarks     varchar(100),
+    @LocationID  varchar(20),
+    @RoomID      varchar(20),
+    @StockType   varchar(5),
+    @TransType   varchar(1),
+    @PatientType varchar(1),
+    @PackageID   varchar(20)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF LTRIM(RTRIM(ISNULL(@ItemID, ''))) = '' OR LTRIM(RTRIM(ISNULL(@Refnum, ''))) = ''
+       OR LTRIM(RTRIM(ISNULL(@LocationID, ''))) = ''
+    BEGIN
+        RAISERROR(N'Procedure tq_AppendStockCard: the item code, reference number and location are required.', 16, 1);
+        RETURN;
+    END;
+    INSERT INTO dbo.tbInvStockcard (ItemID, Refnum) VALUES (LTRIM(RTRIM(@ItemID)), RTRIM(@Refnum));
+    INSERT INTO dbo.tq_StockCardMovement (HospNum, IdNum, ItemID, TransDate, Refnum, Quantity, Amount, UserID,
+                                          Remarks, LocationID, RoomID, StockType, TransType, PatientType, PackageID)
+    VALUES (RTRIM(@HospNum), RTRIM(@IdNum), LTRIM(RTRIM(@ItemID)), CONVERT(datetime, @TransDate, 101),
+            RTRIM(@Refnum), CONVERT(decimal(18, 4), NULLIF(LTRIM(RTRIM(@Quantity)), '')),
+            CONVERT(decimal(18, 2), NULLIF(LTRIM(RTRIM(@Amount)), '')), LTRIM(RTRIM(@UserID)), @Remarks,
+            LTRIM(RTRIM(@LocationID)), LTRIM(RTRIM(@RoomID)), LTRIM(RTRIM(@StockType)),
+            CASE WHEN UPPER(LTRIM(RTRIM(@TransType))) = 'C' THEN 'C' ELSE 'D' END, LTRIM(RTRIM(@PatientType)),
+            NULLIF(LTRIM(RTRIM(@PackageID)), ''));
+    SELECT CAST(SCOPE_IDENTITY() AS int) AS StockcardID;
+END;
+GO

@@ -1,0 +1,156 @@
+#include "Contract.h"
+#include "SpCall.h"
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace db {
+
+Contract Contract::parse(const QString& text)
+{
+    Contract c;
+    QString database;
+    bool storage = false; // in a storage or known section
+    bool known = false;   // in a known section
+    enum class In { Nothing, Table, Procedure } in = In::Nothing;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    auto fail = [](int line, const QString& why) {
+        throw std::runtime_error(QStringLiteral("hospital objects, line %1: %2").arg(line).arg(why).toStdString());
+    };
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    QSet<QString> tablesOfSection;
+    for (int i = 0; i < lines.size(); ++i) {
+        const int lineNo = i + 1;
+        QString line = lines[i];
+        const int hash = line.indexOf(QLatin1Char('#'));
+        if (hash >= 0)
+            line.truncate(hash);
+        if (line.trimmed().isEmpty())
+            continue;
+        const bool indented = line.front().isSpace();
+        const QStringList words = line.simplified().split(QLatin1Char(' '));
+        const QString& word = words.first();
+        if (!indented) {
+            if ((word == QLatin1String("database") || word == QLatin1String("storage") || word == QLatin1String("known"))
+                && words.size() == 2) {
+                database = words[1];
+                storage = word != QLatin1String("database");
+                known = word == QLatin1String("known");
+                tablesOfSection.clear();
+                in = In::Nothing;
+            } else if (word == QLatin1String("table") && words.size() == 2 && !database.isEmpty()) {
+                if (!name.match(words[1]).hasMatch())
+                    fail(lineNo, QStringLiteral("bad table name"));
+                const QString k = key(database, words[1]);
+                if (tablesOfSection.contains(k))
+                    fail(lineNo, QStringLiteral("table %1 listed twice").arg(words[1]));
+                tablesOfSection.insert(k);
+                if (!c.m_tables.contains(k)) {
+                    c.m_tables.insert(k, int(c.m_tableList.size()));
+                    c.m_tableList.append(Table{ database, words[1] });
+                }
+                c.m_current = c.m_tables.value(k);
+                if (!storage)
+                    c.m_tableList[c.m_current].named = true;
+                if (known)
+                    c.m_tableList[c.m_current].known = true;
+                in = In::Table;
+            } else if ((word == QLatin1String("procedure") || word == QLatin1String("function")) && words.size() == 3
+                       && !database.isEmpty() && !storage) {
+                Procedure p{ database, words[1], {}, {} };
+                for (const QString& n : words[2].split(QLatin1Char('|'))) {
+                    bool ok = false;
+                    const int v = n.toInt(&ok);
+                    if (!ok || v < 0)
+                        fail(lineNo, QStringLiteral("bad value count"));
+                    p.valueCounts << v;
+                }
+                if (c.m_procs.contains(key(database, words[1])))
+                    fail(lineNo, QStringLiteral("procedure %1 listed twice").arg(words[1]));
+                c.m_procs.insert(key(database, words[1]), int(c.m_procList.size()));
+                c.m_procList.append(p);
+                in = In::Procedure;
+            } else {
+                fail(lineNo, QStringLiteral("expected database, storage, known, table, procedure or function"));
+            }
+            continue;
+        }
+        if (in == In::Table && words.size() == 1 && name.match(word).hasMatch()) {
+            Table& t = c.m_tableList[c.m_current];
+            QSet<QString>& set = storage ? t.storageColumns : t.columns;
+            if (set.contains(word.toLower()) || (storage && t.columns.contains(word.toLower())))
+                fail(lineNo, QStringLiteral("column %1 listed twice").arg(word));
+            set.insert(word.toLower());
+            (storage ? t.storageColumnNames : t.columnNames) << word;
+        } else if (in == In::Procedure && word == QLatin1String("returns")) {
+            const QString list = line.simplified().mid(8);
+            for (const QString& col : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+                c.m_procList.last().returns << col.trimmed();
+        } else {
+            fail(lineNo, QStringLiteral("unexpected line"));
+        }
+    }
+    return c;
+}
+
+const Contract::Table* Contract::table(const QString& database, const QString& name) const
+{
+    const auto it = m_tables.constFind(key(database.isEmpty() ? m_main : database, name));
+    return it == m_tables.constEnd() ? nullptr : &m_tableList[it.value()];
+}
+
+const Contract::Procedure* Contract::procedure(const QString& database, const QString& name) const
+{
+    const auto it = m_procs.constFind(key(database.isEmpty() ? m_main : database, name));
+    return it == m_procs.constEnd() ? nullptr : &m_procList[it.value()];
+}
+
+const Contract::Procedure* Contract::procedureByName(const QString& qualifiedName) const
+{
+    const QString n = normaliseObjectName(qualifiedName);
+    const int dots = n.indexOf(QLatin1String(".."));
+    return dots < 0 ? procedure(QString(), n) : procedure(n.left(dots), n.mid(dots + 2));
+}
+
+namespace contract {
+
+static std::shared_ptr<const Contract>& activeContract()
+{
+    static std::shared_ptr<const Contract> c;
+    return c;
+}
+
+void enable(std::shared_ptr<const Contract> c) { activeContract() = std::move(c); }
+const Contract* active() { return activeContract().get(); }
+
+static Reporter& reporter()
+{
+    static Reporter r;
+    return r;
+}
+
+Reporter setReporter(Reporter r)
+{
+    Reporter previous = std::move(reporter());
+    reporter() = std::move(r);
+    return previous;
+}
+
+void report(const QString& text)
+{
+    if (reporter())
+        reporter()(text);
+}
+
+static thread_local int tlHospitalSide = 0;
+static thread_local int tlComponentSide = 0;
+
+ComponentSide::ComponentSide() { ++tlComponentSide; }
+ComponentSide::~ComponentSide() { --tlComponentSide; }
+bool ComponentSide::active() { return tlComponentSide > 0; }
+
+HospitalSide::HospitalSide() { ++tlHospitalSide; }
+HospitalSide::~HospitalSide() { --tlHospitalSide; }
+bool HospitalSide::active() { return tlHospitalSide > 0; }
+
+} // namespace contract
+} // namespace db

@@ -1,0 +1,138 @@
+#pragma once
+#include "DbError.h"
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace db {
+
+// The hospital's server as the program may use it: per database, the tables (and
+// catalogue views) with the columns the program may read or write, the stored
+// procedures with the number of values each takes, and the scalar functions.
+// A second kind of section lists the storage that the hospital leaves to the
+// in-house components and the report files (their tables and columns): only
+// statements of those (ComponentSide) may use it. A third, "known", lists what
+// they still use until the work that removes it, in the same way. Objects whose name starts with
+// the project's prefix (tq_) are the program's own, created on the server by its
+// own script; they are not listed.
+//
+// Text form, one entry a line, '#' starts a comment (the entry's source):
+//   database Velmora
+//   table tbKidneySettings
+//     HemoPackageId
+//     EnableAssessment
+//   procedure spKidney_Append_Charging 20
+//   procedure spKidney_CancelList 2
+//     returns RequestNum, Description
+//   function fn_HemoIPDPrice 1
+//   storage PATIENT_DATA
+//   table tbMaster
+//     LastName
+// A procedure called with several counts lists them: "procedure X 5|6".
+class Contract {
+public:
+    struct Table {
+        QString database;
+        QString name;
+        bool named = false;           // in a database section: the program may use it
+        bool known = false;           // a known case, allowed until the work that removes it
+        QSet<QString> columns;        // lower case: the columns the program may use
+        QStringList columnNames;
+        QSet<QString> storageColumns; // lower case: the components' and report files' too
+        QStringList storageColumnNames;
+    };
+    struct Procedure {
+        QString database;
+        QString name;
+        QList<int> valueCounts;
+        QStringList returns;
+    };
+
+    // Throws std::runtime_error naming the line of a malformed entry.
+    static Contract parse(const QString& text);
+
+    // `database` as the server spells it (any case); "" is the main database.
+    const Table* table(const QString& database, const QString& name) const;
+    const Procedure* procedure(const QString& database, const QString& name) const;
+    // A procedure or function by a call's name (DB..name, DB.dbo.name or a bare name
+    // of the main database).
+    const Procedure* procedureByName(const QString& qualifiedName) const;
+    // Whether the program (or, with `storage`, a component or report file) may use the column.
+    static bool hasColumn(const Table& t, const QString& column, bool storage = false)
+    {
+        const QString c = column.toLower();
+        return t.columns.contains(c) || (storage && t.storageColumns.contains(c));
+    }
+
+    const QList<Table>& tables() const { return m_tableList; }
+    const QList<Procedure>& procedures() const { return m_procList; }
+    const QString& mainDatabase() const { return m_main; }
+
+    // The project's own objects: the prefix tq_ on the object's name.
+    static bool isOwnObject(const QString& name) { return name.startsWith(QLatin1String("tq_"), Qt::CaseInsensitive); }
+
+private:
+    static QString key(const QString& database, const QString& name) { return database.toLower() + QStringLiteral("..") + name.toLower(); }
+    QString m_main = QStringLiteral("Velmora");
+    QList<Table> m_tableList;
+    QList<Procedure> m_procList;
+    QHash<QString, int> m_tables;
+    QHash<QString, int> m_procs;
+    int m_current = -1; // the table being read
+};
+
+// Checking the program's statements against the contract, on the embedded
+// backend. Off until enabled; the test programs enable it at start.
+namespace contract {
+
+// Checks every embedded connection from now on against `c` (null: off).
+void enable(std::shared_ptr<const Contract> c);
+const Contract* active();
+
+// Receives each violation's text before the statement is refused (tests fail the
+// running test with it). Returns the previous receiver.
+using Reporter = std::function<void(const QString&)>;
+Reporter setReporter(Reporter r);
+void report(const QString& text);
+
+// Statements run while one of these lives on the thread stand on the hospital's
+// side and are not checked: the stand-in procedures and functions that play the
+// hospital's server, the demo and generated data, and a test's own fixture rows
+// and read-back of what was stored.
+class HospitalSide {
+public:
+    HospitalSide();
+    ~HospitalSide();
+    HospitalSide(const HospitalSide&) = delete;
+    HospitalSide& operator=(const HospitalSide&) = delete;
+    static bool active();
+};
+
+// A statement of the program that breaks the contract: refused, as the hospital's
+// server would refuse it.
+class Violation : public DbError {
+public:
+    explicit Violation(const QString& text) : DbError(text) {}
+};
+
+// Statements of the in-house components and of the report files, which the
+// hospital's system provides apart from the program: while one of these lives on
+// the thread they may also use the storage the contract leaves to them.
+class ComponentSide {
+public:
+    ComponentSide();
+    ~ComponentSide();
+    ComponentSide(const ComponentSide&) = delete;
+    ComponentSide& operator=(const ComponentSide&) = delete;
+    static bool active();
+};
+
+// Whether the program's statements are checked right now on this thread.
+inline bool checking() { return active() && !HospitalSide::active(); }
+
+} // namespace contract
+} // namespace db
