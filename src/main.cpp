@@ -43,7 +43,7 @@ static bool consoleOnly(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
         if (a.startsWith("--set-password") || a.startsWith("--set-deletion-password") || a == "--check-data"
-            || a == "--help" || a == "-h" || a == "-?")
+            || a.startsWith("--deletion-password-hash") || a == "--help" || a == "-h" || a == "-?")
             return true;
     }
     return false;
@@ -69,6 +69,19 @@ static int setDeletionPassword(const QString& dataDir)
     }
 }
 
+// For a hospital's SQL Server: the hash of a deletion password, to be stored in
+// Velmora..tq_UnitSettings by the database administrator.
+static int printDeletionPasswordHash()
+{
+    const QString pw = readSecretLine(QStringLiteral("Deletion password: "));
+    if (pw.trimmed().isEmpty()) {
+        fprintf(stderr, "An empty or blank password is not hashed.\n");
+        return 1;
+    }
+    printf("%s\n", qPrintable(DeletionPassword::Hash(pw)));
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     std::unique_ptr<QCoreApplication> app;
@@ -92,7 +105,10 @@ int main(int argc, char** argv)
     QCommandLineOption checkOpt(QStringLiteral("check-data"),
                                 QStringLiteral("Check every database file of the data folder for damage, change nothing "
                                                "and end (exit code 0 when all are sound)."));
-    parser.addOptions({ dataOpt, demoOpt, pwOpt, deletionPwOpt, checkOpt });
+    QCommandLineOption deletionHashOpt(QStringLiteral("deletion-password-hash"),
+                                       QStringLiteral("Print the hash of a deletion password (read from the terminal) "
+                                                      "for the hospital's SQL Server."));
+    parser.addOptions({ dataOpt, demoOpt, pwOpt, deletionPwOpt, checkOpt, deletionHashOpt });
     parser.process(*app);
 
     const QString dataDir = parser.isSet(dataOpt)
@@ -107,6 +123,8 @@ int main(int argc, char** argv)
         return setDeletionPassword(dataDir);
     if (parser.isSet(checkOpt))
         return Startup::CheckData(dataDir);
+    if (parser.isSet(deletionHashOpt))
+        return printDeletionPasswordHash();
 
     Startup::Options start;
     start.dataDir = dataDir;

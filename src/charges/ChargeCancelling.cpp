@@ -49,7 +49,7 @@ Refusal Check(db::Connection& conn, const PostedCharge& line, const QString& adm
 QString OriginalStockType(db::Connection& conn, const PostedCharge& line, const QString& admissionNumber)
 {
     db::Recordset rs = conn.Execute(
-        QStringLiteral("SELECT TOP 1 StockType FROM INVENTORY..tbInvStockcard WHERE IdNum = ? AND Refnum = ? "
+        QStringLiteral("SELECT TOP 1 StockType FROM INVENTORY..tq_StockCardMovement WHERE IdNum = ? AND Refnum = ? "
                        "AND ItemID = ? AND ISNULL(TransType, 'D') <> 'C' AND PackageID IS NULL "
                        "ORDER BY StockcardID"),
         { admissionNumber.trimmed(), line.SlipNumber.trimmed(), line.ItemCode.trimmed() });

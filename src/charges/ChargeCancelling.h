@@ -46,8 +46,9 @@ using RecordStatusFn = std::function<QString(const QString& admission, const QSt
 Refusal Check(db::Connection& conn, const PostedCharge& line, const QString& admissionNumber,
               const RecordStatusFn& recordStatus);
 
-// The stock type of the movement that issued the line: the reversal gives the
-// stock back under it. The location's inventory type when no movement is found.
+// The stock type of the movement that issued the line, as the program kept it
+// with the movement: the reversal gives the stock back under it. The location's
+// inventory type when no movement is found.
 QString OriginalStockType(db::Connection& conn, const PostedCharge& line, const QString& admissionNumber);
 
 // Cancels the line in one transaction, its checks made again inside it: a stock

@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SpCall.h"
 #include "platform/db/Transaction.h"
+#include "shell/Module1.h"
 #include "treatment/record/clsGlobal.h"
 #include <QLocale>
 
@@ -35,11 +36,11 @@ QStringList chargeValues(const ChargeLine& l, const SlipContext& ctx, const QStr
              ctx.UnitCode, ctx.DoctorID, slip.trimmed(), QString(), request, ctx.DoctorName, l.PackageCode };
 }
 
-void writePrintRow(db::Connection& conn, const ChargeLine& l, const QString& slip)
+void writePrintRow(db::Connection& conn, const ChargeLine& l)
 {
     conn.Execute(db::SpCall(QStringLiteral("Velmora..spKidney_SaveChargePrint"),
                             { l.ItemCode, l.Amount, l.Quantity, l.DepartmentCode, l.Description, l.PackageName,
-                              l.PackageCode, l.PackageAmount, slip.trimmed() }));
+                              l.PackageCode, l.PackageAmount }));
 }
 
 components::StockMovement movement(const SlipContext& ctx, const QString& item, const QString& slip, double qty,
@@ -61,10 +62,25 @@ components::StockMovement movement(const SlipContext& ctx, const QString& item, 
     return m;
 }
 
-void markPackage(db::Connection& conn, qint64 stockcardId, const QString& packageCode)
+// The package mark on the hospital's stock card, and on the program's own record
+// of the movement.
+void markPackage(db::Connection& conn, qint64 stockcardId, const components::StockMovement& m,
+                 const QString& packageCode)
 {
-    conn.Execute(QStringLiteral("UPDATE INVENTORY..tbInvStockcard SET PackageID = ? WHERE StockcardID = ?"),
+    conn.Execute(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE ItemID = ? AND RefNum = ?"),
+                 { packageCode, m.ItemID, m.RefNum });
+    conn.Execute(QStringLiteral("UPDATE INVENTORY..tq_StockCardMovement SET PackageID = ? WHERE StockcardID = ?"),
                  { packageCode, stockcardId });
+}
+
+// What a package posting put under the slip outside the stock, kept by the
+// program so that a cancellation reverses exactly that.
+void keepContent(db::Connection& conn, const QString& slip, const QString& packageCode, const QString& item,
+                 const QString& dept, const QString& description, double qty, double amount, const QString& patientType)
+{
+    conn.Execute(QStringLiteral("INSERT INTO Velmora..tq_PostedPackageContent (RefNum, PackageCode, ItemID, RevenueID, "
+                                "Description, Quantity, Amount, PatientType) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 { slip.trimmed(), packageCode.trimmed(), item, dept, description, qty, amount, patientType });
 }
 
 void contentRow(db::Connection& conn, const SlipContext& ctx, const QString& slip, const QString& packageCode,
@@ -107,14 +123,12 @@ QString StockTypeOf(db::Connection& conn, const QString& locationId)
 
 bool RefNumExists(db::Connection& conn, const QString& refNum)
 {
-    const QString r = refNum.trimmed();
-    // The unit's own charge lines count too: the unit's counter and the
-    // employees' own series both make "C<n><suffix>" numbers.
-    return !conn.Execute(QStringLiteral("Select Refnum From BILLING..tbBillDailyBill Where Refnum = ?"
-                                        " Union All  Select Refnum From BILLING..tbBillOPDailyOut Where Refnum = ?"
-                                        " Union All  Select Refnum From INVENTORY..tbInvStockcard Where Refnum = ?"
-                                        " Union All  Select RefNum From Velmora..tbKidneyCharges Where RefNum = ?"),
-                         { r, r, r, r })
+    if (Module1::RefNumExists(conn, refNum))
+        return true;
+    // The unit's counter and the employees' own series both make "C<n><suffix>"
+    // numbers: a slip of service lines alone stands in the unit's logbook only.
+    return !conn.Execute(QStringLiteral("SELECT Refnum FROM Velmora..tbvelmoraLogbook WHERE Refnum = ?"),
+                         { refNum.trimmed() })
                 .EOF_();
 }
 
@@ -159,10 +173,12 @@ void PostPackageItems(db::Connection& conn, const components::DrugMaster& drugs,
             const QString invCode = rs.Text(QStringLiteral("InvCode"));
             components::StockMovement m = movement(ctx, item, slipNumber, qty, amount, location, invCode);
             m.Remarks = QStringLiteral("PRN");
-            markPackage(conn, drugs.AppendStockCard(m), packageCode);
+            markPackage(conn, drugs.AppendStockCard(m), m, packageCode);
         } else {
-            contentRow(conn, ctx, slipNumber, packageCode, item, rs.Text(QStringLiteral("RevenueID")), qty, amount,
-                       rs.Text(QStringLiteral("ItemDescription")));
+            const QString dept = rs.Text(QStringLiteral("RevenueID"));
+            const QString description = rs.Text(QStringLiteral("ItemDescription"));
+            contentRow(conn, ctx, slipNumber, packageCode, item, dept, qty, amount, description);
+            keepContent(conn, slipNumber, packageCode, item, dept, description, qty, amount, ctx.PatientType);
         }
     }
 }
@@ -175,7 +191,7 @@ void CancelPackageItems(db::Connection& conn, const components::DrugMaster& drug
     // the kind of patient it was posted for.
     db::Recordset stock = conn.Execute(
         QStringLiteral("SELECT ItemID, LocationID, StockType, PatientType, SUM(Quantity) AS Quantity, "
-                       "SUM(Amount) AS Amount FROM INVENTORY..tbInvStockcard WHERE Refnum = ? AND PackageID = ? "
+                       "SUM(Amount) AS Amount FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ? AND PackageID = ? "
                        "GROUP BY ItemID, LocationID, StockType, PatientType HAVING SUM(Quantity) <> 0 "
                        "ORDER BY MIN(StockcardID)"),
         { slipNumber.trimmed(), packageCode.trimmed() });
@@ -190,11 +206,11 @@ void CancelPackageItems(db::Connection& conn, const components::DrugMaster& drug
         m.Remarks = QStringLiteral("PRN");
         if (!o.patientType.isEmpty())
             m.PatientType = o.patientType;
-        markPackage(conn, drugs.AppendStockCard(m), packageCode);
+        markPackage(conn, drugs.AppendStockCard(m), m, packageCode);
     }
     db::Recordset content = conn.Execute(
         QStringLiteral("SELECT ItemID, RevenueID, Description, PatientType, SUM(Quantity) AS Quantity, "
-                       "SUM(Amount) AS Amount FROM Velmora..tbKidneyPackageContent WHERE RefNum = ? "
+                       "SUM(Amount) AS Amount FROM Velmora..tq_PostedPackageContent WHERE RefNum = ? "
                        "AND PackageCode = ? GROUP BY ItemID, RevenueID, Description, PatientType "
                        "HAVING SUM(Quantity) <> 0 ORDER BY MIN(ContentID)"),
         { slipNumber.trimmed(), packageCode.trimmed() });
@@ -209,6 +225,7 @@ void CancelPackageItems(db::Connection& conn, const components::DrugMaster& drug
         if (!r.patientType.isEmpty())
             posted.PatientType = r.patientType;
         contentRow(conn, posted, slipNumber, packageCode, r.item, r.dept, -r.qty, -r.amount, r.desc);
+        keepContent(conn, slipNumber, packageCode, r.item, r.dept, r.desc, -r.qty, -r.amount, posted.PatientType);
     }
 }
 
@@ -237,9 +254,9 @@ bool SaveChargeSlip(db::Connection& conn, const components::DrugMaster& drugs, c
             if (&drugs.conn() != &conn)
                 throw db::DbError(QStringLiteral("The drug master does not run on the connection of the save."));
             out.SlipNumber = DrawSlipNumber(conn, ctx);
-            // The slip's own print rows only: other workstations print theirs.
-            conn.Execute(QStringLiteral("DELETE FROM Velmora..tbKidneyChargePrint WHERE SlipNumber = ?"),
-                         { out.SlipNumber });
+            // The draw empties the unit's one print table (Print/Save reads its
+            // rows back before this transaction ends).
+            conn.Execute(QStringLiteral("Delete Velmora..tbKidneyChargePrint"));
             out.RequestNumber = clsGlobal::DrawRequestNumber(conn);
             for (const ChargeLine& l : posted) {
                 const QStringList values = chargeValues(l, ctx, out.SlipNumber, out.RequestNumber);
@@ -247,16 +264,21 @@ bool SaveChargeSlip(db::Connection& conn, const components::DrugMaster& drugs, c
                     const QString type = StockTypeOf(conn, l.LocationID);
                     drugs.AppendStockCard(movement(ctx, l.ItemCode, out.SlipNumber, Formats::Val(l.Quantity),
                                                    Formats::Val(l.Amount), l.LocationID, type));
-                    writePrintRow(conn, l, out.SlipNumber);
+                    writePrintRow(conn, l);
                     conn.Execute(db::SpCall(QStringLiteral("Velmora..spkidney_Append_LogBook"), values));
                 } else {
                     if (l.DepartmentCode == ctx.PackageDepartment && !ctx.PackageDepartment.isEmpty())
                         PostPackageItems(conn, drugs, out.SlipNumber, l.ItemCode.trimmed(), ctx);
                     conn.Execute(db::SpCall(QStringLiteral("Velmora..spKidney_Append_Charging"), values));
-                    writePrintRow(conn, l, out.SlipNumber);
+                    writePrintRow(conn, l);
                 }
                 ++out.LinesPosted;
             }
+            // Print/Save reads the slip's rows, and they go before anyone else
+            // could see them: the table is left empty for the next slip.
+            if (ctx.ReadPrintRows)
+                ctx.ReadPrintRows(out.SlipNumber);
+            conn.Execute(QStringLiteral("Delete Velmora..tbKidneyChargePrint"));
         },
         error);
     if (ok && result)

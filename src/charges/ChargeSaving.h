@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 namespace db { class Connection; }
 namespace components { class DrugMaster; }
@@ -43,6 +44,10 @@ struct SlipContext {
     // Print/Save: the slip number comes from the employee's own sequence.
     bool EmployeeSequence = false;
     QDateTime Now;               // invalid: the current time
+    // Called inside the save's transaction once the slip's print rows are
+    // written: Print/Save reads its slip there, before another workstation's
+    // draw may empty the unit's one print table.
+    std::function<void(const QString& slipNumber)> ReadPrintRows;
 };
 
 struct SlipResult {
@@ -59,8 +64,8 @@ int FirstIncompleteRow(const QVector<ChargeLine>& lines);
 // central-supply location, "PH" otherwise.
 QString StockTypeOf(db::Connection& conn, const QString& locationId);
 
-// True when the number already stands as a reference in billing, stock or the
-// unit's own charge lines.
+// True when the number already stands as a reference in billing or stock, or
+// in the unit's logbook.
 bool RefNumExists(db::Connection& conn, const QString& refNum);
 
 // Draws the next unused slip number: "C", the counter value, the suffix. From

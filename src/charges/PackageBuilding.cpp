@@ -135,7 +135,7 @@ Stored LoadPackage(db::Connection& conn, const QString& code)
     Stored out;
     db::Recordset rs = conn.Execute(
         QStringLiteral("SELECT PackageType, Revenueid, Itemid, ItemDescription, Quantity, Amount, PackageName, "
-                       "PackageAmount FROM Velmora..tbHemoPackage WHERE PackageCode = ? ORDER BY PackageLineID"),
+                       "PackageAmount FROM Velmora..tbHemoPackage WHERE PackageCode = ?"),
         { code.trimmed() });
     if (rs.EOF_())
         return out;

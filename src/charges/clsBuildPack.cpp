@@ -55,7 +55,7 @@ void clsBuildPack::LoadPackage(const QString& code, ui::FlexGrid& grid)
 {
     db::Recordset rs = conn().Execute(
         QStringLiteral("select Revenueid, Itemid, ItemDescription, Quantity, Amount, PackageName, PackageCode, "
-                       "PackageAmount from velmora..tbhemopackage where packagecode = ? order by PackageLineID"),
+                       "PackageAmount from velmora..tbhemopackage where packagecode = ?"),
         { db::withoutTrailingBlanks(code) });
     for (; !rs.EOF_(); rs.MoveNext()) {
         const int r = grid.Rows() - 1;
@@ -108,8 +108,7 @@ bool clsBuildPack::LoadAssessPackage(const QString& code, ui::FlexGrid& grid, in
     }
     db::Recordset rs = conn().Execute(
         QStringLiteral("select PackageType, PackageName, PackageCode, PackageAmount, Revenueid, Itemid, "
-                       "ItemDescription, Quantity, Amount from velmora..tbhemopackage where packagecode = ? "
-                       "order by PackageLineID"),
+                       "ItemDescription, Quantity, Amount from velmora..tbhemopackage where packagecode = ?"),
         { db::withoutTrailingBlanks(code) });
     if (rs.EOF_())
         return false;

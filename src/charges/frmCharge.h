@@ -163,7 +163,9 @@ public Q_SLOTS:
     // series and printed afterwards. True when a slip was saved.
     bool SaveSlip(bool print);
     // Prints the lines of a saved slip.
-    void PrintSlip(const QString& slipNumber);
+    // Opens the printed slip and reads its rows (inside the save's transaction);
+    // answers the error's text, or "".
+    QString ReadSlip(const QString& slipNumber);
 
     // ---- packages and breakdown (frmChargePackages.cpp) ----
     // "HEMO Package": the admission package picker over the entry grid; the

@@ -258,9 +258,13 @@ bool frmCharge::SaveSlip(bool print)
     }
     ChargeSaving::SlipContext ctx = EntryContext();
     ctx.EmployeeSequence = print;
+    QString printError;
+    if (print)
+        ctx.ReadPrintRows = [&](const QString& slip) { printError = ReadSlip(slip); };
     ChargeSaving::SlipResult result;
     QString error;
     if (!ChargeSaving::SaveChargeSlip(*Global::DbConnection, *Global::DrugMaster, lines, ctx, &result, &error)) {
+        Module1::CurrentReport.reset();
         ui::MsgBox(error, ui::vbExclamation, QStringLiteral("Post Charges"));
         return false;
     }
@@ -269,15 +273,19 @@ bool frmCharge::SaveSlip(bool print)
     mshflexEntry->Clear();
     Form_Load();
     txtEntry->setFocus();
-    if (print)
-        PrintSlip(result.SlipNumber);
+    if (print) {
+        // The lines are saved: a slip that could not be read is reported.
+        if (printError.isEmpty())
+            Module1::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
+        else
+            ui::MsgBox(printError, ui::vbCritical);
+    }
     return true;
 }
 
-void frmCharge::PrintSlip(const QString& slipNumber)
+QString frmCharge::ReadSlip(const QString& slipNumber)
 {
-    Module1::OpenReport(Module1::ReportPath(QStringLiteral("Chargeslip_formatted.RPT")),
-                        { QStringLiteral("Velmora Slip No.: ") + slipNumber, slipNumber, m_patient.AdmissionNumber,
-                          QStringLiteral("TQ") });
-    Module1::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
+    return Module1::OpenAndReadReport(Module1::ReportPath(QStringLiteral("Chargeslip_formatted.RPT")),
+                                      { QStringLiteral("Velmora Slip No.: ") + slipNumber, slipNumber,
+                                        m_patient.AdmissionNumber, QStringLiteral("TQ") });
 }

@@ -47,9 +47,9 @@ void seedNursing(db::Connection& c)
               { hospNum, idNum, dt(session), QString::fromLatin1(hisdb::kDemoEmployee), room.Text(QStringLiteral("RoomID")),
                 doctor.Text(QStringLiteral("DoctorID")) });
     c.Execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum, RevenueID, ItemID, Description, "
-                             "Quantity, Amount, TransDate, UserID) VALUES (?,'C9901K','HM','HD02',"
-                             "'HEMODIALYSIS, ACUTE / EMERGENCY',1,4500,?,?)"),
-              { idNum, dt(session), QString::fromLatin1(hisdb::kDemoEmployee) });
+                             "Quantity, Amount, TransDate) VALUES (?,'C9901K','HM','HD02',"
+                             "'HEMODIALYSIS, ACUTE / EMERGENCY',1,4500,?)"),
+              { idNum, dt(session) });
 }
 
 const bool registeredDemoNursing = hisdb::registerDemoSeeder(130, QStringLiteral("nursing reports"), seedNursing);

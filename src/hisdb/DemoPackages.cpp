@@ -72,21 +72,25 @@ void seedPackages(db::Connection& c)
     for (const Posted& p : posted) {
         for (db::Recordset items = c.Execute(
                  QStringLiteral("SELECT RevenueID, ItemID, ItemDescription, Quantity, Amount FROM "
-                                "Velmora..tbHemoPackage WHERE PackageCode = ? ORDER BY PackageLineID"),
+                                "Velmora..tbHemoPackage WHERE PackageCode = ? ORDER BY rowid"),
                  { p.code });
              !items.EOF_(); items.MoveNext()) {
             const QString dept = items.Text("RevenueID").toUpper();
             const QString location = dept == QLatin1String("KM") ? QStringLiteral("199")
                 : dept == QLatin1String("KU")                    ? QStringLiteral("200")
                                                                  : QString();
-            if (!location.isEmpty())
-                c.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (ItemID, LocationID, Refnum, Quantity, "
-                                         "TransDate, PackageID, HospNum, IdNum, Amount, UserID, Remarks, RoomID, "
-                                         "StockType, TransType, PatientType) VALUES (?,?,?,?,?,?,?,?,?,?,'PRN',?,?,'D',?)"),
+            if (!location.isEmpty()) {
+                // the hospital's stock card, and the movement as the program keeps it
+                c.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (ItemID, Refnum, PackageID) VALUES (?,?,?)"),
+                          { items.Text("ItemID"), p.slip, p.code });
+                c.Execute(QStringLiteral("INSERT INTO INVENTORY..tq_StockCardMovement (ItemID, LocationID, Refnum, "
+                                         "Quantity, TransDate, PackageID, HospNum, IdNum, Amount, UserID, Remarks, "
+                                         "RoomID, StockType, TransType, PatientType) "
+                                         "VALUES (?,?,?,?,?,?,?,?,?,?,'PRN',?,?,'D',?)"),
                           { items.Text("ItemID"), location, p.slip, items.Num("Quantity"), p.date, p.code, p.hosp,
                             p.adm, items.Num("Amount"), p.user, p.room,
                             location == QLatin1String("199") ? QStringLiteral("PH") : QStringLiteral("CS"), p.type });
-            else
+            } else {
                 c.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyPackageContent (HospNum, IdNum, ItemID, Amount, "
                                          "Quantity, TransDate, RevenueID, UserID, Description, PatientType, RoomID, "
                                          "StationID, DoctorID, RefNum, DoctorName, PackageCode) "
@@ -94,6 +98,12 @@ void seedPackages(db::Connection& c)
                           { p.hosp, p.adm, items.Text("ItemID"), items.Num("Amount"), items.Num("Quantity"), p.date,
                             items.Text("RevenueID"), p.user, items.Text("ItemDescription"), p.type, p.room, p.doctor,
                             p.slip, p.doctorName, p.code });
+                // what the program keeps of the posted package
+                c.Execute(QStringLiteral("INSERT INTO Velmora..tq_PostedPackageContent (RefNum, PackageCode, ItemID, "
+                                         "RevenueID, Description, Quantity, Amount, PatientType) VALUES (?,?,?,?,?,?,?,?)"),
+                          { p.slip, p.code, items.Text("ItemID"), items.Text("RevenueID"),
+                            items.Text("ItemDescription"), items.Num("Quantity"), items.Num("Amount"), p.type });
+            }
         }
     }
 }

@@ -37,7 +37,7 @@ void addReceipt(db::Connection& c, const QString& receipt, const db::Recordset& 
 
 void seedPaidRequests(db::Connection& c)
 {
-    c.Execute(QStringLiteral("UPDATE Velmora..tbKidneySettings SET SectionCode = 'TQ'"));
+    c.Execute(QStringLiteral("UPDATE Velmora..tq_UnitSettings SET SectionCode = 'TQ'"));
     c.Execute(QStringLiteral("UPDATE STATION..tbKidneySlip SET RefNum = 1250"));
     const QDateTime when = QDateTime::currentDateTime();
 

@@ -17,9 +17,11 @@ void seedShell(db::Connection& c)
     for (const E& e : employees) {
         c.Execute(QStringLiteral("UPDATE PASSWORD..tbPasswordMaster SET StationCode = 'TQ', Position = ? WHERE EMPLOYEEID = ?"),
                   { QString::fromLatin1(e.position), QString::fromLatin1(e.id) });
-        c.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights, UpdatedBy, UpdatedOn) "
-                                 "VALUES (?, ?, '9001', datetime('now','localtime'))"),
+        c.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, ?)"),
                   { QString::fromLatin1(e.id), QString::fromLatin1(e.rights) });
+        c.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRightsUpdate (EmployeeID, UpdatedBy, UpdatedOn) "
+                                 "VALUES (?, '9001', datetime('now','localtime'))"),
+                  { QString::fromLatin1(e.id) });
     }
 
     // Notices on the first current admissions: two waiting to be cleared, one cleared.

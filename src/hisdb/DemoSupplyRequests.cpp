@@ -40,8 +40,7 @@ using hisdb::demo::t;
 
 void seedSupplyRequests(db::Connection& c)
 {
-    c.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) "
-                             "VALUES ('21', 'Central supply', 'C')"));
+    c.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvLocation (LocationID, InventoryType) VALUES ('21', 'C')"));
     for (const Item& i : kItems) {
         c.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, GenericName, InventoryCode, "
                                  "Status) VALUES (?,?,?,?,?)"),

@@ -65,13 +65,13 @@ void seedWorkstation(db::Connection& c)
         c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoICD10 (ICDCode, Description) VALUES (?, ?)"),
                   { QString::fromUtf8(icd[0]), QString::fromUtf8(icd[1]) });
 
-    c.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) VALUES "
-                             "(?, ?, ?), (?, ?, ?), (?, ?, ?), (?, ?, ?), (?, ?, ?)"),
-              { QStringLiteral("CSR"), QStringLiteral("Central supply room"), QStringLiteral("C"),
-                QStringLiteral("PHR"), QStringLiteral("Main pharmacy"), QStringLiteral("P"),
-                QStringLiteral("199"), QStringLiteral("Dialysis unit medicines"), QStringLiteral("P"),
-                QStringLiteral("200"), QStringLiteral("Dialysis unit supplies"), QStringLiteral("C"),
-                QStringLiteral("HDU"), QStringLiteral("Dialysis unit store room"), QVariant() });
+    // The central supply room, the main pharmacy, the unit's medicines and
+    // supplies, and its store room.
+    c.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvLocation (LocationID, InventoryType) VALUES "
+                             "(?, ?), (?, ?), (?, ?), (?, ?), (?, ?)"),
+              { QStringLiteral("CSR"), QStringLiteral("C"), QStringLiteral("PHR"), QStringLiteral("P"),
+                QStringLiteral("199"), QStringLiteral("P"), QStringLiteral("200"), QStringLiteral("C"),
+                QStringLiteral("HDU"), QVariant() });
 
     // Current in-patient admissions: a growing bill, one slip a day, and the
     // attending doctor's fee. Every third admission has no bill yet.
@@ -87,18 +87,16 @@ void seedWorkstation(db::Connection& c)
         for (int i = 0; i < lines; ++i) {
             const Line& l = kInPatientLines[i % std::size(kInPatientLines)];
             c.Execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum, RevenueID, ItemID, "
-                                     "Description, Quantity, Amount, TransDate, UserID) VALUES (?,?,?,?,?,?,?,?,?)"),
+                                     "Description, Quantity, Amount, TransDate) VALUES (?,?,?,?,?,?,?,?)"),
                       { id, QStringLiteral("C%1K").arg(slip++), QString::fromUtf8(l.dept),
                         QString::fromUtf8(l.item), QString::fromUtf8(l.desc), 1, l.amount,
-                        admitted.addSecs(3600 * (2 + 20 * i)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                        QString::fromLatin1(hisdb::kDemoEmployee) });
+                        admitted.addSecs(3600 * (2 + 20 * i)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
         }
         c.Execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum, RevenueID, ItemID, Description, "
-                                 "DoctorID, Quantity, Amount, TransDate, UserID) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                                 "DoctorID, Quantity, Amount, TransDate) VALUES (?,?,?,?,?,?,?,?,?)"),
                   { id, QStringLiteral("PF%1").arg(k + 1), QStringLiteral("MD"), QStringLiteral("PF"),
                     QStringLiteral("PROFESSIONAL FEE"), adm.Value(QStringLiteral("AttendingDr1")), 1,
-                    2000 + 500 * (k % 4), admitted.addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                    QString::fromLatin1(hisdb::kDemoEmployee) });
+                    2000 + 500 * (k % 4), admitted.addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
     }
 
     // Open out-patient visits: the session and its supplies.
@@ -111,11 +109,10 @@ void seedWorkstation(db::Connection& c)
         const QDateTime came = vis.DateTime(QStringLiteral("AdmDate"));
         for (const Line& l : kOutPatientLines)
             c.Execute(QStringLiteral("INSERT INTO BILLING..tbBillOPDailyOut (IdNum, Refnum, RevenueID, ItemID, "
-                                     "Description, Quantity, Amount, TransDate, UserID) VALUES (?,?,?,?,?,?,?,?,?)"),
+                                     "Description, Quantity, Amount, TransDate) VALUES (?,?,?,?,?,?,?,?)"),
                       { id, QStringLiteral("C%1K").arg(slip++), QString::fromUtf8(l.dept), QString::fromUtf8(l.item),
                         QString::fromUtf8(l.desc), 1, l.amount,
-                        came.addSecs(3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                        QString::fromLatin1(hisdb::kDemoEmployee) });
+                        came.addSecs(3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
     }
 
     // The unit has cleared the one current admission whose account billing has closed.

@@ -1,4 +1,5 @@
 #include "EmbeddedDatabases.h"
+#include "platform/db/Contract.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/WriteLock.h"
@@ -794,6 +795,7 @@ bool registerDemoSeeder(int order, const QString& name, Seeder fn)
 
 void seedDemoData(db::Connection& conn)
 {
+    const db::contract::HospitalSide hospitalData; // the hospital's rows, not the program's statements
     conn.BeginTrans();
     try {
         for (auto& [order, entry] : seeders())

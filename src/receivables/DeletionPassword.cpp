@@ -7,21 +7,23 @@ namespace DeletionPassword {
 
 bool Check(db::Connection& conn, const QString& entry)
 {
-    db::Recordset rs = conn.Execute(
-        QStringLiteral("SELECT DeletionPasswordHash FROM Velmora..tbKidneySettings WHERE DeletionPasswordHash IS NOT NULL"));
+    db::Recordset rs = conn.Execute(QStringLiteral(
+        "SELECT DeletionPasswordHash FROM Velmora..tq_UnitSettings WHERE DeletionPasswordHash IS NOT NULL"));
     if (rs.EOF_() || rs.Text(QStringLiteral("DeletionPasswordHash")).isEmpty())
         return false;
     return components::verifyPassword(rs.Text(QStringLiteral("DeletionPasswordHash")), entry.toUpper());
 }
 
+QString Hash(const QString& password) { return components::hashPassword(password.toUpper()); }
+
 void Set(db::Connection& conn, const QString& password)
 {
-    const QString hash = components::hashPassword(password.toUpper());
-    db::Recordset rs = conn.Execute(QStringLiteral("SELECT COUNT(*) AS N FROM Velmora..tbKidneySettings"));
+    const QString hash = Hash(password);
+    db::Recordset rs = conn.Execute(QStringLiteral("SELECT COUNT(*) AS N FROM Velmora..tq_UnitSettings"));
     if (rs.Value(QStringLiteral("N")).toInt() == 0)
-        conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneySettings (DeletionPasswordHash) VALUES (?)"), { hash });
+        conn.Execute(QStringLiteral("INSERT INTO Velmora..tq_UnitSettings (DeletionPasswordHash) VALUES (?)"), { hash });
     else
-        conn.Execute(QStringLiteral("UPDATE Velmora..tbKidneySettings SET DeletionPasswordHash = ?"), { hash });
+        conn.Execute(QStringLiteral("UPDATE Velmora..tq_UnitSettings SET DeletionPasswordHash = ?"), { hash });
 }
 
 } // namespace DeletionPassword

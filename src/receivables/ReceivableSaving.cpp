@@ -100,7 +100,7 @@ bool HasChargeLine(const QList<Line>& lines)
 
 bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, const QList<Line>& lines,
                     const Account& account, const QString& suffix, const RefNumCheck& refNumExists, bool printRows,
-                    QString* slip, QString* error)
+                    QString* slip, QString* error, const PrintReader& readPrintRows)
 {
     if (!HasChargeLine(lines)) {
         if (error)
@@ -137,13 +137,19 @@ bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, c
         conn.Execute(db::SpCall(QStringLiteral("Billing..sp_Pars_UpdateReceivableOtherInfo"),
                                 { account.AdmissionNumber.trimmed(), QStringLiteral("0") }));
         if (printRows) {
+            // The station's one print table holds the rows of one slip at a time.
+            conn.Execute(QStringLiteral("delete STATION..tbORChargePrint"));
             for (const Line& l : lines) {
                 if (l.Department.isEmpty())
                     continue;
                 conn.Execute(db::SpCall(QStringLiteral("STATION..sp_Kidney_SaveChargePrint"),
-                                        { drawn, l.Department + l.ItemCode, l.Amount, l.Quantity, l.Department,
+                                        { l.Department + l.ItemCode, l.Amount, l.Quantity, l.Department,
                                           l.Particulars }));
             }
+            // Read, and gone before anyone else could see them.
+            if (readPrintRows)
+                readPrintRows(drawn);
+            conn.Execute(QStringLiteral("delete STATION..tbORChargePrint"));
         }
     }, error);
     if (ok && slip)

@@ -55,13 +55,17 @@ inline QString UnpricedMessage(const QString& itemCode)
 
 // Saves the lines under one new slip number in one transaction: each line with
 // a department either as a stock movement or as request, charge and cash mark;
-// then the receivable record is touched; with `printRows`, the slip's print
-// rows are written too. Refused before anything is drawn when no line carries
-// a department or a line is unpriced. On success `slip` holds the number; on
-// failure nothing stays written and `error` holds the reason.
+// then the receivable record is touched; with `printRows`, the nursing
+// station's print table is emptied and the slip's print rows are written, and
+// `readPrintRows` (when given) reads them back before the transaction ends, so
+// that no other workstation's slip can empty them first. Refused before anything
+// is drawn when no line carries a department or a line is unpriced. On success
+// `slip` holds the number; on failure nothing stays written and `error` holds
+// the reason.
+using PrintReader = std::function<void(const QString& slip)>;
 bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, const QList<Line>& lines,
                     const Account& account, const QString& suffix, const RefNumCheck& refNumExists, bool printRows,
-                    QString* slip, QString* error);
+                    QString* slip, QString* error, const PrintReader& readPrintRows = {});
 
 // A posted line of the list of receivable charges (columns 1, 2, 4, 6, 7, 8).
 struct PostedLine {

@@ -492,10 +492,20 @@ bool frmReceivable::SaveReceivable(bool print)
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString slip, error;
+    m_printError.clear();
+    const QString admission = txtIDNum->text();
+    const Receivables::PrintReader readSlip = [&](const QString& drawn) {
+        m_printError = Module1::OpenAndReadReport(Module1::ReportPath(QStringLiteral("Chargeslip_formatted.RPT")),
+                                                  { QStringLiteral("Velmora Slip No.: ") + drawn, drawn, admission,
+                                                    QStringLiteral("TQ") });
+    };
+    const auto inUse = [](const QString& r) { return Module1::RefNumExists(r); };
     const bool ok = Receivables::SaveReceivable(*Global::DbConnection, *Global::DrugMaster, lines, CurrentAccount(),
-                                                Global::SlipSuffix, &Module1::RefNumExists, print, &slip, &error);
+                                                Global::SlipSuffix, inUse, print, &slip, &error,
+                                                print ? readSlip : Receivables::PrintReader());
     QApplication::restoreOverrideCursor();
     if (!ok) {
+        Module1::CurrentReport.reset();
         ui::MsgBox(error == Receivables::NothingToSave ? error
                                                        : QStringLiteral("Error While Saving Receivable  ") + error,
                    ui::vbCritical);
@@ -520,13 +530,14 @@ void frmReceivable::cmdPrint_Click()
         return;
     // The lines are saved: a slip that cannot be shown is reported, and the
     // window closes all the same so that they are not saved twice.
-    try {
-        Module1::OpenReport(Module1::ReportPath(QStringLiteral("Chargeslip_formatted.RPT")),
-                            { QStringLiteral("Velmora Slip No.: ") + LastChargeSlip, LastChargeSlip,
-                              txtIDNum->text(), QStringLiteral("TQ") });
-        Module1::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
-    } catch (const db::DbError& e) {
-        ui::MsgBox(e.description(), ui::vbCritical);
+    if (!m_printError.isEmpty()) {
+        ui::MsgBox(m_printError, ui::vbCritical);
+    } else {
+        try {
+            Module1::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
+        } catch (const db::DbError& e) {
+            ui::MsgBox(e.description(), ui::vbCritical);
+        }
     }
     txtSname->clear();
     accept();

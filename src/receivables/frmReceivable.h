@@ -71,6 +71,7 @@ public Q_SLOTS:
     void cmdListCharges_Click();
 
 private:
+    QString m_printError; // Save/Print: why its slip could not be read
     void build();
     void FormatItemGrid();
     void LoadDepartmentLegend();

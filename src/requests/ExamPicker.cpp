@@ -30,21 +30,7 @@ namespace ExamPicking {
 std::optional<QString> PendingTime(db::Connection& c, const ExamPickerInfo& info, const QString& admissionNumber,
                                    const QString& examCode)
 {
-    const QString dept = QString::fromLatin1(info.department);
-    if (info.statusProcedure)
-        return RequestOrdering::PendingRequestTime(c, admissionNumber, examCode, dept);
-    // Pending lines carry a record status of one blank. Only this department's
-    // lines count: another department's exam may have the same code.
-    db::Recordset rs = c.Execute(QStringLiteral("Select RequestDate from STATION..tbNurseLogBook where idnum = ? "
-                                                "and ItemID = ? and RevenueID = ? and RecordStatus = ' ' "
-                                                "order by RequestDate desc"),
-                                 { admissionNumber, examCode, dept });
-    if (rs.EOF_())
-        return std::nullopt;
-    const QDateTime when = rs.DateTime("RequestDate");
-    if (!when.isValid())
-        return rs.Text("RequestDate").trimmed();
-    return Formats::GeneralDate(when).trimmed();
+    return RequestOrdering::PendingRequestTime(c, admissionNumber, examCode, QString::fromLatin1(info.department));
 }
 
 } // namespace ExamPicking

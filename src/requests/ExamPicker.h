@@ -20,7 +20,6 @@ struct ExamPickerInfo {
     const char* deptBoxName; // "txtHSDept"
     const char* exitName;    // "cmdHSexit"
     const char* department;  // "HS": the pending check and the log book's department
-    bool statusProcedure;    // the pending check asks STATION..Nurse_CheckExamStatus; else the log book
     bool priced;             // the exam's price is looked up for the patient's price class
     QRect window;            // client size (twips)
     QRect list;              // the list (twips)
@@ -30,8 +29,9 @@ struct ExamPickerInfo {
 namespace ExamPicking {
 
 // When the exam is still pending for the admission: the request time as the
-// pending message shows it. Departments without the status procedure are looked
-// up in the request log book, by their own department only.
+// pending message shows it. Every department asks the nursing station's status
+// procedure with its own code, so that another department's exam of the same
+// code does not count (the rehabilitation picker too).
 std::optional<QString> PendingTime(db::Connection& conn, const ExamPickerInfo& info, const QString& admissionNumber,
                                    const QString& examCode);
 

@@ -2,7 +2,7 @@
 
 const ExamPickerInfo& frmAudio::info()
 {
-    static const ExamPickerInfo i{ "frmAudio", "Audiometry Examinations", "lstListAudio", "txtAUDept", "cmdAUexit", "AU", true, false,
+    static const ExamPickerInfo i{ "frmAudio", "Audiometry Examinations", "lstListAudio", "txtAUDept", "cmdAUexit", "AU", false,
                                   QRect(0, 0, 4845, 7110), QRect(60, 60, 4755, 6540) };
     return i;
 }

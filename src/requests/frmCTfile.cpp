@@ -2,7 +2,7 @@
 
 const ExamPickerInfo& frmCTfile::info()
 {
-    static const ExamPickerInfo i{ "frmCTfile", "CT Scan Examinations", "lstListCT", "txtCtdept", "cmdCtexit", "CT", true, true,
+    static const ExamPickerInfo i{ "frmCTfile", "CT Scan Examinations", "lstListCT", "txtCtdept", "cmdCtexit", "CT", true,
                                   QRect(0, 0, 5475, 7080), QRect(180, 120, 5175, 6270) };
     return i;
 }

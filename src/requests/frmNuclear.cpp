@@ -2,7 +2,7 @@
 
 const ExamPickerInfo& frmNuclear::info()
 {
-    static const ExamPickerInfo i{ "frmNuclear", "Nuclear Medicine Examinations", "lstListNuclear", "txtNUDept", "cmdNUexit", "NU", true, true,
+    static const ExamPickerInfo i{ "frmNuclear", "Nuclear Medicine Examinations", "lstListNuclear", "txtNUDept", "cmdNUexit", "NU", true,
                                   QRect(0, 0, 4845, 6945), QRect(60, 120, 4755, 6270) };
     return i;
 }

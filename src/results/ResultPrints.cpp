@@ -1,6 +1,12 @@
 #include "ResultPrints.h"
+#include "RtfText.h"
 
 namespace ResultPrints {
+
+QString InterpretationText(const QString& stored)
+{
+    return RtfText::isRtf(stored) ? RtfText::toPlainText(stored) : stored;
+}
 
 RadiologySection Section(int page)
 {

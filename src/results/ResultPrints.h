@@ -30,6 +30,9 @@ struct RadiologyResult {
 // number, report title, result date.
 QVariantList RadiologyValues(const RadiologySection& section, const QString& hospitalName,
                              const QString& hospitalAddress, const QString& employeeCode, const RadiologyResult& result);
+// The interpretation as the report prints it: rich text without its formatting,
+// any other text as it stands.
+QString InterpretationText(const QString& stored);
 
 // ---- heart station ----
 struct HeartPatient {

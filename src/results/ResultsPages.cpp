@@ -539,6 +539,9 @@ void ResultsPages::printRadiology(Page page)
     Module1::OpenReport(Module1::ReportPath(QStringLiteral("radioresult.rpt")),
                         ResultPrints::RadiologyValues(ResultPrints::Section(page), Global::HospitalName,
                                                       Global::HospitalAddress, employee, result));
+    // The interpretation prints as the row holds it, rich text without its formatting.
+    if (reports::FormulaField* f = Module1::CurrentReport->formulaField(QStringLiteral("Interpretation")))
+        f->setText(ResultPrints::InterpretationText(r.grid->TextMatrix(row, 8)));
     Module1::ShowReportViewer(false, QStringLiteral("Radiology Test"), true);
 }
 

@@ -1,4 +1,5 @@
 #include "Module1.h"
+#include "platform/reports/ReportRenderer.h"
 #include "Global.h"
 #include "frmReportviewer.h"
 #include "platform/components/CurrentUser.h"
@@ -133,6 +134,18 @@ void OpenReport(const QString& reportPath, const QVariantList& params)
     openReport(reportPath, QString(), QString(), true, params);
 }
 
+QString OpenAndReadReport(const QString& reportPath, const QVariantList& params)
+{
+    try {
+        OpenReport(reportPath, params);
+        reports::prefetch(CurrentReport);
+        return QString();
+    } catch (const db::DbError& e) { // a report error among them
+        CurrentReport.reset();
+        return e.description();
+    }
+}
+
 void OpenReportOnDatabase(const QString& reportPath, const QString& database, const QVariantList& params)
 {
     openReport(reportPath, database, QString(), true, params);
@@ -189,14 +202,15 @@ void ShowReportViewer(bool showGroupTree, const QString& caption, bool directPri
 
 // ---- shared lookups and checks ----
 
-bool RefNumExists(const QString& refNum)
+bool RefNumExists(const QString& refNum) { return RefNumExists(*Global::DbConnection, refNum); }
+
+bool RefNumExists(db::Connection& conn, const QString& refNum)
 {
     const QString r = refNum.trimmed();
-    db::Recordset rs = Global::DbConnection->Execute(
-        QStringLiteral("Select Refnum From BILLING..tbBillDailyBill Where Refnum = ?"
-                       " Union All  Select Refnum From BILLING..tbBillOPDailyOut Where Refnum = ?"
-                       " Union All  Select Refnum From INVENTORY..tbInvStockcard Where Refnum = ?"),
-        { r, r, r });
+    db::Recordset rs = conn.Execute(QStringLiteral("Select Refnum From BILLING..tbBillDailyBill Where Refnum = ?"
+                                                   " Union All  Select Refnum From BILLING..tbBillOPDailyOut Where Refnum = ?"
+                                                   " Union All  Select Refnum From INVENTORY..tbInvStockcard Where Refnum = ?"),
+                                    { r, r, r });
     return !rs.EOF_();
 }
 

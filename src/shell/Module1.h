@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+namespace db { class Connection; }
+
 namespace Module1 {
 
 // ===========================================================================
@@ -49,6 +51,11 @@ void OpenBillingReport(const QString& reportPath, const QVariantList& params);
 void OpenSubreport(const QString& subreportName, const QVariantList& params);
 // Moves one table to a database and logs it on there with the session's log-on.
 void SetTableLogOn(reports::Table& table, const QString& database);
+// As OpenReport, and reads the report's data at once (reports::prefetch): a slip
+// whose print rows are read inside the transaction that wrote them. Answers the
+// error's text (CurrentReport then empty), or "" when the report is ready for
+// ShowReportViewer.
+QString OpenAndReadReport(const QString& reportPath, const QVariantList& params);
 // Opens a new maximised, modal viewer window over CurrentReport; returns when the
 // user has closed it, and CurrentReport is then empty.
 void ShowReportViewer(bool showGroupTree, const QString& caption, bool directPrint);
@@ -79,8 +86,10 @@ ReportLogOn reportLogOn();
 // Shared lookups and checks
 // ===========================================================================
 
-// Whether a reference (charge slip) number already stands in billing or stock.
+// Whether a reference (charge slip) number already stands in billing or stock
+// (on the program's connection, or on `conn`).
 bool RefNumExists(const QString& refNum);
+bool RefNumExists(db::Connection& conn, const QString& refNum);
 // Whether department `deptCode` has cleared admission `admissionNumber`.
 bool IsDepartmentCleared(const QString& admissionNumber, const QString& deptCode);
 // A null value becomes one blank, anything else its text; the argument is

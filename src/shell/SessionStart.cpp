@@ -111,9 +111,22 @@ bool ReadUnitSettings()
         return false;
     Global::HemoPackageId = rs.Text(QStringLiteral("HemoPackageId"));
     Global::EnableAssessment = rs.Bool(QStringLiteral("EnableAssessment"));
-    const QString section = rs.Text(QStringLiteral("SectionCode")).trimmed();
-    Global::SectionCode = section.isEmpty() ? Global::DefaultSectionCode : section;
+    Global::SectionCode = UnitSectionCode(*Global::CurrentUser->SQLConnection());
     return true;
+}
+
+QString UnitSectionCode(db::Connection& conn)
+{
+    // The section code is the program's own setting (the hospital's settings have
+    // none): a server without the program's objects keeps the unit code, and
+    // starts all the same.
+    try {
+        db::Recordset rs = conn.Execute(QStringLiteral("SELECT SectionCode FROM Velmora..tq_UnitSettings"));
+        const QString section = rs.EOF_() ? QString() : rs.Text(QStringLiteral("SectionCode")).trimmed();
+        return section.isEmpty() ? Global::DefaultSectionCode : section;
+    } catch (const db::DbError&) {
+        return Global::DefaultSectionCode;
+    }
 }
 
 Result Open(const Steps& steps)

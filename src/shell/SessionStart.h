@@ -9,6 +9,8 @@
 // connection. The main window's loading runs it with the log-in component's
 // own dialogs; the tests' sessions run the same on their database, so that a
 // component start-up leaves unconnected fails them as it fails the program.
+namespace db { class Connection; }
+
 namespace SessionStart {
 
 struct Steps {
@@ -42,5 +44,8 @@ Result Open(const Steps& steps);
 // whether assessments are enabled and the section code. False when the table has
 // no row (nothing is set then). Throws db::DbError when it cannot be read.
 bool ReadUnitSettings();
+// The section code of paid requests: the program's own setting, the unit code
+// when it is empty or cannot be read.
+QString UnitSectionCode(db::Connection& conn);
 
 } // namespace SessionStart

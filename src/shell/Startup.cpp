@@ -1,5 +1,6 @@
 #include "Startup.h"
 #include "hisdb/EmbeddedDatabases.h"
+#include "platform/components/CurrentUser.h"
 #include "platform/components/PasswordHash.h"
 #include "platform/db/DbError.h"
 #include "platform/db/WriteLock.h"
@@ -168,8 +169,7 @@ int SetPassword(const QString& dataDir, const QString& employee,
             fprintf(stderr, "The two entries differ; the password is not set.\n");
             return 1;
         }
-        conn->Execute(QStringLiteral("UPDATE PASSWORD..tbPasswordMaster SET PasswordHash = ? WHERE EMPLOYEEID = ?"),
-                      { components::hashPassword(pw), code });
+        components::CurrentUser::StorePassword(*conn, code, pw);
         fprintf(stderr, "Password set for %s.\n", qPrintable(code));
         return 0;
     } catch (const db::DbError& e) {

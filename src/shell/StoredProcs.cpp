@@ -1,4 +1,5 @@
 #include "StoredProcs.h"
+#include "Module1.h"
 #include "Global.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/db/Connection.h"
@@ -96,12 +97,7 @@ QString NextSlipNumber(db::Connection& conn, const QString& suffix)
         // value, so the number handed out is the one before it.
         const qint64 next = db::drawNumber(conn, QStringLiteral("STATION..tbKidneySlip"), QStringLiteral("RefNum"));
         const QString slip = QStringLiteral("C") + QString::number(next - 1) + suffix;
-        const bool used = !conn.Execute(QStringLiteral("Select Refnum From BILLING..tbBillDailyBill Where Refnum = ?"
-                                                       " Union All Select Refnum From BILLING..tbBillOPDailyOut Where Refnum = ?"
-                                                       " Union All Select Refnum From INVENTORY..tbInvStockcard Where Refnum = ?"
-                                                       " Union All Select RefNum From STATION..tbNursePatientCharges Where RefNum = ?"),
-                                        { slip, slip, slip, slip })
-                                .EOF_();
+        const bool used = Module1::RefNumExists(conn, slip);
         if (!used)
             return slip;
     }

@@ -3,6 +3,7 @@
 #include "Global.h"
 #include "platform/components/KeyPress.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Contract.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -242,6 +244,9 @@ void frmSearch::showEvent(QShowEvent* e)
 void frmSearch::SearchRecord()
 {
     ui::WaitCursor wait;
+    std::optional<db::contract::ComponentSide> component;
+    if (m_componentQuery)
+        component.emplace();
     grdDispWindow->bind(runSearch(*Global::DbConnection, m_query, m_criteria));
     cmdSelect->setEnabled(grdDispWindow->Rows() > 1);
 }

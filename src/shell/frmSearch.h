@@ -19,6 +19,13 @@ public:
 
     void setSearchCaption(const QString& caption) { m_caption = caption; }
     void setQuery(const QString& query) { m_query = query; }
+    // A query that an in-house component hands the picker: it reads the
+    // component's own storage (see db::Contract).
+    void setComponentQuery(const QString& query)
+    {
+        m_query = query;
+        m_componentQuery = true;
+    }
     void setCriteria(const QString& criteria) { m_criteria = criteria; }
     bool Valid() const { return m_valid; }
     QString ResultCode() const { return m_resultCode; }
@@ -58,6 +65,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    bool m_componentQuery = false;
     void SearchRecord();
 
     QString m_caption;

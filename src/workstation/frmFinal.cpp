@@ -610,7 +610,7 @@ void frmFinal::LoadPatient()
     setOrderingEnabled(false);
 
     db::Recordset visit = Global::Session().Execute(
-        QStringLiteral("select * from patient_data..tboutpatient where idnum = ?"), { txtId->text() });
+        QStringLiteral("select DoctorID1 from patient_data..tboutpatient where idnum = ?"), { txtId->text() });
     if (!visit.EOF_())
         CurrentPatient::AttendingDoctorCode = visit.Text(QStringLiteral("DoctorID1"));
 
@@ -619,7 +619,7 @@ void frmFinal::LoadPatient()
     } else {
         loadOutPatientHeader();
         if (m_patientFound && !visit.EOF_())
-            CurrentPatient::AccountCompany = visit.Text(QStringLiteral("Company"));
+            CurrentPatient::AccountCompany = patientSearch().PatientClass.clsOutPatient.Company;
     }
 
     if (m_patientFound) {

@@ -593,7 +593,8 @@ void frmSearchPatient::ResetLinks()
 bool frmSearchPatient::CheckCash(const QString& admissionNumber)
 {
     db::Recordset rs = Global::DbConnection->Execute(
-        QStringLiteral("Select * from Patient_data..tboutPatient where idnum = ?"), { admissionNumber });
+        QStringLiteral("Select HospNum, AccountNum, PatientType from Patient_data..tboutPatient where idnum = ?"),
+        { admissionNumber });
     if (rs.EOF_())
         return false;
     if (rs.IsNull(QStringLiteral("HospNum")) || rs.IsNull(QStringLiteral("AccountNum"))

@@ -31,7 +31,7 @@ private:
 void TestAssessmentPackage::init()
 {
     m_db = std::make_unique<TestDb>();
-    m_db->conn().Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
+    testsupport::exec(m_db->conn(), "INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
                          "('1001','Maria','Reyes','MSR')");
     m_session = std::make_unique<Session>(*m_db);
     m_grid = std::make_unique<ui::FlexGrid>();
@@ -52,7 +52,7 @@ void TestAssessmentPackage::cleanup()
 void TestAssessmentPackage::addLines(const QString& code, const QString& type, int n)
 {
     for (int i = 1; i <= n; ++i)
-        m_db->conn().Execute("INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageType, PackageAmount, "
+        testsupport::exec(m_db->conn(), "INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageType, PackageAmount, "
                              "RevenueID, ItemID, ItemDescription, Quantity, Amount) VALUES (?,?,?,'5000.00','HM',?,?,?,?)",
                              { code, code + " NAME", type, QString("IT%1").arg(i), QString("ITEM %1").arg(i),
                                i == 1 ? "2" : (i == 2 ? "0" : "1"), i == 1 ? "300.00" : "100.00" });

@@ -71,7 +71,7 @@ private:
 void TestAssessmentSaving::init()
 {
     m_db = std::make_unique<TestDb>();
-    m_db->conn().Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
+    testsupport::exec(m_db->conn(), "INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
                          "('1001','Maria','Reyes','MSR')");
     m_session = std::make_unique<Session>(*m_db);
 }
@@ -84,7 +84,7 @@ void TestAssessmentSaving::cleanup()
 
 void TestAssessmentSaving::numberDrawnAndLinesWritten()
 {
-    m_db->conn().Execute("UPDATE BILLING..tbAssessmentNum SET AssessmentNum = 7");
+    testsupport::exec(m_db->conn(), "UPDATE BILLING..tbAssessmentNum SET AssessmentNum = 7");
     QString number, error;
     AssessmentSaving::Refusal refusal;
     QVERIFY2(AssessmentSaving::Save(m_db->conn(), sample(), &number, &refusal, &error), qPrintable(error));
@@ -177,7 +177,7 @@ void TestAssessmentSaving::failureAtTheLastWriteLeavesNothing()
 
 void TestAssessmentSaving::missingCounterRowIsAnError()
 {
-    m_db->conn().Execute("DELETE FROM BILLING..tbAssessmentNum");
+    testsupport::exec(m_db->conn(), "DELETE FROM BILLING..tbAssessmentNum");
     QString number, error;
     QVERIFY(!AssessmentSaving::Save(m_db->conn(), sample(), &number, nullptr, &error));
     QVERIFY(error.contains("tbAssessmentNum"));
@@ -220,11 +220,11 @@ void TestAssessmentSaving::statusListAndRevocation()
     other.PatientName = "SANTOS, PEDRO";
     other.HospitalNumber = "000200";
     QVERIFY(AssessmentSaving::Save(m_db->conn(), other, &second, nullptr, nullptr));
-    m_db->conn().Execute("UPDATE Velmora..tbKidneyAssessment SET AssessDate = '2020-01-02 10:00:00' "
+    testsupport::exec(m_db->conn(), "UPDATE Velmora..tbKidneyAssessment SET AssessDate = '2020-01-02 10:00:00' "
                          "WHERE AssessmentNum = ?", { second });
 
     const auto list = [&](const QString& name, const QString& flag) {
-        db::Recordset rs = m_db->conn().Execute(db::SpCall("Velmora..spKidney_AssessmentStatusNew", { name, flag }));
+        db::Recordset rs = testsupport::exec(m_db->conn(), db::SpCall("Velmora..spKidney_AssessmentStatusNew", { name, flag }));
         QStringList rows;
         for (; !rs.EOF_(); rs.MoveNext())
             rows << rs.Text(0) + "|" + rs.Text(1) + "|" + rs.Text(4) + "|" + rs.Text(5) + "|" + rs.Text(6) + "|"
@@ -237,12 +237,12 @@ void TestAssessmentSaving::statusListAndRevocation()
     QCOMPARE(list("SANTOS", "Y"), QStringList{ "000200|SANTOS, PEDRO|TQ-2|7200.00|01/02/2020|1001|24000077" });
     QCOMPARE(list("dela", "Y").size(), 1);
 
-    m_db->conn().Execute(db::SpCall("Velmora..spKidney_AssessRevoke", { "000123", first, "1001" }));
+    testsupport::exec(m_db->conn(), db::SpCall("Velmora..spKidney_AssessRevoke", { "000123", first, "1001" }));
     QCOMPARE(list("DELA", "N"), QStringList{ "000123|DELA CRUZ, JUAN|TQ-1|7200.00|REVOKED|1001|24000077" });
     QVERIFY_THROWS_EXCEPTION(db::DbError,
-                             m_db->conn().Execute(db::SpCall("Velmora..spKidney_AssessRevoke", { "000123", first, "1001" })));
+                             testsupport::exec(m_db->conn(), db::SpCall("Velmora..spKidney_AssessRevoke", { "000123", first, "1001" })));
     // the day's list of every patient
-    db::Recordset all = m_db->conn().Execute(db::SpCall("Velmora..spKidney_AssessmentStatus"));
+    db::Recordset all = testsupport::exec(m_db->conn(), db::SpCall("Velmora..spKidney_AssessmentStatus"));
     QCOMPARE(all.Text(4), first);
 }
 

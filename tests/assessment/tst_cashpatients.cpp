@@ -67,10 +67,10 @@ void TestCashPatients::cleanup()
 
 void TestCashPatients::communication(const QString& ref, const QStringList& codes)
 {
-    m_db->conn().Execute(QStringLiteral("INSERT INTO billing..tbCashCommunication (RefNum, PatientName) VALUES (?, ?)"),
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO billing..tbCashCommunication (RefNum, PatientName) VALUES (?, ?)"),
                          { ref, QStringLiteral("O'NEIL, GRACE") });
     for (const QString& code : codes)
-        m_db->conn().Execute(QStringLiteral("INSERT INTO billing..tbCashCommunicationItem (RefNum, ItemID, Description, "
+        testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO billing..tbCashCommunicationItem (RefNum, ItemID, Description, "
                                             "Quantity, Price, Amount) VALUES (?, ?, 'EXAM', 1, 100, 100)"),
                              { ref, code });
 }
@@ -124,7 +124,7 @@ void TestCashPatients::cashBasis()
 {
     QFETCH(QString, admission);
     QFETCH(bool, onCash);
-    m_db->conn().Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, OkeyDI) VALUES ('5001', 1), ('5002', 0)"));
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, OkeyDI) VALUES ('5001', 1), ('5002', 0)"));
     QCOMPARE(CashPatients::OnCashBasis(m_db->conn(), admission), onCash);
 }
 
@@ -224,24 +224,24 @@ void TestCashPatients::registrationStoredVerbatim()
 {
     CashPatients::Registration r{ "O'NEIL", "GRACE", "D'ANGELO", "4 RIZAL'S AVE.", "POBLACION", "4027",
                                   "03/05/1961", "65", "F", "3" };
-    db::Recordset cash = m_db->conn().Execute(CashPatients::AddCashPatientCall(r));
+    db::Recordset cash = testsupport::exec(m_db->conn(), CashPatients::AddCashPatientCall(r));
     QCOMPARE(cash.Text("HospNum"), QStringLiteral("C000001"));
     QCOMPARE(cash.Text("IdNum"), QStringLiteral("T000001"));
     QCOMPARE(m_db->scalar("SELECT LastName || '|' || MiddleName || '|' || HouseStreet || '|' || BirthDate || '|' || "
                           "CivilStatusid FROM CLINICAL_AREA..tbPTCashPatient"),
              QVariant("O'NEIL|D'ANGELO|4 RIZAL'S AVE.|1961-03-05|3"));
-    db::Recordset info = m_db->conn().Execute(db::SpCall("CLINICAL_AREA..sp_GetPTCashInfo", { "C000001 " }));
+    db::Recordset info = testsupport::exec(m_db->conn(), db::SpCall("CLINICAL_AREA..sp_GetPTCashInfo", { "C000001 " }));
     QCOMPARE(info.Text("FirstName"), QStringLiteral("GRACE"));
 
-    db::Recordset walkIn = m_db->conn().Execute(CashPatients::AddWalkInCall(r));
+    db::Recordset walkIn = testsupport::exec(m_db->conn(), CashPatients::AddWalkInCall(r));
     QCOMPARE(walkIn.Text("HospNum"), QStringLiteral("W000001"));
-    db::Recordset loaded = m_db->conn().Execute(db::SpCall("PATIENT_DATA..spGlobal_LoadWalkIn", { "W000001" }));
+    db::Recordset loaded = testsupport::exec(m_db->conn(), db::SpCall("PATIENT_DATA..spGlobal_LoadWalkIn", { "W000001" }));
     QCOMPARE(loaded.Text("LastName"), QStringLiteral("O'NEIL"));
     QCOMPARE(loaded.Text("Address1"), QStringLiteral("4 RIZAL'S AVE."));
     // the search by a name with an apostrophe finds him, in both records
-    QCOMPARE(m_db->conn().Execute(CashPatients::SearchCall("O'NE", "3")).RecordCount(), 1);
-    QCOMPARE(m_db->conn().Execute(db::SpCall("PATIENT_DATA..spGlobal_WalkIn", { "0", "O'NE" })).RecordCount(), 1);
-    QCOMPARE(m_db->conn().Execute(db::SpCall("PATIENT_DATA..spGlobal_WalkIn", { "1", "W000001" })).RecordCount(), 1);
+    QCOMPARE(testsupport::exec(m_db->conn(), CashPatients::SearchCall("O'NE", "3")).RecordCount(), 1);
+    QCOMPARE(testsupport::exec(m_db->conn(), db::SpCall("PATIENT_DATA..spGlobal_WalkIn", { "0", "O'NE" })).RecordCount(), 1);
+    QCOMPARE(testsupport::exec(m_db->conn(), db::SpCall("PATIENT_DATA..spGlobal_WalkIn", { "1", "W000001" })).RecordCount(), 1);
 }
 
 void TestCashPatients::registrationRefusals_data()
@@ -271,7 +271,7 @@ void TestCashPatients::registrationRefusals()
     QFETCH(QStringList, values);
     QFETCH(QString, error);
     try {
-        m_db->conn().Execute(db::SpCall("CLINICAL_AREA..sp_Add_PTCashPatient", values));
+        testsupport::exec(m_db->conn(), db::SpCall("CLINICAL_AREA..sp_Add_PTCashPatient", values));
         QFAIL("the registration was accepted");
     } catch (const db::DbError& e) {
         QVERIFY2(e.description().contains(error), qPrintable(e.description()));
@@ -282,18 +282,18 @@ void TestCashPatients::registrationRefusals()
 void TestCashPatients::walkInUpdateNeedsAKnownNumber()
 {
     const QStringList update = { "W000009", "CRUZ", "ANA", "", "", "", "F", "", "", "", "" };
-    QVERIFY_THROWS_EXCEPTION(db::DbError, m_db->conn().Execute(db::SpCall("PATIENT_DATA..spGlobal_UpdateWalkIn", update)));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, testsupport::exec(m_db->conn(), db::SpCall("PATIENT_DATA..spGlobal_UpdateWalkIn", update)));
     QStringList blank = update;
     blank[0] = "";
-    QVERIFY_THROWS_EXCEPTION(db::DbError, m_db->conn().Execute(db::SpCall("PATIENT_DATA..spGlobal_UpdateWalkIn", blank)));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, testsupport::exec(m_db->conn(), db::SpCall("PATIENT_DATA..spGlobal_UpdateWalkIn", blank)));
 }
 
 void TestCashPatients::chargesUnderOneRequestNumber()
 {
     communication("OR-1", { "HD01", "HD05", "LB01" });
-    m_db->conn().Execute("UPDATE Velmora..tbKidneyChargeSlip SET Labnum = 41");
+    testsupport::exec(m_db->conn(), "UPDATE Velmora..tbKidneyChargeSlip SET Labnum = 41");
     // the patient: a cash patient registered with his age only
-    m_db->conn().Execute(CashPatients::AddCashPatientCall({ "O'NEIL", "GRACE", "", "", "", "", "", "63", "F", "3" }));
+    testsupport::exec(m_db->conn(), CashPatients::AddCashPatientCall({ "O'NEIL", "GRACE", "", "", "", "", "", "63", "F", "3" }));
     QString error;
     QVERIFY2(CashPatients::SaveCashCharges(m_db->conn(), *m_ctx,
                                            charges("OR-1", { { "HD01", "3500", "1" }, { "HD05", "300", "1" },
@@ -312,8 +312,8 @@ void TestCashPatients::chargesUnderOneRequestNumber()
     QCOMPARE(m_db->scalar("SELECT count(*) || PatientType FROM Velmora..tbvelmoraLogbook WHERE RequestNum = 'TQ41'"),
              QVariant("1C"));
     // nothing waits any more under the receipt
-    QCOMPARE(m_db->conn().Execute(db::SpCall("Velmora..spKidney_GetHemodCashExams", { "OR-1" })).RecordCount(), 0);
-    QCOMPARE(m_db->conn().Execute(db::SpCall("Velmora..spKidney_HemoCashList")).RecordCount(), 0);
+    QCOMPARE(testsupport::exec(m_db->conn(), db::SpCall("Velmora..spKidney_GetHemodCashExams", { "OR-1" })).RecordCount(), 0);
+    QCOMPARE(testsupport::exec(m_db->conn(), db::SpCall("Velmora..spKidney_HemoCashList")).RecordCount(), 0);
     // the dialysis sheet's header of the request
     m_ctx->LoadCashPatient("C000001", "TQ41");
     QCOMPARE(m_ctx->strLastName(), QStringLiteral("O'NEIL"));
@@ -366,7 +366,7 @@ void TestCashPatients::failingLineKeepsNothing()
 void TestCashPatients::missingCounterRefusesTheSave()
 {
     communication("OR-1", { "HD01" });
-    m_db->conn().Execute("DELETE FROM Velmora..tbKidneyChargeSlip");
+    testsupport::exec(m_db->conn(), "DELETE FROM Velmora..tbKidneyChargeSlip");
     QString error;
     QVERIFY(!CashPatients::SaveCashCharges(m_db->conn(), *m_ctx, charges("OR-1", { { "HD01", "3500", "1" } }), &error));
     QVERIFY(!error.isEmpty());
@@ -377,7 +377,7 @@ void TestCashPatients::missingCounterRefusesTheSave()
 void TestCashPatients::onlyWaitingExamsCanBeCharged()
 {
     communication("OR-1", { "HD01" });
-    m_db->conn().Execute("UPDATE billing..tbCashCommunication SET Status = 'C'");
+    testsupport::exec(m_db->conn(), "UPDATE billing..tbCashCommunication SET Status = 'C'");
     QString error;
     QVERIFY(!CashPatients::SaveCashCharges(m_db->conn(), *m_ctx, charges("OR-1", { { "HD01", "3500", "1" } }), &error));
     QVERIFY2(error.contains("not waiting"), qPrintable(error));

@@ -376,7 +376,7 @@ void TestCashRoad::adjustNeedsALineWithAReference()
              QVariant("CB"));
 
     // With nothing waiting: one blank, disabled line that neither picks nor adjusts.
-    m_db->conn().Execute("UPDATE billing..tbCashCommunication SET Status = 'C'");
+    testsupport::exec(m_db->conn(), "UPDATE billing..tbCashCommunication SET Status = 'C'");
     ModalScript empty;
     empty.then(on<frmCashCom>([&](frmCashCom* w) {
         QCOMPARE(w->MSHFlexCashcom->Rows(), 2);
@@ -435,7 +435,7 @@ void TestCashRoad::admissionWithoutBillingRowIsNotOnCashBasis()
                                     "ORDER BY p.IdNum LIMIT 1").toString();
     const QString last = m_db->scalar("SELECT m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m "
                                       "ON m.HospNum = p.HospNum WHERE p.IdNum = ?", { id }).toString();
-    m_db->conn().Execute("DELETE FROM PATIENT_DATA..tbpatient2 WHERE Idnum = ?", { id });
+    testsupport::exec(m_db->conn(), "DELETE FROM PATIENT_DATA..tbpatient2 WHERE Idnum = ?", { id });
     Global::HemoMain->blnCash(true);
     CurrentPatient::PatientTypeCode = "I";
     Global::WalkInName = last;
@@ -500,7 +500,7 @@ void TestCashRoad::assessmentPickFillsTheAssessment()
     const QString out = m_db->scalar("SELECT IdNum FROM billing..tbCashCommunication WHERE RefNum = 'OR-240003'").toString();
     const QString hosp = m_db->scalar("SELECT HospNum FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?", { out }).toString();
     const QString last = m_db->scalar("SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", { hosp }).toString();
-    m_db->conn().Execute("UPDATE PATIENT_DATA..tbMaster SET SeniorCitizen = 1 WHERE HospNum = ?", { hosp });
+    testsupport::exec(m_db->conn(), "UPDATE PATIENT_DATA..tbMaster SET SeniorCitizen = 1 WHERE HospNum = ?", { hosp });
     CurrentPatient::RateClass = "D";
     frmAssessment w;
     w.show();

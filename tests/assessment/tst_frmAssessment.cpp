@@ -375,7 +375,7 @@ void TestFrmAssessment::revokeAndReprint()
 
 void TestFrmAssessment::revokeNeedsTheRight()
 {
-    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|2' WHERE EmployeeID = '1001'");
+    testsupport::exec(m_db->conn(), "UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|2' WHERE EmployeeID = '1001'");
     frmAssessStatus w;
     w.show();
     QVERIFY(w.cmdRevoke->isEnabled());

@@ -346,10 +346,10 @@ void TestFrmOutpatient::closingAsksWhileANameIsShown()
 void TestFrmOutpatient::cashHeaderFromAnIncompleteRow()
 {
     const QString id = demoOutPatient();
-    m_db->conn().Execute("UPDATE PATIENT_DATA..tbMaster SET CivilStatus = NULL, Sex = NULL, Town = '', "
+    testsupport::exec(m_db->conn(), "UPDATE PATIENT_DATA..tbMaster SET CivilStatus = NULL, Sex = NULL, Town = '', "
                          "HouseStreet = '5 Luna St.', Barangay = 'Poblacion', Province = 'Laguna' WHERE HospNum = "
                          "(SELECT HospNum FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?)", { id });
-    m_db->conn().Execute("UPDATE PATIENT_DATA..tbOutPatient SET AccountNum = NULL, Company = 'ACME FOODS' "
+    testsupport::exec(m_db->conn(), "UPDATE PATIENT_DATA..tbOutPatient SET AccountNum = NULL, Company = 'ACME FOODS' "
                          "WHERE IdNum = ?", { id });
     open("C", id, "OR0250101", true);
     QCOMPARE(m_w->cmbCivilStatus->currentText(), QStringLiteral("Single"));

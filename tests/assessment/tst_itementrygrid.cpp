@@ -140,7 +140,7 @@ void TestItemEntryGrid::sameServiceTwiceInOneDepartment()
 
 void TestItemEntryGrid::doctorsFeeLine()
 {
-    db::Recordset rs = m_db->conn().Execute("SELECT DoctorID, LastName, FirstName FROM BUILD_FILE..tbCoDoctor "
+    db::Recordset rs = testsupport::exec(m_db->conn(), "SELECT DoctorID, LastName, FirstName FROM BUILD_FILE..tbCoDoctor "
                                             "WHERE Status = 'A' ORDER BY DoctorID LIMIT 1");
     QVERIFY(!rs.EOF_());
     enter("MD");

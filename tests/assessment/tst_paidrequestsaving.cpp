@@ -57,7 +57,7 @@ private:
 void TestPaidRequestSaving::init()
 {
     m_db = std::make_unique<TestDb>();
-    m_db->conn().Execute("UPDATE STATION..tbKidneySlip SET RefNum = 125");
+    testsupport::exec(m_db->conn(), "UPDATE STATION..tbKidneySlip SET RefNum = 125");
     StoredProcs::setEncoderProvider([] { return QStringLiteral("1001"); });
 }
 
@@ -124,12 +124,12 @@ void TestPaidRequestSaving::chargedPatientSavedUnderNewSlip()
 void TestPaidRequestSaving::cashPatientSavedUnderReceipt()
 {
     auto& c = m_db->conn();
-    c.Execute("INSERT INTO BILLING..tbCashCommunication (RefNum, TransDate, Amount) "
+    testsupport::exec(c, "INSERT INTO BILLING..tbCashCommunication (RefNum, TransDate, Amount) "
               "VALUES ('OR77001', '2026-12-01 09:00:00', 2500)");
-    c.Execute("INSERT INTO BILLING..tbCashCommunicationItem (RefNum, RevenueID, ItemID, Description, Quantity, Price, "
+    testsupport::exec(c, "INSERT INTO BILLING..tbCashCommunicationItem (RefNum, RevenueID, ItemID, Description, Quantity, Price, "
               "Amount) VALUES ('OR77001', 'TQ', 'TQ01', 'DIALYSIS CHAIR FEE', 2, 500, 1000), "
               "('OR77001', 'MD', 'D07', 'FEE', NULL, 1500, 1500)");
-    QCOMPARE(c.Execute(StoredProcs::CashExamsSql("OR77001", "TQ")).RecordCount(), 2);
+    QCOMPARE(testsupport::exec(c, StoredProcs::CashExamsSql("OR77001", "TQ")).RecordCount(), 2);
 
     QString number, error;
     QVERIFY2(PaidRequests::Save(c, patient("060201B", true), typedLines(), "K", "TQ", &number, nullptr, &error),
@@ -142,21 +142,21 @@ void TestPaidRequestSaving::cashPatientSavedUnderReceipt()
              QStringLiteral("OR77001:TQ:TQ01:Y,OR77001:MD:D07:Y"));
     QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbNursePatientCharges"), 0);
     // Processed lines are not offered again, here nor on the cash charging road.
-    QVERIFY(c.Execute(StoredProcs::CashExamsSql("OR77001", "TQ")).EOF_());
-    QVERIFY(c.Execute(db::SpCall("Velmora..spKidney_GetHemodCashExams", { "OR77001" })).EOF_());
+    QVERIFY(testsupport::exec(c, StoredProcs::CashExamsSql("OR77001", "TQ")).EOF_());
+    QVERIFY(testsupport::exec(c, db::SpCall("Velmora..spKidney_GetHemodCashExams", { "OR77001" })).EOF_());
 }
 
 void TestPaidRequestSaving::itemChargedOnTheCashRoadIsNotProcessedAgain()
 {
     auto& c = m_db->conn();
-    c.Execute("INSERT INTO BILLING..tbCashCommunication (RefNum, TransDate, Amount) "
+    testsupport::exec(c, "INSERT INTO BILLING..tbCashCommunication (RefNum, TransDate, Amount) "
               "VALUES ('OR77001', '2026-12-01 09:00:00', 2500)");
-    c.Execute("INSERT INTO BILLING..tbCashCommunicationItem (RefNum, RevenueID, ItemID, Description, Quantity, Price, "
+    testsupport::exec(c, "INSERT INTO BILLING..tbCashCommunicationItem (RefNum, RevenueID, ItemID, Description, Quantity, Price, "
               "Amount) VALUES ('OR77001', 'TQ', 'TQ01', 'DIALYSIS CHAIR FEE', 2, 500, 1000), "
               "('OR77001', 'MD', 'D07', 'FEE', NULL, 1500, 1500)");
-    c.Execute(db::SpCall("Velmora..spKidney_SaveHemoCashPatient",
+    testsupport::exec(c, db::SpCall("Velmora..spKidney_SaveHemoCashPatient",
                          { "000123", "060201B", "TQ01", "1000", "2", "1001", "C", "OPD", "D07", "OR77001", "TQ", "TQ9" }));
-    db::Recordset left = c.Execute(StoredProcs::CashExamsSql("OR77001", "TQ"));
+    db::Recordset left = testsupport::exec(c, StoredProcs::CashExamsSql("OR77001", "TQ"));
     QCOMPARE(left.RecordCount(), 1);
     QCOMPARE(left.Text("Code"), QStringLiteral("D07"));
 }
@@ -218,7 +218,7 @@ void TestPaidRequestSaving::failingLineLeavesNothingWritten()
                          [&calls](db::Connection& conn, const QStringList& args) -> db::Recordset {
                              if (++calls == 2)
                                  throw db::DbError("charge refused");
-                             conn.Execute("INSERT INTO STATION..tbNursePatientCharges (IdNum, HospNum, RefNum, "
+                             testsupport::exec(conn, "INSERT INTO STATION..tbNursePatientCharges (IdNum, HospNum, RefNum, "
                                           "RevenueID, ItemID, TransDate) VALUES (?,?,?,?,?,'2026-12-01')",
                                           { args[1], args[2], args[3], args[4], args[5] });
                              return {};
@@ -233,10 +233,9 @@ void TestPaidRequestSaving::failingLineLeavesNothingWritten()
 
 void TestPaidRequestSaving::slipSkipsNumbersAlreadyUsed()
 {
-    // Receivable slips share the "C...K" form: numbers they took are passed over.
-    m_db->conn().Execute("INSERT INTO STATION..tbNursePatientCharges (IdNum, HospNum, RefNum, RevenueID, ItemID, "
-                         "TransDate) VALUES ('1', '1', 'C125K', 'LB', 'X', '2026-12-01'), "
-                         "('1', '1', 'C126K', 'LB', 'X', '2026-12-01')");
+    // Numbers already standing in billing or on the stock card are passed over.
+    testsupport::exec(m_db->conn(), "INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum) VALUES ('1', 'C125K')");
+    testsupport::exec(m_db->conn(), "INSERT INTO INVENTORY..tbInvStockcard (ItemID, Refnum) VALUES ('X', 'C126K')");
     QCOMPARE(StoredProcs::NextSlipNumber(m_db->conn(), "K"), QStringLiteral("C127K"));
     QCOMPARE(counter(), 128);
     QCOMPARE(StoredProcs::NextSlipNumber(m_db->conn(), "Y"), QStringLiteral("C128Y"));
@@ -244,7 +243,7 @@ void TestPaidRequestSaving::slipSkipsNumbersAlreadyUsed()
 
 void TestPaidRequestSaving::missingCounterRowIsAnError()
 {
-    m_db->conn().Execute("DELETE FROM STATION..tbKidneySlip");
+    testsupport::exec(m_db->conn(), "DELETE FROM STATION..tbKidneySlip");
     QString number, error;
     QVERIFY(!PaidRequests::Save(m_db->conn(), patient("24000077"), typedLines(), "K", "TQ", &number, nullptr, &error));
     QVERIFY2(error.contains("tbKidneySlip"), qPrintable(error));

@@ -40,7 +40,7 @@ private:
 void TestBuildPack::init()
 {
     m_db = std::make_unique<TestDb>();
-    m_db->conn().Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
+    testsupport::exec(m_db->conn(), "INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
                          "('1001','Maria','Reyes','MSR')");
     m_session = std::make_unique<Session>(*m_db);
     m_grid = std::make_unique<ui::FlexGrid>();
@@ -58,7 +58,7 @@ void TestBuildPack::cleanup()
 void TestBuildPack::addLine(const QString& code, const QString& dept, const QString& item, const QString& qty,
                             const QString& amount)
 {
-    m_db->conn().Execute("INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageType, PackageAmount, "
+    testsupport::exec(m_db->conn(), "INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageType, PackageAmount, "
                          "RevenueID, ItemID, ItemDescription, Quantity, Amount) VALUES (?,'PACKAGE A','0','6500.00',?,?,?,?,?)",
                          { code, dept, item, item + " NAME", qty, amount });
 }
@@ -132,11 +132,11 @@ void TestBuildPack::packageStatementCarriesTheSignedInEmployee()
 void TestBuildPack::packageLinesStoredAndItemsListed()
 {
     db::Connection& c = m_db->conn();
-    c.Execute("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, InventoryCode) VALUES ('SP110','DIALYZER','CS')");
-    c.Execute(clsBuildPack::spBuildPackage("P9", "SP110", "KU", "2", "300", "", "DIALYZER O'NEIL", "1", "HMO PACK", "5000.00"));
-    c.Execute(clsBuildPack::spBuildPackage("P9", "HD01", "HM", "1", "3500", "", "HEMODIALYSIS", "1", "HMO PACK", "5000.00"));
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, InventoryCode) VALUES ('SP110','DIALYZER','CS')");
+    testsupport::exec(c, clsBuildPack::spBuildPackage("P9", "SP110", "KU", "2", "300", "", "DIALYZER O'NEIL", "1", "HMO PACK", "5000.00"));
+    testsupport::exec(c, clsBuildPack::spBuildPackage("P9", "HD01", "HM", "1", "3500", "", "HEMODIALYSIS", "1", "HMO PACK", "5000.00"));
     QVERIFY(BuildPack().ValidateCode("P9"));
-    db::Recordset rs = c.Execute(db::SpCall("VELMORA..spKidney_GetPackageItems", { " P9 " }));
+    db::Recordset rs = testsupport::exec(c, db::SpCall("VELMORA..spKidney_GetPackageItems", { " P9 " }));
     QCOMPARE(rs.RecordCount(), 2);
     QCOMPARE(rs.Text("ItemID"), QStringLiteral("SP110"));
     QCOMPARE(rs.Num("Quantity"), 2.0);
@@ -148,7 +148,7 @@ void TestBuildPack::packageLinesStoredAndItemsListed()
     QCOMPARE(rs.Text("LocationID").trimmed(), QString());
     QCOMPARE(m_db->scalar("SELECT UserID FROM Velmora..tbHemoPackage WHERE ItemID = 'HD01'").toString(),
              QStringLiteral("1001"));
-    QVERIFY_THROWS_EXCEPTION(db::DbError, c.Execute(db::SpCall("Velmora..spKidney_BuildPackage", { "P9", "X" })));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, testsupport::exec(c, db::SpCall("Velmora..spKidney_BuildPackage", { "P9", "X" })));
 }
 
 void TestBuildPack::packageCodeTests_data()
@@ -215,8 +215,8 @@ void TestBuildPack::inPatientPriceFlag()
 {
     QFETCH(QString, number);
     QFETCH(QString, flag);
-    m_db->conn().Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate) VALUES ('5001','H1','2026-01-10')");
-    m_db->conn().Execute("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate) VALUES ('7001B','H3','2026-01-14')");
+    testsupport::exec(m_db->conn(), "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate) VALUES ('5001','H1','2026-01-10')");
+    testsupport::exec(m_db->conn(), "INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate) VALUES ('7001B','H3','2026-01-14')");
     QCOMPARE(m_db->scalar("SELECT isnull(VELMORA.dbo.fn_HemoIPDPrice(?),'N') as IPDPrice", { number }).toString(), flag);
 }
 

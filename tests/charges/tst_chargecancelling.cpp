@@ -51,13 +51,13 @@ void TestChargeCancelling::init()
     m_hemo = std::make_unique<HemoMain>();
     m_hemo->SQLConnection(&m_db->conn());
     db::Connection& c = m_db->conn();
-    c.Execute("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) VALUES "
-              "('199','Pharmacy','P'), ('200','Central Supply','C')");
-    c.Execute("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID, KidneyActive) VALUES "
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvLocation (LocationID, InventoryType) VALUES "
+              "('199','P'), ('200','C')");
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID, KidneyActive) VALUES "
               "('KM','Medicines','199','Y'), ('KU','Supplies','200','Y'), ('HM','Dialysis',NULL,'Y'), "
               "('PK','Packages',NULL,'Y'), ('LB','Laboratory',NULL,'Y')");
-    c.Execute("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, InventoryCode) VALUES ('S110','Dialyzer','CS')");
-    c.Execute("INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageAmount, RevenueID, ItemID, "
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, InventoryCode) VALUES ('S110','Dialyzer','CS')");
+    testsupport::exec(c, "INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageAmount, RevenueID, ItemID, "
               "ItemDescription, Quantity, Amount) VALUES "
               "('P1','Dialysis set','3000','KU','S110','Dialyzer','2','150.5'), "
               "('P1','Dialysis set','3000','HM','HD01','Treatment','1','2000')");
@@ -121,7 +121,7 @@ QString TestChargeCancelling::post(const QList<QStringList>& lines)
 // The line as the window's list shows it.
 PostedCharge TestChargeCancelling::listed(const QString& slip, const QString& item)
 {
-    db::Recordset rs = m_db->conn().Execute(
+    db::Recordset rs = testsupport::exec(m_db->conn(),
         db::SpCall("Velmora..List_All_KidneyCharges", { "H0001", "1001", "TQ" }));
     for (; !rs.EOF_(); rs.MoveNext())
         if (rs.Text("ChargeSlip") == slip && rs.Text("ItemID") == item)
@@ -166,7 +166,7 @@ void TestChargeCancelling::serviceLine()
     QCOMPARE(m_db->scalar("SELECT Amount || '/' || Quantity || '/' || RevenueID || '/' || UserID || '/' || PatientType "
                           "|| '/' || RoomID FROM Velmora..tbKidneyCharges WHERE TransType = 'C'").toString(),
              QString("250.5/2.0/LB/1002/I/301-B"));
-    QCOMPARE(count("SELECT count(*) FROM INVENTORY..tbInvStockcard"), 0);
+    QCOMPARE(count("SELECT count(*) FROM INVENTORY..tq_StockCardMovement"), 0);
     // gone from the list, its neighbour still there; nothing left to cancel
     QCOMPARE(listed(slip, "L7").SlipNumber, QString());
     QCOMPARE(listed(slip, "HD01").Amount, QString("3500"));
@@ -176,9 +176,9 @@ void TestChargeCancelling::serviceLine()
 void TestChargeCancelling::stockLineReturnsUnderItsOriginalStockType()
 {
     const QString slip = post({ { "KU", "S110", "2", "25", "200" } });
-    QCOMPARE(m_db->scalar("SELECT StockType FROM INVENTORY..tbInvStockcard").toString(), QString("CS"));
+    QCOMPARE(m_db->scalar("SELECT StockType FROM INVENTORY..tq_StockCardMovement").toString(), QString("CS"));
     // the location's type changes after the posting: the return follows the issue
-    m_db->conn().Execute("UPDATE INVENTORY..tbInvLocation SET InventoryType = 'P' WHERE LocationID = '200'");
+    testsupport::exec(m_db->conn(), "UPDATE INVENTORY..tbInvLocation SET InventoryType = 'P' WHERE LocationID = '200'");
     const PostedCharge line = listed(slip, "S110");
     QCOMPARE(line.LocationID, QString("200"));
     CancelContext ctx = context();
@@ -186,7 +186,7 @@ void TestChargeCancelling::stockLineReturnsUnderItsOriginalStockType()
     QString error;
     QVERIFY2(CancelCharge(m_db->conn(), *m_drugs, line, ctx, status(), nullptr, &error), qPrintable(error));
     QCOMPARE(m_db->scalar("SELECT Quantity || '/' || Amount || '/' || StockType || '/' || TransType || '/' || "
-                          "PatientType || '/' || RoomID || '/' || Refnum FROM INVENTORY..tbInvStockcard "
+                          "PatientType || '/' || RoomID || '/' || Refnum FROM INVENTORY..tq_StockCardMovement "
                           "WHERE TransType = 'C'").toString(),
              QString("2.0/-25.0/CS/C/O/301/") + slip);
     // a stock line is returned through the stock card only
@@ -200,8 +200,8 @@ void TestChargeCancelling::packageLineReversesWhatWasPosted()
     const QString slip = post({ { "PK", "P1", "1", "3000" }, { "LB", "L7", "1", "100" } });
     // the package changes after it was posted
     db::Connection& c = m_db->conn();
-    c.Execute("UPDATE Velmora..tbHemoPackage SET Quantity = '9' WHERE ItemID = 'S110'");
-    c.Execute("INSERT INTO Velmora..tbHemoPackage (PackageCode, RevenueID, ItemID, Quantity, Amount) "
+    testsupport::exec(c, "UPDATE Velmora..tbHemoPackage SET Quantity = '9' WHERE ItemID = 'S110'");
+    testsupport::exec(c, "INSERT INTO Velmora..tbHemoPackage (PackageCode, RevenueID, ItemID, Quantity, Amount) "
               "VALUES ('P1','LB','L8','1','99')");
     const PostedCharge line = listed(slip, "P1");
     QCOMPARE(line.Amount, QString("3000"));
@@ -212,11 +212,11 @@ void TestChargeCancelling::packageLineReversesWhatWasPosted()
     QVERIFY2(CancelCharge(c, *m_drugs, line, ctx, status(), nullptr, &error), qPrintable(error));
     QCOMPARE(m_db->scalar("SELECT group_concat(DISTINCT PatientType) FROM Velmora..tbKidneyPackageContent").toString(),
              QString("I"));
-    QCOMPARE(m_db->scalar("SELECT group_concat(DISTINCT PatientType) FROM INVENTORY..tbInvStockcard").toString(),
+    QCOMPARE(m_db->scalar("SELECT group_concat(DISTINCT PatientType) FROM INVENTORY..tq_StockCardMovement").toString(),
              QString("I"));
     // its contents come back exactly as posted, under the slip and the package
     QCOMPARE(m_db->scalar("SELECT group_concat(Quantity || '/' || Amount || '/' || PackageID, ',') FROM "
-                          "INVENTORY..tbInvStockcard ORDER BY StockcardID").toString(),
+                          "INVENTORY..tq_StockCardMovement ORDER BY StockcardID").toString(),
              QString("2.0/150.5/P1,-2.0/-150.5/P1"));
     QCOMPARE(m_db->scalar("SELECT group_concat(ItemID || ':' || Quantity || ':' || Amount, ',') FROM "
                           "Velmora..tbKidneyPackageContent ORDER BY ContentID").toString(),
@@ -233,7 +233,7 @@ void TestChargeCancelling::sameItemTwiceOnASlip()
     const QString slip = post({ { "HM", "HD01", "1", "3500" }, { "HM", "HD01", "1", "3500" } });
     auto standing = [&] {
         QStringList out;
-        db::Recordset rs = m_db->conn().Execute(
+        db::Recordset rs = testsupport::exec(m_db->conn(),
             db::SpCall("Velmora..List_All_KidneyCharges", { "H0001", "1001", "TQ" }));
         for (; !rs.EOF_(); rs.MoveNext())
             out << rs.Text("Amount");
@@ -272,9 +272,9 @@ void TestChargeCancelling::refusals()
     QFETCH(int, refusal);
     const QString slip = post({ { "LB", "L7", "1", "100" } });
     db::Connection& c = m_db->conn();
-    c.Execute("UPDATE Velmora..tbvelmoraLogbook SET RecordStatus = ? WHERE RefNum = ?", { status, slip });
+    testsupport::exec(c, "UPDATE Velmora..tbvelmoraLogbook SET RecordStatus = ? WHERE RefNum = ?", { status, slip });
     if (!cancelled.isEmpty())
-        c.Execute("INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, "
+        testsupport::exec(c, "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, "
                   "RevenueID, TransType, StationID, RefNum) VALUES ('H0001','1001','L7',?,1,'2026-01-01 10:00:00',"
                   "'LB','C','TQ',?)",
                   { cancelled.toDouble(), slip });
@@ -307,9 +307,9 @@ void TestChargeCancelling::failureAtTheCancelStatementLeavesNothing()
 {
     const QString slip = post({ { "PK", "P1", "1", "3000" } });
     db::Connection& c = m_db->conn();
-    c.Execute("CREATE TEMP TRIGGER refuse_cancel BEFORE INSERT ON main.tbKidneyCharges WHEN NEW.TransType = 'C' "
+    testsupport::exec(c, "CREATE TEMP TRIGGER refuse_cancel BEFORE INSERT ON main.tbKidneyCharges WHEN NEW.TransType = 'C' "
               "BEGIN SELECT RAISE(ABORT, 'cancel line refused'); END");
-    const int stock = count("SELECT count(*) FROM INVENTORY..tbInvStockcard");
+    const int stock = count("SELECT count(*) FROM INVENTORY..tq_StockCardMovement");
     const int content = count("SELECT count(*) FROM Velmora..tbKidneyPackageContent");
     QString error;
     Refusal refused;
@@ -317,7 +317,7 @@ void TestChargeCancelling::failureAtTheCancelStatementLeavesNothing()
     QVERIFY2(error.contains("cancel line refused"), qPrintable(error));
     QVERIFY(!c.InTransaction());
     // the package's contents, reversed before the failing statement, are not
-    QCOMPARE(count("SELECT count(*) FROM INVENTORY..tbInvStockcard"), stock);
+    QCOMPARE(count("SELECT count(*) FROM INVENTORY..tq_StockCardMovement"), stock);
     QCOMPARE(count("SELECT count(*) FROM Velmora..tbKidneyPackageContent"), content);
     QCOMPARE(listed(slip, "P1").Amount, QString("3000"));
 }
@@ -338,7 +338,7 @@ void TestChargeCancelling::secondWorkstationFindsNothingLeft()
     QVERIFY(!CancelCharge(m_db->conn(), *m_drugs, line, context(), status(), &refused, &error));
     QCOMPARE(int(refused), int(Refusal::NothingLeft));
     // the stock came back once
-    QCOMPARE(count("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE TransType = 'C'"), 1);
+    QCOMPARE(count("SELECT count(*) FROM INVENTORY..tq_StockCardMovement WHERE TransType = 'C'"), 1);
 }
 
 QTEST_MAIN(TestChargeCancelling)

@@ -58,9 +58,9 @@ void TestChargeSaving::init()
     m_drugs = std::make_unique<components::DrugMaster>();
     m_drugs->attach(&m_db->conn());
     db::Connection& c = m_db->conn();
-    c.Execute("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) VALUES "
-              "('199','Pharmacy','P'), ('200','Central Supply','C')");
-    c.Execute("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID, KidneyActive) VALUES "
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvLocation (LocationID, InventoryType) VALUES "
+              "('199','P'), ('200','C')");
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID, KidneyActive) VALUES "
               "('KM','Medicines','199','Y'), ('KU','Supplies','200','Y'), ('TQ','Dialysis',NULL,'Y'), "
               "('PK','Packages',NULL,'Y'), ('LB','Laboratory',NULL,'Y')");
 }
@@ -171,7 +171,7 @@ void TestChargeSaving::lineAmount()
 
 void TestChargeSaving::ipdPriceFlag()
 {
-    m_db->conn().Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate) VALUES ('1001','H0001','2026-01-01')");
+    testsupport::exec(m_db->conn(), "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate) VALUES ('1001','H0001','2026-01-01')");
     QCOMPARE(ChargePricing::GetIPDPriceFlag(m_db->conn(), "1001"), QString("Y"));
     QCOMPARE(ChargePricing::GetIPDPriceFlag(m_db->conn(), "OP-77"), QString("N"));
     // a quote in the number is a value, not SQL
@@ -184,7 +184,13 @@ void TestChargeSaving::savedSlipRowsAcrossTheDatabases()
                                         line(3, "", "", "", "") };
     SlipResult r;
     QString error;
-    QVERIFY2(SaveChargeSlip(m_db->conn(), *m_drugs, lines, context(), &r, &error), qPrintable(error));
+    SlipContext ctx = context();
+    QString printed;
+    ctx.ReadPrintRows = [&](const QString&) {
+        printed = m_db->scalar("SELECT group_concat(ItemID || ':' || Amount, ',') FROM "
+                               "(SELECT ItemID, Amount FROM Velmora..tbKidneyChargePrint ORDER BY PrintID)").toString();
+    };
+    QVERIFY2(SaveChargeSlip(m_db->conn(), *m_drugs, lines, ctx, &r, &error), qPrintable(error));
     QCOMPARE(r.SlipNumber, QString("C1K"));
     QCOMPARE(r.RequestNumber, QString("TQ0"));
     QCOMPARE(r.LinesPosted, 2);
@@ -193,11 +199,11 @@ void TestChargeSaving::savedSlipRowsAcrossTheDatabases()
                  .toInt(), 2);
     QCOMPARE(m_db->scalar("SELECT Amount FROM Velmora..tbKidneyCharges WHERE ItemID='L7'").toDouble(), 2.5);
     // the stock movement of the medicine, at its numeric values
-    QCOMPARE(m_db->scalar("SELECT Quantity || '/' || Amount || '/' || StockType FROM INVENTORY..tbInvStockcard "
+    QCOMPARE(m_db->scalar("SELECT Quantity || '/' || Amount || '/' || StockType FROM INVENTORY..tq_StockCardMovement "
                           "WHERE Refnum='C1K' AND ItemID='M100'").toString(), QString("2.0/25.0/PH"));
-    // the printed lines keep the cells' text
-    QCOMPARE(m_db->scalar("SELECT group_concat(ItemID || ':' || Amount, ',') FROM Velmora..tbKidneyChargePrint "
-                          "WHERE SlipNumber='C1K'").toString(), QString("M100:25,L7:2.50"));
+    // the printed lines keep the cells' text, and are gone once the slip was read
+    QCOMPARE(printed, QString("M100:25,L7:2.50"));
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyChargePrint").toInt(), 0);
     // one log-book row per request
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbvelmoraLogbook WHERE RequestNum='TQ0'").toInt(), 1);
     // the slip number is now in stock use: the billing check sees it
@@ -207,9 +213,9 @@ void TestChargeSaving::savedSlipRowsAcrossTheDatabases()
 void TestChargeSaving::usedNumbersAreSkipped()
 {
     db::Connection& c = m_db->conn();
-    c.Execute("UPDATE Velmora..tbKidneyChargeSlip SET ChargeSlip = 57");
-    c.Execute("INSERT INTO INVENTORY..tbInvStockcard (ItemID, LocationID, Refnum, Quantity) VALUES ('X','199','C57K',1)");
-    c.Execute("INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum) VALUES ('9','C58K')");
+    testsupport::exec(c, "UPDATE Velmora..tbKidneyChargeSlip SET ChargeSlip = 57");
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvStockcard (ItemID, Refnum) VALUES ('X','C57K')");
+    testsupport::exec(c, "INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum) VALUES ('9','C58K')");
     SlipResult r;
     QString error;
     QVERIFY2(SaveChargeSlip(c, *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), &r, &error), qPrintable(error));
@@ -242,7 +248,7 @@ void TestChargeSaving::noCompleteLineIsBlank()
 void TestChargeSaving::aFailureAtTheLastWriteLeavesNothing()
 {
     db::Connection& c = m_db->conn();
-    c.Execute("CREATE TEMP TRIGGER refuse_print BEFORE INSERT ON main.tbKidneyChargePrint "
+    testsupport::exec(c, "CREATE TEMP TRIGGER refuse_print BEFORE INSERT ON main.tbKidneyChargePrint "
               "WHEN NEW.ItemID = 'L9' BEGIN SELECT RAISE(ABORT, 'print row refused'); END");
     const QVector<ChargeLine> lines = { line(1, "KM", "M100", "2", "25", "199"), line(2, "LB", "L9", "1", "10") };
     QString error;
@@ -266,7 +272,7 @@ void TestChargeSaving::missingCounterRowWritesNothing_data()
 void TestChargeSaving::missingCounterRowWritesNothing()
 {
     QFETCH(QString, removal);
-    m_db->conn().Execute(removal);
+    testsupport::exec(m_db->conn(), removal);
     QString error;
     QVERIFY(!SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), nullptr, &error));
     QVERIFY2(error.contains("no row"), qPrintable(error));
@@ -279,8 +285,8 @@ void TestChargeSaving::missingCounterRowWritesNothing()
 void TestChargeSaving::employeeSequence()
 {
     db::Connection& c = m_db->conn();
-    c.Execute("INSERT INTO Velmora..tbHemoChargeSlip (EmployeeID, ChargeSlip) VALUES ('1001', 500), ('2002', 900)");
-    c.Execute("INSERT INTO BILLING..tbBillOPDailyOut (IdNum, Refnum) VALUES ('9','C500K')");
+    testsupport::exec(c, "INSERT INTO Velmora..tbHemoChargeSlip (EmployeeID, ChargeSlip) VALUES ('1001', 500), ('2002', 900)");
+    testsupport::exec(c, "INSERT INTO BILLING..tbBillOPDailyOut (IdNum, Refnum) VALUES ('9','C500K')");
     SlipContext ctx = context();
     ctx.EmployeeSequence = true;
     SlipResult r;
@@ -303,11 +309,20 @@ void TestChargeSaving::employeeWithoutSequenceIsRefused()
 
 void TestChargeSaving::printRowsStayWithTheirSlip()
 {
+    // rows another workstation left behind are not printed on this slip
+    testsupport::exec(m_db->conn(), "INSERT INTO Velmora..tbKidneyChargePrint (ItemID, Amount, Quantity) "
+                                    "VALUES ('OLD', '1', '1')");
+    QStringList read;
+    SlipContext ctx = context();
+    ctx.ReadPrintRows = [&](const QString& slip) {
+        read << slip + ":" + m_db->scalar("SELECT group_concat(ItemID, ',') FROM Velmora..tbKidneyChargePrint")
+                                 .toString();
+    };
     QString error;
-    QVERIFY(SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), nullptr, &error));
-    QVERIFY(SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "LB", "L8", "1", "20") }, context(), nullptr, &error));
-    QCOMPARE(m_db->scalar("SELECT group_concat(SlipNumber || ':' || ItemID, ',') FROM Velmora..tbKidneyChargePrint")
-                 .toString(), QString("C1K:L7,C2K:L8"));
+    QVERIFY(SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "LB", "L7", "1", "10") }, ctx, nullptr, &error));
+    QVERIFY(SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "LB", "L8", "1", "20") }, ctx, nullptr, &error));
+    QCOMPARE(read, QStringList({ "C1K:L7", "C2K:L8" }));
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyChargePrint").toInt(), 0);
 }
 
 void TestChargeSaving::stockTypeFollowsTheLocation_data()
@@ -326,14 +341,14 @@ void TestChargeSaving::stockTypeFollowsTheLocation()
     QString error;
     QVERIFY2(SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "KU", "S1", "1", "5", location) }, context(), nullptr,
                             &error), qPrintable(error));
-    QCOMPARE(m_db->scalar("SELECT StockType FROM INVENTORY..tbInvStockcard").toString(), type);
+    QCOMPARE(m_db->scalar("SELECT StockType FROM INVENTORY..tq_StockCardMovement").toString(), type);
 }
 
 void TestChargeSaving::packagePostedAndReversedExactly()
 {
     db::Connection& c = m_db->conn();
-    c.Execute("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, InventoryCode) VALUES ('M100','Heparin','PH')");
-    c.Execute("INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageAmount, RevenueID, ItemID, "
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, InventoryCode) VALUES ('M100','Heparin','PH')");
+    testsupport::exec(c, "INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageAmount, RevenueID, ItemID, "
               "ItemDescription, Quantity, Amount) VALUES "
               "('P1','Dialysis set','3000','KM','M100','Heparin','2','150.5'), "
               "('P1','Dialysis set','3000','LB','L7','CBC','1','300')");
@@ -345,24 +360,27 @@ void TestChargeSaving::packagePostedAndReversedExactly()
     QVERIFY2(SaveChargeSlip(c, *m_drugs, { pack }, context(), &r, &error), qPrintable(error));
     // the package line carries the price; its contents are marked stock and content rows
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges").toInt(), 1);
-    QCOMPARE(m_db->scalar("SELECT PackageID || '/' || Remarks FROM INVENTORY..tbInvStockcard WHERE Refnum = ?",
+    QCOMPARE(m_db->scalar("SELECT PackageID || '/' || Remarks FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ?",
                           { r.SlipNumber }).toString(), QString("P1/PRN"));
+    // the hospital's stock card carries the package mark too
+    QCOMPARE(m_db->scalar("SELECT PackageID FROM INVENTORY..tbInvStockcard WHERE Refnum = ?", { r.SlipNumber }).toString(),
+             QString("P1"));
     QCOMPARE(m_db->scalar("SELECT ItemID || '/' || PatientType FROM Velmora..tbKidneyPackageContent").toString(),
              QString("L7/I"));
     // the package changes afterwards; the reversal follows what was posted
-    c.Execute("UPDATE Velmora..tbHemoPackage SET Quantity = '5' WHERE ItemID = 'M100'");
-    c.Execute("INSERT INTO Velmora..tbHemoPackage (PackageCode, RevenueID, ItemID, Quantity, Amount) "
+    testsupport::exec(c, "UPDATE Velmora..tbHemoPackage SET Quantity = '5' WHERE ItemID = 'M100'");
+    testsupport::exec(c, "INSERT INTO Velmora..tbHemoPackage (PackageCode, RevenueID, ItemID, Quantity, Amount) "
               "VALUES ('P1','LB','L8','1','99')");
     CancelPackageItems(c, *m_drugs, r.SlipNumber, "P1", context());
-    QCOMPARE(m_db->scalar("SELECT Quantity || '/' || Amount || '/' || StockType FROM INVENTORY..tbInvStockcard "
+    QCOMPARE(m_db->scalar("SELECT Quantity || '/' || Amount || '/' || StockType FROM INVENTORY..tq_StockCardMovement "
                           "WHERE Quantity < 0").toString(), QString("-2.0/-150.5/PH"));
-    QCOMPARE(m_db->scalar("SELECT sum(Quantity) FROM INVENTORY..tbInvStockcard WHERE PackageID='P1'").toDouble(), 0.0);
+    QCOMPARE(m_db->scalar("SELECT sum(Quantity) FROM INVENTORY..tq_StockCardMovement WHERE PackageID='P1'").toDouble(), 0.0);
     QCOMPARE(m_db->scalar("SELECT group_concat(ItemID || ':' || Quantity, ',') FROM Velmora..tbKidneyPackageContent")
                  .toString(), QString("L7:1.0,L7:-1.0"));
     // a second reversal finds nothing left to reverse
     CancelPackageItems(c, *m_drugs, r.SlipNumber, "P1", context());
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyPackageContent").toInt(), 2);
-    QCOMPARE(m_db->scalar("SELECT count(*) FROM INVENTORY..tbInvStockcard").toInt(), 2);
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM INVENTORY..tq_StockCardMovement").toInt(), 2);
 }
 
 void TestChargeSaving::twoConnectionsDrawDistinctNumbers()
@@ -391,17 +409,25 @@ void TestChargeSaving::twoConnectionsPostingAtOnce()
 {
     const int perSide = 12;
     std::unique_ptr<db::Connection> other = m_db->openAnother();
-    QStringList slips[2], requests[2];
+    QStringList slips[2], requests[2], printed[2];
     QString errors[2];
     auto post = [&](db::Connection* conn, int side) {
         components::DrugMaster drugs;
         drugs.attach(conn);
+        SlipContext ctx = context();
+        ctx.ReadPrintRows = [&printed, conn, side](const QString& slip) {
+            db::Recordset rs = testsupport::exec(*conn, "SELECT ItemID FROM Velmora..tbKidneyChargePrint ORDER BY PrintID");
+            QStringList items;
+            for (; !rs.EOF_(); rs.MoveNext())
+                items << rs.Text("ItemID");
+            printed[side] << slip + ":" + items.join(',');
+        };
         for (int i = 0; i < perSide; ++i) {
             SlipResult r;
             QString error;
             const QVector<ChargeLine> lines = { line(1, "KM", "M100", "1", "25", "199"),
                                                 line(2, "LB", side ? "L8" : "L7", "1", "10") };
-            if (SaveChargeSlip(*conn, drugs, lines, context(), &r, &error)) {
+            if (SaveChargeSlip(*conn, drugs, lines, ctx, &r, &error)) {
                 slips[side] << r.SlipNumber;
                 requests[side] << r.RequestNumber;
             } else {
@@ -423,7 +449,11 @@ void TestChargeSaving::twoConnectionsPostingAtOnce()
     for (const QString& slip : allSlips) {
         QCOMPARE(m_db->scalar("SELECT count(DISTINCT RequestNum) || '/' || count(*) FROM Velmora..tbKidneyCharges "
                               "WHERE RefNum = ?", { slip }).toString(), QString("1/2"));
-        QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyChargePrint WHERE SlipNumber = ?", { slip }).toInt(), 2);
+    }
+    for (int side = 0; side < 2; ++side) {
+        QCOMPARE(printed[side].size(), perSide);
+        for (const QString& p : printed[side])
+            QVERIFY2(p.endsWith(side ? ":M100,L8" : ":M100,L7") && slips[side].contains(p.section(':', 0, 0)), qPrintable(p));
     }
     QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toInt(), 1 + 2 * perSide);
 }
@@ -454,11 +484,11 @@ void TestChargeSaving::employeeSeriesSkipsTheUnitsOwnSlips()
     db::Connection& c = m_db->conn();
     // the unit's counter has posted C5K (service lines only: in no billing or
     // stock table); the employee's own series reaches 5 afterwards
-    c.Execute("UPDATE Velmora..tbKidneyChargeSlip SET ChargeSlip = 5");
+    testsupport::exec(c, "UPDATE Velmora..tbKidneyChargeSlip SET ChargeSlip = 5");
     QString error;
     QVERIFY2(SaveChargeSlip(c, *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), nullptr, &error),
              qPrintable(error));
-    c.Execute("INSERT INTO Velmora..tbHemoChargeSlip (EmployeeID, ChargeSlip) VALUES ('1001', 5)");
+    testsupport::exec(c, "INSERT INTO Velmora..tbHemoChargeSlip (EmployeeID, ChargeSlip) VALUES ('1001', 5)");
     SlipContext ctx = context();
     ctx.EmployeeSequence = true;
     SlipResult r;

@@ -70,10 +70,10 @@ void TestFrmCharge::initTestCase()
     fixture::seedWorkstation(c);
     testsupport::seedChargeDepartments(c);
     // Clearance of the unit's charges for the admissions charged here.
-    c.Execute("UPDATE PATIENT_DATA..tbpatient2 SET OkeyHM = 1");
-    c.Execute("INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, OkeyHM) VALUES ('5010',1)");
-    c.Execute("UPDATE PATIENT_DATA..tbMaster SET SeniorCitizen = 1 WHERE HospNum = 'H3'");
-    c.Execute("INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
+    testsupport::exec(c, "UPDATE PATIENT_DATA..tbpatient2 SET OkeyHM = 1");
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, OkeyHM) VALUES ('5010',1)");
+    testsupport::exec(c, "UPDATE PATIENT_DATA..tbMaster SET SeniorCitizen = 1 WHERE HospNum = 'H3'");
+    testsupport::exec(c, "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
               "Description, TransType, StationID, RefNum, RequestNum, LocationID) VALUES "
               "('H1','5001','HD01',3500,1,'2026-01-10 09:00:00','HM','HEMODIALYSIS','D','TQ','C101K','TQ1',NULL),"
               "('H1','5001','MD210',700,2,'2026-01-10 09:00:00','HY','HEPARIN','D','TQ','C101K','TQ1','199'),"
@@ -93,7 +93,7 @@ void TestFrmCharge::cleanup()
 {
     ui::Forms::unload<frmCharge>();
     ui::Forms::unload<frmFinal>();
-    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3|10' WHERE EmployeeID = '1001'");
+    testsupport::exec(m_db->conn(), "UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3|10' WHERE EmployeeID = '1001'");
 }
 
 frmFinal* TestFrmCharge::workstation(const QString& admission, const QString& hospital, Kind kind)
@@ -207,8 +207,8 @@ void TestFrmCharge::closedAccountOpensNothing()
 
 void TestFrmCharge::admissionWithoutRoomClassOpensNothing()
 {
-    m_db->conn().Execute("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('H7','Lopez','Rita')");
-    m_db->conn().Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID) "
+    testsupport::exec(m_db->conn(), "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('H7','Lopez','Rita')");
+    testsupport::exec(m_db->conn(), "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID) "
                          "VALUES ('5010','H7','2026-01-12 10:00:00',NULL)");
     // (its clearance row is made with the fixture)
     MessageScript msgs;
@@ -359,7 +359,7 @@ void TestFrmCharge::blinkingPicture()
 
 void TestFrmCharge::postChargesNeedsItsRight()
 {
-    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|10' WHERE EmployeeID = '1001'");
+    testsupport::exec(m_db->conn(), "UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|10' WHERE EmployeeID = '1001'");
     MessageScript msgs;
     msgs.expect("Sorry you don't have access right to Post Charges!");
     QVERIFY(!openCharges("5001", "H1", Kind::InPatient));

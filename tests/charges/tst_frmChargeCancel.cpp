@@ -54,12 +54,12 @@ void TestFrmChargeCancel::initTestCase()
     m_db = std::make_unique<TestDb>();
     db::Connection& c = m_db->conn();
     fixture::seedWorkstation(c);
-    c.Execute("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, "
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, LocationID, "
               "KidneyActive) VALUES ('HM','HEMODIALYSIS','N',0,NULL,'Y'), ('HY','HEMODIALYSIS MEDICINES','Y',1,'199','Y'), "
               "('PK','PACKAGES','N',0,NULL,'Y')");
-    c.Execute("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) VALUES ('199','Pharmacy','P')");
-    c.Execute("UPDATE PATIENT_DATA..tbpatient2 SET OkeyHM = 1");
-    c.Execute("INSERT INTO Velmora..tbHemoChargeSlip (EmployeeID, ChargeSlip) VALUES ('1001', 700)");
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvLocation (LocationID, InventoryType) VALUES ('199','P')");
+    testsupport::exec(c, "UPDATE PATIENT_DATA..tbpatient2 SET OkeyHM = 1");
+    testsupport::exec(c, "INSERT INTO Velmora..tbHemoChargeSlip (EmployeeID, ChargeSlip) VALUES ('1001', 700)");
     m_session = std::make_unique<Session>(*m_db);
 }
 
@@ -74,12 +74,12 @@ void TestFrmChargeCancel::init()
     // The posted lines of each test: a service and a medicine under C101K, a
     // service of the out-patient under C201K.
     db::Connection& c = m_db->conn();
-    c.Execute("INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
+    testsupport::exec(c, "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
               "Description, TransType, StationID, RefNum, RequestNum, LocationID) VALUES "
               "('H1','5001','HD01',3500,1,'2026-01-10 09:00:00','HM','HEMODIALYSIS','D','TQ','C101K','TQ1',NULL),"
               "('H1','5001','MD210',700,2,'2026-01-10 09:00:00','HY','HEPARIN','D','TQ','C101K','TQ1','199'),"
               "('H3','7001B','HD01',3500,1,'2026-01-14 09:00:00','HM','HEMODIALYSIS','D','TQ','C201K','TQ2',NULL)");
-    c.Execute("INSERT INTO Velmora..tbvelmoraLogbook (HospNum, IdNum, RefNum, RequestNum, RecordStatus) VALUES "
+    testsupport::exec(c, "INSERT INTO Velmora..tbvelmoraLogbook (HospNum, IdNum, RefNum, RequestNum, RecordStatus) VALUES "
               "('H1','5001','C101K','TQ1',''), ('H3','7001B','C201K','TQ2','')");
 }
 
@@ -88,9 +88,9 @@ void TestFrmChargeCancel::cleanup()
     ui::Forms::unload<frmCharge>();
     ui::Forms::unload<frmFinal>();
     db::Connection& c = m_db->conn();
-    for (const char* t : { "Velmora..tbKidneyCharges", "Velmora..tbvelmoraLogbook", "INVENTORY..tbInvStockcard",
+    for (const char* t : { "Velmora..tbKidneyCharges", "Velmora..tbvelmoraLogbook", "INVENTORY..tq_StockCardMovement",
                            "Velmora..tbKidneyChargePrint" })
-        c.Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        testsupport::exec(c, QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
 }
 
 frmCharge* TestFrmChargeCancel::openCharges(const QString& admission, const QString& hospital, Kind kind)
@@ -144,7 +144,7 @@ void TestFrmChargeCancel::doubleClickReturnsAStockLine()
     emit w->mshflexList->DblClick();
     // the stock goes back to its location, at the listed quantity, the amount negated
     QCOMPARE(m_db->scalar("SELECT ItemID || '/' || Quantity || '/' || Amount || '/' || LocationID || '/' || TransType "
-                          "|| '/' || StockType || '/' || PatientType FROM INVENTORY..tbInvStockcard").toString(),
+                          "|| '/' || StockType || '/' || PatientType FROM INVENTORY..tq_StockCardMovement").toString(),
              QString("MD210/2.0/-700.0/199/C/PH/I"));
     QCOMPARE(count("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE TransType = 'C'"), 0);
     QCOMPARE(listRowOf(w, "MD210"), 0);
@@ -160,7 +160,7 @@ void TestFrmChargeCancel::answeringNoWritesNothing()
     msgs.expect("Are you sure you want to Cancel this Charge?", ui::vbNo);
     w->cmdOption[1]->click();
     QCOMPARE(count("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE TransType = 'C'"), 0);
-    QCOMPARE(count("SELECT count(*) FROM INVENTORY..tbInvStockcard"), 0);
+    QCOMPARE(count("SELECT count(*) FROM INVENTORY..tq_StockCardMovement"), 0);
     QCOMPARE(w->mshflexList->Row(), 2);   // not read again
 }
 
@@ -170,7 +170,7 @@ void TestFrmChargeCancel::refusedLines_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("result entered") << "UPDATE Velmora..tbvelmoraLogbook SET RecordStatus = 'R' WHERE RefNum = 'C101K'"
                                     << "You have already entered a result for this charge!";
-    QTest::newRow("nothing left") << "INSERT INTO INVENTORY..tbInvStockcard (HospNum, IdNum, ItemID, Refnum, Quantity, "
+    QTest::newRow("nothing left") << "INSERT INTO INVENTORY..tq_StockCardMovement (HospNum, IdNum, ItemID, Refnum, Quantity, "
                                      "Amount, LocationID, TransType) VALUES ('H1','5001','MD210','C101K',2,-700,'199','C')"
                                   << "The Total Amount is already Zero!";
 }
@@ -184,14 +184,14 @@ void TestFrmChargeCancel::refusedLines()
     const int row = listRowOf(w, "MD210");
     QVERIFY(row > 0);
     w->mshflexList->setRow(row);
-    m_db->conn().Execute(setup);   // after the list was read: another workstation's work
-    const int movements = count("SELECT count(*) FROM INVENTORY..tbInvStockcard");
+    testsupport::exec(m_db->conn(), setup);   // after the list was read: another workstation's work
+    const int movements = count("SELECT count(*) FROM INVENTORY..tq_StockCardMovement");
     MessageScript msgs;
     msgs.expect(message);
     w->cmdOption[1]->click();
     QVERIFY(msgs.allConsumed());
     QCOMPARE(msgs.seen().value(0).title, QString("Message"));
-    QCOMPARE(count("SELECT count(*) FROM INVENTORY..tbInvStockcard"), movements);
+    QCOMPARE(count("SELECT count(*) FROM INVENTORY..tq_StockCardMovement"), movements);
     QCOMPARE(count("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE TransType = 'C'"), 0);
 }
 
@@ -212,7 +212,7 @@ void TestFrmChargeCancel::outPatientLine()
 
 void TestFrmChargeCancel::emptyListDoesNothing()
 {
-    m_db->conn().Execute("DELETE FROM Velmora..tbKidneyCharges WHERE IdNum = '7001B'");
+    testsupport::exec(m_db->conn(), "DELETE FROM Velmora..tbKidneyCharges WHERE IdNum = '7001B'");
     frmCharge* w = openCharges("7001B", "H3", Kind::OutPatient);
     QVERIFY(w);
     QCOMPARE(w->mshflexList->Rows(), 1);
@@ -264,8 +264,8 @@ void TestFrmChargeCancel::printSaveShowsItsOwnSlip()
     QCOMPARE(slip, QString("C700K"));   // the employee's own series
     QCOMPARE(caption, QString("Print ChargeSlip"));
     QVERIFY2(shown.contains("Velmora Slip No.: C700K"), qPrintable(shown));
-    // the slip's own lines, whatever other slips the print table holds
-    QVERIFY(count("SELECT count(*) FROM Velmora..tbKidneyChargePrint WHERE SlipNumber = ?", { other }) > 0);
+    // the slip's own lines were read while they stood alone; none are left behind
+    QCOMPARE(count("SELECT count(*) FROM Velmora..tbKidneyChargePrint"), 0);
     if (pdfReaderMissing())
         QSKIP("pdftotext (poppler-utils) is not installed");
     const QString text = pdfText(pdf);
@@ -278,7 +278,7 @@ void TestFrmChargeCancel::printSaveShowsItsOwnSlip()
 void TestFrmChargeCancel::printSaveWithoutASlipOfItsOwnPrintsNothing()
 {
     // another employee's series is no series of the signed-in one's
-    m_db->conn().Execute("UPDATE Velmora..tbHemoChargeSlip SET EmployeeID = '2002' WHERE EmployeeID = '1001'");
+    testsupport::exec(m_db->conn(), "UPDATE Velmora..tbHemoChargeSlip SET EmployeeID = '2002' WHERE EmployeeID = '1001'");
     frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
     QVERIFY(w);
     w->mshflexEntry->setTextMatrix(1, 1, "HM");
@@ -292,7 +292,7 @@ void TestFrmChargeCancel::printSaveWithoutASlipOfItsOwnPrintsNothing()
         w->Command1[5]->click();
         QVERIFY(msgs.allConsumed());
     }
-    m_db->conn().Execute("UPDATE Velmora..tbHemoChargeSlip SET EmployeeID = '1001' WHERE EmployeeID = '2002'");
+    testsupport::exec(m_db->conn(), "UPDATE Velmora..tbHemoChargeSlip SET EmployeeID = '1001' WHERE EmployeeID = '2002'");
     QCOMPARE(modal.shown(), 0);
     QCOMPARE(count("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE ItemID = 'HD02'"), 0);
     QCOMPARE(w->mshflexEntry->TextMatrix(1, 2), QString("HD02"));   // the entry is kept
@@ -300,7 +300,7 @@ void TestFrmChargeCancel::printSaveWithoutASlipOfItsOwnPrintsNothing()
 
 void TestFrmChargeCancel::failedCancelKeepsTheList()
 {
-    m_db->conn().Execute("CREATE TEMP TRIGGER refuse_cancel BEFORE INSERT ON main.tbKidneyCharges "
+    testsupport::exec(m_db->conn(), "CREATE TEMP TRIGGER refuse_cancel BEFORE INSERT ON main.tbKidneyCharges "
                          "WHEN NEW.TransType = 'C' BEGIN SELECT RAISE(ABORT, 'cancel line refused'); END");
     frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
     QVERIFY(w);
@@ -311,7 +311,7 @@ void TestFrmChargeCancel::failedCancelKeepsTheList()
         QVERIFY(!w->CancelCharge());
         QVERIFY(msgs.allConsumed());
     }
-    m_db->conn().Execute("DROP TRIGGER refuse_cancel");
+    testsupport::exec(m_db->conn(), "DROP TRIGGER refuse_cancel");
     QCOMPARE(w->mshflexList->Rows(), 3);
     QCOMPARE(count("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE TransType = 'C'"), 0);
 }

@@ -51,12 +51,12 @@ void TestFrmChargeSaving::initTestCase()
     db::Connection& c = m_db->conn();
     fixture::seedWorkstation(c);
     testsupport::seedChargeDepartments(c);
-    c.Execute("UPDATE PATIENT_DATA..tbpatient2 SET OkeyHM = 1");
-    c.Execute("INSERT INTO BUILD_FILE..tbCoOtherRevenue (RevenueID, ItemID, Description, RateA, RateB, RateC, RateD, "
+    testsupport::exec(c, "UPDATE PATIENT_DATA..tbpatient2 SET OkeyHM = 1");
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoOtherRevenue (RevenueID, ItemID, Description, RateA, RateB, RateC, RateD, "
               "RateE, Status) VALUES ('HM','HD01','HEMODIALYSIS, 4 HOURS',3500,3700,3900,4200,4500,'A'), "
               "('HM','HD02','HEMODIALYSIS, ACUTE',4500,4700,4900,5200,5500,'A'), "
               "('HM','HD05','CATHETER CARE',300,320,340,360,380,'A')");
-    c.Execute("INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageType, PackageAmount, RevenueID, "
+    testsupport::exec(c, "INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageType, PackageAmount, RevenueID, "
               "ItemID, ItemDescription, Quantity, Amount) VALUES "
               "('PKGX','DIALYSIS STARTER SET','0','3800','HM','HD01','HEMODIALYSIS, 4 HOURS','1','3500'), "
               "('PKGX','DIALYSIS STARTER SET','0','3800','HM','HD05','CATHETER CARE','1','300')");
@@ -162,7 +162,7 @@ void TestFrmChargeSaving::saveWritesTheSlipAndStartsAfresh()
 
 void TestFrmChargeSaving::failedSaveKeepsTheLines()
 {
-    m_db->conn().Execute("CREATE TEMP TRIGGER refuse_line BEFORE INSERT ON main.tbKidneyCharges "
+    testsupport::exec(m_db->conn(), "CREATE TEMP TRIGGER refuse_line BEFORE INSERT ON main.tbKidneyCharges "
                          "BEGIN SELECT RAISE(ABORT, 'charge line refused'); END");
     frmCharge* w = openCharges();
     QVERIFY(w);
@@ -173,7 +173,7 @@ void TestFrmChargeSaving::failedSaveKeepsTheLines()
         msgs.expect("charge line refused");
         w->Command1[0]->click();
     }
-    m_db->conn().Execute("DROP TRIGGER refuse_line");
+    testsupport::exec(m_db->conn(), "DROP TRIGGER refuse_line");
     QCOMPARE(w->mshflexEntry->TextMatrix(1, 2), QString("HD02"));
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE ItemID='HD02'").toInt(), 0);
 }

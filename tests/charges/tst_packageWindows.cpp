@@ -83,7 +83,7 @@ QStringList TestPackageWindows::stored(const QString& code)
 {
     return tableRows(m_db->conn(),
                      "SELECT PackageName, PackageType, PackageAmount, RevenueID, ItemID, Quantity, Amount "
-                     "FROM Velmora..tbHemoPackage WHERE PackageCode = ? ORDER BY PackageLineID",
+                     "FROM Velmora..tbHemoPackage WHERE PackageCode = ? ORDER BY rowid",
                      { code });
 }
 
@@ -216,7 +216,7 @@ void TestPackageWindows::editRefusedWhenTheBoxHoldsAnotherCode()
 
 void TestPackageWindows::editNeedsAType()
 {
-    m_db->conn().Execute("UPDATE Velmora..tbHemoPackage SET PackageType = '' WHERE PackageCode = 'PKG-A'");
+    testsupport::exec(m_db->conn(), "UPDATE Velmora..tbHemoPackage SET PackageType = '' WHERE PackageCode = 'PKG-A'");
     Global::HemoMain->PackageType("1");
     const QStringList before = stored("PKG-A");
     frmBuild_Package w;
@@ -362,7 +362,7 @@ void TestPackageWindows::pickerCopiesTheTickedItems()
 void TestPackageWindows::pickerWithoutPackagesOrItems()
 {
     // a package whose items are all gone
-    m_db->conn().Execute("DELETE FROM STATION..tbAdmPackageItem WHERE PackageCode = 'A03'");
+    testsupport::exec(m_db->conn(), "DELETE FROM STATION..tbAdmPackageItem WHERE PackageCode = 'A03'");
     {
         frmListPackage p;
         QVERIFY(p.mshflexPackage->isEnabled());
@@ -373,7 +373,7 @@ void TestPackageWindows::pickerWithoutPackagesOrItems()
         QVERIFY(!p.mshflexPackageItems->isEnabled());
     }
     // no packages at all
-    m_db->conn().Execute("DELETE FROM STATION..tbAdmPackage");
+    testsupport::exec(m_db->conn(), "DELETE FROM STATION..tbAdmPackage");
     frmListPackage p;
     QVERIFY(!p.mshflexPackage->isEnabled());
     QVERIFY(!p.cmdOption[1]->isEnabled());
@@ -407,7 +407,7 @@ void TestPackageWindows::pickerClosedWithoutAcceptCopiesNothing()
 
 void TestPackageWindows::breakdownListsWhatWasChargedUnderThePackage()
 {
-    db::Recordset line = m_db->conn().Execute(
+    db::Recordset line = testsupport::exec(m_db->conn(),
         "SELECT IdNum, RefNum, ItemID, Description FROM Velmora..tbKidneyCharges WHERE RevenueID = 'PK' "
         "AND TransType = 'D' ORDER BY ChargeID LIMIT 1");
     QVERIFY(!line.EOF_());
@@ -481,7 +481,7 @@ void TestPackageWindows::breakdownOpensOnlyOnTheRightButtonOverAPackageLine()
 
 void TestPackageWindows::reprintPrintsForTheAdmissionLoaded()
 {
-    db::Recordset adm = m_db->conn().Execute(
+    db::Recordset adm = testsupport::exec(m_db->conn(),
         "SELECT c.IdNum, c.RefNum, count(*) AS n FROM Velmora..tbKidneyCharges c "
         "JOIN PATIENT_DATA..tbPatient p ON p.IdNum = c.IdNum WHERE c.TransType = 'D' "
         "GROUP BY c.IdNum, c.RefNum ORDER BY c.IdNum, c.RefNum LIMIT 1");
@@ -593,8 +593,7 @@ void TestPackageWindows::slipNumberWindow()
     QVERIFY(msgs.allConsumed());
     QCOMPARE(closed.count(), 0);
     // a letter after a number saves it and types nothing
-    m_db->conn().Execute("INSERT INTO INVENTORY..tbInvStockcard (ItemID, LocationID, Refnum, Quantity) "
-                         "VALUES ('SP110','200','C9000K',1)");
+    testsupport::exec(m_db->conn(), "INSERT INTO INVENTORY..tbInvStockcard (ItemID, Refnum) VALUES ('SP110','C9000K')");
     w.txtChargeSlip->setText("9000");
     msgs.expect("Available Charge Slip Number : 9001");
     QTest::keyClick(w.txtChargeSlip, Qt::Key_A);

@@ -57,10 +57,10 @@ Header header(const QString& code, const QString& type = "1")
 void TestPackageBuilding::init()
 {
     m_db = std::make_unique<TestDb>();
-    m_db->conn().Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
+    testsupport::exec(m_db->conn(), "INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
                          "('1001','Maria','Reyes','MSR')");
     m_session = std::make_unique<Session>(*m_db);
-    m_db->conn().Execute("INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageType, PackageAmount, "
+    testsupport::exec(m_db->conn(), "INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageType, PackageAmount, "
                          "RevenueID, ItemID, ItemDescription, Quantity, Amount, UserID) VALUES "
                          "('OLD1','OLD PACKAGE','0','0.00','HM','HD01','HEMODIALYSIS','1','3500.00','1002'),"
                          "('OLD1','OLD PACKAGE','0','0.00','KM','MD210','HEPARIN','2','700.00','1002')");
@@ -77,7 +77,7 @@ QStringList TestPackageBuilding::stored(const QString& code)
     return tableRows(m_db->conn(),
                      "SELECT PackageCode, PackageName, PackageType, PackageAmount, RevenueID, ItemID, "
                      "ItemDescription, Quantity, Amount, UserID FROM Velmora..tbHemoPackage WHERE PackageCode = ? "
-                     "ORDER BY PackageLineID",
+                     "ORDER BY rowid",
                      { code });
 }
 

@@ -79,11 +79,11 @@ void TestPackagesScreenshot::pickerOverTheChargeWindow()
     // the list of posted charges breaks it down; the left button does not.
     db::Connection& c = *Global::DbConnection;
     const QString hosp = run.scalar("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission }).toString();
-    c.Execute("INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
+    testsupport::exec(c, "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
               "UserID, Description, PatientType, TransType, StationID, RefNum) VALUES "
               "(?, ?, 'PKG-H', 5000, 1, '2026-01-05 09:00:00', 'PK', '1001', 'HMO DIALYSIS PACKAGE', 'I', 'D', 'TQ', "
               "'C77K')", { hosp, admission });
-    c.Execute("INSERT INTO Velmora..tbKidneyPackageContent (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, "
+    testsupport::exec(c, "INSERT INTO Velmora..tbKidneyPackageContent (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, "
               "RevenueID, RefNum, PackageCode, Description) VALUES (?, ?, 'HD01', 3500, 1, '2026-01-05 09:00:00', "
               "'HM', 'C77K', 'PKG-H', 'HEMODIALYSIS TREATMENT, 4 HOURS')", { hosp, admission });
     w->Command1[3]->click();

@@ -35,10 +35,10 @@ private:
 void TestSlipNumbering::init()
 {
     m_db = std::make_unique<TestDb>();
-    m_db->conn().Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
+    testsupport::exec(m_db->conn(), "INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
                          "('1001','Maria','Reyes','MSR')");
     m_session = std::make_unique<Session>(*m_db);
-    m_db->conn().Execute("INSERT INTO Velmora..tbHemoChargeSlip (EmployeeID, ChargeSlip) VALUES ('1001', 120)");
+    testsupport::exec(m_db->conn(), "INSERT INTO Velmora..tbHemoChargeSlip (EmployeeID, ChargeSlip) VALUES ('1001', 120)");
 }
 
 void TestSlipNumbering::cleanup()
@@ -161,10 +161,9 @@ void TestSlipNumbering::textThatIsNotANumberIsRefused()
 void TestSlipNumbering::usedNumbersOfTheDatabase()
 {
     // A slip posted by the unit, a stock movement and a bill each hold their number.
-    m_db->conn().Execute("INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum) "
+    testsupport::exec(m_db->conn(), "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum) "
                          "VALUES ('H1','A1','HD01','2026-01-02 08:00:00','HM','C121K')");
-    m_db->conn().Execute("INSERT INTO INVENTORY..tbInvStockcard (ItemID, LocationID, Refnum, Quantity) "
-                         "VALUES ('SP110','200','C122K',1)");
+    testsupport::exec(m_db->conn(), "INSERT INTO INVENTORY..tbInvStockcard (ItemID, Refnum) VALUES ('SP110','C122K')");
     QVERIFY(Module1::IsChargeSlipVerified(" C121K "));
     QVERIFY(Module1::IsChargeSlipVerified("C122K"));
     QVERIFY(!Module1::IsChargeSlipVerified("C123K"));

@@ -219,13 +219,13 @@ void TestDataFolder::demoFillsANewFolderOnly()
     QVERIFY(Startup::PrepareDataFolder(o));
     auto conn = hisdb::openEmbedded(o.dataDir);
     const qint64 patients
-        = conn->Execute(QStringLiteral("SELECT count(*) AS n FROM PATIENT_DATA..tbMaster")).Int(QStringLiteral("n"));
+        = testsupport::exec(*conn, QStringLiteral("SELECT count(*) AS n FROM PATIENT_DATA..tbMaster")).Int(QStringLiteral("n"));
     QVERIFY(patients > 0);
     conn.reset();
     // a second --demo on the filled folder adds nothing
     QVERIFY(Startup::PrepareDataFolder(o));
     conn = hisdb::openEmbedded(o.dataDir);
-    QCOMPARE(conn->Execute(QStringLiteral("SELECT count(*) AS n FROM PATIENT_DATA..tbMaster")).Int(QStringLiteral("n")),
+    QCOMPARE(testsupport::exec(*conn, QStringLiteral("SELECT count(*) AS n FROM PATIENT_DATA..tbMaster")).Int(QStringLiteral("n")),
              patients);
 }
 

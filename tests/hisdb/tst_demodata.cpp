@@ -56,7 +56,7 @@ void TestDemoData::cataloguesReadByBareName()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, fields);
-    db::Recordset rs = m_db->conn().Execute(name);
+    db::Recordset rs = testsupport::exec(m_db->conn(), name);
     QVERIFY2(rs.RecordCount() >= 3, qPrintable(name));
     for (const QString& f : fields)
         QVERIFY2(rs.hasField(f), qPrintable(f));
@@ -188,7 +188,7 @@ void TestDemoData::outPatientsCoverTheCases()
 
 void TestDemoData::lastNamePrefixSearchUsesTheIndex()
 {
-    db::Recordset plan = m_db->conn().Execute(
+    db::Recordset plan = testsupport::exec(m_db->conn(),
         QStringLiteral("EXPLAIN QUERY PLAN SELECT HospNum FROM PATIENT_DATA..tbMaster WHERE LastName LIKE 'dela%'"));
     QString text;
     for (; !plan.EOF_(); plan.MoveNext())
@@ -220,7 +220,7 @@ void TestDemoData::demoDataIsTheSameEveryTime()
 
 void TestDemoData::everyHashHasItsOwnSalt()
 {
-    db::Recordset rs = m_db->conn().Execute(
+    db::Recordset rs = testsupport::exec(m_db->conn(),
         QStringLiteral("SELECT EMPLOYEEID, PasswordHash, SettingsHash, IsSupervisor FROM PASSWORD..tbPasswordMaster"));
     QSet<QString> hashes;
     int count = 0;
@@ -247,7 +247,7 @@ void TestDemoData::cashReceiptsServeBothRoads()
 {
     db::Connection& c = m_db->conn();
     QStringList waiting;
-    for (db::Recordset rs = c.Execute(db::SpCall(QStringLiteral("Velmora..spKidney_HemoCashList"), {})); !rs.EOF_();
+    for (db::Recordset rs = testsupport::exec(c, db::SpCall(QStringLiteral("Velmora..spKidney_HemoCashList"), {})); !rs.EOF_();
          rs.MoveNext())
         waiting << rs.Text(QStringLiteral("RefNum"));
     QVERIFY(waiting.contains(QStringLiteral("OR-240001")));
@@ -255,7 +255,7 @@ void TestDemoData::cashReceiptsServeBothRoads()
     QVERIFY(waiting.contains(QStringLiteral("OR0250102")));
 
     QStringList exams;
-    for (db::Recordset rs = c.Execute(db::SpCall(QStringLiteral("Velmora..spKidney_CashExams"),
+    for (db::Recordset rs = testsupport::exec(c, db::SpCall(QStringLiteral("Velmora..spKidney_CashExams"),
                                                  { QStringLiteral("OR-240001"), QStringLiteral("TQ") }));
          !rs.EOF_(); rs.MoveNext())
         exams << rs.Text(QStringLiteral("RevenueID")) + QLatin1Char(':') + rs.Text(QStringLiteral("Code"));

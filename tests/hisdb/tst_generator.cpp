@@ -21,7 +21,7 @@ private Q_SLOTS:
     void refusesNoPatients();
 
 private:
-    int count(const QString& sql) { return m_conn->Execute(sql).Value(0).toInt(); }
+    int count(const QString& sql) { return testsupport::exec(*m_conn, sql).Value(0).toInt(); }
     QTemporaryDir m_dir;
     hisdb::GeneratorOptions m_opt;
     hisdb::GeneratorResult m_result;
@@ -183,7 +183,7 @@ static QStringList indexes(db::Connection& c)
 {
     QStringList out;
     for (const char* schema : { "PATIENT_DATA", "STATION" }) {
-        db::Recordset rs = c.Execute(QStringLiteral("SELECT tbl_name || '.' || name || ':' || ifnull(sql, '') FROM "
+        db::Recordset rs = testsupport::exec(c, QStringLiteral("SELECT tbl_name || '.' || name || ':' || ifnull(sql, '') FROM "
                                                     "%1.sqlite_master WHERE type = 'index' ORDER BY name")
                                          .arg(QLatin1String(schema)));
         for (; !rs.EOF_(); rs.MoveNext())

@@ -128,7 +128,7 @@ void TestDischargeRoad::cashSlipGoesToCashUpdate()
     const QString request = scalar("SELECT RequestNum FROM Velmora..tbKidneyCharges WHERE PatientType = 'O' "
                                    "AND ifnull(RequestNum, '') <> '' LIMIT 1").toString();
     QVERIFY(!request.isEmpty());
-    m_db->conn().Execute("UPDATE Velmora..tbKidneyCharges SET RefNum = 'OR7788' WHERE RequestNum = ?", { request });
+    testsupport::exec(m_db->conn(), "UPDATE Velmora..tbKidneyCharges SET RefNum = 'OR7788' WHERE RequestNum = ?", { request });
     const auto r = RequestCancellation::Load(m_db->conn(), *Global::PatientSearch, request);
     QVERIFY(r);
     QCOMPARE(r->PatientType, QStringLiteral("C"));
@@ -272,7 +272,7 @@ void TestDischargeRoad::noticeState()
     const QString adm = scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE IdNum NOT IN "
                                "(SELECT IdNum FROM Velmora..tbKidneyDischargeNotice) LIMIT 1").toString();
     if (status != "-")
-        m_db->conn().Execute("INSERT INTO Velmora..tbKidneyDischargeNotice (IdNum, HospNum, NoticeDate, RecordStatus) "
+        testsupport::exec(m_db->conn(), "INSERT INTO Velmora..tbKidneyDischargeNotice (IdNum, HospNum, NoticeDate, RecordStatus) "
                              "VALUES (?, 'H', '2026-01-01 08:00:00', ?)", { adm, status });
     QCOMPARE(int(Discharging::CheckNotice(m_db->conn(), adm)), state);
 }
@@ -301,7 +301,7 @@ void TestDischargeRoad::pendingRequestIsFound()
     const QString adm = scalar("SELECT IdNum FROM Velmora..tbKidneyDischargeNotice WHERE RecordStatus = 'P'").toString();
     QVERIFY(!adm.isEmpty());
     QVERIFY(!Discharging::HasPendingRequest(m_db->conn(), adm));
-    m_db->conn().Execute("INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, RequestDate, RevenueID, "
+    testsupport::exec(m_db->conn(), "INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, RequestDate, RevenueID, "
                          "RecordStatus) VALUES ('H', ?, '34', '2026-01-01 08:00:00', 'LB', ' ')", { adm });
     QVERIFY(Discharging::HasPendingRequest(m_db->conn(), adm));
 }

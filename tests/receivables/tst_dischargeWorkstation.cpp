@@ -349,7 +349,7 @@ void TestDischargeWorkstation::dischargeChecks()
     QFETCH(QString, message);
     QFETCH(bool, discharged);
     for (const QString& sql : setup.split(';', Qt::SkipEmptyParts))
-        m_db->conn().Execute(sql);
+        testsupport::exec(m_db->conn(), sql);
     Global::PatientSearch->ValidateAdmission("5001");
     frmDischargeMenu w("5001", "301", QDateTime(QDate(2026, 1, 10), QTime(8, 30)));
     if (choose) {
@@ -423,7 +423,7 @@ void TestDischargeWorkstation::roomTransfer()
     QFETCH(QString, message);
     QFETCH(bool, moved);
     if (!setup.isEmpty())
-        m_db->conn().Execute(setup);
+        testsupport::exec(m_db->conn(), setup);
     frmFinal* f = open("5001", "H1");
     frmDischargeMenu w("5001", "301", QDateTime(QDate(2026, 1, 10), QTime(8, 30)));
     QCOMPARE(w.txtOldRoom->text(), QStringLiteral("301"));

@@ -149,7 +149,7 @@ void TestFrmReceivable::saveAndPrintThenCancelLineByLine()
     QVERIFY(QFile(pdf).size() > 0);
     QCOMPARE(m_w->result(), int(QDialog::Accepted));
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { slip }).toInt(), 1);
-    QCOMPARE(m_db->scalar("SELECT StockType || ':' || Quantity FROM INVENTORY..tbInvStockcard WHERE Refnum = ?",
+    QCOMPARE(m_db->scalar("SELECT StockType || ':' || Quantity FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ?",
                           { slip }).toString(),
              QStringLiteral("CS:1.0"));
 
@@ -177,8 +177,8 @@ void TestFrmReceivable::saveAndPrintThenCancelLineByLine()
     QVERIFY(messages.allConsumed());
     for (int r = 1; r < list.grdCharges->Rows(); ++r)
         QVERIFY(list.grdCharges->TextMatrix(r, 2) != slip);
-    QCOMPARE(m_db->scalar("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockcard WHERE Refnum = ?", { slip }).toDouble(), 0.0);
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = ? AND TransType = 'C'",
+    QCOMPARE(m_db->scalar("SELECT SUM(Quantity) FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ?", { slip }).toDouble(), 0.0);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ? AND TransType = 'C'",
                           { slip }).toInt(), 1);
 }
 

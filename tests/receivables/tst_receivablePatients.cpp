@@ -24,13 +24,13 @@ void TestReceivablePatients::initTestCase()
 {
     m_db = std::make_unique<TestDb>();
     auto& c = m_db->conn();
-    c.Execute("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('S1', 'Ward')");
-    c.Execute("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('201', 'C', 'S1')");
-    c.Execute("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, SeniorCitizen) VALUES "
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('S1', 'Ward')");
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('201', 'C', 'S1')");
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, SeniorCitizen) VALUES "
               "('H1', 'Cruz', 'Ana', 'Lim', 1), ('H2', 'Reyes', 'Jose', NULL, 0)");
-    c.Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, Latecharges) VALUES "
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, Latecharges) VALUES "
               "('1001', 'H1', '2026-01-01 08:00:00', '201', 1), ('1002', 'H2', '2026-01-02 08:00:00', '201', 0)");
-    c.Execute("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate, Latecharges) VALUES "
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate, Latecharges) VALUES "
               "('77B', 'H2', '2026-01-03 08:00:00', 1)");
 }
 

@@ -9,7 +9,9 @@
 #include "platform/db/SpCall.h"
 #include "ConcurrentSaves.h"
 #include "TestSupport.h"
+#include <QMap>
 #include <QTest>
+#include <mutex>
 
 using namespace testsupport;
 using Receivables::Line;
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void twoConnectionsSavingAtOnceDrawDistinctSlips();
     void deletionPassword_data();
     void deletionPassword();
+    void deletionPasswordFromAPrintedHash();
     void deletionPasswordUnsetRefusesAll();
     void dietOrder();
     void servicePrice_data();
@@ -55,10 +58,10 @@ void TestReceivableSaving::init()
     m_drugs = std::make_unique<components::DrugMaster>();
     m_drugs->attach(&m_db->conn());
     auto& c = m_db->conn();
-    c.Execute("INSERT INTO INVENTORY..tbInvLocation (LocationID, Description, InventoryType) VALUES "
-              "('155', 'Unit supplies', 'C'), ('156', 'Unit medicines', 'P')");
-    c.Execute("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName) VALUES ('SY10', 'Syringe 10 cc')");
-    c.Execute("UPDATE Velmora..tbKidneyChargeSlip SET ChargeSlip = 1234");
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvLocation (LocationID, InventoryType) VALUES "
+              "('155', 'C'), ('156', 'P')");
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName) VALUES ('SY10', 'Syringe 10 cc')");
+    testsupport::exec(c, "UPDATE Velmora..tbKidneyChargeSlip SET ChargeSlip = 1234");
 }
 
 void TestReceivableSaving::cleanup()
@@ -86,7 +89,7 @@ QList<Line> TestReceivableSaving::mixedLines()
 QList<PostedLine> TestReceivableSaving::listed(const QString& adm)
 {
     QList<PostedLine> out;
-    db::Recordset rs = m_db->conn().Execute(db::SpCall("spHemo_ShowRecievable", { adm }));
+    db::Recordset rs = testsupport::exec(m_db->conn(), db::SpCall("spHemo_ShowRecievable", { adm }));
     for (; !rs.EOF_(); rs.MoveNext())
         out << PostedLine{ rs.Text(0), rs.Text(1), rs.Text(3), rs.Text(5), rs.Text(6), rs.Text(7) };
     return out;
@@ -106,9 +109,14 @@ void TestReceivableSaving::slipSkipsNumbersAlreadyUsed()
 
 void TestReceivableSaving::saveWritesStockAndServiceLines()
 {
-    QString slip, error;
+    QString slip, error, printed;
     QVERIFY2(Receivables::SaveReceivable(m_db->conn(), *m_drugs, mixedLines(), account("123B"), "K", {}, true, &slip,
-                                         &error),
+                                         &error,
+                                         [&](const QString&) {
+                                             printed = m_db->scalar("SELECT group_concat(ItemKey, ',') FROM (SELECT "
+                                                                    "ItemKey FROM STATION..tbORChargePrint ORDER BY "
+                                                                    "PrintID)").toString();
+                                         }),
              qPrintable(error));
     QCOMPARE(slip, QStringLiteral("C1234K"));
     QCOMPARE(counter(), 1235);
@@ -122,14 +130,14 @@ void TestReceivableSaving::saveWritesStockAndServiceLines()
              QStringLiteral("DLB:1.0:250.0:I,PMD:1.0:500.0:I"));
     // the stock line: one movement only, typed by its location, out-patient by its number
     QCOMPARE(m_db->scalar("SELECT ItemID || ':' || Quantity || ':' || Amount || ':' || StockType || ':' || PatientType "
-                          "|| ':' || TransType FROM INVENTORY..tbInvStockcard WHERE Refnum = ?", { slip })
+                          "|| ':' || TransType FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ?", { slip })
                  .toString(),
              QStringLiteral("SY10:2.0:30.0:CS:O:D"));
     QCOMPARE(count("SELECT COUNT(*) FROM BILLING..tbReceivableOtherInfo WHERE IdNum = '123B'"), 1);
-    // print rows of this slip, one per line with a department (blanks included)
-    QCOMPARE(m_db->scalar("SELECT group_concat(ItemKey, ',') FROM STATION..tbORChargePrint WHERE RefNum = ?", { slip })
-                 .toString(),
-             QStringLiteral("LBCBC,MDD07,HYSY10,   X"));
+    // print rows of this slip, one per line with a department (blanks included),
+    // read within the save and gone after it
+    QCOMPARE(printed, QStringLiteral("LBCBC,MDD07,HYSY10,   X"));
+    QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbORChargePrint"), 0);
 }
 
 void TestReceivableSaving::saveRefused_data()
@@ -179,14 +187,14 @@ void TestReceivableSaving::stockReturnedOnceAndServiceCancelled()
 
     QVERIFY2(Receivables::CancelCharge(m_db->conn(), *m_drugs, *stock, account(), "I", &error), qPrintable(error));
     QCOMPARE(m_db->scalar("SELECT Quantity || ':' || Amount || ':' || StockType || ':' || TransType FROM "
-                          "INVENTORY..tbInvStockcard WHERE TransType = 'C'")
+                          "INVENTORY..tq_StockCardMovement WHERE TransType = 'C'")
                  .toString(),
              QStringLiteral("-2.0:-30.0:CS:C"));
-    QCOMPARE(m_db->scalar("SELECT SUM(Quantity) FROM INVENTORY..tbInvStockcard WHERE ItemID = 'SY10'").toDouble(), 0.0);
+    QCOMPARE(m_db->scalar("SELECT SUM(Quantity) FROM INVENTORY..tq_StockCardMovement WHERE ItemID = 'SY10'").toDouble(), 0.0);
     // the same line again (a second click, or a list not yet reloaded) is refused
     QVERIFY(!Receivables::CancelCharge(m_db->conn(), *m_drugs, *stock, account(), "I", &error));
     QCOMPARE(error, Receivables::NothingLeftMessage);
-    QCOMPARE(count("SELECT COUNT(*) FROM INVENTORY..tbInvStockcard WHERE TransType = 'C'"), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM INVENTORY..tq_StockCardMovement WHERE TransType = 'C'"), 1);
 
     lines = listed("24000077");
     QCOMPARE(lines.size(), 2);
@@ -219,7 +227,7 @@ void TestReceivableSaving::cancellationRefused()
     QList<Line> lines = mixedLines();
     lines << Line{ "LB", "ZERO", "", "1", "100", "" };
     QVERIFY(Receivables::SaveReceivable(m_db->conn(), *m_drugs, lines, account(), "K", {}, false, &drawn, &error));
-    m_db->conn().Execute("INSERT INTO STATION..tbNursePatientCharges (IdNum, HospNum, RefNum, RevenueID, ItemID, "
+    testsupport::exec(m_db->conn(), "INSERT INTO STATION..tbNursePatientCharges (IdNum, HospNum, RefNum, RevenueID, ItemID, "
                          "Quantity, Amount, TransType, TransDate) VALUES ('24000077', '000123', 'C1234K', 'LB', "
                          "'ZERO', 1, 100, 'C', '2026-01-01 10:00:00')");
     const int before = count("SELECT COUNT(*) FROM STATION..tbNursePatientCharges");
@@ -233,19 +241,30 @@ void TestReceivableSaving::twoConnectionsSavingAtOnceDrawDistinctSlips()
 {
     const int perSide = 15;
     auto other = m_db->openAnother();
+    std::mutex printedLock;
+    QMap<QString, int> printed;   // slip: the print rows it read
     const testsupport::ConcurrentSaves saves = testsupport::saveFromTwoConnections(
         m_db->conn(), *other, perSide, [&](db::Connection& conn, QString* slip, QString* error) {
             components::DrugMaster drugs;   // each workstation its own
             drugs.attach(&conn);
-            return Receivables::SaveReceivable(conn, drugs, mixedLines(), account(), "K", {}, true, slip, error);
+            return Receivables::SaveReceivable(conn, drugs, mixedLines(), account(), "K", {}, true, slip, error,
+                                               [&](const QString& s) {
+                                                   const int rows = testsupport::exec(conn, "SELECT COUNT(*) FROM "
+                                                                                      "STATION..tbORChargePrint")
+                                                                        .Value(0).toInt();
+                                                   std::lock_guard<std::mutex> lock(printedLock);
+                                                   printed[s] = rows;
+                                               });
         });
     QVERIFY2(saves.Errors.isEmpty(), qPrintable(saves.Errors));
     const QSet<QString>& all = saves.Numbers;
     QCOMPARE(all.size(), 2 * perSide);
     QCOMPARE(counter(), 1234 + 2 * perSide);
-    // each slip's print rows are its own
+    // each slip read its own four print rows and no other slip's
+    QCOMPARE(printed.size(), 2 * perSide);
     for (const QString& s : all)
-        QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbORChargePrint WHERE RefNum = ?", { s }), 4);
+        QCOMPARE(printed.value(s), 4);
+    QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbORChargePrint"), 0);
 }
 
 void TestReceivableSaving::deletionPassword_data()
@@ -266,8 +285,17 @@ void TestReceivableSaving::deletionPassword()
     QFETCH(QString, entry);
     QFETCH(bool, accepted);
     DeletionPassword::Set(m_db->conn(), "Kelp7");
-    QVERIFY(!m_db->scalar("SELECT DeletionPasswordHash FROM Velmora..tbKidneySettings").toString().contains("KELP7"));
+    QVERIFY(!m_db->scalar("SELECT DeletionPasswordHash FROM Velmora..tq_UnitSettings").toString().contains("KELP7"));
     QCOMPARE(DeletionPassword::Check(m_db->conn(), entry), accepted);
+}
+
+void TestReceivableSaving::deletionPasswordFromAPrintedHash()
+{
+    // the hospital stores the hash the program prints, as the README tells
+    testsupport::exec(m_db->conn(), "UPDATE Velmora..tq_UnitSettings SET DeletionPasswordHash = ?",
+                      { DeletionPassword::Hash("Kelp7") });
+    QVERIFY(DeletionPassword::Check(m_db->conn(), "KELP7"));
+    QVERIFY(!DeletionPassword::Check(m_db->conn(), "KELP8"));
 }
 
 void TestReceivableSaving::deletionPasswordUnsetRefusesAll()

@@ -88,24 +88,24 @@ void TestExamPickers::init()
 {
     m_db = std::make_unique<TestDb>();
     db::Connection& c = m_db->conn();
-    c.Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
+    testsupport::exec(c, "INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
               "('1001','Maria','Reyes','MSR')");
-    c.Execute("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('1001','|1|')");
-    c.Execute("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('000123','Dela Cruz','Juan')");
-    c.Execute("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','C','3S')");
-    c.Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AttendingDr1, Okeylab, Okeyxray, "
+    testsupport::exec(c, "INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('1001','|1|')");
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('000123','Dela Cruz','Juan')");
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','C','3S')");
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AttendingDr1, Okeylab, Okeyxray, "
               "Okeyultra, OkeyAU, OkeyCT, OkeyHS, OkeyNU, OkeyPT, OkeyRTS) VALUES "
               "('24000077','000123','2024-03-01 08:00:00','301','2101',1,1,1,1,0,1,1,1,1)");
-    c.Execute("INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra) VALUES ('24000077',1,1,1)");
-    c.Execute("INSERT INTO STATION..tbNurseDepartment (RevenueID, ItemName, IsOther) VALUES "
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra) VALUES ('24000077',1,1,1)");
+    testsupport::exec(c, "INSERT INTO STATION..tbNurseDepartment (RevenueID, ItemName, IsOther) VALUES "
               "('HS','Heart Station',1), ('AU','Audiometry',1), ('PT','Rehabilitation',1), ('CT','CT Scan',1), "
               "('NU','Nuclear Medicine',1), ('PA','Pulmonary',1)");
-    c.Execute("INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, Status, Common) VALUES "
+    testsupport::exec(c, "INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, Status, Common) VALUES "
               "('HS','1','12-LEAD ELECTROCARDIOGRAM','A','N'), ('HS','2','2D ECHOCARDIOGRAPHY','A','N'), "
               "('AU','1','PURE TONE AUDIOMETRY','A','N'), ('PT','3','GAIT TRAINING','A','N'), "
               "('PT','4','HOT MOIST PACK','A','N'), ('CT','1','CRANIAL CT SCAN','A','N'), "
               "('LB','3','PLATELET COUNT','A','N'), ('NU','1','RENAL SCAN','A','N'), ('PA','2','ARTERIAL BLOOD GAS','A','N')");
-    c.Execute("INSERT INTO STATION..tbNurseExamRate (RevenueID, Code, RateClass, Amount) VALUES "
+    testsupport::exec(c, "INSERT INTO STATION..tbNurseExamRate (RevenueID, Code, RateClass, Amount) VALUES "
               "('HS','1','C',400), ('HS','1','A',300), ('HS','2','C',4500), ('PT','3','C',400), ('AU','1','C',800), "
               "('NU','1','C',7500), ('PA','2','C',1500.5), ('CT','1','C',4500)");
     m_session = std::make_unique<Session>(*m_db);
@@ -185,7 +185,7 @@ void TestExamPickers::tickedExamsReachTheOrdersGrid()
     QFETCH(QString, dept);
     QFETCH(QString, amount);
     QFETCH(QString, list);
-    m_db->conn().Execute("UPDATE PATIENT_DATA..tbPatient SET OkeyCT = 1");
+    testsupport::exec(m_db->conn(), "UPDATE PATIENT_DATA..tbPatient SET OkeyCT = 1");
     MessageScript msgs;
     ModalScript modal;
     QString line;
@@ -245,7 +245,7 @@ void TestExamPickers::pendingExamIsRefused_data()
     QTest::addColumn<QString>("dept");
     QTest::addColumn<QString>("code");
     QTest::newRow("heart station: the status procedure") << "Heart Station" << "2d echo" << "HS" << "2";
-    QTest::newRow("rehabilitation: the log book") << "Rehabilitation" << "Hot moist" << "PT" << "4";
+    QTest::newRow("rehabilitation: the status procedure too") << "Rehabilitation" << "Hot moist" << "PT" << "4";
 }
 
 void TestExamPickers::pendingExamIsRefused()
@@ -254,7 +254,7 @@ void TestExamPickers::pendingExamIsRefused()
     QFETCH(QString, exam);
     QFETCH(QString, dept);
     QFETCH(QString, code);
-    m_db->conn().Execute("INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, RequestDate, RevenueID, "
+    testsupport::exec(m_db->conn(), "INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, RequestDate, RevenueID, "
                          "RecordStatus) VALUES ('000123', ?, ?, '2024-03-07 14:05:09', ?, ' ')",
                          { kAdmission, code, dept });
     MessageScript msgs;
@@ -278,7 +278,7 @@ void TestExamPickers::pendingExamIsRefused()
 void TestExamPickers::rehabilitationPendingCountsOnlyItsOwnDepartment()
 {
     // A laboratory exam with the same code is pending; the rehabilitation exam is not.
-    m_db->conn().Execute("INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, RequestDate, RevenueID, "
+    testsupport::exec(m_db->conn(), "INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, RequestDate, RevenueID, "
                          "RecordStatus) VALUES ('000123', ?, '3', '2024-03-07 14:05:09', 'LB', ' ')",
                          { kAdmission });
     MessageScript msgs;

@@ -89,18 +89,18 @@ void TestFrmRequest::init()
 {
     m_db = std::make_unique<TestDb>();
     db::Connection& c = m_db->conn();
-    c.Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
+    testsupport::exec(c, "INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
               "('1001','Maria','Reyes','MSR')");
-    c.Execute("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('1001','|1|')");
-    c.Execute("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('000123','Dela Cruz','Juan')");
-    c.Execute("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','C','3S')");
-    c.Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AttendingDr1, Okeylab, Okeyxray, "
+    testsupport::exec(c, "INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('1001','|1|')");
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('000123','Dela Cruz','Juan')");
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','C','3S')");
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AttendingDr1, Okeylab, Okeyxray, "
               "Okeyultra) VALUES ('24000077','000123','2024-03-01 08:00:00','301','2101',1,1,1)");
-    c.Execute("INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, SectionCode, Status, Common) VALUES "
+    testsupport::exec(c, "INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, SectionCode, Status, Common) VALUES "
               "('LB','21','CREATININE','CHE','A','Y'), ('LB','1','COMPLETE BLOOD COUNT','HEM','A','Y'), "
               "('LB','22','BLOOD UREA NITROGEN','CHE','A','N'), ('XR','1','CHEST PA',NULL,'A','Y'), "
               "('XR','21','SKULL APL',NULL,'A','N')");
-    c.Execute("INSERT INTO BUILD_FILE..tbcoultraexam (ultraexamid, ultraexam) VALUES "
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbcoultraexam (ultraexamid, ultraexam) VALUES "
               "('1','WHOLE ABDOMEN'), ('2','KIDNEYS, URINARY BLADDER (KUB)'), ('3','KIDNEY DOPPLER')");
     m_session = std::make_unique<Session>(*m_db);
     CurrentPatient::SelectedAdmissionNumber = "24000077";

@@ -40,9 +40,9 @@ private:
 void TestFrmSearcher::init()
 {
     m_db = std::make_unique<TestDb>();
-    m_db->conn().Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
+    testsupport::exec(m_db->conn(), "INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
                          "('1001','Maria','Reyes','MSR')");
-    m_db->conn().Execute("INSERT INTO BUILD_FILE..tbcoultraexam (ultraexamid, ultraexam) VALUES "
+    testsupport::exec(m_db->conn(), "INSERT INTO BUILD_FILE..tbcoultraexam (ultraexamid, ultraexam) VALUES "
                          "('1','WHOLE ABDOMEN'), ('2','KIDNEYS, URINARY BLADDER (KUB)'), ('3','KIDNEY DOPPLER'), "
                          "('4','ABDOMINAL WALL'), ('5','A_B MODE GUIDED'), ('6','100% BREAST SURVEY'), "
                          "('7','1000 SERIES')");
@@ -81,6 +81,7 @@ void TestFrmSearcher::beginsWithPattern_data()
     QTest::newRow("percent") << "100%" << "100\\%%";
     QTest::newRow("underscore") << "A_B" << "A\\_B%";
     QTest::newRow("backslash") << "A\\" << "A\\\\%";
+    QTest::newRow("bracket: a set of characters on the server") << "[A]1" << "\\[A]1%";
 }
 
 void TestFrmSearcher::beginsWithPattern()

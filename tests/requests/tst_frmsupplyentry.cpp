@@ -75,25 +75,25 @@ void TestFrmSupplyEntry::init()
 {
     m_db = std::make_unique<TestDb>();
     db::Connection& c = m_db->conn();
-    c.Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
+    testsupport::exec(c, "INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
               "('1001','Maria','Reyes','MSR')");
-    c.Execute("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('1001','|1|')");
-    c.Execute("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('000123','Dela Cruz','Juan'), "
+    testsupport::exec(c, "INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('1001','|1|')");
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('000123','Dela Cruz','Juan'), "
               "('000456','Santos','Ana')");
-    c.Execute("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','C','3S')");
-    c.Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AttendingDr1) VALUES "
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','C','3S')");
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AttendingDr1) VALUES "
               "('24000077','000123','2024-03-01 08:00:00','301','2101'), "
               "('24000088','000456','2024-03-02 08:00:00','301','2202')");
-    c.Execute("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, InventoryCode, Status) VALUES "
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, InventoryCode, Status) VALUES "
               "('300101','SYRINGE 10 ML','CS',0), ('300102','IV CANNULA G18','CS',0), ('300105','GLOVES','CS',1), "
               "('400101','PARACETAMOL 500 MG','PH',0), ('400102','AMLODIPINE 5 MG','PH',0)");
-    c.Execute("INSERT INTO INVENTORY..tbInvItemLocation (ItemID, LocationID, SellingPriceIn, SellingPriceOut) VALUES "
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvItemLocation (ItemID, LocationID, SellingPriceIn, SellingPriceOut) VALUES "
               "('300101','21',12.5,12), ('300102','21',45,40), ('300105','21',250,240), "
               "('400101','PHR',5.5,5), ('400102','PHR',12,11)");
-    c.Execute("INSERT INTO INVENTORY..tbInvClassification (ClassificationID, ClassificationName) VALUES ('AN','ANALGESIC')");
-    c.Execute("INSERT INTO INVENTORY..tbInvGeneric (GenericID, GenericName, ClassificationID) VALUES "
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvClassification (ClassificationID, ClassificationName) VALUES ('AN','ANALGESIC')");
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvGeneric (GenericID, GenericName, ClassificationID) VALUES "
               "('500101','PARACETAMOL','AN')");
-    c.Execute("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency) VALUES ('TID','THREE TIMES A DAY','3'), "
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency) VALUES ('TID','THREE TIMES A DAY','3'), "
               "('BID','TWICE A DAY','2'), ('STAT','AT ONCE','NOW')");
     m_session = std::make_unique<Session>(*m_db);
     CurrentPatient::SelectedAdmissionNumber = "24000077";
@@ -257,7 +257,7 @@ void TestFrmSupplyEntry::freeItem()
     w->cmdMedOption[0]->click();
     QVERIFY(msgs.seen().isEmpty());
     QCOMPARE(w->result(), int(QDialog::Accepted));
-    db::Recordset rs = m_db->conn().Execute(
+    db::Recordset rs = testsupport::exec(m_db->conn(),
         "SELECT ItemID, Description, Amount, IsGeneric FROM STATION..tbNurseLogBook ORDER BY LogID");
     QStringList stored;
     for (; !rs.EOF_(); rs.MoveNext())
@@ -392,7 +392,7 @@ void TestFrmSupplyEntry::savedLinesCarryTheWorkstationsPatient()
     w->cmdMedOption[0]->click();
     QVERIFY(msgs.seen().isEmpty());
     QCOMPARE(w->result(), int(QDialog::Accepted));
-    db::Recordset rs = m_db->conn().Execute("SELECT HospNum, IdNum, PatientType, DoctorID, RevenueID, Dosage, Quantity, "
+    db::Recordset rs = testsupport::exec(m_db->conn(), "SELECT HospNum, IdNum, PatientType, DoctorID, RevenueID, Dosage, Quantity, "
                                             "Amount, Stat, UserID, StationID FROM STATION..tbNurseLogBook");
     QVERIFY(!rs.EOF_());
     QStringList v;

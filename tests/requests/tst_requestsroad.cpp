@@ -69,7 +69,7 @@ QString TestRequestsRoad::openPatient(DemoCopy& demo, bool inPatient)
           "AND RoomID IS NOT NULL AND OkeyHS = 1 AND Okeyultra = 1 ORDER BY IdNum"
         : "SELECT IdNum, HospNum FROM PATIENT_DATA..tbOutPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
           "AND PatientType = 'O' ORDER BY IdNum";
-    db::Recordset p = demo.conn().Execute(sql);
+    db::Recordset p = testsupport::exec(demo.conn(), sql);
     if (p.EOF_())
         return QString();
     CurrentPatient::SelectedAdmissionNumber = p.Text("IdNum");
@@ -136,7 +136,7 @@ void TestRequestsRoad::pickerOrderIsSaved()
     msgs.acceptAll();
     f->cmdSave->click();
     QVERIFY(f->mshflexOrders->IsEmpty());
-    db::Recordset saved = demo.conn().Execute(
+    db::Recordset saved = testsupport::exec(demo.conn(),
         "SELECT PatientType, ItemID, Stat, Remarks, RecordStatus FROM STATION..tbNurseLogBook "
         "WHERE IdNum = ? AND RevenueID = 'HS'", { admission });
     QVERIFY(!saved.EOF_());
@@ -225,7 +225,7 @@ void TestRequestsRoad::requestEntryOrderIsSaved()
     msgs.acceptAll();
     f->cmdSave->click();
     QVERIFY(f->mshflexOrders->IsEmpty());
-    db::Recordset saved = demo.conn().Execute(
+    db::Recordset saved = testsupport::exec(demo.conn(),
         "SELECT PatientType, ItemID, Stat, Remarks, Description FROM STATION..tbNurseLogBook "
         "WHERE IdNum = ? AND RevenueID = 'US' AND RecordStatus = ' '", { admission });
     QVERIFY(!saved.EOF_());

@@ -147,7 +147,7 @@ void TestSupplyRequests::finishedRowsAreSavedInOneTransaction()
     QVERIFY(log.first().startsWith("BEGIN"));
     QVERIFY(log[1].startsWith("Velmora..spKidney_AppendKidneyLogBook '000123','24000077','O','300101','37.5','3',''"));
     QCOMPARE(log.last(), QStringLiteral("COMMIT"));
-    db::Recordset rs = t.conn().Execute(
+    db::Recordset rs = testsupport::exec(t.conn(),
         "SELECT ItemID, Quantity, Amount, RevenueID, Stat, IsGeneric, DoctorID FROM STATION..tbNurseLogBook ORDER BY LogID");
     QStringList stored;
     for (; !rs.EOF_(); rs.MoveNext())
@@ -160,7 +160,7 @@ void TestSupplyRequests::finishedRowsAreSavedInOneTransaction()
 void TestSupplyRequests::aFailureStoresNothing()
 {
     TestDb t;
-    t.conn().Execute("CREATE TEMP TRIGGER refuse_second BEFORE INSERT ON STATION.tbNurseLogBook "
+    testsupport::exec(t.conn(), "CREATE TEMP TRIGGER refuse_second BEFORE INSERT ON STATION.tbNurseLogBook "
                      "WHEN NEW.ItemID = '400102' BEGIN SELECT RAISE(ABORT, 'log book refused the line'); END");
     const QList<Row> rows = { { "400101", "PARACETAMOL", "TID", "3", "16.5", "", "0" },
                               { "400102", "AMLODIPINE", "OD", "1", "12", "", "0" },

@@ -34,7 +34,7 @@ QString openPatient(DemoCopy& demo, bool inPatient)
           "ORDER BY p.IdNum"
         : "SELECT IdNum, HospNum FROM PATIENT_DATA..tbOutPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
           "AND PatientType = 'O' ORDER BY IdNum";
-    db::Recordset p = demo.conn().Execute(sql);
+    db::Recordset p = testsupport::exec(demo.conn(), sql);
     if (p.EOF_())
         return QString();
     const auto kind = inPatient ? PatientTypes::Kind::InPatient : PatientTypes::Kind::OutPatient;
@@ -101,7 +101,7 @@ void TestSupplyRoad::entriesOpenBehindTheirGates()
     const QString admission = openPatient(demo, true);
     QVERIFY(!admission.isEmpty());
     if (!clearance.isEmpty())
-        demo.conn().Execute(QStringLiteral("UPDATE PATIENT_DATA..tbpatient2 SET %1 = 0 WHERE Idnum = ?").arg(clearance),
+        testsupport::exec(demo.conn(), QStringLiteral("UPDATE PATIENT_DATA..tbpatient2 SET %1 = 0 WHERE Idnum = ?").arg(clearance),
                             { admission });
     MessageScript msgs;
     if (!message.isEmpty())
@@ -182,7 +182,7 @@ void TestSupplyRoad::requestIsSaved()
     QVERIFY(modal.allConsumed());
     QVERIFY(typed);
     QVERIFY(msgs.seen().isEmpty());
-    db::Recordset rs = demo.conn().Execute(
+    db::Recordset rs = testsupport::exec(demo.conn(),
         "SELECT RevenueID, ItemID, Quantity, Amount, Dosage, Stat, IsGeneric, Remarks, PatientType, StationID "
         "FROM STATION..tbNurseLogBook WHERE IdNum = ? AND RevenueID IN ('PH','CS')",
         { admission });

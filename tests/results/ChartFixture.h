@@ -18,7 +18,7 @@ using testsupport::ProcOverride;
 inline void seedChart(db::Connection& c)
 {
     seedWorkstation(c);
-    auto run = [&c](const char* sql) { c.Execute(QString::fromUtf8(sql)); };
+    auto run = [&c](const char* sql) { testsupport::exec(c, QString::fromUtf8(sql)); };
     run("INSERT INTO BUILD_FILE..tbCoNationality (NationalityID, Description) VALUES ('FIL','Filipino')");
     run("INSERT INTO BUILD_FILE..tbCoReligion (ReligionID, Description) VALUES ('RC','Roman Catholic'), ('INC','Iglesia')");
     run("UPDATE PATIENT_DATA..tbMaster SET BirthPlace = 'Velmora City ', Nationality = 'FIL', Religion = 'RC', "

@@ -77,13 +77,13 @@ void TestChartSummaryMeds::initTestCase()
     m_session = std::make_unique<Session>(*m_db);
 }
 
-void TestChartSummaryMeds::init() { m_db->conn().Execute("DELETE FROM Velmora..tbhemosummarymeds"); }
+void TestChartSummaryMeds::init() { testsupport::exec(m_db->conn(), "DELETE FROM Velmora..tbhemosummarymeds"); }
 void TestChartSummaryMeds::cleanup() { ui::Forms::unload<frmFinal>(); }
 
 // The saved lines of an admission, "row|date|drug|dosage|freq|drug date", in line order.
 QStringList TestChartSummaryMeds::saved(const QString& admission) const
 {
-    db::Recordset rs = m_db->conn().Execute(
+    db::Recordset rs = testsupport::exec(m_db->conn(),
         "SELECT RowNum || '|' || DateOrdered || '|' || DrugName || '|' || Dosage || '|' || Freq || '|' || DrugDate AS l "
         "FROM Velmora..tbhemosummarymeds WHERE IdNum = ? ORDER BY rowid",
         { admission });

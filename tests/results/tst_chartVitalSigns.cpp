@@ -26,7 +26,7 @@ namespace {
 db::ProcFn writesThenFails()
 {
     return [](db::Connection& c, const QStringList& args) -> db::Recordset {
-        c.Execute("INSERT INTO STATION..tbNurseVitalSigns (IdNum, VitalDate, BloodPressure) VALUES (?, '2026-01-01', ?)",
+        testsupport::exec(c, "INSERT INTO STATION..tbNurseVitalSigns (IdNum, VitalDate, BloodPressure) VALUES (?, '2026-01-01', ?)",
                   { args.value(0), args.value(2) });
         throw db::DbError("Arithmetic overflow error converting varchar to data type numeric.");
     };
@@ -71,7 +71,7 @@ void TestChartVitalSigns::initTestCase()
 void TestChartVitalSigns::cleanup()
 {
     ui::Forms::unload<frmFinal>();
-    m_db->conn().Execute("DELETE FROM STATION..tbNurseVitalSigns");
+    testsupport::exec(m_db->conn(), "DELETE FROM STATION..tbNurseVitalSigns");
 }
 
 void TestChartVitalSigns::bloodPressure_data()

@@ -51,7 +51,7 @@ void TestResultsScreenshot::everyResultPageOfADemoPatient()
     } endOfRun;
     TestDb db(true);
     Global::DataFolder = db.dir();
-    db::Recordset first = db.conn().Execute(
+    db::Recordset first = testsupport::exec(db.conn(),
         "SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
         "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND p.RoomID IS NOT NULL ORDER BY p.IdNum LIMIT 1");
     QVERIFY(!first.EOF_());

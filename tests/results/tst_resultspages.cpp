@@ -136,7 +136,7 @@ Patient TestResultsPages::patient(Kind kind) const
                          "AND RoomID IS NOT NULL ORDER BY IdNum LIMIT 1")
         : QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbOutPatient WHERE DcrDate IS NULL "
                          "AND BillingDate IS NULL ORDER BY IdNum LIMIT 1");
-    db::Recordset rs = m_db->conn().Execute(sql);
+    db::Recordset rs = testsupport::exec(m_db->conn(), sql);
     return rs.EOF_() ? Patient{} : Patient{ rs.Text(QStringLiteral("IdNum")), rs.Text(QStringLiteral("HospNum")), kind };
 }
 
@@ -190,7 +190,7 @@ void TestResultsPages::radiologyLists()
     QCOMPARE(g->TextMatrix(0, 1), QStringLiteral("Trans. No "));
     QCOMPARE(g->TextMatrix(0, 9), page == 0 ? QStringLiteral(" <Idnum") : QStringLiteral("Idnum"));
 
-    db::Recordset rs = m_db->conn().Execute(
+    db::Recordset rs = testsupport::exec(m_db->conn(),
         "SELECT r.TransNo, r.IdNum, d.LastName, d.FirstName, d.MiddleName FROM RADIOLOGY..tbRadioResult r "
         "JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = r.DoctorID WHERE r.HospNum = ? AND r.Section = ? "
         "ORDER BY r.TransDate, r.TransNo",
@@ -290,7 +290,7 @@ void TestResultsPages::laboratoryList()
     const Patient p = inPatient ? m_in : m_out;
     frmFinal* f = open(p);
     ResultsPages* r = showPage(f, ResultsPages::PageLab);
-    db::Recordset rs = m_db->conn().Execute("SELECT RequestNum, Reference, LabExam FROM STATION..tbNurseLabResult "
+    db::Recordset rs = testsupport::exec(m_db->conn(), "SELECT RequestNum, Reference, LabExam FROM STATION..tbNurseLabResult "
                                             "WHERE IdNum = ? ORDER BY ResultDate, Reference",
                                             { p.idnum });
     QVERIFY(rs.RecordCount() > 0);
@@ -388,7 +388,7 @@ void TestResultsPages::laboratoryComponentsRefuse()
     components::LabResultViewer v;
     v.SQLConnection = Global::DbConnection;
     v.IDNumber = m_out.idnum;
-    db::Recordset own = m_db->conn().Execute("SELECT Reference, RequestNum FROM STATION..tbNurseLabResult WHERE IdNum = ?",
+    db::Recordset own = testsupport::exec(m_db->conn(), "SELECT Reference, RequestNum FROM STATION..tbNurseLabResult WHERE IdNum = ?",
                                              { m_in.idnum });
     v.CSNumber = own.Text("Reference");
     v.RequestNum = own.Text("RequestNum");
@@ -493,7 +493,7 @@ void TestResultsPages::otherDepartments()
 void TestResultsPages::patientWithoutResults()
 {
     // an open admission past the ones with demo results
-    db::Recordset rs = m_db->conn().Execute(
+    db::Recordset rs = testsupport::exec(m_db->conn(),
         "SELECT p.IdNum, p.HospNum FROM PATIENT_DATA..tbPatient p WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL "
         "AND p.RoomID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseLabResult l WHERE l.IdNum = p.IdNum) "
         "AND NOT EXISTS (SELECT 1 FROM RADIOLOGY..tbRadioResult x WHERE x.HospNum = p.HospNum) ORDER BY p.IdNum LIMIT 1");
@@ -523,7 +523,7 @@ void TestResultsPages::listsLoadOnceUntilRefresh()
     ResultsPages* r = showPage(f, ResultsPages::PageUltra);
     const int rows = r->mshflexUltra->Rows();
     QVERIFY(rows >= 2);
-    m_db->conn().Execute("INSERT INTO RADIOLOGY..tbRadioResult (Section, TransNo, HospNum, IdNum, ExamName, TransDate) "
+    testsupport::exec(m_db->conn(), "INSERT INTO RADIOLOGY..tbRadioResult (Section, TransNo, HospNum, IdNum, ExamName, TransDate) "
                          "VALUES ('US','U-NEW',?,?,'LATE RESULT','2099-01-01 00:00:00')",
                          { m_out.hospnum, m_out.idnum });
     showPage(f, ResultsPages::PageXray);
@@ -534,16 +534,16 @@ void TestResultsPages::listsLoadOnceUntilRefresh()
     QCOMPARE(r->mshflexUltra->TextMatrix(rows, 1), QStringLiteral("U-NEW"));
     r->cmdResultU[0]->click();
     QCOMPARE(r->mshflexUltra->Rows(), rows + 1);   // a second refresh gives the same rows
-    m_db->conn().Execute("DELETE FROM RADIOLOGY..tbRadioResult WHERE TransNo = 'U-NEW'");
+    testsupport::exec(m_db->conn(), "DELETE FROM RADIOLOGY..tbRadioResult WHERE TransNo = 'U-NEW'");
 }
 
 void TestResultsPages::failedLoadKeepsTheWindowUsable()
 {
     frmFinal* f = open(m_in);
-    m_db->conn().Execute("ALTER TABLE STATION..tbNurseHeartResult RENAME TO tbNurseHeartResultAway");
+    testsupport::exec(m_db->conn(), "ALTER TABLE STATION..tbNurseHeartResult RENAME TO tbNurseHeartResultAway");
     struct Restore {
         DemoCopy* db;
-        ~Restore() { if (db) db->conn().Execute("ALTER TABLE STATION..tbNurseHeartResultAway RENAME TO tbNurseHeartResult"); }
+        ~Restore() { if (db) testsupport::exec(db->conn(), "ALTER TABLE STATION..tbNurseHeartResultAway RENAME TO tbNurseHeartResult"); }
     } restore{ m_db.get() };
     {
         MessageScript messages;
@@ -556,7 +556,7 @@ void TestResultsPages::failedLoadKeepsTheWindowUsable()
     // the other pages still work, and the heart page loads on the next visit
     showPage(f, ResultsPages::PageLab);
     QVERIFY(f->Results->mshflexLab->Rows() > 2);
-    m_db->conn().Execute("ALTER TABLE STATION..tbNurseHeartResultAway RENAME TO tbNurseHeartResult");
+    testsupport::exec(m_db->conn(), "ALTER TABLE STATION..tbNurseHeartResultAway RENAME TO tbNurseHeartResult");
     restore.db = nullptr;
     showPage(f, ResultsPages::PageHeart);
     QVERIFY(f->Results->mshflexHeart->Rows() > 2);

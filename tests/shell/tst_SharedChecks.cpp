@@ -31,11 +31,11 @@ void TestSharedChecks::initTestCase()
     m_db = std::make_unique<TestDb>();
     Global::DbConnection = &m_db->conn();
     auto& c = m_db->conn();
-    c.Execute("INSERT INTO INVENTORY..tbInvLocation (LocationID, InventoryType) VALUES ('L01','C'), ('L02', NULL)");
-    c.Execute("INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum, Amount) VALUES ('1001','C10K',5)");
-    c.Execute("INSERT INTO BILLING..tbBillOPDailyOut (IdNum, Refnum, Amount) VALUES ('0001B','C11K',5)");
-    c.Execute("INSERT INTO INVENTORY..tbInvStockcard (ItemID, Refnum) VALUES ('D1','C12K')");
-    c.Execute("INSERT INTO STATION..tbNurseDeptClearance (IdNum, RevenueID, ClearDate) VALUES "
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvLocation (LocationID, InventoryType) VALUES ('L01','C'), ('L02', NULL)");
+    testsupport::exec(c, "INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum, Amount) VALUES ('1001','C10K',5)");
+    testsupport::exec(c, "INSERT INTO BILLING..tbBillOPDailyOut (IdNum, Refnum, Amount) VALUES ('0001B','C11K',5)");
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvStockcard (ItemID, Refnum) VALUES ('D1','C12K')");
+    testsupport::exec(c, "INSERT INTO STATION..tbNurseDeptClearance (IdNum, RevenueID, ClearDate) VALUES "
               "('2001','HD','2024-03-01 10:00:00'), ('2002','HD',NULL), ('2003','HD','')");
 }
 

@@ -159,9 +159,9 @@ void TestStoredProcs::apostropheIsDoubledInTextAndReachesTheProcedureUnchanged()
     g_received.clear();
     call.name = QStringLiteral("BILLING..spTest_CaptureValues");
     if (asText)
-        t.conn().Execute(call.commandText());
+        testsupport::exec(t.conn(), call.commandText());
     else
-        t.conn().Execute(call);
+        testsupport::exec(t.conn(), call);
     QCOMPARE(g_received, (QStringList{ "TQ-0014", "O'BRIEN ,CATHERINE L", "21", "LB", "1", "200.00", "TQ", "EMP1",
                                        "250200", "104760", "", "0", "2101", "DR. D'ANGELO" }));
 }

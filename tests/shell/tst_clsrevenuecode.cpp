@@ -22,7 +22,7 @@ void addCentres(db::Connection& c)
         { "NL", "UNSET CENTRE", QVariant(), QVariant(), QVariant(), "N" },
     };
     for (const QVariantList& r : rows)
-        c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, WithItems, "
+        testsupport::exec(c, QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, WithItems, "
                                  "SearchInventory, LocationID, KidneyActive) VALUES (?,?,?,?,?,?)"),
                   r);
 }

@@ -89,7 +89,7 @@ frmCensus* TestFrmCensus::open()
 QStringList TestFrmCensus::currentPatients()
 {
     QStringList names;
-    db::Recordset rs = m_db->conn().Execute(QStringLiteral(
+    db::Recordset rs = testsupport::exec(m_db->conn(), QStringLiteral(
         "SELECT m.LastName || ', ' || m.FirstName AS Name FROM PATIENT_DATA..tbPatient p "
         "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum WHERE p.DcrDate IS NULL ORDER BY m.LastName, m.FirstName"));
     for (; !rs.EOF_(); rs.MoveNext())

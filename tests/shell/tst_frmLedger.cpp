@@ -88,18 +88,18 @@ void TestFrmLedger::initTestCase()
     m_db = std::make_unique<TestDb>();
     db::Connection& c = m_db->conn();
     fixture::seedWorkstation(c);
-    c.Execute("INSERT INTO PATIENT_DATA..tbhospitalInfo (company, Address1) VALUES ('Velmora General Hospital', "
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbhospitalInfo (company, Address1) VALUES ('Velmora General Hospital', "
               "'12 Riverside Avenue, Velmora')");
-    c.Execute("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, HouseStreet, "
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, HouseStreet, "
               "AccountNum) VALUES ('H7','Lim','Rosa','Tan','F','1960-01-01','7 Bonifacio St','H7')");
-    c.Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, RoomID, AttendingDr1, "
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, RoomID, AttendingDr1, "
               "AccountNum) VALUES ('5010','H7','2025-11-02 21:05:00',NULL,NULL,'301','D1','H7')");
     // the discharged admission of H1 has its own bill
-    c.Execute("INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum, RevenueID, Description, Amount, TransDate) VALUES "
+    testsupport::exec(c, "INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum, RevenueID, Description, Amount, TransDate) VALUES "
               "('5002','C90K','LB','CHEST PANEL',750,'2025-06-02 08:00:00'),"
               "('5002','C91K','PH','CEFTRIAXONE 1 G',420,'2025-06-03 08:00:00'),"
               "('5002','PF9','MD','PROFESSIONAL FEE',1800,'2025-06-04 08:00:00')");
-    c.Execute("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName) VALUES ('LB','LABORATORY'), ('PH','PHARMACY')");
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName) VALUES ('LB','LABORATORY'), ('PH','PHARMACY')");
     m_session = std::make_unique<Session>(*m_db);
 }
 

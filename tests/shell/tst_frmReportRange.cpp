@@ -233,7 +233,7 @@ void TestFrmReportRange::oneDayRangeShowsThatDay()
 
     auto slipsOn = [&](const QDate& at, const char* type) {
         QStringList slips;
-        db::Recordset rs = m_db->conn().Execute(
+        db::Recordset rs = testsupport::exec(m_db->conn(),
             QStringLiteral("SELECT DISTINCT RefNum FROM Velmora..tbKidneyCharges WHERE date(TransDate) = ? AND TransType = ?"),
             { at.toString(Qt::ISODate), QString::fromLatin1(type) });
         for (; !rs.EOF_(); rs.MoveNext())

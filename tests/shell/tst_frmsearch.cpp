@@ -21,7 +21,7 @@ void addCentres(db::Connection& c)
     const R rows[] = { { "LB", "LABORATORY" }, { "LD", "LABOR ROOM" },  { "XR", "X-RAY" },
                        { "PH", "PHARMACY" },   { "PA", "PULMONARY" },   { "DF", "DOCTOR'S FEE" } };
     for (const R& r : rows)
-        c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName) VALUES (?,?)"),
+        testsupport::exec(c, QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName) VALUES (?,?)"),
                   { QString::fromLatin1(r.id), QString::fromLatin1(r.name) });
 }
 

@@ -212,9 +212,9 @@ void TestMainWindow::resultEntryNeedsPendingRequests()
     QFETCH(QVariantList, statuses);
     QFETCH(bool, opens);
     // the log book holds exactly the rows of the case, not the demo's requests
-    m_db->conn().Execute(QStringLiteral("DELETE FROM Velmora..tbvelmoraLogbook"));
+    testsupport::exec(m_db->conn(), QStringLiteral("DELETE FROM Velmora..tbvelmoraLogbook"));
     for (const QVariant& s : statuses)
-        m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tbvelmoraLogbook (IdNum, RecordStatus) VALUES ('1', ?)"),
+        testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO Velmora..tbvelmoraLogbook (IdNum, RecordStatus) VALUES ('1', ?)"),
                              { s });
     int opened = 0;
     bool dialysisWhenOpened = false;
@@ -241,7 +241,7 @@ void TestMainWindow::resultInquiryNeedsRecords()
     int opened = 0;
     frmMain::links().resultEntry = [&] { ++opened; };
     // no stored treatment record, not even the demo's
-    m_db->conn().Execute(QStringLiteral("DELETE FROM Velmora..tbVelmoraResultEntry"));
+    testsupport::exec(m_db->conn(), QStringLiteral("DELETE FROM Velmora..tbVelmoraResultEntry"));
     frmMain* w = startSignedIn();
     QVERIFY(w);
     Global::HemoMain->Dialysis(true);
@@ -252,7 +252,7 @@ void TestMainWindow::resultInquiryNeedsRecords()
         QCOMPARE(opened, 0);
         QVERIFY(!Global::HemoMain->Dialysis());
     }
-    m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tbVelmoraResultEntry (IdNum, RequestNum) VALUES ('5', 'TQ1')"));
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO Velmora..tbVelmoraResultEntry (IdNum, RequestNum) VALUES ('5', 'TQ1')"));
     MessageScript messages;
     w->mnuResultInquiry->trigger();
     QCOMPARE(opened, 1);
@@ -272,7 +272,7 @@ void TestMainWindow::receivableNeedsItsRight()
 {
     QFETCH(QString, rights);
     QFETCH(bool, opens);
-    m_db->conn().Execute(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = ? WHERE EmployeeID = '1001'"),
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = ? WHERE EmployeeID = '1001'"),
                          { rights });
     int opened = 0;
     frmMain::links().receivable = [&] { ++opened; };
@@ -421,7 +421,7 @@ void TestMainWindow::noNoticeHidesTheAgent()
     w->mnuDischargeNotice->trigger();
     merlin->flush();
     QVERIFY(merlin->isShown());
-    m_db->conn().Execute(QStringLiteral("UPDATE Velmora..tbKidneyDischargeNotice SET ClearDate = '2024-01-01 10:00:00'"));
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE Velmora..tbKidneyDischargeNotice SET ClearDate = '2024-01-01 10:00:00'"));
     merlin->clearRequestLog();
     w->tmrNotice_Timer();
     merlin->flush();
@@ -454,7 +454,7 @@ void TestMainWindow::dischargeNoticeAction()
     };
     frmMain::links().clearPatient = [&](const QString& id) {
         cleared << id;
-        m_db->conn().Execute(QStringLiteral("UPDATE Velmora..tbKidneyDischargeNotice SET ClearDate = '2024-01-01'"));
+        testsupport::exec(m_db->conn(), QStringLiteral("UPDATE Velmora..tbKidneyDischargeNotice SET ClearDate = '2024-01-01'"));
     };
     w = startSignedIn();
     QVERIFY(w);

@@ -23,7 +23,7 @@ void addRegistrations(db::Connection& c)
         { "H0003", "DELA CRUZ", "ANA", "REYES", "F", "1975-02-14", "1", "3 Mabini St.", "Poblacion", "Velmora", "Laguna" },
     };
     for (const QVariantList& p : patients)
-        c.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, "
+        testsupport::exec(c, QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, "
                                  "BirthDate, CivilStatus, HouseStreet, Barangay, Town, Province) "
                                  "VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
                   p);
@@ -35,7 +35,7 @@ void addRegistrations(db::Connection& c)
         { "120306C", "H0003", "H0003", "O", "2012-03-06 10:40:00", QVariant(), QVariant(), "", "37" },
     };
     for (const QVariantList& v : visits)
-        c.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AccountNum, PatientType, "
+        testsupport::exec(c, QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AccountNum, PatientType, "
                                  "AdmDate, DcrDate, BillingDate, Company, Age) VALUES (?,?,?,?,?,?,?,?,?)"),
                   v);
 }

@@ -103,8 +103,8 @@ void TestReportQueries::serverFormsGiveWhatTheSqliteFormsGave()
 {
     QFETCH(QString, server);
     QFETCH(QString, sqlite);
-    const db::Recordset a = m_db->conn().Execute(server);
-    const db::Recordset b = m_db->conn().Execute(sqlite);
+    const db::Recordset a = testsupport::exec(m_db->conn(), server);
+    const db::Recordset b = testsupport::exec(m_db->conn(), sqlite);
     QVERIFY(a.RecordCount() > 0);
     QCOMPARE(a.RecordCount(), b.RecordCount());
     for (int r = 0; r < a.RecordCount(); ++r)

@@ -83,6 +83,7 @@ private Q_SLOTS:
     // ---- the unit's section code ----
     void sectionCodeSetting_data();
     void sectionCodeSetting();
+    void startsWithoutTheProgramsSettings();
 
 private:
     frmMain::Links m_linked; // the windows linked in by their own units
@@ -229,7 +230,7 @@ void TestStartup::secondCopyIsRefused()
 
 static void setHospitalInfo(DemoCopy& db, const QString& column, const QVariant& value)
 {
-    db.conn().Execute(QStringLiteral("UPDATE PATIENT_DATA..tbhospitalInfo SET %1 = ?").arg(column), { value });
+    testsupport::exec(db.conn(), QStringLiteral("UPDATE PATIENT_DATA..tbhospitalInfo SET %1 = ?").arg(column), { value });
 }
 
 void TestStartup::slipSuffix_data()
@@ -321,9 +322,9 @@ void TestStartup::assessmentEntries()
     QFETCH(bool, enabled);
     QFETCH(bool, flag);
     if (hasRow)
-        m_db->conn().Execute(QStringLiteral("UPDATE Velmora..tbKidneySettings SET EnableAssessment = ?"), { enable });
+        testsupport::exec(m_db->conn(), QStringLiteral("UPDATE Velmora..tbKidneySettings SET EnableAssessment = ?"), { enable });
     else
-        m_db->conn().Execute(QStringLiteral("DELETE FROM Velmora..tbKidneySettings"));
+        testsupport::exec(m_db->conn(), QStringLiteral("DELETE FROM Velmora..tbKidneySettings"));
     frmMain::links().assessment = [] {}; // the assessment window exists
     MessageScript messages;
     frmMain* w = start();
@@ -346,7 +347,7 @@ void TestStartup::hospitalInfoFaultsStop()
 {
     QFETCH(QString, breakIt);
     QFETCH(QString, message);
-    m_db->conn().Execute(breakIt);
+    testsupport::exec(m_db->conn(), breakIt);
     MessageScript messages;
     messages.expect(message);
     QVERIFY(!start());
@@ -358,7 +359,7 @@ void TestStartup::hospitalInfoFaultsStop()
 
 void TestStartup::unreadableUnitSettingsStop()
 {
-    m_db->conn().Execute(QStringLiteral("DROP TABLE main.tbKidneySettings"));
+    testsupport::exec(m_db->conn(), QStringLiteral("DROP TABLE main.tbKidneySettings"));
     MessageScript messages;
     messages.expect(QStringLiteral("The unit's settings (VELMORA..tbKidneySettings) cannot be read."));
     QVERIFY(!start());
@@ -435,11 +436,21 @@ void TestStartup::sectionCodeSetting()
 {
     QFETCH(QVariant, setting);
     QFETCH(QString, section);
-    m_db->conn().Execute(QStringLiteral("UPDATE Velmora..tbKidneySettings SET SectionCode = ?"), { setting });
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE Velmora..tq_UnitSettings SET SectionCode = ?"), { setting });
     Global::SectionCode = QStringLiteral("XX");
     MessageScript messages;
     QVERIFY(start());
     QCOMPARE(Global::SectionCode, section);
+}
+
+void TestStartup::startsWithoutTheProgramsSettings()
+{
+    // a server where the program's own objects were not created yet
+    testsupport::exec(m_db->conn(), QStringLiteral("DROP TABLE Velmora..tq_UnitSettings"));
+    Global::SectionCode = QStringLiteral("XX");
+    MessageScript messages;
+    QVERIFY(start());
+    QCOMPARE(Global::SectionCode, QStringLiteral("TQ"));
 }
 
 QTEST_MAIN(TestStartup)

@@ -50,9 +50,9 @@ void TestUserRights::cleanupTestCase() { m_db.reset(); }
 
 void TestUserRights::init()
 {
-    m_db->conn().Execute(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3|9|10|13' WHERE EmployeeID = '1001'"));
-    m_db->conn().Execute(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|10' WHERE EmployeeID = '1002'"));
-    m_db->conn().Execute(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '' WHERE EmployeeID = '1003'"));
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3|9|10|13' WHERE EmployeeID = '1001'"));
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|10' WHERE EmployeeID = '1002'"));
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '' WHERE EmployeeID = '1003'"));
     m_session = std::make_unique<Session>(*m_db, QStringLiteral("9001"));
 }
 
@@ -92,9 +92,9 @@ void TestUserRights::rightsCheck()
     QFETCH(QVariant, rights);
     QFETCH(QString, code);
     QFETCH(bool, granted);
-    m_db->conn().Execute(QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = 'X1'"));
+    testsupport::exec(m_db->conn(), QStringLiteral("DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = 'X1'"));
     if (rights.isValid())
-        m_db->conn().Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('X1', ?)"),
+        testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('X1', ?)"),
                              { rights });
     QCOMPARE(Global::HasAccessRight(code, QStringLiteral("X1")), granted);
     QCOMPARE(Global::HasAccessRight(code, QStringLiteral("  X1 ")), granted);
@@ -103,7 +103,7 @@ void TestUserRights::rightsCheck()
 void TestUserRights::emptyEmployeeMeansTheSignedInOne()
 {
     // 9001 is signed in; 1003 has no right at all
-    m_db->conn().Execute(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|13' WHERE EmployeeID = '9001'"));
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|13' WHERE EmployeeID = '9001'"));
     QVERIFY(Global::HasAccessRight(QStringLiteral("13")));
     QVERIFY(Global::HasAccessRight(QStringLiteral("13"), QStringLiteral("   ")));
     QVERIFY(!Global::HasAccessRight(QStringLiteral("13"), QStringLiteral("1003")));
@@ -112,7 +112,7 @@ void TestUserRights::emptyEmployeeMeansTheSignedInOne()
 void TestUserRights::rightsAreReadAfresh()
 {
     QVERIFY(!Global::HasAccessRight(QStringLiteral("3"), QStringLiteral("1002")));
-    m_db->conn().Execute(QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3' WHERE EmployeeID = '1002'"));
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3' WHERE EmployeeID = '1002'"));
     QVERIFY(Global::HasAccessRight(QStringLiteral("3"), QStringLiteral("1002")));
 }
 
@@ -146,7 +146,7 @@ QStringList TestUserRights::ticked(frmUserRights* f)
 
 void TestUserRights::opensWithTheActiveItemsAndNothingPicked()
 {
-    m_db->conn().Execute(QStringLiteral("INSERT OR REPLACE INTO STATION..tbNurseUserSettings (ItemID, Description, Status) "
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT OR REPLACE INTO STATION..tbNurseUserSettings (ItemID, Description, Status) "
                                         "VALUES ('99', 'Retired right', 'I')"));
     frmUserRights* f = open();
     QStringList ids;
@@ -158,7 +158,7 @@ void TestUserRights::opensWithTheActiveItemsAndNothingPicked()
     QVERIFY(!f->fraRights->isEnabled());
     QVERIFY(!f->cmdSave->isEnabled());
     QVERIFY(f->fmeUsers->isHidden());
-    m_db->conn().Execute(QStringLiteral("DELETE FROM STATION..tbNurseUserSettings WHERE ItemID = '99'"));
+    testsupport::exec(m_db->conn(), QStringLiteral("DELETE FROM STATION..tbNurseUserSettings WHERE ItemID = '99'"));
 }
 
 void TestUserRights::searchFindsTheUnitsEmployees_data()
@@ -178,7 +178,7 @@ void TestUserRights::searchFindsTheUnitsEmployees()
     QFETCH(QString, text);
     QFETCH(QStringList, codes);
     // someone of another unit is never found
-    m_db->conn().Execute(QStringLiteral("INSERT OR REPLACE INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, "
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT OR REPLACE INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, "
                                         "StationCode, Position) VALUES ('1004', 'Pedro', 'Garcia', '2N', 'Staff Nurse')"));
     frmUserRights* f = open();
     f->txtEmployeeID->setText(text);
@@ -245,7 +245,7 @@ void TestUserRights::savesForThePickedEmployee()
     QCOMPARE(messages.seen().first().icon(), int(ui::vbInformation));
     QCOMPARE(f->result(), int(QDialog::Accepted));
     QCOMPARE(rightsOf(QStringLiteral("1003")), QStringLiteral("|3|13"));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT UpdatedBy FROM STATION..tbNurseUserRights WHERE EmployeeID = '1003'")).toString(),
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT UpdatedBy FROM STATION..tbNurseUserRightsUpdate WHERE EmployeeID = '1003'")).toString(),
              QStringLiteral("9001"));
     QVERIFY(Global::HasAccessRight(QStringLiteral("13"), QStringLiteral("1003")));
 }

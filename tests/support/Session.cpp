@@ -108,6 +108,7 @@ DemoCopy::~DemoCopy() = default;
 
 QVariant DemoCopy::scalar(const QString& sql, const QVariantList& params)
 {
+    const db::contract::HospitalSide test;
     db::Recordset rs = m_conn->Execute(sql, params);
     return rs.EOF_() ? QVariant() : rs.Value(0);
 }

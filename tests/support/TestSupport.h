@@ -2,6 +2,7 @@
 // Shared fixtures of the tests: a temporary data folder with the hospital
 // databases, and scripts for the message-box and modal-dialog seams.
 #include "platform/db/Connection.h"
+#include "platform/db/Contract.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include <QDialog>
@@ -29,6 +30,39 @@ public:
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<db::Connection> m_conn;
+};
+
+// Runs a statement of the test's own (fixture rows, reading back what was
+// stored): it stands on the hospital's side and is not checked against the
+// contract the way the program's statements are.
+inline db::Recordset exec(db::Connection& conn, const QString& sql, const QVariantList& params = {})
+{
+    const db::contract::HospitalSide test;
+    return conn.Execute(sql, params);
+}
+inline db::Recordset exec(db::Connection& conn, const db::SpCall& call)
+{
+    const db::contract::HospitalSide test;
+    return conn.Execute(call);
+}
+
+// While one lives, a statement of the program that breaks the contract is still
+// refused but does not fail the running test: the test expects the refusal and
+// may read what was reported.
+class ExpectedViolations {
+public:
+    ExpectedViolations()
+        : m_saved(db::contract::setReporter([this](const QString& text) { m_reported << text; }))
+    {
+    }
+    ~ExpectedViolations() { db::contract::setReporter(std::move(m_saved)); }
+    ExpectedViolations(const ExpectedViolations&) = delete;
+    ExpectedViolations& operator=(const ExpectedViolations&) = delete;
+    const QStringList& reported() const { return m_reported; }
+
+private:
+    QStringList m_reported;
+    db::contract::Reporter m_saved;
 };
 
 // The text of a PDF file as pdftotext lays it out; empty when the file cannot

@@ -15,7 +15,7 @@ namespace fixture {
 
 inline void seedWorkstation(db::Connection& c)
 {
-    auto run = [&c](const char* sql, const QVariantList& p = {}) { c.Execute(QString::fromUtf8(sql), p); };
+    auto run = [&c](const char* sql, const QVariantList& p = {}) { testsupport::exec(c, QString::fromUtf8(sql), p); };
     run("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
         "('1001','Maria','Reyes','MR'), ('1002','Jose','Cruz','JC')");
     run("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES ('1001','|1|3|10'), ('1002','|1|3')");

@@ -144,7 +144,7 @@ void TestFrmFinal::initTestCase()
 
 void TestFrmFinal::init()
 {
-    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3|10' WHERE EmployeeID = '1001'");
+    testsupport::exec(m_db->conn(), "UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3|10' WHERE EmployeeID = '1001'");
 }
 
 void TestFrmFinal::cleanup()
@@ -389,7 +389,7 @@ void TestFrmFinal::patientIsCurrentBeforeTheTabs()
 
 void TestFrmFinal::resultsTabNeedsTheRight()
 {
-    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3' WHERE EmployeeID = '1001'");
+    testsupport::exec(m_db->conn(), "UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3' WHERE EmployeeID = '1001'");
     frmFinal* f = open("5001", "H1", Kind::InPatient);
     {
         MessageScript msgs;
@@ -402,7 +402,7 @@ void TestFrmFinal::resultsTabNeedsTheRight()
         QCOMPARE(f->tabSSTab1->Tab(), int(frmFinal::TabRequests));
         QVERIFY(CurrentPatient::ReloadXrayResults);
     }
-    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|10' WHERE EmployeeID = '1001'");
+    testsupport::exec(m_db->conn(), "UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|10' WHERE EmployeeID = '1001'");
     MessageScript none;
     CurrentPatient::RadiologySection.clear();
     f->tabSSTab1->setTab(frmFinal::TabResults);
@@ -424,13 +424,13 @@ void TestFrmFinal::tabsReload()
     QCOMPARE(f->flxSummary->TextMatrix(1, 0), QStringLiteral(" 1"));
     QCOMPARE(f->flxSummary->TextMatrix(2, 0), QStringLiteral(" 2"));
     // a saved summary wins over the medicines
-    m_db->conn().Execute("INSERT INTO Velmora..tbhemosummarymeds (IdNum, DateOrdered, DrugName, Dosage, Freq, "
+    testsupport::exec(m_db->conn(), "INSERT INTO Velmora..tbhemosummarymeds (IdNum, DateOrdered, DrugName, Dosage, Freq, "
                          "DrugDate, RowNum) VALUES ('5001','01/10/2026','EPOETIN','4000 IU','weekly','01/10/2026',' 1')");
     f->tabSSTab1->setTab(frmFinal::TabRequests);
     f->tabSSTab1->setTab(frmFinal::TabSummaryOfMedicines);
     QCOMPARE(f->flxSummary->Rows(), 2);
     QCOMPARE(f->flxSummary->TextMatrix(1, 3), QStringLiteral("EPOETIN"));
-    m_db->conn().Execute("DELETE FROM Velmora..tbhemosummarymeds");
+    testsupport::exec(m_db->conn(), "DELETE FROM Velmora..tbhemosummarymeds");
     QVERIFY(f->cmdSaveVitalSign->isEnabled());
     QVERIFY(!open("7001B", "H3", Kind::OutPatient)->cmdSaveVitalSign->isEnabled());
 }
@@ -512,7 +512,7 @@ void TestFrmFinal::outPatientOrdersACommonExam()
     QFETCH(QString, list);
     QFETCH(QString, column);
     QFETCH(bool, cleared);
-    m_db->conn().Execute(QStringLiteral("UPDATE PATIENT_DATA..tbpatient2 SET %1 = ? WHERE Idnum = '7001B'").arg(column),
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE PATIENT_DATA..tbpatient2 SET %1 = ? WHERE Idnum = '7001B'").arg(column),
                          { cleared ? 1 : 0 });
     frmFinal* f = open("7001B", "H3", Kind::OutPatient);
     ui::CheckList* l = f->CatalogueList(list);
@@ -528,7 +528,7 @@ void TestFrmFinal::outPatientOrdersACommonExam()
     QCOMPARE(modal.shown(), cleared ? 1 : 0);
     QCOMPARE(f->OrderLineCount(), cleared ? 1 : 0);
     QCOMPARE(l->SelCount(), cleared ? 1 : 0);
-    m_db->conn().Execute(QStringLiteral("UPDATE PATIENT_DATA..tbpatient2 SET %1 = 1").arg(column));
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE PATIENT_DATA..tbpatient2 SET %1 = 1").arg(column));
 }
 
 void TestFrmFinal::otherDepartmentRefusals()
@@ -577,7 +577,7 @@ void TestFrmFinal::searchButtons()
     QFETCH(QString, rights);
     QFETCH(QString, button);
     QFETCH(QString, message);
-    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = ? WHERE EmployeeID = '1001'", { rights });
+    testsupport::exec(m_db->conn(), "UPDATE STATION..tbNurseUserRights SET EmployeeRights = ? WHERE EmployeeID = '1001'", { rights });
     frmFinal* f = open(admission, admission == "5003" ? "H2" : "H1", Kind::InPatient);
     MessageScript msgs;
     if (!message.isEmpty())
@@ -607,16 +607,16 @@ void TestFrmFinal::summaryNumbersOnlyItsLines()
     const db::ProcFn* own = db::ProcRegistry::instance().find("Velmora..spKidney_LoadupdatedSummary");
     QVERIFY(own);
     const db::ProcFn saved = *own;
-    m_db->conn().Execute("INSERT INTO Velmora..tbhemosummarymeds (IdNum, DrugName, RowNum) VALUES "
+    testsupport::exec(m_db->conn(), "INSERT INTO Velmora..tbhemosummarymeds (IdNum, DrugName, RowNum) VALUES "
                          "('5001','A',' 1'), ('5001','B',' 2'), ('5001','C',' 3')");
     // a summary procedure that returns fewer lines than were counted
     db::ProcRegistry::instance().add("Velmora..spKidney_LoadupdatedSummary", [](db::Connection& c, const QStringList&) {
-        return c.Execute("SELECT IdNum, DrugName FROM Velmora..tbhemosummarymeds WHERE DrugName = 'A'");
+        return testsupport::exec(c, "SELECT IdNum, DrugName FROM Velmora..tbhemosummarymeds WHERE DrugName = 'A'");
     });
     frmFinal* f = open("5001", "H1", Kind::InPatient);
     f->tabSSTab1->setTab(frmFinal::TabSummaryOfMedicines);
     db::ProcRegistry::instance().add("Velmora..spKidney_LoadupdatedSummary", saved);
-    m_db->conn().Execute("DELETE FROM Velmora..tbhemosummarymeds");
+    testsupport::exec(m_db->conn(), "DELETE FROM Velmora..tbhemosummarymeds");
     QCOMPARE(Global::HemoMain->CountSummary(), 3);
     QCOMPARE(f->flxSummary->Rows(), 2);
     QCOMPARE(f->flxSummary->TextMatrix(1, 0), QStringLiteral(" 1"));
@@ -693,7 +693,7 @@ void TestFrmFinal::statementOfTheSecondPatient()
 
 void TestFrmFinal::diagnosisCodeSearch()
 {
-    m_db->conn().Execute("INSERT INTO BUILD_FILE..tbCoICD10 (ICDCode, Description) VALUES "
+    testsupport::exec(m_db->conn(), "INSERT INTO BUILD_FILE..tbCoICD10 (ICDCode, Description) VALUES "
                          "('N18.6','End stage renal disease'), ('Z99.2','Dependence on renal dialysis')");
     Global::ICDSearch = std::make_unique<components::ICDCodeSearch>();
     Global::ICDSearch->ActiveConnection(&Global::CurrentUser->SQLConnection());
@@ -717,7 +717,7 @@ void TestFrmFinal::diagnosisCodeSearch()
     QCOMPARE(Global::ICDSearch->ICDCode(), QStringLiteral("N18.6"));
     QCOMPARE(Global::ICDSearch->ICDDescription(), QStringLiteral("End stage renal disease"));
     QCOMPARE(f->txtId->text(), QStringLiteral("5001"));   // the window takes nothing from it
-    m_db->conn().Execute("DELETE FROM BUILD_FILE..tbCoICD10");
+    testsupport::exec(m_db->conn(), "DELETE FROM BUILD_FILE..tbCoICD10");
 }
 
 void TestFrmFinal::clinicalTextIsAppendedInItsFont()

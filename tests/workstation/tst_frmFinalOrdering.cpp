@@ -81,21 +81,21 @@ void TestFrmFinalOrdering::init()
 {
     m_db = std::make_unique<TestDb>();
     db::Connection& c = m_db->conn();
-    c.Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
+    testsupport::exec(c, "INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
               "('1001','Maria','Reyes','MSR')");
-    c.Execute("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('000123','Dela Cruz','Juan')");
-    c.Execute("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','B','3S')");
-    c.Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AttendingDr1, Okeylab, Okeyxray, "
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName) VALUES ('000123','Dela Cruz','Juan')");
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','B','3S')");
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, AttendingDr1, Okeylab, Okeyxray, "
               "Okeyultra) VALUES ('24000077','000123','2024-03-01 08:00:00','301','2101',1,1,1)");
-    c.Execute("INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra) VALUES ('24000077',1,1,1)");
-    c.Execute("INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, SectionCode, Status, Common) VALUES "
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra) VALUES ('24000077',1,1,1)");
+    testsupport::exec(c, "INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, SectionCode, Status, Common) VALUES "
               "('LB','1','COMPLETE BLOOD COUNT','HEM','A','Y'), ('LB','21','CREATININE','CHE','A','Y'), "
               "('XR','1','CHEST PA',NULL,'A','Y'), ('US','12','WHOLE ABDOMEN',NULL,'A','Y')");
     const double base[] = { 200, 220, 250, 280, 320 };
     for (int k = 0; k < 5; ++k)
         for (const char* exam : { "LB|1", "LB|21", "XR|1" }) {
             const QStringList e = QString::fromLatin1(exam).split('|');
-            c.Execute("INSERT INTO STATION..tbNurseExamRate (RevenueID, Code, RateClass, Amount) VALUES (?,?,?,?)",
+            testsupport::exec(c, "INSERT INTO STATION..tbNurseExamRate (RevenueID, Code, RateClass, Amount) VALUES (?,?,?,?)",
                       { e[0], e[1], QString(QChar('A' + k)), base[k] });
         }
     m_session = std::make_unique<Session>(*m_db);
@@ -143,7 +143,7 @@ void TestFrmFinalOrdering::pendingRequest(const QString& code, const QString& de
     l.itemCode = code;
     l.department = dept;
     l.requestDateTime = when;
-    m_db->conn().Execute(l.call());
+    testsupport::exec(m_db->conn(), l.call());
 }
 
 void TestFrmFinalOrdering::gatesInTheirOrder_data()
@@ -166,10 +166,10 @@ void TestFrmFinalOrdering::gatesInTheirOrder()
     QFETCH(QString, message);
     db::Connection& c = m_db->conn();
     if (record.isValid())
-        c.Execute("UPDATE PATIENT_DATA..tbpatient2 SET Okeylab = ?", { record });
+        testsupport::exec(c, "UPDATE PATIENT_DATA..tbpatient2 SET Okeylab = ?", { record });
     else
-        c.Execute("DELETE FROM PATIENT_DATA..tbpatient2");
-    c.Execute("UPDATE PATIENT_DATA..tbPatient SET Okeylab = ?, BillingDate = ?",
+        testsupport::exec(c, "DELETE FROM PATIENT_DATA..tbpatient2");
+    testsupport::exec(c, "UPDATE PATIENT_DATA..tbPatient SET Okeylab = ?, BillingDate = ?",
               { admissionFlag, closed ? QVariant("2024-03-05 10:00:00") : QVariant() });
 
     MessageScript msgs;
@@ -201,7 +201,7 @@ void TestFrmFinalOrdering::clearanceIsReadForEveryTick()
     QCOMPARE(f->OrderLineCount(), 1);
     QVERIFY(f->ChargesAllowed);
     // ...but the patient record goes away before the X-ray tick: not cleared.
-    m_db->conn().Execute("DELETE FROM PATIENT_DATA..tbpatient2");
+    testsupport::exec(m_db->conn(), "DELETE FROM PATIENT_DATA..tbpatient2");
     msgs.expect(kRecordCash);
     tick(f->lstListXray, 0, true);
     QVERIFY(msgs.allConsumed());
@@ -229,14 +229,14 @@ void TestFrmFinalOrdering::untickAlwaysWithdrawsTheOrder()
     tick(f->lstListLaboratory, indexOf(f->lstListLaboratory, "Creatinine"), true);
     QCOMPARE(f->OrderLineCount(), 2);
     if (!change.isEmpty())
-        m_db->conn().Execute(change);
+        testsupport::exec(m_db->conn(), change);
 
     tick(f->lstListLaboratory, cbc, false); // no message: withdrawing needs no clearance
     QCOMPARE(msgs.seen().size(), 0);
     QCOMPARE(f->OrderLineCount(), 1);
     QVERIFY(f->OrderLineAt(1).description.startsWith("Creatinine"));
     // and so Save sends only what is still ticked
-    m_db->conn().Execute("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL, Okeylab = 1");
+    testsupport::exec(m_db->conn(), "UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL, Okeylab = 1");
     f->cmdSave_Click();
     QCOMPARE(m_db->scalar("SELECT group_concat(ItemID) FROM STATION..tbNurseLogBook").toString(), QStringLiteral("21"));
 }
@@ -257,7 +257,7 @@ void TestFrmFinalOrdering::pendingExamIsRefused()
     QVERIFY(f->mshflexOrders->IsEmpty());
     QVERIFY(!f->lstListLaboratory->Selected(indexOf(f->lstListLaboratory, "Creatinine")));
     // the same exam pending in another department is no reason to refuse
-    m_db->conn().Execute("UPDATE STATION..tbNurseLogBook SET RevenueID = 'XR'");
+    testsupport::exec(m_db->conn(), "UPDATE STATION..tbNurseLogBook SET RevenueID = 'XR'");
     modal.then(remarks(false, ""));
     tick(f->lstListLaboratory, i, true);
     QCOMPARE(f->OrderLineCount(), 1);
@@ -413,8 +413,8 @@ void TestFrmFinalOrdering::orderedTickedSavedAndCancelled()
 
 void TestFrmFinalOrdering::nextSaveAfterARoomTransferUsesTheNewRoom()
 {
-    m_db->conn().Execute("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('404','E','4N')");
-    m_db->conn().Execute("UPDATE PATIENT_DATA..tbPatient SET RoomID = '404'");
+    testsupport::exec(m_db->conn(), "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('404','E','4N')");
+    testsupport::exec(m_db->conn(), "UPDATE PATIENT_DATA..tbPatient SET RoomID = '404'");
     MessageScript msgs;
     ModalScript modal;
     modal.then(remarks(false, "")).then(remarks(false, ""));

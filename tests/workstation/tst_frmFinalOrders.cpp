@@ -69,7 +69,7 @@ void TestFrmFinalOrders::initTestCase()
 {
     m_db = std::make_unique<TestDb>();
     auto& c = m_db->conn();
-    c.Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, LastName) VALUES ('1001','Reyes')");
+    testsupport::exec(c, "INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, LastName) VALUES ('1001','Reyes')");
     m_session = std::make_unique<Session>(*m_db);
     const char* const exams[] = {
         // dept, code, description, section, status, common
@@ -91,11 +91,11 @@ void TestFrmFinalOrders::initTestCase()
     };
     for (const char* e : exams) {
         const QStringList p = QString::fromLatin1(e).split('|');
-        c.Execute("INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, SectionCode, Status, Common) "
+        testsupport::exec(c, "INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, SectionCode, Status, Common) "
                   "VALUES (?,?,?,?,?,?)",
                   { p[0], p[1], p[2], p[3].isEmpty() ? QVariant() : QVariant(p[3]), p[4], p[5] });
     }
-    c.Execute("INSERT INTO STATION..tbNurseDepartment (RevenueID, ItemName, IsOther) VALUES "
+    testsupport::exec(c, "INSERT INTO STATION..tbNurseDepartment (RevenueID, ItemName, IsOther) VALUES "
               "('PT',' Rehabilitation ',1), ('HS','Heart Station',1), ('DN','Dental',1), ('LB','Laboratory',0)");
 }
 

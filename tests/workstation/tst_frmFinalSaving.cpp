@@ -56,13 +56,13 @@ void TestFrmFinalSaving::init()
 {
     m_db = std::make_unique<TestDb>();
     db::Connection& c = m_db->conn();
-    c.Execute("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
+    testsupport::exec(c, "INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName, Initial) VALUES "
               "('1001','Maria','Reyes','MSR'), ('1002','Jose','Cruz','JLC')");
-    c.Execute("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','B','3S'), ('205','A','2N')");
-    c.Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, Okeylab, Okeyxray, Okeyultra) "
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','B','3S'), ('205','A','2N')");
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID, Okeylab, Okeyxray, Okeyultra) "
               "VALUES ('24000077','000123','2024-03-01 08:00:00','301',1,1,1)");
-    c.Execute("INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra) VALUES ('24000077',1,1,1)");
-    c.Execute("INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, SectionCode, Status, Common) VALUES "
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra) VALUES ('24000077',1,1,1)");
+    testsupport::exec(c, "INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, SectionCode, Status, Common) VALUES "
               "('LB','1','COMPLETE BLOOD COUNT','HEM','A','Y'), ('LB','21','CREATININE','CHE','A','Y'), "
               "('XR','1','CHEST PA',NULL,'A','Y'), ('US','12','WHOLE ABDOMEN',NULL,'A','Y')");
     m_session = std::make_unique<Session>(*m_db);
@@ -173,7 +173,7 @@ void TestFrmFinalSaving::anErrorAtTheThirdKeepsTheOrders()
     order(f->lstListLaboratory, "lstListLaboratory", 0);
     order(f->lstListLaboratory, "lstListLaboratory", 1);
     order(f->lstListXray, "lstListXray", 0);
-    m_db->conn().Execute("CREATE TEMP TRIGGER refuse_xray BEFORE INSERT ON STATION.tbNurseLogBook "
+    testsupport::exec(m_db->conn(), "CREATE TEMP TRIGGER refuse_xray BEFORE INSERT ON STATION.tbNurseLogBook "
                          "WHEN NEW.RevenueID = 'XR' BEGIN SELECT RAISE(ABORT, 'x-ray is not taking requests'); END");
     {
         MessageScript msgs;
@@ -188,7 +188,7 @@ void TestFrmFinalSaving::anErrorAtTheThirdKeepsTheOrders()
     QCOMPARE(f->lstListXray->SelCount(), 1);
 
     // once the department takes requests again, the same orders go through
-    m_db->conn().Execute("DROP TRIGGER refuse_xray");
+    testsupport::exec(m_db->conn(), "DROP TRIGGER refuse_xray");
     MessageScript msgs;
     f->cmdSave_Click();
     QCOMPARE(stored().size(), 3);
@@ -200,7 +200,7 @@ void TestFrmFinalSaving::aFailureAfterTheCommitSendsNothingTwice()
     order(f->lstListLaboratory, "lstListLaboratory", 0);
     order(f->lstListXray, "lstListXray", 0);
     // the bill total is read only once the requests are committed
-    m_db->conn().Execute("ALTER TABLE BILLING.tbBillDailyBill RENAME TO tbBillDailyBill_away");
+    testsupport::exec(m_db->conn(), "ALTER TABLE BILLING.tbBillDailyBill RENAME TO tbBillDailyBill_away");
     {
         MessageScript msgs;
         msgs.expect(RequestSaving::SavedButNotRefreshedPrefix);
@@ -243,7 +243,7 @@ void TestFrmFinalSaving::aBusyDatabaseIsSaidAndNothingTypedIsLost()
     // another workstation's save holds the database
     std::unique_ptr<db::Connection> other = m_db->openAnother();
     other->BeginTrans();
-    other->Execute("UPDATE BUILD_FILE..tbCoRoom SET StationID = StationID");
+    testsupport::exec(*other, "UPDATE BUILD_FILE..tbCoRoom SET StationID = StationID");
     m_db->conn().setCommandTimeout(1);
     QStringList during;
     db::BusyObserver shown = db::setBusyObserver(nullptr);
@@ -297,7 +297,7 @@ void TestFrmFinalSaving::roomTransferDropsTheOrdersAndReloadsTheHeader()
 
 void TestFrmFinalSaving::trackingListsAfterASave()
 {
-    m_db->conn().Execute(
+    testsupport::exec(m_db->conn(),
         "INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, Quantity, RequestDate, RevenueID, UserID, "
         "Description, RecordStatus, ProcessDate, ProcessBy) VALUES ('000123','24000077','22',1,'2024-03-01 09:00:00',"
         "'LB','1002','Blood urea nitrogen','P','2024-03-01 10:00:00','R. MEDINA, RMT')");
@@ -349,7 +349,7 @@ void TestFrmFinalSaving::cancellingAPendingRequest()
     QCOMPARE(calls.size(), 1);
     QVERIFY2(calls.first().contains("'000123','24000077','1','LB','" + when + "',' ','"), qPrintable(calls.first()));
     QVERIFY2(calls.first().endsWith("','1001'"), qPrintable(calls.first()));
-    db::Recordset rs = m_db->conn().Execute("SELECT RecordStatus, CancelBy, ItemID, RevenueID FROM STATION..tbNurseLogBook "
+    db::Recordset rs = testsupport::exec(m_db->conn(), "SELECT RecordStatus, CancelBy, ItemID, RevenueID FROM STATION..tbNurseLogBook "
                                             "WHERE RevenueID = 'LB' AND ItemID = '1'");
     QCOMPARE(rs.Text("RecordStatus"), QStringLiteral("C"));
     QCOMPARE(rs.Text("CancelBy"), QStringLiteral("1001"));
@@ -367,7 +367,7 @@ void TestFrmFinalSaving::cancellingNeedsAYes()
         f->cmdSave_Click();
     }
     // a request arriving meanwhile shows once the lists are reloaded
-    m_db->conn().Execute("INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, RequestDate, RevenueID, "
+    testsupport::exec(m_db->conn(), "INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, RequestDate, RevenueID, "
                          "Description) VALUES ('000123','24000077','12','2024-03-01 09:00:00','US','Whole abdomen')");
     MessageScript msgs;
     msgs.expect("Cancel the request for Chest pa of ", ui::vbNo);
@@ -385,7 +385,7 @@ void TestFrmFinalSaving::aRequestNoLongerPendingIsNotCancelled()
         f->cmdSave_Click();
     }
     // x-ray takes the request while the list still shows it pending
-    m_db->conn().Execute("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'P', ProcessDate = '2024-03-01 10:00:00'");
+    testsupport::exec(m_db->conn(), "UPDATE STATION..tbNurseLogBook SET RecordStatus = 'P', ProcessDate = '2024-03-01 10:00:00'");
     MessageScript msgs;
     msgs.expect("Cancel the request for Chest pa", ui::vbYes);
     msgs.expect(RequestTracking::NothingCancelledMessage);
@@ -404,7 +404,7 @@ void TestFrmFinalSaving::otherListsOnlyReload()
         MessageScript msgs;
         f->cmdSave_Click();
     }
-    m_db->conn().Execute("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'R', ProcessDate = '2024-03-01 10:00:00', "
+    testsupport::exec(m_db->conn(), "UPDATE STATION..tbNurseLogBook SET RecordStatus = 'R', ProcessDate = '2024-03-01 10:00:00', "
                          "ResultDate = '2024-03-01 11:00:00', ResultBy = 'C. ROXAS, MD'");
     MessageScript msgs; // no question on these lists
     emit f->mshflexProcessed[0]->DblClick();

@@ -34,7 +34,7 @@ const QString kTitle = QStringLiteral("Visual Ravlin - Tarquel");
 void seedUnit(db::Connection& c)
 {
     const QString today = QDate::currentDate().toString(Qt::ISODate);
-    c.Execute("INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
+    testsupport::exec(c, "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
               "UserID, Description, TransType, StationID, RefNum) VALUES "
               "('H1','5001','MD220',1200,1,'2026-01-11 08:00:00','HY','1001','EPOETIN ALFA 4,000 IU','D','TQ','C1201K'),"
               "('H1','5001','MD230',900,1,'2026-01-11 08:00:00','HY','1001','IRON SUCROSE 100 MG','D','TQ','C1201K'),"
@@ -44,11 +44,11 @@ void seedUnit(db::Connection& c)
               "('H2','5003','MD999',700,1,'2026-01-12 08:00:00','HY','1001','OTHER PATIENTS DRUG','D','TQ','C1202K'),"
               "('H2','5003','SP999',50,1,'2026-01-12 08:00:00','HQ','1001','OTHER PATIENTS SUPPLY','D','TQ','C1202K')");
     // discharged today: one patient of the unit, one the unit never served
-    c.Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, RoomID, AttendingDr1) "
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, RoomID, AttendingDr1) "
               "VALUES ('5004','H4','2026-01-05 08:00:00', ? || ' 10:15:00', NULL, '205', 'D1'),"
               "       ('5005','H5','2026-01-05 08:00:00', ? || ' 11:00:00', NULL, '205', 'D2')",
               { today, today });
-    c.Execute("INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, PatientType, ItemID, Description, RequestDate, "
+    testsupport::exec(c, "INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, PatientType, ItemID, Description, RequestDate, "
               "RevenueID, RecordStatus, StationID) VALUES "
               "('H4','5004','I','1','COMPLETE BLOOD COUNT','2026-01-06 08:00:00','LB','R','TQ'),"
               "('H5','5005','I','1','COMPLETE BLOOD COUNT','2026-01-06 08:00:00','LB','R','3S'),"
@@ -160,7 +160,7 @@ QString TestNursingReports::render(int link, const QString& admission)
 {
     const auto job = NursingReports::Job(link, admission, QDate::currentDate());
     if (job->prepare)
-        m_db->conn().Execute(*job->prepare);
+        testsupport::exec(m_db->conn(), *job->prepare);
     Module1::OpenReport(Module1::ReportPath(job->reportFile), job->params);
     const auto doc = reports::renderReport(Module1::CurrentReport);
     // the pages as they go to paper and PDF
@@ -237,9 +237,9 @@ void TestNursingReports::preparingAgainReplacesTheRows()
 void TestNursingReports::dischargeListNeedsADate()
 {
     QVERIFY_THROWS_EXCEPTION(db::DbError,
-                             m_db->conn().Execute(db::SpCall("STATION..Nurse_dischargeList", { "TQ", "not a day" })));
+                             testsupport::exec(m_db->conn(), db::SpCall("STATION..Nurse_dischargeList", { "TQ", "not a day" })));
     QVERIFY_THROWS_EXCEPTION(db::DbError,
-                             m_db->conn().Execute(db::SpCall("Velmora..spKidney_RequestStatus", { "" })));
+                             testsupport::exec(m_db->conn(), db::SpCall("Velmora..spKidney_RequestStatus", { "" })));
 }
 
 void TestNursingReports::linkInTheWindow_data()

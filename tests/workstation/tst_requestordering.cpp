@@ -33,7 +33,7 @@ void TestRequestOrdering::clearance()
     QFETCH(bool, cleared);
     TestDb t;
     if (flag.isValid())
-        t.conn().Execute("INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra) VALUES (?,?,1,1)",
+        testsupport::exec(t.conn(), "INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra) VALUES (?,?,1,1)",
                          { "24000077", flag });
     QCOMPARE(ReadClearance(t.conn(), Laboratory(), "24000077"), cleared);
     // each department is read for itself
@@ -50,7 +50,7 @@ void TestRequestOrdering::pendingTime()
     l.itemCode = "21";
     l.department = "LB";
     l.requestDateTime = "03/07/2024 02:05:09 PM";
-    t.conn().Execute(l.call());
+    testsupport::exec(t.conn(), l.call());
     QCOMPARE(PendingRequestTime(t.conn(), "24000077", "21", "LB").value_or("none"), QStringLiteral("03/07/2024 2:05:09 PM"));
     QVERIFY(!PendingRequestTime(t.conn(), "24000077", "21", "XR"));
 }
@@ -77,7 +77,7 @@ void TestRequestOrdering::price()
     TestDb t;
     const double prices[] = { 200, 220, 250, 280, 320.5 };
     for (int k = 0; k < 5; ++k)
-        t.conn().Execute("INSERT INTO STATION..tbNurseExamRate (RevenueID, Code, RateClass, Amount) VALUES ('LB','21',?,?)",
+        testsupport::exec(t.conn(), "INSERT INTO STATION..tbNurseExamRate (RevenueID, Code, RateClass, Amount) VALUES ('LB','21',?,?)",
                          { QString(QChar('A' + k)), prices[k] });
     QCOMPARE(ExamAmount(t.conn(), "LB", rateClass, code), amount);
 }

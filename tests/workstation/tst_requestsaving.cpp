@@ -101,7 +101,7 @@ void TestRequestSaving::threeOrdersAreThreeLinesInRowOrder()
     QVERIFY(log[2].contains("'XR'"));
     QVERIFY(log[3].contains("'12'") && log[3].contains("'US'"));
     QCOMPARE(log.last(), QStringLiteral("COMMIT"));
-    db::Recordset rs = t.conn().Execute("SELECT RevenueID, ItemID, RecordStatus FROM STATION..tbNurseLogBook ORDER BY LogID");
+    db::Recordset rs = testsupport::exec(t.conn(), "SELECT RevenueID, ItemID, RecordStatus FROM STATION..tbNurseLogBook ORDER BY LogID");
     QStringList stored;
     for (; !rs.EOF_(); rs.MoveNext())
         stored << rs.Text("RevenueID") + ":" + rs.Text("ItemID") + ":" + rs.Text("RecordStatus");
@@ -112,7 +112,7 @@ void TestRequestSaving::anErrorAtTheThirdStoresNone()
 {
     TestDb t;
     // The log book refuses the third line.
-    t.conn().Execute("CREATE TEMP TRIGGER refuse_third BEFORE INSERT ON STATION.tbNurseLogBook "
+    testsupport::exec(t.conn(), "CREATE TEMP TRIGGER refuse_third BEFORE INSERT ON STATION.tbNurseLogBook "
                      "WHEN NEW.ItemID = '13' BEGIN SELECT RAISE(ABORT, 'log book refused the line'); END");
     const QList<OrderLine> orders = { order("LB", "11", "A"), order("LB", "12", "B"), order("LB", "13", "C") };
     QString error;
@@ -121,7 +121,7 @@ void TestRequestSaving::anErrorAtTheThirdStoresNone()
     QVERIFY(!t.conn().InTransaction());
     QCOMPARE(t.scalar("SELECT count(*) FROM STATION..tbNurseLogBook").toInt(), 0);
     // the connection stays usable
-    t.conn().Execute("DROP TRIGGER refuse_third");
+    testsupport::exec(t.conn(), "DROP TRIGGER refuse_third");
     QVERIFY(RequestSaving::SaveRequests(t.conn(), orders, context(), &error));
     QCOMPARE(t.scalar("SELECT count(*) FROM STATION..tbNurseLogBook").toInt(), 3);
 }
@@ -129,8 +129,8 @@ void TestRequestSaving::anErrorAtTheThirdStoresNone()
 void TestRequestSaving::roomTransfer()
 {
     TestDb t;
-    t.conn().Execute("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','B','3S')");
-    t.conn().Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID) VALUES "
+    testsupport::exec(t.conn(), "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','B','3S')");
+    testsupport::exec(t.conn(), "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID) VALUES "
                      "('24000077','000123','2024-03-01 08:00:00','301')");
     QVERIFY(!RequestSaving::CheckPatientRoom(t.conn(), "24000077", "000123", "301"));
     const auto moved = RequestSaving::CheckPatientRoom(t.conn(), "24000077", "000123", "205");

@@ -131,9 +131,9 @@ void TestRequestTracking::cancellationSendsTheEightValuesOfTheRow()
     l.itemCode = "21";
     l.department = "LB";
     l.requestDateTime = "03/07/2024 02:05:09 PM";
-    t.conn().Execute(l.call());
+    testsupport::exec(t.conn(), l.call());
     l.requestDateTime = "03/07/2024 03:00:00 PM";
-    t.conn().Execute(l.call());
+    testsupport::exec(t.conn(), l.call());
 
     ui::FlexGrid g;
     resetGrid(g);

@@ -79,8 +79,8 @@ void TestWorkstationActions::init()
     m_db = std::make_unique<TestDb>();
     fixture::seedWorkstation(m_db->conn());
     db::Connection& c = m_db->conn();
-    c.Execute("UPDATE PATIENT_DATA..tbpatient2 SET OkeyPH = 1, OkeyCS = 1, OkeyHM = 1");
-    c.Execute("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, KidneyActive) VALUES "
+    testsupport::exec(c, "UPDATE PATIENT_DATA..tbpatient2 SET OkeyPH = 1, OkeyCS = 1, OkeyHM = 1");
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, KidneyActive) VALUES "
               "('HM','HEMODIALYSIS','Y'), ('KM','  HEMODIALYSIS MEDICINES  ','Y'), ('ER','EMERGENCY ROOM','N')");
     m_session = std::make_unique<Session>(*m_db);
     m_opened = Opened();
@@ -173,7 +173,7 @@ void TestWorkstationActions::rights()
     QFETCH(QString, rights);
     QFETCH(QString, opens);
     QFETCH(QString, message);
-    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = ? WHERE EmployeeID = '1001'", { rights });
+    testsupport::exec(m_db->conn(), "UPDATE STATION..tbNurseUserRights SET EmployeeRights = ? WHERE EmployeeID = '1001'", { rights });
     frmFinal* f = open("5001", "H1", Kind::InPatient);
     pressAndCheck(f, button, opens, message, ui::vbInformation);
 }
@@ -267,9 +267,9 @@ void TestWorkstationActions::accountGates()
     QFETCH(QString, opens);
     QFETCH(QString, message);
     QFETCH(int, icon);
-    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3|9' WHERE EmployeeID = '1001'");
+    testsupport::exec(m_db->conn(), "UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3|9' WHERE EmployeeID = '1001'");
     if (!setup.isEmpty())
-        m_db->conn().Execute(setup);
+        testsupport::exec(m_db->conn(), setup);
     frmFinal* f = open(admission, hospital, Kind(kind));
     QVERIFY(f->PatientFound());
     pressAndCheck(f, button, opens, message, icon);
@@ -281,7 +281,7 @@ void TestWorkstationActions::clearanceReadWithoutRowKeepsTheLastValue()
     frmFinal* f = open("5001", "H1", Kind::InPatient);
     press(f, 1);
     QCOMPARE(m_opened.windows, QStringList{ "pharmacy" });
-    m_db->conn().Execute("DELETE FROM PATIENT_DATA..tbpatient2 WHERE Idnum = '5001'");
+    testsupport::exec(m_db->conn(), "DELETE FROM PATIENT_DATA..tbpatient2 WHERE Idnum = '5001'");
     press(f, 2);
     QCOMPARE(m_opened.windows, (QStringList{ "pharmacy", "central supply" }));
     QVERIFY(f->ChargesAllowed);
@@ -310,7 +310,7 @@ void TestWorkstationActions::chargeWindowSetup()
 void TestWorkstationActions::legendRowsBeyondTheLabelsAreLeftOut()
 {
     for (int i = 0; i < 12; ++i)
-        m_db->conn().Execute("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, KidneyActive) VALUES (?,?,'Y')",
+        testsupport::exec(m_db->conn(), "INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, KidneyActive) VALUES (?,?,'Y')",
                              { QStringLiteral("Z%1").arg(QChar('A' + i)), QStringLiteral("DEPARTMENT %1").arg(i) });
     const wa::ChargeWindowSetup s = wa::ChargePostingSetup(m_db->conn(), "TQ", true);
     QCOMPARE(s.departmentLabels.size(), wa::ChargeWindowSetup::LabelCount);
@@ -324,7 +324,7 @@ void TestWorkstationActions::entryClosingReloadsThePendingList()
     const int before = f->mshflexProcessed[1]->Rows();
     // the entry saves a line of its own before it closes
     wa::windows().pharmacyEntry = [this] {
-        m_db->conn().Execute("INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, PatientType, ItemID, Description, "
+        testsupport::exec(m_db->conn(), "INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, PatientType, ItemID, Description, "
                              "RequestDate, RevenueID, RecordStatus) VALUES ('H1','5001','I','PCM1','PARACETAMOL 500 MG',"
                              "'2026-01-12 10:00:00','PH',' ')");
     };
@@ -336,7 +336,7 @@ void TestWorkstationActions::entryClosingReloadsThePendingList()
 void TestWorkstationActions::unlinkedWindowsOpenNothing()
 {
     wa::windows() = wa::Windows();
-    m_db->conn().Execute("UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3|9' WHERE EmployeeID = '1001'");
+    testsupport::exec(m_db->conn(), "UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3|9' WHERE EmployeeID = '1001'");
     frmFinal* f = open("5001", "H1", Kind::InPatient);
     MessageScript msgs;
     for (int b = 1; b <= 6; ++b)

@@ -87,6 +87,9 @@ GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_Refnum')
     CREATE INDEX ixTqStockCardMovement_Refnum ON dbo.tq_StockCardMovement (Refnum, ItemID);
 GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_IdNum')
+    CREATE INDEX ixTqStockCardMovement_IdNum ON dbo.tq_StockCardMovement (IdNum, Refnum);
+GO
 
 -- One stock-card movement: hospital number, admission number, item code, date and
 -- time ("MM/DD/YYYY hh:mm:ss AM/PM"), reference (charge slip) number, quantity,

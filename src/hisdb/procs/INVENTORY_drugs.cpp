@@ -5,18 +5,19 @@
 #include "platform/db/ProcRegistry.h"
 #include "platform/db/Recordset.h"
 
-// Hospital number, admission number, item code, date and time, reference number,
-// quantity, amount, employee, remarks, location, room, stock type, movement kind
-// ("C" a cancellation), patient type, package mark. Writes one movement and
+// The program's own procedure of the drug master's stock-card movement (created
+// on the hospital's server by contract/tarquel-objects.sql): hospital number,
+// admission number, item code, date and time, reference number, quantity,
+// amount, employee, remarks, location, room, stock type, movement kind ("C" a
+// cancellation), patient type, package mark. Tells the hospital's stock card the
+// item and reference, keeps the whole movement in the program's own table and
 // answers its key (StockcardID). Item, location and reference are required.
-TQ_PROC("INVENTORY..spInv_AppendStockCard")
+TQ_PROC("INVENTORY..tq_AppendStockCard")
 {
-    if (args.size() != 15)
-        throw db::DbError(QStringLiteral("Procedure spInv_AppendStockCard expects 15 parameters, %1 given.")
-                              .arg(args.size()));
+    hisdb::expectValueCount(args, 15, "tq_AppendStockCard");
     for (int i : { 2, 4, 9 })
         if (args[i].trimmed().isEmpty())
-            throw db::DbError(QStringLiteral("Procedure spInv_AppendStockCard: the %1 is required.")
+            throw db::DbError(QStringLiteral("Procedure tq_AppendStockCard: the %1 is required.")
                                   .arg(i == 2 ? QStringLiteral("item code")
                                               : i == 4 ? QStringLiteral("reference number") : QStringLiteral("location")));
     const QDateTime when = db::parseDateTimeText(args[3]);
@@ -24,7 +25,9 @@ TQ_PROC("INVENTORY..spInv_AppendStockCard")
         throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
                                          "('%1').").arg(hisdb::quotedValue(args[3])));
     const QString kind = args[12].trimmed().toUpper() == QLatin1String("C") ? QStringLiteral("C") : QStringLiteral("D");
-    conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (HospNum, IdNum, ItemID, TransDate, Refnum, "
+    conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (ItemID, Refnum) VALUES (?, ?)"),
+                 { args[2].trimmed(), hisdb::withoutTrailingBlanks(args[4]) });
+    conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tq_StockCardMovement (HospNum, IdNum, ItemID, TransDate, Refnum, "
                                 "Quantity, Amount, UserID, Remarks, LocationID, RoomID, StockType, TransType, "
                                 "PatientType, PackageID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                  { hisdb::withoutTrailingBlanks(args[0]), hisdb::withoutTrailingBlanks(args[1]), args[2].trimmed(),

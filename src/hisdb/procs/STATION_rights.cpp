@@ -34,10 +34,14 @@ TQ_PROC("STATION..spNurse_SaveUserRights")
     if (conn.Execute(QStringLiteral("SELECT 1 FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ?"), { employee }).EOF_())
         throw db::DbError(QStringLiteral("Procedure spNurse_SaveUserRights: employee '%1' is not in the employee master.")
                               .arg(hisdb::quotedValue(employee)));
-    conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights, UpdatedBy, UpdatedOn) "
-                                "VALUES (?, ifnull(?, ''), ?, datetime('now','localtime')) "
-                                "ON CONFLICT (EmployeeID) DO UPDATE SET EmployeeRights = excluded.EmployeeRights, "
-                                "UpdatedBy = excluded.UpdatedBy, UpdatedOn = excluded.UpdatedOn"),
-                 { employee, db::argAt(args, 1), db::argAt(args, 2).trimmed() });
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) "
+                                "VALUES (?, ifnull(?, '')) "
+                                "ON CONFLICT (EmployeeID) DO UPDATE SET EmployeeRights = excluded.EmployeeRights"),
+                 { employee, db::argAt(args, 1) });
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRightsUpdate (EmployeeID, UpdatedBy, UpdatedOn) "
+                                "VALUES (?, ?, datetime('now','localtime')) "
+                                "ON CONFLICT (EmployeeID) DO UPDATE SET UpdatedBy = excluded.UpdatedBy, "
+                                "UpdatedOn = excluded.UpdatedOn"),
+                 { employee, db::argAt(args, 2).trimmed() });
     return {};
 }

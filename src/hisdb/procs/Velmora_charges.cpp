@@ -23,7 +23,7 @@ const char* const kPostedLines =
     "  AND StationID = ?), "
     "c AS (SELECT RefNum, ItemID, RevenueID, SUM(Amount) AS Amount FROM Velmora..tbKidneyCharges "
     "  WHERE TransType = 'C' AND IdNum = ? GROUP BY RefNum, ItemID, RevenueID), "
-    "s AS (SELECT Refnum, ItemID, SUM(Amount) AS Amount FROM INVENTORY..tbInvStockcard "
+    "s AS (SELECT Refnum, ItemID, SUM(Amount) AS Amount FROM INVENTORY..tq_StockCardMovement "
     "  WHERE TransType = 'C' AND PackageID IS NULL AND IdNum = ? GROUP BY Refnum, ItemID), "
     "x AS (SELECT d.*, ifnull(c.Amount, 0) - ifnull(s.Amount, 0) AS Cancelled FROM d "
     "  LEFT JOIN c ON c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID "
@@ -75,7 +75,7 @@ TQ_PROC("Velmora..spKidney_VerifyCharges")
                        " AND IdNum = ? AND ItemID = ? AND RefNum = ? AND RevenueID = ? "
                        " UNION ALL SELECT -Amount, 0 FROM Velmora..tbKidneyCharges WHERE TransType = 'C' "
                        " AND IdNum = ? AND ItemID = ? AND RefNum = ? AND RevenueID = ? "
-                       " UNION ALL SELECT Amount, 0 FROM INVENTORY..tbInvStockcard WHERE TransType = 'C' "
+                       " UNION ALL SELECT Amount, 0 FROM INVENTORY..tq_StockCardMovement WHERE TransType = 'C' "
                        " AND PackageID IS NULL AND IdNum = ? AND ItemID = ? AND Refnum = ?"
                        ") x HAVING SUM(Posted) > 0"),
         { adm, item, slip, dept, adm, item, slip, dept, adm, item, slip });
@@ -208,20 +208,17 @@ TQ_PROC("Velmora..spkidney_Append_LogBook")
 }
 
 // Item, amount, quantity, department, description, package name, package code,
-// package amount and (optional) the slip number: one line of the slip being
-// printed.
+// package amount: one line of the slip being printed.
 TQ_PROC("Velmora..spKidney_SaveChargePrint")
 {
     // The request form's row has no package: five values.
-    if (args.size() != 5 && args.size() != 8 && args.size() != 9)
-        throw db::DbError(QStringLiteral("Procedure spKidney_SaveChargePrint expects 5, 8 or 9 parameters, %1 given.")
+    if (args.size() != 5 && args.size() != 8)
+        throw db::DbError(QStringLiteral("Procedure spKidney_SaveChargePrint expects 5 or 8 parameters, %1 given.")
                               .arg(args.size()));
-    const QString slip = db::argAt(args, 8).trimmed();
     conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyChargePrint (ItemID, Amount, Quantity, RevenueID, "
-                                "Description, PackageName, PackageCode, PackageAmount, SlipNumber) "
-                                "VALUES (?,?,?,?,?,?,?,?,?)"),
+                                "Description, PackageName, PackageCode, PackageAmount) VALUES (?,?,?,?,?,?,?,?)"),
                  { args[0], args[1], args[2], args[3], args[4], db::argAt(args, 5), db::argAt(args, 6),
-                   db::argAt(args, 7), slip.isEmpty() ? QVariant() : QVariant(slip) });
+                   db::argAt(args, 7) });
     return {};
 }
 
@@ -292,7 +289,7 @@ TQ_PROC("VELMORA..spKidney_GetPackageItems")
             "FROM Velmora..tbHemoPackage p "
             "LEFT JOIN BUILD_FILE..tbCoRevenueCode r ON r.RevenueID = p.RevenueID "
             "LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = p.ItemID "
-            "WHERE p.PackageCode = ? ORDER BY p.PackageLineID"),
+            "WHERE p.PackageCode = ? ORDER BY p.rowid"),
         { db::argAt(args, 0).trimmed() });
 }
 

@@ -24,7 +24,7 @@ TQ_PROC("VELMORA..spKidney_GetPackageCharges")
             "SELECT Code, Description, Qty, Amount FROM ("
             " SELECT s.ItemID AS Code, ifnull(m.ItemName, '') AS Description, printf('%g', SUM(s.Quantity)) AS Qty, "
             "  printf('%.2f', SUM(ifnull(s.Amount, 0))) AS Amount, MIN(s.StockcardID) AS k, 0 AS part "
-            " FROM INVENTORY..tbInvStockcard s LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
+            " FROM INVENTORY..tq_StockCardMovement s LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
             " WHERE s.Refnum = ? AND s.PackageID = ? AND (s.IdNum = ? OR s.IdNum IS NULL) "
             " GROUP BY s.ItemID HAVING SUM(s.Quantity) <> 0 "
             " UNION ALL "

@@ -48,7 +48,7 @@ const char* const kNetLines =
     " SELECT MIN(s.TransDate), s.Refnum, ifnull((SELECT r.RevenueID FROM BUILD_FILE..tbCoRevenueCode r "
     "  WHERE r.LocationID = s.LocationID ORDER BY r.KidneyActive DESC, r.RevenueID LIMIT 1), ''), s.ItemID, ifnull(m.ItemName, s.ItemID), "
     "  SUM(s.Quantity), SUM(s.Amount), s.LocationID "
-    " FROM INVENTORY..tbInvStockcard s LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
+    " FROM INVENTORY..tq_StockCardMovement s LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
     " WHERE s.IdNum = ? AND s.Refnum LIKE 'C%' GROUP BY s.Refnum, s.ItemID, s.LocationID"
     ") WHERE Amount > 0 ORDER BY TransDate, RefNum, ItemID";
 
@@ -120,15 +120,15 @@ TQ_PROC("Billing..sp_Pars_UpdateReceivableOtherInfo")
     return {};
 }
 
-// Slip, department + item, amount, quantity, department, particulars: one row
-// of the slip being printed.
+// Department + item, amount, quantity, department, particulars: one row of the
+// slip being printed.
 TQ_PROC("STATION..sp_Kidney_SaveChargePrint")
 {
-    hisdb::expectValueCount(args, 6, "sp_Kidney_SaveChargePrint");
-    require(args, { { 0, "charge slip number" } }, "sp_Kidney_SaveChargePrint");
-    conn.Execute(QStringLiteral("INSERT INTO STATION..tbORChargePrint (RefNum, ItemKey, Amount, Quantity, RevenueID, "
-                                "Description) VALUES (?,?,?,?,?,?)"),
-                 { args[0].trimmed(), args[1], args[2], args[3], args[4], args[5] });
+    hisdb::expectValueCount(args, 5, "sp_Kidney_SaveChargePrint");
+    require(args, { { 0, "item" } }, "sp_Kidney_SaveChargePrint");
+    conn.Execute(QStringLiteral("INSERT INTO STATION..tbORChargePrint (ItemKey, Amount, Quantity, RevenueID, "
+                                "Description) VALUES (?,?,?,?,?)"),
+                 { args[0], args[1], args[2], args[3], args[4] });
     return {};
 }
 
@@ -152,7 +152,7 @@ TQ_PROC("Velmora..spHemo_VerifyCharges")
         QStringLiteral("SELECT SUM(Amount) AS Amount FROM ("
                        " SELECT CASE WHEN TransType = 'D' THEN Amount ELSE -Amount END AS Amount "
                        " FROM STATION..tbNursePatientCharges WHERE IdNum = ? AND ItemID = ? AND RefNum = ? "
-                       " UNION ALL SELECT Amount FROM INVENTORY..tbInvStockcard WHERE IdNum = ? AND ItemID = ? "
+                       " UNION ALL SELECT Amount FROM INVENTORY..tq_StockCardMovement WHERE IdNum = ? AND ItemID = ? "
                        " AND Refnum = ?) HAVING COUNT(*) > 0"),
         { adm, args[1].trimmed(), args[2].trimmed(), adm, args[1].trimmed(), args[2].trimmed() });
 }

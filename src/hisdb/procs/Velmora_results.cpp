@@ -4,7 +4,6 @@
 #include "ResultRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ProcRegistry.h"
-#include "results/RtfText.h"
 
 namespace {
 
@@ -43,14 +42,3 @@ TQ_PROC("Velmora..spKidney_GetCT")
 {
     return radiologyResults(conn, args, "CT", "spKidney_GetCT", true);
 }
-
-// The text of a stored interpretation as the result reports print it: rich text
-// without its formatting, any other text as it stands.
-static const bool interpretationTextRegistered = db::ProcRegistry::instance().addFunction(
-    QStringLiteral("RADIOLOGY.dbo.fnInterpretationText"), 1, [](const QVariantList& args) -> QVariant {
-        const QVariant v = args.value(0);
-        if (v.isNull())
-            return QVariant();
-        const QString text = v.toString();
-        return RtfText::isRtf(text) ? RtfText::toPlainText(text) : text;
-    });

@@ -1,4 +1,5 @@
 #include "CodeSearch.h"
+#include "ComponentQuery.h"
 #include "PickListDialog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ServerText.h"
@@ -11,39 +12,39 @@ db::Recordset CodeSearch::listing(int kind, const QString& text) const
 {
     const QString like = db::likePrefix(text.trimmed());
     if (kind == ListingDoctor)
-        return conn().Execute(
+        return components::query(conn(),
             QStringLiteral("SELECT DoctorID AS Code, LastName, FirstName, isnull(MiddleName, '') AS MiddleName "
                            "FROM BUILD_FILE..tbCoDoctor WHERE Status = 'A' "
                            "AND (DoctorID LIKE ? ESCAPE '\\' OR LastName LIKE ? ESCAPE '\\') "
                            "ORDER BY LastName, FirstName, DoctorID"),
             { like, like });
     if (kind == ListingSectionItems)
-        return conn().Execute(
+        return components::query(conn(),
             QStringLiteral("SELECT ItemID AS Code, Description, RateA, RateB, RateC, RateD, RateE, RateH "
                            "FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = ? AND Status = 'A' "
                            "AND (ItemID LIKE ? ESCAPE '\\' OR Description LIKE ? ESCAPE '\\') "
                            "ORDER BY Description, ItemID"),
             { m_otherSectionId.trimmed(), like, like });
     if (kind == ListingLabExams || kind == ListingXRayExams)
-        return conn().Execute(
+        return components::query(conn(),
             QStringLiteral("SELECT Code, Description FROM STATION..tbNurseExam WHERE RevenueID = ? AND Status = 'A' "
                            "AND (Code LIKE ? ESCAPE '\\' OR Description LIKE ? ESCAPE '\\') "
                            "ORDER BY Description, Code"),
             { examDepartment(kind), like, like });
     if (kind == ListingAddress)
-        return conn().Execute(
+        return components::query(conn(),
             QStringLiteral("SELECT ZipCode AS Code, Town, Province FROM BUILD_FILE..tbCoAddress "
                            "WHERE ZipCode LIKE ? ESCAPE '\\' OR Town LIKE ? ESCAPE '\\' OR Province LIKE ? ESCAPE '\\' "
                            "ORDER BY Town, Province, ZipCode"),
             { like, like, like });
     if (kind == ListingCivilStatus)
-        return conn().Execute(
+        return components::query(conn(),
             QStringLiteral("SELECT CivilStatusID AS Code, Description FROM BUILD_FILE..tbCoCivilStatus "
                            "WHERE CivilStatusID LIKE ? ESCAPE '\\' OR Description LIKE ? ESCAPE '\\' "
                            "ORDER BY CivilStatusID"),
             { like, like });
     if (kind == ListingDosage)
-        return conn().Execute(
+        return components::query(conn(),
             QStringLiteral("SELECT DosageID AS Code, Dosage, isnull(Frequency, '') AS Frequency "
                            "FROM BUILD_FILE..tbCoDosage WHERE Status = 'A' "
                            "AND (DosageID LIKE ? ESCAPE '\\' OR Dosage LIKE ? ESCAPE '\\') ORDER BY Dosage, DosageID"),
@@ -63,7 +64,7 @@ bool CodeSearch::read(int kind, const QString& code, bool activeOnly)
         return false;
     const QString active = activeOnly ? QStringLiteral(" AND Status = 'A'") : QString();
     if (kind == ListingDoctor) {
-        db::Recordset rs = conn().Execute(
+        db::Recordset rs = components::query(conn(),
             QStringLiteral("SELECT DoctorID, LastName, isnull(FirstName, '') AS FirstName, "
                            "isnull(MiddleName, '') AS MiddleName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?")
                 + active,
@@ -75,7 +76,7 @@ bool CodeSearch::read(int kind, const QString& code, bool activeOnly)
         return true;
     }
     if (kind == ListingSectionItems) {
-        db::Recordset rs = conn().Execute(
+        db::Recordset rs = components::query(conn(),
             QStringLiteral("SELECT ItemID, Description, RateA, RateB, RateC, RateD, RateE, RateH "
                            "FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = ? AND ItemID = ?")
                 + active,
@@ -87,7 +88,7 @@ bool CodeSearch::read(int kind, const QString& code, bool activeOnly)
         return true;
     }
     if (kind == ListingLabExams || kind == ListingXRayExams) {
-        db::Recordset rs = conn().Execute(
+        db::Recordset rs = components::query(conn(),
             QStringLiteral("SELECT Code, Description, isnull(SectionCode, '') AS SectionCode FROM STATION..tbNurseExam "
                            "WHERE RevenueID = ? AND Code = ?")
                 + active,
@@ -101,7 +102,7 @@ bool CodeSearch::read(int kind, const QString& code, bool activeOnly)
         return true;
     }
     if (kind == ListingAddress) {
-        db::Recordset rs = conn().Execute(
+        db::Recordset rs = components::query(conn(),
             QStringLiteral("SELECT ZipCode, Town, Province FROM BUILD_FILE..tbCoAddress WHERE ZipCode = ?"), { key });
         if (rs.EOF_())
             return false;
@@ -109,7 +110,7 @@ bool CodeSearch::read(int kind, const QString& code, bool activeOnly)
         return true;
     }
     if (kind == ListingCivilStatus) {
-        db::Recordset rs = conn().Execute(
+        db::Recordset rs = components::query(conn(),
             QStringLiteral("SELECT CivilStatusID, Description FROM BUILD_FILE..tbCoCivilStatus WHERE CivilStatusID = ?"),
             { key });
         if (rs.EOF_())
@@ -118,7 +119,7 @@ bool CodeSearch::read(int kind, const QString& code, bool activeOnly)
         return true;
     }
     if (kind == ListingDosage) {
-        db::Recordset rs = conn().Execute(
+        db::Recordset rs = components::query(conn(),
             QStringLiteral("SELECT DosageID, Dosage, isnull(Frequency, '') AS Frequency FROM BUILD_FILE..tbCoDosage "
                            "WHERE DosageID = ?")
                 + active,

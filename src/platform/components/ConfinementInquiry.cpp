@@ -1,4 +1,5 @@
 #include "ConfinementInquiry.h"
+#include "ComponentQuery.h"
 #include "SessionConnection.h"
 #include "common/Formats.h"
 #include "platform/db/Connection.h"
@@ -21,7 +22,7 @@ db::Recordset ConfinementInquiry::GetConfinementPeriod(const QString& connection
         until = (admissionDate.time() == QTime(0, 0) ? QDateTime(admissionDate.date(), QTime(23, 59, 59)) : admissionDate)
                     .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString number = hospitalNumber.trimmed();
-    db::Recordset rows = (*session)->Execute(
+    db::Recordset rows = components::query(**session,
         QStringLiteral("SELECT IdNum, AdmDate, DcrDate, ISNULL(RoomID, '') AS Room FROM PATIENT_DATA..tbPatient "
                        "WHERE HospNum = ? AND (? = '' OR AdmDate <= ?) "
                        "UNION ALL "

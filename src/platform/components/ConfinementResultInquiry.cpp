@@ -1,4 +1,5 @@
 #include "ConfinementResultInquiry.h"
+#include "ComponentQuery.h"
 #include "SessionConnection.h"
 #include "common/Formats.h"
 #include "platform/db/Connection.h"
@@ -29,7 +30,7 @@ db::Recordset ConfinementResultInquiry::GetConfinementResults(const QString& con
     if (kind == QLatin1String(Medications)) {
         // The medicines charged to the confinement, with the dosage the unit
         // requested them in.
-        db::Recordset rows = (*session)->Execute(
+        db::Recordset rows = components::query(**session,
             QStringLiteral("SELECT b.TransDate, b.Description, b.Quantity, "
                            "(SELECT max(l.Dosage) FROM STATION..tbNurseLogBook l WHERE l.IdNum = b.IdNum "
                            "AND l.ItemID = b.ItemID AND l.RevenueID = 'PH' AND l.RecordStatus <> 'C') AS Dosage "
@@ -61,7 +62,7 @@ db::Recordset ConfinementResultInquiry::GetConfinementResults(const QString& con
     else
         throw db::DbError(QStringLiteral("Unknown confinement record kind '%1'.").arg(kind));
 
-    db::Recordset rows = (*session)->Execute(
+    db::Recordset rows = components::query(**session,
         QStringLiteral("SELECT ExamName, ResultDate, Interpretation FROM RADIOLOGY..tbRadioResult "
                        "WHERE IdNum = ? AND Section = ? AND ResultDate IS NOT NULL ORDER BY ResultDate, TransNo"),
         { idnum, section });

@@ -1,4 +1,5 @@
 #include "CurrentUser.h"
+#include "ComponentQuery.h"
 #include "LoginDialog.h"
 #include "PasswordHash.h"
 #include "SettingsPasswordDialog.h"
@@ -29,6 +30,12 @@ static QString initialOf(const QString& name)
 {
     const QString t = name.trimmed();
     return t.isEmpty() ? QString() : t.left(1).toUpper();
+}
+
+void CurrentUser::StorePassword(db::Connection& conn, const QString& employeeCode, const QString& password)
+{
+    components::query(conn, QStringLiteral("UPDATE PASSWORD..tbPasswordMaster SET PasswordHash = ? WHERE EMPLOYEEID = ?"),
+                      { hashPassword(password), employeeCode });
 }
 
 QString CurrentUser::FullName(const Employee& e)
@@ -71,7 +78,7 @@ bool CurrentUser::VerifyEmployee(db::Connection& conn, const QString& employeeCo
     const QString code = employeeCode.trimmed();
     db::Recordset rs;
     if (!code.isEmpty())
-        rs = conn.Execute(QStringLiteral("SELECT EMPLOYEEID, FirstName, MiddleName, LastName, Initial, PasswordHash "
+        rs = components::query(conn, QStringLiteral("SELECT EMPLOYEEID, FirstName, MiddleName, LastName, Initial, PasswordHash "
                                          "FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ?"),
                           { code });
     if (code.isEmpty() || rs.EOF_() || rs.Text(QStringLiteral("PasswordHash")).isEmpty()) {
@@ -100,7 +107,7 @@ void CurrentUser::BeginSession(std::unique_ptr<db::Connection> conn, const Emplo
 
 bool CurrentUser::AttachSession(db::Connection* conn, const QString& employeeCode)
 {
-    db::Recordset rs = conn->Execute(QStringLiteral("SELECT EMPLOYEEID, FirstName, MiddleName, LastName, Initial "
+    db::Recordset rs = components::query(*conn, QStringLiteral("SELECT EMPLOYEEID, FirstName, MiddleName, LastName, Initial "
                                                     "FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ?"),
                                      { employeeCode.trimmed() });
     if (rs.EOF_())
@@ -143,7 +150,7 @@ bool CurrentUser::checkusersettings()
     const QString password = dlg.takePassword();
     if (supervisor.isEmpty())
         return false;
-    db::Recordset rs = m_connection->Execute(
+    db::Recordset rs = components::query(*m_connection,
         QStringLiteral("SELECT IsSupervisor, SettingsHash FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ?"),
         { supervisor });
     if (rs.EOF_() || !rs.Bool(QStringLiteral("IsSupervisor"))) {

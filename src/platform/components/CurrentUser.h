@@ -74,6 +74,9 @@ public:
     void EndSession();
 
     static QString FullName(const Employee& e);
+    // Stores the salted hash of an employee's new password in the component's
+    // password store (the installer's command line sets passwords so).
+    static void StorePassword(db::Connection& conn, const QString& employeeCode, const QString& password);
 
 private:
     QWidget* parentWidget() const;

@@ -1,4 +1,5 @@
 #include "DrugMaster.h"
+#include "ComponentQuery.h"
 #include "SessionConnection.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -36,7 +37,7 @@ bool DrugRecord::search(const QString& code, const QString* locationId)
         params << locationId->trimmed();
     }
     sql += QStringLiteral(" ORDER BY l.LocationID");
-    db::Recordset rs = m_owner->conn().Execute(sql, params);
+    db::Recordset rs = components::query(m_owner->conn(), sql, params);
     if (rs.EOF_())
         return false;
     DrugCode = rs.Text("ItemID");
@@ -55,7 +56,7 @@ bool DrugGeneric::Search(const QString& code)
     const QString key = code.trimmed();
     if (key.isEmpty())
         return false;
-    db::Recordset rs = m_owner->conn().Execute(
+    db::Recordset rs = components::query(m_owner->conn(),
         QStringLiteral("SELECT g.GenericID, g.GenericName, isnull(c.ClassificationName, '') AS ClassificationName "
                        "FROM INVENTORY..tbInvGeneric g "
                        "LEFT JOIN INVENTORY..tbInvClassification c ON c.ClassificationID = g.ClassificationID "
@@ -73,12 +74,12 @@ qint64 DrugMaster::AppendStockCard(const StockMovement& m) const
 {
     const QDateTime when = m.TransDate.isValid() ? m.TransDate : QDateTime::currentDateTime();
     const QLocale c = QLocale::c();
-    db::SpCall call(QStringLiteral("INVENTORY..spInv_AppendStockCard"),
+    db::SpCall call(QStringLiteral("INVENTORY..tq_AppendStockCard"),
                     { m.HospitalNumber, m.AdmissionNumber, m.ItemID,
                       c.toString(when, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")), m.RefNum,
                       QString::number(m.Quantity, 'g', 15), QString::number(m.Amount, 'g', 15), m.EmployeeCode,
                       m.Remarks, m.LocationID, m.RoomID, m.StockType, m.MovementKind, m.PatientType, m.PackageID });
-    db::Recordset rs = conn().Execute(call);
+    db::Recordset rs = components::query(conn(), call);
     return rs.EOF_() ? 0 : rs.Int("StockcardID");
 }
 

@@ -100,8 +100,10 @@ public:
 
     DrugRecord Drug;
 
-    // Records one movement (INVENTORY..spInv_AppendStockCard) and answers its row
-    // id. Runs inside the caller's transaction when one is open.
+    // Records one movement (the program's own INVENTORY..tq_AppendStockCard: the
+    // item and reference on the hospital's stock card, the whole movement in the
+    // program's own table) and answers its id. Runs inside the caller's
+    // transaction when one is open.
     qint64 AppendStockCard(const StockMovement& m) const;
 
 private:

@@ -1,4 +1,5 @@
 #include "DrugPickList.h"
+#include "ComponentQuery.h"
 #include "PickListDialog.h"
 #include "SessionConnection.h"
 #include "platform/db/Connection.h"
@@ -24,13 +25,13 @@ db::Recordset DrugPickList::itemsAt(const QString& locationId, const QString& te
 {
     const QString like = db::likePrefix(text.trimmed());
     if (locationId.trimmed().isEmpty())
-        return conn().Execute(
+        return components::query(conn(),
             QStringLiteral("SELECT m.ItemID, m.ItemName FROM INVENTORY..tbInvMaster m WHERE m.Status = 0 "
                            "AND EXISTS (SELECT 1 FROM INVENTORY..tbInvItemLocation l WHERE l.ItemID = m.ItemID) "
                            "AND (m.ItemID LIKE ? ESCAPE '\\' OR m.ItemName LIKE ? ESCAPE '\\') "
                            "ORDER BY m.ItemName, m.ItemID"),
             { like, like });
-    return conn().Execute(
+    return components::query(conn(),
         QStringLiteral("SELECT m.ItemID, m.ItemName, l.SellingPriceIn, l.SellingPriceOut "
                        "FROM INVENTORY..tbInvItemLocation l JOIN INVENTORY..tbInvMaster m ON m.ItemID = l.ItemID "
                        "WHERE l.LocationID = ? AND m.Status = 0 "

@@ -1,4 +1,5 @@
 #include "ICDCodeSearch.h"
+#include "ComponentQuery.h"
 #include "SessionConnection.h"
 #include "platform/db/Connection.h"
 #include "shell/frmSearch.h"
@@ -21,7 +22,7 @@ bool ICDCodeSearch::ValidateICDCode()
     std::unique_ptr<frmSearch> picker(new frmSearch());
     picker->setObjectName(QStringLiteral("frmSearchICD"));
     picker->setSearchCaption(QStringLiteral("ICD 10 Diagnosis Codes"));
-    picker->setQuery(SearchQuery());
+    picker->setComponentQuery(SearchQuery());
     picker->setCriteria(QString());
     picker->Show();
     if (!picker->Valid())
@@ -29,7 +30,7 @@ bool ICDCodeSearch::ValidateICDCode()
     m_code = picker->ResultCode();
     m_description.clear();
     if (m_connection && m_connection->IsOpen()) {
-        db::Recordset rs = (*m_connection)->Execute(
+        db::Recordset rs = components::query(**m_connection,
             QStringLiteral("SELECT Description FROM BUILD_FILE..tbCoICD10 WHERE ICDCode = ?"), { m_code });
         if (!rs.EOF_())
             m_description = rs.Text(QStringLiteral("Description"));

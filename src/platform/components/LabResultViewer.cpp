@@ -1,4 +1,5 @@
 #include "LabResultViewer.h"
+#include "ComponentQuery.h"
 #include "common/Formats.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -47,15 +48,15 @@ QString LabResultViewer::ResultDocument() const
     if (!SQLConnection)
         throw db::DbError(QStringLiteral("The laboratory result viewer has no connection."));
     db::Connection& c = *SQLConnection;
-    db::Recordset head = c.Execute(
+    db::Recordset head = components::query(c,
         QStringLiteral("SELECT Reference, RequestNum, LabExam, SectionName, ResultDate, MedTech, Pathologist "
                        "FROM STATION..tbNurseLabResult WHERE Reference = ? AND RequestNum = ? AND IdNum = ?"),
         { rtrimmed(CSNumber), rtrimmed(RequestNum), rtrimmed(IDNumber) });
     if (head.EOF_())
         throw db::DbError(QStringLiteral("The laboratory result %1 of request %2 was not found for admission %3.")
                               .arg(CSNumber.trimmed(), RequestNum.trimmed(), IDNumber.trimmed()));
-    db::Recordset site = c.Execute(QStringLiteral("SELECT company, Address1 FROM PATIENT_DATA..tbhospitalInfo"));
-    db::Recordset lines = c.Execute(
+    db::Recordset site = components::query(c, QStringLiteral("SELECT company, Address1 FROM PATIENT_DATA..tbhospitalInfo"));
+    db::Recordset lines = components::query(c,
         QStringLiteral("SELECT Test, Result, Unit, NormalValues, Flag FROM STATION..tbNurseLabResultLine "
                        "WHERE Reference = ? ORDER BY LineNo"),
         { head.Text(QStringLiteral("Reference")) });

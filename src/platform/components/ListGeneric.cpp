@@ -1,4 +1,5 @@
 #include "ListGeneric.h"
+#include "ComponentQuery.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ServerText.h"
 
@@ -9,7 +10,7 @@ namespace components {
 db::Recordset ListGeneric::genericsFor(const QString& text) const
 {
     const QString like = db::likePrefix(text.trimmed());
-    return conn().Execute(
+    return components::query(conn(),
         QStringLiteral("SELECT g.GenericID, g.GenericName, isnull(c.ClassificationName, '') AS ClassificationName "
                        "FROM INVENTORY..tbInvGeneric g "
                        "LEFT JOIN INVENTORY..tbInvClassification c ON c.ClassificationID = g.ClassificationID "

@@ -1,4 +1,5 @@
 #include "PatientSearch.h"
+#include "ComponentQuery.h"
 #include "SessionConnection.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -51,7 +52,7 @@ DoctorRecord PatientSearch::doctor(const QString& code) const
     d.Code = code.trimmed();
     if (d.Code.isEmpty())
         return d;
-    db::Recordset rs = conn().Execute(
+    db::Recordset rs = components::query(conn(),
         QStringLiteral("SELECT LastName, FirstName, MiddleName FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = ?"), { d.Code });
     if (rs.EOF_())
         return d;
@@ -85,8 +86,8 @@ bool PatientSearch::ValidateRoom(const QString& room)
     const QString id = room.trimmed();
     if (id.isEmpty())
         return false;
-    db::Recordset rs = conn().Execute(
-        QStringLiteral("SELECT r.RoomID, r.StationID, ifnull(s.Station, '') AS Station FROM BUILD_FILE..tbCoRoom r "
+    db::Recordset rs = components::query(conn(),
+        QStringLiteral("SELECT r.RoomID, r.StationID, ISNULL(s.Station, '') AS Station FROM BUILD_FILE..tbCoRoom r "
                        "LEFT JOIN BUILD_FILE..tbCoStation s ON s.StationID = r.StationID WHERE r.RoomID = ?"),
         { id });
     if (rs.EOF_())
@@ -106,7 +107,7 @@ bool PatientRecord::LoadPatient(const QString& hospitalNumber)
     const QString number = hospitalNumber.trimmed();
     if (number.isEmpty())
         return false;
-    db::Recordset rs = m_owner->conn().Execute(
+    db::Recordset rs = components::query(m_owner->conn(),
         QStringLiteral("SELECT m.*, cs.Description AS CivilStatusDescription, n.Description AS NationalityDescription, "
                        "r.Description AS ReligionDescription FROM PATIENT_DATA..tbMaster m "
                        "LEFT JOIN BUILD_FILE..tbCoCivilStatus cs ON cs.CivilStatusID = m.CivilStatus "
@@ -179,7 +180,7 @@ bool AdmissionRecord::load(const QString& admissionNumber)
     const QString number = admissionNumber.trimmed();
     if (number.isEmpty())
         return false;
-    db::Recordset rs = m_owner->conn().Execute(
+    db::Recordset rs = components::query(m_owner->conn(),
         QStringLiteral("SELECT a.*, r.RoomClassID, h.Description AS HowAdmittedDescription "
                        "FROM PATIENT_DATA..tbPatient a "
                        "LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = a.RoomID "
@@ -213,7 +214,7 @@ void AdmissionRecord::Refresh()
 {
     if (IDNumber.isEmpty())
         return;
-    db::Recordset rs = m_owner->conn().Execute(
+    db::Recordset rs = components::query(m_owner->conn(),
         QStringLiteral("SELECT BillingDate, Okeylab, Okeyxray, Okeyultra, OkeyAU, OkeyCT, OkeyHS, OkeyNU, OkeyPT, OkeyRTS "
                        "FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"),
         { IDNumber });
@@ -236,10 +237,10 @@ bool AdmissionRecord::DischargePatient(const QString& admissionNumber, QString& 
     bool done = false;
     QString error;
     const bool ok = db::runInTransaction(c, [&] {
-        if (c.Execute(QStringLiteral("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ? AND DcrDate IS NULL"),
+        if (components::query(c, QStringLiteral("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ? AND DcrDate IS NULL"),
                       { adm }).EOF_())
             return;
-        c.Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, DcrResult = ?, DcrDisposition = ?, "
+        components::query(c, QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, DcrResult = ?, DcrDisposition = ?, "
                                  "DischargedBy = ? WHERE IdNum = ?"),
                   { when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), resultCode.trimmed(),
                     dispositionCode.trimmed(), employeeCode.trimmed(), adm });
@@ -264,15 +265,15 @@ bool AdmissionRecord::RoomTransfer(const QString& admissionNumber, const QString
     bool moved = false;
     QString error;
     const bool ok = db::runInTransaction(c, [&] {
-        db::Recordset room = c.Execute(QStringLiteral("SELECT RoomID FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"),
+        db::Recordset room = components::query(c, QStringLiteral("SELECT RoomID FROM BUILD_FILE..tbCoRoom WHERE RoomID = ?"),
                                        { newRoom.trimmed() });
-        db::Recordset current = c.Execute(
+        db::Recordset current = components::query(c,
             QStringLiteral("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ? AND DcrDate IS NULL"), { adm });
         if (room.EOF_() || current.EOF_())
             return;
         const QString roomId = room.Text(QStringLiteral("RoomID"));
-        c.Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = ? WHERE IdNum = ?"), { roomId, adm });
-        c.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbRoomTransfer (IdNum, OldRoom, NewRoom, TransferDate, "
+        components::query(c, QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET RoomID = ? WHERE IdNum = ?"), { roomId, adm });
+        components::query(c, QStringLiteral("INSERT INTO PATIENT_DATA..tbRoomTransfer (IdNum, OldRoom, NewRoom, TransferDate, "
                                  "TransferredBy, Remarks, Flag) VALUES (?,?,?,?,?,?,?)"),
                   { adm, current.Text(QStringLiteral("RoomID")), roomId,
                     at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), employeeCode.trimmed(), remarks, flag });
@@ -293,7 +294,7 @@ bool OutPatientVisit::OpenOutPatient(const QString& admissionNumber, const QStri
     const QString number = admissionNumber.trimmed();
     db::Recordset rs;
     if (!number.isEmpty())
-        rs = m_owner->conn().Execute(
+        rs = components::query(m_owner->conn(),
             QStringLiteral("SELECT o.*, h.Description AS HowAdmittedDescription FROM PATIENT_DATA..tbOutPatient o "
                            "LEFT JOIN BUILD_FILE..tbCoHowAdmitted h ON h.HowAdmittedID = o.HowAdmitted "
                            "WHERE o.IdNum = ? AND o.HospNum = ?"),
@@ -308,6 +309,7 @@ bool OutPatientVisit::OpenOutPatient(const QString& admissionNumber, const QStri
     loaded.AdmissionDate = rs.DateTime(QStringLiteral("AdmDate"));
     loaded.dischargeDate = rs.DateTime(QStringLiteral("DcrDate"));
     loaded.BillingDate = rs.DateTime(QStringLiteral("BillingDate"));
+    loaded.Company = rs.Text(QStringLiteral("Company"));
     loaded.doctor1 = m_owner->doctor(rs.Text(QStringLiteral("DoctorID1")));
     loaded.doctor2 = m_owner->doctor(rs.Text(QStringLiteral("DoctorID2")));
     loaded.doctor3 = m_owner->doctor(rs.Text(QStringLiteral("DoctorID3")));
@@ -325,7 +327,7 @@ void OutPatientVisit::Refresh()
 {
     if (IDNumber.isEmpty())
         return;
-    db::Recordset rs = m_owner->conn().Execute(
+    db::Recordset rs = components::query(m_owner->conn(),
         QStringLiteral("SELECT BillingDate, DcrDate FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?"), { IDNumber });
     if (rs.EOF_())
         return;

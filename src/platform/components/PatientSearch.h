@@ -165,6 +165,7 @@ public:
     QDateTime AdmissionDate;
     QDateTime dischargeDate;
     QDateTime BillingDate;
+    QString Company; // the company the visit is charged to, as registered
     PatientRecord Patient;
     DoctorRecord doctor1, doctor2, doctor3;
     VisitHistory OPDHistory;

@@ -1,4 +1,5 @@
 #include "RequestInquiry.h"
+#include "ComponentQuery.h"
 #include "SessionConnection.h"
 #include "common/Formats.h"
 #include "platform/db/Connection.h"
@@ -12,7 +13,7 @@ static db::Recordset vitalSigns(db::Connection& conn, QString idnum)
 {
     while (idnum.endsWith(QLatin1Char(' ')))
         idnum.chop(1);
-    db::Recordset rows = conn.Execute(
+    db::Recordset rows = components::query(conn,
         QStringLiteral("SELECT v.VitalDate, v.BloodPressure, v.Temperature, v.RespiratoryRate, v.PulseRate, "
                        "ISNULL(e.FirstName + ' ' + e.LastName, v.EncodedBy) AS Encoder "
                        "FROM STATION..tbNurseVitalSigns v "
@@ -56,7 +57,7 @@ db::Recordset RequestInquiry::GetRequests(const QString& connectionString, const
     QString idnum = admissionNumber;
     while (idnum.endsWith(QLatin1Char(' ')))
         idnum.chop(1);
-    db::Recordset rows = (*session)->Execute(
+    db::Recordset rows = components::query(**session,
         QStringLiteral("SELECT l.LogID, l.Description, l.Quantity, l.RevenueID, l.RequestDate, l.ItemID, "
                        "ISNULL(e.FirstName + ' ' + e.LastName, l.UserID) AS RequestedBy, "
                        "l.ProcessDate, l.ProcessBy, l.ResultDate, l.ResultBy "

@@ -1,4 +1,5 @@
 #include "ResultInquiry.h"
+#include "ComponentQuery.h"
 #include "SessionConnection.h"
 #include "common/Formats.h"
 #include "platform/db/Connection.h"
@@ -20,7 +21,7 @@ db::Recordset ResultInquiry::GetResults(const QString& connectionString, const Q
     QString idnum = admissionNumber;
     while (idnum.endsWith(QLatin1Char(' ')))
         idnum.chop(1);
-    db::Recordset rows = (*session)->Execute(
+    db::Recordset rows = components::query(**session,
         QStringLiteral("SELECT RequestNum, ResultDate, LabExamID, LabExam, SectionName, Reference "
                        "FROM STATION..tbNurseLabResult WHERE IdNum = ? ORDER BY ResultDate, Reference"),
         { idnum });

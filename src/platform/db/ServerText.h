@@ -5,14 +5,15 @@ namespace db {
 
 // Text as the hospital's server compares it.
 
-// The text for LIKE ... ESCAPE '\' taken literally: its own %, _ and \ match
-// only themselves.
+// The text for LIKE ... ESCAPE '\' taken literally: its own %, _, [ and \ match
+// only themselves (the server reads "[" as the start of a set of characters).
 inline QString likeLiteral(const QString& text)
 {
     QString t = text;
     t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"))
+        .replace(QLatin1Char('['), QStringLiteral("\\["));
     return t;
 }
 

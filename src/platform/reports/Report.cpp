@@ -118,6 +118,14 @@ Report* Report::openSubreport(const QString& name)
                           .arg(QFileInfo(m_fileName).fileName(), name));
 }
 
+const db::Recordset* Report::keptRows(const QString& query) const
+{
+    const auto it = m_kept.constFind(query);
+    return it == m_kept.constEnd() ? nullptr : &it.value();
+}
+
+bool Report::keepsRows() const { return m_keepsRows || (m_parent && m_parent->keepsRows()); }
+
 QStringList Report::subreportNames() const
 {
     QStringList n;

@@ -3,6 +3,8 @@
 // (each table's location and log-on, each parameter field's current value, the
 // formula texts, the sub-reports' own settings).
 #include "ReportDefinition.h"
+#include "platform/db/Recordset.h"
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -104,6 +106,13 @@ public:
     Report* openSubreport(const QString& name);
     QStringList subreportNames() const;
 
+    // The rows its queries read while the report (or the report it belongs to)
+    // kept them (see prefetch, ReportRenderer.h); null when none were kept.
+    const db::Recordset* keptRows(const QString& query) const;
+    bool keepsRows() const;
+    void setKeepsRows(bool on) { m_keepsRows = on; }
+    void keepRows(const QString& query, const db::Recordset& rows) { m_kept.insert(query, rows); }
+
 private:
     Report(std::shared_ptr<const ReportDef> def, QString fileName, Report* parent);
 
@@ -114,6 +123,8 @@ private:
     std::vector<std::unique_ptr<ParameterField>> m_params;
     std::vector<std::unique_ptr<FormulaField>> m_formulas;
     std::vector<std::unique_ptr<Report>> m_subreports;
+    bool m_keepsRows = false;
+    QHash<QString, db::Recordset> m_kept;
 };
 
 } // namespace reports

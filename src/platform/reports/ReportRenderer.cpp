@@ -1,4 +1,5 @@
 #include "ReportRenderer.h"
+#include "platform/db/Contract.h"
 #include "ValueFormat.h"
 #include "platform/db/Connection.h"
 #include <QFileInfo>
@@ -143,9 +144,17 @@ db::Connection* connectionOf(const Report& r, const QString& query)
 
 db::Recordset run(const Report& r, const QString& sql)
 {
+    if (const db::Recordset* kept = r.keptRows(sql))
+        return *kept;
     db::Connection* conn = connectionOf(r, sql);
     const BoundQuery q = bindQuery(r, sql, conn->isEmbedded());
-    return conn->Execute(q.sql, q.values);
+    // The report files stand beside the program: they may read the storage the
+    // hospital leaves to them.
+    const db::contract::ComponentSide reportFile;
+    db::Recordset rows = conn->Execute(q.sql, q.values);
+    if (r.keepsRows())
+        const_cast<Report&>(r).keepRows(sql, rows);
+    return rows;
 }
 
 QHash<QString, int> indexOf(const QStringList& fields)
@@ -595,6 +604,16 @@ void Renderer::finish()
 }
 
 std::shared_ptr<const Document> Renderer::document() const { return d->doc; }
+
+void prefetch(const std::shared_ptr<Report>& report)
+{
+    report->setKeepsRows(true);
+    struct Stop {
+        Report* r;
+        ~Stop() { r->setKeepsRows(false); }
+    } stop{ report.get() };
+    Renderer(report).start();
+}
 
 std::shared_ptr<const Document> renderReport(std::shared_ptr<Report> report, QDateTime printTime)
 {

@@ -87,6 +87,13 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Reads the report's data now (its queries and those of the sub-reports it
+// shows) and keeps it in the report: rendering it later lays it out from what
+// was read. A caller that fills a shared print table reads its rows this way
+// inside the transaction that wrote them, before any other workstation may
+// empty the table.
+void prefetch(const std::shared_ptr<Report>& report);
+
 // The whole report at once.
 std::shared_ptr<const Document> renderReport(std::shared_ptr<Report> report,
                                              QDateTime printTime = QDateTime::currentDateTime());

@@ -30,7 +30,7 @@ private:
 void TestChargeProcs::init()
 {
     m_db = std::make_unique<TestDb>();
-    c().Execute("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID) VALUES "
+    testsupport::exec(c(), "INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID) VALUES "
                 "('HM','HEMODIALYSIS',NULL), ('HY','HEMODIALYSIS MEDICINES','199'), ('MD','PROFESSIONAL FEE',NULL)");
 }
 
@@ -48,9 +48,9 @@ QStringList TestChargeProcs::line(const QString& item, const QString& dept, cons
 
 void TestChargeProcs::chargeLineAndItsLogBookRow()
 {
-    db::Recordset id = c().Execute(db::SpCall("Velmora..spKidney_Append_Charging", line("HD01", "HM", "3500", " C57K ", "TQ12")));
+    db::Recordset id = testsupport::exec(c(), db::SpCall("Velmora..spKidney_Append_Charging", line("HD01", "HM", "3500", " C57K ", "TQ12")));
     QVERIFY(id.Int("ChargeID") > 0);
-    db::Recordset rs = c().Execute("SELECT HospNum, IdNum, ItemID, Amount, TransDate, TransType, StationID, RefNum, "
+    db::Recordset rs = testsupport::exec(c(), "SELECT HospNum, IdNum, ItemID, Amount, TransDate, TransType, StationID, RefNum, "
                                    "RequestNum, DoctorName, PackageCode, LocationID FROM Velmora..tbKidneyCharges");
     QCOMPARE(rs.RecordCount(), 1);
     QCOMPARE(rs.Text("RefNum"), QStringLiteral("C57K"));
@@ -60,7 +60,7 @@ void TestChargeProcs::chargeLineAndItsLogBookRow()
     QCOMPARE(rs.Text("RequestNum"), QStringLiteral("TQ12"));
     QVERIFY(rs.IsNull("PackageCode"));
     QVERIFY(rs.IsNull("LocationID"));
-    db::Recordset log = c().Execute("SELECT HospNum, IdNum, RefNum, RequestNum, RecordStatus FROM Velmora..tbvelmoraLogbook");
+    db::Recordset log = testsupport::exec(c(), "SELECT HospNum, IdNum, RefNum, RequestNum, RecordStatus FROM Velmora..tbvelmoraLogbook");
     QCOMPARE(log.RecordCount(), 1);
     QCOMPARE(log.Text("RequestNum"), QStringLiteral("TQ12"));
     QCOMPARE(log.Text("RefNum"), QStringLiteral("C57K"));
@@ -70,10 +70,10 @@ void TestChargeProcs::chargeLineAndItsLogBookRow()
 
 void TestChargeProcs::oneLogBookRowPerAdmissionAndRequest()
 {
-    c().Execute(db::SpCall("Velmora..spKidney_Append_Charging", line("HD01", "HM", "3500", "C57K", "TQ12")));
-    c().Execute(db::SpCall("Velmora..spKidney_Append_Charging", line("PF01", "MD", "1500", "C57K", "TQ12")));
-    c().Execute(db::SpCall("Velmora..spKidney_Append_Charging", line("HD01", "HM", "3500", "C58K", "TQ13")));
-    c().Execute(db::SpCall("Velmora..spKidney_Append_Charging", line("HD01", "HM", "3500", "C59K", "TQ13", "5002")));
+    testsupport::exec(c(), db::SpCall("Velmora..spKidney_Append_Charging", line("HD01", "HM", "3500", "C57K", "TQ12")));
+    testsupport::exec(c(), db::SpCall("Velmora..spKidney_Append_Charging", line("PF01", "MD", "1500", "C57K", "TQ12")));
+    testsupport::exec(c(), db::SpCall("Velmora..spKidney_Append_Charging", line("HD01", "HM", "3500", "C58K", "TQ13")));
+    testsupport::exec(c(), db::SpCall("Velmora..spKidney_Append_Charging", line("HD01", "HM", "3500", "C59K", "TQ13", "5002")));
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges").toInt(), 4);
     QCOMPARE(m_db->scalar("SELECT group_concat(IdNum || '/' || RequestNum, ' ') FROM "
                           "(SELECT IdNum, RequestNum FROM Velmora..tbvelmoraLogbook ORDER BY LogID)").toString(),
@@ -84,8 +84,8 @@ void TestChargeProcs::stockLineServedFromItsDepartmentsLocation()
 {
     QStringList v = line("MD210", "HY", "700", "C60K", "TQ14");
     v[4] = "2";
-    c().Execute(db::SpCall("Velmora..spkidney_Append_LogBook", v));
-    db::Recordset rs = c().Execute("SELECT Quantity, LocationID FROM Velmora..tbKidneyCharges");
+    testsupport::exec(c(), db::SpCall("Velmora..spkidney_Append_LogBook", v));
+    db::Recordset rs = testsupport::exec(c(), "SELECT Quantity, LocationID FROM Velmora..tbKidneyCharges");
     QCOMPARE(rs.Num("Quantity"), 2.0);
     QCOMPARE(rs.Text("LocationID"), QStringLiteral("199"));
 }
@@ -113,7 +113,7 @@ void TestChargeProcs::badChargeLines()
     else
         v[index] = value;
     try {
-        c().Execute(db::SpCall("Velmora..spKidney_Append_Charging", v));
+        testsupport::exec(c(), db::SpCall("Velmora..spKidney_Append_Charging", v));
         QFAIL("the line was accepted");
     } catch (const db::DbError& e) {
         QVERIFY2(e.description().contains(message), qPrintable(e.description()));
@@ -124,17 +124,17 @@ void TestChargeProcs::badChargeLines()
 
 void TestChargeProcs::listShowsTheUnitsStandingLines()
 {
-    c().Execute(db::SpCall("Velmora..spKidney_Append_Charging", line("HD01", "HM", "3500", "C57K", "TQ12")));
-    c().Execute(db::SpCall("Velmora..spkidney_Append_LogBook", line("MD210", "HY", "700", "C57K", "TQ12")));
-    c().Execute(db::SpCall("Velmora..spKidney_Append_Charging", line("PF01", "MD", "1500", "C57K", "TQ12")));
+    testsupport::exec(c(), db::SpCall("Velmora..spKidney_Append_Charging", line("HD01", "HM", "3500", "C57K", "TQ12")));
+    testsupport::exec(c(), db::SpCall("Velmora..spkidney_Append_LogBook", line("MD210", "HY", "700", "C57K", "TQ12")));
+    testsupport::exec(c(), db::SpCall("Velmora..spKidney_Append_Charging", line("PF01", "MD", "1500", "C57K", "TQ12")));
     QStringList other = line("X1", "HM", "100", "C99K", "");
     other[13] = "LB";   // posted by another unit
-    c().Execute(db::SpCall("Velmora..spKidney_Append_Charging", other));
+    testsupport::exec(c(), db::SpCall("Velmora..spKidney_Append_Charging", other));
     // The doctor's fee cancelled in full; the medicine in part.
-    c().Execute("INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
+    testsupport::exec(c(), "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
                 "TransType, StationID, RefNum) VALUES ('H1','5001','PF01',1500,1,'2026-03-16 08:00:00','MD','C','TQ','C57K'),"
                 "('H1','5001','MD210',350,1,'2026-03-16 08:00:00','HY','C','TQ','C57K')");
-    db::Recordset rs = c().Execute(db::SpCall("Velmora..List_All_KidneyCharges", { "H1 ", "5001", "TQ" }));
+    db::Recordset rs = testsupport::exec(c(), db::SpCall("Velmora..List_All_KidneyCharges", { "H1 ", "5001", "TQ" }));
     QCOMPARE(rs.RecordCount(), 2);
     QCOMPARE(rs.FieldNames().value(5), QStringLiteral("ChargeSlip"));
     QCOMPARE(rs.FieldNames().value(8), QStringLiteral("LocationID"));
@@ -147,11 +147,11 @@ void TestChargeProcs::listShowsTheUnitsStandingLines()
 
 void TestChargeProcs::printRows()
 {
-    c().Execute(db::SpCall("Velmora..spKidney_SaveChargePrint",
+    testsupport::exec(c(), db::SpCall("Velmora..spKidney_SaveChargePrint",
                            { "SP110", "1800", "1", "KU", "DIALYZER", "PACKAGE A", "PKG-A", "6500.00" }));
     QCOMPARE(m_db->scalar("SELECT PackageCode || '|' || Amount FROM Velmora..tbKidneyChargePrint").toString(),
              QStringLiteral("PKG-A|1800"));
-    QVERIFY_THROWS_EXCEPTION(db::DbError, c().Execute(db::SpCall("Velmora..spKidney_SaveChargePrint", { "SP110" })));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, testsupport::exec(c(), db::SpCall("Velmora..spKidney_SaveChargePrint", { "SP110" })));
 }
 
 QTEST_MAIN(TestChargeProcs)

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "common/RequestLine.h"
 #include "platform/components/ICDCodeSearch.h"
+#include "platform/db/Contract.h"
 #include "platform/db/DbError.h"
 #include "shell/frmSearch.h"
 #include <QRegularExpression>
@@ -69,7 +70,7 @@ void TestProcInput::requestLineNeedsItsKeys()
     const QString count = QStringLiteral("SELECT count(*) FROM STATION..tbNurseLogBook");
     const int before = m_db->scalar(count).toInt();
     try {
-        m_db->conn().Execute(l.call());
+        testsupport::exec(m_db->conn(), l.call());
         QFAIL("a request line without its keys was stored");
     } catch (const db::DbError& e) {
         QVERIFY2(e.description().contains(message), qPrintable(e.description()));
@@ -77,7 +78,7 @@ void TestProcInput::requestLineNeedsItsKeys()
     }
     QCOMPARE(m_db->scalar(count).toInt(), before);
     // the same line with its keys is stored
-    m_db->conn().Execute(goodLine().call());
+    testsupport::exec(m_db->conn(), goodLine().call());
     QCOMPARE(m_db->scalar(count).toInt(), before + 1);
 }
 
@@ -96,7 +97,7 @@ void TestProcInput::rightsNeedAKnownEmployee()
     const QString rows = QStringLiteral("SELECT count(*) FROM STATION..tbNurseUserRights");
     const int before = m_db->scalar(rows).toInt();
     try {
-        m_db->conn().Execute(db::SpCall(QStringLiteral("STATION..spNurse_SaveUserRights"),
+        testsupport::exec(m_db->conn(), db::SpCall(QStringLiteral("STATION..spNurse_SaveUserRights"),
                                         { employee, QStringLiteral("|A|B|"), QStringLiteral("9001") }));
         QFAIL("rights were saved for no employee");
     } catch (const db::DbError& e) {
@@ -104,7 +105,7 @@ void TestProcInput::rightsNeedAKnownEmployee()
     }
     QCOMPARE(m_db->scalar(rows).toInt(), before);
     // a known employee's rights are saved
-    m_db->conn().Execute(db::SpCall(QStringLiteral("STATION..spNurse_SaveUserRights"),
+    testsupport::exec(m_db->conn(), db::SpCall(QStringLiteral("STATION..spNurse_SaveUserRights"),
                                     { QStringLiteral("1002"), QStringLiteral("|A|"), QStringLiteral("9001") }));
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT EmployeeRights FROM STATION..tbNurseUserRights WHERE EmployeeID = '1002'"))
                  .toString(),
@@ -116,7 +117,7 @@ void TestProcInput::longBadValueIsQuotedShort()
     RequestLine l = goodLine();
     l.amount = QString(80, QLatin1Char('7')) + QString(5000, QLatin1Char('x'));
     try {
-        m_db->conn().Execute(l.call());
+        testsupport::exec(m_db->conn(), l.call());
         QFAIL("a bad amount was stored");
     } catch (const db::DbError& e) {
         QVERIFY(e.description().contains(QString(80, QLatin1Char('7')) + QStringLiteral("...")));
@@ -215,6 +216,7 @@ void TestProcInput::icdPickerTakesTypedTextLiterally()
 {
     QFETCH(QString, typed);
     QFETCH(int, rows);
+    db::contract::ComponentSide component;   // the picker runs the component's own query
     QCOMPARE(frmSearch::runSearch(m_db->conn(), components::ICDCodeSearch::SearchQuery(), typed).RecordCount(), rows);
 }
 

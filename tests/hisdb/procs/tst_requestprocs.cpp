@@ -34,14 +34,14 @@ private:
 void TestRequestProcs::init()
 {
     m_db = std::make_unique<TestDb>();
-    c().Execute("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','B','NS3'),('412','C','NS4')");
-    c().Execute("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID) VALUES "
+    testsupport::exec(c(), "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('301','B','NS3'),('412','C','NS4')");
+    testsupport::exec(c(), "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID) VALUES "
                 "('24000077','000123','2024-03-01 08:00:00','301')");
-    c().Execute("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate) VALUES "
+    testsupport::exec(c(), "INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AdmDate) VALUES "
                 "('O24-0005B','000555','2024-03-02 09:00:00')");
     const char* classes[] = { "A", "B", "C", "D", "E" };
     for (int i = 0; i < 5; ++i)
-        c().Execute("INSERT INTO STATION..tbNurseExamRate (RevenueID, Code, RateClass, Amount) VALUES ('LB','12',?,?)",
+        testsupport::exec(c(), "INSERT INTO STATION..tbNurseExamRate (RevenueID, Code, RateClass, Amount) VALUES ('LB','12',?,?)",
                     { QString::fromLatin1(classes[i]), 100.0 + 25 * i });
 }
 
@@ -63,7 +63,7 @@ qlonglong TestRequestProcs::append(const QString& code, const QString& dept, con
     l.description = "O'Neil panel";
     l.unitCode = "TQ";
     l.statFlag = "N";
-    db::Recordset rs = c().Execute(l.call());
+    db::Recordset rs = testsupport::exec(c(), l.call());
     return rs.Int("LogID");
 }
 
@@ -73,7 +73,7 @@ void TestRequestProcs::appendStoresOnePendingLine()
     const qlonglong second = append("12", "XR", "03/07/2024 02:05:10 PM", "");
     QVERIFY(first > 0);
     QVERIFY(second != first);
-    db::Recordset rs = c().Execute("SELECT * FROM STATION..tbNurseLogBook WHERE LogID = ?", { first });
+    db::Recordset rs = testsupport::exec(c(), "SELECT * FROM STATION..tbNurseLogBook WHERE LogID = ?", { first });
     QVERIFY(!rs.EOF_());
     QCOMPARE(rs.Text("HospNum"), QStringLiteral("000123"));
     QCOMPARE(rs.Text("IdNum"), QStringLiteral("24000077"));
@@ -88,7 +88,7 @@ void TestRequestProcs::appendStoresOnePendingLine()
     QCOMPARE(rs.Text("Description"), QStringLiteral("O'Neil panel"));
     QCOMPARE(rs.Text("StationID"), QStringLiteral("TQ"));
     QCOMPARE(rs.Text("RecordStatus"), QStringLiteral(" "));
-    QVERIFY(c().Execute("SELECT Amount FROM STATION..tbNurseLogBook WHERE LogID = ?", { second }).IsNull("Amount"));
+    QVERIFY(testsupport::exec(c(), "SELECT Amount FROM STATION..tbNurseLogBook WHERE LogID = ?", { second }).IsNull("Amount"));
 }
 
 void TestRequestProcs::appendRunsInTheCallersTransaction()
@@ -127,8 +127,8 @@ void TestRequestProcs::pendingCheck()
     QFETCH(QString, dept);
     QFETCH(bool, pending);
     const qlonglong id = append("12", "LB", "03/07/2024 02:05:09 PM");
-    c().Execute("UPDATE STATION..tbNurseLogBook SET RecordStatus = ? WHERE LogID = ?", { status, id });
-    db::Recordset rs = c().Execute(db::SpCall("STATION..Nurse_CheckExamStatus", { "24000077", code, dept }));
+    testsupport::exec(c(), "UPDATE STATION..tbNurseLogBook SET RecordStatus = ? WHERE LogID = ?", { status, id });
+    db::Recordset rs = testsupport::exec(c(), db::SpCall("STATION..Nurse_CheckExamStatus", { "24000077", code, dept }));
     QCOMPARE(!rs.EOF_(), pending);
     if (pending)
         QCOMPARE(rs.DateTime("Requestdate"), QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9)));
@@ -153,7 +153,7 @@ void TestRequestProcs::price()
     QFETCH(QString, rateClass);
     QFETCH(QString, code);
     QFETCH(QVariant, amount);
-    db::Recordset rs = c().Execute(db::SpCall("STATION..Nurse_GetExamAmount", { "LB", rateClass, code }));
+    db::Recordset rs = testsupport::exec(c(), db::SpCall("STATION..Nurse_GetExamAmount", { "LB", rateClass, code }));
     QCOMPARE(rs.EOF_(), amount.isNull());
     if (!amount.isNull())
         QCOMPARE(rs.Num("Amount"), amount.toDouble());
@@ -179,7 +179,7 @@ void TestRequestProcs::roomCheck()
     QFETCH(QString, room);
     QFETCH(QString, newRoom);
     QFETCH(QString, station);
-    db::Recordset rs = c().Execute(db::SpCall("STATION..Nurse_CheckPatientRoom", { idnum, hospnum, room }));
+    db::Recordset rs = testsupport::exec(c(), db::SpCall("STATION..Nurse_CheckPatientRoom", { idnum, hospnum, room }));
     QCOMPARE(rs.EOF_(), newRoom.isEmpty());
     if (!newRoom.isEmpty()) {
         QCOMPARE(rs.Text("RoomID"), newRoom);
@@ -198,23 +198,23 @@ void TestRequestProcs::cancelTouchesOnlyTheMatchingLine()
     const qlonglong a = append("12", "LB", "03/07/2024 02:05:09 PM");
     const qlonglong b = append("12", "LB", "03/07/2024 03:00:00 PM");
     const qlonglong other = append("13", "LB", "03/07/2024 03:00:00 PM");
-    QCOMPARE(c().Execute(cancelCall("03/07/2024 03:00:00 PM")).Int("Cancelled"), 1);
+    QCOMPARE(testsupport::exec(c(), cancelCall("03/07/2024 03:00:00 PM")).Int("Cancelled"), 1);
     QCOMPARE(m_db->scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE LogID = ?", { a }).toString(), " ");
     QCOMPARE(m_db->scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE LogID = ?", { other }).toString(), " ");
-    db::Recordset row = c().Execute("SELECT * FROM STATION..tbNurseLogBook WHERE LogID = ?", { b });
+    db::Recordset row = testsupport::exec(c(), "SELECT * FROM STATION..tbNurseLogBook WHERE LogID = ?", { b });
     QCOMPARE(row.Text("RecordStatus"), QStringLiteral("C"));
     QCOMPARE(row.Text("CancelDate"), QStringLiteral("2024-03-08 09:00:00"));
     QCOMPARE(row.Text("CancelBy"), QStringLiteral("1002"));
     // another patient's hospital number with this admission matches nothing
-    QCOMPARE(c().Execute(cancelCall("03/07/2024 02:05:09 PM", "12", "000999")).Int("Cancelled"), 0);
+    QCOMPARE(testsupport::exec(c(), cancelCall("03/07/2024 02:05:09 PM", "12", "000999")).Int("Cancelled"), 0);
     QCOMPARE(m_db->scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE LogID = ?", { a }).toString(), " ");
 }
 
 void TestRequestProcs::cancelOfALineNoLongerPending()
 {
     const qlonglong a = append("12", "LB", "03/07/2024 02:05:09 PM");
-    c().Execute("UPDATE STATION..tbNurseLogBook SET RecordStatus = 'P' WHERE LogID = ?", { a });
-    QCOMPARE(c().Execute(cancelCall("03/07/2024 02:05:09 PM")).Int("Cancelled"), 0);
+    testsupport::exec(c(), "UPDATE STATION..tbNurseLogBook SET RecordStatus = 'P' WHERE LogID = ?", { a });
+    QCOMPARE(testsupport::exec(c(), cancelCall("03/07/2024 02:05:09 PM")).Int("Cancelled"), 0);
     QCOMPARE(m_db->scalar("SELECT RecordStatus FROM STATION..tbNurseLogBook WHERE LogID = ?", { a }).toString(), "P");
 }
 
@@ -242,7 +242,7 @@ void TestRequestProcs::cancelRefusesABadCall()
     for (const char* code : { "12", "13", "14" })
         append(code, "LB", "03/07/2024 02:05:09 PM");
     try {
-        c().Execute(db::SpCall("STATION..Nurse_UpdateNurseLogBook", values));
+        testsupport::exec(c(), db::SpCall("STATION..Nurse_UpdateNurseLogBook", values));
         QFAIL("the call was taken");
     } catch (const db::DbError& e) {
         QVERIFY2(e.description().contains(error), qPrintable(e.description()));

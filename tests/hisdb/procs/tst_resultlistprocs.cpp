@@ -28,16 +28,16 @@ void TestResultListProcs::init()
 {
     m_db = std::make_unique<TestDb>();
     db::Connection& c = m_db->conn();
-    c.Execute("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES "
+    testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES "
               "('000123','DELA CRUZ','JUAN','P'), ('000555','O''BRIEN','ANA','M'), ('000777','SANTOS','LEA',NULL)");
-    c.Execute("INSERT INTO Velmora..tbvelmoraLogbook (HospNum, IdNum, RequestNum, RecordStatus, PatientType, ExamName, "
+    testsupport::exec(c, "INSERT INTO Velmora..tbvelmoraLogbook (HospNum, IdNum, RequestNum, RecordStatus, PatientType, ExamName, "
               "TransDate, UserID) VALUES "
               "('000123','24000077','TQ1','R','I','HEMODIALYSIS','2026-12-01 08:00:00','1001'), "
               "('000123','24000077','TQ2',' ','I','HEMODIALYSIS','2026-12-03 08:00:00','1001'), "
               "('000555','O26-0001B','TQ3',NULL,'O','HEMODIALYSIS','2026-12-02 08:00:00','1002'), "
               "('000777','T0004','TQ4','R','C','HEMODIALYSIS','2026-12-02 09:00:00','1002')");
     // TQ1 has its stored sheet; TQ4 is marked entered but its sheet is missing
-    c.Execute("INSERT INTO Velmora..tbVelmoraResultEntry (HospNum, IdNum, RequestNum, UserId) "
+    testsupport::exec(c, "INSERT INTO Velmora..tbVelmoraResultEntry (HospNum, IdNum, RequestNum, UserId) "
               "VALUES ('000123','24000077','TQ1','1003')");
 }
 
@@ -46,7 +46,7 @@ void TestResultListProcs::cleanup() { m_db.reset(); }
 QStringList TestResultListProcs::column(const db::SpCall& call, int col)
 {
     QStringList out;
-    for (db::Recordset rs = m_db->conn().Execute(call); !rs.EOF_(); rs.MoveNext())
+    for (db::Recordset rs = testsupport::exec(m_db->conn(), call); !rs.EOF_(); rs.MoveNext())
         out << rs.Text(col);
     return out;
 }
@@ -89,7 +89,7 @@ void TestResultListProcs::requestsByClickedCell()
 
 void TestResultListProcs::searchTextIsAPrefixTakenLiterally()
 {
-    db::Recordset rs = m_db->conn().Execute(DialysisResultList::RequestSearchCall(false, QStringLiteral("dela"),
+    db::Recordset rs = testsupport::exec(m_db->conn(), DialysisResultList::RequestSearchCall(false, QStringLiteral("dela"),
                                                                                    QStringLiteral("24000077")));
     QVERIFY(!rs.EOF_());
     QCOMPARE(rs.Text(2), QStringLiteral("TQ1"));
@@ -105,8 +105,8 @@ void TestResultListProcs::searchTextIsAPrefixTakenLiterally()
 void TestResultListProcs::badModeIsRefused()
 {
     QVERIFY_THROWS_EXCEPTION(db::DbError,
-                             m_db->conn().Execute(db::SpCall(DialysisResultList::ListProc, { QStringLiteral("2") })));
-    QVERIFY_THROWS_EXCEPTION(db::DbError, m_db->conn().Execute(db::SpCall(DialysisResultList::SearchProc,
+                             testsupport::exec(m_db->conn(), db::SpCall(DialysisResultList::ListProc, { QStringLiteral("2") })));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, testsupport::exec(m_db->conn(), db::SpCall(DialysisResultList::SearchProc,
                                                                            { QString(), QStringLiteral("1") })));
 }
 

@@ -25,7 +25,7 @@ private:
 void TestCodeSearchExams::initTestCase()
 {
     m_db = std::make_unique<TestDb>();
-    m_db->conn().Execute(
+    testsupport::exec(m_db->conn(),
         "INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, SectionCode, Status, Common) VALUES "
         "('LB','21','CREATININE','CHE','A','Y'), ('LB','22','BLOOD UREA NITROGEN','CHE','A','N'), "
         "('LB','1','COMPLETE BLOOD COUNT','HEM','A','Y'), ('LB','9','CREATINE KINASE','CHE','a','N'), "

@@ -47,20 +47,20 @@ void TestDrugMaster::init()
 {
     m_db = std::make_unique<TestDb>();
     db::Connection& c = m_db->conn();
-    c.Execute("INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, InventoryCode, Status) VALUES "
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, InventoryCode, Status) VALUES "
               "('MD210','HEPARIN 5000 IU','PH',0), ('SP110','DIALYZER 1.6','CS',0), ('SP999','OLD LINE','CS',1)");
-    c.Execute("INSERT INTO INVENTORY..tbInvItemLocation (ItemID, LocationID, SellingPriceIn, SellingPriceOut) VALUES "
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvItemLocation (ItemID, LocationID, SellingPriceIn, SellingPriceOut) VALUES "
               "('MD210','199',350,320), ('MD210','PHR',380,360), ('SP110','200',1800,1700), ('SP999','200',10,10)");
-    c.Execute("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName) VALUES "
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName) VALUES "
               "('D1','Villanueva','Ramon','Tolentino'), ('D2','Santiago','Carmela','Abad')");
-    c.Execute("INSERT INTO BUILD_FILE..tbCoOtherRevenue (RevenueID, ItemID, Description, RateA, RateB, RateC, RateD, "
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoOtherRevenue (RevenueID, ItemID, Description, RateA, RateB, RateC, RateD, "
               "RateE) VALUES ('HM','HD01','HEMODIALYSIS 4 HOURS',3500,3700,3900,4200,4500), "
               "('TQ','HD01','CHAIR FEE',500,550,600,650,700)");
-    c.Execute("INSERT INTO INVENTORY..tbInvClassification (ClassificationID, ClassificationName) VALUES "
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvClassification (ClassificationID, ClassificationName) VALUES "
               "('AN','ANALGESIC')");
-    c.Execute("INSERT INTO INVENTORY..tbInvGeneric (GenericID, GenericName, ClassificationID, Status) VALUES "
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvGeneric (GenericID, GenericName, ClassificationID, Status) VALUES "
               "('500101','PARACETAMOL','AN',0), ('500102','AMLODIPINE',NULL,0), ('500109','PHENACETIN','AN',1)");
-    c.Execute("INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency, Status) VALUES "
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoDosage (DosageID, Dosage, Frequency, Status) VALUES "
               "('TID','THREE TIMES A DAY','3','A'), ('Q4','EVERY 4 HOURS','6','I')");
     m_drug = std::make_unique<components::DrugMaster>();
     m_drug->attach(&c);
@@ -176,9 +176,9 @@ void TestDrugMaster::stockMovementsKeepTheirSigns()
     const qint64 second = m_drug->AppendStockCard(m);
     QVERIFY(first > 0);
     QCOMPARE(second, first + 1);
-    db::Recordset rs = m_db->conn().Execute(
+    db::Recordset rs = testsupport::exec(m_db->conn(),
         "SELECT ItemID, Refnum, Quantity, Amount, TransType, LocationID, TransDate, PackageID "
-        "FROM INVENTORY..tbInvStockcard WHERE StockcardID = ?", { first });
+        "FROM INVENTORY..tq_StockCardMovement WHERE StockcardID = ?", { first });
     QVERIFY(!rs.EOF_());
     QCOMPARE(rs.Text("ItemID"), QStringLiteral("MD210"));
     QCOMPARE(rs.Text("Refnum"), QStringLiteral("C1001K"));
@@ -196,7 +196,7 @@ void TestDrugMaster::stockMovementNeedsItemLocationAndReference()
     m.ItemID = "MD210";
     m.RefNum = "C1K";
     QVERIFY_THROWS_EXCEPTION(db::DbError, m_drug->AppendStockCard(m));   // no location
-    QCOMPARE(m_db->scalar("SELECT count(*) FROM INVENTORY..tbInvStockcard").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM INVENTORY..tq_StockCardMovement").toInt(), 0);
 }
 
 void TestDrugMaster::doctorFoundByCodeWithoutAList()

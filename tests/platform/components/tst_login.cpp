@@ -122,7 +122,7 @@ void TestLogin::signsIn()
     QCOMPARE(user.EmployeeName(), QStringLiteral("Maria S. Reyes"));
     QCOMPARE(user.Initial(), QStringLiteral("MSR"));
     QCOMPARE(user.Database(), QStringLiteral("VELMORA"));
-    QCOMPARE(user.SQLConnection()->Execute(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbhospitalInfo")).Value(0).toLongLong(),
+    QCOMPARE(testsupport::exec(*user.SQLConnection(), QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbhospitalInfo")).Value(0).toLongLong(),
              qint64(1));
 }
 

@@ -33,19 +33,19 @@ void TestPatientSearch::initTestCase()
 {
     m_db = std::make_unique<TestDb>();
     auto& c = m_db->conn();
-    c.Execute(QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName) VALUES ('1001', 'Maria', 'Reyes')"));
-    c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('2N', 'Second North')"));
-    c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('302', 'C', '2N')"));
-    c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName) VALUES "
+    testsupport::exec(c, QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, FirstName, LastName) VALUES ('1001', 'Maria', 'Reyes')"));
+    testsupport::exec(c, QStringLiteral("INSERT INTO BUILD_FILE..tbCoStation (StationID, Station) VALUES ('2N', 'Second North')"));
+    testsupport::exec(c, QStringLiteral("INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('302', 'C', '2N')"));
+    testsupport::exec(c, QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName, MiddleName) VALUES "
                              "('2101', 'Villanueva', 'Ramon', 'Tolentino'), ('2102', 'Ocampo', 'Liza', NULL)"));
-    c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoCivilStatus (CivilStatusID, Description) VALUES ('M', 'Married'), ('S', 'Single')"));
-    c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoHowAdmitted (HowAdmittedID, Description) VALUES ('1', 'Walk-in'), ('2', 'Emergency')"));
-    c.Execute(QStringLiteral(
+    testsupport::exec(c, QStringLiteral("INSERT INTO BUILD_FILE..tbCoCivilStatus (CivilStatusID, Description) VALUES ('M', 'Married'), ('S', 'Single')"));
+    testsupport::exec(c, QStringLiteral("INSERT INTO BUILD_FILE..tbCoHowAdmitted (HowAdmittedID, Description) VALUES ('1', 'Walk-in'), ('2', 'Emergency')"));
+    testsupport::exec(c, QStringLiteral(
         "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, BloodType, "
         "CivilStatus, HouseStreet, Barangay, Town, Province, AccountNum) VALUES "
         "('H-1', 'Dela Cruz', 'Juan', 'Santos', 'M', '1960-05-20', 'O+', 'M', '12 Mabini St.', NULL, 'Velmora', 'Riverside', 'H-1'), "
         "('H-2', 'Lim', 'Rosa', NULL, 'F', NULL, NULL, NULL, NULL, '', 'Velmora', NULL, 'ACME-01')"));
-    c.Execute(QStringLiteral(
+    testsupport::exec(c, QStringLiteral(
         "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, RoomID, AttendingDr1, "
         "AttendingDr2, Age, AccountNum, Company, HowAdmitted, AdmittingDiagnosis, ChiefComplaint, AdmittingImpression, "
         "Okeylab, Okeyxray, Okeyultra, OkeyAU, OkeyCT, OkeyHS, OkeyNU, OkeyPT, OkeyRTS) VALUES "
@@ -54,7 +54,7 @@ void TestPatientSearch::initTestCase()
         "('250104', 'H-2', '2024-11-02 14:00:00', '2024-11-09 10:00:00', '2024-11-09 15:30:00', NULL, '2102', NULL, "
         " '41', 'ACME-01', 'Acme Mining Corp.', '1', 'Anemia', 'Weakness', NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
         " NULL, NULL, NULL)"));
-    c.Execute(QStringLiteral(
+    testsupport::exec(c, QStringLiteral(
         "INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AccountNum, PatientType, DoctorID1, DoctorID2, "
         "DoctorID3, AdmDate, DcrDate, BillingDate, Company, Age, ChiefComplaint, HowAdmitted, BloodPressure, "
         "Temperature, Weight) VALUES ('OP-77', 'H-2', 'H-2', 'O', '2101', NULL, '2102', '2025-02-01 09:15:00', NULL, "
@@ -146,14 +146,14 @@ void TestPatientSearch::refreshReadsBillingAndFlagsAfresh()
 {
     auto ps = connected(m_user);
     QVERIFY(ps->ValidateAdmission(QStringLiteral("250101")));
-    m_db->conn().Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2025-01-20 11:00:00', "
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = '2025-01-20 11:00:00', "
                                         "Okeylab = 0, Okeyxray = 1 WHERE IdNum = '250101'"));
     QVERIFY(!ps->Admission.BillingDate.isValid());
     ps->Admission.Refresh();
     QCOMPARE(ps->Admission.BillingDate, QDateTime(QDate(2025, 1, 20), QTime(11, 0)));
     QVERIFY(!ps->Admission.Okeylab);
     QVERIFY(ps->Admission.Okeyxray);
-    m_db->conn().Execute(QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL, Okeylab = 1, "
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET BillingDate = NULL, Okeylab = 1, "
                                         "Okeyxray = 0 WHERE IdNum = '250101'"));
 }
 
@@ -203,10 +203,10 @@ void TestPatientSearch::outPatientVisit()
     QCOMPARE(v.Patient.FirstName, QStringLiteral("Rosa"));
     QCOMPARE(v.Patient.Sex, QStringLiteral("F"));
     QCOMPARE(v.Patient.Account.AccountNumber, QStringLiteral("ACME-01"));
-    m_db->conn().Execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET BillingDate = '2025-02-01 12:00:00' WHERE IdNum = 'OP-77'"));
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET BillingDate = '2025-02-01 12:00:00' WHERE IdNum = 'OP-77'"));
     v.Refresh();
     QCOMPARE(v.BillingDate, QDateTime(QDate(2025, 2, 1), QTime(12, 0)));
-    m_db->conn().Execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET BillingDate = NULL WHERE IdNum = 'OP-77'"));
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET BillingDate = NULL WHERE IdNum = 'OP-77'"));
 }
 
 void TestPatientSearch::outPatientOfAnotherPatientIsRefused()

@@ -24,7 +24,7 @@ private Q_SLOTS:
 void TestDbLongResults::cellsReadBackAsStored()
 {
     TestDb t;
-    db::Recordset rs = t.conn().Execute(QStringLiteral(
+    db::Recordset rs = testsupport::exec(t.conn(), QStringLiteral(
         "SELECT 42 AS i, 2.5 AS r, 'Dela Cruz, Ñora' AS t, x'00ff10' AS b, NULL AS n, '' AS e"));
     QCOMPARE(rs.RecordCount(), 1);
     QCOMPARE(rs.Value(0).typeId(), QMetaType::LongLong);
@@ -50,7 +50,7 @@ void TestDbLongResults::cellsReadBackAsStored()
 void TestDbLongResults::longResultKeepsEveryCell()
 {
     TestDb t;
-    db::Recordset rs = t.conn().Execute(QStringLiteral(
+    db::Recordset rs = testsupport::exec(t.conn(), QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
         "SELECT i, printf('%05d-', i) || substr(hex(zeroblob(40)), 1, 60) AS t, "
         "CASE WHEN i % 3 = 0 THEN NULL ELSE i * 0.5 END AS r FROM n"));
@@ -64,7 +64,7 @@ void TestDbLongResults::longResultKeepsEveryCell()
     }
     QCOMPARE(row, 12000);
     // a single text longer than a block
-    const QString big = t.conn().Execute(QStringLiteral("SELECT hex(zeroblob(300000))")).Text(0);
+    const QString big = testsupport::exec(t.conn(), QStringLiteral("SELECT hex(zeroblob(300000))")).Text(0);
     QCOMPARE(big.size(), 600000);
     QVERIFY(big.startsWith(QStringLiteral("0000")));
 }
@@ -73,7 +73,7 @@ void TestDbLongResults::readersByPositionMatchReadersByName()
 {
     TestDb t;
     db::Recordset rs =
-        t.conn().Execute(QStringLiteral("SELECT ' 12.5 ' AS Quantity, NULL AS Missing, 'abc' AS Word"));
+        testsupport::exec(t.conn(), QStringLiteral("SELECT ' 12.5 ' AS Quantity, NULL AS Missing, 'abc' AS Word"));
     QCOMPARE(rs.Num(0), rs.Num(QStringLiteral("quantity")));
     QCOMPARE(rs.Num(0), 12.5);
     QCOMPARE(rs.Num(2), 0.0);
@@ -89,11 +89,11 @@ void TestDbLongResults::fieldsFoundByNameInWideResults()
     for (int i = 0; i < 30; ++i)
         cols << QStringLiteral("%1 AS [Field %1]").arg(i);
     cols << QStringLiteral("99 AS [field 3]"); // a second field of a known name: the first one counts
-    db::Recordset rs = t.conn().Execute(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")));
+    db::Recordset rs = testsupport::exec(t.conn(), QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")));
     QCOMPARE(rs.indexOf(QStringLiteral("FIELD 29")), 29);
     QCOMPARE(rs.indexOf(QStringLiteral("field 3")), 3);
     QCOMPARE(rs.indexOf(QStringLiteral("field 30")), -1);
-    db::Recordset narrow = t.conn().Execute(QStringLiteral("SELECT 1 AS [Admission #], 2 AS [admission #]"));
+    db::Recordset narrow = testsupport::exec(t.conn(), QStringLiteral("SELECT 1 AS [Admission #], 2 AS [admission #]"));
     QCOMPARE(narrow.indexOf(QStringLiteral("ADMISSION #")), 0);
 }
 

@@ -18,16 +18,16 @@ using namespace testsupport;
 // A stand-in that records its values, to show what a call delivers.
 TQ_PROC("BILLING..spTest_Echo")
 {
-    conn.Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS BILLING.test_echo (n INTEGER, v TEXT)"));
+    testsupport::exec(conn, QStringLiteral("CREATE TABLE IF NOT EXISTS BILLING.test_echo (n INTEGER, v TEXT)"));
     for (int i = 0; i < args.size(); ++i)
-        conn.Execute(QStringLiteral("INSERT INTO BILLING..test_echo (n, v) VALUES (?, ?)"), { i, args[i] });
-    return conn.Execute(QStringLiteral("SELECT count(*) AS [Row Count] FROM BILLING..test_echo"));
+        testsupport::exec(conn, QStringLiteral("INSERT INTO BILLING..test_echo (n, v) VALUES (?, ?)"), { i, args[i] });
+    return testsupport::exec(conn, QStringLiteral("SELECT count(*) AS [Row Count] FROM BILLING..test_echo"));
 }
 
 // A stand-in that writes and then fails when asked to.
 TQ_PROC("BILLING..spTest_WriteThenFail")
 {
-    conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES (?)"), { db::argAt(args, 0) });
+    testsupport::exec(conn, QStringLiteral("INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES (?)"), { db::argAt(args, 0) });
     if (db::argAt(args, 1) == QLatin1String("fail"))
         throw db::DbError(QStringLiteral("Package %1 is not active.").arg(db::argAt(args, 0)));
     return {};
@@ -126,15 +126,15 @@ void TestDbLayer::hostileValuesAreStoredVerbatim()
 {
     TestDb t;
     const QStringList hostile = { "O'Brien", "x'; DROP TABLE test_echo; --", "' OR '1'='1", "a;b", "--" };
-    db::Recordset rs = t.conn().Execute(db::SpCall(QStringLiteral("billing..sptest_echo"), hostile));
+    db::Recordset rs = testsupport::exec(t.conn(), db::SpCall(QStringLiteral("billing..sptest_echo"), hostile));
     QCOMPARE(rs.Int(QStringLiteral("row count")), 5);
-    db::Recordset back = t.conn().Execute(QStringLiteral("SELECT v FROM BILLING..test_echo ORDER BY n"));
+    db::Recordset back = testsupport::exec(t.conn(), QStringLiteral("SELECT v FROM BILLING..test_echo ORDER BY n"));
     QStringList stored;
     for (; !back.EOF_(); back.MoveNext())
         stored << back.Text(QStringLiteral("v"));
     QCOMPARE(stored, hostile);
     // the same through a call written as text: the text is parsed back into values
-    t.conn().Execute(db::SpCall(QStringLiteral("BILLING..spTest_Echo"), { "it's" }).commandText());
+    testsupport::exec(t.conn(), db::SpCall(QStringLiteral("BILLING..spTest_Echo"), { "it's" }).commandText());
     QCOMPARE(t.scalar(QStringLiteral("SELECT v FROM BILLING..test_echo WHERE n = 0 ORDER BY rowid DESC")).toString(),
              QStringLiteral("it's"));
 }
@@ -142,7 +142,7 @@ void TestDbLayer::hostileValuesAreStoredVerbatim()
 void TestDbLayer::fieldsByNameIgnoreCase()
 {
     TestDb t;
-    db::Recordset rs = t.conn().Execute(
+    db::Recordset rs = testsupport::exec(t.conn(),
         QStringLiteral("SELECT 'P1' AS [hospital #], 'A1' AS [Admission #], 3 AS Qty UNION ALL SELECT 'P2','A2',4"));
     QCOMPARE(rs.RecordCount(), 2);
     QCOMPARE(rs.FieldNames(), (QStringList{ "hospital #", "Admission #", "Qty" }));
@@ -161,7 +161,7 @@ void TestDbLayer::fieldsByNameIgnoreCase()
 void TestDbLayer::nullReaders()
 {
     TestDb t;
-    db::Recordset rs = t.conn().Execute(QStringLiteral("SELECT NULL AS a, NULL AS b, NULL AS c, 'Y' AS d, '0' AS e"));
+    db::Recordset rs = testsupport::exec(t.conn(), QStringLiteral("SELECT NULL AS a, NULL AS b, NULL AS c, 'Y' AS d, '0' AS e"));
     QCOMPARE(rs.Text(QStringLiteral("a")), QString());
     QCOMPARE(rs.Bool(QStringLiteral("b")), false);
     QCOMPARE(rs.Num(QStringLiteral("c")), 0.0);
@@ -180,8 +180,8 @@ void TestDbLayer::procedureNamesIgnoreCase()
 void TestDbLayer::bareTableNameSelects()
 {
     TestDb t;
-    t.conn().Execute(QStringLiteral("INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES (?)"), { "PK" });
-    db::Recordset rs = t.conn().Execute(QStringLiteral("VELMORA..TBKIDNEYSETTINGS"));
+    testsupport::exec(t.conn(), QStringLiteral("INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES (?)"), { "PK" });
+    db::Recordset rs = testsupport::exec(t.conn(), QStringLiteral("VELMORA..TBKIDNEYSETTINGS"));
     QCOMPARE(rs.RecordCount(), 1);
     QCOMPARE(rs.Text(QStringLiteral("hemopackageid")), QStringLiteral("PK"));
 }
@@ -190,7 +190,7 @@ void TestDbLayer::unknownProcedureIsAClearError()
 {
     TestDb t;
     try {
-        t.conn().Execute(db::SpCall(QStringLiteral("STATION..spNoSuch"), { "1" }));
+        testsupport::exec(t.conn(), db::SpCall(QStringLiteral("STATION..spNoSuch"), { "1" }));
         QFAIL("no error");
     } catch (const db::DbError& e) {
         QVERIFY(e.description().contains(QStringLiteral("STATION..spNoSuch")));
@@ -202,10 +202,10 @@ void TestDbLayer::transactionOverTwoDatabasesRollsBack()
     TestDb t;
     auto& c = t.conn();
     c.BeginTrans();
-    c.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES (?)"), { "PK" });
-    c.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbhospitalInfo (company) VALUES (?)"), { "H" });
+    testsupport::exec(c, QStringLiteral("INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES (?)"), { "PK" });
+    testsupport::exec(c, QStringLiteral("INSERT INTO PATIENT_DATA..tbhospitalInfo (company) VALUES (?)"), { "H" });
     try {
-        c.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..noSuchTable (x) VALUES (1)"));
+        testsupport::exec(c, QStringLiteral("INSERT INTO PATIENT_DATA..noSuchTable (x) VALUES (1)"));
         QFAIL("no error");
     } catch (const db::DbError&) {
         c.RollbackTrans();
@@ -218,18 +218,18 @@ void TestDbLayer::transactionOverTwoDatabasesRollsBack()
 void TestDbLayer::countersNeverRepeatAcrossConnections()
 {
     TestDb t;
-    t.conn().Execute(QStringLiteral("CREATE TABLE main.tbCounter (Name TEXT, Value INTEGER)"));
-    t.conn().Execute(QStringLiteral("INSERT INTO Velmora..tbCounter VALUES ('slip', 0)"));
+    testsupport::exec(t.conn(), QStringLiteral("CREATE TABLE main.tq_TestCounter (Name TEXT, Value INTEGER)"));
+    testsupport::exec(t.conn(), QStringLiteral("INSERT INTO Velmora..tq_TestCounter VALUES ('slip', 0)"));
     const QString dir = t.dir();
     QList<qint64> drawn[2];
     QStringList errors[2];
     auto work = [&](int k) {
         auto c = hisdb::openEmbedded(dir);
         // Locking is under test here, not the disk: no waiting for each commit to reach it.
-        c->Execute(QStringLiteral("PRAGMA main.synchronous=OFF"));
+        testsupport::exec(*c, QStringLiteral("PRAGMA main.synchronous=OFF"));
         for (int i = 0; i < 1000; ++i) {
             try {
-                drawn[k] << db::drawNumber(*c, QStringLiteral("Velmora..tbCounter"), QStringLiteral("Value"),
+                drawn[k] << db::drawNumber(*c, QStringLiteral("Velmora..tq_TestCounter"), QStringLiteral("Value"),
                                            QStringLiteral("Name = ?"), { "slip" });
             } catch (const db::DbError& e) {
                 errors[k] << e.description();
@@ -263,11 +263,11 @@ void TestDbLayer::boundValuesNeverChangeAStatement()
 {
     QFETCH(QString, value);
     TestDb t;
-    t.conn().Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbhospitalInfo (company) VALUES (?)"), { "H" });
-    db::Recordset rs = t.conn().Execute(
+    testsupport::exec(t.conn(), QStringLiteral("INSERT INTO PATIENT_DATA..tbhospitalInfo (company) VALUES (?)"), { "H" });
+    db::Recordset rs = testsupport::exec(t.conn(),
         QStringLiteral("SELECT company FROM PATIENT_DATA..tbhospitalInfo WHERE ClientName = ?"), { value });
     QCOMPARE(rs.RecordCount(), 0);
-    t.conn().Execute(QStringLiteral("UPDATE PATIENT_DATA..tbhospitalInfo SET ClientName = ?"), { value });
+    testsupport::exec(t.conn(), QStringLiteral("UPDATE PATIENT_DATA..tbhospitalInfo SET ClientName = ?"), { value });
     QCOMPARE(t.scalar(QStringLiteral("SELECT ClientName FROM PATIENT_DATA..tbhospitalInfo")).toString(), value);
     QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbhospitalInfo")).toInt(), 1);
 }
@@ -287,8 +287,8 @@ void TestDbLayer::standInRunsInsideTheCallersTransaction()
     TestDb t;
     auto& c = t.conn();
     c.BeginTrans();
-    c.Execute(db::SpCall(QStringLiteral("BILLING..spTest_WriteThenFail"), { "PK1" }));
-    c.Execute(QStringLiteral("BILLING..spTest_WriteThenFail 'PK2'"));
+    testsupport::exec(c, db::SpCall(QStringLiteral("BILLING..spTest_WriteThenFail"), { "PK1" }));
+    testsupport::exec(c, QStringLiteral("BILLING..spTest_WriteThenFail 'PK2'"));
     if (commit)
         c.CommitTrans();
     else
@@ -302,21 +302,21 @@ void TestDbLayer::databaseErrorsCarryTheirDescription()
     auto& c = t.conn();
     // from a stand-in
     try {
-        c.Execute(db::SpCall(QStringLiteral("BILLING..spTest_WriteThenFail"), { "PK9", "fail" }));
+        testsupport::exec(c, db::SpCall(QStringLiteral("BILLING..spTest_WriteThenFail"), { "PK9", "fail" }));
         QFAIL("no error");
     } catch (const db::DbError& e) {
         QCOMPARE(e.description(), QStringLiteral("Package PK9 is not active."));
     }
     // from the database itself
-    c.Execute(QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID) VALUES (?)"), { "7001" });
+    testsupport::exec(c, QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID) VALUES (?)"), { "7001" });
     try {
-        c.Execute(QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID) VALUES (?)"), { "7001" });
+        testsupport::exec(c, QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID) VALUES (?)"), { "7001" });
         QFAIL("no error");
     } catch (const db::DbError& e) {
         QVERIFY2(e.description().contains(QStringLiteral("UNIQUE")), qPrintable(e.description()));
     }
     try {
-        c.Execute(QStringLiteral("SELECT nosuchcolumn FROM PASSWORD..tbPasswordMaster"));
+        testsupport::exec(c, QStringLiteral("SELECT nosuchcolumn FROM PASSWORD..tbPasswordMaster"));
         QFAIL("no error");
     } catch (const db::DbError& e) {
         QVERIFY2(e.description().contains(QStringLiteral("nosuchcolumn")), qPrintable(e.description()));
@@ -333,15 +333,17 @@ void TestDbLayer::registeredFunctionIsCalledFromSql()
 void TestDbLayer::tableNameWithValuesIsNotACall()
 {
     TestDb t;
-    QVERIFY_THROWS_EXCEPTION(db::DbError, t.conn().Execute(QStringLiteral("VELMORA..tbKidneySettings 'x'")));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, testsupport::exec(t.conn(), QStringLiteral("VELMORA..tbKidneySettings 'x'")));
 }
 
 void TestDbLayer::counterDrawnInARolledBackTransactionIsDrawnAgain()
 {
     TestDb t;
     auto& c = t.conn();
+    testsupport::exec(c, QStringLiteral("CREATE TABLE main.tq_TestCounter (CounterName TEXT, Value INTEGER)"));
+    testsupport::exec(c, QStringLiteral("INSERT INTO Velmora..tq_TestCounter VALUES ('chargeslip', 0)"));
     auto draw = [&] {
-        return db::drawNumber(c, QStringLiteral("Velmora..tbKidneyCounters"), QStringLiteral("Value"),
+        return db::drawNumber(c, QStringLiteral("Velmora..tq_TestCounter"), QStringLiteral("Value"),
                               QStringLiteral("CounterName = ?"), { "chargeslip" });
     };
     QCOMPARE(draw(), qint64(1));
@@ -354,8 +356,9 @@ void TestDbLayer::counterDrawnInARolledBackTransactionIsDrawnAgain()
 void TestDbLayer::counterWithoutRowIsAnError()
 {
     TestDb t;
+    testsupport::exec(t.conn(), QStringLiteral("CREATE TABLE main.tq_TestCounter (CounterName TEXT, Value INTEGER)"));
     QVERIFY_THROWS_EXCEPTION(db::DbError,
-                             db::drawNumber(t.conn(), QStringLiteral("Velmora..tbKidneyCounters"), QStringLiteral("Value"),
+                             db::drawNumber(t.conn(), QStringLiteral("Velmora..tq_TestCounter"), QStringLiteral("Value"),
                                             QStringLiteral("CounterName = ?"), { "NoSuchCounter" }));
 }
 
@@ -376,7 +379,7 @@ void TestDbLayer::busyTimeoutFollowsCommandTimeout()
     });
     locked.get_future().wait();
     t.conn().setCommandTimeout(30);
-    t.conn().Execute(QStringLiteral("INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES ('X')"));
+    testsupport::exec(t.conn(), QStringLiteral("INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES ('X')"));
     other.join();
     QCOMPARE(told, (QStringList{ "waiting", "done" }));
 
@@ -386,7 +389,7 @@ void TestDbLayer::busyTimeoutFollowsCommandTimeout()
     holder->BeginTrans();
     t.conn().setCommandTimeout(1);
     try {
-        t.conn().Execute(QStringLiteral("INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES ('Y')"));
+        testsupport::exec(t.conn(), QStringLiteral("INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES ('Y')"));
         QFAIL("the write went through a held lock");
     } catch (const db::DbError& e) {
         QVERIFY2(e.description().startsWith(
@@ -412,18 +415,18 @@ void TestDbLayer::repeatedStatementFollowsTheSchemaAndSurvivesErrors()
     auto& c = t.conn();
     const QString insert = QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, LastName) VALUES (?, ?)");
     const QString select = QStringLiteral("SELECT * FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ?");
-    c.Execute(insert, { "7001", "Reyes" });
-    QVERIFY_THROWS_EXCEPTION(db::DbError, c.Execute(insert, { "7001", "Again" }));
-    c.Execute(insert, { "7002", "Cruz" });
-    QCOMPARE(c.Execute(select, { "7001" }).Text(QStringLiteral("LastName")), QStringLiteral("Reyes"));
-    QCOMPARE(c.Execute(select, { "7002" }).Text(QStringLiteral("LastName")), QStringLiteral("Cruz"));
-    QVERIFY(!c.Execute(select, { "7002" }).hasField(QStringLiteral("Nickname")));
+    testsupport::exec(c, insert, { "7001", "Reyes" });
+    QVERIFY_THROWS_EXCEPTION(db::DbError, testsupport::exec(c, insert, { "7001", "Again" }));
+    testsupport::exec(c, insert, { "7002", "Cruz" });
+    QCOMPARE(testsupport::exec(c, select, { "7001" }).Text(QStringLiteral("LastName")), QStringLiteral("Reyes"));
+    QCOMPARE(testsupport::exec(c, select, { "7002" }).Text(QStringLiteral("LastName")), QStringLiteral("Cruz"));
+    QVERIFY(!testsupport::exec(c, select, { "7002" }).hasField(QStringLiteral("Nickname")));
     // another connection changes the table: the same statement sees the new column
     auto other = t.openAnother();
-    other->Execute(QStringLiteral("ALTER TABLE PASSWORD.tbPasswordMaster ADD COLUMN Nickname TEXT"));
-    other->Execute(QStringLiteral("UPDATE PASSWORD..tbPasswordMaster SET Nickname = ? WHERE EMPLOYEEID = ?"),
+    testsupport::exec(*other, QStringLiteral("ALTER TABLE PASSWORD.tbPasswordMaster ADD COLUMN Nickname TEXT"));
+    testsupport::exec(*other, QStringLiteral("UPDATE PASSWORD..tbPasswordMaster SET Nickname = ? WHERE EMPLOYEEID = ?"),
                    { "Bong", "7002" });
-    db::Recordset rs = c.Execute(select, { "7002" });
+    db::Recordset rs = testsupport::exec(c, select, { "7002" });
     QCOMPARE(rs.Text(QStringLiteral("nickname")), QStringLiteral("Bong"));
     QCOMPARE(rs.FieldNames().last(), QStringLiteral("Nickname"));
 }
@@ -448,11 +451,11 @@ void TestDbLayer::oneStatementPerText()
     QFETCH(QVariantList, params);
     QFETCH(bool, runs);
     TestDb t;
-    t.conn().Execute(QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID) VALUES (?)"), { "7001" });
+    testsupport::exec(t.conn(), QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID) VALUES (?)"), { "7001" });
     if (runs) {
-        QCOMPARE(t.conn().Execute(sql, params).Value(0).toInt(), 1);
+        QCOMPARE(testsupport::exec(t.conn(), sql, params).Value(0).toInt(), 1);
     } else {
-        QVERIFY_THROWS_EXCEPTION(db::DbError, t.conn().Execute(sql, params));
+        QVERIFY_THROWS_EXCEPTION(db::DbError, testsupport::exec(t.conn(), sql, params));
         QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM PASSWORD..tbPasswordMaster")).toInt(), 1);
     }
 }

@@ -1,6 +1,7 @@
 // The production backend: what can be checked without a server, and a round trip
 // against a real SQL Server when TARQUEL_TEST_ODBC holds its connection string
 // (credentials inside it, or in TARQUEL_TEST_ODBC_USER / TARQUEL_TEST_ODBC_PASSWORD).
+#include "TestSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Odbc.h"
@@ -130,19 +131,19 @@ void TestOdbc::serverRoundTrip()
     QVERIFY(!c->ConnectionString().contains(QStringLiteral("PWD="), Qt::CaseInsensitive));
 
     // A call binds its values: the apostrophe arrives as it was typed.
-    db::Recordset rs = c->Execute(db::SpCall(QStringLiteral("sp_executesql"),
+    db::Recordset rs = testsupport::exec(*c, db::SpCall(QStringLiteral("sp_executesql"),
                                              { "SELECT @p AS v", "@p nvarchar(50)", "O'Brien' OR '1'='1" }));
     QCOMPARE(rs.Text(QStringLiteral("V")), QStringLiteral("O'Brien' OR '1'='1"));
     // and so does the classic text form of the same call
-    rs = c->Execute(db::SpCall(QStringLiteral("sp_executesql"), { "SELECT @p AS v", "@p nvarchar(50)", "it's" })
+    rs = testsupport::exec(*c, db::SpCall(QStringLiteral("sp_executesql"), { "SELECT @p AS v", "@p nvarchar(50)", "it's" })
                         .commandText());
     QCOMPARE(rs.Text(QStringLiteral("v")), QStringLiteral("it's"));
 
-    c->Execute(QStringLiteral("CREATE TABLE #tq (v nvarchar(50))"));
+    testsupport::exec(*c, QStringLiteral("CREATE TABLE #tq (v nvarchar(50))"));
     c->BeginTrans();
-    c->Execute(QStringLiteral("INSERT INTO #tq (v) VALUES (?)"), { "x" });
+    testsupport::exec(*c, QStringLiteral("INSERT INTO #tq (v) VALUES (?)"), { "x" });
     c->RollbackTrans();
-    QCOMPARE(c->Execute(QStringLiteral("SELECT count(*) AS n FROM #tq")).Int(QStringLiteral("n")), 0);
+    QCOMPARE(testsupport::exec(*c, QStringLiteral("SELECT count(*) AS n FROM #tq")).Int(QStringLiteral("n")), 0);
 }
 
 QTEST_MAIN(TestOdbc)

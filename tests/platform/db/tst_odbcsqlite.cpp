@@ -2,6 +2,7 @@
 // ODBC driver (libsqliteodbc): what runs there runs the same way on the hospital's
 // server. Stored-procedure calls cannot run on SQLite: their text and values are
 // checked instead.
+#include "TestSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Odbc.h"
@@ -43,12 +44,12 @@ void TestOdbcSqlite::initTestCase()
     } catch (const db::DbError& e) {
         QSKIP(qPrintable(QStringLiteral("the SQLite ODBC driver is not installed (libsqliteodbc): ") + e.description()));
     }
-    m_conn->Execute(QStringLiteral("CREATE TABLE tbNote (NoteID INTEGER PRIMARY KEY, Author TEXT, Body TEXT, Amount REAL)"));
+    testsupport::exec(*m_conn, QStringLiteral("CREATE TABLE tbNote (NoteID INTEGER PRIMARY KEY, Author TEXT, Body TEXT, Amount REAL)"));
 }
 
 void TestOdbcSqlite::init()
 {
-    m_conn->Execute(QStringLiteral("DELETE FROM tbNote"));
+    testsupport::exec(*m_conn, QStringLiteral("DELETE FROM tbNote"));
 }
 
 void TestOdbcSqlite::opensByConnectionStringWithoutKeepingCredentials()
@@ -59,7 +60,7 @@ void TestOdbcSqlite::opensByConnectionStringWithoutKeepingCredentials()
     QVERIFY(!c->ConnectionString().contains(QStringLiteral("nurse")));
     QCOMPARE(db::odbc::valueOf(c->ConnectionString(), QStringLiteral("database")), m_dir.filePath(QStringLiteral("odbc.db")));
     // and it works: the table made on the first connection is there
-    QCOMPARE(c->Execute(QStringLiteral("SELECT count(*) AS n FROM tbNote")).Int(QStringLiteral("n")), 0);
+    QCOMPARE(testsupport::exec(*c, QStringLiteral("SELECT count(*) AS n FROM tbNote")).Int(QStringLiteral("n")), 0);
 }
 
 void TestOdbcSqlite::boundValuesArriveAsTheyWere_data()
@@ -75,16 +76,16 @@ void TestOdbcSqlite::boundValuesArriveAsTheyWere_data()
 void TestOdbcSqlite::boundValuesArriveAsTheyWere()
 {
     QFETCH(QVariant, value);
-    m_conn->Execute(QStringLiteral("INSERT INTO tbNote (NoteID, Author, Body) VALUES (?, ?, ?)"),
+    testsupport::exec(*m_conn, QStringLiteral("INSERT INTO tbNote (NoteID, Author, Body) VALUES (?, ?, ?)"),
                     { 1, QStringLiteral("1001"), value });
-    db::Recordset rs = m_conn->Execute(QStringLiteral("SELECT Body FROM tbNote WHERE NoteID = ?"), { 1 });
+    db::Recordset rs = testsupport::exec(*m_conn, QStringLiteral("SELECT Body FROM tbNote WHERE NoteID = ?"), { 1 });
     QVERIFY(!rs.EOF_());
     QCOMPARE(rs.IsNull(QStringLiteral("Body")), value.isNull());
     if (!value.isNull())
         QCOMPARE(rs.Text(QStringLiteral("Body")), value.toString());
     // and a value compared in a WHERE finds its row
     if (!value.isNull())
-        QCOMPARE(m_conn->Execute(QStringLiteral("SELECT count(*) AS n FROM tbNote WHERE Body = ?"), { value })
+        QCOMPARE(testsupport::exec(*m_conn, QStringLiteral("SELECT count(*) AS n FROM tbNote WHERE Body = ?"), { value })
                      .Int(QStringLiteral("n")),
                  1);
 }
@@ -92,9 +93,9 @@ void TestOdbcSqlite::boundValuesArriveAsTheyWere()
 void TestOdbcSqlite::recordsetsAndFieldNames()
 {
     for (int i = 1; i <= 3; ++i)
-        m_conn->Execute(QStringLiteral("INSERT INTO tbNote (NoteID, Author, Body, Amount) VALUES (?, ?, ?, ?)"),
+        testsupport::exec(*m_conn, QStringLiteral("INSERT INTO tbNote (NoteID, Author, Body, Amount) VALUES (?, ?, ?, ?)"),
                         { i, QStringLiteral("100%1").arg(i), QStringLiteral("note %1").arg(i), i * 1.5 });
-    db::Recordset rs = m_conn->Execute(
+    db::Recordset rs = testsupport::exec(*m_conn,
         QStringLiteral("SELECT NoteID, Author AS [Requested By], Amount FROM tbNote WHERE NoteID >= ? ORDER BY NoteID"), { 2 });
     QCOMPARE(rs.FieldNames(), (QStringList{ "NoteID", "Requested By", "Amount" }));
     QCOMPARE(rs.RecordCount(), 2);
@@ -105,44 +106,44 @@ void TestOdbcSqlite::recordsetsAndFieldNames()
     rs.MoveNext();
     QVERIFY(rs.EOF_());
     // a statement without rows tells how many it changed
-    QCOMPARE(m_conn->Execute(QStringLiteral("UPDATE tbNote SET Amount = 0 WHERE NoteID < ?"), { 3 }).RecordsAffected, 2);
+    QCOMPARE(testsupport::exec(*m_conn, QStringLiteral("UPDATE tbNote SET Amount = 0 WHERE NoteID < ?"), { 3 }).RecordsAffected, 2);
 }
 
 void TestOdbcSqlite::transactionCommitsAndRollsBack()
 {
     m_conn->BeginTrans();
-    m_conn->Execute(QStringLiteral("INSERT INTO tbNote (NoteID, Body) VALUES (?, ?)"), { 1, QStringLiteral("kept") });
+    testsupport::exec(*m_conn, QStringLiteral("INSERT INTO tbNote (NoteID, Body) VALUES (?, ?)"), { 1, QStringLiteral("kept") });
     m_conn->CommitTrans();
     m_conn->BeginTrans();
     QVERIFY(m_conn->InTransaction());
-    m_conn->Execute(QStringLiteral("INSERT INTO tbNote (NoteID, Body) VALUES (?, ?)"), { 2, QStringLiteral("dropped") });
+    testsupport::exec(*m_conn, QStringLiteral("INSERT INTO tbNote (NoteID, Body) VALUES (?, ?)"), { 2, QStringLiteral("dropped") });
     m_conn->RollbackTrans();
     QVERIFY(!m_conn->InTransaction());
-    db::Recordset rs = m_conn->Execute(QStringLiteral("SELECT Body FROM tbNote ORDER BY NoteID"));
+    db::Recordset rs = testsupport::exec(*m_conn, QStringLiteral("SELECT Body FROM tbNote ORDER BY NoteID"));
     QCOMPARE(rs.RecordCount(), 1);
     QCOMPARE(rs.Text(QStringLiteral("Body")), QStringLiteral("kept"));
     // a second connection sees only what was committed
     auto other = db::Connection::openOdbc(connectionString(), QString(), QString());
-    QCOMPARE(other->Execute(QStringLiteral("SELECT count(*) AS n FROM tbNote")).Int(QStringLiteral("n")), 1);
+    QCOMPARE(testsupport::exec(*other, QStringLiteral("SELECT count(*) AS n FROM tbNote")).Int(QStringLiteral("n")), 1);
 }
 
 void TestOdbcSqlite::errorsCarryTheirDescription()
 {
     try {
-        m_conn->Execute(QStringLiteral("SELECT Nope FROM tbNote"));
+        testsupport::exec(*m_conn, QStringLiteral("SELECT Nope FROM tbNote"));
         QFAIL("a bad column ran");
     } catch (const db::DbError& e) {
         QVERIFY2(e.description().contains(QStringLiteral("Nope")), qPrintable(e.description()));
     }
     try {
-        m_conn->Execute(QStringLiteral("INSERT INTO tbNote (NoteID) VALUES (?)"), { 1 });
-        m_conn->Execute(QStringLiteral("INSERT INTO tbNote (NoteID) VALUES (?)"), { 1 });
+        testsupport::exec(*m_conn, QStringLiteral("INSERT INTO tbNote (NoteID) VALUES (?)"), { 1 });
+        testsupport::exec(*m_conn, QStringLiteral("INSERT INTO tbNote (NoteID) VALUES (?)"), { 1 });
         QFAIL("a duplicate key was stored");
     } catch (const db::DbError& e) {
         QVERIFY2(e.description().contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive), qPrintable(e.description()));
     }
     // the connection goes on working after an error
-    QCOMPARE(m_conn->Execute(QStringLiteral("SELECT count(*) AS n FROM tbNote")).Int(QStringLiteral("n")), 1);
+    QCOMPARE(testsupport::exec(*m_conn, QStringLiteral("SELECT count(*) AS n FROM tbNote")).Int(QStringLiteral("n")), 1);
 }
 
 void TestOdbcSqlite::procedureCallSendsItsValuesBound()
@@ -157,9 +158,9 @@ void TestOdbcSqlite::procedureCallSendsItsValuesBound()
     for (bool asText : { false, true }) {
         try {
             if (asText)
-                m_conn->Execute(call.commandText());
+                testsupport::exec(*m_conn, call.commandText());
             else
-                m_conn->Execute(call);
+                testsupport::exec(*m_conn, call);
             QFAIL("SQLite ran a procedure call");
         } catch (const db::DbError& e) {
             QVERIFY(!e.description().isEmpty()); // SQLite has no EXEC: the driver's own error comes back
@@ -168,7 +169,7 @@ void TestOdbcSqlite::procedureCallSendsItsValuesBound()
     m_conn->setRecording(false);
     QCOMPARE(m_conn->statementLog(), (QStringList{ "EXEC STATION..Nurse_CheckExamStatus ?,?,?",
                                                    "EXEC STATION..Nurse_CheckExamStatus ?,?,?" }));
-    QVERIFY(m_conn->Execute(QStringLiteral("SELECT count(*) AS n FROM tbNote")).Int(QStringLiteral("n")) >= 0);
+    QVERIFY(testsupport::exec(*m_conn, QStringLiteral("SELECT count(*) AS n FROM tbNote")).Int(QStringLiteral("n")) >= 0);
 }
 
 QTEST_MAIN(TestOdbcSqlite)

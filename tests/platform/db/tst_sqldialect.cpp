@@ -1,5 +1,6 @@
 // The dialect layer: SQL Server text as the program writes it, the SQLite text it
 // becomes, and what that text gives on the embedded backend.
+#include "TestSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlDialect.h"
@@ -28,11 +29,11 @@ void TestSqlDialect::initTestCase()
     QVERIFY(m_dir.isValid());
     m_conn = db::Connection::openSqlite(m_dir.filePath(QStringLiteral("Velmora.db")),
                                         { { QStringLiteral("STATION"), m_dir.filePath(QStringLiteral("STATION.db")) } });
-    m_conn->Execute(QStringLiteral("CREATE TABLE STATION.t (a INTEGER, b TEXT)"));
-    m_conn->Execute(QStringLiteral("CREATE TABLE main.k (a INTEGER, b TEXT)"));
+    testsupport::exec(*m_conn, QStringLiteral("CREATE TABLE STATION.t (a INTEGER, b TEXT)"));
+    testsupport::exec(*m_conn, QStringLiteral("CREATE TABLE main.k (a INTEGER, b TEXT)"));
     for (int i = 1; i <= 3; ++i) {
-        m_conn->Execute(QStringLiteral("INSERT INTO STATION.t (a, b) VALUES (?, ?)"), { i, QStringLiteral("n%1").arg(i) });
-        m_conn->Execute(QStringLiteral("INSERT INTO main.k (a, b) VALUES (?, ?)"), { i * 10, QStringLiteral("k%1").arg(i) });
+        testsupport::exec(*m_conn, QStringLiteral("INSERT INTO STATION.t (a, b) VALUES (?, ?)"), { i, QStringLiteral("n%1").arg(i) });
+        testsupport::exec(*m_conn, QStringLiteral("INSERT INTO main.k (a, b) VALUES (?, ?)"), { i * 10, QStringLiteral("k%1").arg(i) });
     }
 }
 
@@ -178,7 +179,7 @@ void TestSqlDialect::rewrite()
         return;
     db::Recordset rs;
     try {
-        rs = m_conn->Execute(in);
+        rs = testsupport::exec(*m_conn, in);
     } catch (const db::DbError& e) {
         QFAIL(qPrintable(e.description()));
     }
@@ -192,7 +193,7 @@ void TestSqlDialect::rewrite()
 void TestSqlDialect::valuesStayInTheirOrder()
 {
     // The rewrites move no bound value: TOP becomes a LIMIT with its number, not a value.
-    db::Recordset rs = m_conn->Execute(
+    db::Recordset rs = testsupport::exec(*m_conn,
         QStringLiteral("SELECT TOP 1 '<' + b + ? FROM STATION..t WHERE a > ? AND b <> ? ORDER BY a"),
         { QStringLiteral("!"), 1, QStringLiteral("n2") });
     QCOMPARE(rs.Value(0).toString(), QStringLiteral("<n3!"));

@@ -31,7 +31,7 @@ private Q_SLOTS:
 // A folder with a small table of its own in STATION.
 static void addTable(TestDb& t)
 {
-    t.conn().Execute(QStringLiteral("CREATE TABLE STATION.tq_w (HospNum TEXT, IdNum TEXT)"));
+    testsupport::exec(t.conn(), QStringLiteral("CREATE TABLE STATION.tq_w (HospNum TEXT, IdNum TEXT)"));
 }
 
 static int txnState(db::Connection& c, const char* schema)
@@ -45,8 +45,8 @@ void TestWriteLock::saveLocksOnlyTheFilesItTouches()
     addTable(t);
     auto& c = t.conn();
     c.BeginTrans();
-    c.Execute(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster"));
-    c.Execute(QStringLiteral("INSERT INTO STATION..tq_w (HospNum, IdNum) VALUES (?, ?)"), { "H1", "A1" });
+    testsupport::exec(c, QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster"));
+    testsupport::exec(c, QStringLiteral("INSERT INTO STATION..tq_w (HospNum, IdNum) VALUES (?, ?)"), { "H1", "A1" });
     QCOMPARE(txnState(c, "STATION"), SQLITE_TXN_WRITE);
     QCOMPARE(txnState(c, "PATIENT_DATA"), SQLITE_TXN_READ);
     for (const char* untouched : { "main", "BILLING", "BUILD_FILE", "INVENTORY", "CLINICAL_AREA", "RADIOLOGY", "PASSWORD" })
@@ -61,7 +61,7 @@ void TestWriteLock::secondSaveWaitsForTheFirst()
     addTable(t);
     auto& first = t.conn();
     first.BeginTrans();
-    first.Execute(QStringLiteral("INSERT INTO STATION..tq_w (HospNum, IdNum) VALUES (?, ?)"), { "H1", "A1" });
+    testsupport::exec(first, QStringLiteral("INSERT INTO STATION..tq_w (HospNum, IdNum) VALUES (?, ?)"), { "H1", "A1" });
 
     std::atomic<bool> firstCommitting{ false };
     std::atomic<bool> secondStartedEarly{ false };
@@ -72,7 +72,7 @@ void TestWriteLock::secondSaveWaitsForTheFirst()
             auto second = hisdb::openEmbedded(dir);
             second->BeginTrans(); // waits for the first save
             secondStartedEarly = !firstCommitting;
-            second->Execute(QStringLiteral("INSERT INTO STATION..tq_w (HospNum, IdNum) VALUES (?, ?)"),
+            testsupport::exec(*second, QStringLiteral("INSERT INTO STATION..tq_w (HospNum, IdNum) VALUES (?, ?)"),
                             { "H2", "A2" });
             second->CommitTrans();
         } catch (const db::DbError& e) {
@@ -94,7 +94,7 @@ void TestWriteLock::singleWriteWaitsToo()
     TestDb t;
     addTable(t);
     t.conn().BeginTrans();
-    t.conn().Execute(QStringLiteral("INSERT INTO STATION..tq_w (HospNum, IdNum) VALUES (?, ?)"), { "H1", "A1" });
+    testsupport::exec(t.conn(), QStringLiteral("INSERT INTO STATION..tq_w (HospNum, IdNum) VALUES (?, ?)"), { "H1", "A1" });
     std::atomic<bool> firstCommitting{ false };
     std::atomic<bool> wroteEarly{ false };
     QString error;
@@ -103,8 +103,8 @@ void TestWriteLock::singleWriteWaitsToo()
         try {
             auto second = hisdb::openEmbedded(dir);
             // reading needs no lock of the folder
-            second->Execute(QStringLiteral("SELECT count(*) FROM BILLING.sqlite_master"));
-            second->Execute(QStringLiteral("UPDATE STATION..tq_w SET IdNum = ? WHERE HospNum = ?"),
+            testsupport::exec(*second, QStringLiteral("SELECT count(*) FROM BILLING.sqlite_master"));
+            testsupport::exec(*second, QStringLiteral("UPDATE STATION..tq_w SET IdNum = ? WHERE HospNum = ?"),
                             { "A9", "H1" });
             wroteEarly = !firstCommitting;
         } catch (const db::DbError& e) {
@@ -145,7 +145,7 @@ void TestWriteLock::rollbackReleasesTheLock()
     TestDb t;
     addTable(t);
     t.conn().BeginTrans();
-    t.conn().Execute(QStringLiteral("INSERT INTO STATION..tq_w (HospNum, IdNum) VALUES (?, ?)"), { "H1", "A1" });
+    testsupport::exec(t.conn(), QStringLiteral("INSERT INTO STATION..tq_w (HospNum, IdNum) VALUES (?, ?)"), { "H1", "A1" });
     t.conn().RollbackTrans();
     db::WriteLock probe(t.dir());
     QVERIFY(probe.tryLock());

@@ -31,7 +31,7 @@ const char* kVisits = R"({
   "title": "Visits",
   "page": { "size": "A5", "margins": 10 },
   "parameters": [ { "name": "From", "type": "date" }, { "name": "To", "type": "date" }, { "name": "Heading" } ],
-  "tables": [ { "name": "Visits", "location": "Velmora.dbo.tstVisits" } ],
+  "tables": [ { "name": "Visits", "location": "Velmora.dbo.tq_TestVisits" } ],
   "formulas": [ { "name": "TITLE", "text": "Ward visits" } ],
   "query": [ "SELECT Station, Patient, VisitDate, Amount FROM {Visits}",
              "WHERE VisitDate >= {?From} AND VisitDate < {?To+1}",
@@ -131,8 +131,8 @@ private:
 void TestReportEngine::init()
 {
     m_db = std::make_unique<TestDb>();
-    m_db->conn().Execute(QStringLiteral("CREATE TABLE Velmora..tstVisits (Station TEXT, Patient TEXT, VisitDate TEXT, Amount REAL)"));
-    m_db->conn().Execute(QStringLiteral("CREATE TABLE PATIENT_DATA..tstVisits (Station TEXT, Patient TEXT, VisitDate TEXT, Amount REAL)"));
+    testsupport::exec(m_db->conn(), QStringLiteral("CREATE TABLE Velmora..tq_TestVisits (Station TEXT, Patient TEXT, VisitDate TEXT, Amount REAL)"));
+    testsupport::exec(m_db->conn(), QStringLiteral("CREATE TABLE PATIENT_DATA..tq_TestVisits (Station TEXT, Patient TEXT, VisitDate TEXT, Amount REAL)"));
 }
 
 void TestReportEngine::cleanup() { m_db.reset(); }
@@ -148,10 +148,10 @@ void TestReportEngine::addVisits(int extra)
         { "3F", "GARCIA, JOSE", "2012-09-16 00:00:00", 999 },      // the day after
     };
     for (const V& v : rows)
-        m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tstVisits VALUES (?,?,?,?)"),
+        testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO Velmora..tq_TestVisits VALUES (?,?,?,?)"),
                              { v.station, v.patient, v.when, v.amount });
     for (int i = 0; i < extra; ++i)
-        m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tstVisits VALUES (?,?,?,?)"),
+        testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO Velmora..tq_TestVisits VALUES (?,?,?,?)"),
                              { i < extra / 2 ? "2F" : "3F", QStringLiteral("PATIENT %1").arg(i, 4, 10, QChar('0')),
                                QStringLiteral("2012-09-14 12:00:00"), 10 });
 }
@@ -217,7 +217,7 @@ void TestReportEngine::tablesParametersAndFormulasInFileOrder()
 {
     const auto r = fromJson(kVisits);
     QCOMPARE(int(r->tables().size()), 1);
-    QCOMPARE(r->tables()[0]->location(), QStringLiteral("Velmora.dbo.tstVisits"));
+    QCOMPARE(r->tables()[0]->location(), QStringLiteral("Velmora.dbo.tq_TestVisits"));
     QStringList names;
     QList<int> types;
     for (const auto& p : r->parameterFields()) {
@@ -286,10 +286,10 @@ void TestReportEngine::emptyResultShowsNoRowsBand()
 {
     addVisits();
     // The ward's name comes from a lookup, so it shows even when no row does.
-    m_db->conn().Execute(QStringLiteral("CREATE TABLE Velmora..tstWard (Name TEXT)"));
-    m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tstWard VALUES ('RENAL WARD')"));
+    testsupport::exec(m_db->conn(), QStringLiteral("CREATE TABLE Velmora..tq_TestWard (Name TEXT)"));
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO Velmora..tq_TestWard VALUES ('RENAL WARD')"));
     QByteArray json(kVisits);
-    json.replace(R"("tables": [ )", R"("tables": [ { "name": "Ward", "location": "Velmora.dbo.tstWard" }, )");
+    json.replace(R"("tables": [ )", R"("tables": [ { "name": "Ward", "location": "Velmora.dbo.tq_TestWard" }, )");
     json.replace(R"("query": [)", R"("lookup": "SELECT Name AS WardName FROM {Ward}", "query": [)");
     json.replace("{@TITLE} - {?Heading}", "{WardName}: {@TITLE} - {?Heading}");
     auto r = fromJsonForRange(json, m_db->conn(), QDate(2013, 1, 1), QDate(2013, 1, 1));
@@ -325,7 +325,7 @@ void TestReportEngine::dateParametersAreBoundAsStoredText()
         r->parameterField(QStringLiteral("From"))->addCurrentValue(from);
     r->parameterField(QStringLiteral("To"))->addCurrentValue(to);
     const auto q = reports::bindQuery(*r, true);
-    QVERIFY(q.sql.contains(QStringLiteral("FROM Velmora.dbo.tstVisits")));
+    QVERIFY(q.sql.contains(QStringLiteral("FROM Velmora.dbo.tq_TestVisits")));
     QVERIFY(q.sql.contains(QStringLiteral("VisitDate >= ? AND VisitDate < ?")));
     QCOMPARE(q.values, bound);
 }
@@ -333,9 +333,9 @@ void TestReportEngine::dateParametersAreBoundAsStoredText()
 void TestReportEngine::locationDecidesWhatIsRead()
 {
     addVisits();
-    m_db->conn().Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tstVisits VALUES ('9F','FROM PATIENT DATA','2012-09-14 08:00:00',1)"));
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO PATIENT_DATA..tq_TestVisits VALUES ('9F','FROM PATIENT DATA','2012-09-14 08:00:00',1)"));
     auto r = fromJsonForRange(kVisits, m_db->conn(), QDate(2012, 9, 14), QDate(2012, 9, 14));
-    r->tables()[0]->setLocation(QStringLiteral("PATIENT_DATA.dbo.tstVisits"));
+    r->tables()[0]->setLocation(QStringLiteral("PATIENT_DATA.dbo.tq_TestVisits"));
     const QString text = reports::documentText(*reports::renderReport(r));
     QVERIFY2(text.contains(QStringLiteral("FROM PATIENT DATA")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("SANTOS")));
@@ -346,9 +346,9 @@ void TestReportEngine::locationThatIsNoNameIsRefused()
     addVisits();
     auto r = fromJson(kVisits);
     logOnAll(*r, m_db->conn());
-    r->tables()[0]->setLocation(QStringLiteral("Velmora.dbo.tstVisits; DROP TABLE tstVisits; --"));
+    r->tables()[0]->setLocation(QStringLiteral("Velmora.dbo.tq_TestVisits; DROP TABLE tq_TestVisits; --"));
     QVERIFY_THROWS_EXCEPTION(ReportError, reports::renderReport(r));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Velmora..tstVisits")).toInt(), 5);
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Velmora..tq_TestVisits")).toInt(), 5);
 }
 
 void TestReportEngine::tableWithoutLogOnIsRefused()
@@ -420,7 +420,7 @@ void TestReportEngine::subreportIsLaidOutInPlace()
     addVisits();
     const QByteArray json = R"({
       "parameters": [ { "name": "Station" } ],
-      "tables": [ { "name": "V", "location": "Velmora.dbo.tstVisits" } ],
+      "tables": [ { "name": "V", "location": "Velmora.dbo.tq_TestVisits" } ],
       "query": "SELECT Patient FROM {V} WHERE Station = {?Station} ORDER BY Patient",
       "reportHeader": { "height": 6, "items": [ { "text": "Main: station {?Station}" } ] },
       "detail": { "height": 6, "items": [ { "text": "main {Patient}" } ] },
@@ -428,7 +428,7 @@ void TestReportEngine::subreportIsLaidOutInPlace()
       "subreports": [ {
         "name": "Others",
         "parameters": [ { "name": "Not" } ],
-        "tables": [ { "name": "V", "location": "Velmora.dbo.tstVisits" } ],
+        "tables": [ { "name": "V", "location": "Velmora.dbo.tq_TestVisits" } ],
         "query": "SELECT Patient, Amount FROM {V} WHERE Station <> {?Not} ORDER BY Patient",
         "detail": { "height": 6, "items": [ { "text": "other {Patient} {Amount:0.00}" } ] },
         "reportFooter": { "height": 6, "items": [ { "text": "others total {sum(Amount):0.00}" } ] } } ]

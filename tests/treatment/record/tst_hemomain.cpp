@@ -30,7 +30,7 @@ void TestHemoMain::initTestCase()
     // The admission's medicines as the list procedure gives them, for this test:
     // three for admission "A-3", none for any other.
     db::ProcRegistry::instance().add(QStringLiteral("Velmora..spKidney_ListOfDrugs"), [](db::Connection& c, const QStringList& args) {
-        return c.Execute(QStringLiteral("SELECT 'D' AS DrugName FROM (SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) "
+        return testsupport::exec(c, QStringLiteral("SELECT 'D' AS DrugName FROM (SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) "
                                         "WHERE ? = 'A-3'"),
                          { db::argAt(args, 0) });
     });
@@ -69,7 +69,7 @@ void TestHemoMain::logbookCount()
     QFETCH(QVariantList, statuses);
     QFETCH(QString, count);
     for (const QVariant& s : statuses)
-        m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tbvelmoraLogbook (IdNum, RecordStatus) VALUES ('7', ?)"),
+        testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO Velmora..tbvelmoraLogbook (IdNum, RecordStatus) VALUES ('7', ?)"),
                              { s });
     HemoMain h;
     h.SQLConnection(&m_db->conn());
@@ -85,7 +85,7 @@ void TestHemoMain::treatmentRecordCount()
     h.CheckHemoTBResult();
     QCOMPARE(h.checkTBResult(), QStringLiteral("0"));
     for (const char* req : { "TQ1", "TQ2" })
-        m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tbVelmoraResultEntry (IdNum, RequestNum) VALUES ('9', ?)"),
+        testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO Velmora..tbVelmoraResultEntry (IdNum, RequestNum) VALUES ('9', ?)"),
                              { QString::fromLatin1(req) });
     h.CheckHemoTBResult();
     QCOMPARE(h.checkTBResult(), QStringLiteral("2"));
@@ -109,10 +109,10 @@ void TestHemoMain::summaryCheck()
     QFETCH(bool, saved);
     QFETCH(int, count);
     for (int i = 1; i <= savedLines; ++i)
-        m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tbhemosummarymeds (IdNum, DrugName, RowNum) VALUES (?, 'Epoetin', ?)"),
+        testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO Velmora..tbhemosummarymeds (IdNum, DrugName, RowNum) VALUES (?, 'Epoetin', ?)"),
                              { idnum, QString::number(i) });
     // another admission's lines do not count
-    m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tbhemosummarymeds (IdNum, DrugName, RowNum) VALUES ('Z-9', 'Iron', '1')"));
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO Velmora..tbhemosummarymeds (IdNum, DrugName, RowNum) VALUES ('Z-9', 'Iron', '1')"));
     HemoMain h;
     h.SQLConnection(&m_db->conn());
     h.blnCheckSummary(!saved);

@@ -348,7 +348,7 @@ void TestTreatmentRecord::roundTripOfAllFields()
 void TestTreatmentRecord::saveTwiceKeepsOneRowAndMarksLogbook()
 {
     for (const char* req : { "TQ1", "TQ2" })
-        m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tbvelmoraLogbook (HospNum, IdNum, RequestNum, RecordStatus) "
+        testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO Velmora..tbvelmoraLogbook (HospNum, IdNum, RequestNum, RecordStatus) "
                                             "VALUES ('H1', '1', ?, ' ')"),
                              { QString::fromLatin1(req) });
     clsSaveTreatmentRecord r = sheetOf(QStringLiteral("H1"), QStringLiteral("1"), QStringLiteral("TQ1"));
@@ -381,7 +381,7 @@ void TestTreatmentRecord::loadWithoutRowSaysSoAndFillsNothing()
 
 void TestTreatmentRecord::loadReadsNullAsEmpty()
 {
-    m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tbVelmoraResultEntry (IdNum, RequestNum, HospNum) "
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO Velmora..tbVelmoraResultEntry (IdNum, RequestNum, HospNum) "
                                         "VALUES ('5', 'TQ5', 'H5')"));
     clsSaveTreatmentRecord r = sheetOf(QStringLiteral("H1"), QStringLiteral("1"), QStringLiteral("TQ1"));
     QVERIFY(r.UpdateDialysisTreatmentRecord(m_db->conn(), QStringLiteral("5"), QStringLiteral("TQ5")));

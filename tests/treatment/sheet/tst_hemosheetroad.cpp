@@ -72,7 +72,7 @@ void TestHemoSheetRoad::cleanup()
 
 QStringList TestHemoSheetRoad::requestRow(const QString& request)
 {
-    db::Recordset rs = m_db->conn().Execute(
+    db::Recordset rs = testsupport::exec(m_db->conn(),
         QStringLiteral("SELECT HospNum, IdNum, PatientType, RecordStatus FROM Velmora..tbvelmoraLogbook WHERE RequestNum = ?"),
         { request });
     if (rs.EOF_())
@@ -362,7 +362,7 @@ void TestHemoSheetRoad::entrySaveInquiryUpdatePrint()
 
 void TestHemoSheetRoad::cashPatientHeader()
 {
-    db::Recordset rs = m_db->conn().Execute(
+    db::Recordset rs = testsupport::exec(m_db->conn(),
         "SELECT HospNum, IdNum, RequestNum FROM Velmora..tbvelmoraLogbook WHERE PatientType = 'C'");
     QVERIFY(!rs.EOF_());
     Global::HemoMain->Dialysis(true);
@@ -455,7 +455,7 @@ void TestHemoSheetRoad::failedSaveKeepsTheSheetAndPrintsNothing()
     w.txtPreDialysis[37]->setText(QStringLiteral("typed"));
     const QString fileBefore =
         m_db->scalar("SELECT DialysisNumber FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { req[0] }).toString();
-    m_db->conn().Execute("CREATE TRIGGER failResult BEFORE INSERT ON Velmora..tbVelmoraResultEntry "
+    testsupport::exec(m_db->conn(), "CREATE TRIGGER failResult BEFORE INSERT ON Velmora..tbVelmoraResultEntry "
                          "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     MessageScript messages;
     messages.expect(TreatmentRecordSaving::SaveErrorPrefix).expect(TreatmentRecordSaving::SaveErrorPrefix);
