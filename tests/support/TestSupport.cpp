@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QTimer>
+#include "hisdb/HospitalContract.h"
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -40,6 +41,14 @@ static const bool g_unscriptedFail = [] {
     return true;
 }();
 
+// Every statement of the program is checked against the hospital's contract; a
+// statement that breaks it fails the running test (and is refused).
+static const bool g_contractChecked = [] {
+    hisdb::checkAgainstHospitalContract();
+    db::contract::setReporter([](const QString& text) { QTest::qFail(qPrintable(text), __FILE__, __LINE__); });
+    return true;
+}();
+
 TestDb::TestDb(bool demo)
 {
     m_conn = hisdb::openEmbedded(m_dir.path());
@@ -53,6 +62,7 @@ std::unique_ptr<db::Connection> TestDb::openAnother() const { return hisdb::open
 
 QVariant TestDb::scalar(const QString& sql, const QVariantList& params)
 {
+    const db::contract::HospitalSide test;
     db::Recordset rs = m_conn->Execute(sql, params);
     return rs.EOF_() ? QVariant() : rs.Value(0);
 }

@@ -1,11 +1,14 @@
 #include "Connection.h"
 #include "BusyWait.h"
+#include "Contract.h"
 #include "DbError.h"
 #include "Odbc.h"
 #include "ProcRegistry.h"
 #include "WriteLock.h"
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,13 +37,18 @@ struct Connection::StatementCache {
         sqlite3_stmt* stmt = nullptr;
         QList<QByteArray> names; // the column names of its last result ...
         Recordset shape;         // ... and the fields made of them
+        int checked = 0;         // prepared under the contract's checks: 1 a component's, 2 the program's
         Entry() = default;
-        Entry(Entry&& o) noexcept : stmt(std::exchange(o.stmt, nullptr)), names(std::move(o.names)), shape(std::move(o.shape)) {}
+        Entry(Entry&& o) noexcept
+            : stmt(std::exchange(o.stmt, nullptr)), names(std::move(o.names)), shape(std::move(o.shape)), checked(o.checked)
+        {
+        }
         Entry& operator=(Entry&& o) noexcept
         {
             std::swap(stmt, o.stmt);
             names = std::move(o.names);
             shape = std::move(o.shape);
+            checked = o.checked;
             return *this;
         }
         ~Entry() { sqlite3_finalize(stmt); }
@@ -100,8 +108,102 @@ struct Connection::Cursor : RowSource {
     }
 };
 
+// The contract's checks on the embedded backend. While a statement of the
+// program is prepared, SQLite's authorizer reports every table and column it
+// reads or writes; each that is neither a contract column of a hospital table nor
+// one of the project's own objects is a fault. Views and triggers are the
+// hospital's own business: what their bodies touch is not the program's.
+struct Connection::ContractState {
+    const Contract* contract = nullptr; // set while a statement of the program is prepared
+    bool componentSide = false;         // ... of an in-house component or a report file
+    QString mainDatabase;
+    QStringList faults;
+    QString source;                // the statement as the program wrote it
+    QSet<QString> checkedSources;  // texts whose source checks passed (a component's apart)
+};
+
+static QString hospitalObject(const Contract& c, const char* dbName, const char* table)
+{
+    QString database = QString::fromUtf8(dbName ? dbName : "main");
+    if (database == QLatin1String("main"))
+        database = c.mainDatabase();
+    return database + QStringLiteral("..") + QString::fromUtf8(table ? table : "");
+}
+
+static void checkTableUse(Connection::ContractState* st, const char* dbName, const char* table, const char* column,
+                          const char* verb)
+{
+    const Contract& c = *st->contract;
+    const QString name = QString::fromUtf8(table ? table : "");
+    if (Contract::isOwnObject(name))
+        return;
+    const QString database = QString::fromUtf8(dbName ? dbName : "main");
+    const Contract::Table* t = database == QLatin1String("temp")
+        ? nullptr
+        : c.table(database == QLatin1String("main") ? QString() : database, name);
+    if (!t || (!t->named && !st->componentSide)) {
+        st->faults << QStringLiteral("%1 %2, which is not a table of the hospital's contract%3")
+                          .arg(QLatin1String(verb), hospitalObject(c, dbName, table),
+                               t ? QStringLiteral(" (only the in-house components and report files use it)")
+                                 : QString());
+        return;
+    }
+    const QString col = QString::fromUtf8(column ? column : "");
+    if (!col.isEmpty() && !Contract::hasColumn(*t, col, st->componentSide))
+        st->faults << QStringLiteral("%1 %2.%3, which is not a column of the hospital's contract%4")
+                          .arg(QLatin1String(verb), hospitalObject(c, dbName, table), col,
+                               Contract::hasColumn(*t, col, true)
+                                   ? QStringLiteral(" (only the in-house components and report files use it)")
+                                   : QString());
+}
+
+static int contractAuthorizer(void* data, int action, const char* a3, const char* a4, const char* dbName,
+                              const char* inner)
+{
+    auto* st = static_cast<Connection::ContractState*>(data);
+    if (!st->contract || inner)
+        return SQLITE_OK;
+    switch (action) {
+    case SQLITE_READ:
+        checkTableUse(st, dbName, a3, a4, "reads");
+        break;
+    case SQLITE_UPDATE:
+        checkTableUse(st, dbName, a3, a4, "writes");
+        break;
+    case SQLITE_INSERT:
+        checkTableUse(st, dbName, a3, nullptr, "inserts into");
+        break;
+    case SQLITE_DELETE:
+        checkTableUse(st, dbName, a3, nullptr, "deletes from");
+        break;
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+    case SQLITE_RECURSIVE:
+        break;
+    default:
+        st->faults << QStringLiteral("changes the database's make-up (action %1 on %2)")
+                          .arg(action)
+                          .arg(QString::fromUtf8(a3 ? a3 : ""));
+        break;
+    }
+    return SQLITE_OK;
+}
+
+static void refuse(const QStringList& faults, const QString& statement)
+{
+    QStringList unique = faults;
+    unique.removeDuplicates();
+    const QString text = QStringLiteral("Not for the hospital's server: the statement %1. Statement: %2")
+                             .arg(unique.join(QStringLiteral("; it ")), statement.simplified());
+    contract::report(text);
+    throw contract::Violation(text);
+}
+
 Connection::Connection(Kind kind)
-    : m_kind(kind), m_name(nextConnectionName()), m_statements(std::make_unique<StatementCache>())
+    : m_kind(kind), m_name(nextConnectionName()), m_statements(std::make_unique<StatementCache>()),
+      m_contract(std::make_unique<ContractState>())
 {
 }
 
@@ -166,6 +268,9 @@ std::unique_ptr<Connection> Connection::openSqlite(const QString& mainFile,
     for (const QString& schema : schemas)
         q.exec(QStringLiteral("PRAGMA %1.cache_size=-65536").arg(schema));
     c->registerFunctions();
+    c->m_contract->mainDatabase = mainDatabaseName;
+    if (auto* h = static_cast<sqlite3*>(c->sqliteHandle()))
+        sqlite3_set_authorizer(h, &contractAuthorizer, c->m_contract.get());
     return c;
 }
 
@@ -231,6 +336,7 @@ static void callScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3* const outer = tlScalarDatabase;
     tlScalarDatabase = sqlite3_context_db_handle(ctx);
     struct Restore { sqlite3* v; ~Restore() { tlScalarDatabase = v; } } restore { outer };
+    const contract::HospitalSide serverFunction; // it plays the hospital's server
     QVariantList args;
     for (int i = 0; i < argc; ++i)
         args << fromSqlite(argv[i]);
@@ -359,15 +465,30 @@ Recordset Connection::runSqlite(sqlite3* h, const QString& sql, const QVariantLi
 {
     StatementCache::Entry entry;
     auto& cache = m_statements->entries;
+    const Contract* contract = contract::checking() ? contract::active() : nullptr;
+    const int level = !contract ? 0 : contract::ComponentSide::active() ? 1 : 2;
     if (auto it = cache.find(sql); it != cache.end()) {
         entry = std::move(it->second);
         cache.erase(it);
-    } else {
+        if (entry.checked < level) { // prepared with fewer checks than these
+            sqlite3_finalize(entry.stmt);
+            entry.stmt = nullptr;
+        }
+    }
+    if (!entry.stmt) {
         const QByteArray text = sql.toUtf8();
         const char* tail = nullptr;
-        if (sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &entry.stmt, &tail)
-            != SQLITE_OK)
+        m_contract->contract = contract;
+        m_contract->componentSide = level == 1;
+        m_contract->faults.clear();
+        const int prepared = sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                                &entry.stmt, &tail);
+        m_contract->contract = nullptr;
+        if (prepared != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+        if (!m_contract->faults.isEmpty())
+            refuse(m_contract->faults, m_contract->source.isEmpty() ? sql : m_contract->source);
+        entry.checked = level;
         // One statement per text: anything after it other than blanks and comments is refused.
         if (tail && *tail) {
             sqlite3_stmt* next = nullptr;
@@ -531,9 +652,12 @@ Recordset Connection::Execute(const SpCall& call)
     if (m_recording)
         m_log << call.commandText();
     if (const ProcFn* fn = ProcRegistry::instance().find(call.name)) {
+        if (contract::checking())
+            checkCall(call);
         const bool rec = m_recording;
         m_recording = false; // log the call, not the stand-in's own statements
         try {
+            const contract::HospitalSide standIn; // it plays the hospital's server
             Recordset rs = (*fn)(*this, call.values);
             m_recording = rec;
             return rs;
@@ -542,9 +666,79 @@ Recordset Connection::Execute(const SpCall& call)
             throw;
         }
     }
-    if (call.values.isEmpty() && tableExists(call.name))
+    if (call.values.isEmpty() && tableExists(call.name)) {
+        m_contract->source = call.name;
         return run(m_dialect.toSqlite(QStringLiteral("SELECT * FROM ") + call.name), {});
+    }
+    if (contract::checking())
+        checkCall(call);
     throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(call.name));
+}
+
+// A call of the program: a procedure of the contract with one of its value
+// counts, or one of the project's own.
+void Connection::checkCall(const SpCall& call)
+{
+    const Contract& c = *contract::active();
+    const QString key = normaliseObjectName(call.name);
+    if (Contract::isOwnObject(key.section(QLatin1String(".."), -1)))
+        return;
+    const Contract::Procedure* p = c.procedureByName(call.name);
+    if (!p) {
+        refuse({ QStringLiteral("calls %1, which is not a procedure of the hospital's contract").arg(call.name) },
+               call.commandText());
+        return;
+    }
+    if (!p->valueCounts.contains(int(call.values.size()))) {
+        QStringList counts;
+        for (int n : p->valueCounts)
+            counts << QString::number(n);
+        refuse({ QStringLiteral("sends %1 %2 values; the hospital's procedure takes %3")
+                     .arg(call.name)
+                     .arg(call.values.size())
+                     .arg(counts.join(QStringLiteral(" or "))) },
+               call.commandText());
+    }
+}
+
+// The statement as the program wrote it: the server's dialect only, an INSERT
+// into a hospital table naming contract columns, functions of the contract.
+void Connection::checkSource(const QString& sql)
+{
+    const bool componentSide = contract::ComponentSide::active();
+    const QString key = componentSide ? QStringLiteral("component:") + sql : sql;
+    if (m_contract->checkedSources.contains(key))
+        return;
+    const Contract& c = *contract::active();
+    QStringList faults;
+    const QStringList forms = SqlDialect::serverDialectFaults(sql);
+    if (!forms.isEmpty())
+        faults << QStringLiteral("uses %1, which the server's dialect does not have").arg(forms.join(QStringLiteral(", ")));
+    QString table;
+    QStringList columns;
+    if (SqlDialect::insertTarget(sql, &table, &columns)) {
+        const QString object = normaliseObjectName(table);
+        const int dots = object.indexOf(QLatin1String(".."));
+        const QString name = dots < 0 ? object : object.mid(dots + 2);
+        const Contract::Table* t = c.table(dots < 0 ? QString() : object.left(dots), name);
+        if (t && columns.isEmpty())
+            faults << QStringLiteral("inserts into %1 without naming its columns").arg(table);
+        for (const QString& col : columns)
+            if (t && !Contract::hasColumn(*t, col, componentSide))
+                faults << QStringLiteral("inserts into %1.%2, which is not a column of the hospital's contract").arg(table, col);
+    }
+    static const QRegularExpression function(QStringLiteral("\\b(\\w+)\\s*\\.\\s*dbo\\s*\\.\\s*(\\w+)\\s*\\("));
+    for (auto it = function.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        if (!Contract::isOwnObject(m.captured(2)) && !c.procedure(m.captured(1), m.captured(2)))
+            faults << QStringLiteral("calls %1.dbo.%2, which is not a function of the hospital's contract")
+                          .arg(m.captured(1), m.captured(2));
+    }
+    if (!faults.isEmpty())
+        refuse(faults, sql);
+    if (m_contract->checkedSources.size() > 2000)
+        m_contract->checkedSources.clear();
+    m_contract->checkedSources.insert(key);
 }
 
 Recordset Connection::callOdbc(const SpCall& call)
@@ -554,6 +748,7 @@ Recordset Connection::callOdbc(const SpCall& call)
 
 Recordset Connection::Execute(const QString& sql, const QVariantList& params)
 {
+    const bool checked = m_kind == Kind::Embedded && contract::checking();
     if (params.isEmpty()) {
         // A procedure call written as text, or a bare procedure or table name.
         SpCall call;
@@ -570,6 +765,9 @@ Recordset Connection::Execute(const QString& sql, const QVariantList& params)
             }
         }
     }
+    if (checked)
+        checkSource(sql);
+    m_contract->source = sql;
     return run(translate(sql), params);
 }
 

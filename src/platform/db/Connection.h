@@ -90,6 +90,9 @@ public:
     // before it runs. Benchmarks replay a road's statements through it.
     using StatementObserver = std::function<void(const QString& sql, const QVariantList& params, bool readOnly)>;
     void setStatementObserver(StatementObserver observer) { m_observer = std::move(observer); }
+    // The contract's checks of the program's own statements (Contract.h); the
+    // state the embedded backend's authorizer keeps.
+    struct ContractState;
 
 private:
     struct StatementCache;
@@ -101,6 +104,8 @@ private:
     Recordset runSqlite(sqlite3* h, const QString& sql, const QVariantList& params);
     Recordset callOdbc(const SpCall& call);
     void registerFunctions();
+    void checkSource(const QString& sql);
+    void checkCall(const SpCall& call);
     int busyWaitMs() const;
 
     Kind m_kind;
@@ -123,6 +128,7 @@ private:
     // gives one.
     std::vector<std::weak_ptr<Cursor>> m_cursors;
     int m_lazy = 0;
+    std::unique_ptr<ContractState> m_contract; // embedded only
 };
 
 } // namespace db

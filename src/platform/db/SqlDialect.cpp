@@ -176,6 +176,14 @@ int nextSig(const Nodes& ns, int i)
     return int(i);
 }
 
+// The last significant node at or before i (0 when there is none).
+int prevSig(const Nodes& ns, int i)
+{
+    while (i > 0 && !significant(ns[i]))
+        --i;
+    return i;
+}
+
 // A group's contents split at its top-level commas.
 QList<Nodes> arguments(const Nodes& kids)
 {
@@ -583,6 +591,131 @@ QString SqlDialect::toSqlite(const QString& sql) const
     out.reserve(sql.size() + 16);
     writeOut(ns, out);
     return out;
+}
+
+// ---- What the server does not know -------------------------------------------
+
+namespace {
+
+// The significant tokens of a statement, groups flattened in order, with the
+// marks of each group's parentheses kept as "(" and ")".
+void flatten(const Nodes& ns, Nodes& out)
+{
+    for (const Node& nd : ns) {
+        if (!significant(nd))
+            continue;
+        if (nd.kind == K::Group) {
+            out.append(Node{ K::Punct, QStringLiteral("(") });
+            flatten(nd.kids, out);
+            if (nd.closed)
+                out.append(Node{ K::Punct, QStringLiteral(")") });
+        } else {
+            out.append(nd);
+        }
+    }
+}
+
+void dialectFaults(const Nodes& ns, QStringList& faults)
+{
+    static const QSet<QString> sqliteFunctions = {
+        "ifnull", "strftime", "substr", "group_concat", "julianday", "datetime", "date", "time", "printf",
+        "instr", "length", "random", "randomblob", "total", "typeof", "glob", "likelihood", "likely", "unlikely",
+        "last_insert_rowid", "changes", "total_changes", "sqlite_version", "zeroblob", "quote", "hex",
+        "unixepoch", "trim", "char_length", "json", "json_extract", "json_object", "json_array",
+    };
+    static const QSet<QString> sqliteWords = {
+        "limit", "rowid", "oid", "_rowid_", "returning", "pragma", "glob", "regexp", "autoincrement",
+        "attach", "detach", "vacuum", "nocase",
+    };
+    for (int i = 0; i < ns.size(); ++i) {
+        const Node& nd = ns[i];
+        if (nd.kind == K::Group) {
+            dialectFaults(nd.kids, faults);
+            continue;
+        }
+        if (nd.kind == K::Punct && (nd.text == "|" || nd.text == "=") && i + 1 < ns.size()
+            && ns[i + 1].kind == K::Punct && ns[i + 1].text == nd.text) {
+            faults << nd.text + nd.text;
+            ++i;
+            continue;
+        }
+        if (nd.kind == K::Punct && nd.text == "`") {
+            faults << QStringLiteral("`");
+            continue;
+        }
+        if (nd.kind != K::Word)
+            continue;
+        const QString w = nd.text.toLower();
+        if (i > 0 && isPunct(ns[i - 1], '.')) {
+            // a qualified name's part: a column may be called "date"; rowid may not
+            if (w == "rowid" || w == "oid" || w == "_rowid_")
+                faults << nd.text;
+            continue;
+        }
+        const int g = nextSig(ns, i + 1);
+        const bool call = g < ns.size() && ns[g].kind == K::Group;
+        if (call && sqliteFunctions.contains(w)) {
+            faults << nd.text + QStringLiteral("()");
+        } else if (call && (w == "max" || w == "min") && arguments(ns[g].kids).size() > 1) {
+            faults << nd.text + QStringLiteral("(a, b)");
+        } else if (sqliteWords.contains(w)) {
+            faults << nd.text;
+        } else if (w == "offset") {
+            // the server's ORDER BY ... OFFSET n ROWS is its own
+            const int n = nextSig(ns, i + 1);
+            const int rows = n < ns.size() ? nextSig(ns, n + 1) : n;
+            if (rows >= ns.size() || !(isWord(ns[rows], "rows") || isWord(ns[rows], "row")))
+                faults << nd.text;
+        } else if (w == "insert" || w == "replace") {
+            const int n = nextSig(ns, i + 1);
+            if (w == "insert" && n < ns.size() && isWord(ns[n], "or"))
+                faults << QStringLiteral("INSERT OR");
+            else if (w == "replace" && n < ns.size() && isWord(ns[n], "into")
+                     && !(i > 0 && isWord(ns[prevSig(ns, i - 1)], "or")))
+                faults << QStringLiteral("REPLACE INTO");
+        } else if (w == "on") {
+            const int n = nextSig(ns, i + 1);
+            if (n < ns.size() && isWord(ns[n], "conflict"))
+                faults << QStringLiteral("ON CONFLICT");
+        }
+    }
+}
+
+} // namespace
+
+QStringList SqlDialect::serverDialectFaults(const QString& sql)
+{
+    QStringList faults;
+    dialectFaults(parse(sql), faults);
+    faults.removeDuplicates();
+    return faults;
+}
+
+bool SqlDialect::insertTarget(const QString& sql, QString* table, QStringList* columns)
+{
+    Nodes flat;
+    flatten(parse(sql), flat);
+    int i = 0;
+    if (i >= flat.size() || !isWord(flat[i], "insert"))
+        return false;
+    ++i;
+    if (i < flat.size() && isWord(flat[i], "into"))
+        ++i;
+    QString name;
+    while (i < flat.size() && (flat[i].kind == K::Word || flat[i].kind == K::Quoted || isPunct(flat[i], '.'))) {
+        if (!name.isEmpty() && flat[i].kind != K::Punct && !name.endsWith('.'))
+            break; // the next word (VALUES, SELECT) ends the name
+        name += unquoted(flat[i].text);
+        ++i;
+    }
+    *table = name;
+    columns->clear();
+    if (i < flat.size() && isPunct(flat[i], '(')) {
+        for (++i; i < flat.size() && !isPunct(flat[i], ')'); ++i)
+            if (flat[i].kind == K::Word || flat[i].kind == K::Quoted)
+                *columns << unquoted(flat[i].text);
+    }
+    return true;
 }
 
 // ---- DATEADD / DATEDIFF as the server computes them -------------------------

@@ -43,6 +43,16 @@ public:
     static QVariant dateAdd(const QString& part, const QVariant& number, const QVariant& date);
     static QVariant dateDiff(const QString& part, const QVariant& from, const QVariant& to);
 
+    // The forms of `sql` (as the program writes it) that the hospital's server does
+    // not know: SQLite's own functions (ifnull, substr, strftime, ...), the ||
+    // operator, LIMIT, rowid, RETURNING, INSERT OR ..., PRAGMA and the like. Each as
+    // the text found; empty when the text is the server's dialect.
+    static QStringList serverDialectFaults(const QString& sql);
+
+    // The table an INSERT writes and the columns it names (none named: an empty
+    // list). False when `sql` is not an INSERT.
+    static bool insertTarget(const QString& sql, QString* table, QStringList* columns);
+
 private:
     QString m_main;
 };

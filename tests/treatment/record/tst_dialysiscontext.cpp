@@ -162,12 +162,15 @@ void TestDialysisContext::sheetRecordSavedAndLoaded()
     QVERIFY(h().HospNum().isEmpty());
 
     // a NULL dialyzer empties its value; a second save updates the same row
-    m_db->conn().Execute(QStringLiteral("UPDATE Velmora..tbVelmoraResultEntry SET Dialyzer = NULL"));
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE Velmora..tbVelmoraResultEntry SET Dialyzer = NULL"));
     h().UpdateDialysis(QStringLiteral("100"), QStringLiteral("TQ1"));
     QCOMPARE(h().hDialyzer(), QString());
     h().SaveVelmoraSheet(sheetValues(QStringLiteral("100"), QStringLiteral("TQ1")));
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Velmora..tbVelmoraResultEntry")).toInt(), 1);
+    // a value short: the server refuses the call
+    testsupport::ExpectedViolations refused;
     QVERIFY_THROWS_EXCEPTION(db::DbError, h().SaveVelmoraSheet(sheetValues(QStringLiteral("100"), QStringLiteral("TQ1")).mid(1)));
+    QCOMPARE(refused.reported().size(), 1);
 }
 
 void TestDialysisContext::sheetLoadWithoutRowChangesNothing()
@@ -211,10 +214,10 @@ void TestDialysisContext::monitorReadings()
 void TestDialysisContext::countsArePlainIntegers()
 {
     // more readings and summary lines than a 16-bit count holds
-    m_db->conn().Execute(QStringLiteral(
+    testsupport::exec(m_db->conn(), QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 33000) "
         "INSERT INTO Velmora..tbVelmoraMonitor (IdNum, RequestNum, DialysisTime) SELECT '100', 'TQ1', i FROM n"));
-    m_db->conn().Execute(QStringLiteral(
+    testsupport::exec(m_db->conn(), QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 33000) "
         "INSERT INTO Velmora..tbhemosummarymeds (IdNum, DrugName, RowNum) SELECT '100', 'Epoetin', i FROM n"));
     h().CheckMonitor(QStringLiteral("100"), QStringLiteral("TQ1"));
@@ -233,7 +236,7 @@ void TestDialysisContext::dialysisFile()
     h().hemofilemaster(QStringLiteral("H1 "), QStringLiteral("101"), QStringLiteral("D-2"), QString());
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Velmora..tbvelmoramasterfile")).toInt(), 1);
     // empty (NULL) columns read "0"
-    m_db->conn().Execute(QStringLiteral("UPDATE Velmora..tbvelmoramasterfile SET DialysisNumber = NULL, filenumber = NULL"));
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE Velmora..tbvelmoramasterfile SET DialysisNumber = NULL, filenumber = NULL"));
     h().checkdialysisfile(QStringLiteral("H1"));
     QCOMPARE(h().DialysisNumber(), QStringLiteral("0"));
     QCOMPARE(h().filenumber(), QStringLiteral("0"));
@@ -253,13 +256,13 @@ void TestDialysisContext::dialysisFileClearedBeforeLookup()
 
 void TestDialysisContext::cashPatientLoaded()
 {
-    m_db->conn().Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, "
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, "
                                         "BirthDate, CivilStatus) VALUES ('C1', 'DELA CRUZ', 'JUAN', NULL, 'M', '1960-05-01', 'M')"));
-    m_db->conn().Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoCivilStatus (CivilStatusID, Description) "
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO BUILD_FILE..tbCoCivilStatus (CivilStatusID, Description) "
                                         "VALUES ('M', 'Married')"));
-    m_db->conn().Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) "
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO BUILD_FILE..tbCoDoctor (DoctorID, LastName, FirstName) "
                                         "VALUES ('D1', 'SANTOS', 'ANA')"));
-    m_db->conn().Execute(QStringLiteral("INSERT INTO billing..tbCashCommunication (RefNum, HospNum, IdNum, RequestNum, "
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO billing..tbCashCommunication (RefNum, HospNum, IdNum, RequestNum, "
                                         "TransDate, DoctorID, RoomID) VALUES ('CC1', 'C1', 'T55', 'TQ5', "
                                         "'2026-03-02 09:00:00', 'D1', 'HEMO')"));
     h().strMiddleName(QStringLiteral("old"));
@@ -309,7 +312,7 @@ void TestDialysisContext::cashCancelLetter()
 
 void TestDialysisContext::cashCancelAsksThenSends()
 {
-    m_db->conn().Execute(QStringLiteral("INSERT INTO billing..tbCashCommunication (RefNum, HospNum, IdNum) "
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO billing..tbCashCommunication (RefNum, HospNum, IdNum) "
                                         "VALUES ('CC1', 'C1', 'T55'), ('CC2', 'C2', NULL)"));
     MessageScript msgs;
     msgs.expect(QStringLiteral("Are You Sure?"), ui::vbOK).expect(QStringLiteral("Are You Sure?"), ui::vbOK);
@@ -327,7 +330,7 @@ void TestDialysisContext::cashCancelAsksThenSends()
 
 void TestDialysisContext::cashCancelAnsweredCancelSendsNothing()
 {
-    m_db->conn().Execute(QStringLiteral("INSERT INTO billing..tbCashCommunication (RefNum, HospNum, IdNum) VALUES ('CC1', 'C1', '5')"));
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO billing..tbCashCommunication (RefNum, HospNum, IdNum) VALUES ('CC1', 'C1', '5')"));
     MessageScript msgs;
     msgs.expect(QStringLiteral("Are You Sure?"), ui::vbCancel);
     m_db->conn().setRecording(true);
@@ -363,9 +366,9 @@ void TestDialysisContext::cashCancelProcedureRefuses()
 {
     QFETCH(QString, refnum);
     QFETCH(QString, letter);
-    m_db->conn().Execute(QStringLiteral("INSERT INTO billing..tbCashCommunication (RefNum, HospNum, IdNum, Status) "
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO billing..tbCashCommunication (RefNum, HospNum, IdNum, Status) "
                                         "VALUES ('CC1', 'C1', '5', NULL), ('CC2', 'C2', '6', 'C')"));
-    QVERIFY_THROWS_EXCEPTION(db::DbError, m_db->conn().Execute(db::SpCall(QStringLiteral("velmora..spKidney_SaveCashCancel"),
+    QVERIFY_THROWS_EXCEPTION(db::DbError, testsupport::exec(m_db->conn(), db::SpCall(QStringLiteral("velmora..spKidney_SaveCashCancel"),
                                                                           { refnum, letter })));
     QVERIFY(m_db->scalar(QStringLiteral("SELECT CancelType FROM billing..tbCashCommunication WHERE RefNum = 'CC1'"))
                 .isNull());
@@ -373,7 +376,7 @@ void TestDialysisContext::cashCancelProcedureRefuses()
 
 void TestDialysisContext::requestNumberDraw()
 {
-    m_db->conn().Execute(QStringLiteral("UPDATE Velmora..tbKidneyChargeSlip SET Labnum = 15"));
+    testsupport::exec(m_db->conn(), QStringLiteral("UPDATE Velmora..tbKidneyChargeSlip SET Labnum = 15"));
     h().strHemoRequesNum();
     QCOMPARE(h().strHnumber(), QStringLiteral("TQ15"));
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT Labnum FROM Velmora..tbKidneyChargeSlip")).toInt(), 16);
@@ -389,7 +392,7 @@ void TestDialysisContext::requestNumberDraw()
 
 void TestDialysisContext::requestNumberDrawWithoutCounterRow()
 {
-    m_db->conn().Execute(QStringLiteral("DELETE FROM Velmora..tbKidneyChargeSlip"));
+    testsupport::exec(m_db->conn(), QStringLiteral("DELETE FROM Velmora..tbKidneyChargeSlip"));
     h().strHnumber(QStringLiteral("TQ3"));
     QVERIFY_THROWS_EXCEPTION(db::DbError, h().strHemoRequesNum());
     QCOMPARE(h().strHnumber(), QStringLiteral("TQ3"));
@@ -409,7 +412,7 @@ void TestDialysisContext::recordStatus()
 {
     QFETCH(QString, refnum);
     QFETCH(QString, status);
-    m_db->conn().Execute(QStringLiteral("INSERT INTO Velmora..tbvelmoraLogbook (IdNum, RefNum, RequestNum, RecordStatus) "
+    testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO Velmora..tbvelmoraLogbook (IdNum, RefNum, RequestNum, RecordStatus) "
                                         "VALUES ('100', 'C100K', 'TQ1', 'R'), ('100', 'C101K', 'TQ2', NULL), "
                                         "('200', 'C999K', 'TQ3', 'R')"));
     // an earlier check's "R" is never left behind
@@ -428,7 +431,7 @@ void TestDialysisContext::demoDialysisRoad()
     d.CheckHemoTBResult();
     QCOMPARE(d.checkTBResult(), QStringLiteral("1"));
 
-    db::Recordset entered = demo.conn().Execute(QStringLiteral(
+    db::Recordset entered = testsupport::exec(demo.conn(), QStringLiteral(
         "SELECT HospNum, IdNum, RequestNum FROM Velmora..tbvelmoraLogbook WHERE RecordStatus = 'R'"));
     QVERIFY(!entered.EOF_());
     clsSaveTreatmentRecord r;
@@ -448,7 +451,7 @@ void TestDialysisContext::demoDialysisRoad()
                 .toInt()
             > 0);
 
-    db::Recordset cash = demo.conn().Execute(QStringLiteral("SELECT HospNum, RequestNum FROM billing..tbCashCommunication "
+    db::Recordset cash = testsupport::exec(demo.conn(), QStringLiteral("SELECT HospNum, RequestNum FROM billing..tbCashCommunication "
                                                             "WHERE RequestNum IS NOT NULL"));
     QVERIFY(!cash.EOF_());
     d.LoadCashPatient(cash.Text(QStringLiteral("HospNum")), cash.Text(QStringLiteral("RequestNum")));

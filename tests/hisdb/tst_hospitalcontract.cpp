@@ -1,0 +1,191 @@
+// The record of the hospital's objects against what the program ships: the
+// embedded hospital tables hold only the columns the record gives them, the
+// program's own objects are the same in the server's script and in the embedded
+// databases, and every report file queries in the server's dialect.
+#include "TestSupport.h"
+#include "hisdb/EmbeddedDatabases.h"
+#include "hisdb/HospitalContract.h"
+#include "platform/db/ProcRegistry.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/reports/ReportDefinition.h"
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace testsupport;
+
+namespace {
+
+QString schemaOf(const QString& database)
+{
+    return database.compare(QLatin1String("Velmora"), Qt::CaseInsensitive) == 0 ? QStringLiteral("main") : database;
+}
+
+QStringList columnsOf(db::Connection& c, const QString& database, const QString& table)
+{
+    QStringList out;
+    db::Recordset rs = exec(c, QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), { table, schemaOf(database) });
+    for (; !rs.EOF_(); rs.MoveNext())
+        out << rs.Text(0);
+    return out;
+}
+
+// Table name -> its columns, of every CREATE TABLE of the server's script, by database.
+QMap<QString, QStringList> scriptTables(const QString& script)
+{
+    QMap<QString, QStringList> tables;
+    QString database;
+    static const QRegularExpression use(QStringLiteral(R"(^USE\s+(\w+)\s*;)"),
+                                        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression create(QStringLiteral(R"(CREATE TABLE dbo\.(\w+)\s*\((.*?)\n\s*\);)"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    qsizetype at = 0;
+    while (true) {
+        const auto u = use.match(script, at);
+        const auto t = create.match(script, at);
+        if (!t.hasMatch())
+            break;
+        if (u.hasMatch() && u.capturedStart() < t.capturedStart()) {
+            database = u.captured(1);
+            at = u.capturedEnd();
+            continue;
+        }
+        QStringList columns;
+        for (const QString& line : t.captured(2).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString name = line.trimmed().section(QLatin1Char(' '), 0, 0);
+            if (!name.isEmpty())
+                columns << name;
+        }
+        tables.insert(database + QStringLiteral("..") + t.captured(1), columns);
+        at = t.capturedEnd();
+    }
+    return tables;
+}
+
+QString readResource(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+class TestHospitalContract : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void namesTheHospitalsObjects();
+    void embeddedHospitalTablesHoldOnlyContractColumns();
+    void ownObjectsOfTheScriptAreTheEmbeddedOnes();
+    void ownProcedureHasItsStandIn();
+    void everyReportQueriesInTheServersDialect();
+
+private:
+    std::unique_ptr<TestDb> m_db;
+};
+
+void TestHospitalContract::initTestCase() { m_db = std::make_unique<TestDb>(true); }
+
+void TestHospitalContract::namesTheHospitalsObjects()
+{
+    const auto c = hisdb::hospitalContract();
+    // a few of every kind, as the specification of the program names them
+    const db::Contract::Table* settings = c->table(QStringLiteral("VELMORA"), QStringLiteral("tbKidneySettings"));
+    QVERIFY(settings && settings->named);
+    QCOMPARE(settings->columnNames, QStringList({ "HemoPackageId", "EnableAssessment", "ShowPackagedetail" }));
+    const db::Contract::Procedure* logbook = c->procedureByName(QStringLiteral("Velmora..spKidney_AppendKidneyLogBook"));
+    QVERIFY(logbook);
+    QCOMPARE(logbook->valueCounts, QList<int>({ 18 }));
+    QCOMPARE(c->procedureByName(QStringLiteral("STATION..sp_Kidney_SaveChargePrint"))->valueCounts, QList<int>({ 5 }));
+    QCOMPARE(c->procedureByName(QStringLiteral("Velmora..spKidney_SaveChargePrint"))->valueCounts,
+             QList<int>({ 5, 8 }));
+    QCOMPARE(c->procedureByName(QStringLiteral("Velmora..spKidney_SaveVelmoraTreatMentRecord"))->valueCounts,
+             QList<int>({ 203 }));
+    const db::Contract::Table* entry = c->table(QStringLiteral("Velmora"), QStringLiteral("tbVelmoraResultEntry"));
+    QVERIFY(entry);
+    QVERIFY(entry->columnNames.size() >= 203);
+    QVERIFY(c->procedureByName(QStringLiteral("VELMORA.dbo.fn_HemoIPDPrice")));
+    // nothing of the program's own
+    for (const db::Contract::Table& t : c->tables())
+        QVERIFY2(!db::Contract::isOwnObject(t.name), qPrintable(t.name));
+}
+
+void TestHospitalContract::embeddedHospitalTablesHoldOnlyContractColumns()
+{
+    const auto c = hisdb::hospitalContract();
+    db::Connection& conn = m_db->conn();
+    QStringList extra;
+    for (const db::Contract::Table& t : c->tables()) {
+        if (!t.named)
+            continue; // storage of the components alone: theirs to lay out
+        for (const QString& col : columnsOf(conn, t.database, t.name))
+            if (!db::Contract::hasColumn(t, col, true))
+                extra << t.database + QStringLiteral("..") + t.name + QLatin1Char('.') + col;
+    }
+    QVERIFY2(extra.isEmpty(), qPrintable(extra.join(QStringLiteral(", "))));
+}
+
+void TestHospitalContract::ownObjectsOfTheScriptAreTheEmbeddedOnes()
+{
+    const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"));
+    QVERIFY(!script.isEmpty());
+    const QMap<QString, QStringList> scripted = scriptTables(script);
+    QVERIFY(!scripted.isEmpty());
+    QMap<QString, QStringList> embedded;
+    for (const QString& database : hisdb::databaseNames()) {
+        db::Recordset rs = exec(m_db->conn(),
+                                QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
+                                               "AND name LIKE 'tq\\_%' ESCAPE '\\' ORDER BY name")
+                                    .arg(schemaOf(database)));
+        for (; !rs.EOF_(); rs.MoveNext())
+            embedded.insert(database + QStringLiteral("..") + rs.Text(0), columnsOf(m_db->conn(), database, rs.Text(0)));
+    }
+    QCOMPARE(embedded.keys(), scripted.keys());
+    for (auto it = scripted.cbegin(); it != scripted.cend(); ++it) {
+        QStringList a = it.value(), b = embedded.value(it.key());
+        a.sort(Qt::CaseInsensitive);
+        b.sort(Qt::CaseInsensitive);
+        QCOMPARE(b.join(QLatin1Char(',')).toLower(), a.join(QLatin1Char(',')).toLower());
+    }
+    // the unit's settings of the program's own start with their one row
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Velmora..tq_UnitSettings")).toInt(), 1);
+}
+
+void TestHospitalContract::ownProcedureHasItsStandIn()
+{
+    const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"));
+    static const QRegularExpression proc(QStringLiteral(R"(CREATE PROCEDURE dbo\.(\w+)((?:\s*@\w+\s+\w+(?:\(\d+\))?,?)+))"));
+    const auto m = proc.match(script);
+    QVERIFY(m.hasMatch());
+    QCOMPARE(m.captured(1), QStringLiteral("tq_AppendStockCard"));
+    QCOMPARE(m.captured(2).count(QLatin1Char('@')), 15);
+    QVERIFY(db::ProcRegistry::instance().contains(QStringLiteral("INVENTORY..tq_AppendStockCard")));
+}
+
+void TestHospitalContract::everyReportQueriesInTheServersDialect()
+{
+    const QDir dir(qEnvironmentVariable("TARQUEL_REPORTS_DIR"));
+    const QStringList files = dir.entryList({ QStringLiteral("*.rpt"), QStringLiteral("*.RPT") }, QDir::Files);
+    QVERIFY(!files.isEmpty());
+    QStringList faults;
+    std::function<void(const reports::ReportDef&, const QString&)> check = [&](const reports::ReportDef& def,
+                                                                                const QString& where) {
+        for (const QString& sql : { def.query, def.lookup }) {
+            const QStringList f = db::SqlDialect::serverDialectFaults(sql);
+            if (!f.isEmpty())
+                faults << where + QStringLiteral(": ") + f.join(QStringLiteral(", "));
+        }
+        for (const auto& sub : def.subreports)
+            check(*sub, where + QLatin1Char('/') + sub->name);
+    };
+    for (const QString& file : files) {
+        QFile f(dir.filePath(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        check(*reports::parseDefinition(f.readAll(), file), file);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+QTEST_MAIN(TestHospitalContract)
+#include "tst_hospitalcontract.moc"

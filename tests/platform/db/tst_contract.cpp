@@ -1,0 +1,373 @@
+// The checks of the program's statements against the hospital's contract: each
+// refuses the statement that breaks it, names the statement and the object, and
+// lets through what the contract allows.
+#include "TestSupport.h"
+#include "hisdb/HospitalContract.h"
+#include "platform/db/Contract.h"
+#include "platform/db/ProcRegistry.h"
+#include "platform/db/SqlDialect.h"
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const char* const kContract = R"(
+# a hospital of two databases
+database Velmora
+table tbSettings                 # the unit's settings
+  PackageId
+  Enabled
+procedure spSave 2|3             # two values, or three
+  returns Saved
+function fnPrice 1               # a price
+database STATION
+table tbLog
+  IdNum
+  ItemID
+table Exams                      # a catalogue read by name
+  Code
+  Description
+procedure spCheck 1
+storage STATION
+table tbLog                      # what the components read besides
+  Remarks
+table tbMaster
+  LastName
+)";
+
+} // namespace
+
+// A stand-in of the hospital: reads a table of its own.
+TQ_PROC("Velmora..spSave")
+{
+    return conn.Execute(QStringLiteral("SELECT count(*) AS Saved FROM Velmora..tbStandInBook WHERE Name = ?"),
+                        { db::argAt(args, 0) });
+}
+
+TQ_PROC("STATION..spCheck")
+{
+    return {};
+}
+
+// A stand-in the contract does not know.
+TQ_PROC("STATION..spUnknown")
+{
+    return {};
+}
+
+class TestContract : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void parsesSectionsCountsAndReturns();
+    void malformedLinesAreRefusedWithTheirNumber_data();
+    void malformedLinesAreRefusedWithTheirNumber();
+    void serverDialectFaults_data();
+    void serverDialectFaults();
+    void sqliteOnlyFormsAreRefused_data();
+    void sqliteOnlyFormsAreRefused();
+    void columnsOutsideTheContractAreRefused_data();
+    void columnsOutsideTheContractAreRefused();
+    void contractColumnsAndOwnObjectsPass_data();
+    void contractColumnsAndOwnObjectsPass();
+    void storageIsTheComponentsOnly();
+    void procedureValueCountsAreChecked_data();
+    void procedureValueCountsAreChecked();
+    void hospitalSideIsNotChecked();
+    void aStatementPreparedUncheckedIsCheckedForTheProgram();
+    void violationFailsBeforeAnythingIsWritten();
+
+private:
+    db::Recordset program(const QString& sql, const QVariantList& params = {});
+    // Runs `sql` as the program does; the violation's text, or "" when it passed.
+    QString refusal(const QString& sql, const QVariantList& params = {});
+    QString refusal(const db::SpCall& call);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<db::Connection> m_conn;
+    db::contract::Reporter m_savedReporter;
+    QStringList m_reported;
+};
+
+void TestContract::init()
+{
+    QVERIFY(m_dir.isValid());
+    QFile::remove(m_dir.filePath(QStringLiteral("v.db")));
+    QFile::remove(m_dir.filePath(QStringLiteral("s.db")));
+    m_conn = db::Connection::openSqlite(m_dir.filePath(QStringLiteral("v.db")),
+                                        { { QStringLiteral("STATION"), m_dir.filePath(QStringLiteral("s.db")) } });
+    {
+        const db::contract::HospitalSide schema;
+        for (const char* sql : {
+                 "CREATE TABLE tbSettings (PackageId TEXT, Enabled INTEGER, SectionCode TEXT)",
+                 "CREATE TABLE tbStandInBook (Name TEXT)",
+                 "CREATE TABLE tq_Own (Name TEXT, Value TEXT)",
+                 "CREATE TABLE STATION.tbLog (LogID INTEGER PRIMARY KEY, IdNum TEXT, ItemID TEXT, Remarks TEXT)",
+                 "CREATE TABLE STATION.tbMaster (HospNum TEXT, LastName TEXT)",
+                 "CREATE TABLE STATION.tbItems (Code TEXT, Description TEXT, Status TEXT)",
+                 "CREATE VIEW STATION.Exams AS SELECT Code, Description FROM tbItems WHERE Status = 'A'",
+                 "INSERT INTO tbSettings (PackageId, Enabled, SectionCode) VALUES ('PK', 1, 'HD')",
+                 "INSERT INTO STATION.tbLog (IdNum, ItemID, Remarks) VALUES ('1001', 'L7', 'stat')" })
+            m_conn->Execute(QString::fromLatin1(sql));
+    }
+    db::contract::enable(std::make_shared<const db::Contract>(db::Contract::parse(QString::fromLatin1(kContract))));
+    m_reported.clear();
+    m_savedReporter = db::contract::setReporter([this](const QString& text) { m_reported << text; });
+}
+
+void TestContract::cleanup()
+{
+    db::contract::setReporter(std::move(m_savedReporter));
+    // back to the hospital's contract the test program started with
+    hisdb::checkAgainstHospitalContract();
+    m_conn.reset();
+}
+
+db::Recordset TestContract::program(const QString& sql, const QVariantList& params)
+{
+    return m_conn->Execute(sql, params);
+}
+
+QString TestContract::refusal(const QString& sql, const QVariantList& params)
+{
+    try {
+        program(sql, params);
+        return QString();
+    } catch (const db::contract::Violation& v) {
+        return v.description();
+    }
+}
+
+QString TestContract::refusal(const db::SpCall& call)
+{
+    try {
+        m_conn->Execute(call);
+        return QString();
+    } catch (const db::contract::Violation& v) {
+        return v.description();
+    }
+}
+
+void TestContract::parsesSectionsCountsAndReturns()
+{
+    const db::Contract c = db::Contract::parse(QString::fromLatin1(kContract));
+    const db::Contract::Table* settings = c.table(QString(), QStringLiteral("TBSETTINGS"));
+    QVERIFY(settings && settings->named);
+    QCOMPARE(settings->columnNames, QStringList({ "PackageId", "Enabled" }));
+    QVERIFY(db::Contract::hasColumn(*settings, QStringLiteral("enabled")));
+    const db::Contract::Table* log = c.table(QStringLiteral("station"), QStringLiteral("tbLog"));
+    QVERIFY(log && log->named);
+    QVERIFY(!db::Contract::hasColumn(*log, QStringLiteral("Remarks")));
+    QVERIFY(db::Contract::hasColumn(*log, QStringLiteral("Remarks"), true));
+    const db::Contract::Table* master = c.table(QStringLiteral("STATION"), QStringLiteral("tbMaster"));
+    QVERIFY(master && !master->named);
+    const db::Contract::Procedure* save = c.procedureByName(QStringLiteral("VELMORA.dbo.spSave"));
+    QVERIFY(save);
+    QCOMPARE(save->valueCounts, QList<int>({ 2, 3 }));
+    QCOMPARE(save->returns, QStringList({ "Saved" }));
+    QVERIFY(c.procedureByName(QStringLiteral("spSave"))); // a bare name is the main database's
+    QVERIFY(!c.procedureByName(QStringLiteral("STATION..spSave")));
+    QVERIFY(db::Contract::isOwnObject(QStringLiteral("TQ_Anything")));
+    QVERIFY(!db::Contract::isOwnObject(QStringLiteral("tbTQ")));
+}
+
+void TestContract::malformedLinesAreRefusedWithTheirNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("table before any database") << "table tbX\n" << "line 1";
+    QTest::newRow("a column twice") << "database V\ntable T\n  A\n  a\n" << "line 4";
+    QTest::newRow("a count that is no number") << "database V\nprocedure sp x\n" << "line 2";
+    QTest::newRow("a word of its own") << "database V\nview T\n" << "line 2";
+    QTest::newRow("a procedure in storage") << "storage V\nprocedure sp 1\n" << "line 2";
+}
+
+void TestContract::malformedLinesAreRefusedWithTheirNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    try {
+        db::Contract::parse(text);
+        QFAIL("the text was taken");
+    } catch (const std::runtime_error& e) {
+        QVERIFY2(QString::fromStdString(e.what()).contains(line), e.what());
+    }
+}
+
+void TestContract::serverDialectFaults_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("faults");
+    QTest::newRow("ifnull") << "SELECT ifnull(a, 0) FROM t" << QStringList{ "ifnull()" };
+    QTest::newRow("concatenation") << "SELECT a || b FROM t" << QStringList{ "||" };
+    QTest::newRow("limit") << "SELECT a FROM t LIMIT 1" << QStringList{ "LIMIT" };
+    QTest::newRow("rowid") << "SELECT p.rowid FROM t p" << QStringList{ "rowid" };
+    QTest::newRow("date functions") << "SELECT strftime('%Y', d), julianday(d), date(d) FROM t"
+                                    << QStringList{ "strftime()", "julianday()", "date()" };
+    QTest::newRow("substr and group_concat") << "SELECT substr(a, 1, 2), group_concat(b) FROM t"
+                                             << QStringList{ "substr()", "group_concat()" };
+    QTest::newRow("two-value max") << "SELECT max(a, b) FROM t" << QStringList{ "max(a, b)" };
+    QTest::newRow("insert or replace") << "INSERT OR REPLACE INTO t (a) VALUES (1)" << QStringList{ "INSERT OR" };
+    QTest::newRow("returning") << "UPDATE t SET a = 1 RETURNING a" << QStringList{ "RETURNING" };
+    QTest::newRow("offset without rows") << "SELECT a FROM t LIMIT 1 OFFSET 2" << QStringList{ "LIMIT", "OFFSET" };
+    QTest::newRow("collate nocase") << "SELECT a FROM t ORDER BY a COLLATE NOCASE" << QStringList{ "NOCASE" };
+    QTest::newRow("the server's own forms")
+        << "SELECT TOP 1 ISNULL(a, 0), LEN(b), SUBSTRING(b, 1, 2), CONVERT(varchar(10), d, 101), 'x' + b "
+           "FROM t ORDER BY a OFFSET 2 ROWS"
+        << QStringList();
+    QTest::newRow("words in literals, names and comments")
+        << "SELECT [limit], 'ifnull(x) || rowid' AS t /* LIMIT 1 */ FROM t -- substr(a)\n" << QStringList();
+    QTest::newRow("a qualified name's part") << "SELECT x.date FROM t x" << QStringList();
+}
+
+void TestContract::serverDialectFaults()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, faults);
+    QCOMPARE(db::SqlDialect::serverDialectFaults(sql), faults);
+}
+
+void TestContract::sqliteOnlyFormsAreRefused_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("a SQLite function") << "SELECT ifnull(PackageId, '') FROM Velmora..tbSettings" << "ifnull()";
+    QTest::newRow("a limit") << "SELECT PackageId FROM Velmora..tbSettings LIMIT 1" << "LIMIT";
+    QTest::newRow("rowid") << "SELECT rowid FROM Velmora..tbSettings" << "rowid";
+}
+
+void TestContract::sqliteOnlyFormsAreRefused()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, form);
+    const QString text = refusal(sql);
+    QVERIFY2(text.contains(form), qPrintable(text));
+    QVERIFY2(text.contains(sql), qPrintable(text)); // the statement is named
+    QCOMPARE(m_reported, QStringList{ text });
+}
+
+void TestContract::columnsOutsideTheContractAreRefused_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("object");
+    QTest::newRow("a column of the project's invention")
+        << "SELECT SectionCode FROM Velmora..tbSettings" << "Velmora..tbSettings.SectionCode";
+    QTest::newRow("select * reads every column")
+        << "SELECT * FROM Velmora..tbSettings" << "Velmora..tbSettings.SectionCode";
+    QTest::newRow("a table outside the contract")
+        << "SELECT Name FROM Velmora..tbStandInBook" << "Velmora..tbStandInBook";
+    QTest::newRow("a write to a column outside it")
+        << "UPDATE STATION..tbLog SET Remarks = 'x' WHERE IdNum = '1001'" << "STATION..tbLog.Remarks";
+    QTest::newRow("an insert naming one")
+        << "INSERT INTO STATION..tbLog (IdNum, ItemID, Remarks) VALUES ('1', 'L1', 'x')" << "STATION..tbLog.Remarks";
+    QTest::newRow("an insert naming no columns")
+        << "INSERT INTO Velmora..tbSettings VALUES ('X', 0, 'Y')" << "without naming its columns";
+    QTest::newRow("a line key through rowid")
+        << "SELECT l.IdNum FROM STATION..tbLog l ORDER BY l.LogID" << "STATION..tbLog.LogID";
+    QTest::newRow("a function of the project's invention")
+        << "SELECT STATION.dbo.fnMine(1)" << "STATION.dbo.fnMine";
+}
+
+void TestContract::columnsOutsideTheContractAreRefused()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, object);
+    const QString text = refusal(sql);
+    QVERIFY2(text.contains(object), qPrintable(text));
+    QVERIFY2(text.contains(sql.simplified()), qPrintable(text));
+}
+
+void TestContract::contractColumnsAndOwnObjectsPass_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("contract columns") << "SELECT PackageId, Enabled FROM Velmora..tbSettings";
+    QTest::newRow("a count of the rows") << "SELECT count(*) AS n FROM STATION..tbLog WHERE IdNum = '1001'";
+    QTest::newRow("a catalogue view by its columns") << "SELECT Code, Description FROM STATION..Exams";
+    QTest::newRow("the project's own table") << "SELECT Name, Value FROM Velmora..tq_Own";
+    QTest::newRow("a write of the own table") << "INSERT INTO Velmora..tq_Own (Name, Value) VALUES ('a', 'b')";
+    QTest::newRow("a delete of a contract table") << "DELETE FROM STATION..tbLog WHERE ItemID = 'none'";
+}
+
+void TestContract::contractColumnsAndOwnObjectsPass()
+{
+    QFETCH(QString, sql);
+    QCOMPARE(refusal(sql), QString());
+    QVERIFY(m_reported.isEmpty());
+}
+
+void TestContract::storageIsTheComponentsOnly()
+{
+    const QString sql = QStringLiteral("SELECT l.Remarks, m.LastName FROM STATION..tbLog l "
+                                       "LEFT JOIN STATION..tbMaster m ON m.LastName = l.IdNum");
+    // the program's own logic may not ...
+    QVERIFY(refusal(sql).contains(QStringLiteral("only the in-house components and report files use it")));
+    // ... a component (or a report file) may
+    {
+        const db::contract::ComponentSide component;
+        QCOMPARE(refusal(sql), QString());
+        // still nothing outside the contract
+        QVERIFY(refusal(QStringLiteral("SELECT HospNum FROM STATION..tbMaster")).contains("STATION..tbMaster.HospNum"));
+    }
+    // and the component's statement, cached, is checked again for the program
+    QVERIFY(!refusal(sql).isEmpty());
+}
+
+void TestContract::procedureValueCountsAreChecked_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("one of its counts") << "Velmora..spSave" << QStringList{ "a", "b" } << "";
+    QTest::newRow("the other") << "VELMORA.dbo.spSave" << QStringList{ "a", "b", "c" } << "";
+    QTest::newRow("a value too many") << "Velmora..spSave" << QStringList{ "a", "b", "c", "d" }
+                                      << "sends Velmora..spSave 4 values; the hospital's procedure takes 2 or 3";
+    QTest::newRow("a value too few") << "STATION..spCheck" << QStringList{} << "takes 1";
+    QTest::newRow("a procedure of nobody's") << "STATION..spUnknown" << QStringList{ "x" }
+                                             << "not a procedure of the hospital's contract";
+}
+
+void TestContract::procedureValueCountsAreChecked()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, values);
+    QFETCH(QString, refused);
+    const QString text = refusal(db::SpCall(name, values));
+    if (refused.isEmpty()) {
+        QCOMPARE(text, QString()); // and the stand-in's own statement is not checked
+    } else {
+        QVERIFY2(text.contains(refused), qPrintable(text));
+        QVERIFY2(text.contains(db::SpCall(name, values).commandText()), qPrintable(text));
+    }
+}
+
+void TestContract::hospitalSideIsNotChecked()
+{
+    const db::contract::HospitalSide test;
+    QCOMPARE(refusal(QStringLiteral("SELECT SectionCode, ifnull(Name, '') FROM Velmora..tbSettings, "
+                                    "Velmora..tbStandInBook LIMIT 1")),
+             QString());
+    QCOMPARE(refusal(db::SpCall(QStringLiteral("Velmora..spSave"), { "a" })), QString());
+    QVERIFY(m_reported.isEmpty());
+}
+
+void TestContract::aStatementPreparedUncheckedIsCheckedForTheProgram()
+{
+    const QString sql = QStringLiteral("SELECT SectionCode FROM Velmora..tbSettings");
+    {
+        const db::contract::HospitalSide test;
+        QCOMPARE(program(sql).Text(0), QStringLiteral("HD"));
+    }
+    QVERIFY(refusal(sql).contains(QStringLiteral("SectionCode")));
+}
+
+void TestContract::violationFailsBeforeAnythingIsWritten()
+{
+    QVERIFY(!refusal(QStringLiteral("UPDATE Velmora..tbSettings SET PackageId = 'X', SectionCode = 'Y'")).isEmpty());
+    const db::contract::HospitalSide test;
+    QCOMPARE(program(QStringLiteral("SELECT PackageId || SectionCode FROM Velmora..tbSettings")).Text(0),
+             QStringLiteral("PKHD"));
+}
+
+QTEST_MAIN(TestContract)
+#include "tst_contract.moc"
