@@ -697,6 +697,8 @@ std::unique_ptr<db::Connection> openEmbedded(const QString& dataDir)
 
 bool hasEmployeeWithPassword(db::Connection& conn)
 {
+    // a question about the embedded databases themselves, not the program's
+    const db::contract::HospitalSide embedded;
     return !conn.Execute(QStringLiteral("SELECT TOP 1 EMPLOYEEID FROM PASSWORD..tbPasswordMaster "
                                         "WHERE ISNULL(PasswordHash, '') <> ''"))
                 .EOF_();
