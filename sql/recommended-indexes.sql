@@ -20,6 +20,9 @@ IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixVelmoraLogbook_
 IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixVelmoraLogbook_Status'
                AND object_id = OBJECT_ID('Velmora.dbo.tbvelmoraLogbook'))
     CREATE INDEX ixVelmoraLogbook_Status ON Velmora.dbo.tbvelmoraLogbook (RecordStatus) INCLUDE (IdNum, RequestNum);
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixVelmoraLogbook_Slip'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbvelmoraLogbook'))
+    CREATE INDEX ixVelmoraLogbook_Slip ON Velmora.dbo.tbvelmoraLogbook (RefNum);
 
 -- The stored treatment record, its monitor readings and the dialysis file.
 IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixVelmoraResultEntry_Request'

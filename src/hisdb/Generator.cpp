@@ -1,5 +1,6 @@
 #include "Generator.h"
 #include "EmbeddedDatabases.h"
+#include "platform/db/Contract.h"
 #include "assessment/CashPatients.h"
 #include "charges/ChargeSaving.h"
 #include "platform/components/DrugMaster.h"
@@ -531,15 +532,15 @@ HistoryCounts generateHistory(Db& db, const GeneratorOptions& o, Rng& rng, const
     Family dialysisFile(db, { { "main.tbvelmoramasterfile", "HospNum" } });
     Family slips(db, { { "main.tbKidneyCharges", "RefNum", "RequestNum" },
                        { "INVENTORY.tbInvStockcard", "Refnum" },
+                       { "INVENTORY.tq_StockCardMovement", "Refnum" },
                        { "BILLING.tbBillDailyBill", "Refnum" },
                        { "BILLING.tbBillOPDailyOut", "Refnum" },
-                       { "main.tbKidneyPackageContent", "RefNum" },
-                       { "main.tbKidneyChargePrint", "SlipNumber" } });
+                       { "main.tbKidneyPackageContent", "RefNum" } });
     Family receivables(db, { { "main.tbKidneyReceivableRequest", "RefNum" },
                              { "STATION.tbNursePatientCharges", "RefNum" },
                              { "BILLING.tbBillCashUpdate", "RefNum" },
-                             { "STATION.tbORChargePrint", "RefNum" },
-                             { "INVENTORY.tbInvStockcard", "Refnum" } });
+                             { "INVENTORY.tbInvStockcard", "Refnum" },
+                             { "INVENTORY.tq_StockCardMovement", "Refnum" } });
     Family assessments(db, { { "main.tbKidneyAssessment", "AssessmentNum" } });
     Family lab(db, { { "STATION.tbNurseLabResult", "Reference", "RequestNum" },
                      { "STATION.tbNurseLabResultLine", "Reference" } });
@@ -554,7 +555,7 @@ HistoryCounts generateHistory(Db& db, const GeneratorOptions& o, Rng& rng, const
     Family wardRequests(db, { { "main.tbHemoNurseRequest", "RequestNum" } });
     Family cashPatients(db, { { "CLINICAL_AREA.tbPTCashPatient", "HospNum" } });
     Family walkIns(db, { { "PATIENT_DATA.tbWalkIn", "HospNum" } });
-    Family stock(db, { { "INVENTORY.tbInvStockcard", "Refnum" } });
+    Family stock(db, { { "INVENTORY.tbInvStockcard", "Refnum" }, { "INVENTORY.tq_StockCardMovement", "Refnum" } });
     // Cash receipts that have been charged: the history's are all done.
     Family receipts(db, { { "BILLING.tbCashCommunication", "RefNum", "RequestNum" },
                           { "BILLING.tbCashCommunicationItem", "RefNum", nullptr, nullptr, "ChargedRequest" },
@@ -872,6 +873,7 @@ void makeHistoryTemplates(db::Connection& conn)
 
 GeneratorResult generateLargeData(const QString& dataDir, const GeneratorOptions& o)
 {
+    const db::contract::HospitalSide generated; // the hospital's rows, not the program's statements
     QElapsedTimer timer;
     timer.start();
     if (o.patients < 1 || o.admissions < 0 || o.outPatients < 0 || o.requestLines < 0)

@@ -88,7 +88,7 @@ void TestChargeRoad::stockItemsByCodeAndByName()
                       "WHERE RefNum = ? AND IdNum = ? ORDER BY ItemID",
                       { slip, admission }),
              (QStringList{ "HY|MD210|2|700|199", "HY|MD220|1|1200|199", "HQ|SP150|4|50|200" }));
-    QCOMPARE(run.rows("SELECT ItemID, Quantity, LocationID FROM INVENTORY..tbInvStockcard WHERE Refnum = ? "
+    QCOMPARE(run.rows("SELECT ItemID, Quantity, LocationID FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ? "
                       "ORDER BY ItemID",
                       { slip }),
              (QStringList{ "MD210|2|199", "MD220|1|199", "SP150|4|200" }));

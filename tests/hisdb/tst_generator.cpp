@@ -82,7 +82,7 @@ void TestGenerator::countsAreAsAsked()
                                "Velmora..tbKidneyReceivableRequest", "STATION..tbNursePatientCharges",
                                "STATION..tbNurseVitalSigns", "Velmora..tbKidneyDischargeNotice",
                                "Velmora..tbHemoNurseRequest", "CLINICAL_AREA..tbPTCashPatient",
-                               "Velmora..tbKidneyCashCharges", "Velmora..tbKidneyChargePrint" })
+                               "Velmora..tbKidneyCashCharges" })
         QVERIFY2(count(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))) > 5, table);
     QVERIFY(count(QStringLiteral("SELECT (SELECT count(*) FROM STATION..tbNurseLabResult) + "
                                  "(SELECT count(*) FROM RADIOLOGY..tbRadioResult)")) > 20);
@@ -144,7 +144,7 @@ void TestGenerator::rowsHangTogether_data()
     QTest::newRow("assessment of no registration")
         << "SELECT count(*) FROM Velmora..tbKidneyAssessment WHERE IdNum NOT IN " + registered;
     QTest::newRow("stock movement of no registration")
-        << "SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE IdNum NOT IN " + registered;
+        << "SELECT count(*) FROM INVENTORY..tq_StockCardMovement WHERE IdNum NOT IN " + registered;
     QTest::newRow("laboratory result of no registration")
         << "SELECT count(*) FROM STATION..tbNurseLabResult WHERE IdNum NOT IN " + registered;
     QTest::newRow("cash receipt of no cash patient")

@@ -35,7 +35,7 @@ namespace {
 
 const char* const kHistoryTables[] = {
     "tbKidneyCharges", "tbvelmoraLogbook", "tbVelmoraResultEntry", "tbVelmoraMonitor", "tbvelmoramasterfile",
-    "tbInvStockcard", "tbKidneyAssessment", "tbNursePatientCharges", "tbKidneyReceivableRequest", "tbNurseLogBook",
+    "tbInvStockcard", "tq_StockCardMovement", "tbKidneyAssessment", "tbNursePatientCharges", "tbKidneyReceivableRequest", "tbNurseLogBook",
     "tbCashCommunicationItem", "tbCashCommunication", "tbPatient", "tbOutPatient", "tbMaster", "tbBillDailyBill",
     "tbBillOPDailyOut", "tbNurseVitalSigns", "tbNurseLabResult", "tbRadioResult", "tbHemoNurseRequest",
     "tbKidneyChargePrint", "tbKidneyPackageContent", "tbPTCashPatient", "tbKidneyCashCharges",
@@ -63,7 +63,7 @@ void TestHistoryPlans::initTestCase()
     m_db->conn().setStatementObserver([this](const QString& sql, const QVariantList& params, bool) {
         m_ran.emplace_back(sql, params);
     });
-    db::Recordset open = m_db->conn().Execute(QStringLiteral(
+    db::Recordset open = testsupport::exec(m_db->conn(), QStringLiteral(
         "SELECT TOP 1 IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
         "AND RoomID IS NOT NULL ORDER BY IdNum"));
     QVERIFY(!open.EOF_());
@@ -85,7 +85,7 @@ QStringList TestHistoryPlans::wholeTableReads(const std::function<void()>& road)
             && !sql.trimmed().startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive)
             && !sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive))
             continue;
-        db::Recordset plan = c.Execute(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+        db::Recordset plan = testsupport::exec(c, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
         for (; !plan.EOF_(); plan.MoveNext())
             if (readsWholeHistoryTable(plan.Text(QStringLiteral("detail"))))
                 out << plan.Text(QStringLiteral("detail")) + QStringLiteral(" in: ") + sql.simplified();

@@ -12,6 +12,8 @@
 
 class TestKeyCollation : public QObject {
     Q_OBJECT
+    // the statements here are the test's own, on tables it makes, not the program's
+    const db::contract::HospitalSide m_testOwn;
 private Q_SLOTS:
     void plainComparisonIgnoresTrailingBlanks_data();
     void plainComparisonIgnoresTrailingBlanks();

@@ -89,7 +89,7 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
                       "AND IdNum = ?",
                       { slip, admission }),
              QStringList{ "HM|HD01|1" });
-    QCOMPARE(run.rows("SELECT ItemID, Quantity, LocationID FROM INVENTORY..tbInvStockcard WHERE Refnum = ?", { slip }),
+    QCOMPARE(run.rows("SELECT ItemID, Quantity, LocationID FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ?", { slip }),
              QStringList{ "MD210|2|199" });
 
     // The list of charges: the medicine's line cancelled; its question stays
@@ -126,7 +126,7 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
     QVERIFY(listInSight);
-    QCOMPARE(run.rows("SELECT ItemID, Quantity, TransType FROM INVENTORY..tbInvStockcard WHERE Refnum = ? "
+    QCOMPARE(run.rows("SELECT ItemID, Quantity, TransType FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ? "
                       "ORDER BY TransType",
                       { slip }),
              (QStringList{ "MD210|-2|C", "MD210|2|D" }));

@@ -185,7 +185,7 @@ void TestProcInput::tableRulesAreToldInTheProgramsWords()
     if (!before.isEmpty())
         c.Execute(db::SpCall(before, beforeArgs));
     if (!setBack.isEmpty())
-        c.Execute(setBack);
+        testsupport::exec(c, setBack);
     const QString count = QStringLiteral("SELECT count(*) FROM %1").arg(table);
     const int rows = m_db->scalar(count).toInt();
     QString error;

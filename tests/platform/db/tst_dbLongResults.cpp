@@ -10,6 +10,8 @@ using namespace testsupport;
 
 class TestDbLongResults : public QObject {
     Q_OBJECT
+    // the statements here are the test's own, on tables it makes, not the program's
+    const db::contract::HospitalSide m_testOwn;
 private Q_SLOTS:
     void cellsReadBackAsStored();
     void longResultKeepsEveryCell();
