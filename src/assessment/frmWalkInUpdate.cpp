@@ -260,7 +260,7 @@ bool frmWalkInUpdate::LoadWalkIn(const QString& hospitalNumber)
     txtFirstName->setText(rs.Text("FirstName"));
     txtMiddleName->setText(rs.Text("MiddleName"));
     dtpBirthDate->setValue(QDate::currentDate());
-    const QDate born = QDate::fromString(rs.Text("BirthDate").left(10), Qt::ISODate);
+    const QDate born = rs.DateTime("BirthDate").date();
     chkBirthDate->setChecked(born.isValid());
     if (born.isValid())
         dtpBirthDate->setValue(born);

@@ -200,8 +200,9 @@ void frmReprint::LoadCharges()
         grdTable->setRows(k + 1);
         const double qty = rs.Num(QStringLiteral("Quantity"));
         const double amount = rs.Num(QStringLiteral("Amount"));
+        const QString postedForm = QStringLiteral("mm/dd/yyyy hh:mmAM/PM");
         grdTable->setTextMatrix(k, 1, rs.Text(QStringLiteral("RefNum")));
-        grdTable->setTextMatrix(k, 2, rs.DateTime(QStringLiteral("TransDate")).toString(QStringLiteral("MM/dd/yyyy hh:mmAP")));
+        grdTable->setTextMatrix(k, 2, Formats::Shown(rs.Value(QStringLiteral("TransDate")), postedForm, postedForm));
         grdTable->setTextMatrix(k, 3, rs.Text(QStringLiteral("ItemID")));
         grdTable->setTextMatrix(k, 4, rs.Text(QStringLiteral("Description")));
         grdTable->setTextMatrix(k, 5, qty == 0 ? QString() : Formats::Format(qty, QStringLiteral("0")));

@@ -331,12 +331,7 @@ QString Format(const QVariant& value, const QString& pattern)
 }
 
 QString RequestTime(const QDateTime& v) { return Format(v, RequestTimePattern); }
-QString RequestTime(const QVariant& v)
-{
-    QDate d;
-    QTime t;
-    return ToDateParts(v, &d, &t) ? formatDate(d, t, RequestTimePattern) : QString();
-}
+QString RequestTime(const QVariant& v) { return Shown(v, RequestTimePattern, RequestTimePattern); }
 QString DateText(const QDateTime& v) { return Format(v, DatePattern); }
 QString DateText(const QVariant& v) { return Format(v, DatePattern); }
 QString ShortTime(const QDateTime& v) { return Format(v, ShortTimePattern); }
@@ -357,6 +352,66 @@ QString GeneralDate(const QVariant& v)
     QDate d;
     QTime t;
     return ToDateParts(v, &d, &t) ? generalDate(d, t) : v.toString();
+}
+
+namespace {
+
+// A value as a day and a time of day, and whether it carries a time at all
+// (a date value, or a text with the date alone, does not).
+bool storedDate(const QVariant& v, QDate* d, QTime* t, bool* hasTime)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        *hasTime = false;
+        break;
+    case QMetaType::QString: {
+        const QStringView s = QStringView(v.toString()).trimmed();
+        // a date alone is at most "MM/DD/YYYY" or "YYYY-MM-DD" long
+        *hasTime = s.size() > 10;
+        break;
+    }
+    default:
+        *hasTime = true;
+        break;
+    }
+    return ToDateParts(v, d, t);
+}
+
+} // namespace
+
+QString Shown(const QVariant& v) { return Shown(v, QString(), QString()); }
+
+QString Shown(const QVariant& v, const QString& dateTimePattern, const QString& datePattern)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return GeneralNumber(v.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return v.toString();
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        break;
+    }
+    QDate d;
+    QTime t;
+    bool hasTime = true;
+    if (!storedDate(v, &d, &t, &hasTime))
+        return v.toString();
+    const QString& pattern = hasTime ? dateTimePattern : datePattern;
+    if (pattern.isEmpty())
+        return generalDate(d, hasTime ? t : QTime(0, 0));
+    return formatDate(d, hasTime ? t : QTime(0, 0), pattern);
 }
 
 QString GeneralNumber(double v)

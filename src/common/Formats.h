@@ -26,7 +26,7 @@ QString Format(double value, const QString& pattern);
 
 // The named forms.
 QString RequestTime(const QDateTime& v);   // 03/05/2012 02:07:09 PM
-QString RequestTime(const QVariant& v);    // the same; "" for null or a text that is no date
+QString RequestTime(const QVariant& v);    // the same; "" for null, a text that is no date as stored
 QString DateText(const QDateTime& v);      // 03/05/2012
 QString DateText(const QVariant& v);       // "" for null
 QString ShortTime(const QDateTime& v);     // 02:07PM
@@ -44,6 +44,17 @@ QString GeneralNumber(double v);
 QString Str(double v);
 // The number a text begins with (leading blanks skipped), 0 when none.
 double Val(const QString& text);
+// The one way a value read from the database is shown, whatever type the
+// driver hands over: a date-time (or a text in any of the stored date forms:
+// ISO as the embedded database and the drivers give it, the hospital's
+// "3/5/2026" and "03/05/2026 10:30:00 AM") in `dateTimePattern`, a date alone
+// (a date value, or a text without a time of day) in `datePattern`; a number
+// (integer, floating or decimal value) as plain text (GeneralNumber); any other
+// text exactly as stored, never replaced. Null gives "". Without patterns the
+// general date form is used (the time of day only when it is not midnight).
+QString Shown(const QVariant& v);
+QString Shown(const QVariant& v, const QString& dateTimePattern, const QString& datePattern);
+
 // A value read as a date/time; invalid when it is none.
 QDateTime ToDateTime(const QVariant& v);
 // A value read as a day and a time of day, without the local time zone (the

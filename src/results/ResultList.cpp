@@ -1,4 +1,5 @@
 #include "ResultList.h"
+#include "common/Formats.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include <memory>
@@ -39,7 +40,8 @@ int Fill(ui::FlexGrid* grid, db::Recordset& rs, const QStringList& fields)
         t.reserve(columns.size());
         for (int c : columns) {
             const QVariant v = c < 0 ? QVariant() : rows->at(i, c);
-            t << (v.isNull() ? QString() : v.toString());
+            // dates in the lists' one form whatever type the server's driver gives them
+            t << Formats::RequestTime(v);
         }
         return t;
     });

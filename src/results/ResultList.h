@@ -18,9 +18,11 @@ void SetUp(ui::FlexGrid* grid, int cols, const QString& format, const QVector<in
 // Writes the records, in the order given, into rows 1, 2, ...: record n goes to
 // row n whatever its cells hold, so a record whose first cell is empty is kept.
 // fields[c - 1] fills column c; an empty name leaves that column empty. A null
-// field gives an empty cell. Answers the number of records written; with none
-// the grid keeps its one empty row. The rows' texts are made from the result
-// when the grid first shows them.
+// field gives an empty cell; a date, date-time or a text in a stored date form
+// shows as "MM/DD/YYYY hh:mm:ss AM/PM", a number as plain text, any other text
+// as stored. Answers the number of records written; with none the grid keeps
+// its one empty row. The rows' texts are made from the result when the grid
+// first shows them.
 int Fill(ui::FlexGrid* grid, db::Recordset& rs, const QStringList& fields);
 
 } // namespace ResultList

@@ -11,6 +11,8 @@ private Q_SLOTS:
     void numberPatterns();
     void valuesFromTheDatabase_data();
     void valuesFromTheDatabase();
+    void shownWhateverTheDriverGives_data();
+    void shownWhateverTheDriverGives();
     void generalDate_data();
     void generalDate();
     void generalNumberAndStr_data();
@@ -102,6 +104,39 @@ void TestFormats::valuesFromTheDatabase()
     QFETCH(QString, pattern);
     QFETCH(QString, text);
     QCOMPARE(Formats::Format(value, pattern), text);
+}
+
+// One value as each driver hands it over: the embedded database's text, the
+// ODBC driver's date-time, date and numbers, and the hospital's own stored texts.
+void TestFormats::shownWhateverTheDriverGives_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("general");
+    QTest::addColumn<QString>("listed"); // in the request-time form of the lists
+    const QString at10 = QStringLiteral("12/01/2026 10:00:00 AM");
+    QTest::newRow("date-time value") << QVariant(QDateTime(QDate(2026, 12, 1), QTime(10, 0))) << "12/01/2026 10:00:00 AM" << at10;
+    QTest::newRow("ISO text with T and ms") << QVariant(QStringLiteral("2026-12-01T10:00:00.000")) << "12/01/2026 10:00:00 AM" << at10;
+    QTest::newRow("ISO text") << QVariant(QStringLiteral("2026-12-01 10:00:00")) << "12/01/2026 10:00:00 AM" << at10;
+    QTest::newRow("hospital's US text") << QVariant(QStringLiteral("12/01/2026 10:00:00 AM")) << "12/01/2026 10:00:00 AM" << at10;
+    QTest::newRow("hospital's short text") << QVariant(QStringLiteral("3/5/2026")) << "03/05/2026" << "03/05/2026 12:00:00 AM";
+    QTest::newRow("date value") << QVariant(QDate(2026, 3, 5)) << "03/05/2026" << "03/05/2026 12:00:00 AM";
+    QTest::newRow("midnight date-time") << QVariant(QDateTime(QDate(2026, 3, 5), QTime(0, 0))) << "03/05/2026" << "03/05/2026 12:00:00 AM";
+    QTest::newRow("decimal as double") << QVariant(150.5) << "150.5" << "150.5";
+    QTest::newRow("whole decimal") << QVariant(150.0) << "150" << "150";
+    QTest::newRow("integer") << QVariant(qint64(42)) << "42" << "42";
+    QTest::newRow("code with zeros stays") << QVariant(QStringLiteral("0012")) << "0012" << "0012";
+    QTest::newRow("unreadable date stays") << QVariant(QStringLiteral("13/45/2026")) << "13/45/2026" << "13/45/2026";
+    QTest::newRow("text") << QVariant(QStringLiteral("CREATININE")) << "CREATININE" << "CREATININE";
+    QTest::newRow("null") << QVariant() << "" << "";
+}
+
+void TestFormats::shownWhateverTheDriverGives()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, general);
+    QFETCH(QString, listed);
+    QCOMPARE(Formats::Shown(value), general);
+    QCOMPARE(Formats::RequestTime(value), listed);
 }
 
 void TestFormats::generalDate_data()

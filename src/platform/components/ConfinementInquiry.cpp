@@ -34,8 +34,8 @@ db::Recordset ConfinementInquiry::GetConfinementPeriod(const QString& connection
     const QStringList fields = { QStringLiteral("Admision No."), QStringLiteral("Admision Date/Time"),
                                  QStringLiteral("Discharged Date/Time"), QStringLiteral("Room") };
     auto when = [&rows](const char* field) -> QVariant {
-        const QDateTime t = rows.DateTime(QString::fromLatin1(field));
-        return t.isValid() ? QVariant(Formats::RequestTime(t)) : QVariant();
+        const QVariant t = rows.Value(QString::fromLatin1(field));
+        return t.isNull() ? QVariant() : QVariant(Formats::RequestTime(t));
     };
     QVector<QVector<QVariant>> out;
     for (; !rows.EOF_(); rows.MoveNext())

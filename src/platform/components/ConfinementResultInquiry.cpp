@@ -22,8 +22,8 @@ db::Recordset ConfinementResultInquiry::GetConfinementResults(const QString& con
     while (idnum.endsWith(QLatin1Char(' ')))
         idnum.chop(1);
     auto date = [](const db::Recordset& rs, const char* field) -> QVariant {
-        const QDateTime t = rs.DateTime(QString::fromLatin1(field));
-        return t.isValid() ? QVariant(Formats::DateText(t)) : QVariant();
+        const QVariant t = rs.Value(QString::fromLatin1(field));
+        return t.isNull() ? QVariant() : QVariant(Formats::Shown(t, Formats::DatePattern, Formats::DatePattern));
     };
     QVector<QVector<QVariant>> out;
 

@@ -22,8 +22,8 @@ static db::Recordset vitalSigns(db::Connection& conn, QString idnum)
         { idnum });
     QVector<QVector<QVariant>> out;
     for (; !rows.EOF_(); rows.MoveNext()) {
-        const QDateTime t = rows.DateTime(QStringLiteral("VitalDate"));
-        out.append({ t.isValid() ? QVariant(Formats::RequestTime(t)) : QVariant(),
+        const QVariant t = rows.Value(QStringLiteral("VitalDate"));
+        out.append({ t.isNull() ? QVariant() : QVariant(Formats::RequestTime(t)),
                      rows.Value(QStringLiteral("BloodPressure")), rows.Value(QStringLiteral("Temperature")),
                      rows.Value(QStringLiteral("RespiratoryRate")), rows.Value(QStringLiteral("PulseRate")),
                      rows.Value(QStringLiteral("Encoder")) });

@@ -27,9 +27,9 @@ db::Recordset ResultInquiry::GetResults(const QString& connectionString, const Q
         { idnum });
     QVector<QVector<QVariant>> out;
     for (; !rows.EOF_(); rows.MoveNext()) {
-        const QDateTime t = rows.DateTime(QStringLiteral("ResultDate"));
+        const QVariant t = rows.Value(QStringLiteral("ResultDate"));
         out.append({ rows.Value(QStringLiteral("RequestNum")),
-                     t.isValid() ? QVariant(Formats::RequestTime(t)) : QVariant(),
+                     t.isNull() ? QVariant() : QVariant(Formats::RequestTime(t)),
                      rows.Value(QStringLiteral("LabExamID")), rows.Value(QStringLiteral("LabExam")),
                      rows.Value(QStringLiteral("SectionName")), rows.Value(QStringLiteral("Reference")) });
     }

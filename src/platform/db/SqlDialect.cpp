@@ -1,4 +1,5 @@
 #include "SqlDialect.h"
+#include "Recordset.h"
 #include <QDateTime>
 #include <QSet>
 #include <algorithm>
@@ -733,16 +734,15 @@ static QDateTime readDate(const QVariant& v, bool* hasTime)
         const QDateTime d = v.toDateTime();
         return QDateTime(d.date(), d.time(), Qt::UTC);
     }
-    QString s = v.toString().trimmed();
-    if (s.size() == 10) {
-        const QDate d = QDate::fromString(s, Qt::ISODate);
-        *hasTime = false;
-        return d.isValid() ? QDateTime(d, QTime(0, 0), Qt::UTC) : QDateTime();
-    }
-    if (s.size() > 10 && s[10] == ' ')
-        s[10] = 'T';
-    const QDateTime d = QDateTime::fromString(s, Qt::ISODateWithMs);
-    return d.isValid() ? QDateTime(d.date(), d.time(), Qt::UTC) : QDateTime();
+    // A text in any form the server reads as a date: ISO, and the hospital's
+    // stored "3/5/2026" or "03/05/2026 10:30:00 AM".
+    const QString s = v.toString().trimmed();
+    QDate d;
+    QTime t;
+    if (!parseDateTimeParts(s, &d, &t))
+        return {};
+    *hasTime = s.size() > 10;
+    return QDateTime(d, t, Qt::UTC);
 }
 
 QVariant SqlDialect::dateAdd(const QString& part, const QVariant& number, const QVariant& date)

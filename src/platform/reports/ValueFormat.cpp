@@ -1,4 +1,5 @@
 #include "ValueFormat.h"
+#include "common/Formats.h"
 #include "platform/db/Recordset.h"
 #include <QRegularExpression>
 #include <cmath>
@@ -28,15 +29,7 @@ QString formatNumber(double value, const QString& format)
 
 QDateTime toDateTime(const QVariant& value)
 {
-    if (value.isNull() || !value.isValid())
-        return {};
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
-    if (value.typeId() == QMetaType::QDate)
-        return QDateTime(value.toDate(), QTime(0, 0));
-    if (value.typeId() == QMetaType::QString)
-        return db::parseDateTimeText(value.toString());
-    return {};
+    return Formats::ToDateTime(value);
 }
 
 static bool isNumeric(const QVariant& v, double* out)
@@ -65,19 +58,14 @@ QString formatValue(const QVariant& value, const QString& format)
     if (value.isNull() || !value.isValid())
         return QString();
     if (format.isEmpty()) {
-        switch (value.typeId()) {
-        case QMetaType::QDate: return value.toDate().toString(QStringLiteral("MM/dd/yyyy"));
-        case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm AP"));
-        case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        case QMetaType::Double:
-        case QMetaType::Float: {
+        // The program's one form for values read from the database, whatever
+        // type the driver gave them, with the report's own date forms.
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
             const double d = value.toDouble();
-            if (d == std::floor(d) && std::fabs(d) < 1e15)
-                return QString::number(qint64(d));
-            return QString::number(d, 'g', 12);
+            if (d != std::floor(d) || std::fabs(d) >= 1e15)
+                return QString::number(d, 'g', 12);
         }
-        default: return value.toString();
-        }
+        return Formats::Shown(value, QStringLiteral("mm/dd/yyyy hh:mm AM/PM"), Formats::DatePattern);
     }
     if (isNumberFormat(format)) {
         double d = 0;

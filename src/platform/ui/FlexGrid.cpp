@@ -1,4 +1,5 @@
 #include "FlexGrid.h"
+#include "common/Formats.h"
 #include <QContextMenuEvent>
 #include <memory>
 #include <QIcon>
@@ -41,23 +42,9 @@ bool looksNumeric(const QString& t)
     return ok;
 }
 
-// A value as the grid shows it: dates in the short date form, with the time of
-// day when it is not midnight; numbers in full.
-QString cellText(const QVariant& v)
-{
-    if (v.isNull())
-        return QString();
-    switch (v.typeId()) {
-    case QMetaType::Double: return QString::number(v.toDouble(), 'g', 15);
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("MM/dd/yyyy"));
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("MM/dd/yyyy"))
-                                        : dt.toString(QStringLiteral("MM/dd/yyyy h:mm:ss AP"));
-    }
-    default: return v.toString();
-    }
-}
+// A value as the grid shows it: the program's one form for values read from
+// the database, whatever type the driver gave them.
+QString cellText(const QVariant& v) { return Formats::Shown(v); }
 
 } // namespace
 

@@ -69,7 +69,8 @@ void TestDateTexts::listFormsFromTexts_data()
     QTest::newRow("afternoon") << QVariant("2026-01-13 14:07:09") << "01/13/2026 2:07:09 PM"
                                << "01/13/2026 02:07:09 PM";
     QTest::newRow("null") << QVariant() << "" << "";
-    QTest::newRow("not a date") << QVariant("n/a") << "n/a" << "";
+    // a stored value that is no date is shown as stored, never replaced
+    QTest::newRow("not a date") << QVariant("n/a") << "n/a" << "n/a";
 }
 
 void TestDateTexts::listFormsFromTexts()

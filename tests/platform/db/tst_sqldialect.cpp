@@ -246,6 +246,10 @@ void TestSqlDialect::dateDiff_data()
     QTest::newRow("week within") << "week" << "2026-03-08" << "2026-03-14" << qint64(0);
     QTest::newRow("hour") << "hour" << "2026-03-05 10:59:00" << "2026-03-05 11:00:00" << qint64(1);
     QTest::newRow("minute") << "mi" << "2026-03-05 10:00:59" << "2026-03-05 10:02:00" << qint64(2);
+    // dates the hospital stored as text in its other forms
+    QTest::newRow("short US date") << "day" << "3/5/2026" << "2026-03-08" << qint64(3);
+    QTest::newRow("US date and time") << "hour" << "03/05/2026 10:30:00 AM" << "2026-03-05 13:00:00" << qint64(3);
+    QTest::newRow("US afternoon") << "minute" << "03/05/2026 12:10:00 PM" << "03/05/2026 1:00 PM" << qint64(50);
 }
 
 void TestSqlDialect::dateDiff()
