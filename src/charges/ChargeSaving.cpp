@@ -14,10 +14,6 @@ namespace ChargeSaving {
 
 namespace {
 
-// A crowd of used numbers this long means the counter is out of step with
-// billing: better an error than a search without end.
-constexpr int kMaxSkippedNumbers = 1000;
-
 QDateTime nowOf(const SlipContext& ctx)
 {
     return ctx.Now.isValid() ? ctx.Now : QDateTime::currentDateTime();
@@ -121,42 +117,26 @@ QString StockTypeOf(db::Connection& conn, const QString& locationId)
     return central ? QStringLiteral("CS") : QStringLiteral("PH");
 }
 
-bool RefNumExists(db::Connection& conn, const QString& refNum)
-{
-    if (Module1::RefNumExists(conn, refNum))
-        return true;
-    // The unit's counter and the employees' own series both make "C<n><suffix>"
-    // numbers: a slip of service lines alone stands in the unit's logbook only.
-    return !conn.Execute(QStringLiteral("SELECT Refnum FROM Velmora..tbvelmoraLogbook WHERE Refnum = ?"),
-                         { refNum.trimmed() })
-                .EOF_();
-}
-
 QString DrawSlipNumber(db::Connection& conn, const SlipContext& ctx)
 {
     if (ctx.EmployeeSequence && ctx.EmployeeCode.trimmed().isEmpty())
         throw db::DbError(QStringLiteral("No employee is signed in to draw a charge slip number."));
-    for (int i = 0; i < kMaxSkippedNumbers; ++i) {
-        qint64 next = 0;
-        if (ctx.EmployeeSequence) {
-            if (conn.Execute(QStringLiteral("SELECT ChargeSlip FROM Velmora..tbHemoChargeSlip WHERE EmployeeID = ?"),
-                             { ctx.EmployeeCode.trimmed() })
-                    .EOF_())
-                throw db::DbError(QStringLiteral("Employee %1 has no charge slip series of his own.")
-                                      .arg(ctx.EmployeeCode.trimmed()));
-            next = db::drawNumber(conn, QStringLiteral("Velmora..tbHemoChargeSlip"), QStringLiteral("ChargeSlip"),
-                                  QStringLiteral("EmployeeID = ?"), { ctx.EmployeeCode.trimmed() });
-        } else {
-            // The unit's one slip counter, shared with the receivable posting:
-            // a number handed to either is never handed out again.
-            next = db::drawNumber(conn, QStringLiteral("Velmora..tbKidneyChargeSlip"), QStringLiteral("ChargeSlip"));
-        }
-        // The number drawn is the counter's value before the draw.
-        const QString candidate = QStringLiteral("C") + QString::number(next - 1) + ctx.SlipSuffix;
-        if (!RefNumExists(conn, candidate))
-            return candidate;
-    }
-    throw db::DbError(QStringLiteral("No unused charge slip number was found after %1 tries.").arg(kMaxSkippedNumbers));
+    if (ctx.EmployeeSequence
+        && conn.Execute(QStringLiteral("SELECT ChargeSlip FROM Velmora..tbHemoChargeSlip WHERE EmployeeID = ?"),
+                        { ctx.EmployeeCode.trimmed() })
+               .EOF_())
+        throw db::DbError(QStringLiteral("Employee %1 has no charge slip series of his own.")
+                              .arg(ctx.EmployeeCode.trimmed()));
+    return Module1::DrawSlipNumber(
+        conn,
+        [&] {
+            if (ctx.EmployeeSequence)
+                return db::drawNumber(conn, QStringLiteral("Velmora..tbHemoChargeSlip"), QStringLiteral("ChargeSlip"),
+                                      QStringLiteral("EmployeeID = ?"), { ctx.EmployeeCode.trimmed() });
+            // The unit's one slip counter, shared with the receivable posting.
+            return db::drawNumber(conn, QStringLiteral("Velmora..tbKidneyChargeSlip"), QStringLiteral("ChargeSlip"));
+        },
+        ctx.SlipSuffix, QStringLiteral("charge slip"));
 }
 
 void PostPackageItems(db::Connection& conn, const components::DrugMaster& drugs, const QString& slipNumber,

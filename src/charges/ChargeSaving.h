@@ -64,13 +64,10 @@ int FirstIncompleteRow(const QVector<ChargeLine>& lines);
 // central-supply location, "PH" otherwise.
 QString StockTypeOf(db::Connection& conn, const QString& locationId);
 
-// True when the number already stands as a reference in billing or stock, or
-// in the unit's logbook.
-bool RefNumExists(db::Connection& conn, const QString& refNum);
-
 // Draws the next unused slip number: "C", the counter value, the suffix. From
-// the unit's counter, or from the employee's own row on Print/Save. Numbers that
-// billing or stock already use are skipped. No counter row: a database error.
+// the unit's counter, or from the employee's own row on Print/Save, through
+// Module1::DrawSlipNumber (numbers in use on any road are skipped). No counter
+// row: a database error.
 // Runs inside the caller's transaction.
 QString DrawSlipNumber(db::Connection& conn, const SlipContext& ctx);
 

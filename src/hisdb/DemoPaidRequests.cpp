@@ -2,6 +2,7 @@
 // counter, and official receipts paid at the cashier whose exams and doctor's
 // fee the unit still has to process (one for a current out-patient, one for a
 // current in-patient).
+#include "DemoValues.h"
 #include "DemoCashReceipts.h"
 #include "EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
@@ -38,7 +39,7 @@ void addReceipt(db::Connection& c, const QString& receipt, const db::Recordset& 
 void seedPaidRequests(db::Connection& c)
 {
     c.Execute(QStringLiteral("UPDATE Velmora..tq_UnitSettings SET SectionCode = 'TQ'"));
-    c.Execute(QStringLiteral("UPDATE STATION..tbKidneySlip SET RefNum = 1250"));
+    c.Execute(QStringLiteral("UPDATE STATION..tbKidneySlip SET RefNum = ?"), { hisdb::demo::kPaidRequestFirstSlip });
     const QDateTime when = QDateTime::currentDateTime();
 
     // A current out-patient billed to a company, so that the company shows.

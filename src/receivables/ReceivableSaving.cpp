@@ -1,4 +1,5 @@
 #include "ReceivableSaving.h"
+#include "shell/Module1.h"
 #include "charges/ChargePricing.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DrugMaster.h"
@@ -68,7 +69,7 @@ QString NewChargeSlip(db::Connection& conn, const QString& suffix, const RefNumC
         const qint64 next = db::drawNumber(conn, QStringLiteral("Velmora..tbKidneyChargeSlip"),
                                            QStringLiteral("ChargeSlip"));
         const QString slip = QStringLiteral("C") + QString::number(next - 1) + suffix;
-        if (!refNumExists || !refNumExists(slip))
+        if ((!refNumExists || !refNumExists(slip)) && Module1::ClaimSlipNumber(conn, slip, QStringLiteral("receivable")))
             return slip;
     }
 }

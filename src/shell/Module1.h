@@ -86,8 +86,10 @@ ReportLogOn reportLogOn();
 // Shared lookups and checks
 // ===========================================================================
 
-// Whether a reference (charge slip) number already stands in billing or stock
-// (on the program's connection, or on `conn`).
+// Whether a reference (charge slip) number is in use on any road: the one check
+// of every "C...K" draw. It looks in billing and stock, the unit's log book, the
+// cash receipts, the program's posted package contents and its register of the
+// numbers its draws handed out (on the program's connection, or on `conn`).
 bool RefNumExists(const QString& refNum);
 bool RefNumExists(db::Connection& conn, const QString& refNum);
 // Whether department `deptCode` has cleared admission `admissionNumber`.
@@ -109,5 +111,21 @@ void AppendClinicalText(const QString& text, short size, const QString& fontName
 // Whether the charge slip number is already in use (the laboratory's slip
 // verification answers a row for it).
 bool IsChargeSlipVerified(const QString& slipNumber);
+
+// How many used numbers a draw passes over before it gives up: a crowd of used
+// numbers this long means the counter is far out of step with the slips on file.
+constexpr int kMaxSkippedSlipNumbers = 1000;
+// Takes a drawn slip number for a save of `road` ("charge slip", "receivable",
+// "paid request"): false when it is in use (RefNumExists); otherwise it is
+// entered in the program's register (Velmora..tq_SlipNumber), so that no road
+// hands it out again, and true. Inside the caller's transaction.
+bool ClaimSlipNumber(db::Connection& conn, const QString& slipNumber, const QString& road);
+// One "C...K" slip number for a save: `drawCounter` draws the road's counter
+// and answers its value after the draw; the number is "C", the value before
+// the draw, `suffix`, taken with ClaimSlipNumber, the next one while it is in
+// use. Runs inside the caller's transaction; a database error, or no free
+// number within kMaxSkippedSlipNumbers draws, throws db::DbError.
+QString DrawSlipNumber(db::Connection& conn, const std::function<qint64()>& drawCounter, const QString& suffix,
+                       const QString& road);
 
 } // namespace Module1

@@ -89,19 +89,9 @@ db::SpCall CashExamsSql(const QString& receiptNumber, const QString& sectionCode
 
 QString NextSlipNumber(db::Connection& conn, const QString& suffix)
 {
-    // Numbers a stale counter would hand out again are passed over; the bound
-    // keeps a counter far behind from looping on.
-    constexpr int kMaxSkipped = 1000;
-    for (int i = 0; i < kMaxSkipped; ++i) {
-        // The counter holds the next number: the draw answers the incremented
-        // value, so the number handed out is the one before it.
-        const qint64 next = db::drawNumber(conn, QStringLiteral("STATION..tbKidneySlip"), QStringLiteral("RefNum"));
-        const QString slip = QStringLiteral("C") + QString::number(next - 1) + suffix;
-        const bool used = Module1::RefNumExists(conn, slip);
-        if (!used)
-            return slip;
-    }
-    throw db::DbError(QStringLiteral("No unused paid-request slip number was found after %1 tries.").arg(kMaxSkipped));
+    return Module1::DrawSlipNumber(
+        conn, [&] { return db::drawNumber(conn, QStringLiteral("STATION..tbKidneySlip"), QStringLiteral("RefNum")); },
+        suffix, QStringLiteral("paid request"));
 }
 
 db::SpCall WalkInListSql(const QString& field, const QString& text)

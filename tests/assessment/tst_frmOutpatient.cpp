@@ -16,6 +16,7 @@
 #include "shell/Global.h"
 #include <QComboBox>
 #include <QPushButton>
+#include "hisdb/DemoValues.h"
 #include <QTest>
 
 using namespace testsupport;
@@ -182,13 +183,17 @@ void TestFrmOutpatient::inPatientExamAndFeeChargedUnderNewSlip()
     MessageScript none;
     m_w->cmdSave->click();
     QVERIFY(!ui::Forms::isLoaded<frmOutpatient>());
-    QCOMPARE(m_w->SavedNumber(), QStringLiteral("C1250K"));
-    QCOMPARE(m_db->scalar("SELECT RefNum FROM STATION..tbKidneySlip").toLongLong(), 1251);
+    const QString slip = QStringLiteral("C%1K").arg(hisdb::demo::kPaidRequestFirstSlip);
+    QCOMPARE(m_w->SavedNumber(), slip);
+    QCOMPARE(m_db->scalar("SELECT RefNum FROM STATION..tbKidneySlip").toLongLong(), hisdb::demo::kPaidRequestFirstSlip + 1);
     QCOMPARE(m_db->scalar("SELECT group_concat(RevenueID || ':' || ItemID || ':' || Amount || ':' || ChargeType || ':' "
                           "|| SectionCode, ',') FROM (SELECT * FROM STATION..tbNursePatientCharges WHERE RefNum = "
-                          "'C1250K' AND IdNum = ? ORDER BY ChargeID)", { id }).toString(),
+                          "? AND IdNum = ? ORDER BY ChargeID)", { slip, id }).toString(),
              QStringLiteral("TQ:TQ01:1000.0:D:TQ,MD:%1:1500.0:P:TQ").arg(doctor));
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Velmora..tbKidneyReceivableRequest WHERE RefNum = 'C1250K'").toInt(), 2);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Velmora..tbKidneyReceivableRequest WHERE RefNum = ?", { slip }).toInt(), 2);
+    // the number is entered in the register of numbers handed out
+    QCOMPARE(m_db->scalar("SELECT Road FROM Velmora..tq_SlipNumber WHERE RefNum = ?", { slip }).toString(),
+             QStringLiteral("paid request"));
 }
 
 void TestFrmOutpatient::outPatientHeader()

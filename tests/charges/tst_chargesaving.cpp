@@ -7,6 +7,7 @@
 #include "platform/components/DrugMaster.h"
 #include "platform/db/Connection.h"
 #include "receivables/ReceivableSaving.h"
+#include "shell/Module1.h"
 #include <QSet>
 #include <QTest>
 #include <thread>
@@ -207,7 +208,7 @@ void TestChargeSaving::savedSlipRowsAcrossTheDatabases()
     // one log-book row per request
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbvelmoraLogbook WHERE RequestNum='TQ0'").toInt(), 1);
     // the slip number is now in stock use: the billing check sees it
-    QVERIFY(RefNumExists(m_db->conn(), "C1K"));
+    QVERIFY(Module1::RefNumExists(m_db->conn(), "C1K"));
 }
 
 void TestChargeSaving::usedNumbersAreSkipped()

@@ -35,6 +35,10 @@ void TestSharedChecks::initTestCase()
     testsupport::exec(c, "INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum, Amount) VALUES ('1001','C10K',5)");
     testsupport::exec(c, "INSERT INTO BILLING..tbBillOPDailyOut (IdNum, Refnum, Amount) VALUES ('0001B','C11K',5)");
     testsupport::exec(c, "INSERT INTO INVENTORY..tbInvStockcard (ItemID, Refnum) VALUES ('D1','C12K')");
+    testsupport::exec(c, "INSERT INTO Velmora..tbvelmoraLogbook (HospNum, IdNum, RefNum, RequestNum) VALUES ('1','1001','C14K','TQ1')");
+    testsupport::exec(c, "INSERT INTO BILLING..tbCashCommunication (RefNum, HospNum, IdNum) VALUES ('C15K','1','CASH')");
+    testsupport::exec(c, "INSERT INTO Velmora..tq_PostedPackageContent (RefNum, PackageCode, ItemID) VALUES ('C16K','P1','I1')");
+    testsupport::exec(c, "INSERT INTO Velmora..tq_SlipNumber (RefNum, Road) VALUES ('C17K','receivable')");
     testsupport::exec(c, "INSERT INTO STATION..tbNurseDeptClearance (IdNum, RevenueID, ClearDate) VALUES "
               "('2001','HD','2024-03-01 10:00:00'), ('2002','HD',NULL), ('2003','HD','')");
 }
@@ -62,6 +66,10 @@ void TestSharedChecks::refNumExists_data()
     QTest::newRow("in-patient bill") << "C10K" << true;
     QTest::newRow("out-patient bill") << " C11K" << true;
     QTest::newRow("stock card") << "C12K " << true;
+    QTest::newRow("unit's log book (charge slips, paid requests)") << "C14K" << true;
+    QTest::newRow("cash receipt (paid requests)") << "C15K" << true;
+    QTest::newRow("posted package contents") << "C16K" << true;
+    QTest::newRow("register of numbers handed out (receivables)") << "c17k" << true;
     QTest::newRow("nowhere") << "C13K" << false;
 }
 

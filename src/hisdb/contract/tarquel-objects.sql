@@ -55,6 +55,44 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqPostedPackageContent
     CREATE INDEX ixTqPostedPackageContent_Ref ON dbo.tq_PostedPackageContent (RefNum, PackageCode);
 GO
 
+-- Every "C...K" slip number the program's draws handed out (charge slips,
+-- receivables, paid requests), whichever counter it came from: a number entered
+-- here is never handed out again, and the key refuses a second save that drew
+-- the same number at the same moment.
+IF OBJECT_ID(N'dbo.tq_SlipNumber', N'U') IS NULL
+    CREATE TABLE dbo.tq_SlipNumber (
+        RefNum  varchar(20) NOT NULL PRIMARY KEY,
+        Road    varchar(20) NULL,
+        DrawnOn datetime    NULL
+    );
+GO
+
+-- The print values of each saved assessment line, in grid order, kept for the
+-- re-print of its charge slip (the slip prints its lines from
+-- tbKidneyChargePrint, which the re-print fills again from these through the
+-- dump procedures, and its patient and doctor from here).
+IF OBJECT_ID(N'dbo.tq_AssessmentSlipLine', N'U') IS NULL
+    CREATE TABLE dbo.tq_AssessmentSlipLine (
+        AssessmentNum varchar(20)  NOT NULL,
+        LineNo        int          NOT NULL,
+        RevenueID     varchar(10)  NULL,
+        ItemID        varchar(20)  NULL,
+        Particular    varchar(200) NULL,
+        Quantity      varchar(30)  NULL,
+        Price         varchar(30)  NULL,
+        Amount        varchar(30)  NULL,
+        PackageCode   varchar(20)  NULL,
+        PackageAmount varchar(30)  NULL,
+        PackageName   varchar(200) NULL,
+        EmployeeID    varchar(20)  NULL,
+        PatientName   varchar(200) NULL,
+        DoctorName    varchar(200) NULL
+    );
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqAssessmentSlipLine')
+    CREATE UNIQUE INDEX ixTqAssessmentSlipLine ON dbo.tq_AssessmentSlipLine (AssessmentNum, LineNo);
+GO
+
 ------------------------------------------------------------------------------
 -- INVENTORY: the stock-card movements that the program's drug master appends.
 ------------------------------------------------------------------------------
