@@ -2,6 +2,8 @@
 #include "common/Formats.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SpCall.h"
 #include "platform/db/Transaction.h"
 #include "shell/StoredProcs.h"
 #include <QVariantList>
@@ -58,12 +60,22 @@ bool Save(db::Connection& conn, const Assessment& a, QString* number, Refusal* r
         drawn = NumberText(db::drawNumber(conn, QStringLiteral("BILLING..tbAssessmentNum"),
                                           QStringLiteral("AssessmentNum")) - 1);
         const QString name = a.PatientName.trimmed();
+        const QString employee = StoredProcs::Encoder();
+        int lineNo = 0;
         for (const Line& l : a.Lines) {
             if (!counts(l))
                 continue;
             conn.Execute(StoredProcs::AssessmentSql(drawn, name, l.ItemCode, l.Department, l.Quantity, l.Amount,
                                                     a.HospitalNumber, a.AdmissionNumber, l.PackageCode,
                                                     l.PackageAmount, a.DoctorCode.trimmed(), a.DoctorName));
+            // What the slip prints of the line, kept for its re-print: the
+            // hospital's procedures keep the lines out of the program's sight.
+            conn.Execute(QStringLiteral("INSERT INTO Velmora..tq_AssessmentSlipLine (AssessmentNum, LineNo, "
+                                        "RevenueID, ItemID, Particular, Quantity, Price, Amount, PackageCode, "
+                                        "PackageAmount, PackageName, EmployeeID, PatientName, DoctorName) "
+                                        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                         { drawn, ++lineNo, l.Department, l.ItemCode, l.Particular, l.Quantity, l.Price, l.Amount,
+                           l.PackageCode, l.PackageAmount, l.PackageName, employee, name, a.DoctorName });
         }
     }, error);
     if (ok && number)
@@ -79,6 +91,55 @@ QString SlipReportFile()
 QVariantList SlipParameters(const QString& number, const QString& admissionNumber)
 {
     return { QStringLiteral("Velmora Slip No.: ") + number, number, admissionNumber, QStringLiteral("TQ") };
+}
+
+db::SpCall GlobalDumpCall(const Line& l, const QString& employeeCode)
+{
+    return db::SpCall(QStringLiteral("Velmora..spKidney_GlobalDumpChargeSlip"),
+                      { l.Department + l.ItemCode, l.Particular, l.Quantity, l.Price, l.Amount, employeeCode });
+}
+
+db::SpCall DumpCall(const Line& l)
+{
+    // The package amount as a number written back as plain text ("0" when empty).
+    return db::SpCall(QStringLiteral("Velmora..spkidney_DumpChargeSlip"),
+                      { l.Department + l.ItemCode, l.Particular, l.Quantity, l.Amount, l.PackageCode, l.PackageName,
+                        Formats::GeneralNumber(Formats::Val(l.PackageAmount)) });
+}
+
+bool PrintSlip(db::Connection& conn, const QVector<Line>& lines, const QString& employeeCode,
+               const std::function<void()>& readReport, QString* error)
+{
+    return db::runInTransaction(conn, [&] {
+        conn.Execute(QStringLiteral("delete velmora..tbkidneychargeprint"));
+        for (const Line& l : lines) {
+            if (!counts(l))
+                continue;
+            conn.Execute(GlobalDumpCall(l, employeeCode));
+            conn.Execute(DumpCall(l));
+        }
+        if (readReport)
+            readReport();
+        // The rows were this slip's alone: the table is left empty.
+        conn.Execute(QStringLiteral("delete velmora..tbkidneychargeprint"));
+    }, error);
+}
+
+QVector<Line> SlipLines(db::Connection& conn, const QString& number, QString* employeeCode)
+{
+    db::Recordset rs = conn.Execute(QStringLiteral("SELECT RevenueID, ItemID, Particular, Price, Quantity, Amount, "
+                                                   "PackageCode, PackageAmount, PackageName, EmployeeID "
+                                                   "FROM Velmora..tq_AssessmentSlipLine WHERE AssessmentNum = ? "
+                                                   "ORDER BY LineNo"),
+                                    { number.trimmed() });
+    QVector<Line> lines;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        lines.append({ rs.Text(0), rs.Text(1), rs.Text(2), rs.Text(3), rs.Text(4), rs.Text(5), rs.Text(6), rs.Text(7),
+                       rs.Text(8) });
+        if (employeeCode)
+            *employeeCode = rs.Text(9);
+    }
+    return lines;
 }
 
 } // namespace AssessmentSaving

@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
+#include <QVariantList>
 #include <QVector>
+#include <functional>
 
-namespace db { class Connection; }
+namespace db { class Connection; class SpCall; }
 
 // Saving an assessment: the checks, the number drawn from the billing
 // counter and the priced lines, written as one transaction; and the charge
@@ -50,7 +52,8 @@ QString NumberText(qint64 counterValue);
 
 // Checks (CheckLines), then in one transaction draws the next assessment
 // number from BILLING..tbAssessmentNum and writes every line with a department
-// through Velmora..spKidney_Assessment. True when committed, with the number in
+// through Velmora..spKidney_Assessment, keeping the lines' print values
+// (Velmora..tq_AssessmentSlipLine) for the slip's re-print. True when committed, with the number in
 // `number`. A refusal writes and draws nothing and gives its message in
 // `refusal`; a database error rolls everything back (the counter too) and
 // gives its description in `error`.
@@ -61,5 +64,23 @@ bool Save(db::Connection& conn, const Assessment& a, QString* number, Refusal* r
 // and the unit "TQ".
 QString SlipReportFile();
 QVariantList SlipParameters(const QString& number, const QString& admissionNumber);
+
+// The two print rows of a line with a department: department and item code
+// written together (LB and 1234 give LB1234), then its values.
+db::SpCall GlobalDumpCall(const Line& l, const QString& employeeCode);
+db::SpCall DumpCall(const Line& l);
+
+// Prints the slip from the unit's shared print table (Velmora..tbKidneyChargePrint):
+// in one transaction on `conn` the table is emptied, refilled with the print
+// rows of every line with a department in order, `readReport` reads the slip
+// (the report's rows are read here, so no other workstation ever sees them),
+// and the table is emptied again. A database error rolls the whole back and
+// gives its description in `error`.
+bool PrintSlip(db::Connection& conn, const QVector<Line>& lines, const QString& employeeCode,
+               const std::function<void()>& readReport, QString* error);
+
+// The lines of a saved assessment as its save kept them for the slip, in
+// order, and the employee who saved it; no lines when none are on file.
+QVector<Line> SlipLines(db::Connection& conn, const QString& number, QString* employeeCode);
 
 } // namespace AssessmentSaving

@@ -49,11 +49,7 @@ QPixmap indicator(const QColor& c)
 // A status the list shows while an assessment stands: a date.
 bool isDate(const QString& text)
 {
-    const QString t = text.trimmed();
-    for (const char* f : { "MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd" })
-        if (QDate::fromString(t, QString::fromLatin1(f)).isValid())
-            return true;
-    return false;
+    return db::parseDateTimeParts(text, nullptr, nullptr);
 }
 
 const QString kStatusClosePrompt = QStringLiteral("Are you sure to close this program?");
@@ -206,8 +202,32 @@ void frmAssessStatus::cmdPrint_Click()
         ui::MsgBox(QStringLiteral("Cannot Reprint Revoked Assessments."), ui::vbInformation);
         return;
     }
-    Module1::OpenReport(Module1::ReportPath(AssessmentSaving::SlipReportFile()),
-                        AssessmentSaving::SlipParameters(number, admission));
+    // The slip prints from the unit's shared print table: the assessment's lines
+    // as its save kept them go through the hospital's dump procedures again,
+    // and the table is filled, read and emptied in one transaction.
+    db::Connection& conn = Global::Session();
+    QString employee;
+    const QVector<AssessmentSaving::Line> lines = AssessmentSaving::SlipLines(conn, number, &employee);
+    if (lines.isEmpty()) {
+        ui::MsgBox(QStringLiteral("The lines of assessment %1 are not on file: its charge slip cannot be printed.")
+                       .arg(number),
+                   ui::vbExclamation);
+        return;
+    }
+    QString printError, fillError;
+    if (!AssessmentSaving::PrintSlip(
+            conn, lines, employee,
+            [&] {
+                printError = Module1::OpenAndReadReport(Module1::ReportPath(AssessmentSaving::SlipReportFile()),
+                                                        AssessmentSaving::SlipParameters(number, admission));
+            },
+            &fillError))
+        printError = fillError;
+    if (!printError.isEmpty() || !Module1::CurrentReport) {
+        Module1::CurrentReport.reset();
+        ui::MsgBox(QStringLiteral("The charge slip could not be printed: ") + printError, ui::vbExclamation);
+        return;
+    }
     Module1::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
 }
 

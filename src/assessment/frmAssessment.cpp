@@ -18,6 +18,7 @@
 #include "platform/ui/Twips.h"
 #include "shell/Global.h"
 #include "shell/Module1.h"
+#include "shell/StoredProcs.h"
 #include "shell/frmMain.h"
 #include "treatment/record/HemoMain.h"
 #include "workstation/WorkstationActions.h"
@@ -399,15 +400,25 @@ void frmAssessment::cmdPrint_Click()
     QString number;
     if (!doctorGiven() || !SaveAssessment(&number))
         return;
-    // The slip reads the assessment's own lines by its number.
-    try {
-        Module1::OpenReport(Module1::ReportPath(AssessmentSaving::SlipReportFile()),
-                            AssessmentSaving::SlipParameters(number, txtIdnum->text()));
+    // The slip prints from the unit's shared print table, filled, read and
+    // emptied in one transaction.
+    QString printError, fillError;
+    {
+        ui::WaitCursor wait;
+        if (!AssessmentSaving::PrintSlip(
+                Global::Session(), m_grid->Lines(), StoredProcs::Encoder(),
+                [&] {
+                    printError = Module1::OpenAndReadReport(Module1::ReportPath(AssessmentSaving::SlipReportFile()),
+                                                            AssessmentSaving::SlipParameters(number, txtIdnum->text()));
+                },
+                &fillError))
+            printError = fillError;
+    }
+    if (printError.isEmpty() && Module1::CurrentReport) {
         Module1::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
-    } catch (const std::exception& e) {
+    } else {
         Module1::CurrentReport.reset();
-        ui::MsgBox(QStringLiteral("Assessment %1 is saved; its charge slip could not be printed: %2")
-                       .arg(number, QString::fromUtf8(e.what())),
+        ui::MsgBox(QStringLiteral("Assessment %1 is saved; its charge slip could not be printed: %2").arg(number, printError),
                    ui::vbExclamation, QStringLiteral("Assessment"));
     }
     txtSname->clear();

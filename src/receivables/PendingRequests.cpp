@@ -25,10 +25,12 @@ db::SpCall ChargeLineCall(const QStringList& row, const QString& slip, const QSt
 }
 
 bool Post(db::Connection& conn, const QStringList& row, const QString& employeeCode, const QString& slipSuffix,
-          QString* slip, QString* error)
+          QString* slip, QString* error, const std::function<void(const QString& slip)>& readForm)
 {
     if (!row.value(cPrintedMark).trimmed().isEmpty()) {
         *slip = row.value(cPrintedSlip);
+        if (readForm)
+            readForm(*slip);
         return true;
     }
     QString drawn;
@@ -38,7 +40,7 @@ bool Post(db::Connection& conn, const QStringList& row, const QString& employeeC
         ctx.EmployeeCode = employeeCode;
         ctx.SlipSuffix = slipSuffix;
         drawn = ChargeSaving::DrawSlipNumber(conn, ctx);
-        conn.Execute(QStringLiteral("DELETE FROM Velmora..tbKidneyChargePrint"));
+        conn.Execute(QStringLiteral("Delete Velmora..tbKidneyChargePrint"));
         db::Recordset now = conn.Execute(QStringLiteral("select getdate() as reqdate"));
         const QString reqdate = now.Text(QStringLiteral("reqdate"));
         conn.Execute(db::SpCall(QStringLiteral("Velmora..spKidney_SaveChargePrint"),
@@ -48,6 +50,10 @@ bool Post(db::Connection& conn, const QStringList& row, const QString& employeeC
         conn.Execute(db::SpCall(QStringLiteral("Velmora..Hemo_UpdateNurse"),
                                 { row.value(cIdNum), drawn, row.value(cItem).trimmed(), reqdate, employeeCode, QString(),
                                   row.value(cRequestDate).left(23) }));
+        if (readForm)
+            readForm(drawn);
+        // The print row was this slip's alone: the table is left empty.
+        conn.Execute(QStringLiteral("Delete Velmora..tbKidneyChargePrint"));
     }, error);
     if (ok)
         *slip = drawn;

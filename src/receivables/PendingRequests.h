@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The wards' nurse requests to the unit: listed pending or printed, and one
 // posted as the unit's charge under the signed-in employee's next charge slip.
 #include "platform/db/SpCall.h"
@@ -27,10 +28,13 @@ db::SpCall ChargeLineCall(const QStringList& row, const QString& slip, const QSt
                           const QDateTime& now);
 
 // Posts the request: draws the employee's slip number, writes the slip's print
-// row, the charge line and the nurse request's update, all in one transaction.
-// A request already printed is not posted again: its slip is answered. False
-// with the error's description (nothing is written then).
+// row into the unit's shared print table, the charge line and the nurse
+// request's update; `readForm` then reads the request form for the slip and
+// the print table is emptied again, all in one transaction (no other
+// workstation sees the print row). A request already printed is not posted
+// again: its slip is answered and its form read. False with the error's
+// description (nothing is written then).
 bool Post(db::Connection& conn, const QStringList& row, const QString& employeeCode, const QString& slipSuffix,
-          QString* slip, QString* error);
+          QString* slip, QString* error, const std::function<void(const QString& slip)>& readForm = {});
 
 } // namespace PendingRequests

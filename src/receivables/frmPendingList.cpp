@@ -139,22 +139,30 @@ void frmPendingList::SaveAndPrint()
         values << grdPendingList->TextMatrix(row, c);
     QString slip;
     QString error;
+    QString printError;
     bool posted = false;
     {
         ui::WaitCursor wait;
+        // The form is read inside the posting's transaction, while its print
+        // row stands in the unit's shared print table.
         posted = PendingRequests::Post(*Global::DbConnection, values, Global::CurrentUser->EmployeeCode(),
-                                       Global::SlipSuffix, &slip, &error);
+                                       Global::SlipSuffix, &slip, &error, [&](const QString& drawn) {
+                                           printError = Module1::OpenAndReadReport(
+                                               Module1::ReportPath(QStringLiteral("Hemo_RequestForm.rpt")),
+                                               { drawn, Global::HospitalName, Global::HospitalAddress });
+                                       });
     }
     if (!posted) {
+        Module1::CurrentReport.reset();
         ui::MsgBox(QStringLiteral("Error While Saving Request  ") + error, ui::vbCritical);
         return;
     }
     m_slip = slip;
-    ui::guarded([&] {
-        Module1::OpenReport(Module1::ReportPath(QStringLiteral("Hemo_RequestForm.rpt")),
-                            { slip, Global::HospitalName, Global::HospitalAddress });
+    if (printError.isEmpty() && Module1::CurrentReport)
         Module1::ShowReportViewer(false, QStringLiteral("Print ChargeSlip"), false);
-    });
+    else
+        ui::MsgBox(QStringLiteral("The request is posted under %1; its form could not be printed: %2").arg(slip, printError),
+                   ui::vbExclamation);
     accept();
 }
 

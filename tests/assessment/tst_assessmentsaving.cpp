@@ -8,6 +8,7 @@
 #include "assessment/AssessmentSaving.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
+#include "platform/db/SpCall.h"
 #include "platform/reports/Report.h"
 #include "platform/reports/ReportPainter.h"
 #include "platform/reports/ReportRenderer.h"
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void concurrentSavesGetDistinctNumbers();
     void statusListAndRevocation();
     void slipPrintsTheAssessmentsOwnLines();
+    void printRowsGoThroughTheDumpProcedures();
+    void printTableIsNeverSeenByAnotherWorkstation();
 
 private:
     int lineCount() { return m_db->scalar("SELECT COUNT(*) FROM Velmora..tbKidneyAssessment").toInt(); }
@@ -246,6 +249,8 @@ void TestAssessmentSaving::statusListAndRevocation()
     QCOMPARE(all.Text(4), first);
 }
 
+// Save/Print and the re-print: the slip is read from the unit's shared print
+// table inside the transaction that filled it, and the table is left empty.
 void TestAssessmentSaving::slipPrintsTheAssessmentsOwnLines()
 {
     QString first, second;
@@ -254,21 +259,96 @@ void TestAssessmentSaving::slipPrintsTheAssessmentsOwnLines()
     other.Lines = { typed("TQ", "TQ01", "1", "500.00") };
     QVERIFY(AssessmentSaving::Save(m_db->conn(), other, &second, nullptr, nullptr));
 
-    Module1::OpenReport(Module1::ReportPath(AssessmentSaving::SlipReportFile()),
-                        AssessmentSaving::SlipParameters(first, "24000077"));
-    const auto doc = reports::renderReport(Module1::CurrentReport);
-    QTemporaryDir dir;
-    reports::writePdf(*doc, dir.filePath("assessment.pdf"));
-    QVERIFY(QFileInfo(dir.filePath("assessment.pdf")).size() > 0);
-    const QString text = reports::documentText(*doc);
-    Module1::CurrentReport.reset();
+    // the second is printed first, then the first is re-printed from what its save kept
+    const auto print = [&](const QString& number, const QVector<Line>& lines, const QString& employee) {
+        QString readError, error;
+        int rowsWhileRead = -1;
+        const bool ok = AssessmentSaving::PrintSlip(m_db->conn(), lines, employee, [&] {
+            rowsWhileRead = m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyChargePrint").toInt();
+            readError = Module1::OpenAndReadReport(Module1::ReportPath(AssessmentSaving::SlipReportFile()),
+                                                   AssessmentSaving::SlipParameters(number, "24000077"));
+        }, &error);
+        if (!ok || !readError.isEmpty() || !Module1::CurrentReport) {
+            QTest::qFail(qPrintable(error + readError), __FILE__, __LINE__);
+            return QString();
+        }
+        const auto doc = reports::renderReport(Module1::CurrentReport);
+        Module1::CurrentReport.reset();
+        QTemporaryDir dir;
+        reports::writePdf(*doc, dir.filePath("assessment.pdf"));
+        if (QFileInfo(dir.filePath("assessment.pdf")).size() == 0)
+            QTest::qFail("no PDF was written", __FILE__, __LINE__);
+        return QString::number(rowsWhileRead) + QLatin1Char('|') + reports::documentText(*doc);
+    };
+    QVERIFY(print(second, other.Lines, "1001").contains("TQ01"));
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyChargePrint").toInt(), 0);
+
+    QString employee;
+    const QVector<Line> kept = AssessmentSaving::SlipLines(m_db->conn(), first, &employee);
+    QCOMPARE(kept.size(), 3); // the blank grid row is not kept
+    QCOMPARE(employee, QStringLiteral("1001"));
+    QCOMPARE(kept[2].PackageCode, QStringLiteral("PKG-H"));
+    QCOMPARE(kept[2].PackageName, QStringLiteral("HMO DIALYSIS PACKAGE"));
+    const QString text = print(first, kept, employee);
+    QVERIFY2(text.startsWith("3|"), qPrintable(text));
     QVERIFY2(text.contains("Velmora Slip No.: " + first), qPrintable(text));
     QVERIFY(text.contains("HD01"));
     QVERIFY(text.contains("SP110"));
     QVERIFY(text.contains("HD05"));
+    QVERIFY(text.contains("HMO DIALYSIS PACKAGE"));
     QVERIFY(text.contains("7,200.00"));
     QVERIFY(text.contains("DELA CRUZ, JUAN"));
+    QVERIFY(text.contains("DR. SANTOS,ANA"));
     QVERIFY(!text.contains("TQ01"));   // the other assessment's line
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyChargePrint").toInt(), 0);
+    // an assessment whose lines are not on file has nothing to re-print
+    QVERIFY(AssessmentSaving::SlipLines(m_db->conn(), "TQ-999", nullptr).isEmpty());
+}
+
+// The two dump procedures of each printed line, with the values in order.
+void TestAssessmentSaving::printRowsGoThroughTheDumpProcedures()
+{
+    const Line package = sample().Lines[3];
+    const db::SpCall global = AssessmentSaving::GlobalDumpCall(package, "1001");
+    QCOMPARE(global.name, QStringLiteral("Velmora..spKidney_GlobalDumpChargeSlip"));
+    QCOMPARE(global.values, (QStringList{ "HMHD05", "HD05 NAME", "1", "300", "300.00", "1001" }));
+    const db::SpCall dump = AssessmentSaving::DumpCall(package);
+    QCOMPARE(dump.name, QStringLiteral("Velmora..spkidney_DumpChargeSlip"));
+    QCOMPARE(dump.values, (QStringList{ "HMHD05", "HD05 NAME", "1", "300.00", "PKG-H", "HMO DIALYSIS PACKAGE", "5000" }));
+    // a typed line: no package, "0"; an empty package amount reads as 0
+    Line typedLine = typed("LB", "1234", "2", "150.00");
+    typedLine.PackageAmount.clear();
+    QCOMPARE(AssessmentSaving::DumpCall(typedLine).values,
+             (QStringList{ "LB1234", "1234 NAME", "2", "150.00", "", "", "0" }));
+    // and the print table holds the line once, with its package
+    QString error;
+    QStringList rows;
+    QVERIFY2(AssessmentSaving::PrintSlip(m_db->conn(), { package, Line{}, typedLine }, "1001", [&] {
+        rows = tableRows(m_db->conn(), "SELECT ItemID, Description, Quantity, Amount, ifnull(PackageCode, ''), "
+                                       "ifnull(PackageName, ''), PackageAmount FROM Velmora..tbKidneyChargePrint "
+                                       "ORDER BY PrintID");
+    }, &error), qPrintable(error));
+    QCOMPARE(rows, (QStringList{ "HMHD05|HD05 NAME|1|300.00|PKG-H|HMO DIALYSIS PACKAGE|5000",
+                                 "LB1234|1234 NAME|2|150.00|||0" }));
+}
+
+// While one workstation prints, another sees the shared print table as it was:
+// empty, and empty again after the print.
+void TestAssessmentSaving::printTableIsNeverSeenByAnotherWorkstation()
+{
+    auto other = m_db->openAnother();
+    int seenByOther = -1;
+    QString error;
+    QVERIFY2(AssessmentSaving::PrintSlip(m_db->conn(), sample().Lines, "1001", [&] {
+        seenByOther = int(testsupport::exec(*other, "SELECT count(*) FROM Velmora..tbKidneyChargePrint").Num(0));
+    }, &error), qPrintable(error));
+    QCOMPARE(seenByOther, 0);
+    QCOMPARE(int(testsupport::exec(*other, "SELECT count(*) FROM Velmora..tbKidneyChargePrint").Num(0)), 0);
+    // a failure while the table is filled leaves it as it was, and nothing half-printed
+    Line bad = typed("LB", "1234", "1", "x");
+    QVERIFY(!AssessmentSaving::PrintSlip(m_db->conn(), { sample().Lines[0], bad }, "1001", {}, &error));
+    QVERIFY2(error.contains("'x'"), qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyChargePrint").toInt(), 0);
 }
 
 QTEST_MAIN(TestAssessmentSaving)

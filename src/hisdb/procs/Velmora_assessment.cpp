@@ -123,3 +123,46 @@ TQ_PROC("Velmora..spKidney_AssessRevoke")
                  QVariantList{ QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) } + key);
     return db::Recordset();
 }
+
+// Department and item code written together, particular, quantity, price,
+// amount, employee: one line of the assessment's charge slip, into the unit's
+// print table.
+TQ_PROC("Velmora..spKidney_GlobalDumpChargeSlip")
+{
+    hisdb::expectValueCount(args, 6, "spKidney_GlobalDumpChargeSlip");
+    const QString code = hisdb::requiredValue(args[0], "spKidney_GlobalDumpChargeSlip", "item code").trimmed();
+    hisdb::numericOrNull(args[2], "quantity");
+    hisdb::numericOrNull(args[3], "price");
+    hisdb::requiredNumber(args[4], "spKidney_GlobalDumpChargeSlip", "amount");
+    conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyChargePrint (ItemID, Description, Quantity, Amount) "
+                                "VALUES (?,?,?,?)"),
+                 { code, args[1], args[2].trimmed(), args[4].trimmed() });
+    return {};
+}
+
+// Department and item code together, particular, quantity, amount, package
+// code, package name, package amount: the package of the line just dumped.
+TQ_PROC("Velmora..spkidney_DumpChargeSlip")
+{
+    hisdb::expectValueCount(args, 7, "spkidney_DumpChargeSlip");
+    const QString code = hisdb::requiredValue(args[0], "spkidney_DumpChargeSlip", "item code").trimmed();
+    hisdb::numericOrNull(args[2], "quantity");
+    hisdb::numericOrNull(args[3], "amount");
+    hisdb::numericOrNull(args[6], "package amount");
+    const QVariantList package = { args[4].trimmed().isEmpty() ? QVariant() : QVariant(args[4].trimmed()),
+                                   args[5].trimmed().isEmpty() ? QVariant() : QVariant(args[5]),
+                                   args[6].trimmed() };
+    db::Recordset line = conn.Execute(QStringLiteral("SELECT MAX(PrintID) FROM Velmora..tbKidneyChargePrint "
+                                                     "WHERE ItemID = ? AND PackageCode IS NULL"),
+                                      { code });
+    if (line.EOF_() || line.IsNull(0)) {
+        conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyChargePrint (ItemID, Description, Quantity, Amount, "
+                                    "PackageCode, PackageName, PackageAmount) VALUES (?,?,?,?,?,?,?)"),
+                     QVariantList{ code, args[1], args[2].trimmed(), args[3].trimmed() } + package);
+        return {};
+    }
+    conn.Execute(QStringLiteral("UPDATE Velmora..tbKidneyChargePrint SET PackageCode = ?, PackageName = ?, "
+                                "PackageAmount = ? WHERE PrintID = ?"),
+                 package + QVariantList{ line.Value(0) });
+    return {};
+}
