@@ -6,6 +6,12 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Odbc.h"
+#include "platform/reports/Report.h"
+#include "platform/reports/ReportDefinition.h"
+#include "platform/reports/ReportPainter.h"
+#include "platform/reports/ReportRenderer.h"
+#include "platform/ui/FlexGrid.h"
+#include "results/ResultList.h"
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +28,9 @@ private Q_SLOTS:
     void transactionCommitsAndRollsBack();
     void errorsCarryTheirDescription();
     void procedureCallSendsItsValuesBound();
+    void typedValuesArriveAsTheDriverTypesThem();
+    void resultListShowsTypedValuesInTheProgramsForms();
+    void reportShowsTypedValuesInTheProgramsForms();
 
 private:
     QString connectionString(const QString& extra = QString()) const;
@@ -44,7 +53,17 @@ void TestOdbcSqlite::initTestCase()
     } catch (const db::DbError& e) {
         QSKIP(qPrintable(QStringLiteral("the SQLite ODBC driver is not installed (libsqliteodbc): ") + e.description()));
     }
-    testsupport::exec(*m_conn, QStringLiteral("CREATE TABLE tbNote (NoteID INTEGER PRIMARY KEY, Author TEXT, Body TEXT, Amount REAL)"));
+    // Typed as the hospital's server types them, so that the driver hands over
+    // date-times, dates and decimals rather than texts.
+    testsupport::exec(*m_conn, QStringLiteral("CREATE TABLE tbNote (NoteID INTEGER PRIMARY KEY, Author VARCHAR(20), "
+                                              "Body TEXT, Amount DECIMAL(18,2))"));
+    testsupport::exec(*m_conn, QStringLiteral("CREATE TABLE tbResult (TransNo INTEGER PRIMARY KEY, ExamName VARCHAR(60), "
+                                              "TransDate DATE, ResultDate DATETIME, Amount DECIMAL(18,2), "
+                                              "Quantity INTEGER, Remarks VARCHAR(40))"));
+    testsupport::exec(*m_conn, QStringLiteral("INSERT INTO tbResult VALUES (7, 'CHEST PA', '2026-11-30', "
+                                              "'2026-12-01 10:00:00', 1250.5, 2, '3/5/2026')"));
+    testsupport::exec(*m_conn, QStringLiteral("INSERT INTO tbResult VALUES (8, 'KUB', '2026-12-02', "
+                                              "'2026-12-02 14:07:09', 300, 1, 'n/a')"));
 }
 
 void TestOdbcSqlite::init()
@@ -170,6 +189,83 @@ void TestOdbcSqlite::procedureCallSendsItsValuesBound()
     QCOMPARE(m_conn->statementLog(), (QStringList{ "EXEC STATION..Nurse_CheckExamStatus ?,?,?",
                                                    "EXEC STATION..Nurse_CheckExamStatus ?,?,?" }));
     QVERIFY(testsupport::exec(*m_conn, QStringLiteral("SELECT count(*) AS n FROM tbNote")).Int(QStringLiteral("n")) >= 0);
+}
+
+// What the driver makes of the typed columns: the forms below must hold
+// whichever of these it gives.
+void TestOdbcSqlite::typedValuesArriveAsTheDriverTypesThem()
+{
+    db::Recordset rs = testsupport::exec(*m_conn, QStringLiteral("SELECT TransDate, ResultDate, Amount, Quantity "
+                                                                 "FROM tbResult ORDER BY TransNo"));
+    const QVariant result = rs.Value(QStringLiteral("ResultDate"));
+    QVERIFY2(result.typeId() == QMetaType::QDateTime, result.typeName());
+    QCOMPARE(result.toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
+    const QVariant trans = rs.Value(QStringLiteral("TransDate"));
+    QVERIFY2(trans.typeId() == QMetaType::QDate || trans.typeId() == QMetaType::QDateTime, trans.typeName());
+    QCOMPARE(rs.Num(QStringLiteral("Amount")), 1250.5);
+    QCOMPARE(rs.Int(QStringLiteral("Quantity")), 2);
+}
+
+// A result list on rows of the hospital's server: dates in the lists' form,
+// numbers as plain text, a stored text that is no date as stored.
+void TestOdbcSqlite::resultListShowsTypedValuesInTheProgramsForms()
+{
+    // (the SQLite ODBC driver cuts a column name at a dot: the names here have none)
+    db::Recordset rs = testsupport::exec(*m_conn, QStringLiteral("SELECT TransNo AS [TRANS NO], ExamName AS [EXAM NAME], "
+                                                                 "TransDate AS [TRANS DATE], ResultDate AS [RESULT DATE], "
+                                                                 "Amount, Quantity, Remarks FROM tbResult ORDER BY TransNo"));
+    ui::FlexGrid grid;
+    ResultList::SetUp(&grid, 8, QStringLiteral("|<No|<Exam|<Trans|<Result|>Amount|>Qty|<Remarks"), { 100, 100, 100, 100, 100, 100, 100 });
+    QCOMPARE(ResultList::Fill(&grid, rs, { QStringLiteral("TRANS NO"), QStringLiteral("EXAM NAME"),
+                                           QStringLiteral("TRANS DATE"), QStringLiteral("RESULT DATE"),
+                                           QStringLiteral("Amount"), QStringLiteral("Quantity"), QStringLiteral("Remarks") }),
+             2);
+    QStringList rows;
+    for (int r = 1; r <= 2; ++r) {
+        QStringList cells;
+        for (int c = 1; c <= 7; ++c)
+            cells << grid.TextMatrix(r, c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    QCOMPARE(rows, (QStringList{
+        "7|CHEST PA|11/30/2026 12:00:00 AM|12/01/2026 10:00:00 AM|1250.5|2|03/05/2026 12:00:00 AM",
+        "8|KUB|12/02/2026 12:00:00 AM|12/02/2026 02:07:09 PM|300|1|n/a" }));
+    // and a grid bound to the rows shows them in the general form
+    ui::FlexGrid bound;
+    bound.bind(testsupport::exec(*m_conn, QStringLiteral("SELECT TransDate, ResultDate, Amount FROM tbResult "
+                                                                  "ORDER BY TransNo")));
+    QCOMPARE(bound.TextMatrix(1, 1), QStringLiteral("11/30/2026"));
+    QCOMPARE(bound.TextMatrix(1, 2), QStringLiteral("12/01/2026 10:00:00 AM"));
+    QCOMPARE(bound.TextMatrix(1, 3), QStringLiteral("1250.5"));
+}
+
+// A report read through the ODBC backend: the same forms as on the embedded
+// database.
+void TestOdbcSqlite::reportShowsTypedValuesInTheProgramsForms()
+{
+    const QByteArray json = R"({
+      "title": "Results",
+      "page": { "size": "A5", "margins": 10 },
+      "tables": [ { "name": "Results", "location": "main.tbResult" } ],
+      "query": [ "SELECT ExamName, TransDate, ResultDate, Amount, Remarks FROM {Results} ORDER BY TransNo" ],
+      "detail": { "height": 6, "items": [
+          { "text": "{ExamName}", "w": 20 },
+          { "text": "[{TransDate}]", "x": 20, "w": 25 },
+          { "text": "[{ResultDate}]", "x": 45, "w": 35 },
+          { "text": "[{ResultDate:MM/dd/yyyy}]", "x": 80, "w": 20 },
+          { "text": "{Amount:#,##0.00}", "x": 100, "w": 20, "align": "right" },
+          { "text": "[{Remarks}]", "x": 120, "w": 10 } ] },
+      "reportFooter": { "height": 6, "items": [ { "text": "{sum(Amount):#,##0.00}", "align": "right" } ] }
+    })";
+    const auto r = reports::Report::fromDefinition(reports::parseDefinition(json, QStringLiteral("results.rpt")),
+                                                   QStringLiteral("results.rpt"));
+    for (const auto& t : r->tables())
+        t->setLogOnInfo(QStringLiteral("server"), QStringLiteral("main"), QStringLiteral("1001"), m_conn.get());
+    const QString text = reports::documentText(*reports::renderReport(r));
+    for (const char* expected : { "[11/30/2026]", "[12/01/2026 10:00 AM]", "[12/01/2026]", "1,250.50",
+                                  "[12/02/2026 02:07 PM]", "300.00", "1,550.50", "[03/05/2026]", "[n/a]" })
+        QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(QLatin1String(expected) + QStringLiteral(" in: ") + text));
+    QVERIFY2(!text.contains(QLatin1Char('T') + QStringLiteral("10:00")), qPrintable(text));
 }
 
 QTEST_MAIN(TestOdbcSqlite)
