@@ -44,7 +44,16 @@ void seedAssessments(db::Connection& c)
         if (a.p->hosp.isEmpty())
             continue;
         const QString when = now.addDays(-a.daysAgo).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        for (const Line& l : lines)
+        int lineNo = 0;
+        for (const Line& l : lines) {
+            // what the program kept of the line for the slip's re-print
+            c.Execute(QStringLiteral("INSERT INTO Velmora..tq_AssessmentSlipLine (AssessmentNum, LineNo, RevenueID, "
+                                     "ItemID, Particular, Quantity, Price, Amount, PackageCode, PackageAmount, "
+                                     "PackageName, EmployeeID, PatientName, DoctorName) "
+                                     "VALUES (?,?,?,?,?,?,?,?,'','0','','1001',?,'DR. SANTOS')"),
+                      { QStringLiteral("TQ-%1").arg(a.number), ++lineNo, QString::fromLatin1(l.dept),
+                        QString::fromLatin1(l.item), QString::fromLatin1(l.description), QString::number(l.qty),
+                        QString::number(l.amount, 'f', 2), QString::number(l.qty * l.amount, 'f', 2), a.p->name });
             c.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyAssessment (AssessmentNum, PatientName, ItemID, "
                                      "RevenueID, Description, Quantity, Amount, StationID, UserID, IdNum, HospNum, "
                                      "PackageAmount, DoctorID, DoctorName, AssessDate, Status) "
@@ -52,6 +61,7 @@ void seedAssessments(db::Connection& c)
                       { QStringLiteral("TQ-%1").arg(a.number), a.p->name, QString::fromLatin1(l.item),
                         QString::fromLatin1(l.dept), QString::fromLatin1(l.description), l.qty, l.amount, a.p->idnum,
                         a.p->hosp, when, a.revoked ? QVariant(QStringLiteral("R")) : QVariant() });
+        }
     }
     c.Execute(QStringLiteral("UPDATE BILLING..tbAssessmentNum SET AssessmentNum = 5"));
 }

@@ -1,4 +1,5 @@
 #include "frmCancelList.h"
+#include "common/Formats.h"
 #include "receivables/RequestCancellation.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -105,8 +106,8 @@ void frmCancelList::SearchRequests()
             grdTable->setTextMatrix(n, 2, rs.Text(QStringLiteral("RefNum")));
             grdTable->setTextMatrix(n, 3, rs.Text(QStringLiteral("Patient")));
             grdTable->setTextMatrix(n, 4, rs.Text(QStringLiteral("Exam")));
-            const QDateTime when = rs.DateTime(QStringLiteral("TransDate"));
-            grdTable->setTextMatrix(n, 5, when.isValid() ? when.toString(QStringLiteral("MM/dd/yyyy")) : QString());
+            grdTable->setTextMatrix(n, 5, Formats::Shown(rs.Value(QStringLiteral("TransDate")), Formats::DatePattern,
+                                                         Formats::DatePattern));
         }
         grdTable->setRedraw(true);
         grdTable->setRow(1);

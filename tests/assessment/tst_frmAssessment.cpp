@@ -233,6 +233,8 @@ void TestFrmAssessment::assessmentPricedSavedAndPrinted()
     QVERIFY2(slip.contains("Velmora Slip No.: " + number), qPrintable(slip));
     for (const char* item : { "TQ01", "SP110", "HD01", "MD210" })
         QVERIFY2(slip.contains(item), item);
+    // the unit's shared print table was filled, read and emptied in one go
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Velmora..tbKidneyChargePrint").toInt(), 0);
 }
 
 void TestFrmAssessment::failingSaveKeepsTheWindowAndItsLines()
@@ -363,6 +365,10 @@ void TestFrmAssessment::revokeAndReprint()
         QCOMPARE(viewer.shown(), 1);
     }
     QVERIFY2(slip.contains("Velmora Slip No.: " + number), qPrintable(slip));
+    // the assessment's own lines, filled into the print table again, and only those
+    for (const char* item : { "HD01", "SP110", "TQ01", "DIALYSIS CHAIR FEE", "5,700.00" })
+        QVERIFY2(slip.contains(QLatin1String(item)), qPrintable(QLatin1String(item) + QStringLiteral(" in: ") + slip));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Velmora..tbKidneyChargePrint").toInt(), 0);
     MessageScript msgs;
     msgs.expect("Are you sure to revoke?", ui::vbYes).expect("Assessment has been revoked.");
     w.cmdRevoke->click();

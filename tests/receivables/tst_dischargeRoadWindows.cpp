@@ -175,6 +175,8 @@ void TestDischargeRoadWindows::pendingRequestPostedAndPrinted()
     QCOMPARE(m_db->scalar("SELECT RequestNum || '|' || DoctorName FROM Velmora..tbKidneyCharges WHERE RefNum = ?",
                           { slip }).toString(),
              request + "|" + doctor);
+    // the print row was read inside the posting's transaction and is gone
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyChargePrint").toInt(), 0);
     // the printed list shows it now
     frmPendingList printedList;
     printedList.chkView->click();

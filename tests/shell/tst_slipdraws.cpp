@@ -1,6 +1,7 @@
 // "C...K" slip numbers of every road (charge slips, receivables, paid requests):
 // one check decides whether a number is in use, so no road hands out a number
 // another road has used, whichever counter it draws from.
+#include "ConcurrentSaves.h"
 #include "TestSupport.h"
 #include "charges/ChargeSaving.h"
 #include "platform/db/Connection.h"
@@ -19,6 +20,7 @@ class TestSlipDraws : public QObject {
 private Q_SLOTS:
     void freshDemoRoadsNeverShareANumber();
     void aNumberAnotherRoadTookIsPassedOver();
+    void workstationsOnDifferentRoadsAtOnceNeverShare();
     void aNumberTakenMeanwhileRefusesTheSave();
     void aCounterFarBehindEndsWithAnError();
 
@@ -98,6 +100,29 @@ void TestSlipDraws::aNumberAnotherRoadTookIsPassedOver()
              QStringLiteral("paid request"));
     QCOMPARE(db.scalar("SELECT Road FROM Velmora..tq_SlipNumber WHERE RefNum = 'C59K'").toString(),
              QStringLiteral("receivable"));
+}
+
+// Two workstations at the same moment, one posting charge slips and one paid
+// requests, on counters that hand out the same numbers: no number is stored
+// twice.
+void TestSlipDraws::workstationsOnDifferentRoadsAtOnceNeverShare()
+{
+    TestDb db;
+    exec(db.conn(), "UPDATE Velmora..tbKidneyChargeSlip SET ChargeSlip = 100");
+    exec(db.conn(), "UPDATE STATION..tbKidneySlip SET RefNum = 100");
+    const std::unique_ptr<db::Connection> charges = db.openAnother(), paid = db.openAnother();
+    ChargeSaving::SlipContext unit;
+    unit.SlipSuffix = QStringLiteral("K");
+    const ConcurrentSaves saves = saveFromTwoConnections(*charges, *paid, 60, [&](db::Connection& c, QString* slip,
+                                                                                 QString* error) {
+        return db::runInTransaction(c, [&] {
+            *slip = &c == charges.get() ? ChargeSaving::DrawSlipNumber(c, unit)
+                                        : StoredProcs::NextSlipNumber(c, QStringLiteral("K"));
+        }, error);
+    });
+    QVERIFY2(saves.Errors.isEmpty(), qPrintable(saves.Errors));
+    QCOMPARE(saves.Numbers.size(), 120); // a number handed out twice would count once
+    QCOMPARE(db.scalar("SELECT count(*) FROM Velmora..tq_SlipNumber").toInt(), 120);
 }
 
 // A number that another workstation's save entered between the check and the

@@ -72,7 +72,7 @@ QString LabResultViewer::ResultDocument() const
                         "<tr><td>Request No.: %7 &nbsp; CS No.: %8</td><td>Released: %9</td></tr></table><hr>")
              .arg(esc(PatientName), esc(Age), esc(Sex), esc(HospitalNumber), esc(IDNumber), esc(RoomNumber),
                   esc(head.Text(QStringLiteral("RequestNum"))), esc(head.Text(QStringLiteral("Reference"))),
-                  esc(Formats::RequestTime(head.DateTime(QStringLiteral("ResultDate")))));
+                  esc(Formats::RequestTime(head.Value(QStringLiteral("ResultDate")))));
     h += QStringLiteral("<p><b>%1</b></p>").arg(esc(head.Text(QStringLiteral("LabExam"))));
     h += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">"
                         "<tr><th align=\"left\">Test</th><th align=\"left\">Result</th><th align=\"left\">Unit</th>"

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/ServerText.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include <QTest>
 #include "platform/db/BusyWait.h"
@@ -41,6 +42,9 @@ static const bool fnRegistered = db::ProcRegistry::instance().addFunction(
 class TestDbLayer : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void counterDrawNeedsNoOutputClause();
+    void likeLiteralKeepsTheServersSetBracketLiteral_data();
+    void likeLiteralKeepsTheServersSetBracketLiteral();
     void dialect_data();
     void dialect();
     void callText_data();
@@ -351,6 +355,53 @@ void TestDbLayer::counterDrawnInARolledBackTransactionIsDrawnAgain()
     QCOMPARE(draw(), qint64(2));
     c.RollbackTrans();
     QCOMPARE(draw(), qint64(2));
+}
+
+// The server refuses UPDATE ... OUTPUT without INTO on a table with a trigger:
+// a draw is an increment and a read in the same transaction.
+void TestDbLayer::counterDrawNeedsNoOutputClause()
+{
+    TestDb t;
+    db::Connection& c = t.conn();
+    testsupport::exec(c, QStringLiteral("CREATE TABLE main.tq_TestCounter (CounterName TEXT, Value INTEGER)"));
+    testsupport::exec(c, QStringLiteral("INSERT INTO Velmora..tq_TestCounter VALUES ('slip', 41)"));
+    c.setRecording(true);
+    QCOMPARE(db::drawNumber(c, QStringLiteral("Velmora..tq_TestCounter"), QStringLiteral("Value"),
+                            QStringLiteral("CounterName = ?"), { "slip" }),
+             qint64(42));
+    c.setRecording(false);
+    QVERIFY(!c.statementLog().isEmpty());
+    for (const QString& sql : c.statementLog())
+        QVERIFY2(!sql.contains(QStringLiteral("OUTPUT"), Qt::CaseInsensitive), qPrintable(sql));
+}
+
+void TestDbLayer::likeLiteralKeepsTheServersSetBracketLiteral_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("a set bracket") << "[A]" << "\\[A]" << "[A] ROOM" << true;
+    QTest::newRow("no set: A does not match [A]") << "[A]" << "\\[A]" << "A ROOM" << false;
+    QTest::newRow("percent and underscore") << "5%_x" << "5\\%\\_x" << "5%_x Y" << true;
+    QTest::newRow("percent taken literally") << "5%" << "5\\%" << "50 Y" << false;
+    QTest::newRow("backslash") << "a\\b" << "a\\\\b" << "a\\b" << true;
+}
+
+// Escaped for LIKE ... ESCAPE '\', where the server reads "[" as the start of a
+// set of characters: every special character matches only itself.
+void TestDbLayer::likeLiteralKeepsTheServersSetBracketLiteral()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(QString, stored);
+    QFETCH(bool, matches);
+    QCOMPARE(db::likeLiteral(text), pattern);
+    TestDb t;
+    const db::Recordset rs = testsupport::exec(t.conn(), QStringLiteral("SELECT CASE WHEN ? LIKE ? ESCAPE '\\' "
+                                                                        "THEN 1 ELSE 0 END AS m"),
+                                               { stored, db::likePrefix(text) });
+    QCOMPARE(rs.Int(QStringLiteral("m")) == 1, matches);
 }
 
 void TestDbLayer::counterWithoutRowIsAnError()
