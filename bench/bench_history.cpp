@@ -35,6 +35,7 @@
 #include "treatment/record/HemoMain.h"
 #include "treatment/record/TreatmentRecordSaving.h"
 #include "treatment/record/clsSaveTreatmentRecord.h"
+#include "shell/Module1.h"
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -374,7 +375,7 @@ bool saveReceivable(int k, int n, QString* error)
     db::Connection& conn = *F->conn;
     return Receivables::SaveReceivable(
         conn, F->drugs, lines, account, QStringLiteral("K"),
-        [&conn](const QString& ref) { return ChargeSaving::RefNumExists(conn, ref); }, true, nullptr, error);
+        [&conn](const QString& ref) { return Module1::RefNumExists(conn, ref); }, true, nullptr, error);
 }
 
 // A receipt the cashier has just issued for a cash patient, its exams waiting

@@ -8,6 +8,7 @@
 #include "platform/components/DrugMaster.h"
 #include "platform/db/Connection.h"
 #include "receivables/ReceivableSaving.h"
+#include "shell/Module1.h"
 #include <QTest>
 
 using testsupport::TestDb;
@@ -168,7 +169,7 @@ void TestHistoryPlans::saveReadsNoWholeTable()
                     QStringLiteral("500"), QString() },
                   { QStringLiteral("HY"), QStringLiteral("MD240"), QStringLiteral("SALINE"), QStringLiteral("1"),
                     QStringLiteral("95"), QStringLiteral("199") } },
-                account, QStringLiteral("K"), [&c](const QString& r) { return ChargeSaving::RefNumExists(c, r); }, true,
+                account, QStringLiteral("K"), [&c](const QString& r) { return Module1::RefNumExists(c, r); }, true,
                 nullptr, &error);
         }
     });
