@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SpCall.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/Global.h"
@@ -124,6 +125,13 @@ frmListPackage::frmListPackage(QWidget* parent) : QDialog(parent)
 
     ui::onRowChosen(mshflexPackage, this, [this] { mshflexPackage_Click(); });
     connect(mshflexPackageItems, &ui::FlexGrid::Click, this, &frmListPackage::mshflexPackageItems_Click);
+    // Space ticks or clears the current item, as a click does.
+    connect(mshflexPackageItems, &ui::FlexGrid::KeyPress, this, [this](int& keyAscii) {
+        if (keyAscii == ui::vbKeySpace) {
+            keyAscii = 0;
+            mshflexPackageItems_Click();
+        }
+    });
     Form_Load();
 }
 

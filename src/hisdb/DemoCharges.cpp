@@ -3,6 +3,7 @@
 // price class, two packages, and the nurses' own slip sequences.
 #include "DemoValues.h"
 #include "EmbeddedDatabases.h"
+#include <QSet>
 
 namespace {
 
@@ -82,6 +83,18 @@ void seedCharges(db::Connection& c)
         c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (RevenueID, ItemID, Description, RateA, "
                                  "RateB, RateC, RateD, RateE) VALUES (?,?,?,?,?,?,?,?)"),
                   { t(s.dept), t(s.id), t(s.name), s.a, s.b, s.c, s.d, s.e });
+    // The package section offers every package as an item at its package amount,
+    // so that a package is charged as one line (and posts its contents).
+    QSet<QString> offered;
+    for (const PackageLine& p : kPackages) {
+        if (offered.contains(t(p.code)))
+            continue;
+        offered.insert(t(p.code));
+        const double amount = t(p.amount).toDouble();
+        c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (RevenueID, ItemID, Description, RateA, "
+                                 "RateB, RateC, RateD, RateE) VALUES ('PK',?,?,?,?,?,?,?)"),
+                  { t(p.code), t(p.name), amount, amount, amount, amount, amount });
+    }
     for (const PackageLine& p : kPackages)
         c.Execute(QStringLiteral("INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageType, "
                                  "PackageAmount, RevenueID, ItemID, ItemDescription, Quantity, Amount, UserID) "

@@ -1,6 +1,7 @@
 #include "Keyboard.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QPointer>
 #include <QShortcutEvent>
 #include <QDialog>
@@ -91,6 +92,19 @@ void click(Qt::Key key, Qt::KeyboardModifiers mods, const QString& text)
     settle();
 }
 
+// The context-menu key: the window system follows the key with a context-menu
+// request for the focused widget, which goes up to its parents until one takes it.
+void contextMenuKey()
+{
+    QWidget* target = keyTarget();
+    if (!target)
+        return;
+    const QPoint pos = target->rect().center();
+    QContextMenuEvent e(QContextMenuEvent::Keyboard, pos, target->mapToGlobal(pos));
+    QApplication::sendEvent(target, &e);
+    settle();
+}
+
 bool typeNamed(const QString& name)
 {
     const QStringList parts = name.split(QLatin1Char('+'));
@@ -130,6 +144,8 @@ bool typeNamed(const QString& name)
         else if (*it == Qt::Key_Backspace)
             text = QString(QChar(0x08));
         click(*it, mods, mods & (Qt::ControlModifier | Qt::AltModifier) ? QString() : text);
+        if (*it == Qt::Key_Menu)
+            contextMenuKey();
         return true;
     }
     if (last.size() == 1 && last.at(0).unicode() < 128) {

@@ -1,0 +1,148 @@
+// tarquel-test: on-screen
+// Packages in the charge window on the demo, by keys alone: a package charged as
+// one line from the package section (its contents posted with it), broken down
+// from the list of charges by the context-menu key and cancelled there (its
+// contents reversed); an admission package's items picked in the package picker
+// with the arrow keys and Space. The stored rows are read back.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "charges/frmCharge.h"
+#include "charges/frmListPackage.h"
+#include "charges/frmListPackageCharges.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "workstation/WorkstationActions.h"
+#include "workstation/frmFinal.h"
+#include <QPushButton>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestPackageRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void packageChargedBrokenDownAndCancelled();
+    void admissionPackageItemsPicked();
+
+private:
+    std::unique_ptr<DemoRun> m_run;
+    QString m_admission;
+    frmCharge* m_charges = nullptr;
+};
+
+void TestPackageRoad::init()
+{
+    m_run = std::make_unique<DemoRun>();
+    QVERIFY(m_run->main);
+    m_admission = m_run->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
+                                "AND BillingDate IS NULL ORDER BY IdNum LIMIT 1")
+                      .toString();
+    frmFinal* f = openPatient(m_admission);
+    QVERIFY(f);
+    QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]));
+    m_charges = ui::Forms::get<frmCharge>();
+    QCOMPARE(keyTarget(), m_charges->txtEntry);
+}
+
+void TestPackageRoad::cleanup() { m_run.reset(); }
+
+void TestPackageRoad::packageChargedBrokenDownAndCancelled()
+{
+    frmCharge* w = m_charges;
+    const QString packageDept = Global::HemoPackageId;
+    QCOMPARE(packageDept, QStringLiteral("PK"));
+    // The package section offers the packages.
+    typeKeys(packageDept + QStringLiteral("<Enter>PKG-A<Enter>"));
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 3), QStringLiteral("HEMODIALYSIS PACKAGE A"));
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 5), QStringLiteral("6500"));
+    typeKeys(QStringLiteral("1<Enter><Enter>"));
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("6500.00"));
+    typeKeys(QStringLiteral("<Alt+S>"));
+    const QString slip = Global::CurrentSlipNumber;
+    QVERIFY(slip.startsWith(QLatin1Char('C')));
+    QCOMPARE(m_run->rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ?", { slip }),
+             QStringList{ "PK|PKG-A|6500" });
+    // its contents: medicines and supplies from the unit's stock, the treatment as package content
+    const QString stock = "SELECT ItemID, CAST(SUM(Quantity) AS INT) FROM INVENTORY..tbInvStockcard WHERE Refnum = ? "
+                          "AND PackageID = 'PKG-A' GROUP BY ItemID ORDER BY ItemID";
+    QCOMPARE(m_run->rows(stock, { slip }), (QStringList{ "MD210|1", "SP110|1", "SP120|1", "SP130|2" }));
+    const QString content = "SELECT ItemID, CAST(SUM(Quantity) AS INT) FROM Velmora..tbKidneyPackageContent WHERE RefNum = ? "
+                            "GROUP BY ItemID";
+    QCOMPARE(m_run->rows(content, { slip }), QStringList{ "HD01|1" });
+
+    // The list of charges; the package line chosen by the arrow keys.
+    typeKeys(QStringLiteral("<Alt+L>"));
+    QVERIFY(tabTo(w->mshflexList));
+    ui::FlexGrid* list = w->mshflexList;
+    for (int i = 0; i < list->Rows() && list->TextMatrix(list->Row(), 6) != slip; ++i)
+        typeKeys(QStringLiteral("<Down>"));
+    QCOMPARE(list->TextMatrix(list->Row(), 2), QStringLiteral("PKG-A"));
+
+    // Broken down by the context-menu key.
+    ModalScript modal;
+    QStringList items;
+    modal.then(typedInto<frmListPackageCharges>([&](frmListPackageCharges* b) {
+        for (int r = 1; r < b->grdExams->Rows(); ++r)
+            items << b->grdExams->TextMatrix(r, 1);
+        typeKeys(QStringLiteral("<Esc>"));
+    }));
+    typeKeys(QStringLiteral("<Menu>"));
+    QVERIFY(modal.allConsumed());
+    items.sort();
+    QCOMPARE(items, (QStringList{ "HD01", "MD210", "SP110", "SP120", "SP130" }));
+
+    // Cancelled: its button shows for the chosen line; the contents are reversed.
+    MessageScript messages;
+    messages.expect(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYes);
+    QVERIFY(w->cmdOption[1]->isVisible());
+    QVERIFY(pressByKeys(w->cmdOption[1]));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(m_run->rows("SELECT TransType, ItemID FROM Velmora..tbKidneyCharges WHERE RefNum = ? ORDER BY TransType",
+                         { slip }),
+             (QStringList{ "C|PKG-A", "D|PKG-A" }));
+    QCOMPARE(m_run->rows(stock, { slip }), (QStringList{ "MD210|0", "SP110|0", "SP120|0", "SP130|0" }));
+    QCOMPARE(m_run->rows(content, { slip }), QStringList{ "HD01|0" });
+}
+
+void TestPackageRoad::admissionPackageItemsPicked()
+{
+    frmCharge* w = m_charges;
+    ModalScript modal;
+    MessageScript messages;
+    QStringList picked;
+    modal.then(typedInto<frmListPackage>([&](frmListPackage* p) {
+        QVERIFY(tabTo(p->mshflexPackage));
+        // the first package's items, by the arrow keys
+        typeKeys(QStringLiteral("<Down><Up>"));
+        QCOMPARE(p->mshflexPackage->TextMatrix(p->mshflexPackage->Row(), 1), QStringLiteral("A01"));
+        QVERIFY(!p->mshflexPackageItems->TextMatrix(1, 2).isEmpty());
+        // every item left out but the first two, by Space
+        QVERIFY(tabTo(p->mshflexPackageItems));
+        for (int r = 1; r < p->mshflexPackageItems->Rows(); ++r) {
+            const bool wanted = r <= 2;
+            const bool selected = p->mshflexPackageItems->TextMatrix(r, 8).trimmed() == QLatin1String("1");
+            if (wanted != selected)
+                typeKeys(QStringLiteral("<Space>"));
+            if (wanted)
+                picked << p->mshflexPackageItems->TextMatrix(r, 2);
+            typeKeys(QStringLiteral("<Down>"));
+        }
+        typeKeys(QStringLiteral("<Alt+A>"));
+    }));
+    QVERIFY(pressByKeys(w->btnHemoPckge));
+    QVERIFY(modal.allConsumed());
+    QStringList entered;
+    for (int r = 1; r < w->mshflexEntry->Rows(); ++r)
+        if (!w->mshflexEntry->TextMatrix(r, 2).isEmpty())
+            entered << w->mshflexEntry->TextMatrix(r, 2);
+    QCOMPARE(entered, picked);
+    QVERIFY(messages.seen().isEmpty());
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestPackageRoad)
+#include "tst_packageRoad.moc"
