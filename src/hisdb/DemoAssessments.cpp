@@ -2,6 +2,7 @@
 // out-patient (one of the day, one of an earlier day, one revoked), so that
 // the status window lists, re-prints and revokes on a fresh folder; the
 // assessment counter goes on after them.
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -39,7 +40,7 @@ void seedAssessments(db::Connection& c)
                            { "TQ", "TQ01", "DIALYSIS CHAIR FEE", 1, 500 } };
     struct A { const Patient* p; int number; int daysAgo; bool revoked; };
     const A assessments[] = { { &in, 1, 0, false }, { &out, 2, 0, false }, { &out, 3, 0, true }, { &in, 4, 12, false } };
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = hisdb::demo::madeAt();
     for (const A& a : assessments) {
         if (a.p->hosp.isEmpty())
             continue;

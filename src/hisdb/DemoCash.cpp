@@ -5,6 +5,7 @@
 // for an in-patient on cash basis, for an out-patient and for a walk-in not
 // registered yet (the clerk registers him on the road).
 #include "DemoCashReceipts.h"
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -43,7 +44,7 @@ void seedCash(db::Connection& c)
                              "WHERE NOT EXISTS (SELECT 1 FROM BUILD_FILE..tbCoDoctor WHERE DoctorID = '295')"));
 
     // Registered cash patients of the clinical areas and walk-ins of the patient database.
-    const QString past = QDate::currentDate().addYears(-47).toString(QStringLiteral("MM/dd/yyyy"));
+    const QString past = hisdb::demo::workday().addYears(-47).toString(QStringLiteral("MM/dd/yyyy"));
     db::Recordset cash1 = c.Execute(db::SpCall(QStringLiteral("CLINICAL_AREA..sp_Add_PTCashPatient"),
                                                { QStringLiteral("DELA CRUZ"), QStringLiteral("JUAN"),
                                                  QStringLiteral("SANTOS"), QStringLiteral("12 MABINI ST."),
@@ -61,7 +62,7 @@ void seedCash(db::Connection& c)
                          { QStringLiteral("GARCIA"), QStringLiteral("PEDRO"), QString(), QString(),
                            QStringLiteral("M"), QString(), QString(), QString(), QString(), QString() }));
 
-    const QDateTime today(QDate::currentDate(), QTime(8, 30));
+    const QDateTime today(hisdb::demo::workday(), QTime(8, 30));
     const QList<hisdb::CashReceiptItem> dialysis = { { "HM", "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", 3500, 1 },
                                                      { "HM", "HD05", "DOUBLE-LUMEN CATHETER CARE", 300, 1 } };
     hisdb::addCashReceipt(c, QStringLiteral("OR-240001"), QStringLiteral("DELA CRUZ, JUAN"),

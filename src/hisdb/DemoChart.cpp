@@ -78,7 +78,7 @@ void seedMastersAndPatients(db::Connection& c)
 
 void seedProfilesAndVitalSigns(db::Connection& c)
 {
-    const QDateTime now(QDate::currentDate(), QTime(8, 0));
+    const QDateTime now(hisdb::demo::workday(), QTime(8, 0));
     db::Recordset adm = c.Execute(QStringLiteral(
         "SELECT IdNum, HospNum, AdmDate, DcrDate FROM PATIENT_DATA..tbPatient ORDER BY IdNum"));
     for (int k = 0; !adm.EOF_(); adm.MoveNext(), ++k) {

@@ -3,6 +3,7 @@
 // ready to be discharged), one notice sent as final, and nurse requests from
 // the wards, pending and printed. The unit's charged requests of the demo
 // activity are the requests to cancel.
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -14,7 +15,7 @@ QString stamp(const QDateTime& t) { return t.toString(QStringLiteral("yyyy-MM-dd
 
 void seedDischarge(db::Connection& c)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = hisdb::demo::madeAt();
     // Current in-patients with an open account and a room, the ones without a
     // notice first.
     db::Recordset adm = c.Execute(QStringLiteral(

@@ -320,7 +320,7 @@ struct Visit {
 
 void seedPatients(db::Connection& c)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = hisdb::demo::workday();
     const QDateTime now(today, QTime(8, 0));
     Lcg rnd{ 20240611u };
 

@@ -22,7 +22,7 @@ void seedNursing(db::Connection& c)
         return;
     const QString hospNum = who.Text(QStringLiteral("HospNum"));
     const QString idNum = QStringLiteral("259901");
-    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    const QDateTime today(hisdb::demo::workday(), QTime(0, 0));
     const QDateTime admitted = today.addDays(-3).addSecs(14 * 3600);
     const QDateTime discharged = today.addSecs(9 * 3600 + 30 * 60);
     const QDateTime billed = today.addSecs(9 * 3600);

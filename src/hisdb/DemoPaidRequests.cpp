@@ -2,8 +2,8 @@
 // counter, and official receipts paid at the cashier whose exams and doctor's
 // fee the unit still has to process (one for a current out-patient, one for a
 // current in-patient).
-#include "DemoValues.h"
 #include "DemoCashReceipts.h"
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -40,7 +40,7 @@ void seedPaidRequests(db::Connection& c)
 {
     c.Execute(QStringLiteral("UPDATE Velmora..tq_UnitSettings SET SectionCode = 'TQ'"));
     c.Execute(QStringLiteral("UPDATE STATION..tbKidneySlip SET RefNum = ?"), { hisdb::demo::kPaidRequestFirstSlip });
-    const QDateTime when = QDateTime::currentDateTime();
+    const QDateTime when = hisdb::demo::madeAt();
 
     // A current out-patient billed to a company, so that the company shows.
     const QString outPatients = QStringLiteral(

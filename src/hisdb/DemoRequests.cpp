@@ -50,7 +50,7 @@ void seedRequests(db::Connection& c)
         "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL ORDER BY p.IdNum"));
     if (adm.RecordCount() < 4)
         return;
-    const QDateTime base(QDate::currentDate(), QTime(8, 0));
+    const QDateTime base(hisdb::demo::workday(), QTime(8, 0));
     int n = 0;
     for (const DemoRequest& q : kRequests) {
         adm.setAbsolutePosition(q.patient + 1);

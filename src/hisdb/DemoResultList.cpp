@@ -1,6 +1,7 @@
 // The demo log-book requests as the dialysis result list shows them: patient
 // type, exam, request date and encoder. A cash request is one whose admission
 // number starts with "T"; an out-patient's is a registration number.
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include <QDateTime>
 
@@ -8,7 +9,7 @@ namespace {
 
 void seedResultList(db::Connection& c)
 {
-    const QString when = QDateTime(QDate::currentDate().addDays(-1), QTime(7, 30))
+    const QString when = QDateTime(hisdb::demo::workday().addDays(-1), QTime(7, 30))
                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     c.Execute(QStringLiteral(
                   "UPDATE Velmora..tbvelmoraLogbook SET "

@@ -8,6 +8,7 @@
 #include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include <QDateTime>
+#include <QHash>
 
 namespace {
 
@@ -84,7 +85,7 @@ void seedResults(db::Connection& c)
         patients << Patient{ out.Text(s("IdNum")), out.Text(s("HospNum")), out.DateTime(s("AdmDate")), true,
                              out.Text(s("DoctorID1")) };
 
-    const QDateTime base(QDate::currentDate(), QTime(8, 0));
+    const QDateTime base(hisdb::demo::workday(), QTime(8, 0));
     int seq = 0;
     for (int k = 0; k < patients.size(); ++k) {
         const Patient& p = patients[k];
@@ -164,6 +165,57 @@ void seedResults(db::Connection& c)
     }
 }
 
+// The result lines of the laboratory exams the unit requests.
+LabLine requestedLabLine(const QString& code, int k)
+{
+    static const QHash<QString, LabLine> lines = {
+        { s("1"), { "Hemoglobin", "95", "g/L", "120 - 160", "L" } },
+        { s("21"), { "Creatinine", "688", "umol/L", "53 - 115", "H" } },
+        { s("22"), { "Blood urea nitrogen", "24.6", "mmol/L", "2.5 - 7.1", "H" } },
+        { s("24"), { "Potassium", "5.4", "mmol/L", "3.5 - 5.1", "H" } },
+        { s("34"), { "Blood urea nitrogen, post-dialysis", "8.2", "mmol/L", "2.5 - 7.1", "H" } },
+        { s("101"), { "HBsAg", "Non-reactive", "", "Non-reactive", "" } },
+    };
+    static const LabLine others[] = { { "Result", "Within normal limits", "", "", "" },
+                                      { "Result", "See remarks", "", "", "" } };
+    return lines.value(code, others[k % 2]);
+}
+
+// Every request whose result the logbook shows released has that result on its
+// results page, dated as the logbook has it: the laboratory's with its lines,
+// the radiology sections' with an interpretation.
+void seedRequestedResults(db::Connection& c)
+{
+    static const QHash<QString, const char*> sections = { { s("HEM"), "HEMATOLOGY" },
+                                                          { s("CHE"), "CLINICAL CHEMISTRY" },
+                                                          { s("SER"), "SEROLOGY" } };
+    db::Recordset rs = c.Execute(s("SELECT l.HospNum, l.IdNum, l.RevenueID, l.ItemID, l.Description, l.RequestDate, "
+                                   "l.ResultDate, e.SectionCode FROM STATION..tbNurseLogBook l "
+                                   "LEFT JOIN STATION..tbNurseExam e ON e.RevenueID = l.RevenueID AND e.Code = l.ItemID "
+                                   "WHERE l.RecordStatus = 'R' AND l.ResultDate IS NOT NULL "
+                                   "ORDER BY l.ResultDate, l.IdNum, l.RevenueID, l.ItemID"));
+    for (int k = 0; !rs.EOF_(); rs.MoveNext(), ++k) {
+        const Patient p{ rs.Text(s("IdNum")), rs.Text(s("HospNum")), {}, false, {} };
+        const QString dept = rs.Text(s("RevenueID"));
+        const QString code = rs.Text(s("ItemID"));
+        const QByteArray exam = rs.Text(s("Description")).toUtf8();
+        const QDateTime resulted = rs.DateTime(s("ResultDate"));
+        const QString n = QString::number(500001 + k);
+        if (dept == QLatin1String("LB")) {
+            const QByteArray id = code.toUtf8();
+            insertLab(c, s("CS") + n, s("L") + n, p, id.constData(), exam.constData(),
+                      sections.value(rs.Text(s("SectionCode")), "LABORATORY"), resulted, { requestedLabLine(code, k) });
+        } else if (dept == QLatin1String("XR") || dept == QLatin1String("US") || dept == QLatin1String("CT")) {
+            const QByteArray section = dept.toUtf8();
+            insertRadiology(c, section.constData(), dept.left(1) + n, p, p.idnum, exam.constData(),
+                            resulted.addSecs(-4 * 3600), kRadiologists[k % 2], dept == QLatin1String("US") ? 0 : 1,
+                            dept == QLatin1String("XR") ? kXrayOldPlain : kUltraRtf);
+        }
+    }
+}
+
 const bool registeredDemoResults = hisdb::registerDemoSeeder(210, QStringLiteral("results"), seedResults);
+const bool registeredDemoRequestedResults =
+    hisdb::registerDemoSeeder(215, QStringLiteral("requested results"), seedRequestedResults);
 
 } // namespace

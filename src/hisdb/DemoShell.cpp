@@ -1,5 +1,6 @@
 // Demo rows of the shell: where the demo employees work, their rights, and a
 // few discharge notices of current admissions.
+#include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include <QDateTime>
 
@@ -20,14 +21,14 @@ void seedShell(db::Connection& c)
         c.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, ?)"),
                   { QString::fromLatin1(e.id), QString::fromLatin1(e.rights) });
         c.Execute(QStringLiteral("INSERT INTO STATION..tbNurseUserRightsUpdate (EmployeeID, UpdatedBy, UpdatedOn) "
-                                 "VALUES (?, '9001', datetime('now','localtime'))"),
-                  { QString::fromLatin1(e.id) });
+                                 "VALUES (?, '9001', ?)"),
+                  { QString::fromLatin1(e.id), hisdb::demo::dt(hisdb::demo::madeAt()) });
     }
 
     // Notices on the first current admissions: two waiting to be cleared, one cleared.
     db::Recordset adm = c.Execute(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient "
                                                  "WHERE DcrDate IS NULL ORDER BY IdNum LIMIT 3"));
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = hisdb::demo::madeAt();
     const char* nurses[] = { "R. Mendoza", "C. Aquino", "L. Bautista" };
     for (int i = 0; !adm.EOF_(); adm.MoveNext(), ++i) {
         const QDateTime noticed = now.addSecs(-3600 * (3 + 5 * i));

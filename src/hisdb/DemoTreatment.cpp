@@ -22,7 +22,7 @@ void addLogbook(db::Connection& c, const QString& hosp, const QString& id, const
 
 void seedTreatment(db::Connection& c)
 {
-    const QDateTime base(QDate::currentDate(), QTime(8, 0));
+    const QDateTime base(hisdb::demo::workday(), QTime(8, 0));
     // Two open admissions and one current out-patient registration, in a stable order.
     db::Recordset in = c.Execute(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient "
                                                 "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum"));

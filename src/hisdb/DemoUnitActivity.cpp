@@ -51,7 +51,7 @@ struct ActivityPatient {
 
 void seedUnitActivity(db::Connection& c)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = hisdb::demo::workday();
 
     QHash<QString, QString> doctorNames;
     for (db::Recordset rs = c.Execute(s("SELECT DoctorID, LastName, FirstName FROM BUILD_FILE..tbCoDoctor"));

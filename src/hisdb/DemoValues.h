@@ -6,6 +6,15 @@
 
 namespace hisdb::demo {
 
+// The moment the demo folder is made (seedDemoData's): no row of the demo is
+// stamped later. What happened "a while ago" is placed back from it.
+QDateTime madeAt();
+// The unit's last whole working day before the folder is made, which the
+// seeders lay out as today: the folder's own day when it is made after that
+// day's work is over, else the day before. Every stamp a seeder places from it
+// lies before the end of that day's work.
+QDate workday();
+
 // A moment as the embedded databases keep it.
 inline QString dt(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 // A literal's text (a null pointer gives a null text).

@@ -1,5 +1,7 @@
 #include "EmbeddedDatabases.h"
 #include "platform/db/Contract.h"
+#include "DemoValues.h"
+#include <QScopeGuard>
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/WriteLock.h"
@@ -795,8 +797,26 @@ bool registerDemoSeeder(int order, const QString& name, Seeder fn)
     return true;
 }
 
-void seedDemoData(db::Connection& conn)
+namespace {
+QDateTime g_demoMadeAt;
+} // namespace
+
+QDateTime demo::madeAt() { return serverNow(); }
+
+QDate demo::workday()
 {
+    // The demo's day ends with the last results of the afternoon, before 20:00.
+    const QDateTime made = madeAt();
+    return made.time() >= QTime(20, 0) ? made.date() : made.date().addDays(-1);
+}
+
+QDateTime serverNow() { return g_demoMadeAt.isValid() ? g_demoMadeAt : QDateTime::currentDateTime(); }
+
+void seedDemoData(db::Connection& conn, const QDateTime& madeAt)
+{
+    // whole seconds, as the databases keep them
+    g_demoMadeAt = madeAt.addMSecs(-madeAt.time().msec());
+    const auto forget = qScopeGuard([] { g_demoMadeAt = QDateTime(); });
     const db::contract::HospitalSide hospitalData; // the hospital's rows, not the program's statements
     conn.BeginTrans();
     try {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/Connection.h"
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -79,7 +80,12 @@ bool isNetworkFileSystemType(quint64 type, QString* name = nullptr);
 // when a data folder is created with --demo.
 using Seeder = std::function<void(db::Connection&)>;
 bool registerDemoSeeder(int order, const QString& name, Seeder fn);
-void seedDemoData(db::Connection& conn);
+// `madeAt` is the moment the folder is made: every row's date and time lies
+// before it (demo::madeAt() while the seeders run). Tests give another moment.
+void seedDemoData(db::Connection& conn, const QDateTime& madeAt = QDateTime::currentDateTime());
+// The stand-in server's clock, which the procedures stamp their rows with: now,
+// or the moment the demo is made while the demo data is being filled in.
+QDateTime serverNow();
 
 // The log-in of the demo data, printed by the run command.
 inline constexpr const char* kDemoEmployee = "1001";

@@ -7,7 +7,11 @@
 #include "hisdb/EmbeddedDatabases.h"
 #include <QRegularExpression>
 #include "platform/components/PasswordHash.h"
+#include <QMap>
 #include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 using namespace testsupport;
@@ -29,6 +33,9 @@ private Q_SLOTS:
     void demoDataIsTheSameEveryTime();
     void everyHashHasItsOwnSalt();
     void cashReceiptsServeBothRoads();
+    void nothingIsStampedAfterTheFolderIsMade_data();
+    void releasedRequestsHaveTheirResults();
+    void nothingIsStampedAfterTheFolderIsMade();
 
 private:
     int count(const QString& sql, const QVariantList& params = {}) { return m_db->scalar(sql, params).toInt(); }
@@ -214,8 +221,10 @@ static QStringList dump(db::Connection& c)
 
 void TestDemoData::demoDataIsTheSameEveryTime()
 {
-    TestDb other(true);
-    QCOMPARE(dump(other.conn()), dump(m_db->conn()));
+    const QDateTime madeAt = QDateTime::currentDateTime();
+    TestDb one(true, madeAt);
+    TestDb other(true, madeAt);
+    QCOMPARE(dump(other.conn()), dump(one.conn()));
 }
 
 void TestDemoData::everyHashHasItsOwnSalt()
@@ -263,6 +272,117 @@ void TestDemoData::cashReceiptsServeBothRoads()
     QCOMPARE(count("SELECT count(*) FROM BILLING..tbCashCommunicationItem WHERE RefNum IN ('OR0250101', 'OR0250102') "
                    "AND RevenueID = 'MD' AND Quantity IS NULL"),
              2);
+}
+
+
+void TestDemoData::nothingIsStampedAfterTheFolderIsMade_data()
+{
+    // Made some days ago, so that a row stamped from today's clock shows,
+    // at hours before, during and after a working day.
+    QTest::addColumn<QTime>("at");
+    QTest::newRow("just after midnight") << QTime(0, 5);
+    QTest::newRow("early morning") << QTime(7, 30);
+    QTest::newRow("noon") << QTime(12, 0);
+    QTest::newRow("late evening") << QTime(23, 55);
+}
+
+// A text as a moment, in the forms the databases hold; invalid when it is none.
+// A date alone counts as its first moment.
+static QDateTime asMoment(const QString& text)
+{
+    static const char* const forms[] = { "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
+                                         "yyyy-MM-dd", "MM/dd/yyyy hh:mm:ss AP", "MM/dd/yyyy HH:mm:ss",
+                                         "MM/dd/yyyy HH:mm", "MM/dd/yyyy" };
+    const QString t = text.trimmed();
+    if (t.size() < 10 || t.size() > 23)
+        return {};
+    for (const char* f : forms) {
+        const QString form = QString::fromLatin1(f);
+        QDateTime d = QDateTime::fromString(t, form);
+        if (!d.isValid() && !form.contains(QLatin1Char('H')) && !form.contains(QLatin1Char('h')))
+            d = QDateTime(QDate::fromString(t, form), QTime(0, 0));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+void TestDemoData::nothingIsStampedAfterTheFolderIsMade()
+{
+    QFETCH(QTime, at);
+    const QDateTime madeAt(QDate::currentDate().addDays(-3), at);
+    TestDb db(true, madeAt);
+    // every column stamped later, with its latest stamp
+    QMap<QString, QDateTime> later;
+    for (const QString& name : hisdb::databaseNames()) {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("stamps"));
+        file.setDatabaseName(hisdb::databaseFile(db.dir(), name));
+        QVERIFY(file.open());
+        {
+            QSqlQuery tables(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"), file);
+            QStringList names;
+            while (tables.next())
+                names << tables.value(0).toString();
+            // the folder's own record of its schema is written as it is made, not by the demo
+            names.removeAll(QStringLiteral("schema_version"));
+            for (const QString& table : names) {
+                QSqlQuery rows(QStringLiteral("SELECT * FROM \"%1\"").arg(table), file);
+                while (rows.next()) {
+                    const QSqlRecord r = rows.record();
+                    for (int i = 0; i < r.count(); ++i) {
+                        // a medicine's expiry lies ahead by nature
+                        if (r.fieldName(i).contains(QLatin1String("expir"), Qt::CaseInsensitive))
+                            continue;
+                        const QDateTime when = asMoment(r.value(i).toString());
+                        const QString column = QStringLiteral("%1..%2.%3").arg(name, table, r.fieldName(i));
+                        if (when.isValid() && when > madeAt && when > later.value(column))
+                            later[column] = when;
+                    }
+                }
+            }
+        }
+        file.close();
+        file = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("stamps"));
+    }
+    QStringList found;
+    for (auto it = later.cbegin(); it != later.cend(); ++it)
+        found << it.key() + QStringLiteral(" = ") + it.value().toString(Qt::ISODate);
+    for (const QString& f : found)
+        qWarning("%s", qPrintable(f));
+    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("made at %1:\n").arg(madeAt.toString(Qt::ISODate))
+                                         + found.join(QLatin1Char('\n'))));
+}
+
+void TestDemoData::releasedRequestsHaveTheirResults()
+{
+    // A request the logbook shows with its result released has that result on
+    // the patient's results page: the laboratory's by admission and exam, the
+    // radiology sections' by hospital number, section and exam.
+    QStringList missing;
+    int released = 0;
+    for (db::Recordset rs = m_db->conn().Execute(QStringLiteral(
+             "SELECT HospNum, IdNum, RevenueID, ItemID, Description, ResultDate FROM STATION..tbNurseLogBook "
+             "WHERE RecordStatus = 'R'"));
+         !rs.EOF_(); rs.MoveNext(), ++released) {
+        const QString dept = rs.Text(QStringLiteral("RevenueID"));
+        const int found =
+            dept == QLatin1String("LB")
+                ? count(QStringLiteral("SELECT COUNT(*) FROM STATION..tbNurseLabResult WHERE IdNum = ? "
+                                       "AND LabExamID = ? AND ResultDate = ?"),
+                        { rs.Value(QStringLiteral("IdNum")), rs.Value(QStringLiteral("ItemID")),
+                          rs.Value(QStringLiteral("ResultDate")) })
+                : count(QStringLiteral("SELECT COUNT(*) FROM RADIOLOGY..tbRadioResult WHERE HospNum = ? "
+                                       "AND Section = ? AND ExamName = ? AND ResultDate = ?"),
+                        { rs.Value(QStringLiteral("HospNum")), dept, rs.Value(QStringLiteral("Description")),
+                          rs.Value(QStringLiteral("ResultDate")) });
+        if (found != 1)
+            missing << QStringLiteral("%1 %2 %3 %4").arg(rs.Text(QStringLiteral("IdNum")), dept,
+                                                         rs.Text(QStringLiteral("Description")),
+                                                         rs.Text(QStringLiteral("ResultDate")));
+    }
+    QVERIFY(released > 0);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestDemoData)

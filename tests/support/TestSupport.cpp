@@ -49,11 +49,11 @@ static const bool g_contractChecked = [] {
     return true;
 }();
 
-TestDb::TestDb(bool demo)
+TestDb::TestDb(bool demo, const QDateTime& demoMadeAt)
 {
     m_conn = hisdb::openEmbedded(m_dir.path());
     if (demo)
-        hisdb::seedDemoData(*m_conn);
+        hisdb::seedDemoData(*m_conn, demoMadeAt.isValid() ? demoMadeAt : QDateTime::currentDateTime());
 }
 
 TestDb::~TestDb() = default;

@@ -5,6 +5,7 @@
 #include "platform/db/Contract.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include <QDateTime>
 #include <QDialog>
 #include <QMessageBox>
 #include <QList>
@@ -15,10 +16,11 @@
 
 namespace testsupport {
 
-// A fresh data folder; `demo` fills it with the demo data.
+// A fresh data folder; `demo` fills it with the demo data, made at `demoMadeAt`
+// (now when invalid).
 class TestDb {
 public:
-    explicit TestDb(bool demo = false);
+    explicit TestDb(bool demo = false, const QDateTime& demoMadeAt = {});
     ~TestDb();
     db::Connection& conn() { return *m_conn; }
     QString dir() const { return m_dir.path(); }

@@ -1,6 +1,7 @@
 // Clinical-area procedures of the cash patients: the patient search of the cash
 // windows, the registration of a cash patient and his personal record.
 #include "WalkInText.h"
+#include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/ProcRegistry.h"
@@ -72,7 +73,7 @@ TQ_PROC("CLINICAL_AREA..sp_Add_PTCashPatient")
                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                  { hosp, id, args[0].trimmed(), args[1].trimmed(), args[2].trimmed(), args[3], args[4],
                    args[5].trimmed(), born, args[7].trimmed(), sex, civil,
-                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+                   hisdb::serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
     return db::Recordset({ QStringLiteral("HospNum"), QStringLiteral("IdNum") }, { { hosp, id } });
 }
 

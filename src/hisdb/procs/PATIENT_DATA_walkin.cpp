@@ -1,6 +1,7 @@
 // Patient-database procedures of the walk-in (cash) patients: entry, the two
 // searches, the load of one record and its update.
 #include "WalkInText.h"
+#include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/ProcRegistry.h"
@@ -49,7 +50,7 @@ TQ_PROC("PATIENT_DATA..spAddCashPatient")
                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
                  { hosp, args[0].trimmed(), args[1].trimmed(), args[2].trimmed(), born, args[6].trimmed(), sex, civil,
                    args[7], args[8], args[9].trimmed(),
-                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+                   hisdb::serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
     return db::Recordset({ QStringLiteral("HospNum") }, { { hosp } });
 }
 

@@ -1,6 +1,7 @@
 // The unit's procedures of assessments: one priced line under an assessment
 // number, the list of assessments by last name, and their revocation.
 #include "ProcText.h"
+#include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
@@ -86,7 +87,7 @@ TQ_PROC("Velmora..spKidney_Assessment")
                    hisdb::withoutTrailingBlanks(args[9]).trimmed(),
                    packageCode.isEmpty() ? QVariant() : QVariant(packageCode),
                    hisdb::numericOrNull(args[11], "package amount"), args[12].trimmed(), args[13],
-                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+                   hisdb::serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
     return db::Recordset();
 }
 
@@ -120,7 +121,7 @@ TQ_PROC("Velmora..spKidney_AssessRevoke")
         throw db::DbError(QStringLiteral("Assessment %1 is not on file or is already revoked.").arg(number));
     conn.Execute(QStringLiteral("UPDATE Velmora..tbKidneyAssessment SET Status = 'R', RevokeDate = ? "
                                 "WHERE HospNum = ? AND AssessmentNum = ? AND ifnull(UserID, '') = ? AND Status IS NULL"),
-                 QVariantList{ QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) } + key);
+                 QVariantList{ hisdb::serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) } + key);
     return db::Recordset();
 }
 

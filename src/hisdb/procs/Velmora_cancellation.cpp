@@ -1,6 +1,7 @@
 // Stand-ins of the unit's request cancellation (search, load, cancel) and of
 // the wards' nurse requests that the unit posts as its charges.
 #include "ProcText.h"
+#include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
@@ -60,7 +61,7 @@ TQ_PROC("Velmora..spKidney_CancelRequest")
         throw db::DbError(QStringLiteral("Request %1 is not found or is already cancelled.").arg(request));
     conn.Execute(QStringLiteral("UPDATE Velmora..tbKidneyCharges SET CancelDate = ? "
                                 "WHERE RequestNum = ? AND TransType = 'D' AND CancelDate IS NULL"),
-                 { QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), request });
+                 { hisdb::serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), request });
     return {};
 }
 

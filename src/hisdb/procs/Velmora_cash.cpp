@@ -1,6 +1,7 @@
 // The unit's procedures of the cash-patient road: the cash communications
 // waiting to be charged, the exams paid under one of them, and the cash charge.
 #include "WalkInText.h"
+#include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ProcRegistry.h"
 #include "platform/db/Recordset.h"
@@ -73,7 +74,7 @@ TQ_PROC("Velmora..spKidney_SaveHemoCashPatient")
                               .arg(QLatin1String(proc), hisdb::quotedValue(code), hisdb::quotedValue(ref)));
     const QVariant amount = hisdb::numericOrNull(args[3], "amount");
     const QVariant quantity = hisdb::numericOrNull(args[4], "quantity");
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = hisdb::serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString hosp = args[0].trimmed();
     const QString id = args[1].trimmed();
     const QString request = args[11].trimmed();

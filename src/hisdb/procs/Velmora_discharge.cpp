@@ -2,6 +2,7 @@
 // discharge notice (written, checked, listed and cleared), the pending-request
 // check before a discharge, and the out-patient read of the processing sheet.
 #include "ProcText.h"
+#include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
@@ -30,7 +31,7 @@ QVariant dateOrNull(const QString& text)
 
 QString now()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return hisdb::serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 // The patient of an admission or out-patient registration, "" when neither.

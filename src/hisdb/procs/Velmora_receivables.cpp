@@ -3,6 +3,7 @@
 // list of posted receivables with their verification and cancellation, and the
 // nursing station's diet order.
 #include "ProcText.h"
+#include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
@@ -21,7 +22,7 @@ void require(const QStringList& args, std::initializer_list<std::pair<int, const
 
 QString stampNow()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return hisdb::serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString dateValue(const QString& text)

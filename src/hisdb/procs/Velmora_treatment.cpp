@@ -2,6 +2,7 @@
 // context: the stored treatment record, the dialysis file, the dialysis sheet
 // and monitor readings, and the cash patient's header and cancel.
 #include "ProcText.h"
+#include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
@@ -224,7 +225,7 @@ TQ_PROC("Velmora..spKidney_SaveCashCancel")
     db::Recordset done = conn.Execute(
         QStringLiteral("UPDATE billing..tbCashCommunication SET Status = 'C', CancelType = ?, CancelDate = ? "
                        "WHERE RefNum = ? AND ifnull(Status, ' ') <> 'C'"),
-        { letter, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+        { letter, hisdb::serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
           hisdb::withoutTrailingBlanks(args[0]) });
     if (done.RecordsAffected == 0)
         throw db::DbError(QStringLiteral("Procedure spKidney_SaveCashCancel: no open cash communication '%1'.")
