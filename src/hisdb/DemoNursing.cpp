@@ -22,10 +22,13 @@ void seedNursing(db::Connection& c)
         return;
     const QString hospNum = who.Text(QStringLiteral("HospNum"));
     const QString idNum = QStringLiteral("259901");
-    const QDateTime today(hisdb::demo::workday(), QTime(0, 0));
+    // Discharged on the day the folder is made: at half past nine, or as the
+    // folder is made when that is earlier.
+    const QDateTime made = hisdb::demo::madeAt();
+    const QDateTime today(made.date(), QTime(0, 0));
     const QDateTime admitted = today.addDays(-3).addSecs(14 * 3600);
-    const QDateTime discharged = today.addSecs(9 * 3600 + 30 * 60);
-    const QDateTime billed = today.addSecs(9 * 3600);
+    const QDateTime discharged(made.date(), qMin(QTime(9, 30), made.time()));
+    const QDateTime billed = discharged.addSecs(-1800);
     db::Recordset room = c.Execute(QStringLiteral("SELECT RoomID FROM BUILD_FILE..tbCoRoom ORDER BY RoomID LIMIT 1"));
     db::Recordset doctor = c.Execute(QStringLiteral("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID LIMIT 1"));
 

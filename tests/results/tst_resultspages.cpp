@@ -374,7 +374,13 @@ void TestResultsPages::laboratoryViewTakesTheCurrentRow()
     QCOMPARE(v.StationID, QStringLiteral("TQ"));
     QVERIFY2(viewerText.contains(reference) && viewerText.contains(request), qPrintable(viewerText));
     QVERIFY(viewerText.contains(Global::HospitalName));
-    QVERIFY(viewerText.contains("Creatinine") || viewerText.contains("Sodium"));
+    // the chosen result's own lines
+    const QString test = scalar(QStringLiteral("SELECT Test FROM STATION..tbNurseLabResultLine WHERE Reference = ? "
+                                               "ORDER BY LineNo"),
+                                { reference })
+                             .toString();
+    QVERIFY(!test.isEmpty());
+    QVERIFY2(viewerText.contains(test), qPrintable(test + QLatin1Char('\n') + viewerText));
 }
 
 void TestResultsPages::laboratoryComponentsRefuse()
