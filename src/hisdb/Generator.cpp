@@ -884,7 +884,8 @@ GeneratorResult generateLargeData(const QString& dataDir, const GeneratorOptions
                               .arg(dataDir));
     {
         auto conn = openEmbedded(dataDir);
-        seedDemoData(*conn);
+        // made as the day begins, so that the same options give the same rows all day
+        seedDemoData(*conn, QDateTime(QDate::currentDate(), QTime(0, 0)));
         makeHistoryTemplates(*conn);
     }
 
