@@ -39,8 +39,8 @@ void TestPackageRoad::init()
 {
     m_run = std::make_unique<DemoRun>();
     QVERIFY(m_run->main);
-    m_admission = m_run->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
-                                "AND BillingDate IS NULL ORDER BY IdNum LIMIT 1")
+    m_admission = m_run->scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
+                                "AND BillingDate IS NULL ORDER BY IdNum")
                       .toString();
     frmFinal* f = openPatient(m_admission);
     QVERIFY(f);
@@ -68,10 +68,10 @@ void TestPackageRoad::packageChargedBrokenDownAndCancelled()
     QCOMPARE(m_run->rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ?", { slip }),
              QStringList{ "PK|PKG-A|6500" });
     // its contents: medicines and supplies from the unit's stock, the treatment as package content
-    const QString stock = "SELECT ItemID, CAST(SUM(Quantity) AS INT) FROM INVENTORY..tbInvStockcard WHERE Refnum = ? "
+    const QString stock = "SELECT ItemID, CAST(SUM(Quantity) AS INT) FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ? "
                           "AND PackageID = 'PKG-A' GROUP BY ItemID ORDER BY ItemID";
     QCOMPARE(m_run->rows(stock, { slip }), (QStringList{ "MD210|1", "SP110|1", "SP120|1", "SP130|2" }));
-    const QString content = "SELECT ItemID, CAST(SUM(Quantity) AS INT) FROM Velmora..tbKidneyPackageContent WHERE RefNum = ? "
+    const QString content = "SELECT ItemID, CAST(SUM(Quantity) AS INT) FROM Velmora..tq_PostedPackageContent WHERE RefNum = ? "
                             "GROUP BY ItemID";
     QCOMPARE(m_run->rows(content, { slip }), QStringList{ "HD01|1" });
 

@@ -361,7 +361,7 @@ void TestDemoData::releasedRequestsHaveTheirResults()
     // radiology sections' by hospital number, section and exam.
     QStringList missing;
     int released = 0;
-    for (db::Recordset rs = m_db->conn().Execute(QStringLiteral(
+    for (db::Recordset rs = testsupport::exec(m_db->conn(), QStringLiteral(
              "SELECT HospNum, IdNum, RevenueID, ItemID, Description, ResultDate FROM STATION..tbNurseLogBook "
              "WHERE RecordStatus = 'R'"));
          !rs.EOF_(); rs.MoveNext(), ++released) {
