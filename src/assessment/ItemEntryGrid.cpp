@@ -10,6 +10,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/Global.h"
+#include <QKeyEvent>
 
 namespace {
 
@@ -41,7 +42,7 @@ ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBo
 {
     connect(grid, &ui::FlexGrid::EnterCell, this, &ItemEntryGrid::OpenEditor);
     connect(grid, &ui::FlexGrid::Click, this, &ItemEntryGrid::OpenEditor);
-    connect(grid, &ui::FlexGrid::GotFocus, this, &ItemEntryGrid::OpenEditor);
+    connect(grid, &ui::FlexGrid::GotFocus, this, &ItemEntryGrid::gridGotFocus);
     connect(grid, &ui::FlexGrid::LeaveCell, this, &ItemEntryGrid::CloseEditor);
     connect(grid, &ui::FlexGrid::RowColChange, this, &ItemEntryGrid::rowColChange);
     connect(editor, &ui::TextBox::Change, this, [this] {
@@ -50,6 +51,7 @@ ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBo
     });
     connect(editor, &ui::TextBox::KeyDown, this, &ItemEntryGrid::EditorKeyDown);
     connect(editor, &ui::TextBox::KeyPress, this, &ItemEntryGrid::EditorKeyPress);
+    editor->installEventFilter(this);
     editor->hide();
 }
 
@@ -120,8 +122,39 @@ void ItemEntryGrid::placeEditor()
 void ItemEntryGrid::CloseEditor()
 {
     m_editor->hide();
-    if (m_grid->isEnabled())
+    if (m_grid->isEnabled()) {
+        // The grid takes the focus back from its own editor: that is no arrival
+        // that opens the editor again (the editor's arrival may close it, and
+        // the two would hand the focus to each other for ever).
+        const bool handing = m_handingFocus;
+        m_handingFocus = true;
         m_grid->setFocus();
+        m_handingFocus = handing;
+    }
+}
+
+void ItemEntryGrid::gridGotFocus()
+{
+    if (!m_handingFocus)
+        OpenEditor();
+}
+
+bool ItemEntryGrid::eventFilter(QObject* watched, QEvent* e)
+{
+    // Shift+Tab in the editor goes back to the control before the grid: the
+    // grid itself would only hand the focus to its editor again.
+    if (watched == m_editor && e->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backtab) {
+        for (QWidget* w = m_grid->previousInFocusChain(); w && w != m_grid; w = w->previousInFocusChain()) {
+            if (w == m_editor || m_grid->isAncestorOf(w) || w->window() != m_grid->window() || !w->isEnabled()
+                || !w->isVisible() || !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            m_editor->hide();
+            w->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, e);
 }
 
 void ItemEntryGrid::moveTo(int row, int col)
@@ -142,13 +175,25 @@ void ItemEntryGrid::rowColChange()
 
 void ItemEntryGrid::editorGotFocus()
 {
-    const int col = m_grid->Col();
-    if ((col == ColPrice && cell(ColPriceTyped) == QLatin1String("N"))
-        || (col == ColAmount && cell(ColWithItems) == QLatin1String("Y"))) {
+    const auto passedOver = [this] {
+        const int col = m_grid->Col();
+        return (col == ColPrice && cell(ColPriceTyped) == QLatin1String("N"))
+            || (col == ColAmount && cell(ColWithItems) == QLatin1String("Y"));
+    };
+    if (!passedOver() || m_passingOver)
+        return;
+    // The cells passed over are left one after the other here; the editor's
+    // arrival on the next cell does not start another round of its own.
+    m_passingOver = true;
+    for (int guard = 0; passedOver() && guard < m_grid->Rows() * ColumnCount; ++guard) {
         CloseEditor();
+        const int row = m_grid->Row(), col = m_grid->Col();
         MoveToNextCell();
-        OpenEditor();
+        if (m_grid->Row() == row && m_grid->Col() == col)
+            break;   // the end of the last row: the cursor stays
     }
+    m_passingOver = false;
+    OpenEditor();
 }
 
 void ItemEntryGrid::MoveToNextCell()
@@ -209,8 +254,9 @@ void ItemEntryGrid::filterKey(int& KeyAscii) const
 void ItemEntryGrid::EditorKeyPress(int& KeyAscii)
 {
     if (KeyAscii == ui::vbKeyEscape) {
+        // Escape closes the editor only: the window does not see it.
         CloseEditor();
-        filterKey(KeyAscii);
+        KeyAscii = 0;
         return;
     }
     if (KeyAscii == ui::vbKeyReturn) {
@@ -309,19 +355,25 @@ bool ItemEntryGrid::ValidateItemCode(QString code, bool doctorLine)
     bool found = false;
     if (doctorLine) {
         found = LookupDoctor(code);
-        if (!found)
-            ui::MsgBox(QStringLiteral("Invalid Code"));
-    } else if (cell(ColStock) == QLatin1String("Y")) {
-        // A stock department's items are medicines and supplies only: the
-        // services' list is not offered for them.
-        found = LookupStockItem(code);
-        if (!found)
+        if (found)
+            advance();
+        else
             ui::MsgBox(QStringLiteral("Invalid Code"));
     } else {
+        // The services first, then, on a stock department's line, its
+        // medicines and supplies; a service found is not looked up again as
+        // a stock item.
         found = LookupExam(code);
+        if (found) {
+            advance();
+        } else if (cell(ColStock) == QLatin1String("Y")) {
+            found = LookupStockItem(code);
+            if (found)
+                advance();
+            else
+                ui::MsgBox(QStringLiteral("Invalid Code"));
+        }
     }
-    if (found)
-        advance();
     SkipColumn[ColPrice] = saved[0];
     SkipColumn[ColQuantity] = saved[1];
     SkipColumn[ColAmount] = saved[2];

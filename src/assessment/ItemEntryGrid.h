@@ -100,10 +100,14 @@ private:
     void enterKey(int& KeyAscii);
     void filterKey(int& KeyAscii) const;
     void editorGotFocus();
+    void gridGotFocus();
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
     QPointer<ui::FlexGrid> m_grid;
     QPointer<ui::TextBox> m_editor;
     QPointer<ui::TextBox> m_total;
     clsRevenueCode m_revenue;
     bool m_ownMove = false;
+    bool m_handingFocus = false;
+    bool m_passingOver = false;
 };

@@ -277,8 +277,6 @@ void frmAssessment::txtSname_KeyPress(int& KeyAscii)
 
 void frmAssessment::cmdSearch_Click()
 {
-    if (txtSname->Locked())
-        return;   // the patient is chosen; Clear starts another
     Global::WalkInName = txtSname->text();
     if (PatientSearch)
         PatientSearch(*this);

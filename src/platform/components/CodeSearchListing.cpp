@@ -144,6 +144,9 @@ bool CodeSearch::SearchListing(const QString& text, int kind)
         return false;
     if (read(kind, text, true))
         return true;
+    // A department that lists no services has nothing to pick from: no list.
+    if (kind == ListingSectionItems && listing(kind, QString()).EOF_())
+        return false;
     const QString caption = kind == ListingDoctor      ? QStringLiteral("Doctors")
         : kind == ListingLabExams                      ? QStringLiteral("Laboratory Exams")
         : kind == ListingXRayExams                     ? QStringLiteral("Xray Exams")

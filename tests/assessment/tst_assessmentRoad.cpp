@@ -1,0 +1,225 @@
+// tarquel-test: on-screen
+// The clerk's assessment road on the demo by keys alone: the main window's
+// "&Assessment" (Ctrl+A), the patient found by his last name in the patient
+// search and picked by keys, the lines typed into the item grid through its
+// editor, the requesting doctor reached by Shift+Tab, and the assessment saved;
+// the stored lines are read back.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "assessment/frmAssessment.h"
+#include "assessment/frmCashWalkIn.h"
+#include "platform/components/PickListDialog.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include <QPushButton>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestAssessmentRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void serviceLineSavedByKeys();
+    void escapeClosesOnlyTheEditor();
+    void searchAgainAfterAPick();
+    void stockDepartmentsLookUpServicesFirst();
+};
+
+namespace {
+
+// An in-patient on cash basis (the in-patients an assessment is for): admission
+// number and last name.
+QStringList cashInPatient(DemoRun& run)
+{
+    return run
+        .rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbpatient2 t "
+              "ON t.Idnum = p.IdNum JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+              "WHERE p.DcrDate IS NULL AND t.OkeyDI = 1 ORDER BY p.IdNum")
+        .value(0)
+        .split(QLatin1Char('|'));
+}
+
+// Picks the admission in the patient search by keys: Tab to the list, the
+// arrow keys down to its row, Return.
+ModalScript::Step pickPatient(const QString& admission, const QString& searchName = QString())
+{
+    return typedInto<frmCashWalkIn>([admission, searchName](frmCashWalkIn* s) {
+        if (!searchName.isEmpty()) {
+            QCOMPARE(keyTarget(), s->txtCash);
+            typeKeys(QStringLiteral("<Ctrl+A>") + searchName + QStringLiteral("<Enter>"));
+        }
+        QVERIFY(tabTo(s->MSHFlexCash));
+        for (int i = 0; i < s->MSHFlexCash->Rows() && s->MSHFlexCash->TextMatrix(s->MSHFlexCash->Row(), 2) != admission;
+             ++i)
+            typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(s->MSHFlexCash->TextMatrix(s->MSHFlexCash->Row(), 2), admission);
+        typeKeys(QStringLiteral("<Enter>"));
+    });
+}
+
+} // namespace
+
+void TestAssessmentRoad::serviceLineSavedByKeys()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = cashInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    const QString admission = patient[0];
+
+    ModalScript modal;
+    MessageScript messages;
+    QString number;
+    double price = 0;
+    modal.then(typedInto<frmAssessment>([&](frmAssessment* w) {
+        QCOMPARE(keyTarget(), w->txtSname);
+        typeKeys(patient[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIdnum->text(), admission);
+        // The grid takes the focus: its editor lies over the first Department cell.
+        QCOMPARE(keyTarget(), w->txtEntry);
+        // A service by its code: the fixed price is passed over to the quantity.
+        typeKeys(QStringLiteral("HM<Enter>HD01<Enter>"));
+        QCOMPARE(w->grdTable->TextMatrix(1, 2), QStringLiteral("HD01"));
+        QCOMPARE(w->grdTable->Col(), 5);
+        QCOMPARE(keyTarget(), w->txtEntry);
+        price = w->grdTable->TextMatrix(1, 4).toDouble();
+        QVERIFY(price > 0);
+        // A quantity typed over the one proposed.
+        typeKeys(QStringLiteral("2<Enter>"));
+        QCOMPARE(w->grdTable->TextMatrix(1, 5), QStringLiteral("2"));
+        QCOMPARE(w->grdTable->TextMatrix(1, 6), QString::number(2 * price, 'f', 2));
+        QCOMPARE(w->txtGross->text(), QString::number(2 * price, 'f', 2));
+        QCOMPARE(w->grdTable->Row(), 2);
+        QCOMPARE(w->grdTable->Col(), 1);
+        // Shift+Tab leaves the grid back to the requesting doctor.
+        typeKeys(QStringLiteral("<Shift+Tab>"));
+        QCOMPARE(keyTarget(), w->cmdDoctor);
+        typeKeys(QStringLiteral("<Shift+Tab>2101<Enter>"));
+        QCOMPARE(w->txtDoctor->text(), QStringLiteral("DR. Ramon Villanueva"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+        number = w->SavedNumber();
+    }));
+    modal.then(pickPatient(admission));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY(!number.isEmpty());
+    QCOMPARE(run.rows("SELECT IdNum, RevenueID, ItemID, Quantity, Amount, DoctorID FROM Velmora..tbKidneyAssessment "
+                      "WHERE AssessmentNum = ?",
+                      { number }),
+             (QStringList{ admission + "|HM|HD01|2|" + QString::number(2 * price) + "|2101" }));
+}
+
+void TestAssessmentRoad::escapeClosesOnlyTheEditor()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = cashInPatient(run);
+    QCOMPARE(patient.size(), 2);
+
+    ModalScript modal;
+    MessageScript messages;
+    bool stillOpen = false;
+    modal.then(typedInto<frmAssessment>(
+        [&](frmAssessment* w) {
+            typeKeys(patient[1] + QStringLiteral("<Enter>HM<Esc>"));
+            stillOpen = w->isVisible();
+            QVERIFY(!w->txtEntry->isVisible());
+            QCOMPARE(w->grdTable->TextMatrix(1, 1), QStringLiteral("HM"));
+            // The window's own close asks first.
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+            QVERIFY(pressByKeys(w->cmdClose));
+        },
+        true));
+    modal.then(pickPatient(patient[0]));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(stillOpen);
+    QVERIFY(messages.allConsumed());
+}
+
+void TestAssessmentRoad::searchAgainAfterAPick()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList first = cashInPatient(run);
+    QCOMPARE(first.size(), 2);
+
+    ModalScript modal;
+    MessageScript messages;
+    QStringList picked;
+    modal.then(typedInto<frmAssessment>(
+        [&](frmAssessment* w) {
+            typeKeys(first[1] + QStringLiteral("<Enter>"));
+            picked << w->txtIdnum->text();
+            // The search button after a pick: the list opens again.
+            QVERIFY(pressByKeys(w->cmdSearch));
+            picked << w->txtIdnum->text();
+            // Return in the name box too.
+            QVERIFY(tabTo(w->txtSname));
+            typeKeys(QStringLiteral("<Enter>"));
+            picked << w->txtIdnum->text();
+            w->cmdClose->setFocus();
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+            typeKeys(QStringLiteral("<Enter>"));
+        },
+        true));
+    modal.then(pickPatient(first[0]));
+    // each time the list opens and the patient is picked again
+    modal.then(pickPatient(first[0], first[1]));
+    modal.then(pickPatient(first[0], first[1]));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(picked, (QStringList{ first[0], first[0], first[0] }));
+}
+
+void TestAssessmentRoad::stockDepartmentsLookUpServicesFirst()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = cashInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    // A service listed under the medicines' department.
+    run.conn().Execute("INSERT INTO BUILD_FILE..tbCoOtherRevenue (RevenueID, ItemID, Description, RateA, RateB, "
+                       "RateC, RateD, RateE) VALUES ('HY', 'HY01', 'MEDICINE ADMINISTRATION', 150, 150, 150, 150, 150)");
+
+    ModalScript modal;
+    MessageScript messages;
+    QStringList offered;
+    modal.then(typedInto<frmAssessment>(
+        [&](frmAssessment* w) {
+            typeKeys(patient[1] + QStringLiteral("<Enter>"));
+            // the service of the stock department, by its code
+            typeKeys(QStringLiteral("HY<Enter>HY01<Enter>"));
+            QCOMPARE(w->grdTable->TextMatrix(1, 2), QStringLiteral("HY01"));
+            QCOMPARE(w->grdTable->TextMatrix(1, 3), QStringLiteral("MEDICINE ADMINISTRATION"));
+            QCOMPARE(w->grdTable->TextMatrix(1, 4), QStringLiteral("150.00"));
+            QCOMPARE(w->grdTable->Col(), 5);
+            typeKeys(QStringLiteral("<Enter>"));
+            // a supply by the start of its name: the department lists no
+            // services, the supplies' pick list opens
+            typeKeys(QStringLiteral("HQ<Enter>gauze<Enter>"));
+            QCOMPARE(offered, QStringList{ QStringLiteral("SP150") });
+            QCOMPARE(w->grdTable->TextMatrix(2, 2), QStringLiteral("SP150"));
+            QCOMPARE(w->grdTable->Col(), 5);
+            w->cmdClose->setFocus();
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+            typeKeys(QStringLiteral("<Enter>"));
+        },
+        true));
+    modal.then(pickPatient(patient[0]));
+    modal.then(typedInto<components::PickListDialog>([&](components::PickListDialog* d) {
+        for (int r = 1; r < d->grdList->Rows(); ++r)
+            offered << d->grdList->TextMatrix(r, 1);
+        typeKeys(QStringLiteral("<Enter><Enter>"));
+    }));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestAssessmentRoad)
+#include "tst_assessmentRoad.moc"
