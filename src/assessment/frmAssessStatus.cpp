@@ -1,4 +1,5 @@
 #include "frmAssessStatus.h"
+#include "common/Formats.h"
 #include "assessment/AssessmentSaving.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -46,7 +47,8 @@ QPixmap indicator(const QColor& c)
     return p;
 }
 
-// A status the list shows while an assessment stands: a date.
+// A status the list shows while an assessment stands: a date, with or without
+// its time of day.
 bool isDate(const QString& text)
 {
     return db::parseDateTimeParts(text, nullptr, nullptr);
@@ -83,6 +85,7 @@ frmAssessStatus::frmAssessStatus(QWidget* parent) : QDialog(parent)
 
     grdTable = new ui::FlexGrid(QStringLiteral("grdTable"), this);
     grdTable->setGeometry(twipRect(120, 1000, 11430, 4300));
+    grdTable->setSelectionBehavior(QAbstractItemView::SelectRows);
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -110,6 +113,8 @@ frmAssessStatus::frmAssessStatus(QWidget* parent) : QDialog(parent)
     connect(txtEntry, &ui::TextBox::KeyPress, this, &frmAssessStatus::txtEntry_KeyPress);
     connect(chkShowPrevious, &QCheckBox::clicked, this, &frmAssessStatus::chkShowPrevious_Click);
     connect(grdTable, &ui::FlexGrid::RowColChange, this, &frmAssessStatus::grdTable_RowColChange);
+    // Reaching the list chooses its highlighted line.
+    connect(grdTable, &ui::FlexGrid::GotFocus, this, &frmAssessStatus::grdTable_RowColChange);
     connect(grdTable, &ui::FlexGrid::DblClick, this, &frmAssessStatus::grdTable_DblClick);
     connect(grdTable, &ui::FlexGrid::KeyPress, this, &frmAssessStatus::grdTable_KeyPress);
     connect(cmdPrint, &QPushButton::clicked, this, &frmAssessStatus::cmdPrint_Click);
@@ -140,8 +145,12 @@ void frmAssessStatus::bindList(const db::Recordset& rs, bool widths)
             grdTable->setColWidth(c, w[c]);
     }
     grdTable->setEnabled(true);
-    // The buttons follow the line now current, whatever list it is.
-    UpdateButtons();
+    // The current line is highlighted whole and its cell lies in a shown
+    // column; it is printed or revoked only once it is chosen.
+    if (grdTable->Rows() > 1 && grdTable->Cols() > 2)
+        grdTable->setCol(2);
+    cmdPrint->setEnabled(false);
+    cmdRevoke->setEnabled(false);
 }
 
 void frmAssessStatus::LoadAssessmentStatus()

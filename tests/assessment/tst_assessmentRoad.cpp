@@ -8,6 +8,8 @@
 #include "Roads.h"
 #include "Session.h"
 #include "TestSupport.h"
+#include "ProcOverride.h"
+#include "assessment/frmAssessStatus.h"
 #include "assessment/frmAssessment.h"
 #include "assessment/frmCashWalkIn.h"
 #include "platform/components/PickListDialog.h"
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void escapeClosesOnlyTheEditor();
     void searchAgainAfterAPick();
     void stockDepartmentsLookUpServicesFirst();
+    void statusActsOnTheChosenLine();
+    void statusDateWithItsTime();
 };
 
 namespace {
@@ -217,6 +221,76 @@ void TestAssessmentRoad::stockDepartmentsLookUpServicesFirst()
         typeKeys(QStringLiteral("<Enter><Enter>"));
     }));
     typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+}
+
+void TestAssessmentRoad::statusActsOnTheChosenLine()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    ModalScript modal;
+    MessageScript messages;
+    QString revoked;
+    modal.then(typedInto<frmAssessStatus>(
+        [&](frmAssessStatus* w) {
+            // The day's assessments are listed; no line is chosen yet.
+            QVERIFY(w->grdTable->Rows() > 2);
+            QVERIFY(!w->cmdPrint->isEnabled());
+            QVERIFY(!w->cmdRevoke->isEnabled());
+            // the current cell lies in a shown column
+            QVERIFY(w->grdTable->ColWidth(w->grdTable->Col()) > 0);
+            // Reaching the list chooses its highlighted line; the next one by the arrow key.
+            QVERIFY(tabTo(w->grdTable));
+            QVERIFY(w->cmdRevoke->isEnabled());
+            typeKeys(QStringLiteral("<Down>"));
+            QCOMPARE(w->grdTable->Row(), 2);
+            QVERIFY(w->cmdRevoke->isEnabled());
+            QVERIFY(w->grdTable->selectionModel()->isRowSelected(1, {}));
+            revoked = w->grdTable->TextMatrix(2, 5).trimmed();
+            messages.expect(QStringLiteral("Are you sure to revoke?"), ui::vbYes);
+            messages.expect(QStringLiteral("Assessment has been revoked."));
+            QVERIFY(pressByKeys(w->cmdRevoke));
+            // the list is new: nothing is chosen in it
+            QVERIFY(!w->cmdPrint->isEnabled());
+            QVERIFY(!w->cmdRevoke->isEnabled());
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+            typeKeys(QStringLiteral("<Esc>"));
+        },
+        true));
+    QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Assessment Status")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QVERIFY(!revoked.isEmpty());
+    QCOMPARE(run.rows("SELECT DISTINCT AssessmentNum FROM Velmora..tbKidneyAssessment WHERE Status = 'R' "
+                      "AND AssessmentNum <> 'TQ-3'"),
+             QStringList{ revoked });
+}
+
+void TestAssessmentRoad::statusDateWithItsTime()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    // A server that lists the status date with its time of day.
+    ProcOverride timed(QStringLiteral("Velmora..spKidney_AssessmentStatusNew"), [](db::Connection& conn, const QStringList&) {
+        return conn.Execute(QStringLiteral(
+            "SELECT HospNum, PatientName, DoctorID, DoctorName, AssessmentNum, SUM(Amount) AS Amount, "
+            "MIN(AssessDate) AS Status, UserID, IdNum FROM Velmora..tbKidneyAssessment WHERE Status IS NULL "
+            "GROUP BY AssessmentNum, HospNum, PatientName, DoctorID, DoctorName, UserID, IdNum ORDER BY AssessmentNum"));
+    });
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<frmAssessStatus>(
+        [&](frmAssessStatus* w) {
+            QVERIFY(w->grdTable->TextMatrix(1, 7).contains(QLatin1Char(':')));
+            QVERIFY(tabTo(w->grdTable));
+            QVERIFY(w->cmdPrint->isEnabled());
+            QVERIFY(w->cmdRevoke->isEnabled());
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+            typeKeys(QStringLiteral("<Esc>"));
+        },
+        true));
+    QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Assessment Status")));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
 }

@@ -311,6 +311,9 @@ void TestFrmAssessment::statusButtonsAfterEveryLoad()
     // the day's demo assessments: the first line stands
     QVERIFY(w.grdTable->Rows() > 1);
     QCOMPARE(w.grdTable->Row(), 1);
+    // nothing is printed or revoked before a line is chosen
+    QVERIFY(!w.cmdPrint->isEnabled() && !w.cmdRevoke->isEnabled());
+    w.grdTable_RowColChange();
     QVERIFY(w.cmdPrint->isEnabled() && w.cmdRevoke->isEnabled());
     // a search that finds nothing disables both
     type(w.txtEntry, "ZZZZ");
@@ -351,6 +354,7 @@ void TestFrmAssessment::revokeAndReprint()
 {
     frmAssessStatus w;
     w.show();
+    w.grdTable_RowColChange();   // the first line chosen
     QVERIFY(w.cmdPrint->isEnabled());
     const QString number = w.grdTable->TextMatrix(1, 5);
     QString slip;
@@ -375,7 +379,9 @@ void TestFrmAssessment::revokeAndReprint()
     QVERIFY(msgs.allConsumed());
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ? AND Status = 'R'",
                           { number }).toInt() > 0, true);
-    // the day's list again, the buttons following its current line
+    // the day's list again, no line of it chosen yet
+    QVERIFY(!w.cmdRevoke->isEnabled() && !w.cmdPrint->isEnabled());
+    w.grdTable_RowColChange();
     QCOMPARE(w.cmdRevoke->isEnabled(), w.grdTable->TextMatrix(w.grdTable->Row(), 7) != QLatin1String("REVOKED"));
 }
 
@@ -384,6 +390,7 @@ void TestFrmAssessment::revokeNeedsTheRight()
     testsupport::exec(m_db->conn(), "UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|2' WHERE EmployeeID = '1001'");
     frmAssessStatus w;
     w.show();
+    w.grdTable_RowColChange();   // the first line chosen
     QVERIFY(w.cmdRevoke->isEnabled());
     const QString number = w.grdTable->TextMatrix(1, 5);
     MessageScript msgs;
