@@ -60,19 +60,26 @@ void ItemEntryGrid::setCell(int col, const QString& text) { m_grid->setTextMatri
 
 void ItemEntryGrid::FormatItemGrid()
 {
-    m_grid->Clear();
-    m_grid->setCols(ColumnCount);
+    layOut(ColumnCount, true);
+}
+
+void ItemEntryGrid::layOut(int cols, bool clearCells)
+{
+    if (clearCells)
+        m_grid->Clear();
+    m_grid->setCols(cols);
     m_grid->setRows(9);
     struct C { const char* caption; int width; };
-    const C cols[ColumnCount] = { { "", 200 }, { "Department", 1000 }, { "Code", 1000 }, { "Particular", 4000 },
-                                  { "Price", 1000 }, { "Quantity", 1000 }, { "Amount", 1000 }, { "With Items", 0 },
-                                  { "", 0 }, { "", 0 }, { "", 0 }, { "", 0 }, { "", 0 }, { "", 0 }, { "", -1 } };
-    for (int c = 0; c < ColumnCount; ++c) {
-        m_grid->setTextMatrix(0, c, QString::fromLatin1(cols[c].caption));
-        if (cols[c].width >= 0)
-            m_grid->setColWidth(c, cols[c].width);
-        for (int r = 1; r < m_grid->Rows(); ++r)
-            m_grid->setTextMatrix(r, c, QString());
+    const C layout[ColumnCount] = { { "", 200 }, { "Department", 1000 }, { "Code", 1000 }, { "Particular", 4000 },
+                                    { "Price", 1000 }, { "Quantity", 1000 }, { "Amount", 1000 }, { "With Items", 0 },
+                                    { "", 0 }, { "", 0 }, { "", 0 }, { "", 0 }, { "", 0 }, { "", 0 }, { "", -1 } };
+    for (int c = 0; c < cols; ++c) {
+        m_grid->setTextMatrix(0, c, QString::fromLatin1(layout[c].caption));
+        if (layout[c].width >= 0)
+            m_grid->setColWidth(c, layout[c].width);
+        if (clearCells)
+            for (int r = 1; r < m_grid->Rows(); ++r)
+                m_grid->setTextMatrix(r, c, QString());
     }
     for (int c = 0; c < ColumnCount; ++c) {
         SkipColumn[c] = false;
@@ -117,6 +124,13 @@ void ItemEntryGrid::placeEditor()
     m_editor->show();
     m_editor->raise();
     m_editor->setFocus();
+}
+
+void ItemEntryGrid::advanceCell()
+{
+    CloseEditor();
+    MoveToNextCell();
+    OpenEditor();
 }
 
 void ItemEntryGrid::CloseEditor()
@@ -270,11 +284,7 @@ void ItemEntryGrid::EditorKeyPress(int& KeyAscii)
 void ItemEntryGrid::enterKey(int&)
 {
     const int col = m_grid->Col();
-    const auto advance = [this] {
-        CloseEditor();
-        MoveToNextCell();
-        OpenEditor();
-    };
+    const auto advance = [this] { advanceCell(); };
     switch (col) {
     case ColDepartment: {
         const QString code = cell(ColDepartment);
@@ -296,9 +306,11 @@ void ItemEntryGrid::enterKey(int&)
         setCell(ColQuantity, QStringLiteral("1"));
         setCell(ColStock, m_revenue.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
         setCell(ColLocation, m_revenue.LocationID());
-        setCell(ColPackageCode, QString());
-        setCell(ColPackageName, QString());
-        setCell(ColPackageAmount, QStringLiteral("0"));
+        if (m_grid->Cols() > ColPackageName) {
+            setCell(ColPackageCode, QString());
+            setCell(ColPackageName, QString());
+            setCell(ColPackageAmount, QStringLiteral("0"));
+        }
         if (DepartmentAccepted)
             DepartmentAccepted();
         const bool items = m_revenue.WithItems() == QLatin1String("Y") || m_revenue.SearchInventory()
@@ -347,11 +359,7 @@ bool ItemEntryGrid::ValidateItemCode(QString code, bool doctorLine)
         SkipColumn[ColPrice] = SkipColumn[ColQuantity] = true;
         SkipColumn[ColAmount] = false;
     }
-    const auto advance = [this] {
-        CloseEditor();
-        MoveToNextCell();
-        OpenEditor();
-    };
+    const auto advance = [this] { advanceCell(); };
     bool found = false;
     if (doctorLine) {
         found = LookupDoctor(code);
@@ -412,13 +420,7 @@ bool ItemEntryGrid::LookupExam(QString& code)
     if (!found)
         return false;
     const auto& rec = search.OtherRevenueRecord;
-    const QString rateClass = PriceClass ? PriceClass().trimmed() : QString();
-    double price = 0;
-    if (rateClass == QLatin1String("A")) price = rec.RateA;
-    else if (rateClass == QLatin1String("B")) price = rec.RateB;
-    else if (rateClass == QLatin1String("C")) price = rec.RateC;
-    else if (rateClass == QLatin1String("D")) price = rec.RateD;
-    else if (rateClass == QLatin1String("E")) price = rec.RateE;
+    const double price = classRate(rec);
     if (ExamAlreadyListed(m_grid->Row(), cell(ColDepartment), rec.ResultCode)) {
         ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, kTitle);
         CloseEditor();
@@ -432,6 +434,17 @@ bool ItemEntryGrid::LookupExam(QString& code)
     // The services' rates are fixed: their price is not typed.
     setCell(ColPriceTyped, QStringLiteral("N"));
     return true;
+}
+
+double ItemEntryGrid::classRate(const components::CodeSearchOtherRevenue& rec) const
+{
+    const QString rateClass = PriceClass ? PriceClass().trimmed() : QString();
+    if (rateClass == QLatin1String("A")) return rec.RateA;
+    if (rateClass == QLatin1String("B")) return rec.RateB;
+    if (rateClass == QLatin1String("C")) return rec.RateC;
+    if (rateClass == QLatin1String("D")) return rec.RateD;
+    if (rateClass == QLatin1String("E")) return rec.RateE;
+    return 0;
 }
 
 bool ItemEntryGrid::LookupDoctor(QString& code)

@@ -6,6 +6,9 @@
 #include <QString>
 #include <functional>
 
+namespace components {
+struct CodeSearchOtherRevenue;
+}
 namespace ui {
 class FlexGrid;
 class TextBox;
@@ -50,15 +53,15 @@ public:
     bool RowGrowthArmed = false;
 
     // Layout, tables, 9 empty rows; every cell cleared.
-    void FormatItemGrid();
+    virtual void FormatItemGrid();
     // Virtual so that a variant of the grid (the paid-request exam grid) keeps
     // the wiring of the grid and editor events and changes only what it does.
     virtual void OpenEditor();
     virtual void CloseEditor();
     virtual void MoveToNextCell();
 
-    bool ValidateItemCode(QString code, bool doctorLine);
-    bool LookupExam(QString& code);
+    virtual bool ValidateItemCode(QString code, bool doctorLine);
+    virtual bool LookupExam(QString& code);
     bool LookupDoctor(QString& code);
     bool LookupStockItem(QString& code);
     bool ExamAlreadyListed(int row, const QString& department, const QString& code) const;
@@ -95,6 +98,13 @@ protected:
     // Lays the editor over the current cell with the cell's text, shows it and
     // gives it the focus (the text is not selected).
     void placeEditor();
+    // Close the editor, the next cell, open the editor.
+    void advanceCell();
+    // The caption row, the widths and the three column tables of the first
+    // `cols` columns, on a grid of `cols` columns and 9 rows.
+    void layOut(int cols, bool clearCells);
+    // The price of a service by the price class ("A".."E"; 0 for another).
+    double classRate(const components::CodeSearchOtherRevenue& rec) const;
 
 private:
     void enterKey(int& KeyAscii);

@@ -1,6 +1,6 @@
 #include "frmReceivable.h"
 #include "common/CurrentPatient.h"
-#include "common/GridEntry.h"
+#include "receivables/ReceivableItemGrid.h"
 #include "receivables/ReceivablePatients.h"
 #include "receivables/frmARPatients.h"
 #include "receivables/frmListReceivable.h"
@@ -49,8 +49,6 @@ ui::TextBox* box(const QString& name, QWidget* parent, bool locked = false, bool
     return t;
 }
 
-QString amountText(double v) { return QString::number(v, 'f', 2); }
-
 } // namespace
 
 frmReceivable::frmReceivable(QWidget* parent) : QDialog(parent)
@@ -58,17 +56,10 @@ frmReceivable::frmReceivable(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmReceivable"));
     setWindowTitle(QStringLiteral("Form1"));
     build();
-    m_entry = new GridEntry(grdTable, txtEntry, this);
-    m_entry->LengthTable = { 0, 6, 12, 0, 0, 0, 0 };
-    m_entry->NumericTable = { false, false, false, false, true, true, true };
-    m_entry->LastNavigableCol = cLineAmount;
-    m_entry->RowEndCol = cQty;
-    m_entry->AddRowBelowCol = 13;
-    m_entry->ExemptTable[0] = cParticular;
-    m_entry->ColumnAction = [this](GridEntry&, int& entryCol) { return ColumnAction(entryCol); };
-    m_entry->AfterAdvance = [this] { ComputeTotalAmount(); };
+    m_grid = new ReceivableItemGrid(grdTable, txtEntry, txtGross, this);
     // Load
-    FormatItemGrid();
+    m_grid->RowGrowthArmed = false;
+    m_grid->FormatItemGrid();
     LoadDepartmentLegend();
     txtSname->setFocus();
 }
@@ -204,15 +195,6 @@ void frmReceivable::build()
     connect(cmdListCharges, &QPushButton::clicked, this, &frmReceivable::cmdListCharges_Click);
 }
 
-void frmReceivable::FormatItemGrid()
-{
-    m_entry->StartGrid(QStringLiteral("|Department|Code|Particular|Price|Quantity|Amount|With Items||||||"), 13);
-    const int widths[] = { 200, 1000, 1000, 4000, 1000, 1000, 1000, 0, 0, 0, 0, 0, 0 };
-    for (int c = 0; c < 13; ++c)
-        grdTable->setColWidth(c, widths[c]);
-    txtEntry->hide();
-}
-
 void frmReceivable::LoadDepartmentLegend()
 {
     db::Recordset rs = Global::DbConnection->Execute(QStringLiteral(
@@ -264,8 +246,9 @@ void frmReceivable::ChoosePatient()
                        ui::vbQuestion | ui::vbYesNo, QStringLiteral("Message"))
             != ui::vbYes)
             return;
-        FormatItemGrid();
-        ComputeTotalAmount();
+        grdTable->Clear();
+        m_grid->FormatItemGrid();
+        m_grid->ComputeTotalAmount();
     }
     SelectedIdNum = picked;
     LoadPatientHeader();
@@ -303,7 +286,8 @@ void frmReceivable::LoadPatientHeader()
     IsSenior = ReceivablePatients::IsSenior(*Global::DbConnection, txtHospNum->text());
     fmSenior->setVisible(IsSenior);
     fmeGrid->setEnabled(true);
-    m_entry->EnterCell();
+    grdTable->setFocus();
+    m_grid->OpenEditor();
 }
 
 // ---------------------------------------------------------------------------
@@ -311,7 +295,7 @@ void frmReceivable::LoadPatientHeader()
 
 bool frmReceivable::Check_Code(const QString& code) const
 {
-    return m_entry->Check_Code(code);
+    return m_grid->Check_Code(code);
 }
 
 QList<Receivables::Line> frmReceivable::Lines() const
@@ -322,148 +306,6 @@ QList<Receivables::Line> frmReceivable::Lines() const
                                     grdTable->TextMatrix(r, cParticular), grdTable->TextMatrix(r, cQty),
                                     grdTable->TextMatrix(r, cLineAmount), grdTable->TextMatrix(r, cLocation) };
     return lines;
-}
-
-void frmReceivable::ComputeRowAmount(int row)
-{
-    const double amount = grdTable->TextMatrix(row, cPrice).toDouble() * grdTable->TextMatrix(row, cQty).toDouble();
-    grdTable->setTextMatrix(row, cLineAmount, amountText(amount));
-}
-
-void frmReceivable::ComputeTotalAmount()
-{
-    double total = 0;
-    for (int r = 1; r < grdTable->Rows(); ++r)
-        total += grdTable->TextMatrix(r, cLineAmount).toDouble();
-    txtGross->setText(amountText(total));
-}
-
-bool frmReceivable::AcceptDepartment(int row)
-{
-    if (!m_revenue)
-        m_revenue = std::make_unique<clsRevenueCode>();
-    if (!m_revenue->ValidateRevenue(txtEntry->text()))
-        return false;
-    grdTable->setTextMatrix(row, cDept, m_revenue->RevenueID());
-    grdTable->setTextMatrix(row, cParticular, m_revenue->Revenue());
-    grdTable->setTextMatrix(row, cWithItems, m_revenue->WithItems());
-    grdTable->setTextMatrix(row, cPriceTyped, QStringLiteral("N"));
-    grdTable->setTextMatrix(row, cQty, QStringLiteral("1"));
-    grdTable->setTextMatrix(row, cStock, m_revenue->SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
-    grdTable->setTextMatrix(row, cLocation, m_revenue->SearchInventory() ? m_revenue->LocationID() : QString());
-    CurrentDeptCode = m_revenue->RevenueID();
-    return true;
-}
-
-bool frmReceivable::LookupItem(int row, const QString& typed)
-{
-    const QString dept = grdTable->TextMatrix(row, cDept);
-    QString code, name;
-    double price = 0;
-    if (dept == QLatin1String("MD")) {
-        if (!Global::CodeSearch->SearchListing(typed, components::CodeSearch::ListingDoctor)) {
-            ui::MsgBox(QStringLiteral("Invalid Code"));
-            return false;
-        }
-        const auto& d = Global::CodeSearch->DoctorRecord;
-        code = d.ResultCode;
-        name = QStringLiteral("(PF) DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName;
-    } else if (grdTable->TextMatrix(row, cStock) == QLatin1String("Y")) {
-        // The line's own department gives the stock location; the window's own
-        // patient kind gives the selling price.
-        const QString location = grdTable->TextMatrix(row, cLocation);
-        Global::StockLocationID = location;
-        auto& drug = Global::DrugMaster->Drug;
-        bool found = drug.SearchDrug(typed, location);
-        if (!found) {
-            const QString pickedCode = Global::DrugList->ShowList(typed, false, location);
-            found = !pickedCode.isEmpty() && drug.SearchDrug(pickedCode, location);
-        }
-        if (!found) {
-            ui::MsgBox(QStringLiteral("Invalid Code"));
-            return false;
-        }
-        if (Check_Code(drug.DrugCode)) {
-            ui::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !"));
-            return false;
-        }
-        code = drug.DrugCode;
-        name = drug.DrugName;
-        price = PatientType == QLatin1String("O") ? drug.Invent.SellingPriceOut : drug.Invent.SellingPriceIn;
-    } else {
-        auto& cs = *Global::CodeSearch;
-        cs.SearchMode(true);
-        cs.OtherSectionID(dept);
-        if (!cs.SearchListing(typed, components::CodeSearch::ListingSectionItems))
-            return false;
-        const auto& r = cs.OtherRevenueRecord;
-        code = r.ResultCode;
-        name = r.OtherRevenue;
-        price = Receivables::ServicePrice(r, CurrentPatient::RateClass, Global::ClientName);
-        if (Check_Code(code)) {
-            ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, QStringLiteral("Assessment"));
-            return false;
-        }
-    }
-    grdTable->setTextMatrix(row, cCode, code);
-    grdTable->setTextMatrix(row, cParticular, name);
-    grdTable->setTextMatrix(row, cPrice, amountText(price));
-    grdTable->setTextMatrix(row, cPriceTyped, price == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
-    ComputeRowAmount(row);
-    return true;
-}
-
-bool frmReceivable::ColumnAction(int& entryCol)
-{
-    const int row = grdTable->Row();
-    const QString text = txtEntry->text();
-    switch (grdTable->Col()) {
-    case cDept: {
-        if (!AcceptDepartment(row)) {
-            m_entry->EnterCell();
-            return false;
-        }
-        const bool withItems = grdTable->TextMatrix(row, cWithItems) == QLatin1String("Y")
-            || grdTable->TextMatrix(row, cStock) == QLatin1String("Y") || grdTable->TextMatrix(row, cDept) == QLatin1String("MD");
-        txtEntry->clear();
-        if (!withItems) {
-            // Straight to Amount: a department without items is charged by amount.
-            grdTable->setTextMatrix(row, cPrice, amountText(0));
-            grdTable->setTextMatrix(row, cLineAmount, amountText(0));
-            grdTable->setCol(cQty);
-            entryCol = cQty + 100;   // not the row end: the advance goes on to Amount
-        }
-        return true;
-    }
-    case cCode: {
-        if (grdTable->TextMatrix(row, cDept).isEmpty() || !LookupItem(row, text)) {
-            m_entry->EnterCell();
-            return false;
-        }
-        txtEntry->clear();
-        // Price only when it may be typed; otherwise on to Quantity.
-        if (grdTable->TextMatrix(row, cPriceTyped) != QLatin1String("Y"))
-            grdTable->setCol(cPrice);
-        return true;
-    }
-    case cPrice:
-        grdTable->setTextMatrix(row, cPrice, amountText(text.toDouble()));
-        txtEntry->clear();
-        ComputeRowAmount(row);
-        return true;
-    case cQty:
-        grdTable->setTextMatrix(row, cQty, text.trimmed().isEmpty() ? QStringLiteral("1") : text.trimmed());
-        txtEntry->clear();
-        ComputeRowAmount(row);
-        return true;
-    case cLineAmount:
-        grdTable->setTextMatrix(row, cLineAmount, amountText(text.toDouble()));
-        txtEntry->clear();
-        entryCol = cQty;   // the row ends here: on to the next line
-        return true;
-    default:
-        return true;
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -487,7 +329,8 @@ bool frmReceivable::SaveReceivable(bool print)
         ui::MsgBox(Receivables::UnpricedMessage(lines[unpriced].ItemCode));
         grdTable->setRow(unpriced + 1);
         grdTable->setCol(cDept);
-        m_entry->EnterCell();
+        grdTable->setFocus();
+        m_grid->OpenEditor();
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

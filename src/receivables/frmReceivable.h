@@ -4,7 +4,7 @@
 #include <QVector>
 #include <memory>
 
-class GridEntry;
+class ReceivableItemGrid;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -52,13 +52,12 @@ public:
     static inline QString PatientType;
     static inline bool IsSenior = false;
     static inline bool AccountClosed = false;
-    static inline QString CurrentDeptCode;
     static inline QString LastChargeSlip;
 
     // Another line (not the current, not the last) holds the current line's
     // department and this code.
     bool Check_Code(const QString& code) const;
-    void ComputeTotalAmount();
+    ReceivableItemGrid* Grid() const { return m_grid; }
     // The grid's lines as the save reads them.
     QList<Receivables::Line> Lines() const;
     Receivables::Account CurrentAccount() const;
@@ -73,17 +72,11 @@ public Q_SLOTS:
 private:
     QString m_printError; // Save/Print: why its slip could not be read
     void build();
-    void FormatItemGrid();
     void LoadDepartmentLegend();
     void LoadPatientHeader();
     void ChoosePatient();
     void ClearPatient();
     bool SaveReceivable(bool print);
-    bool ColumnAction(int& entryCol);
-    bool AcceptDepartment(int row);
-    bool LookupItem(int row, const QString& code);
-    void ComputeRowAmount(int row);
 
-    GridEntry* m_entry = nullptr;
-    std::unique_ptr<clsRevenueCode> m_revenue;
+    ReceivableItemGrid* m_grid = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "receivables/frmDeletePassword.h"
 #include "receivables/frmListReceivable.h"
 #include "receivables/frmReceivable.h"
+#include "platform/components/PickListDialog.h"
 #include "platform/reports/ReportViewer.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
@@ -24,13 +25,27 @@
 
 using namespace testsupport;
 
+namespace {
+
+// Takes the first item of the drug list's pick list.
+int pickFirstItem(QDialog* d)
+{
+    auto* p = qobject_cast<components::PickListDialog*>(d);
+    if (!p || p->grdList->Rows() < 2)
+        return QDialog::Rejected;
+    p->cmdSelect_Click();
+    return p->result();
+}
+
+} // namespace
+
 class TestFrmReceivable : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
     void cleanup();
     void saveAndPrintThenCancelLineByLine();
-    void stockPricedByTheWindowsPatientKind();
+    void stockPricedAtTheInPatientPrice();
     void changingPatientWithLinesAsksAndClears();
     void closedAccountIsRefused();
     void searchClosedWithoutChoiceChangesNothing();
@@ -123,6 +138,7 @@ void TestFrmReceivable::saveAndPrintThenCancelLineByLine()
     // a supply from the line's own store, at the in-patient price
     QCOMPARE(m_w->grdTable->Row(), 2);
     type("HQ");
+    modal.then(pickFirstItem);   // a code of letters opens the drug list on it
     type("SP110");
     QCOMPARE(m_w->grdTable->TextMatrix(2, 10), QStringLiteral("200"));
     QCOMPARE(m_w->grdTable->TextMatrix(2, 4), QStringLiteral("1800.00"));
@@ -182,7 +198,7 @@ void TestFrmReceivable::saveAndPrintThenCancelLineByLine()
                           { slip }).toInt(), 1);
 }
 
-void TestFrmReceivable::stockPricedByTheWindowsPatientKind()
+void TestFrmReceivable::stockPricedAtTheInPatientPrice()
 {
     const QString adm = m_db->scalar("SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE Latecharges = 1 "
                                      "ORDER BY IdNum LIMIT 1").toString();
@@ -193,8 +209,10 @@ void TestFrmReceivable::stockPricedByTheWindowsPatientKind()
     QCOMPARE(m_w->txtIDNum->text(), adm);
     QCOMPARE(m_w->txtRoom->text(), QStringLiteral("OPD"));
     type("HQ");
+    modal.then(pickFirstItem);
     type("SP110");
-    QCOMPARE(m_w->grdTable->TextMatrix(1, 4), QStringLiteral("1700.00"));   // the out-patient selling price
+    // the in-patient selling price, for an out-patient too
+    QCOMPARE(m_w->grdTable->TextMatrix(1, 4), QStringLiteral("1800.00"));
 }
 
 void TestFrmReceivable::changingPatientWithLinesAsksAndClears()

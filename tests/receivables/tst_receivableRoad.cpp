@@ -26,6 +26,7 @@ class TestReceivableRoad : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void chargedThenCancelledByKeys();
+    void itemGridByKeys();
 };
 
 namespace {
@@ -130,6 +131,75 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
                       "ORDER BY TransType",
                       { slip }),
              (QStringList{ "MD210|-2|C", "MD210|2|D" }));
+}
+
+void TestReceivableRoad::itemGridByKeys()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = run.rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
+                                         "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+                                         "WHERE p.Latecharges = 1 AND p.DcrDate IS NULL AND p.RoomID IS NOT NULL "
+                                         "ORDER BY p.IdNum")
+                                    .value(0)
+                                    .split(QLatin1Char('|'));
+    QCOMPARE(patient.size(), 2);
+    const QString admission = patient[0];
+
+    ModalScript modal;
+    MessageScript messages;
+    bool stayedOpen = false;
+    modal.then(typedInto<frmReceivable>(
+        [&](frmReceivable* w) {
+            // eight empty lines to start with
+            QCOMPARE(w->grdTable->Rows(), 9);
+            typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
+            QCOMPARE(w->txtIDNum->text(), admission);
+            QCOMPARE(keyTarget(), w->txtEntry);
+            typeKeys(QStringLiteral("HM<Enter>HD01<Enter>"));
+            QCOMPARE(w->grdTable->Col(), 5);
+            const double price = w->grdTable->TextMatrix(1, 4).toDouble();
+            QVERIFY(price > 0);
+            // the proposed quantity is selected whole: typing replaces it
+            QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("1"));
+            // an emptied quantity is refused
+            messages.expect(QStringLiteral("Input quantity."));
+            typeKeys(QStringLiteral("<Back><Enter>"));
+            QVERIFY(messages.allConsumed());
+            QCOMPARE(w->grdTable->Col(), 5);
+            QCOMPARE(keyTarget(), w->txtEntry);
+            // "/" and letters are no part of a quantity
+            typeKeys(QStringLiteral("2/x"));
+            QCOMPARE(w->txtEntry->text(), QStringLiteral("2"));
+            // End does not open the amount of a line with items
+            typeKeys(QStringLiteral("<End>"));
+            QCOMPARE(w->grdTable->Col(), 5);
+            typeKeys(QStringLiteral("<Enter>"));
+            QCOMPARE(w->grdTable->TextMatrix(1, 6), QString::number(2 * price, 'f', 2));
+            QCOMPARE(w->txtGross->text(), QString::number(2 * price, 'f', 2));
+            // the amount of a line with items is passed over: on to the next line
+            QCOMPARE(w->grdTable->Row(), 2);
+            QCOMPARE(w->grdTable->Col(), 1);
+            // Escape closes the editor only; the lines stay
+            typeKeys(QStringLiteral("<Esc>"));
+            stayedOpen = w->isVisible();
+            QVERIFY(!w->txtEntry->isVisible());
+            QCOMPARE(w->grdTable->TextMatrix(1, 2), QStringLiteral("HD01"));
+            messages.expect(QStringLiteral("Record Saved!"));
+            QVERIFY(tabTo(w->cmdSave));
+            typeKeys(QStringLiteral("<Enter>"));
+        },
+        true));
+    modal.then(pickAdmission(admission));
+    typeKeys(QStringLiteral("<Alt+R>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QVERIFY(stayedOpen);
+    const QString slip = frmReceivable::LastChargeSlip;
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Quantity FROM STATION..tbNursePatientCharges WHERE RefNum = ? "
+                      "AND IdNum = ?",
+                      { slip, admission }),
+             QStringList{ "HM|HD01|2" });
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestReceivableRoad)

@@ -1,0 +1,120 @@
+#include "ReceivableItemGrid.h"
+#include "common/CurrentPatient.h"
+#include "common/Formats.h"
+#include "platform/components/CodeSearch.h"
+#include "platform/components/DrugMaster.h"
+#include "platform/components/ListDrugs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+
+ReceivableItemGrid::ReceivableItemGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBox* total, QObject* parent)
+    : ItemEntryGrid(grid, editor, total, parent)
+{
+    // Stock items are charged at the in-patient selling price, whoever the patient.
+    InPatientPrice = [] { return true; };
+    PriceClass = [] { return CurrentPatient::RateClass; };
+    DepartmentAccepted = [this] {
+        CurrentDeptCode = this->grid()->TextMatrix(this->grid()->Row(), ColDepartment);
+        ++Global::EntryLineCount;
+    };
+}
+
+void ReceivableItemGrid::FormatItemGrid()
+{
+    layOut(ReceivableColumns, false);
+}
+
+bool ReceivableItemGrid::ValidateItemCode(QString code, bool doctorLine)
+{
+    if (grid()->Col() != ColCode)
+        return false;
+    const bool saved[3] = { SkipColumn[ColPrice], SkipColumn[ColQuantity], SkipColumn[ColAmount] };
+    if (doctorLine) {
+        SkipColumn[ColPrice] = SkipColumn[ColQuantity] = true;
+        SkipColumn[ColAmount] = false;
+    }
+    bool found = false;
+    if (doctorLine) {
+        found = LookupDoctor(code);
+        if (!found)
+            ui::MsgBox(QStringLiteral("Invalid Code"));
+    } else if (cell(ColStock) == QLatin1String("Y")) {
+        found = LookupStockItem(code);
+        if (!found)
+            ui::MsgBox(QStringLiteral("Invalid Code"));
+    } else {
+        found = LookupExam(code);
+    }
+    if (found)
+        advanceCell();
+    SkipColumn[ColPrice] = saved[0];
+    SkipColumn[ColQuantity] = saved[1];
+    SkipColumn[ColAmount] = saved[2];
+    return found;
+}
+
+bool ReceivableItemGrid::LookupExam(QString& code)
+{
+    components::CodeSearch& search = *Global::CodeSearch;
+    search.SearchMode(true);
+    QString foundCode, name;
+    double price = 0;
+    bool found = false;
+    // The stock pick of the unit's two stock departments.
+    const QString last = CurrentDeptCode.trimmed().toUpper();
+    if (last == QLatin1String("HY") || last == QLatin1String("HQ")) {
+        Global::StockLocationID = last == QLatin1String("HY") ? QStringLiteral("155") : QStringLiteral("156");
+        ui::TextBox* box = editor();
+        box->setText(Global::DrugList->ShowList(box->text(), false, Global::StockLocationID));
+        components::DrugRecord& drug = Global::DrugMaster->Drug;
+        if (drug.SearchDrug(box->text(), Global::StockLocationID)) {
+            box->setText(drug.DrugCode);
+            if (Check_Code(box->text())) {
+                ui::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !"));
+                setCell(ColParticular, QString());
+            } else {
+                found = true;
+                foundCode = drug.DrugCode;
+                name = drug.DrugName;
+                price = CurrentPatient::LedgerOutpatient ? drug.Invent.SellingPriceOut : drug.Invent.SellingPriceIn;
+            }
+        }
+    }
+    // The services of the line's department, the stock departments included.
+    QString error;
+    const bool service = RunLookup(code, [&](QString& c) {
+        search.OtherSectionID(cell(ColDepartment));
+        return search.SearchListing(c, components::CodeSearch::ListingSectionItems);
+    }, &error);
+    if (!error.isEmpty()) {
+        ui::MsgBox(error, ui::vbCritical);
+        return false;
+    }
+    if (service) {
+        const auto& rec = search.OtherRevenueRecord;
+        found = true;
+        foundCode = rec.ResultCode;
+        name = rec.OtherRevenue;
+        const QString rateClass = CurrentPatient::RateClass.trimmed();
+        if (Global::ClientName.trimmed() == QLatin1String("VRT"))
+            price = rec.RateH;
+        else if (QStringList{ "A", "B", "C", "D", "E" }.contains(rateClass))
+            price = classRate(rec);
+    }
+    if (!found)
+        return false;
+    if (ExamAlreadyListed(grid()->Row(), cell(ColDepartment), foundCode)) {
+        ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, QStringLiteral("Assessment"));
+        CloseEditor();
+        setCell(ColCode, QString());
+        OpenEditor();
+        return false;
+    }
+    setCell(ColCode, foundCode);
+    setCell(ColParticular, name);
+    setCell(ColPrice, Formats::Amount(price));
+    setCell(ColPriceTyped, price == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+    return true;
+}
