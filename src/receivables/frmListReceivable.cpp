@@ -99,5 +99,8 @@ void frmListReceivable::cmdCancel_Click()
 
 void frmListReceivable::grdCharges_DblClick()
 {
+    // A double click beside or below the lines chooses none of them.
+    if (!grdCharges->MouseOnCell())
+        return;
     CancelCharges();
 }

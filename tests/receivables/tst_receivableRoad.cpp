@@ -27,6 +27,7 @@ class TestReceivableRoad : public QObject {
 private Q_SLOTS:
     void chargedThenCancelledByKeys();
     void itemGridByKeys();
+    void doubleClickBesideTheLinesCancelsNothing();
 };
 
 namespace {
@@ -200,6 +201,60 @@ void TestReceivableRoad::itemGridByKeys()
                       "AND IdNum = ?",
                       { slip, admission }),
              QStringList{ "HM|HD01|2" });
+}
+
+void TestReceivableRoad::doubleClickBesideTheLinesCancelsNothing()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    // a patient with receivable charges on file
+    const QStringList patient = run.rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
+                                         "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+                                         "WHERE p.Latecharges = 1 AND p.DcrDate IS NULL AND p.RoomID IS NOT NULL "
+                                         "ORDER BY p.IdNum")
+                                    .value(0)
+                                    .split(QLatin1Char('|'));
+    QCOMPARE(patient.size(), 2);
+    ModalScript modal;
+    MessageScript messages;
+    int lines = 0;
+    // a line saved first
+    modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
+        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIDNum->text(), patient[0]);
+        typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter><Alt+S>"));
+    }));
+    modal.then(pickAdmission(patient[0]));
+    messages.expect(QStringLiteral("Record Saved!"));
+    typeKeys(QStringLiteral("<Alt+R>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+
+    modal.then(typedInto<frmReceivable>(
+        [&](frmReceivable* w) {
+            typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
+            QCOMPARE(w->txtIDNum->text(), patient[0]);
+            typeKeys(QStringLiteral("<Alt+H>"));
+            typeKeys(QStringLiteral("<Alt+C>"));
+        },
+        true));
+    modal.then(pickAdmission(patient[0]));
+    modal.then(typedInto<frmListReceivable>([&](frmListReceivable* l) {
+        ui::FlexGrid* g = l->grdCharges;
+        lines = g->Rows() - 1;
+        QVERIFY(!g->TextMatrix(1, 2).isEmpty());
+        // below the last line, where no line is
+        const int bottom = g->rowViewportPosition(g->rowCount() - 1) + g->rowHeight(g->rowCount() - 1);
+        QVERIFY(bottom + 10 < g->viewport()->height());
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, QPoint(20, bottom + 8));
+        settle();
+        QVERIFY(l->isVisible());
+        typeKeys(QStringLiteral("<Esc>"));
+    }));
+    typeKeys(QStringLiteral("<Alt+R>"));
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(messages.seen().size(), 1);
+    QVERIFY(lines > 0);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestReceivableRoad)

@@ -886,6 +886,7 @@ void FlexGrid::trackMouse(const QPoint& vp)
     const int c = columnAt(vp.x());
     m_mouseRow = r < 0 ? Rows() - 1 : r + 1;
     m_mouseCol = c < 0 ? Cols() - 1 : c + 1;
+    m_mouseOnCell = r >= 0 && c >= 0;
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* e)
@@ -929,6 +930,7 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e)
             || e->type() == QEvent::MouseButtonDblClick)) {
         auto* me = static_cast<QMouseEvent*>(e);
         const QPoint pos = me->position().toPoint();
+        m_mouseOnCell = false;
         if (horizontal) {
             const int c = horizontalHeader()->logicalIndexAt(pos.x());
             m_mouseRow = 0;

@@ -96,6 +96,9 @@ public:
     void setTopRow(int row);
     int MouseRow() const { return m_mouseRow; }
     int MouseCol() const { return m_mouseCol; }
+    // The last mouse press or double click fell on a cell (not on the empty
+    // space beside or below the cells).
+    bool MouseOnCell() const { return m_mouseOnCell; }
 
     // geometry, in twips
     int ColWidth(int col) const;
@@ -183,6 +186,7 @@ private:
     int m_row = 0;
     int m_col = 0;
     int m_mouseRow = 0;
+    bool m_mouseOnCell = false;
     int m_mouseCol = 0;
     int m_highlight = 1;
     bool m_redraw = true;
