@@ -63,7 +63,8 @@ QString ChargeDateText(const QDateTime& when)
 
 QString NewChargeSlip(db::Connection& conn, const QString& suffix, const RefNumCheck& refNumExists)
 {
-    for (;;) {
+    // Numbers in use are passed over, as many as the other slip draws pass.
+    for (int i = 0; i <= Module1::kMaxSkippedSlipNumbers; ++i) {
         // The counter holds the next number: the draw answers the incremented
         // value, so the number handed out is the one before it.
         const qint64 next = db::drawNumber(conn, QStringLiteral("Velmora..tbKidneyChargeSlip"),
@@ -72,6 +73,8 @@ QString NewChargeSlip(db::Connection& conn, const QString& suffix, const RefNumC
         if ((!refNumExists || !refNumExists(slip)) && Module1::ClaimSlipNumber(conn, slip, QStringLiteral("receivable")))
             return slip;
     }
+    throw db::DbError(QStringLiteral("No unused charge slip number was found after %1 tries.")
+                          .arg(Module1::kMaxSkippedSlipNumbers));
 }
 
 QString StockTypeOf(db::Connection& conn, const QString& locationId)

@@ -2,6 +2,7 @@
 // service lines, the cancellation, the deletion password and the diet order.
 #include "receivables/DeletionPassword.h"
 #include "receivables/DietPosting.h"
+#include "charges/SlipNumbering.h"
 #include "receivables/ReceivableSaving.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DrugMaster.h"
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void slipSkipsNumbersAlreadyUsed();
+    void slipDrawStopsAfterItsBound();
     void saveWritesStockAndServiceLines();
     void saveRefused_data();
     void saveRefused();
@@ -105,6 +107,19 @@ void TestReceivableSaving::slipSkipsNumbersAlreadyUsed()
     QCOMPARE(slip, QStringLiteral("C1235K"));
     QCOMPARE(asked, (QStringList{ "C1234K", "C1235K" }));
     QCOMPARE(counter(), 1236);
+}
+
+void TestReceivableSaving::slipDrawStopsAfterItsBound()
+{
+    // Every number answers "in use": the save stops with a message and writes nothing.
+    int asked = 0;
+    QString slip, error;
+    QVERIFY(!Receivables::SaveReceivable(m_db->conn(), *m_drugs, mixedLines(), account("123B"), "K",
+                                         [&](const QString&) { return ++asked > 0; }, true, &slip, &error));
+    QVERIFY2(error.contains(QStringLiteral("No unused charge slip number")), qPrintable(error));
+    QCOMPARE(asked, SlipNumbering::kMaxSkippedNumbers + 1);
+    QCOMPARE(counter(), 1234);
+    QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbNursePatientCharges"), 0);
 }
 
 void TestReceivableSaving::saveWritesStockAndServiceLines()
