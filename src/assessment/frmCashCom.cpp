@@ -76,6 +76,13 @@ frmCashCom::frmCashCom(QWidget* parent) : QDialog(parent)
 
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmCashCom::txtSearch_KeyPress);
     connect(MSHFlexCashcom, &ui::FlexGrid::DblClick, this, &frmCashCom::MSHFlexCashcom_DblClick);
+    // Return on a communication opens it, as a double click does.
+    connect(MSHFlexCashcom, &ui::FlexGrid::KeyPress, this, [this](int& k) {
+        if (k != ui::vbKeyReturn)
+            return;
+        k = 0;
+        MSHFlexCashcom_DblClick();
+    });
     connect(MSHFlexCashcom, &ui::FlexGrid::MouseDown, this, &frmCashCom::MSHFlexCashcom_MouseDown);
     connect(mnuAdjust, &QAction::triggered, this, &frmCashCom::mnuAdjust_Click);
 

@@ -99,6 +99,12 @@ frmCashWalkInPatient::frmCashWalkInPatient(QWidget* parent) : QDialog(parent)
 
     // Load
     cboSex->setCurrentIndex(0);
+    // Tab follows the form: the names, the birth date, the age, the address,
+    // the civil status, the sex, the buttons.
+    QWidget* order[] = { txtInfo[0], txtInfo[1], txtInfo[2], mskBirth, txtInfo[3], txtInfo[4], txtInfo[5],
+                         txtInfo[6], cmdTown, txtInfo[7], cmdCivil, cboSex, cmdOption[0], cmdOption[1] };
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     txtInfo[0]->setFocus();
 }
 

@@ -11,7 +11,11 @@
 #include "ProcOverride.h"
 #include "assessment/frmAssessStatus.h"
 #include "assessment/frmAssessment.h"
+#include "assessment/frmCashCom.h"
+#include "assessment/frmCashList.h"
 #include "assessment/frmCashWalkIn.h"
+#include "assessment/frmCashWalkInPatient.h"
+#include "platform/ui/MaskEdBox.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
@@ -29,6 +33,7 @@ private Q_SLOTS:
     void stockDepartmentsLookUpServicesFirst();
     void statusActsOnTheChosenLine();
     void statusDateWithItsTime();
+    void cashPatientRegisteredByKeys();
 };
 
 namespace {
@@ -293,6 +298,46 @@ void TestAssessmentRoad::statusDateWithItsTime()
     QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Assessment Status")));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
+}
+
+void TestAssessmentRoad::cashPatientRegisteredByKeys()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    ModalScript modal;
+    MessageScript messages;
+    bool registrationShown = false;
+    // The cash communications: Return on one opens the cash patient pick.
+    modal.then(typedInto<frmCashCom>(
+        [&](frmCashCom* c) {
+            QVERIFY(c->MSHFlexCashcom->Rows() > 1);
+            QVERIFY(tabTo(c->MSHFlexCashcom));
+            typeKeys(QStringLiteral("<Enter>"));
+        },
+        true));
+    modal.then(typedInto<frmCashList>(
+        [&](frmCashList* l) {
+            QVERIFY(pressByKeys(l->cmdRegister));
+            typeKeys(QStringLiteral("<Esc>"));
+        },
+        true));
+    // The registration: the birth date follows the middle name.
+    modal.then(typedInto<frmCashWalkInPatient>(
+        [&](frmCashWalkInPatient* r) {
+            registrationShown = true;
+            QCOMPARE(keyTarget(), r->txtInfo[0]);
+            typeKeys(QStringLiteral("DELA CRUZ<Enter>JUAN<Enter>SANTOS<Enter>"));
+            QCOMPARE(keyTarget(), r->mskBirth);
+            typeKeys(QStringLiteral("01151990<Enter>"));
+            QVERIFY(r->txtInfo[3]->text().toInt() >= 36);
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+            QVERIFY(pressByKeys(r->cmdOption[1]));
+        },
+        true));
+    QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Cash Patient")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QVERIFY(registrationShown);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestAssessmentRoad)
