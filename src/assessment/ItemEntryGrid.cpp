@@ -404,7 +404,7 @@ bool ItemEntryGrid::RunLookup(QString& code, const std::function<bool(QString&)>
     }
 }
 
-bool ItemEntryGrid::LookupExam(QString& code)
+bool ItemEntryGrid::searchServices(QString& code, bool* failed)
 {
     components::CodeSearch& search = *Global::CodeSearch;
     QString error;
@@ -413,27 +413,36 @@ bool ItemEntryGrid::LookupExam(QString& code)
         search.OtherSectionID(cell(ColDepartment));
         return search.SearchListing(c, components::CodeSearch::ListingSectionItems);
     }, &error);
-    if (!error.isEmpty()) {
+    *failed = !error.isEmpty();
+    if (*failed)
         ui::MsgBox(error, ui::vbCritical);
-        return false;
-    }
-    if (!found)
-        return false;
-    const auto& rec = search.OtherRevenueRecord;
-    const double price = classRate(rec);
-    if (ExamAlreadyListed(m_grid->Row(), cell(ColDepartment), rec.ResultCode)) {
+    return found && !*failed;
+}
+
+bool ItemEntryGrid::takeExam(const QString& code, const QString& name, double price, bool typable)
+{
+    if (ExamAlreadyListed(m_grid->Row(), cell(ColDepartment), code)) {
         ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, kTitle);
         CloseEditor();
         setCell(ColCode, QString());
         OpenEditor();
         return false;
     }
-    setCell(ColCode, rec.ResultCode);
-    setCell(ColParticular, rec.OtherRevenue);
+    setCell(ColCode, code);
+    setCell(ColParticular, name);
     setCell(ColPrice, Formats::Amount(price));
-    // The services' rates are fixed: their price is not typed.
-    setCell(ColPriceTyped, QStringLiteral("N"));
+    setCell(ColPriceTyped, typable ? QStringLiteral("Y") : QStringLiteral("N"));
     return true;
+}
+
+bool ItemEntryGrid::LookupExam(QString& code)
+{
+    bool failed = false;
+    if (!searchServices(code, &failed))
+        return false;
+    const auto& rec = Global::CodeSearch->OtherRevenueRecord;
+    // The services' rates are fixed: their price is not typed.
+    return takeExam(rec.ResultCode, rec.OtherRevenue, classRate(rec), false);
 }
 
 double ItemEntryGrid::classRate(const components::CodeSearchOtherRevenue& rec) const

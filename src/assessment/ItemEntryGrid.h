@@ -103,6 +103,12 @@ protected:
     // The caption row, the widths and the three column tables of the first
     // `cols` columns, on a grid of `cols` columns and 9 rows.
     void layOut(int cols, bool clearCells);
+    // The service search of the line's department (the code by reference);
+    // `failed` when it raised an error, shown here.
+    bool searchServices(QString& code, bool* failed);
+    // Puts the item found into the line, unless the department already lists
+    // it ("Exam already selected.", the code cell emptied).
+    bool takeExam(const QString& code, const QString& name, double price, bool typable);
     // The price of a service by the price class ("A".."E"; 0 for another).
     double classRate(const components::CodeSearchOtherRevenue& rec) const;
 

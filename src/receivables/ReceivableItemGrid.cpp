@@ -83,16 +83,8 @@ bool ReceivableItemGrid::LookupExam(QString& code)
         }
     }
     // The services of the line's department, the stock departments included.
-    QString error;
-    const bool service = RunLookup(code, [&](QString& c) {
-        search.OtherSectionID(cell(ColDepartment));
-        return search.SearchListing(c, components::CodeSearch::ListingSectionItems);
-    }, &error);
-    if (!error.isEmpty()) {
-        ui::MsgBox(error, ui::vbCritical);
-        return false;
-    }
-    if (service) {
+    bool failed = false;
+    if (searchServices(code, &failed)) {
         const auto& rec = search.OtherRevenueRecord;
         found = true;
         foundCode = rec.ResultCode;
@@ -103,18 +95,7 @@ bool ReceivableItemGrid::LookupExam(QString& code)
         else if (QStringList{ "A", "B", "C", "D", "E" }.contains(rateClass))
             price = classRate(rec);
     }
-    if (!found)
+    if (failed || !found)
         return false;
-    if (ExamAlreadyListed(grid()->Row(), cell(ColDepartment), foundCode)) {
-        ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, QStringLiteral("Assessment"));
-        CloseEditor();
-        setCell(ColCode, QString());
-        OpenEditor();
-        return false;
-    }
-    setCell(ColCode, foundCode);
-    setCell(ColParticular, name);
-    setCell(ColPrice, Formats::Amount(price));
-    setCell(ColPriceTyped, price == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
-    return true;
+    return takeExam(foundCode, name, price, price == 0);
 }

@@ -32,15 +32,6 @@ using namespace testsupport;
 
 namespace {
 
-int pickFirst(QDialog* d)
-{
-    auto* p = qobject_cast<components::PickListDialog*>(d);
-    if (!p || p->grdList->Rows() < 2)
-        return QDialog::Rejected;
-    p->cmdSelect_Click();
-    return p->result();
-}
-
 void type(ui::TextBox* box, const QString& text)
 {
     box->clear();
@@ -191,7 +182,7 @@ void TestFrmAssessment::assessmentPricedSavedAndPrinted()
     QCOMPARE(g->Col(), 2);
     {
         ModalScript modal;
-        modal.then(pickFirst);
+        modal.then(pickFirstOffered);
         type(w->txtEntry, "SP110");
         QCOMPARE(modal.shown(), 1);
     }

@@ -50,15 +50,6 @@ void shot(QWidget* w, const QString& name)
     saveScreenShot(w, "TARQUEL_CASH_SCREENSHOTS", name);
 }
 
-int pickFirst(QDialog* d)
-{
-    auto* p = qobject_cast<components::PickListDialog*>(d);
-    if (!p || p->grdList->Rows() < 2)
-        return QDialog::Rejected;
-    p->cmdSelect_Click();
-    return p->result();
-}
-
 } // namespace
 
 class TestWalkInWindows : public QObject {
@@ -112,7 +103,7 @@ void TestWalkInWindows::walkInEntrySaved()
     w.txtBirth->setText("03/05/1961");
     w.txtHouse->setText("7 O'DONNELL ST.");
     ModalScript modal;
-    modal.then(pickFirst);
+    modal.then(pickFirstOffered);
     w.cmdAddress->click();
     QCOMPARE(modal.shown(), 1);
     const QString zip = w.txtZipCode->text();

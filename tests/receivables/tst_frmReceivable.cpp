@@ -25,19 +25,6 @@
 
 using namespace testsupport;
 
-namespace {
-
-// Takes the first item of the drug list's pick list.
-int pickFirstItem(QDialog* d)
-{
-    auto* p = qobject_cast<components::PickListDialog*>(d);
-    if (!p || p->grdList->Rows() < 2)
-        return QDialog::Rejected;
-    p->cmdSelect_Click();
-    return p->result();
-}
-
-} // namespace
 
 class TestFrmReceivable : public QObject {
     Q_OBJECT
@@ -138,7 +125,7 @@ void TestFrmReceivable::saveAndPrintThenCancelLineByLine()
     // a supply from the line's own store, at the in-patient price
     QCOMPARE(m_w->grdTable->Row(), 2);
     type("HQ");
-    modal.then(pickFirstItem);   // a code of letters opens the drug list on it
+    modal.then(pickFirstOffered);   // a code of letters opens the drug list on it
     type("SP110");
     QCOMPARE(m_w->grdTable->TextMatrix(2, 10), QStringLiteral("200"));
     QCOMPARE(m_w->grdTable->TextMatrix(2, 4), QStringLiteral("1800.00"));
@@ -209,7 +196,7 @@ void TestFrmReceivable::stockPricedAtTheInPatientPrice()
     QCOMPARE(m_w->txtIDNum->text(), adm);
     QCOMPARE(m_w->txtRoom->text(), QStringLiteral("OPD"));
     type("HQ");
-    modal.then(pickFirstItem);
+    modal.then(pickFirstOffered);
     type("SP110");
     // the in-patient selling price, for an out-patient too
     QCOMPARE(m_w->grdTable->TextMatrix(1, 4), QStringLiteral("1800.00"));

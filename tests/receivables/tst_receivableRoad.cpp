@@ -32,6 +32,18 @@ private Q_SLOTS:
 
 namespace {
 
+// A current in-patient in a room whose account takes late charges: admission
+// number and last name.
+QStringList lateChargeInPatient(DemoRun& run)
+{
+    return run
+        .rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
+              "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+              "WHERE p.Latecharges = 1 AND p.DcrDate IS NULL AND p.RoomID IS NOT NULL ORDER BY p.IdNum")
+        .value(0)
+        .split(QLatin1Char('|'));
+}
+
 // Chooses the admission in the receivable patient search by keys.
 ModalScript::Step pickAdmission(const QString& admission)
 {
@@ -50,12 +62,7 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
 {
     DemoRun run;
     QVERIFY(run.main);
-    const QStringList patient = run.rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
-                                         "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
-                                         "WHERE p.Latecharges = 1 AND p.DcrDate IS NULL AND p.RoomID IS NOT NULL "
-                                         "ORDER BY p.IdNum LIMIT 1")
-                                    .value(0)
-                                    .split(QLatin1Char('|'));
+    const QStringList patient = lateChargeInPatient(run);
     QCOMPARE(patient.size(), 2);
     const QString admission = patient[0];
     const QString lastName = patient[1];
@@ -138,12 +145,7 @@ void TestReceivableRoad::itemGridByKeys()
 {
     DemoRun run;
     QVERIFY(run.main);
-    const QStringList patient = run.rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
-                                         "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
-                                         "WHERE p.Latecharges = 1 AND p.DcrDate IS NULL AND p.RoomID IS NOT NULL "
-                                         "ORDER BY p.IdNum")
-                                    .value(0)
-                                    .split(QLatin1Char('|'));
+    const QStringList patient = lateChargeInPatient(run);
     QCOMPARE(patient.size(), 2);
     const QString admission = patient[0];
 
@@ -208,12 +210,7 @@ void TestReceivableRoad::doubleClickBesideTheLinesCancelsNothing()
     DemoRun run;
     QVERIFY(run.main);
     // a patient with receivable charges on file
-    const QStringList patient = run.rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
-                                         "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
-                                         "WHERE p.Latecharges = 1 AND p.DcrDate IS NULL AND p.RoomID IS NOT NULL "
-                                         "ORDER BY p.IdNum")
-                                    .value(0)
-                                    .split(QLatin1Char('|'));
+    const QStringList patient = lateChargeInPatient(run);
     QCOMPARE(patient.size(), 2);
     ModalScript modal;
     MessageScript messages;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QAbstractButton>
 #include "hisdb/EmbeddedDatabases.h"
+#include "platform/components/PickListDialog.h"
+#include "platform/ui/FlexGrid.h"
 #include "Keyboard.h"
 #include "Roads.h"
 #include <QElapsedTimer>
@@ -283,6 +285,15 @@ QString pdfText(const QString& pdfFile)
             { QStringLiteral("-layout"), pdfFile, QStringLiteral("-") });
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pickFirstOffered(QDialog* d)
+{
+    auto* p = qobject_cast<components::PickListDialog*>(d);
+    if (!p || p->grdList->Rows() < 2)
+        return QDialog::Rejected;
+    p->cmdSelect_Click();
+    return p->result();
 }
 
 } // namespace testsupport

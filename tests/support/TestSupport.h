@@ -78,6 +78,11 @@ bool pdfReaderMissing();
 // page (the button wins there); `tabsYield` leaves those out.
 QStringList sharedMnemonics(QWidget* scope, bool tabsYield = true);
 
+// A modal-script step for a pick list (components::PickListDialog): takes its
+// first item by its Select button; Rejected when it offers none or another
+// dialog came.
+int pickFirstOffered(QDialog* d);
+
 // Plays a nurse's keys on the focused widget (on `target` while nothing has the
 // focus): "<Enter>", "<Home>", "<End>", "<Up>", "<Down>", "<F3>", "<Back>",
 // "<Clear>" (empties `target`, a line edit), or text typed key by key.
