@@ -239,18 +239,20 @@ void TestDrugMaster::sectionItemWithItsRates()
 
 void TestDrugMaster::sectionItemOfAnotherDepartmentIsNotFound()
 {
+    // A department that lists no services offers no (empty) pick list.
     ModalScript modal;
-    bool listEmpty = false;
+    m_search->OtherSectionID(QStringLiteral("LB"));
+    QVERIFY(!m_search->SearchListing(QStringLiteral("HD01"), components::CodeSearch::ListingSectionItems));
+    QCOMPARE(modal.shown(), 0);
+    // One that lists some offers them for a code it does not hold.
     modal.then([&](QDialog* d) {
         auto* dlg = static_cast<components::PickListDialog*>(d);
-        listEmpty = dlg->grdList->Rows() == 1 && !dlg->cmdSelect->isEnabled();
         dlg->cmdCancel->click();
         return int(QDialog::Rejected);
     });
-    m_search->OtherSectionID(QStringLiteral("LB"));
-    QVERIFY(!m_search->SearchListing(QStringLiteral("HD01"), components::CodeSearch::ListingSectionItems));
+    m_search->OtherSectionID(QStringLiteral("HM"));
+    QVERIFY(!m_search->SearchListing(QStringLiteral("LB1234"), components::CodeSearch::ListingSectionItems));
     QCOMPARE(modal.shown(), 1);
-    QVERIFY(listEmpty);
 }
 
 void TestDrugMaster::genericSearch_data()
