@@ -192,7 +192,7 @@ void TestAssessmentRoad::stockDepartmentsLookUpServicesFirst()
     const QStringList patient = cashInPatient(run);
     QCOMPARE(patient.size(), 2);
     // A service listed under the medicines' department.
-    run.conn().Execute("INSERT INTO BUILD_FILE..tbCoOtherRevenue (RevenueID, ItemID, Description, RateA, RateB, "
+    exec(run.conn(), "INSERT INTO BUILD_FILE..tbCoOtherRevenue (RevenueID, ItemID, Description, RateA, RateB, "
                        "RateC, RateD, RateE) VALUES ('HY', 'HY01', 'MEDICINE ADMINISTRATION', 150, 150, 150, 150, 150)");
 
     ModalScript modal;

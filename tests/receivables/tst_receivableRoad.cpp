@@ -241,7 +241,7 @@ void TestReceivableRoad::doubleClickBesideTheLinesCancelsNothing()
         lines = g->Rows() - 1;
         QVERIFY(!g->TextMatrix(1, 2).isEmpty());
         // below the last line, where no line is
-        const int bottom = g->rowViewportPosition(g->rowCount() - 1) + g->rowHeight(g->rowCount() - 1);
+        const int bottom = g->rowViewportPosition(g->model()->rowCount() - 1) + g->rowHeight(g->model()->rowCount() - 1);
         QVERIFY(bottom + 10 < g->viewport()->height());
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, QPoint(20, bottom + 8));
         settle();
