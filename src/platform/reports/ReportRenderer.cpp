@@ -242,6 +242,7 @@ struct Renderer::Impl {
     std::vector<const Instance*> openGroups; // by level: the group start instances
     std::vector<int> pendingNodes;           // tree nodes waiting for the page their first band lands on
     std::vector<int> nodeOfLevel;
+    size_t reportHeaderEnd = 0;              // the main report header's instances come first
 
     const DataSet& mainData() const { return *data.front(); }
 
@@ -268,6 +269,8 @@ struct Renderer::Impl {
             }
         };
         add(def.reportHeader, n ? 0 : -1, 0, n, nullptr, -1, false);
+        if (main)
+            reportHeaderEnd = instances.size();
         if (n == 0)
             add(def.noRows, -1, 0, 0, nullptr, -1, false);
         else
@@ -459,6 +462,9 @@ struct Renderer::Impl {
         double y = bodyTop;
         int firstMainRow = -1;
         bool placedOwn = false; // something other than repeated headers
+        // On the first page the report header stands above the page header: the
+        // hospital's name first, the column headings over the lines they head.
+        double pageHeaderTop = def.margins.top();
 
         auto place = [&](const Instance& in) {
             for (int node : pendingNodes)
@@ -472,6 +478,19 @@ struct Renderer::Impl {
 
         // Headers of the groups that go on from the page before (not of a group
         // whose header has not been drawn yet: it comes next anyway).
+        if (pageNo == 0 && cursor < reportHeaderEnd) {
+            y = def.margins.top();
+            while (cursor < reportHeaderEnd) {
+                const Instance& in = instances[cursor];
+                if (in.role == Role::Band) {
+                    place(in);
+                    placedOwn = true;
+                }
+                ++cursor;
+            }
+            pageHeaderTop = y;
+            y += height(def.pageHeader);
+        }
         if (pageNo > 0) {
             for (const Instance* open : openGroups) {
                 if (!open->group->repeatHeader)
@@ -542,7 +561,7 @@ struct Renderer::Impl {
         pageCtx.row = firstMainRow >= 0 ? firstMainRow : (mainData().rows.isEmpty() ? -1 : 0);
         pageCtx.rangeStart = 0;
         pageCtx.rangeEnd = int(mainData().rows.size());
-        double hy = def.margins.top();
+        double hy = pageHeaderTop;
         for (const BandDef& b : def.pageHeader) {
             drawBand(page, b, pageCtx, left, hy, pageNo);
             hy += b.height;

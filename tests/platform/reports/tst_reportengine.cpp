@@ -113,6 +113,7 @@ private Q_SLOTS:
     void unknownFieldIsNamed();
     void longReportPaginatesWithRepeatedHeadersAndTree();
     void newPagePerGroup();
+    void reportHeaderStandsAbovePageHeaderOnFirstPage();
     void subreportIsLaidOutInPlace();
     void pdfHoldsTheRows();
 
@@ -399,6 +400,27 @@ void TestReportEngine::longReportPaginatesWithRepeatedHeadersAndTree()
     const int page3F = doc->groupTree[1].page;
     QVERIFY(pages[page3F].contains(QStringLiteral("Station 3F")));
     QVERIFY(!pages[page3F - 1].contains(QStringLiteral("Station 3F")));
+}
+
+void TestReportEngine::reportHeaderStandsAbovePageHeaderOnFirstPage()
+{
+    addVisits(120);
+    QByteArray json(kVisits);
+    json.replace(R"("pageHeader":)", R"("reportHeader": { "height": 10, "items": [ { "text": "RENAL WARD HOSPITAL" } ] },
+  "pageHeader":)");
+    auto r = fromJsonForRange(json, m_db->conn(), QDate(2012, 9, 14), QDate(2012, 9, 15));
+    const auto doc = reports::renderReport(r);
+    const QStringList pages = reports::documentText(*doc).split('\f');
+    QVERIFY(pages.size() > 1);
+    // The hospital's name heads the first page, the page header follows it.
+    QVERIFY2(pages[0].startsWith(QStringLiteral("RENAL WARD HOSPITAL\nWard visits")), qPrintable(pages[0]));
+    QVERIFY2(pages[1].startsWith(QStringLiteral("Ward visits")), qPrintable(pages[1]));
+    QVERIFY(!pages[1].contains(QStringLiteral("RENAL WARD HOSPITAL")));
+    // Nothing of the body is drawn over the two headers.
+    int patients = 0;
+    for (const QString& p : pages)
+        patients += p.count(QStringLiteral("PATIENT 0"));
+    QCOMPARE(patients, 120);
 }
 
 void TestReportEngine::newPagePerGroup()
