@@ -48,13 +48,13 @@ void GridEntry::showPrompt(int col)
         PromptLabel->setText(Prompts.value(col));
 }
 
-void GridEntry::placeEditor(int col, int row, int leftPad)
+void GridEntry::placeEditor(int col, int row)
 {
-    const QPoint origin = m_grid->geometry().topLeft();
-    const int left = origin.x() + ui::twipsToPx(m_grid->ColPos(col) + leftPad);
-    const int top = origin.y() + ui::twipsToPx(m_grid->RowPos(row) + 25);
-    m_editor->move(left, top);
-    m_editor->setFixedWidth(ui::twipsToPx(qMax(0, m_grid->ColWidth(col) - 20)));
+    QWidget* parent = m_editor->parentWidget();
+    const QRect cell = m_grid->CellRect(row, col, true);
+    const QPoint topLeft = parent ? parent->mapFromGlobal(m_grid->mapToGlobal(cell.topLeft())) : cell.topLeft();
+    m_editor->move(topLeft);
+    m_editor->setFixedSize(cell.size());
     if (m_editor->isHidden())
         m_editor->show();
     m_editor->raise();
@@ -66,14 +66,14 @@ void GridEntry::PutTextBox(int col, int row)
     const bool exempt = shifted(m_grid->Row()) ? ExcemptCol1(col) : ExcemptCol(col);
     if (exempt)
         return;
-    placeEditor(col, row, 25);
+    placeEditor(col, row);
 }
 
 void GridEntry::PutTextBox1(int col, int row)
 {
     showPrompt(col);
     if (!ExcemptCol1(col))
-        placeEditor(col, row, 25);
+        placeEditor(col, row);
     m_editor->setText(m_grid->TextMatrix(row, col));
 }
 
@@ -81,7 +81,7 @@ void GridEntry::PutTextBoxReturn(int& col, int row, const QString& departmentCod
 {
     showPrompt(col);
     if (!ExcemptCol(col))
-        placeEditor(col, row, 25);
+        placeEditor(col, row);
     m_grid->setTextMatrix(m_grid->Row(), DepartmentCol, departmentCode);
     m_editor->clear();
     col = DepartmentCol;
@@ -181,9 +181,17 @@ void GridEntry::DeleteRow(int row)
         --RowCounter;
     }
     const int last = m_grid->Rows() - 1;
+    // The next entry starts in the first column of the last line: the grid's
+    // current cell goes there with the editor, so that what is typed next is
+    // taken as a department (or code), not as whatever column was current.
+    m_grid->blockSignals(true);
+    m_grid->setRow(last);
+    m_grid->setCol(DepartmentCol);
+    m_grid->blockSignals(false);
     m_editor->setText(m_grid->TextMatrix(last, DepartmentCol));
     m_editor->setFocus();
     PutTextBox(DepartmentCol, last);
+    m_editor->selectAll();
 }
 
 void GridEntry::ConfirmDeleteRow()
@@ -211,6 +219,19 @@ void GridEntry::ConfirmDeleteRow()
         m_grid->setTextMatrix(r, 0, QString::number(r));
 }
 
+bool GridEntry::StoreTypedCode(int row, int col, const QString& text)
+{
+    if (!LookupCols.contains(col) || row < 1 || row >= m_grid->Rows())
+        return false;
+    const QString found = m_grid->TextMatrix(row, col);
+    m_grid->setTextMatrix(row, col, text);
+    if (found.isEmpty() || found.trimmed() == text.trimmed())
+        return true;
+    for (int c : LookupCols.value(col))
+        m_grid->setTextMatrix(row, c, QString());
+    return true;
+}
+
 bool GridEntry::Check_Code(const QString& code) const
 {
     const int current = m_grid->Row();
@@ -231,16 +252,22 @@ void GridEntry::EnterCell()
 {
     const int row = m_grid->Row();
     const int col = m_grid->Col();
+    if (row < 1 || col < 1)
+        return;
+    m_editorClosed = false;
     m_editor->setText(m_grid->TextMatrix(row, col));
-    const QPoint origin = m_grid->geometry().topLeft();
-    m_editor->move(origin.x() + ui::twipsToPx(m_grid->CellLeft()), origin.y() + ui::twipsToPx(m_grid->CellTop()));
-    m_editor->setFixedSize(ui::twipsToPx(m_grid->CellWidth()), ui::twipsToPx(m_grid->CellHeight()));
-    if (!(KeepEditorHidden && KeepEditorHidden(row)))
-        m_editor->show();
-    m_editor->raise();
-    m_editor->selectAll();
+    const bool refused = typingRefused(row, col);
+    placeEditor(col, row);
+    if (refused || (KeepEditorHidden && KeepEditorHidden(row)))
+        m_editor->hide();
     m_editor->setMaxLength(lengthOf(col) > 0 ? lengthOf(col) : 32767);
     PutTextBox(col, row);
+    if (refused) {
+        m_editor->hide();
+        m_grid->setFocus();
+        return;
+    }
+    m_editor->selectAll();
     if (m_editor->isVisible())
         m_editor->setFocus();
 }
@@ -252,13 +279,14 @@ void GridEntry::LeaveCell()
     m_leaving = true;
     const int row = m_grid->Row();
     const int col = m_grid->Col();
-    if (!StoreOnLeave) {
+    if (!StoreOnLeave || typingRefused(row, col)) {
         m_editor->hide();
         m_editor->clear();
         if (CompleteRow(row) && col < AddRowBelowCol)
             AddRow(row);
     } else if (!m_editor->text().isEmpty()) {
-        m_grid->setTextMatrix(row, col, m_editor->text());
+        if (!StoreTypedCode(row, col, m_editor->text()))
+            m_grid->setTextMatrix(row, col, m_editor->text());
         m_editor->hide();
         m_editor->clear();
         if (CompleteRow(row) && col < AddRowBelowCol)
@@ -269,6 +297,14 @@ void GridEntry::LeaveCell()
         m_editor->show();
     }
     m_leaving = false;
+}
+
+void GridEntry::closeEditor()
+{
+    m_editor->setText(m_grid->TextMatrix(m_grid->Row(), m_grid->Col()));
+    m_editorClosed = true;   // the grid's focus-in must not open it again
+    m_grid->setFocus();
+    m_editor->hide();
 }
 
 void GridEntry::Click()
@@ -282,24 +318,43 @@ void GridEntry::Click()
 
 void GridEntry::GotFocus()
 {
-    EnterCell();
+    if (m_editorClosed)
+        return;
+    // Back in the grid on a quantity or amount, the entry goes on at the first
+    // column of the last line: the current cell moves there with the editor,
+    // so that what is typed lands where the editor stands.
     const QString heading = m_grid->TextMatrix(0, m_grid->Col()).trimmed();
-    if (FocusHeadings.contains(heading)) {
+    if (FocusHeadings.contains(heading) && m_editor->isHidden()) {
         const int last = m_grid->Rows() - 1;
-        const QPoint origin = m_grid->geometry().topLeft();
-        m_editor->move(origin.x() + ui::twipsToPx(m_grid->ColPos(FocusReturnCol) + 45),
-                       origin.y() + ui::twipsToPx(m_grid->RowPos(last) + 25));
-        m_editor->setFixedWidth(ui::twipsToPx(qMax(0, m_grid->ColWidth(FocusReturnCol) - 20)));
+        m_grid->blockSignals(true);
+        m_grid->setRow(last);
+        m_grid->setCol(FocusReturnCol);
+        m_grid->blockSignals(false);
     }
+    if (!typingRefused(m_grid->Row(), m_grid->Col()))
+        EnterCell();
 }
 
-void GridEntry::GridKeyDown(int&, int)
+void GridEntry::GridKeyDown(int& KeyCode, int)
 {
+    const int row = m_grid->Row();
+    const int col = m_grid->Col();
+    if (m_editor->isHidden() && !typingRefused(row, col) && !(KeepEditorHidden && KeepEditorHidden(row))
+        && (KeyCode == ui::vbKeyReturn || KeyCode == ui::vbKeyF2)) {
+        // The editor closed by Escape opens again over the current cell.
+        KeyCode = 0;
+        EnterCell();
+        return;
+    }
     LeaveCell();
 }
 
 void GridEntry::EditorKeyPress(int& KeyAscii)
 {
+    if (KeyAscii == ui::vbKeyEscape) {
+        KeyAscii = 0;   // closed by its KeyDown; the window does not see it
+        return;
+    }
     const int col = m_grid->Col();
     if (numeric(col)) {
         const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
@@ -322,6 +377,11 @@ void GridEntry::moveToNextColumn(int from)
 
 void GridEntry::EditorKeyDown(int& KeyCode, int)
 {
+    if (KeyCode == ui::vbKeyEscape) {
+        KeyCode = 0;
+        closeEditor();
+        return;
+    }
     switch (KeyCode) {
     case ui::vbKeyHome: case ui::vbKeyEnd: case ui::vbKeyUp: case ui::vbKeyDown:
     case ui::vbKeyReturn: case ui::vbKeyLeft: case ui::vbKeyRight:
@@ -367,8 +427,17 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
         }
     } else if (key == ui::vbKeyReturn) {
         int entryCol = m_grid->Col();
+        const int enteredRow = m_grid->Row();
+        const int enteredCol = entryCol;
+        const QString before = m_grid->TextMatrix(enteredRow, enteredCol);
         if (ColumnAction && !ColumnAction(*this, entryCol))
             return;
+        // What the action wrote into the cell (the code it found, the quantity it
+        // accepted) stays there when the editor moves on.
+        const QString found = m_grid->TextMatrix(enteredRow, enteredCol);
+        if (m_grid->Row() == enteredRow && m_grid->Col() == enteredCol && !found.isEmpty()
+            && (found != before || LookupCols.contains(enteredCol)))
+            m_editor->setText(found);
         if (CompleteRow(m_grid->Row()) && entryCol < AddRowBelowCol)
             AddRow(m_grid->Row());
         if (entryCol == RowEndCol) {

@@ -39,6 +39,11 @@ class TextBox;
 // Leaving a cell writes the editor's text into it when the editor holds text;
 // an empty editor changes no cell.
 //
+// The editor lies exactly over its cell, the cell scrolled into view first, and
+// opens with the cell's whole text selected, so that a proposed value is typed
+// over, not added to. Escape closes only the editor: what was typed since it
+// opened is dropped and the grid keeps the focus; a key on the grid opens it again.
+//
 // Keys in the editor: Home/End move to the previous/next column that is not
 // exempt; Up/Down move one row; Enter runs ColumnAction for the current column
 // and, when it answers true, appends a row once the row is complete
@@ -72,6 +77,14 @@ public:
     QStringList FocusHeadings;    // when the grid gets the focus on one of these headings
     int FocusReturnCol = 1;       // ... the editor is laid over this column of the last row
 
+    // Columns whose value is what Enter's look-up found (an item code), with the
+    // columns the look-up fills beside it. After an accepted Enter such a cell
+    // keeps the found value (the editor takes it, so that leaving the cell does
+    // not write the typed letters over it); text typed over a found value and
+    // left without Enter is stored, and the columns beside it are emptied: the
+    // line counts again only once its code is looked up.
+    QHash<int, QVector<int>> LookupCols;
+
     // The row counter: the number the next counter-numbered row gets.
     int RowCounter = 1;
 
@@ -86,6 +99,11 @@ public:
     // Rows on which entering a cell does not make the editor visible (lines of a
     // loaded package).
     std::function<bool(int row)> KeepEditorHidden;
+
+    // Cells that take no typing (exempt cells of the request entries): entering
+    // one hides the editor and leaves the focus on the grid, and leaving it
+    // writes nothing into it.
+    std::function<bool(int row, int col)> ExemptFromTyping;
 
     // ---- supply and medicine request entries ----
     // When set, a complete row has text in each of these columns (instead of
@@ -124,6 +142,10 @@ public:
     // Row 1 is emptied (every column but the number, hidden ones included) and
     // kept; any other row is removed. The editor goes to column 1 of the last row.
     void DeleteRow(int row);
+    // Stores `text` typed into a look-up column (LookupCols) of `row`: when it is
+    // not the value found there, the columns the look-up filled are emptied.
+    // Answers whether they were.
+    bool StoreTypedCode(int row, int col, const QString& text);
     // Another row (not the current, not the last) holds the current row's
     // department and this item code.
     bool Check_Code(const QString& code) const;
@@ -148,11 +170,14 @@ private:
     bool numeric(int col) const { return col >= 0 && col < NumericTable.size() && NumericTable[col]; }
     bool shifted(int row) const { return ShiftedRow && row >= 1 && ShiftedRow(row); }
     void showPrompt(int col);
-    void placeEditor(int col, int row, int leftPad);
+    void placeEditor(int col, int row);
+    bool typingRefused(int row, int col) const { return ExemptFromTyping && ExemptFromTyping(row, col); }
+    void closeEditor();
     void moveToNextColumn(int from);
     void appendRow();
 
     QPointer<ui::FlexGrid> m_grid;
     QPointer<ui::TextBox> m_editor;
     bool m_leaving = false;
+    bool m_editorClosed = false;   // by Escape, until a cell is entered again
 };

@@ -88,7 +88,7 @@ SupplyEntryForm::SupplyEntryForm(SupplyRequests::Kind kind, const QString& capti
     // the amount always follows it.
     m_entry->StoreOnLeave = false;
     // An exempt cell (the amount of a stock row) takes no typing: no editor over it.
-    m_entry->KeepEditorHidden = [this](int) { return m_entry->ExcemptCol(mshflexEntry->Col()); };
+    m_entry->ExemptFromTyping = [this](int, int col) { return m_entry->ExcemptCol(col); };
     m_entry->ColumnAction = [this](GridEntry&, int& col) {
         bool accepted = false;
         const int row = mshflexEntry->Row();

@@ -10,6 +10,7 @@
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include "workstation/WorkstationActions.h"
+#include <QSignalBlocker>
 
 namespace {
 
@@ -35,6 +36,22 @@ frmPHEntry::frmPHEntry(QWidget* parent)
     g->RequiredCols = { ColCode, ColDosage, ColQuantity, ColAmount };
     g->Prompts.insert(ColDosage, QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>...."));
     g->OpenRow = [this](int row) { return mshflexEntry->TextMatrix(row, ColCode) == FreeItemCode; };
+    // A free item's amount stays "0" whatever is typed: no editor opens over it,
+    // and Enter on its quantity passes over it to the remarks.
+    auto freeAmount = [this](int row, int col) {
+        return col == ColAmount && mshflexEntry->TextMatrix(row, ColCode) == FreeItemCode;
+    };
+    g->ExemptFromTyping = [g, freeAmount](int row, int col) { return g->ExcemptCol(col) || freeAmount(row, col); };
+    g->ColumnAction = [this, step = g->ColumnAction, freeAmount](GridEntry& e, int& col) {
+        const int row = mshflexEntry->Row();
+        if (!step(e, col))
+            return false;
+        if (col == ColQuantity && freeAmount(row, ColAmount)) {
+            const QSignalBlocker quiet(mshflexEntry);
+            mshflexEntry->setCol(ColAmount);   // the advance goes on from there
+        }
+        return true;
+    };
     startGrid(QStringLiteral("<# |<Code |<Item Description    |<Dosage |<Quantity|<Amount |<Remarks    |"), 8,
               { 0, 6, 35, 8, 5, 5, 30, 0 }, { false, false, false, false, true, true, false, false });
 }
@@ -76,6 +93,11 @@ bool frmPHEntry::codeEntered(int row)
     }
     components::DrugRecord& drug = master->Drug;
     if (Global::PharmacyByGeneric && drug.Generic.Search(txtEntry->text())) {
+        if (Check_Code(txtEntry->text().trimmed())) {
+            ui::MsgBox(QStringLiteral("Can't Request the Same Medicine!"), ui::vbOKOnly);
+            txtEntry->clear();
+            return false;
+        }
         const QString description = drug.Generic.GenericName + QLatin1Char('(') + drug.Generic.ClassificationName
             + QLatin1Char(')');
         setItem(row, txtEntry->text().trimmed(), description, 0);

@@ -99,6 +99,10 @@ frmRequest::frmRequest(QWidget* parent) : QDialog(parent)
     m_entry->AddRowBelowCol = 8;
     m_entry->RowEndCol = ColRemarks;
     m_entry->ColumnAction = [this](GridEntry&, int& col) { return columnAction(col); };
+    m_entry->LookupCols = { { ColCode, { ColDescription, ColQty, ColAmount, ColSection, ColStat } } };
+    // The exam's name, quantity, amount and section come from its look-up:
+    // no editor opens over them.
+    m_entry->ExemptFromTyping = [this](int, int col) { return m_entry->ExcemptCol(col); };
     // Runs after the shared upper-casing: STAT takes Y or N only.
     connect(txtEntry, &ui::TextBox::KeyPress, this, &frmRequest::statKeyPress);
     txtEntry->installEventFilter(this);
@@ -190,7 +194,10 @@ void frmRequest::storeEditor()
     // A found exam's priority is always Y or N: an emptied STAT means routine.
     if (col == ColStat && !RequestEntry::StatAccepted(text) && !mshflexEntry->TextMatrix(row, ColDescription).isEmpty())
         text = QStringLiteral("N");
-    mshflexEntry->setTextMatrix(row, col, text);
+    // A code typed over the exam found there is another exam: its name,
+    // quantity and section go until it is looked up.
+    if (!m_entry->StoreTypedCode(row, col, text))
+        mshflexEntry->setTextMatrix(row, col, text);
     frmSearcher::SearcherQuery = text;
 }
 

@@ -303,10 +303,9 @@ void TestGridEntry::editorLiesOverTheCurrentCell()
     g->ExemptTable[1] = 3;
     g->ExemptTable[2] = 6;
     grid->setCol(3);   // exempt columns can still be clicked into
-    const QPoint origin = grid->geometry().topLeft();
-    QCOMPARE(editor->x(), origin.x() + ui::twipsToPx(grid->CellLeft()));
-    QCOMPARE(editor->y(), origin.y() + ui::twipsToPx(grid->CellTop()));
-    QCOMPARE(editor->width(), ui::twipsToPx(grid->CellWidth()));
+    // Exactly the cell as the grid draws it, in the editor's parent.
+    const QRect cell = grid->CellRect(grid->Row(), 3);
+    QCOMPARE(editor->geometry(), QRect(grid->mapTo(editor->parentWidget(), cell.topLeft()), cell.size()));
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->maxLength(), 35);
 }

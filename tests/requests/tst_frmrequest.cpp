@@ -157,7 +157,8 @@ void TestFrmRequest::gridKeys_data()
     QTest::newRow("Enter on an empty code is refused with the prompt")
         << QStringList{ "<Enter>" } << 1 << 1 << 2 << "||||||"
         << QStringList{ "Type the Examination Code or First Letter(s) of the Examination name then Press the <Enter> Key" };
-    QTest::newRow("F3 empties row 1") << QStringList{ "21", "<Enter>", "<F3>" } << 1 << 6 << 3 << "||||||"
+    // the next entry starts in the code of the last row, where the editor stands
+    QTest::newRow("F3 empties row 1") << QStringList{ "21", "<Enter>", "<F3>" } << 2 << 1 << 3 << "||||||"
                                       << QStringList{};
 }
 

@@ -251,8 +251,12 @@ void TestFrmSupplyEntry::freeItem()
     playKeys(w->txtEntry, { "00", "<Enter>" });
     QCOMPARE(w->mshflexEntry->Col(), int(SupplyEntryForm::ColDescription));
     playKeys(w->txtEntry, { "patient's own insulin", "<Enter>", "BID", "<Enter>", "<Enter>" });
-    QCOMPARE(w->mshflexEntry->Col(), int(SupplyEntryForm::ColAmount));
-    playKeys(w->txtEntry, { "999", "<Enter>" });   // not kept: a free item has no price
+    // A free item has no price: its amount stays 0 and takes no editor, so
+    // nothing typed there is silently dropped; Enter goes on to the remarks.
+    QCOMPARE(w->mshflexEntry->Col(), int(SupplyEntryForm::ColRemarks));
+    playKeys(w->txtEntry, { "999", "<Enter>" });
+    QCOMPARE(w->mshflexEntry->TextMatrix(2, SupplyEntryForm::ColRemarks), QStringLiteral("999"));
+    w->mshflexEntry->setTextMatrix(2, SupplyEntryForm::ColRemarks, QString());
     QCOMPARE(rowText(w, 2), QStringLiteral("00|PATIENT'S OWN INSULIN|BID|2|0|"));
     w->cmdMedOption[0]->click();
     QVERIFY(msgs.seen().isEmpty());

@@ -694,6 +694,26 @@ int FlexGrid::RowPos(int row) const
     return pxToTwips(viewport()->mapTo(this, QPoint(0, rowViewportPosition(row - 1))).y());
 }
 
+QRect FlexGrid::CellRect(int row, int col, bool ensureVisible)
+{
+    checkCell(this, row, col);
+    if (row >= 1 && col >= 1) {
+        const QModelIndex index = model()->index(row - 1, col - 1);
+        if (ensureVisible)
+            scrollTo(index, QAbstractItemView::EnsureVisible);
+        const QRect r = visualRect(index);
+        return QRect(viewport()->mapTo(this, r.topLeft()), r.size());
+    }
+    // The fixed row and column: the headers.
+    const int left = col == 0 ? verticalHeader()->mapTo(this, QPoint(0, 0)).x()
+                              : viewport()->mapTo(this, QPoint(columnViewportPosition(col - 1), 0)).x();
+    const int top = row == 0 ? horizontalHeader()->mapTo(this, QPoint(0, 0)).y()
+                             : viewport()->mapTo(this, QPoint(0, rowViewportPosition(row - 1))).y();
+    const int w = col == 0 ? verticalHeader()->width() : columnWidth(col - 1);
+    const int h = row == 0 ? horizontalHeader()->height() : rowHeight(row - 1);
+    return QRect(left, top, w, h);
+}
+
 int FlexGrid::Width() const { return pxToTwips(width()); }
 int FlexGrid::Height() const { return pxToTwips(height()); }
 

@@ -107,6 +107,9 @@ public:
     void setRowHeight(int row, int twips);
     int ColPos(int col) const;            // left of a column inside the grid
     int RowPos(int row) const;            // top of a row inside the grid
+    // The cell's rectangle in the grid's own pixels, as it is drawn now
+    // (scrolling included); scrolled into view first when `ensureVisible`.
+    QRect CellRect(int row, int col, bool ensureVisible = false);
     int CellLeft() const { return ColPos(m_col); }
     int CellTop() const { return RowPos(m_row); }
     int CellWidth() const { return ColWidth(m_col); }
