@@ -212,6 +212,14 @@ void CancelPackageItems(db::Connection& conn, const components::DrugMaster& drug
 bool SaveChargeSlip(db::Connection& conn, const components::DrugMaster& drugs, const QVector<ChargeLine>& lines,
                     const SlipContext& ctx, SlipResult* result, QString* error)
 {
+    // Charges belong to someone: without his hospital and admission numbers the
+    // lines would be posted to nobody (and the stock moved all the same).
+    if (ctx.HospitalNumber.trimmed().isEmpty() || ctx.AdmissionNumber.trimmed().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No patient is open for these charges: open the patient on the workstation and "
+                                    "post his charges from there.");
+        return false;
+    }
     if (const int row = FirstIncompleteRow(lines)) {
         if (error)
             *error = QStringLiteral("Line %1 has no department code or no amount. Complete it or remove it first.")

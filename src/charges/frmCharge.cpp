@@ -96,6 +96,7 @@ ChargePatient ChargePatient::fromWorkstation()
         p.DoctorName = f->txtDoctor1->text();
     }
     p.DoctorCode = CurrentPatient::AttendingDoctorCode.toString();
+    p.RateClass = CurrentPatient::RateClass;
     p.InPatient = CurrentPatient::IsInPatient();
     return p;
 }
@@ -129,8 +130,14 @@ frmCharge::frmCharge()
     };
     m_entry->KeepEditorHidden = [this](int row) { return !mshflexEntry->TextMatrix(row, 9).isEmpty(); };
     m_entry->AfterAdvance = [this] { ComputeGrandTotal(); };
+    // The item code is what its look-up found; a code typed over it drops the
+    // description, price and stock location found for the old one.
+    m_entry->LookupCols = { { 2, { 3, 5, 6, 7 } } };
     m_entry->ColumnAction = [this](GridEntry&, int& entryCol) { return EntryColumnAction(entryCol); };
     qApp->installEventFilter(this);   // key preview: F3 from every control
+    // Created for the patient the workstation shows; from then on the window
+    // keeps him until it is opened for another one (OpenFor).
+    m_patient = ChargePatient::fromWorkstation();
     Form_Load();
 }
 
@@ -330,7 +337,6 @@ void frmCharge::Form_Load()
     m_entry->LengthTable = { 0, 6, 8, 35, 0, 0, 0, 0 };
     m_entry->NumericTable = { false, false, false, false, true, true, true, false };
     txtEntry->clear();
-    m_patient = ChargePatient::fromWorkstation();
     CheckSeniorCitizen(m_patient.HospitalNumber);
     layoutEntryGrid();
     cmdOption[0]->setEnabled(false);
@@ -394,7 +400,9 @@ bool frmCharge::OpenFor(const ChargePatient& patient)
     m_packageName.clear();
     mshflexList->Clear();
     mshflexList->setRows(1);
+    m_listPatient = ChargePatient();
     txtMessage->hide();
+    m_patient = patient;
     Form_Load();
     return true;
 }
@@ -420,6 +428,7 @@ void frmCharge::Get_Charges()
         db::SpCall(QStringLiteral("Velmora..List_All_KidneyCharges"),
                    { m_patient.HospitalNumber, m_patient.AdmissionNumber, QStringLiteral("TQ") }));
     mshflexList->bind(rs);
+    m_listPatient = m_patient;
     mshflexList->setFormatString(kListFormat);
     const int widths[] = { 1, 500, 800, 3500, 800, 900, 1800, 2000 };
     for (int c = 0; c < 8; ++c)
@@ -458,7 +467,7 @@ void frmCharge::cmdOption_Click(int index)
             return;
         const QString slip = mshflexList->TextMatrix(mshflexList->Row(), 6).trimmed();
         Module1::OpenReport(Module1::ReportPath(QStringLiteral("Chargeslip.RPT")),
-                            { QStringLiteral("Velmora Slip No.: ") + slip, slip, m_patient.AdmissionNumber,
+                            { QStringLiteral("Velmora Slip No.: ") + slip, slip, m_listPatient.AdmissionNumber,
                               QStringLiteral("TQ") });
         Module1::ShowReportViewer(false, QStringLiteral("RE-Print ChargeSlip"), false);
         return;
@@ -506,8 +515,11 @@ void frmCharge::CheckSeniorCitizen(const QString& hospitalNumber)
 void frmCharge::ComputeGrandTotal()
 {
     double total = 0;
-    for (int r = 1; r < mshflexEntry->Rows(); ++r)
-        total += Formats::Val(mshflexEntry->TextMatrix(r, 6));
+    for (int r = 1; r < mshflexEntry->Rows(); ++r) {
+        // A patient discount is kept as a positive amount: it lowers the total.
+        const double amount = Formats::Val(mshflexEntry->TextMatrix(r, 6));
+        total += mshflexEntry->TextMatrix(r, 1).trimmed() == QLatin1String("SM") ? -amount : amount;
+    }
     txtTotal->setText(Formats::Format(total, Formats::AmountPattern));
 }
 

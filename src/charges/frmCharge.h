@@ -25,6 +25,7 @@ struct ChargePatient {
     QString Room;
     QString DoctorName;     // the attending doctor's name
     QString DoctorCode;     // the attending doctor's code
+    QString RateClass;      // the room's price class, A to E
     bool InPatient = true;
 
     // What the workstation (frmFinal) shows now; empty when it is not loaded.
@@ -112,7 +113,8 @@ public:
     static void Open(const WorkstationActions::ChargeWindowSetup& setup);
 
     // ---- the window's members ----
-    // The load step: a fresh entry for the patient the workstation shows.
+    // The load step: a fresh entry for the window's patient (after a save too:
+    // the window never takes up whoever the workstation shows meanwhile).
     void Form_Load();
     void Get_Charges();
     void CheckSeniorCitizen(const QString& hospitalNumber);
@@ -193,6 +195,7 @@ private:
 
     GridEntry* m_entry = nullptr;
     ChargePatient m_patient;
+    ChargePatient m_listPatient;    // whose posted charges the list shows
     QString m_packageName;
     bool m_blink = false;
 };

@@ -20,6 +20,14 @@ bool frmCharge::CancelCharge()
         return false;
     cmdOption[0]->show();
     cmdOption[1]->show();
+    // A stock return or a reversal is booked on the window's patient: a line
+    // listed for anyone else is not his to cancel.
+    if (m_patient.AdmissionNumber.trimmed().isEmpty() || !m_listPatient.samePatient(m_patient)) {
+        ui::MsgBox(QStringLiteral("This list does not show the charges of admission %1. List the charges again "
+                                  "before cancelling one.").arg(m_patient.AdmissionNumber.trimmed()),
+                   ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Post Charges"));
+        return false;
+    }
 
     ChargeCancelling::PostedCharge line;
     line.DepartmentCode = list.TextMatrix(row, 1);

@@ -149,13 +149,13 @@ bool frmCharge::EntryColumnAction(int& entryCol)
         g.setTextMatrix(row, 2, item.ResultCode);
         g.setTextMatrix(row, 3, item.OtherRevenue);
         const double rates[5] = { item.RateA, item.RateB, item.RateC, item.RateD, item.RateE };
-        if (const auto rate = ChargePricing::ServiceRate(CurrentPatient::RateClass, rates)) {
+        if (const auto rate = ChargePricing::ServiceRate(m_patient.RateClass, rates)) {
             g.setTextMatrix(row, 5, amountText(*rate));
         } else {
             // No price for an unknown class: a price left from another line would be charged.
             g.setTextMatrix(row, 5, QString());
             ui::MsgBox(QStringLiteral("The patient's price class \"%1\" is not one of A to E: type the unit price.")
-                           .arg(CurrentPatient::RateClass.trimmed()),
+                           .arg(m_patient.RateClass.trimmed()),
                        ui::vbExclamation);
         }
         return true;

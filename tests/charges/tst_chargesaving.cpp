@@ -31,6 +31,8 @@ private Q_SLOTS:
     void usedNumbersAreSkipped();
     void incompleteLineRefusesTheSave();
     void noCompleteLineIsBlank();
+    void noPatientNoSave_data();
+    void noPatientNoSave();
     void aFailureAtTheLastWriteLeavesNothing();
     void missingCounterRowWritesNothing_data();
     void missingCounterRowWritesNothing();
@@ -244,6 +246,30 @@ void TestChargeSaving::noCompleteLineIsBlank()
     // a single complete line is not blank
     QVERIFY2(SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "LB", "L7", "1", "10") }, context(), nullptr, &error),
              qPrintable(error));
+}
+
+void TestChargeSaving::noPatientNoSave_data()
+{
+    QTest::addColumn<QString>("hospitalNumber");
+    QTest::addColumn<QString>("admissionNumber");
+    QTest::newRow("no patient") << "" << "";
+    QTest::newRow("no admission") << "H0001" << "  ";
+    QTest::newRow("no hospital number") << "" << "1001";
+}
+
+void TestChargeSaving::noPatientNoSave()
+{
+    QFETCH(QString, hospitalNumber);
+    QFETCH(QString, admissionNumber);
+    SlipContext ctx = context();
+    ctx.HospitalNumber = hospitalNumber;
+    ctx.AdmissionNumber = admissionNumber;
+    QString error;
+    QVERIFY(!SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "KM", "MD1", "1", "10", "199") }, ctx, nullptr, &error));
+    QVERIFY2(error.contains("No patient"), qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM INVENTORY..tbInvStockcard").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toInt(), 1);
 }
 
 void TestChargeSaving::aFailureAtTheLastWriteLeavesNothing()

@@ -207,9 +207,12 @@ void TestFrmChargeSaving::servicePricedByClass()
     QFETCH(QString, rateClass);
     QFETCH(QString, price);
     QFETCH(bool, warned);
-    frmCharge* w = openCharges();
-    QVERIFY(w);
+    // The class of the patient the window is opened for prices his services.
+    openWorkstation("5001", "H1", Kind::InPatient);
     CurrentPatient::RateClass = rateClass;
+    ui::Forms::get<frmFinal>()->cmdNextPatient[5]->click();
+    QVERIFY(ui::Forms::isLoaded<frmCharge>());
+    frmCharge* w = ui::Forms::get<frmCharge>();
     // a price left in the cell from earlier is never charged for another service
     setLine(w, 1, { "HM", "", "", "", "999", "" });
     MessageScript msgs;
