@@ -5,7 +5,10 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 
 GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     : QObject(parent), m_grid(grid), m_editor(editor)
@@ -17,6 +20,26 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     connect(grid, &ui::FlexGrid::KeyDown, this, &GridEntry::GridKeyDown);
     connect(editor, &ui::TextBox::KeyPress, this, &GridEntry::EditorKeyPress);
     connect(editor, &ui::TextBox::KeyDown, this, &GridEntry::EditorKeyDown);
+    // The editor follows its cell when the grid is laid out again (the window
+    // maximised), scrolled or its columns resized.
+    grid->installEventFilter(this);
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridEntry::followCell);
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridEntry::followCell);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, &GridEntry::followCell);
+}
+
+bool GridEntry::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        followCell();
+    return QObject::eventFilter(watched, event);
+}
+
+void GridEntry::followCell()
+{
+    if (m_editor && m_grid && !m_editor->isHidden() && m_placedRow >= 0 && m_placedRow < m_grid->Rows()
+        && m_placedCol < m_grid->Cols())
+        placeEditor(m_placedCol, m_placedRow, false);
 }
 
 int GridEntry::lastCol() const { return m_grid->Cols() - 1; }
@@ -48,10 +71,12 @@ void GridEntry::showPrompt(int col)
         PromptLabel->setText(Prompts.value(col));
 }
 
-void GridEntry::placeEditor(int col, int row)
+void GridEntry::placeEditor(int col, int row, bool scrollIntoView)
 {
+    m_placedRow = row;
+    m_placedCol = col;
     QWidget* parent = m_editor->parentWidget();
-    const QRect cell = m_grid->CellRect(row, col, true);
+    const QRect cell = m_grid->CellRect(row, col, scrollIntoView);
     const QPoint topLeft = parent ? parent->mapFromGlobal(m_grid->mapToGlobal(cell.topLeft())) : cell.topLeft();
     m_editor->move(topLeft);
     m_editor->setFixedSize(cell.size());
@@ -180,6 +205,10 @@ void GridEntry::DeleteRow(int row)
         m_grid->RemoveItem(row);
         --RowCounter;
     }
+    // The next entry goes on an empty line: after the line removed, the last one
+    // may be a complete line, which it must not overwrite.
+    if (CompleteRow(m_grid->Rows() - 1))
+        AddRow1(m_grid->Rows() - 1);
     const int last = m_grid->Rows() - 1;
     // The next entry starts in the first column of the last line: the grid's
     // current cell goes there with the editor, so that what is typed next is

@@ -170,7 +170,9 @@ private:
     bool numeric(int col) const { return col >= 0 && col < NumericTable.size() && NumericTable[col]; }
     bool shifted(int row) const { return ShiftedRow && row >= 1 && ShiftedRow(row); }
     void showPrompt(int col);
-    void placeEditor(int col, int row);
+    void placeEditor(int col, int row, bool scrollIntoView = true);
+    void followCell();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool typingRefused(int row, int col) const { return ExemptFromTyping && ExemptFromTyping(row, col); }
     void closeEditor();
     void moveToNextColumn(int from);
@@ -179,5 +181,7 @@ private:
     QPointer<ui::FlexGrid> m_grid;
     QPointer<ui::TextBox> m_editor;
     bool m_leaving = false;
-    bool m_editorClosed = false;   // by Escape, until a cell is entered again
+    bool m_editorClosed = false;
+    int m_placedRow = -1;   // the cell the editor was last laid over
+    int m_placedCol = -1;   // by Escape, until a cell is entered again
 };

@@ -16,6 +16,9 @@
 #include "shell/Global.h"
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
+#include "shell/frmReportviewer.h"
+#include "platform/reports/ReportViewer.h"
+#include "platform/ui/Forms.h"
 #include <QPushButton>
 #include <QTest>
 
@@ -25,7 +28,65 @@ class TestChargeRoad : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void stockItemsByCodeAndByName();
+    void servicesByCodeAndByNameWithADiscount();
+    void theWindowKeepsItsPatient();
+    void editorOverItsCellTakesTypingOverTheProposal();
+    void ignoreStartsTheNextEntryInTheDepartment();
 };
+
+namespace {
+
+// Two current in-patients whose accounts are open.
+QStringList openAdmissions(DemoRun& run)
+{
+    return run.rows("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
+                    "ORDER BY IdNum LIMIT 2");
+}
+
+// The charge window opened by keys from the workstation of `admission`.
+frmCharge* chargeWindowFor(const QString& admission)
+{
+    frmFinal* f = openPatient(admission);
+    if (!f || !f->PatientFound() || !pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges])
+        || !ui::Forms::isLoaded<frmCharge>())
+        return nullptr;
+    return ui::Forms::get<frmCharge>();
+}
+
+// What a report viewer opened by `act` shows (its window caption first).
+QString printedBy(ModalScript& modal, const std::function<void()>& act)
+{
+    QString shown;
+    modal.then([&](QDialog* d) {
+        if (auto* v = qobject_cast<frmReportviewer*>(d))
+            shown = v->windowTitle() + QLatin1Char('\n') + v->CRViewer1->text();
+        return int(QDialog::Rejected);
+    });
+    act();
+    return shown;
+}
+
+// The pick-list step: the offered rows noted, the row holding `wanted` chosen by
+// the arrow keys and Return.
+ModalScript::Step pickRow(QStringList* offered, const QString& wanted)
+{
+    return typedInto<components::PickListDialog>([offered, wanted](components::PickListDialog* d) {
+        offered->clear();
+        int at = -1;
+        for (int r = 1; r < d->grdList->Rows(); ++r) {
+            offered->append(d->grdList->TextMatrix(r, 1) + QLatin1Char(' ') + d->grdList->TextMatrix(r, 2));
+            if (d->grdList->TextMatrix(r, 2).trimmed() == wanted && at < 0)
+                at = r;
+        }
+        QVERIFY2(at > 0, qPrintable(offered->join(QLatin1Char('\n'))));
+        typeKeys(QStringLiteral("<Enter>"));   // from the search box down to the list
+        for (int r = 1; r < at; ++r)
+            typeKeys(QStringLiteral("<Down>"));
+        typeKeys(QStringLiteral("<Enter>"));
+    });
+}
+
+} // namespace
 
 void TestChargeRoad::stockItemsByCodeAndByName()
 {
@@ -92,6 +153,165 @@ void TestChargeRoad::stockItemsByCodeAndByName()
                       "ORDER BY ItemID",
                       { slip }),
              (QStringList{ "MD210|2|199", "MD220|1|199", "SP150|4|200" }));
+}
+
+void TestChargeRoad::servicesByCodeAndByNameWithADiscount()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = openAdmissions(run).value(0);
+    frmCharge* w = chargeWindowFor(admission);
+    QVERIFY(w);
+    ModalScript modal;
+    MessageScript messages;
+    ui::FlexGrid* g = w->mshflexEntry;
+    // A service by its exact code, the quantity, Return over the proposed price.
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>"));
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("HD01"));
+    const double dialysis = g->TextMatrix(1, 6).toDouble();
+    QVERIFY(dialysis > 0);
+    // A service by the start of its name, chosen in the pick list: the found
+    // code stays in the cell, not the letters typed.
+    QStringList offered;
+    modal.then(pickRow(&offered, QStringLiteral("DOUBLE-LUMEN CATHETER CARE")));
+    typeKeys(QStringLiteral("HM<Enter>DOUB<Enter>"));
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("HD05"));
+    typeKeys(QStringLiteral("1<Enter><Enter>"));
+    QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("HD05"));
+    const double care = g->TextMatrix(2, 6).toDouble();
+    QVERIFY(care > 0);
+    // A patient discount lowers the total.
+    typeKeys(QStringLiteral("SM<Enter><Enter>500<Enter>"));
+    QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("SM"));
+    QCOMPARE(g->TextMatrix(3, 6), QStringLiteral("500"));
+    QCOMPARE(w->txtTotal->text(), QString::number(dialysis + care - 500, 'f', 2));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+
+    // Print/Save: the slip shows the patient, the doctor, the room, the poster
+    // and the total after the discount.
+    const QString slipText = printedBy(modal, [] { typeKeys(QStringLiteral("<Alt+P>")); });
+    const QString slip = Global::CurrentSlipNumber;
+    QVERIFY(!slip.isEmpty());
+    // The discount stays stored as a positive amount of its own department.
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyCharges "
+                      "WHERE RefNum = ? AND IdNum = ? ORDER BY RevenueID, ItemID",
+                      { slip, admission }),
+             (QStringList{ QStringLiteral("HM|HD01|%1").arg(dialysis), QStringLiteral("HM|HD05|%1").arg(care),
+                           QStringLiteral("SM||500") }));
+    const QString name = run.scalar("SELECT m.LastName FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
+                                    "ON p.HospNum = m.HospNum WHERE p.IdNum = ?",
+                                    { admission })
+                             .toString();
+    QVERIFY2(slipText.startsWith(QStringLiteral("Print ChargeSlip")), qPrintable(slipText));
+    QVERIFY2(slipText.contains(name), qPrintable(slipText));
+    QVERIFY2(slipText.contains(QStringLiteral("Requesting doctor:")), qPrintable(slipText));
+    QVERIFY2(slipText.contains(QStringLiteral("Posted by:")), qPrintable(slipText));
+    QVERIFY2(slipText.contains(QLocale(QLocale::English).toString(dialysis + care - 500, 'f', 2)),
+             qPrintable(slipText));
+    // The hospital's name heads the slip, above the column headings.
+    const QString hospital = run.scalar("SELECT company FROM PATIENT_DATA..tbhospitalInfo").toString();
+    QVERIFY(!hospital.isEmpty());
+    const int lines = slipText.indexOf(QStringLiteral("DOUBLE-LUMEN"));
+    QVERIFY(slipText.indexOf(hospital) >= 0 && slipText.indexOf(hospital) < lines);
+}
+
+void TestChargeRoad::theWindowKeepsItsPatient()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList admissions = openAdmissions(run);
+    QCOMPARE(admissions.size(), 2);
+    frmCharge* w = chargeWindowFor(admissions[0]);
+    QVERIFY(w);
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>"));
+    // Another patient opened on the workstation meanwhile...
+    QVERIFY(openPatient(admissions[1]));
+    // ...and back in the charge window, its lines are saved for its own patient.
+    ui::activateChild(w);
+    settle();
+    w->txtEntry->setFocus();
+    ModalScript modal;
+    MessageScript messages;
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    const QString slip = Global::CurrentSlipNumber;
+    QVERIFY(!slip.isEmpty());
+    QCOMPARE(run.rows("SELECT IdNum, ItemID FROM Velmora..tbKidneyCharges WHERE RefNum = ?", { slip }),
+             QStringList{ admissions[0] + QStringLiteral("|HD01") });
+    // The next save goes to him too, and the list and its re-print are his.
+    typeKeys(QStringLiteral("HM<Enter>HD05<Enter>1<Enter><Enter><Alt+S>"));
+    QCOMPARE(run.rows("SELECT IdNum FROM Velmora..tbKidneyCharges WHERE RefNum = ?", { Global::CurrentSlipNumber }),
+             QStringList{ admissions[0] });
+    typeKeys(QStringLiteral("<Alt+L>"));
+    QVERIFY(w->mshflexList->Rows() > 1);
+    const QString name = run.scalar("SELECT m.LastName FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
+                                    "ON p.HospNum = m.HospNum WHERE p.IdNum = ?",
+                                    { admissions[0] })
+                             .toString();
+    w->mshflexList->setRow(1);
+    const QString reprint = printedBy(modal, [w] { w->cmdOption[0]->click(); });
+    QVERIFY2(reprint.contains(name), qPrintable(reprint));
+}
+
+void TestChargeRoad::editorOverItsCellTakesTypingOverTheProposal()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    frmCharge* w = chargeWindowFor(openAdmissions(run).value(0));
+    QVERIFY(w);
+    ui::FlexGrid* g = w->mshflexEntry;
+    auto editorOverCell = [&] {
+        const QRect cell = g->CellRect(g->Row(), g->Col());
+        return w->txtEntry->geometry()
+            == QRect(g->mapTo(w->txtEntry->parentWidget(), cell.topLeft()), cell.size());
+    };
+    QVERIFY(editorOverCell());
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>"));
+    QCOMPARE(g->Col(), 4);
+    QVERIFY(editorOverCell());
+    typeKeys(QStringLiteral("2<Enter>"));
+    QCOMPARE(g->Col(), 5);
+    QVERIFY(editorOverCell());
+    // The proposed price is typed over, not added to.
+    QCOMPARE(w->txtEntry->selectedText(), g->TextMatrix(1, 5));
+    typeKeys(QStringLiteral("4000<Enter>"));
+    QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("4000"));
+    QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("8000"));
+    // Escape closes only the editor; the entry goes on by Return.
+    QCOMPARE(keyTarget(), w->txtEntry);
+    typeKeys(QStringLiteral("<Esc>"));
+    QVERIFY(ui::Forms::isLoaded<frmCharge>());
+    QVERIFY(w->txtEntry->isHidden());
+    typeKeys(QStringLiteral("<Enter>"));
+    QCOMPARE(keyTarget(), w->txtEntry);
+    QVERIFY(editorOverCell());
+}
+
+void TestChargeRoad::ignoreStartsTheNextEntryInTheDepartment()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    frmCharge* w = chargeWindowFor(openAdmissions(run).value(0));
+    QVERIFY(w);
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>HM<Enter>"));
+    QCOMPARE(g->Row(), 2);
+    QCOMPARE(g->Col(), 2);
+    // Ignore drops the line being typed; what is typed next is a department.
+    QVERIFY(pressByKeys(w->Command1[1]));
+    QCOMPARE(keyTarget(), w->txtEntry);
+    QCOMPARE(g->Col(), 1);
+    typeKeys(QStringLiteral("HM<Enter>HD05<Enter>1<Enter><Enter>"));
+    QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("HM"));
+    QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("HD05"));
+    // F3 the same, from the editor.
+    typeKeys(QStringLiteral("HY<F3>"));
+    QCOMPARE(g->Col(), 1);
+    typeKeys(QStringLiteral("HM<Enter>"));
+    QCOMPARE(g->TextMatrix(g->Row(), 1), QStringLiteral("HM"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestChargeRoad)
