@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void listOfPostedCharges();
     void emptyListHidesItsButtons();
     void reprintOfTheSelectedSlip();
+    void reprintLeavesOutWhatWasCancelled();
     void f3DeletesTheCurrentRow();
     void grandTotal();
     void blinkingPicture();
@@ -318,6 +320,40 @@ void TestFrmCharge::reprintOfTheSelectedSlip()
     QVERIFY(shown.contains(QStringLiteral("4,200.00")));   // the slip's total
 }
 
+void TestFrmCharge::reprintLeavesOutWhatWasCancelled()
+{
+    db::Connection& c = m_db->conn();
+    c.Execute("INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
+              "Description, TransType, StationID, RefNum, RequestNum, LocationID) VALUES "
+              "('H1','5001','HD01',3500,1,'2026-01-11 09:00:00','HM','HEMODIALYSIS','D','TQ','C103K','TQ3',NULL),"
+              "('H1','5001','HD05',300,1,'2026-01-11 09:00:00','HM','CATHETER CARE','D','TQ','C103K','TQ3',NULL),"
+              "('H1','5001','HD05',300,1,'2026-01-11 10:00:00','HM','CATHETER CARE','C','TQ','C103K','TQ3',NULL)");
+    auto cleanUp = qScopeGuard([&c] { c.Execute("DELETE FROM Velmora..tbKidneyCharges WHERE RefNum = 'C103K'"); });
+    frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
+    w->Get_Charges();
+    int row = 0;
+    for (int r = 1; r < w->mshflexList->Rows(); ++r)
+        if (w->mshflexList->TextMatrix(r, 6).trimmed() == QLatin1String("C103K"))
+            row = r;
+    QVERIFY(row > 0);
+    w->mshflexList->setRow(row);
+    ModalScript modal;
+    QString shown;
+    modal.then([&](QDialog* d) {
+        if (auto* v = qobject_cast<frmReportviewer*>(d))
+            shown = v->CRViewer1->text();
+        return int(QDialog::Rejected);
+    });
+    w->cmdOption[0]->click();
+    QCOMPARE(modal.shown(), 1);
+    // What stands after the cancellation: the cancelled line and its amount are gone.
+    QVERIFY2(shown.contains(QStringLiteral("Velmora Slip No.: C103K")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("HEMODIALYSIS")), qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("CATHETER CARE")), qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("3,500.00")) && !shown.contains(QStringLiteral("3,800.00")),
+             qPrintable(shown));
+}
+
 void TestFrmCharge::f3DeletesTheCurrentRow()
 {
     frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
@@ -327,11 +363,15 @@ void TestFrmCharge::f3DeletesTheCurrentRow()
     g->setTextMatrix(2, 1, "HY");
     g->setRow(2);
     QTest::keyClick(w->txtEntry, Qt::Key_F3);
-    QCOMPARE(g->Rows(), 2);
+    // the line is gone; the next entry goes on an empty line, not over line 1
+    QCOMPARE(g->Rows(), 3);
     QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("HM"));
+    QVERIFY(g->TextMatrix(2, 1).isEmpty());
+    QCOMPARE(g->Row(), 2);
+    QCOMPARE(g->Col(), 1);
     g->setRow(1);
     QTest::keyClick(w->txtDoctorID, Qt::Key_F3);   // from any control of the window
-    QCOMPARE(g->Rows(), 2);
+    QCOMPARE(g->Rows(), 3);
     QVERIFY(g->TextMatrix(1, 1).isEmpty());
 }
 
