@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QShortcutEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QToolBar>
 
@@ -23,6 +24,16 @@ protected:
     {
         if (event->type() == QEvent::Shortcut)
             return sharedMnemonic(watched, static_cast<QShortcutEvent*>(event));
+        if (event->type() == QEvent::Polish) {
+            // Return on a focused button is handled below; an auto-default button
+            // would besides become the dialog's default, so that Return on a check
+            // box, a date or a tab pressed the first button ("&Exit"). A dialog
+            // keeps only the default it sets itself; message boxes keep theirs.
+            if (auto* button = qobject_cast<QPushButton*>(watched))
+                if (!qobject_cast<QMessageBox*>(button->window()))
+                    button->setAutoDefault(false);
+            return false;
+        }
         if (event->type() != QEvent::KeyPress)
             return false;
         auto* button = qobject_cast<QPushButton*>(watched);
