@@ -1,6 +1,7 @@
 #include "TreatmentRecordSaving.h"
 #include "clsGlobal.h"
 #include "clsSaveTreatmentRecord.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
 namespace TreatmentRecordSaving {
@@ -15,6 +16,14 @@ bool SaveTreatment(db::Connection& conn, clsGlobal& context, const clsSaveTreatm
             record.SaveDialysisTreatmentRecord(conn);
         },
         error);
+}
+
+bool SheetSaved(db::Connection& conn, const QString& admissionNumber, const QString& requestNumber)
+{
+    return !conn.Execute(QStringLiteral("SELECT 1 FROM velmora..tbVelmoraResultEntry "
+                                        "WHERE rtrim(IdNum) = rtrim(?) AND rtrim(RequestNum) = rtrim(?)"),
+                         { admissionNumber, requestNumber })
+                .EOF_();
 }
 
 } // namespace TreatmentRecordSaving

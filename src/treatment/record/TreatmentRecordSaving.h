@@ -25,6 +25,14 @@ struct DialysisFile {
 bool SaveTreatment(db::Connection& conn, clsGlobal& context, const clsSaveTreatmentRecord& record,
                    const DialysisFile& file, QString* error);
 
+// Whether a sheet is stored for that admission's request (keys compared as the
+// server compares them, trailing blanks aside).
+bool SheetSaved(db::Connection& conn, const QString& admissionNumber, const QString& requestNumber);
+
+// Asked before a new sheet replaces one already stored for the request.
+inline const QString ReplaceQuestion =
+    QStringLiteral("A treatment sheet is already saved for request %1. Replace it with this one?");
+
 inline const QString SavedMessage = QStringLiteral("Successfully Saved...");
 inline const QString SaveErrorPrefix = QStringLiteral("Error While Saving Treatment Record  ");
 

@@ -212,6 +212,7 @@ frmHemoSheet::frmHemoSheet()
                       const std::vector<std::pair<const char*, int>>& items) {
         int x = l;
         int index = firstIndex;
+        QCheckBox* other = nullptr;   // the blank box that guards the "other" text after it
         for (const auto& [caption, text] : items) {
             if (caption) {
                 const QString c = QString::fromLatin1(caption);
@@ -222,11 +223,19 @@ frmHemoSheet::frmHemoSheet()
                 if (array.size() <= index)
                     array.resize(index + 1);
                 array[index++] = cb;
+                other = c.isEmpty() ? cb : nullptr;
                 x += w + 60;
             } else {
                 // the "other" answers get room; the two boxes inside a row stay short
                 const int w = (text == 6 || text == 9) ? 1300 : 2800;
                 txtPreDialysis[text] = box(QStringLiteral("txtPreDialysis(%1)").arg(text), parent, x, t - 10, w);
+                if (other) {
+                    // The "other" text is kept only with its box ticked: it takes
+                    // typing only then, so that nothing typed is lost on save.
+                    QWidget* guarded = txtPreDialysis[text];
+                    guarded->setEnabled(other->isChecked());
+                    connect(other, &QCheckBox::toggled, guarded, &QWidget::setEnabled);
+                }
                 x += w + 60;
             }
         }
@@ -530,9 +539,14 @@ bool frmHemoSheet::Form_Load()
     // The patient's own dialysis file, in both modes: the save writes its file
     // number back, and an update must not write another patient's.
     hemo.checkdialysisfile(txtHospital[0]->text());
+    // A file without a number reads as "0": no number to keep.
+    m_fileDialysisNumber = hemo.DialysisNumber().trimmed() == QLatin1String("0") ? QString() : hemo.DialysisNumber();
     if (entry) {
         hemo.DialysisNumber(QString());
         cmdDialysis[1]->setText(QStringLiteral("&Save"));
+        // A new sheet is today's treatment, under the number of the patient's file.
+        dtpDate[0]->setValue(QDate::currentDate());
+        txtPreDialysis[39]->setText(m_fileDialysisNumber);
     } else {
         if (!gTreatmentRecord().UpdateDialysisTreatmentRecord(TreatmentRecord::sessionConnection(),
                                                               hemo.strGlobalIdnum(), hemo.strRequestNumber())) {
@@ -565,10 +579,22 @@ bool frmHemoSheet::save()
         ui::MsgBox(HemoSheet::MissingKeysMessage, ui::vbExclamation, HemoSheet::SavedTitle);
         return false;
     }
+    // A second save of a new sheet would replace the sheet stored first (by
+    // this nurse or another one): only when the nurse says so.
+    if (hemo.Dialysis()
+        && TreatmentRecordSaving::SheetSaved(TreatmentRecord::sessionConnection(), txtHospital[1]->text(),
+                                             hemo.strRequestNumber())
+        && ui::MsgBox(TreatmentRecordSaving::ReplaceQuestion.arg(hemo.strRequestNumber().trimmed()),
+                      ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, HemoSheet::SavedTitle)
+               != ui::vbYes)
+        return false;
     Module1::SheetToTreatmentRecord();
     QString error;
+    // The box left empty keeps the number the file has: it is not erased.
+    const QString typedNumber = txtPreDialysis[39]->text();
     const TreatmentRecordSaving::DialysisFile file{ txtHospital[0]->text(), txtHospital[1]->text(),
-                                                    txtPreDialysis[39]->text(), hemo.filenumber() };
+                                                    typedNumber.trimmed().isEmpty() ? m_fileDialysisNumber : typedNumber,
+                                                    hemo.filenumber() };
     if (!TreatmentRecordSaving::SaveTreatment(TreatmentRecord::sessionConnection(), hemo, gTreatmentRecord(), file,
                                               &error)) {
         ui::MsgBox(TreatmentRecordSaving::SaveErrorPrefix + error, ui::vbCritical, HemoSheet::SavedTitle);

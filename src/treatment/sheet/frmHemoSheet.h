@@ -121,6 +121,7 @@ private:
     bool save();
     void print();
     QVector<ReadingGrid*> m_grids;
+    QString m_fileDialysisNumber;   // the patient's dialysis file's number at the load
 };
 
 namespace HemoSheet {

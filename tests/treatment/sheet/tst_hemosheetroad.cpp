@@ -5,6 +5,7 @@
 // without its keys, a save that fails). With TARQUEL_SHEET_PDF set to a file
 // name, the printed sheet is kept there.
 #include "Session.h"
+#include "TableRows.h"
 #include "TestSupport.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FlexGrid.h"
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace testsupport;
@@ -44,6 +46,7 @@ private Q_SLOTS:
     void saveWithoutItsKeysWritesNothing_data();
     void saveWithoutItsKeysWritesNothing();
     void failedSaveKeepsTheSheetAndPrintsNothing();
+    void newSheetIsTodaysUnderTheFilesNumber();
 
 private:
     // The demo's requests waiting for a result: in-patient, in-patient,
@@ -191,6 +194,9 @@ void TestHemoSheetRoad::entrySaveInquiryUpdatePrint()
     messages.expect(TreatmentRecordSaving::SavedMessage);
     ModalScript modal;
     QString dialysisNoAtOpen;
+    const QString fileNumberBefore =
+        m_db->scalar("SELECT ISNULL(DialysisNumber, '') FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { req[0] })
+            .toString();
     modal.then([&](QDialog* d) {
         auto* list = qobject_cast<frmHemoResultEntry*>(d);
         list->MSHKidneyPatient->setRow(listRowOf(list->MSHKidneyPatient, 1, req[0]));
@@ -204,6 +210,18 @@ void TestHemoSheetRoad::entrySaveInquiryUpdatePrint()
         auto* w = qobject_cast<frmHemoSheet*>(d);
         dialysisNoAtOpen = w->txtPreDialysis[39]->text();
         [&] {
+            // Return on a check box or the date picker presses no button: the
+            // sheet has no default button to throw the typed sheet away.
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                QVERIFY2(!b->isDefault(), qPrintable(b->text()));
+            QSignalSpy closed(w, &QDialog::finished);
+            QCheckBox* box = w->findChildren<QCheckBox*>().value(0);
+            QVERIFY(box);
+            QTest::keyClick(box, Qt::Key_Return);
+            if (auto* date = w->findChild<ui::DatePicker*>())
+                QTest::keyClick(date, Qt::Key_Return);
+            QCOMPARE(closed.count(), 0);
+            QVERIFY(messages.seen().isEmpty());
             QCOMPARE(w->cmdDialysis[1]->text(), QStringLiteral("&Save"));
             QCOMPARE(w->txtHospital[0]->text(), req[0]);
             QCOMPARE(w->txtHospital[1]->text(), req[1]);
@@ -244,7 +262,10 @@ void TestHemoSheetRoad::entrySaveInquiryUpdatePrint()
         static_cast<ui::TextBox*>(w->txtVelmora[0])->setText(QStringLiteral("08:05"));
         static_cast<QPlainTextEdit*>(w->txtVelmora[20])->setPlainText(QStringLiteral("HD 4 hours\nUF 2 L"));
         w->chkArrived[1]->setChecked(true);
+        // the "other" text takes typing only with its box ticked
+        [&] { QVERIFY(!w->txtPreDialysis[3]->isEnabled()); }();
         w->chkLOC[4]->setChecked(true);
+        [&] { QVERIFY(w->txtPreDialysis[3]->isEnabled()); }();
         w->txtPreDialysis[3]->setText(QStringLiteral("restless"));
         w->chkNVE[2]->setChecked(false);
         w->txtPreDialysis[4]->setText(QStringLiteral("not ticked"));
@@ -265,7 +286,8 @@ void TestHemoSheetRoad::entrySaveInquiryUpdatePrint()
     QCOMPARE(modal.shown(), 2);
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
-    QCOMPARE(dialysisNoAtOpen, QString());
+    // the box opened with the number of the patient's dialysis file
+    QCOMPARE(dialysisNoAtOpen, fileNumberBefore);
 
     QCOMPARE(requestRow(QStringLiteral("TQ9001")).value(3), QStringLiteral("R"));
     QCOMPARE(stored("HospNum", "TQ9001"), req[0]);
@@ -476,6 +498,49 @@ void TestHemoSheetRoad::failedSaveKeepsTheSheetAndPrintsNothing()
              fileBefore);
     QCOMPARE(requestRow(QStringLiteral("TQ9003")).value(3).trimmed(), QString());
 }
+
+void TestHemoSheetRoad::newSheetIsTodaysUnderTheFilesNumber()
+{
+    const QStringList req = requestRow(QStringLiteral("TQ9003"));
+    QCOMPARE(req.value(2), QStringLiteral("O"));
+    m_db->conn().Execute("DELETE FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { req[0] });
+    m_db->conn().Execute("INSERT INTO Velmora..tbvelmoramasterfile (HospNum, DialysisNumber, filenumber) "
+                         "VALUES (?, 'D-0777', '12')",
+                         { req[0] });
+    Global::HemoMain->Dialysis(true);
+    Global::HemoMain->strGlobalHospnum(req[0]);
+    Global::HemoMain->strGlobalIdnum(req[1]);
+    Global::HemoMain->strRequestNumber(QStringLiteral("TQ9003"));
+    Global::HemoMain->strGlobalPatientType(QStringLiteral("O"));
+    frmHemoSheet w;
+    QVERIFY(w.Form_Load());
+    // the out-patient's own particulars are shown
+    const QStringList master = tableRows(m_db->conn(), "SELECT LastName, Sex FROM PATIENT_DATA..tbMaster WHERE HospNum = ?",
+                                         { req[0] });
+    QCOMPARE(master.size(), 1);
+    QCOMPARE(w.txtName[0]->text() + QLatin1Char('|') + w.txtHospital[5]->text(), master[0].trimmed());
+    QVERIFY(!w.txtHospital[6]->text().trimmed().isEmpty());
+    QCOMPARE(w.dtpDate[0]->Value().date(), QDate::currentDate());
+    QCOMPARE(w.txtPreDialysis[39]->text(), QStringLiteral("D-0777"));
+    // the box emptied: the file keeps its number
+    w.txtPreDialysis[39]->clear();
+    MessageScript messages;
+    messages.expect(TreatmentRecordSaving::SavedMessage);
+    w.cmdDialysis[1]->click();
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(m_db->scalar("SELECT DialysisNumber FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { req[0] })
+                 .toString(),
+             QStringLiteral("D-0777"));
+    QCOMPARE(stored("ResultDate", "TQ9003"), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+    // A second save asks before it replaces the stored sheet; No keeps it.
+    w.txtPreDialysis[37]->setText(QStringLiteral("second nurse"));
+    messages.expect(QStringLiteral("already saved for request TQ9003"), ui::vbNo);
+    w.cmdDialysis[1]->click();
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(stored("count(*)", "TQ9003"), QStringLiteral("1"));
+    QVERIFY(stored("PDEvalNurse", "TQ9003") != QStringLiteral("second nurse"));
+}
+
 
 QTEST_MAIN(TestHemoSheetRoad)
 #include "tst_hemosheetroad.moc"
