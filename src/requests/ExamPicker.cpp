@@ -67,15 +67,7 @@ ExamPicker::ExamPicker(const ExamPickerInfo& info) : QDialog(nullptr), Info(info
 
 void ExamPicker::IsInOrders()
 {
-    InOrders = false;
-    if (!ui::Forms::isLoaded<frmFinal>())
-        return;
-    ui::FlexGrid* g = ui::Forms::get<frmFinal>()->mshflexOrders;
-    for (int r = 1; r < g->Rows(); ++r)
-        if (g->TextMatrix(r, OrderLine::String) == CurrentLine) {
-            InOrders = true;
-            return;
-        }
+    InOrders = ui::Forms::isLoaded<frmFinal>() && ui::Forms::get<frmFinal>()->HoldsExam(CurrentLine);
 }
 
 void ExamPicker::RemoveFromOrders()
@@ -114,6 +106,9 @@ void ExamPicker::tick(frmFinal& f, int index)
         = ExamPicking::PendingTime(Global::Session(), Info, f.txtId->text(), ExamCatalogueLine::trimmedCode(line))) {
         ui::MsgBox(CurrentPatient::PendingMessageHead + *pending + CurrentPatient::PendingMessageTail, ui::vbOKOnly,
                    QStringLiteral("Message "));
+        // Its order line, ticked on an earlier click, would send it a second time.
+        if (InOrders)
+            RemoveFromOrders();
         frmFinal::UntickLine(List, index);
         return;
     }

@@ -513,6 +513,8 @@ void frmFinal::Form_Load()
     Timer1->start();
 
     cmdSaveVitalSign->setEnabled(CurrentPatient::IsInPatient());
+    // A reading typed for the patient shown before is not his to save.
+    ClearVitalSignEntry();
 
     CurrentPatient::SetReloadFlags();
     ReloadCTResults = true;
@@ -1154,11 +1156,21 @@ OrderLine frmFinal::OrderLineAt(int row) const
 
 int frmFinal::OrderLineCount() const { return mshflexOrders->DataRowCount(); }
 
-bool frmFinal::IsInOrders() const
+bool frmFinal::IsInOrders() const { return HoldsExam(CurrentExamLine); }
+
+bool frmFinal::HoldsExam(const QString& catalogueLine) const
 {
-    for (int i = 1; i < mshflexOrders->Rows(); ++i)
-        if (mshflexOrders->TextMatrix(i, OrderLine::String) == CurrentExamLine)
+    // The same exam may have been typed in a request entry (a line without its
+    // catalogue text): department and code decide, not the text.
+    const QString dept = ExamCatalogueLine::department(catalogueLine).trimmed();
+    const QString code = ExamCatalogueLine::trimmedCode(catalogueLine);
+    for (int i = 1; i < mshflexOrders->Rows(); ++i) {
+        if (mshflexOrders->TextMatrix(i, OrderLine::String) == catalogueLine)
             return true;
+        if (!code.isEmpty() && mshflexOrders->TextMatrix(i, OrderLine::Dept).trimmed() == dept
+            && mshflexOrders->TextMatrix(i, OrderLine::Code).trimmed() == code)
+            return true;
+    }
     return false;
 }
 

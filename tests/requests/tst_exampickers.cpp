@@ -68,6 +68,7 @@ private Q_SLOTS:
     void pendingExamIsRefused_data();
     void pendingExamIsRefused();
     void rehabilitationPendingCountsOnlyItsOwnDepartment();
+    void pendingOnALaterClickTakesTheOrderOut();
     void anExamAlreadyOrderedIsNotAddedTwice();
     void exitUnticksTheDepartmentAndKeepsTheTicks();
     void departmentOnCashBasisOpensNoPicker();
@@ -272,6 +273,29 @@ void TestExamPickers::pendingExamIsRefused()
     QCOMPARE(msgs.seen().first().text,
              QStringLiteral("The same exam had been requested at...03/07/2024 2:05:09 PM   and it is Pending..."));
     QCOMPARE(msgs.seen().first().title, QStringLiteral("Message "));
+    QVERIFY(f->mshflexOrders->IsEmpty());
+}
+
+void TestExamPickers::pendingOnALaterClickTakesTheOrderOut()
+{
+    MessageScript msgs;
+    ModalScript modal;
+    openPicker("Heart Station", [&](ExamPicker* p) {
+        modal.then(remarks(false, ""));
+        const int i = indexOf(p->List, "2d echo");
+        clickTick(p->List, i);
+        QCOMPARE(f->OrderLineCount(), 1);
+        // Sent meanwhile from another workstation: pending now.
+        m_db->conn().Execute("INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, RequestDate, RevenueID, "
+                             "RecordStatus) VALUES ('000123', ?, '2', '2024-03-07 14:05:09', 'HS', ' ')",
+                             { kAdmission });
+        msgs.expect("The same exam had been requested at...");
+        // The nurse moves onto the ticked line again: its click runs once more.
+        p->List->setListIndex(-1);
+        p->List->setListIndex(i);
+        QVERIFY(!p->List->Selected(i));
+    }, modal);
+    QVERIFY(msgs.allConsumed());
     QVERIFY(f->mshflexOrders->IsEmpty());
 }
 
