@@ -153,8 +153,9 @@ void frmFinal::buildVitalSignsTab(QWidget* page)
     f->addStretch(1);
     g->addWidget(frame5, 0, 1);
 
-    // Mnemonics stay clear of the tab captions ("&Send Requests").
-    cmdSaveVitalSign = chartButton(QStringLiteral("cmdSaveVitalSign"), QStringLiteral("S&ave"), page);
+    // "&Save" shares its letter with the "&Send Requests" tab: on this page the
+    // button wins (ButtonKeys), so that Alt+S saves the reading.
+    cmdSaveVitalSign = chartButton(QStringLiteral("cmdSaveVitalSign"), QStringLiteral("&Save"), page);
     cmdVitalExit.resize(2);
     cmdVitalExit[0] = chartExitButton(QStringLiteral("cmdVitalExit(0)"), page);
     cmdVitalExit[1] = chartButton(QStringLiteral("cmdVitalExit(1)"), QStringLiteral("&Refresh"), page);
@@ -275,7 +276,7 @@ void frmFinal::buildProfileTab(QWidget* page)
         frame->setEnabled(false);
 
     cmdUpdate = chartButton(QStringLiteral("cmdUpdate"), QStringLiteral("&Edit"), page);
-    cmdSaveprofile = chartButton(QStringLiteral("cmdSaveprofile"), QStringLiteral("S&ave"), page);
+    cmdSaveprofile = chartButton(QStringLiteral("cmdSaveprofile"), QStringLiteral("&Save"), page);
     cmdUpdate->setEnabled(false);
     cmdSaveprofile->setEnabled(false);
     cmdEXitProfile = chartExitButton(QStringLiteral("cmdEXitProfile"), page);
@@ -398,7 +399,7 @@ void frmFinal::buildSummaryTab(QWidget* page)
 
     cmdSummary.resize(3);
     cmdSummary[2] = chartButton(QStringLiteral("cmdSummary(2)"), QStringLiteral("Prin&t/Save"), page);
-    cmdSummary[1] = chartButton(QStringLiteral("cmdSummary(1)"), QStringLiteral("S&ave"), page);
+    cmdSummary[1] = chartButton(QStringLiteral("cmdSummary(1)"), QStringLiteral("&Save"), page);
     cmdSummary[0] = chartButton(QStringLiteral("cmdSummary(0)"), QStringLiteral("&Exit"), page);
     auto* b = new QHBoxLayout;
     b->addStretch(1);
@@ -461,14 +462,19 @@ void frmFinal::cmdSaveVitalSign_Click()
         ui::MsgBox(VitalSigns::SaveErrorPrefix + error);
         return;
     }
+    ClearVitalSignEntry();
+    mskBloodP->setFocus();
+    ui::guarded([this] { Get_VitalSigns(); });
+}
+
+void frmFinal::ClearVitalSignEntry()
+{
     mskBloodP->setMask(QStringLiteral("   /   "));
     mskBloodP->setMask(QStringLiteral("###/###"));
     mskTemp->setMask(QStringLiteral("  .  "));
     mskTemp->setMask(QStringLiteral("##.##"));
     txtPulserate->clear();
     txtRespiratoryrate->clear();
-    mskBloodP->setFocus();
-    ui::guarded([this] { Get_VitalSigns(); });
 }
 
 void frmFinal::cmdVitalExit_Click(int index)
@@ -801,6 +807,9 @@ void frmFinal::ShowCellEditor()
     ui::FlexGrid* g = flxSummary;
     const QPoint at = g->geometry().topLeft() + QPoint(ui::twipsToPx(g->CellLeft()), ui::twipsToPx(g->CellTop()));
     T1->setGeometry(QRect(at, QSize(ui::twipsToPx(g->CellWidth()), ui::twipsToPx(g->CellHeight()))));
+    // Typing stops at 20 characters; a longer stored value is shown whole and
+    // kept, never cut by the editor (and saved cut).
+    T1->setMaxLength(qMax(20, int(g->Text().size())));
     T1->setText(g->Text());
     T1->show();
     T1->raise();

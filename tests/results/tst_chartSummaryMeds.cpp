@@ -51,6 +51,7 @@ private Q_SLOTS:
     void savedAsAWholeWithoutEmptyLines();
     void failedSaveKeepsTheSavedSummary();
     void typingReplacesTheCellAndEnterMovesOn();
+    void aLongStoredValueIsNotCut();
     void enterMoves_data();
     void enterMoves();
     void drugNameIsSkipped();
@@ -135,6 +136,21 @@ frmFinal* TestChartSummaryMeds::openSummary()
     QApplication::setActiveWindow(f);
     f->tabSSTab1->setTab(frmFinal::TabSummaryOfMedicines);
     return f;
+}
+
+void TestChartSummaryMeds::aLongStoredValueIsNotCut()
+{
+    frmFinal* f = openSummary();
+    ui::FlexGrid* g = f->flxSummary;
+    const QString stored = QStringLiteral("EVERY OTHER DAY AFTER DIALYSIS");
+    g->setTextMatrix(1, 5, stored);
+    g->setRow(1);
+    g->setCol(5);
+    QTest::keyClick(g, Qt::Key_F2);
+    QVERIFY(!f->T1->isHidden());
+    QCOMPARE(f->T1->text(), stored);
+    QTest::keyClick(f->T1, Qt::Key_Return);
+    QCOMPARE(g->TextMatrix(1, 5), stored);
 }
 
 void TestChartSummaryMeds::typingReplacesTheCellAndEnterMovesOn()

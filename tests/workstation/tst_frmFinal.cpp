@@ -760,6 +760,10 @@ void TestFrmFinal::keyboard_data()
                                                             << int(frmFinal::TabRequests);
     QTest::newRow("Alt+S on another tab shows the requests tab") << int(frmFinal::TabProfile) << "" << int(Qt::Key_S)
                                                                  << int(Qt::AltModifier) << "" << int(frmFinal::TabRequests);
+    // the vital signs' own Save wins over the tab caption while its tab is on show
+    QTest::newRow("Alt+S on the vital signs tab saves the reading")
+        << int(frmFinal::TabVitalSigns) << "" << int(Qt::Key_S) << int(Qt::AltModifier)
+        << "Can't Save Incomplete Vital Signs" << int(frmFinal::TabVitalSigns);
     QTest::newRow("Return on Save") << int(frmFinal::TabRequests) << "cmdSave" << int(Qt::Key_Return) << 0
                                     << "No data to be saved!" << int(frmFinal::TabRequests);
     QTest::newRow("Enter on the exit button") << int(frmFinal::TabRequests) << "cmdExit" << int(Qt::Key_Enter)
