@@ -67,7 +67,15 @@ ExamPicker::ExamPicker(const ExamPickerInfo& info) : QDialog(nullptr), Info(info
 
 void ExamPicker::IsInOrders()
 {
-    InOrders = ui::Forms::isLoaded<frmFinal>() && ui::Forms::get<frmFinal>()->HoldsExam(CurrentLine);
+    InOrders = false;
+    if (!ui::Forms::isLoaded<frmFinal>())
+        return;
+    ui::FlexGrid* g = ui::Forms::get<frmFinal>()->mshflexOrders;
+    for (int r = 1; r < g->Rows(); ++r)
+        if (g->TextMatrix(r, OrderLine::String) == CurrentLine) {
+            InOrders = true;
+            return;
+        }
 }
 
 void ExamPicker::RemoveFromOrders()

@@ -1156,21 +1156,11 @@ OrderLine frmFinal::OrderLineAt(int row) const
 
 int frmFinal::OrderLineCount() const { return mshflexOrders->DataRowCount(); }
 
-bool frmFinal::IsInOrders() const { return HoldsExam(CurrentExamLine); }
-
-bool frmFinal::HoldsExam(const QString& catalogueLine) const
+bool frmFinal::IsInOrders() const
 {
-    // The same exam may have been typed in a request entry (a line without its
-    // catalogue text): department and code decide, not the text.
-    const QString dept = ExamCatalogueLine::department(catalogueLine).trimmed();
-    const QString code = ExamCatalogueLine::trimmedCode(catalogueLine);
-    for (int i = 1; i < mshflexOrders->Rows(); ++i) {
-        if (mshflexOrders->TextMatrix(i, OrderLine::String) == catalogueLine)
+    for (int i = 1; i < mshflexOrders->Rows(); ++i)
+        if (mshflexOrders->TextMatrix(i, OrderLine::String) == CurrentExamLine)
             return true;
-        if (!code.isEmpty() && mshflexOrders->TextMatrix(i, OrderLine::Dept).trimmed() == dept
-            && mshflexOrders->TextMatrix(i, OrderLine::Code).trimmed() == code)
-            return true;
-    }
     return false;
 }
 

@@ -221,9 +221,6 @@ public:
     OrderLine OrderLineAt(int row) const;
     int OrderLineCount() const;
     bool IsInOrders() const;     // an order line carries CurrentExamLine
-    // An order line is the exam of this catalogue line: its text, or its
-    // department and code (a line typed in a request entry).
-    bool HoldsExam(const QString& catalogueLine) const;
     // Empties the vital signs' entry boxes (after a save, for another patient).
     void ClearVitalSignEntry();
     void RemoveFromOrders();     // removes the first order line carrying CurrentExamLine

@@ -43,6 +43,16 @@ QStringList openAdmissions(DemoRun& run)
                     "ORDER BY IdNum LIMIT 2");
 }
 
+// The last name of an in-patient's admission.
+QString lastNameOf(DemoRun& run, const QString& admission)
+{
+    return run
+        .scalar("SELECT m.LastName FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
+                "ON p.HospNum = m.HospNum WHERE p.IdNum = ?",
+                { admission })
+        .toString();
+}
+
 // The charge window opened by keys from the workstation of `admission`.
 frmCharge* chargeWindowFor(const QString& admission)
 {
@@ -199,10 +209,7 @@ void TestChargeRoad::servicesByCodeAndByNameWithADiscount()
                       { slip, admission }),
              (QStringList{ QStringLiteral("HM|HD01|%1").arg(dialysis), QStringLiteral("HM|HD05|%1").arg(care),
                            QStringLiteral("SM||500") }));
-    const QString name = run.scalar("SELECT m.LastName FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
-                                    "ON p.HospNum = m.HospNum WHERE p.IdNum = ?",
-                                    { admission })
-                             .toString();
+    const QString name = lastNameOf(run, admission);
     QVERIFY2(slipText.startsWith(QStringLiteral("Print ChargeSlip")), qPrintable(slipText));
     QVERIFY2(slipText.contains(name), qPrintable(slipText));
     QVERIFY2(slipText.contains(QStringLiteral("Requesting doctor:")), qPrintable(slipText));
@@ -245,10 +252,7 @@ void TestChargeRoad::theWindowKeepsItsPatient()
              QStringList{ admissions[0] });
     typeKeys(QStringLiteral("<Alt+L>"));
     QVERIFY(w->mshflexList->Rows() > 1);
-    const QString name = run.scalar("SELECT m.LastName FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
-                                    "ON p.HospNum = m.HospNum WHERE p.IdNum = ?",
-                                    { admissions[0] })
-                             .toString();
+    const QString name = lastNameOf(run, admissions[0]);
     w->mshflexList->setRow(1);
     const QString reprint = printedBy(modal, [w] { w->cmdOption[0]->click(); });
     QVERIFY2(reprint.contains(name), qPrintable(reprint));

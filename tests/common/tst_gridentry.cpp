@@ -259,17 +259,20 @@ void TestGridEntry::deleteRow()
            { "HM", "HD01", "HEMODIALYSIS", "1", "3500", "3500" },
            { "HQ", "SP110", "DIALYZER", "1", "1800", "1800", "200" } });
     g->DeleteRow(1);
-    QCOMPARE(grid->Rows(), 4);
+    // the last line is complete: an empty line is added for the next entry
+    QCOMPARE(grid->Rows(), 5);
     for (int c = 1; c <= 10; ++c)
         QVERIFY2(grid->TextMatrix(1, c).isEmpty(), qPrintable(QStringLiteral("column %1").arg(c)));
     QCOMPARE(grid->TextMatrix(1, 0), QStringLiteral(" 1"));
-    QCOMPARE(editor->text(), QStringLiteral("HQ"));   // the editor goes to the last row
+    QCOMPARE(grid->TextMatrix(3, 1), QStringLiteral("HQ"));
+    QCOMPARE(grid->Row(), 4);   // the editor goes to the empty last row, not over HQ
+    QCOMPARE(editor->text(), QString());
 
     g->DeleteRow(2);
-    QCOMPARE(grid->Rows(), 3);
+    QCOMPARE(grid->Rows(), 4);   // the empty line added above stays last
     QCOMPARE(grid->TextMatrix(2, 1), QStringLiteral("HQ"));
     QCOMPARE(grid->TextMatrix(2, 0), QStringLiteral(" 3"));   // numbered as it was
-    QCOMPARE(g->RowCounter, 2);
+    QCOMPARE(g->RowCounter, 3);
     g->Renumber();
     QCOMPARE(grid->TextMatrix(2, 0), QStringLiteral(" 2"));
 }

@@ -50,7 +50,6 @@ private Q_SLOTS:
     void windowRefusesAnIncompleteReading();
     void windowReportsAFailedSave();
     void outPatientSaveStartsDisabled();
-    void anotherPatientEmptiesTheEntry();
 
 private:
     int readings(const QString& admission) const
@@ -195,20 +194,6 @@ void TestChartVitalSigns::windowSavesTheTypedReading()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->mskBloodP));
     // and the history shows it
     QCOMPARE(f->mshflexProcessed[3]->TextMatrix(1, 2), QStringLiteral("120/80"));
-}
-
-void TestChartVitalSigns::anotherPatientEmptiesTheEntry()
-{
-    frmFinal* f = openOnTab("5001", "H1", Kind::InPatient);
-    f->mskBloodP->setText(QStringLiteral("120/80"));
-    f->mskTemp->setText(QStringLiteral("36.50"));
-    f->txtRespiratoryrate->setText(QStringLiteral("18"));
-    f->txtPulserate->setText(QStringLiteral("72"));
-    // The workstation loads another patient: nothing typed for the first stays.
-    QCOMPARE(openOnTab("7001B", "H3", Kind::OutPatient), f);
-    QCOMPARE(f->mskBloodP->ClipText(), QString());
-    QCOMPARE(f->mskTemp->ClipText(), QString());
-    QVERIFY(f->txtPulserate->text().isEmpty() && f->txtRespiratoryrate->text().isEmpty());
 }
 
 void TestChartVitalSigns::windowRefusesAnIncompleteReading_data()

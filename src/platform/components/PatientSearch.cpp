@@ -317,10 +317,8 @@ bool OutPatientVisit::OpenOutPatient(const QString& admissionNumber, const QStri
                           { rs.Text(QStringLiteral("HowAdmitted")), rs.Text(QStringLiteral("HowAdmittedDescription")) },
                           rs.Text(QStringLiteral("BloodPressure")), rs.Text(QStringLiteral("Temperature")),
                           rs.Text(QStringLiteral("Weight")) };
-    // the visit's patient comes with it (names, sex, civil status), his age
-    // counted at the visit: every caller shows him
+    // the visit's patient is loaded on request; his age counts at the visit
     loaded.Patient.m_ageAt = loaded.AdmissionDate.date();
-    loaded.Patient.LoadPatient(loaded.HospitalNumber);
     *this = loaded;
     return true;
 }

@@ -491,7 +491,8 @@ bool frmHemoSheet::loadHeader()
     }
     if (type == QLatin1String("O")) {
         components::OutPatientVisit& v = Global::PatientSearch->PatientClass.clsOutPatient;
-        if (!v.OpenOutPatient(idnum, hospnum))
+        // The visit leaves its patient to be loaded: the sheet shows him.
+        if (!v.OpenOutPatient(idnum, hospnum) || !v.Patient.LoadPatient(hospnum))
             return false;
         txtName[0]->setText(rtrimmed(v.Patient.LastName));
         txtName[1]->setText(rtrimmed(v.Patient.FirstName));

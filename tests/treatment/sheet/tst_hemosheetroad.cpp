@@ -56,6 +56,8 @@ private:
     frmHemoResultEntry* openList(bool entry, const QString& cell);
     int listRowOf(ui::FlexGrid* grid, int col, const QString& text);
     QString stored(const QString& column, const QString& request);
+    // Makes the request (its log-book row `req`) the one a new sheet is for.
+    static void chooseForEntry(const QStringList& req, const QString& request);
     std::unique_ptr<DemoCopy> m_db;
     std::unique_ptr<Session> m_session;
 };
@@ -105,6 +107,15 @@ frmHemoResultEntry* TestHemoSheetRoad::openList(bool entry, const QString& cell)
         }
     }
     return list;
+}
+
+void TestHemoSheetRoad::chooseForEntry(const QStringList& req, const QString& request)
+{
+    Global::HemoMain->Dialysis(true);
+    Global::HemoMain->strGlobalHospnum(req[0]);
+    Global::HemoMain->strGlobalIdnum(req[1]);
+    Global::HemoMain->strRequestNumber(request);
+    Global::HemoMain->strGlobalPatientType(req[2]);
 }
 
 QString TestHemoSheetRoad::stored(const QString& column, const QString& request)
@@ -440,11 +451,7 @@ void TestHemoSheetRoad::saveWithoutItsKeysWritesNothing()
 {
     QFETCH(int, empty);
     const QStringList req = requestRow(QStringLiteral("TQ9002"));
-    Global::HemoMain->Dialysis(true);
-    Global::HemoMain->strGlobalHospnum(req[0]);
-    Global::HemoMain->strGlobalIdnum(req[1]);
-    Global::HemoMain->strRequestNumber(QStringLiteral("TQ9002"));
-    Global::HemoMain->strGlobalPatientType(QStringLiteral("I"));
+    chooseForEntry(req, QStringLiteral("TQ9002"));
     frmHemoSheet w;
     QVERIFY(w.Form_Load());
     if (empty < 2)
@@ -465,11 +472,7 @@ void TestHemoSheetRoad::failedSaveKeepsTheSheetAndPrintsNothing()
 {
     const QStringList req = requestRow(QStringLiteral("TQ9003"));
     QCOMPARE(req.value(2), QStringLiteral("O"));
-    Global::HemoMain->Dialysis(true);
-    Global::HemoMain->strGlobalHospnum(req[0]);
-    Global::HemoMain->strGlobalIdnum(req[1]);
-    Global::HemoMain->strRequestNumber(QStringLiteral("TQ9003"));
-    Global::HemoMain->strGlobalPatientType(QStringLiteral("O"));
+    chooseForEntry(req, QStringLiteral("TQ9003"));
     frmHemoSheet w;
     QVERIFY(w.Form_Load());
     QCOMPARE(w.txtHospital[3]->text(), QStringLiteral("OPD"));
@@ -507,11 +510,7 @@ void TestHemoSheetRoad::newSheetIsTodaysUnderTheFilesNumber()
     m_db->conn().Execute("INSERT INTO Velmora..tbvelmoramasterfile (HospNum, DialysisNumber, filenumber) "
                          "VALUES (?, 'D-0777', '12')",
                          { req[0] });
-    Global::HemoMain->Dialysis(true);
-    Global::HemoMain->strGlobalHospnum(req[0]);
-    Global::HemoMain->strGlobalIdnum(req[1]);
-    Global::HemoMain->strRequestNumber(QStringLiteral("TQ9003"));
-    Global::HemoMain->strGlobalPatientType(QStringLiteral("O"));
+    chooseForEntry(req, QStringLiteral("TQ9003"));
     frmHemoSheet w;
     QVERIFY(w.Form_Load());
     // the out-patient's own particulars are shown
