@@ -40,7 +40,8 @@ namespace {
 QStringList openAdmissions(DemoRun& run)
 {
     return run.rows("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
-                    "ORDER BY IdNum LIMIT 2");
+                    "ORDER BY IdNum")
+               .mid(0, 2);
 }
 
 // The last name of an in-patient's admission.
@@ -103,8 +104,8 @@ void TestChargeRoad::stockItemsByCodeAndByName()
     DemoRun run;
     QVERIFY(run.main);
     // A current in-patient whose account is open.
-    const QString admission = run.scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
-                                         "AND BillingDate IS NULL ORDER BY IdNum LIMIT 1")
+    const QString admission = run.scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
+                                         "AND BillingDate IS NULL ORDER BY IdNum")
                                   .toString();
     QVERIFY(!admission.isEmpty());
     frmFinal* f = openPatient(admission);

@@ -323,12 +323,12 @@ void TestFrmCharge::reprintOfTheSelectedSlip()
 void TestFrmCharge::reprintLeavesOutWhatWasCancelled()
 {
     db::Connection& c = m_db->conn();
-    c.Execute("INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
+    testsupport::exec(c, "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
               "Description, TransType, StationID, RefNum, RequestNum, LocationID) VALUES "
               "('H1','5001','HD01',3500,1,'2026-01-11 09:00:00','HM','HEMODIALYSIS','D','TQ','C103K','TQ3',NULL),"
               "('H1','5001','HD05',300,1,'2026-01-11 09:00:00','HM','CATHETER CARE','D','TQ','C103K','TQ3',NULL),"
               "('H1','5001','HD05',300,1,'2026-01-11 10:00:00','HM','CATHETER CARE','C','TQ','C103K','TQ3',NULL)");
-    auto cleanUp = qScopeGuard([&c] { c.Execute("DELETE FROM Velmora..tbKidneyCharges WHERE RefNum = 'C103K'"); });
+    auto cleanUp = qScopeGuard([&c] { testsupport::exec(c, "DELETE FROM Velmora..tbKidneyCharges WHERE RefNum = 'C103K'"); });
     frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
     w->Get_Charges();
     int row = 0;

@@ -286,7 +286,7 @@ void TestExamPickers::pendingOnALaterClickTakesTheOrderOut()
         clickTick(p->List, i);
         QCOMPARE(f->OrderLineCount(), 1);
         // Sent meanwhile from another workstation: pending now.
-        m_db->conn().Execute("INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, RequestDate, RevenueID, "
+        testsupport::exec(m_db->conn(), "INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, RequestDate, RevenueID, "
                              "RecordStatus) VALUES ('000123', ?, '2', '2024-03-07 14:05:09', 'HS', ' ')",
                              { kAdmission });
         msgs.expect("The same exam had been requested at...");

@@ -506,8 +506,8 @@ void TestHemoSheetRoad::newSheetIsTodaysUnderTheFilesNumber()
 {
     const QStringList req = requestRow(QStringLiteral("TQ9003"));
     QCOMPARE(req.value(2), QStringLiteral("O"));
-    m_db->conn().Execute("DELETE FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { req[0] });
-    m_db->conn().Execute("INSERT INTO Velmora..tbvelmoramasterfile (HospNum, DialysisNumber, filenumber) "
+    testsupport::exec(m_db->conn(), "DELETE FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { req[0] });
+    testsupport::exec(m_db->conn(), "INSERT INTO Velmora..tbvelmoramasterfile (HospNum, DialysisNumber, filenumber) "
                          "VALUES (?, 'D-0777', '12')",
                          { req[0] });
     chooseForEntry(req, QStringLiteral("TQ9003"));
