@@ -70,6 +70,9 @@ QString OrderDateMessage(const QString& text);
 QString OperationDateMessage(const QString& text);
 inline const QString BillUpToRequired = QStringLiteral("You Must fill up 'Bill Up To' textbox first...");
 inline const QString InvalidTimeMessage = QStringLiteral("Invalid Time...");
+inline const QString ForwardedMessage =
+    QStringLiteral("The Patient`s Processing Sheet Has Been Forwarded To Billing...");
+inline const QString DiscardQuestion = QStringLiteral("Close the discharge order without saving these entries?");
 inline const QString LockedMessage =
     QStringLiteral("The discharge order has been sent to billing as final and can no longer be changed.");
 

@@ -154,10 +154,10 @@ frmDischargeMenu::frmDischargeMenu(const QString& admissionNumber, const QString
     txtADMDate->setText(m_admissionDate.toString(QStringLiteral("MM/dd/yyyy")));
     txtADMTime->setText(m_admissionDate.toString(QStringLiteral("hh:mm:ss AP")));
     const QDate today = QDate::currentDate();
+    // No limits on the picker itself: it would quietly put back today's date
+    // in place of a typed one outside the stay. The save judges the date and
+    // refuses it with a message (Check_Dcr).
     date->setValue(today);
-    if (m_admissionDate.isValid())
-        date->setMinimumDate(m_admissionDate.date());
-    date->setMaximumDate(today);
     time->setTime(QTime::currentTime());
     txtOldRoom->setText(m_room);
     txtOldStation->setText(Global::AppTitle);

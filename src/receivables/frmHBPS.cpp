@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 
 using namespace DischargeOrder;
 
@@ -125,12 +126,29 @@ frmHBPS::frmHBPS(const Patient& patient, QWidget* parent) : QDialog(parent), m_p
 
     connect(dtpOrder, &ui::TextBox::KeyPress, this, &frmHBPS::dtpOrder_KeyPress);
     connect(dtpOperation, &ui::TextBox::KeyPress, this, &frmHBPS::dtpOperation_KeyPress);
-    connect(dtpOrder, &ui::TextBox::LostFocus, this, [this] { orderDateTest(); });
-    connect(dtpOperation, &ui::TextBox::LostFocus, this, [this] { operationDateTest(); });
+    auto leftByUser = [this] {
+        return !m_closing && m_focusOutReason != Qt::ActiveWindowFocusReason
+            && m_focusOutReason != Qt::PopupFocusReason;
+    };
+    connect(dtpOrder, &ui::TextBox::LostFocus, this, [this, leftByUser] {
+        if (leftByUser())
+            orderDateTest();
+    });
+    connect(dtpOperation, &ui::TextBox::LostFocus, this, [this, leftByUser] {
+        if (leftByUser())
+            operationDateTest();
+    });
+    dtpOrder->installEventFilter(this);
+    dtpOperation->installEventFilter(this);
     connect(dtpOrderTime, &ui::TextBox::KeyPress, this, &frmHBPS::TimeBox_KeyPress);
     connect(dtpOperTime, &ui::TextBox::KeyPress, this, &frmHBPS::TimeBox_KeyPress);
     for (QPlainTextEdit* t : { txtOperation, txtMedDiagnosis, txtMedicalFees, txtRemarks })
         t->installEventFilter(this);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &frmHBPS::Timer1_Timer);
 
     Form_Load();
 }
@@ -205,7 +223,32 @@ void frmHBPS::Form_Load()
         }
     });
     lock(IsLocked(m_noticeStatus));
+    Timer1->start();
     dtpOrder->setFocus();
+}
+
+// A notice billing has taken over ("Y") is no longer the unit's: the window
+// says so and closes a second after it opens.
+void frmHBPS::Timer1_Timer()
+{
+    if (m_noticeStatus.trimmed() != QLatin1String("Y") || m_closing)
+        return;
+    Timer1->stop();
+    ui::MsgBox(ForwardedMessage, ui::vbOKOnly);
+    closeWindow(QDialog::Rejected);
+}
+
+void frmHBPS::closeWindow(int result)
+{
+    m_closing = true;
+    Timer1->stop();
+    QDialog::done(result);
+}
+
+void frmHBPS::reject()
+{
+    if (!m_closing)
+        Command1_Click(2);
 }
 
 bool frmHBPS::Check_Notice()
@@ -281,7 +324,8 @@ void frmHBPS::dtpOperation_KeyPress(int& KeyAscii)
 
 void frmHBPS::TimeBox_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == ui::vbKeyBack)
+    // Escape is left to the window (the close button), not judged as a time key.
+    if (KeyAscii == ui::vbKeyBack || KeyAscii == ui::vbKeyEscape)
         return;
     if (KeyAscii > 0 && QStringLiteral("1234567890: AMPMampm").contains(QChar(KeyAscii)))
         return;
@@ -291,8 +335,12 @@ void frmHBPS::TimeBox_KeyPress(int& KeyAscii)
 
 bool frmHBPS::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusOut && (watched == dtpOrder || watched == dtpOperation)) {
+        m_focusOutReason = static_cast<QFocusEvent*>(event)->reason();
+        return QDialog::eventFilter(watched, event);
+    }
     // Typed letters of the four text boxes become capitals.
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && !(watched == dtpOrder || watched == dtpOperation)) {
         auto* e = static_cast<QKeyEvent*>(event);
         const QString text = e->text();
         if (text.size() == 1 && text.at(0).isLower() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
@@ -318,9 +366,29 @@ bool frmHBPS::checkEntries()
     return false;
 }
 
+// Closing writes nothing, so a wrong box need not keep the user in a window
+// that has no other way out: the fault is shown and the entries may be dropped.
+bool frmHBPS::closeEntries()
+{
+    const auto fault = CheckEntries(entries());
+    if (!fault)
+        return true;
+    if (ui::MsgBox(fault->message + QStringLiteral("\n\n") + DiscardQuestion, ui::vbQuestion + ui::vbYesNo,
+                   kCloseTitle)
+        == ui::vbYes) {
+        closeWindow(QDialog::Rejected);
+        return false;
+    }
+    QWidget* boxes[] = { dtpOrder, dtpOrderTime, dtpBill, dtpOperation, dtpOperTime };
+    boxes[fault->box]->setFocus();
+    return false;
+}
+
 void frmHBPS::Command1_Click(int index)
 {
-    if (!checkEntries())
+    if (m_closing)
+        return;
+    if (!(index == 2 ? closeEntries() : checkEntries()))
         return;
     if (index == 0 || index == 1) {
         if (IsLocked(m_noticeStatus))
@@ -344,7 +412,7 @@ void frmHBPS::Command1_Click(int index)
         }
     }
     if (ui::MsgBox(kCloseQuestion, ui::vbQuestion + ui::vbOKCancel, kCloseTitle) != ui::vbCancel)
-        accept();
+        closeWindow(QDialog::Accepted);
 }
 
 void frmHBPS::PrintProcessingSheet()

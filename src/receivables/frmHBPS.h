@@ -6,6 +6,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 namespace ui { class MaskEdBox; }
 
 // "Discharge Order": the processing sheet of the workstation's patient, sent to
@@ -29,6 +30,7 @@ public:
     QPlainTextEdit* txtRemarks;
     QLabel* lblMed;
     QVector<QPushButton*> Command1;   // 0 Save, 1 Final Printing, 2 close
+    QTimer* Timer1;                   // closes a notice already forwarded to billing
 
     // Reads the saved notice into the boxes and NoticeStatus; true when there is one.
     bool Check_Notice();
@@ -43,6 +45,9 @@ public Q_SLOTS:
     void dtpOrder_KeyPress(int& KeyAscii);
     void dtpOperation_KeyPress(int& KeyAscii);
     void TimeBox_KeyPress(int& KeyAscii);
+    void Timer1_Timer();
+    // Escape, and a close from the window manager, act as the close button.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,10 +57,16 @@ private:
     void orderDateTest();
     void operationDateTest();
     bool checkEntries();
+    bool closeEntries();
+    void closeWindow(int result);
     void lock(bool locked);
     void LoadSheetValues();
     void setDate(ui::MaskEdBox* box, const QDateTime& when);
 
     DischargeOrder::Patient m_patient;
     QString m_noticeStatus;
+    bool m_closing = false;
+    // Why the focus last left a date box: a message box or the window closing
+    // takes it without the user leaving the box.
+    Qt::FocusReason m_focusOutReason = Qt::OtherFocusReason;
 };

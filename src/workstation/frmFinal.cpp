@@ -914,9 +914,10 @@ void frmFinal::Form_KeyDown(int& KeyCode, int Shift)
             WorkstationActions::windows().dischargeMenu(AdmissionDateTime());
         break;
     case ui::vbKeyF9:
-        // the same account gate as the processing-sheet button
-        if (PatientFound())
-            cmdNextPatient_Click(WorkstationActions::ProcessingSheet);
+        // Unlike the processing-sheet button, the key opens the discharge order
+        // also on a closed account, so that billing's closing can be looked at.
+        if (PatientFound() && WorkstationActions::windows().processingSheet)
+            WorkstationActions::windows().processingSheet();
         break;
     default:
         break;

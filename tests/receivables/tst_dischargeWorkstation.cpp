@@ -1,5 +1,6 @@
-// The discharge windows of the workstation on the small hospital: F9 and the
-// processing-sheet button pass the same account gate; the discharge order is
+// The discharge windows of the workstation on the small hospital: the
+// processing-sheet button refuses a closed account, F9 opens the order on it
+// all the same; the discharge order is
 // saved, made final (locked at once and at every later opening) and checked box
 // by box; F8's discharge refuses what billing has not released, needs one
 // result and one disposition, and both the discharge and the room transfer
@@ -44,8 +45,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void processingSheetKeysShareTheAccountGate_data();
-    void processingSheetKeysShareTheAccountGate();
+    void processingSheetButtonGatesTheAccountF9DoesNot_data();
+    void processingSheetButtonGatesTheAccountF9DoesNot();
     void f8OpensTheDischargeWindow();
 
     void orderPrefilledFromTheStay();
@@ -103,7 +104,7 @@ frmFinal* TestDischargeWorkstation::open(const QString& admission, const QString
 
 // ---- the workstation's entries ----
 
-void TestDischargeWorkstation::processingSheetKeysShareTheAccountGate_data()
+void TestDischargeWorkstation::processingSheetButtonGatesTheAccountF9DoesNot_data()
 {
     QTest::addColumn<QString>("admission");
     QTest::addColumn<QString>("hospital");
@@ -112,10 +113,10 @@ void TestDischargeWorkstation::processingSheetKeysShareTheAccountGate_data()
     QTest::newRow("open account, button") << "5001" << "H1" << false << true;
     QTest::newRow("open account, F9") << "5001" << "H1" << true << true;
     QTest::newRow("closed account, button") << "5003" << "H2" << false << false;
-    QTest::newRow("closed account, F9") << "5003" << "H2" << true << false;
+    QTest::newRow("closed account, F9") << "5003" << "H2" << true << true;
 }
 
-void TestDischargeWorkstation::processingSheetKeysShareTheAccountGate()
+void TestDischargeWorkstation::processingSheetButtonGatesTheAccountF9DoesNot()
 {
     QFETCH(QString, admission);
     QFETCH(QString, hospital);
@@ -383,7 +384,9 @@ void TestDischargeWorkstation::choicesAreResetOnEveryOpening()
     QCOMPARE(w.ResultCode(), QString());
     QCOMPARE(w.DispositionCode(), QString());
     QCOMPARE(w.dischargeDate()->Value().date(), QDate::currentDate());
-    QCOMPARE(w.dischargeDate()->minimumDate(), QDate(2026, 1, 10));
+    // a date outside the stay stays as set, for the save to refuse
+    w.dischargeDate()->setValue(QDate(2026, 1, 9));
+    QCOMPARE(w.dischargeDate()->Value().date(), QDate(2026, 1, 9));
 }
 
 void TestDischargeWorkstation::autopsiedGoesWithDied()

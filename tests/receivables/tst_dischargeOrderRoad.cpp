@@ -1,0 +1,212 @@
+// tarquel-test: on-screen
+// The discharge windows of the workstation by keys on the demo: F9 opens the
+// discharge order also on an account billing has closed (the processing-sheet
+// button still refuses it); Escape in an empty order asks only whether to close
+// it; a malformed time or Bill Up To is shown on closing, kept on No and dropped
+// on Yes; an order billing has taken over closes itself with a message; F8's
+// discharge refuses a typed date before the admission instead of taking today's.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/MaskEdBox.h"
+#include "receivables/DischargeOrder.h"
+#include "receivables/Discharging.h"
+#include "receivables/frmDischargeMenu.h"
+#include "receivables/frmHBPS.h"
+#include "workstation/WorkstationActions.h"
+#include "workstation/frmFinal.h"
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestDischargeOrderRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void f9OpensOnAClosedAccount();
+    void escapeInAnEmptyOrderOnlyAsksToClose();
+    void malformedEntryAskedThenDropped_data();
+    void malformedEntryAskedThenDropped();
+    void orderTakenOverByBillingClosesItself();
+    void dischargeDateBeforeTheAdmissionIsRefused();
+};
+
+namespace {
+
+const QString kCloseQuestion = QStringLiteral("Are you sure to close this program?");
+
+// A current in-patient with an open account and no discharge order yet.
+QString openInPatient(DemoRun& run)
+{
+    return run
+        .rows("SELECT p.IdNum FROM PATIENT_DATA..tbPatient p WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL "
+              "AND p.RoomID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Velmora..tbKidneyDischargeNotice n "
+              "WHERE n.IdNum = p.IdNum) ORDER BY p.IdNum")
+        .value(0);
+}
+
+int notices(DemoRun& run, const QString& admission)
+{
+    return run.scalar("SELECT COUNT(*) FROM Velmora..tbKidneyDischargeNotice WHERE IdNum = ?", { admission }).toInt();
+}
+
+} // namespace
+
+void TestDischargeOrderRoad::f9OpensOnAClosedAccount()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = openInPatient(run);
+    QVERIFY(!admission.isEmpty());
+    exec(run.conn(), "UPDATE PATIENT_DATA..tbPatient SET BillingDate = GETDATE() WHERE IdNum = ?", { admission });
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f);
+
+    MessageScript messages;
+    messages.expect("account has already been closed");
+    ModalScript modal;
+    // the button keeps its account check
+    QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::ProcessingSheet]));
+    QVERIFY(messages.allConsumed());
+
+    bool shown = false;
+    modal.then(typedInto<frmHBPS>([&](frmHBPS* w) {
+        shown = true;
+        QVERIFY(w->Command1[0]->isEnabled());
+        messages.expect(kCloseQuestion, ui::vbOK);
+        typeKeys("<Esc>");
+    }));
+    typeKeys("<F9>");
+    QVERIFY(modal.allConsumed());
+    QVERIFY(shown);
+    QVERIFY(messages.allConsumed());
+}
+
+void TestDischargeOrderRoad::escapeInAnEmptyOrderOnlyAsksToClose()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = openInPatient(run);
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f);
+    MessageScript messages;
+    ModalScript modal;
+    modal.then(typedInto<frmHBPS>([&](frmHBPS* w) {
+        QCOMPARE(keyTarget(), w->dtpOrder);
+        QCOMPARE(w->dtpOrder->Text(), DischargeOrder::EmptyDate);
+        // Cancel keeps the window, with nothing said about the empty date
+        messages.expect(kCloseQuestion, ui::vbCancel);
+        typeKeys("<Esc>");
+        QVERIFY(w->isVisible());
+        messages.expect(kCloseQuestion, ui::vbOK);
+        typeKeys("<Esc>");
+    }));
+    typeKeys("<F9>");
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(messages.seen().size(), 2);
+    QCOMPARE(notices(run, admission), 0);
+}
+
+void TestDischargeOrderRoad::malformedEntryAskedThenDropped_data()
+{
+    QTest::addColumn<bool>("timeBox");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("ordered time") << true << "99:99";
+    QTest::newRow("bill up to") << false << "13452026";
+}
+
+void TestDischargeOrderRoad::malformedEntryAskedThenDropped()
+{
+    QFETCH(bool, timeBox);
+    QFETCH(QString, typed);
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = openInPatient(run);
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f);
+    MessageScript messages;
+    ModalScript modal;
+    modal.then(typedInto<frmHBPS>([&](frmHBPS* w) {
+        typeKeys("12012026");
+        QCOMPARE(w->dtpOrder->Text(), QStringLiteral("12/01/2026"));
+        ui::MaskEdBox* box = timeBox ? w->dtpOrderTime : w->dtpBill;
+        QVERIFY(tabTo(box));
+        typeKeys("<Ctrl+A>" + typed);
+        QVERIFY(w->dtpOrder->Text() != box->Text());
+        // No: the window stays, the box at fault has the focus
+        messages.expect(DischargeOrder::DiscardQuestion, ui::vbNo);
+        typeKeys("<Esc>");
+        QVERIFY(w->isVisible());
+        QCOMPARE(keyTarget(), box);
+        // Yes: closed, nothing written
+        messages.expect(DischargeOrder::DiscardQuestion, ui::vbYes);
+        typeKeys("<Esc>");
+    }));
+    typeKeys("<F9>");
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(notices(run, admission), 0);
+}
+
+void TestDischargeOrderRoad::orderTakenOverByBillingClosesItself()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = openInPatient(run);
+    const QString hospital =
+        run.scalar("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission }).toString();
+    exec(run.conn(),
+         "INSERT INTO Velmora..tbKidneyDischargeNotice (IdNum, HospNum, NoticeDate, RecordStatus) "
+         "VALUES (?, ?, GETDATE(), 'Y')",
+         { admission, hospital });
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f);
+    MessageScript messages;
+    messages.expect(DischargeOrder::ForwardedMessage);
+    ModalScript modal;
+    modal.then(typedInto<frmHBPS>([&](frmHBPS* w) {
+        QVERIFY(!w->Command1[0]->isEnabled());
+        QVERIFY(waitUntil([w] { return !w->isVisible(); }, 4000));
+    }));
+    typeKeys("<F9>");
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+}
+
+void TestDischargeOrderRoad::dischargeDateBeforeTheAdmissionIsRefused()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    // the demo patient whose processing sheet billing has printed
+    const QString admission =
+        run.scalar("SELECT IdNum FROM Velmora..tbKidneyDischargeNotice WHERE RecordStatus = 'P'").toString();
+    QVERIFY(!admission.isEmpty());
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f);
+    MessageScript messages;
+    ModalScript modal;
+    modal.then(typedInto<frmDischargeMenu>(
+        [&](frmDischargeMenu* w) {
+            typeKeys("<Alt+C><Alt+H>");
+            QCOMPARE(w->ResultCode() + w->DispositionCode(), QStringLiteral("11"));
+            QVERIFY(tabTo(w->dischargeDate()));
+            typeKeys("01092020");
+            QCOMPARE(w->dischargeDate()->Value().date(), QDate(2020, 1, 9));
+            messages.expect(Discharging::InvalidDateMessage);
+            QVERIFY(pressByKeys(w->cmdOptions[0]));
+            QVERIFY(w->isVisible());
+            QCOMPARE(w->dischargeDate()->Value().date(), QDate(2020, 1, 9));
+        },
+        true));
+    typeKeys("<F8>");
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QVERIFY(run.scalar("SELECT DcrDate FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission }).isNull());
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestDischargeOrderRoad)
+#include "tst_dischargeOrderRoad.moc"
