@@ -48,6 +48,13 @@ QString openInPatient(DemoRun& run)
         .value(0);
 }
 
+// openInPatient, shown on the workstation; empty when it did not open.
+QString workstationOnOpenInPatient(DemoRun& run)
+{
+    const QString admission = openInPatient(run);
+    return openPatient(admission) ? admission : QString();
+}
+
 int notices(DemoRun& run, const QString& admission)
 {
     return run.scalar("SELECT COUNT(*) FROM Velmora..tbKidneyDischargeNotice WHERE IdNum = ?", { admission }).toInt();
@@ -89,9 +96,8 @@ void TestDischargeOrderRoad::escapeInAnEmptyOrderOnlyAsksToClose()
 {
     DemoRun run;
     QVERIFY(run.main);
-    const QString admission = openInPatient(run);
-    frmFinal* f = openPatient(admission);
-    QVERIFY(f);
+    const QString admission = workstationOnOpenInPatient(run);
+    QVERIFY(!admission.isEmpty());
     MessageScript messages;
     ModalScript modal;
     modal.then(typedInto<frmHBPS>([&](frmHBPS* w) {
@@ -125,9 +131,8 @@ void TestDischargeOrderRoad::malformedEntryAskedThenDropped()
     QFETCH(QString, typed);
     DemoRun run;
     QVERIFY(run.main);
-    const QString admission = openInPatient(run);
-    frmFinal* f = openPatient(admission);
-    QVERIFY(f);
+    const QString admission = workstationOnOpenInPatient(run);
+    QVERIFY(!admission.isEmpty());
     MessageScript messages;
     ModalScript modal;
     modal.then(typedInto<frmHBPS>([&](frmHBPS* w) {
