@@ -11,6 +11,7 @@
 #include "platform/ui/Twips.h"
 #include "shell/Global.h"
 #include <QKeyEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -53,6 +54,13 @@ ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBo
     connect(editor, &ui::TextBox::KeyPress, this, &ItemEntryGrid::EditorKeyPress);
     editor->installEventFilter(this);
     editor->hide();
+    // The editor follows its cell when the grid scrolls under it.
+    const auto follow = [this] {
+        if (m_editor && m_editor->isVisible())
+            fitEditor();
+    };
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, follow);
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, follow);
 }
 
 QString ItemEntryGrid::cell(int col) const { return m_grid->TextMatrix(m_grid->Row(), col); }
@@ -118,12 +126,32 @@ void ItemEntryGrid::placeEditor()
     m_editor->blockSignals(true);
     m_editor->setText(cell(m_grid->Col()));
     m_editor->blockSignals(false);
-    const QPoint origin = m_grid->geometry().topLeft();
-    m_editor->setGeometry(origin.x() + ui::twipsToPx(m_grid->CellLeft()), origin.y() + ui::twipsToPx(m_grid->CellTop()),
-                          ui::twipsToPx(m_grid->CellWidth()), ui::twipsToPx(m_grid->CellHeight()));
+    fitEditor();
     m_editor->show();
     m_editor->raise();
     m_editor->setFocus();
+}
+
+void ItemEntryGrid::fitEditor()
+{
+    const int row = m_grid->Row(), col = m_grid->Col();
+    if (row < 1 || col < 1 || row >= m_grid->Rows() || col >= m_grid->Cols())
+        return;
+    // The cell as the grid draws it now, scrolled as it is, in the editor's
+    // parent's coordinates; only the part inside the grid's cells is shown, so
+    // the editor never covers the captions or what lies beside the grid.
+    const QRect cellRect = m_grid->CellRect(row, col);
+    QWidget* parent = m_editor->parentWidget();
+    const QPoint topLeft = parent ? parent->mapFromGlobal(m_grid->mapToGlobal(cellRect.topLeft())) : cellRect.topLeft();
+    m_editor->setGeometry(QRect(topLeft, cellRect.size()));
+    const QRect cells(m_grid->viewport()->mapTo(m_grid, QPoint(0, 0)), m_grid->viewport()->size());
+    const QRect inSight = cellRect & cells;
+    if (inSight == cellRect)
+        m_editor->clearMask();
+    else if (inSight.isEmpty())
+        m_editor->setMask(QRegion(-1, -1, 1, 1));   // nothing of it is shown, yet it keeps the keys
+    else
+        m_editor->setMask(QRegion(inSight.translated(-cellRect.topLeft())));
 }
 
 void ItemEntryGrid::advanceCell()

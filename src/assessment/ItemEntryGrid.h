@@ -98,6 +98,8 @@ protected:
     // Lays the editor over the current cell with the cell's text, shows it and
     // gives it the focus (the text is not selected).
     void placeEditor();
+    // Lays the shown editor over the current cell as the grid shows it now.
+    void fitEditor();
     // Close the editor, the next cell, open the editor.
     void advanceCell();
     // The caption row, the widths and the three column tables of the first

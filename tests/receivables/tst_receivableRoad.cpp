@@ -18,6 +18,7 @@
 #include "shell/frmMain.h"
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace testsupport;
@@ -27,6 +28,7 @@ class TestReceivableRoad : public QObject {
 private Q_SLOTS:
     void chargedThenCancelledByKeys();
     void itemGridByKeys();
+    void editorLiesOverItsCellWhenScrolled();
     void doubleClickBesideTheLinesCancelsNothing();
 };
 
@@ -203,6 +205,88 @@ void TestReceivableRoad::itemGridByKeys()
                       "AND IdNum = ?",
                       { slip, admission }),
              QStringList{ "HM|HD01|2" });
+}
+
+namespace {
+
+// Whether the grid's editor lies exactly over the grid's current cell and shows
+// only the part of it in sight (nothing when the cell is scrolled out of sight).
+bool editorOverItsCell(frmReceivable* w, QString* where)
+{
+    ui::FlexGrid* g = w->grdTable;
+    ui::TextBox* e = w->txtEntry;
+    const QRect cell = g->CellRect(g->Row(), g->Col());
+    const QRect inSight = cell & QRect(g->viewport()->mapTo(g, QPoint(0, 0)), g->viewport()->size());
+    const QRect expected(e->parentWidget()->mapFromGlobal(g->mapToGlobal(cell.topLeft())), cell.size());
+    const QRegion shown = e->mask().isEmpty() ? QRegion(e->rect()) : e->mask() & QRegion(e->rect());
+    const QRegion sight = inSight.isEmpty() ? QRegion() : QRegion(inSight.translated(-cell.topLeft()));
+    *where = QStringLiteral("cell %1,%2: editor %3,%4 %5x%6 showing %7 px, cell %8,%9 %10x%11 with %12 px in sight")
+                 .arg(g->Row()).arg(g->Col())
+                 .arg(e->x()).arg(e->y()).arg(e->width()).arg(e->height())
+                 .arg(shown.boundingRect().width())
+                 .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())
+                 .arg(inSight.width());
+    return e->isVisible() && e->geometry() == expected && shown == sight;
+}
+
+} // namespace
+
+// The grid is wider than its window: the editor follows its cell wherever the
+// grid is scrolled, by the keys' moves or by its scroll bar.
+void TestReceivableRoad::editorLiesOverItsCellWhenScrolled()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = lateChargeInPatient(run);
+    QCOMPARE(patient.size(), 2);
+
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<frmReceivable>(
+        [&](frmReceivable* w) {
+            ui::FlexGrid* g = w->grdTable;
+            QScrollBar* bar = g->horizontalScrollBar();
+            typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
+            QCOMPARE(w->txtIDNum->text(), patient[0]);
+            QString where;
+            QVERIFY2(editorOverItsCell(w, &where), qPrintable(where));
+            QCOMPARE(bar->value(), bar->minimum());
+            // the quantity lies beyond the grid's right edge: the grid scrolls to it
+            typeKeys(QStringLiteral("HM<Enter>HD01<Enter>"));
+            QCOMPARE(g->Col(), 5);
+            QVERIFY(bar->value() > bar->minimum());
+            QVERIFY2(editorOverItsCell(w, &where), qPrintable(where));
+            // the user scrolls the grid back to its left edge: the quantity's
+            // cell moves right, and its editor with it
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 4, bar->height() / 2));
+            settle();
+            QCOMPARE(bar->value(), bar->minimum());
+            QCOMPARE(keyTarget(), w->txtEntry);
+            QVERIFY2(editorOverItsCell(w, &where), qPrintable(where));
+            // typing goes on in the same cell
+            typeKeys(QStringLiteral("3<Enter>"));
+            QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("3"));
+            // the next line's department: back at the left edge
+            QCOMPARE(g->Row(), 2);
+            QCOMPARE(g->Col(), 1);
+            QVERIFY2(editorOverItsCell(w, &where), qPrintable(where));
+            // scrolled to the right end while the editor is on the department
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() * 3 / 4, bar->height() / 2));
+            settle();
+            QVERIFY(bar->value() > bar->minimum());
+            QCOMPARE(keyTarget(), w->txtEntry);
+            QVERIFY2(editorOverItsCell(w, &where), qPrintable(where));
+            // and back by the keys: the department typed is where it belongs
+            typeKeys(QStringLiteral("TQ<Enter>"));
+            QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("TQ"));
+            QVERIFY2(editorOverItsCell(w, &where), qPrintable(where));
+            QVERIFY(pressByKeys(w->cmdClose));
+        },
+        true));
+    modal.then(pickAdmission(patient[0]));
+    typeKeys(QStringLiteral("<Alt+R>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
 }
 
 void TestReceivableRoad::doubleClickBesideTheLinesCancelsNothing()
