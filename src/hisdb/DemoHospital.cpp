@@ -50,10 +50,16 @@ const Doctor kDoctors[] = {
     { "2110", "Salazar", "Imelda", "Gatdula", "Family Medicine" },
 };
 
-const char* const kDiets[][2] = {
-    { "RD", "Renal diet" }, { "LSLF", "Low salt, low fat" }, { "DM", "Diabetic diet" }, { "SD", "Soft diet" },
-    { "CL", "Clear liquids" }, { "NPO", "Nothing by mouth" }, { "REG", "Regular diet" },
-    { "RDLK", "Renal diet, low potassium" },
+// Code, name and the kitchen's standing remarks of each diet.
+const char* const kDiets[][3] = {
+    { "RD", "Renal diet", "Protein 1.2 g/kg, sodium 2 g, potassium 2 g; fluids 1 L a day" },
+    { "LSLF", "Low salt, low fat", "Sodium below 2 g a day; fat below 30% of the calories" },
+    { "DM", "Diabetic diet", "1,800 kcal, no simple sugars; snacks at 10 AM and 3 PM" },
+    { "SD", "Soft diet", "Soft, easily chewed food; no raw vegetables" },
+    { "CL", "Clear liquids", "Clear liquids only, 1.5 L a day" },
+    { "NPO", "Nothing by mouth", "No food or drink by mouth" },
+    { "REG", "Regular diet", "" },
+    { "RDLK", "Renal diet, low potassium", "Potassium below 1.5 g a day: no bananas, oranges or potatoes" },
 };
 
 const char* const kCivil[][2] = { { "1", "Single" }, { "2", "Married" }, { "3", "Widowed" }, { "4", "Separated" } };
@@ -260,7 +266,8 @@ void seedMasters(db::Connection& c)
                     "VALUES (?,?,?,?,?)"),
                   { s(d.id), s(d.last), s(d.first), s(d.middle), s(d.spec) });
     for (const auto& d : kDiets)
-        c.Execute(s("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet) VALUES (?,?)"), { s(d[0]), s(d[1]) });
+        c.Execute(s("INSERT INTO BUILD_FILE..tbCoDiet (DietID, Diet, Remarks) VALUES (?,?,?)"),
+                  { s(d[0]), s(d[1]), s(d[2]) });
     for (const auto& d : kCivil)
         c.Execute(s("INSERT INTO BUILD_FILE..tbCoCivilStatus (CivilStatusID, Description) VALUES (?,?)"),
                   { s(d[0]), s(d[1]) });

@@ -1,5 +1,6 @@
 #include "frmPostDiet.h"
 #include "receivables/DietPosting.h"
+#include "platform/components/CodeSearch.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/components/KeyPress.h"
 #include "platform/ui/Forms.h"
@@ -9,7 +10,7 @@
 #include "shell/Global.h"
 #include "workstation/frmFinal.h"
 #include <QCheckBox>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -76,9 +77,13 @@ void frmPostDiet::Open(QWidget* owner)
 
 bool frmPostDiet::eventFilter(QObject* watched, QEvent* event)
 {
-    // Leaving the box validates it, except towards Cancel.
-    if (watched == txtNewDiet && event->type() == QEvent::FocusOut && !Command1[1]->hasFocus())
-        txtNewDiet_Validate();
+    // Leaving the box for another control validates it, except towards Cancel;
+    // the focus going to another window (the diet pick list) is no leaving.
+    if (watched == txtNewDiet && event->type() == QEvent::FocusOut && !Command1[1]->hasFocus()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            txtNewDiet_Validate();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -94,16 +99,24 @@ void frmPostDiet::txtNewDiet_KeyPress(int& KeyAscii)
 
 void frmPostDiet::txtNewDiet_Validate()
 {
-    const auto diet = DietPosting::FindDiet(*Global::DbConnection, txtNewDiet->text());
-    m_validatedText = diet ? diet->Name : txtNewDiet->text();
-    if (!diet) {
+    if (m_validating)
+        return;
+    m_validating = true;
+    // The code search's diet listing: the diet by its code, else its pick list.
+    components::CodeSearch& search = *Global::CodeSearch;
+    bool found = false;
+    ui::guarded([&] { found = search.SearchListing(txtNewDiet->text(), components::CodeSearch::ListingDiet); });
+    m_validating = false;
+    if (!found) {
+        m_validatedText = txtNewDiet->text();
         // The code of an earlier diet must not be saved under this text.
         txtDietCode->clear();
         return;
     }
-    txtNewDiet->setText(diet->Name);
-    txtDietCode->setText(diet->Code);
-    txtRemarks->setPlainText(diet->Remarks);
+    txtNewDiet->setText(search.DietRecord.Diet);
+    txtDietCode->setText(search.DietRecord.ResultCode);
+    txtRemarks->setPlainText(search.DietRecord.remarks);
+    m_validatedText = txtNewDiet->text();
 }
 
 void frmPostDiet::Command1_Click(int index)

@@ -41,5 +41,6 @@ private:
     QString m_admissionNumber;
     QString m_hospitalNumber;
     QString m_validatedText;   // the new-diet text the last lookup ran on
+    bool m_validating = false; // a lookup (and its pick list) is under way
     std::function<void(const QString&)> m_dietSaved;
 };

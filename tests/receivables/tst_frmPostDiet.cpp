@@ -1,9 +1,12 @@
 // "Post New Diet" over the workstation's patient, on the demo data: the diet is
-// found by its text and saved with its code; a text that finds no diet is never
+// found through the code search's diet listing (its code, else its pick list)
+// with its remarks, and saved with its code; a text that finds no diet is never
 // saved under an earlier diet's code; Cancel writes nothing. With
 // TARQUEL_RECEIVABLES_SCREENSHOTS set to a folder the window is saved there.
 #include "Session.h"
 #include "TestSupport.h"
+#include "platform/components/PickListDialog.h"
+#include "platform/ui/FlexGrid.h"
 #include "receivables/frmPostDiet.h"
 #include "platform/ui/TextBox.h"
 #include <QCheckBox>
@@ -19,6 +22,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void foundDietIsSaved();
+    void dietCodeFindsTheDietWithItsRemarks();
     void textWithoutDietIsRefused();
     void cancelWritesNothing();
     void typedLettersAreUpperCased();
@@ -50,10 +54,29 @@ void TestFrmPostDiet::cleanup()
 void TestFrmPostDiet::foundDietIsSaved()
 {
     QCOMPARE(m_w->txtOldDiet->text(), QStringLiteral("Regular diet"));
+    // A text that is no diet code opens the code search's diet list on the
+    // diets it begins; the diet picked there comes with its own remarks.
+    QStringList offered;
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+        auto* list = qobject_cast<components::PickListDialog*>(d);
+        if (!list)
+            return int(QDialog::Rejected);
+        for (int r = 1; r < list->grdList->Rows(); ++r)
+            offered << list->grdList->TextMatrix(r, 1);
+        list->cmdSelect_Click();
+        return list->result();
+    });
     m_w->txtNewDiet->setText("renal diet, low");
     QTest::keyClick(m_w->txtNewDiet, Qt::Key_Return);
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(offered, QStringList{ "RDLK" });
     QCOMPARE(m_w->txtNewDiet->text(), QStringLiteral("Renal diet, low potassium"));
     QCOMPARE(m_w->txtDietCode->text(), QStringLiteral("RDLK"));
+    QCOMPARE(m_w->txtRemarks->toPlainText(),
+             m_db->scalar("SELECT Remarks FROM BUILD_FILE..tbCoDiet WHERE DietID = 'RDLK'").toString());
+    QVERIFY(!m_w->txtRemarks->toPlainText().isEmpty());
+    // the remarks offered may be changed before saving
     m_w->txtRemarks->setPlainText("no bananas");
     m_w->chkExtraMeal->setChecked(true);
     saveScreenShot(m_w.get(), "TARQUEL_RECEIVABLES_SCREENSHOTS", "post-diet.png");
@@ -65,15 +88,37 @@ void TestFrmPostDiet::foundDietIsSaved()
     QCOMPARE(m_diet, QStringLiteral("Renal diet, low potassium"));
 }
 
+void TestFrmPostDiet::dietCodeFindsTheDietWithItsRemarks()
+{
+    // the exact code finds the diet without a list; its remarks replace what the box held
+    m_w->txtRemarks->setPlainText("typed before");
+    m_w->txtNewDiet->setText("rd");
+    QTest::keyClick(m_w->txtNewDiet, Qt::Key_Return);
+    QCOMPARE(m_w->txtNewDiet->text(), QStringLiteral("Renal diet"));
+    QCOMPARE(m_w->txtDietCode->text(), QStringLiteral("RD"));
+    QCOMPARE(m_w->txtRemarks->toPlainText(),
+             m_db->scalar("SELECT Remarks FROM BUILD_FILE..tbCoDiet WHERE DietID = 'RD'").toString());
+    m_w->Command1[0]->click();
+    QCOMPARE(m_db->scalar("SELECT DietCode || '|' || Remarks FROM STATION..tbNurseDiet").toString(),
+             "RD|" + m_db->scalar("SELECT Remarks FROM BUILD_FILE..tbCoDiet WHERE DietID = 'RD'").toString());
+}
+
 void TestFrmPostDiet::textWithoutDietIsRefused()
 {
     m_w->txtNewDiet->setText("RD");
     QTest::keyClick(m_w->txtNewDiet, Qt::Key_Return);
     QCOMPARE(m_w->txtDietCode->text(), QStringLiteral("RD"));
     m_w->txtNewDiet->setText("NO SUCH DIET");
+    // the list offers nothing for the text; it is closed without a pick
+    ModalScript modal;
+    modal.then([](QDialog* d) {
+        d->reject();
+        return int(QDialog::Rejected);
+    });
     MessageScript messages;
     messages.expect("Invalid Diet Name!");
     m_w->Command1[0]->click();
+    QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
     QCOMPARE(orders(), 0);
     QCOMPARE(m_diet, QStringLiteral("Regular diet"));

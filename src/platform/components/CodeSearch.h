@@ -45,6 +45,12 @@ struct CodeSearchCivilStatus {
     QString ResultCode;
     QString CivilStatus;           // its description
 };
+// The diet found by the last look-up of kind 6.
+struct CodeSearchDiet {
+    QString ResultCode;
+    QString Diet;                  // its name
+    QString remarks;               // the diet's standing remarks ("" when none)
+};
 // The dosage found by the last look-up of kind 16.
 struct CodeSearchDosage {
     QString ResultCode;
@@ -79,11 +85,12 @@ public:
     static constexpr int ListingAddress = 0;          // towns by zip code
     static constexpr int ListingCivilStatus = 13;     // civil statuses
     static constexpr int ListingDosage = 16;          // the active dosages (BUILD_FILE..tbCoDosage)
+    static constexpr int ListingDiet = 6;             // the diets with their remarks
     // Finds `text` as the exact code of an active entry of the listing (blanks
     // around it ignored); otherwise opens the listing's pick list, starting with
     // the entries whose code or name begins with the text. True when an entry was
     // found or picked; its record then holds it (DoctorRecord, OtherRevenueRecord,
-    // LABExamRecord, XRayExamRecord, DosageRecord).
+    // LABExamRecord, XRayExamRecord, DosageRecord, DietRecord).
     // An unknown kind answers false. Throws db::DbError when not connected.
     bool SearchListing(const QString& text, int kind);
     // The exact look-up alone, never a pick list, inactive entries included (a
@@ -100,6 +107,7 @@ public:
     CodeSearchAddress AddressRecord;
     CodeSearchCivilStatus CivilStatusRecord;
     CodeSearchDosage DosageRecord;
+    CodeSearchDiet DietRecord;
 
     // The active entries of a listing whose code or name begins with `text`
     // (what the pick list shows); the first field is the code.

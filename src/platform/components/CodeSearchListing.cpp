@@ -49,6 +49,11 @@ db::Recordset CodeSearch::listing(int kind, const QString& text) const
                            "FROM BUILD_FILE..tbCoDosage WHERE Status = 'A' "
                            "AND (DosageID LIKE ? ESCAPE '\\' OR Dosage LIKE ? ESCAPE '\\') ORDER BY Dosage, DosageID"),
             { like, like });
+    if (kind == ListingDiet)
+        return components::query(conn(),
+            QStringLiteral("SELECT DietID AS Code, Diet, isnull(Remarks, '') AS Remarks FROM BUILD_FILE..tbCoDiet "
+                           "WHERE DietID LIKE ? ESCAPE '\\' OR Diet LIKE ? ESCAPE '\\' ORDER BY Diet, DietID"),
+            { like, like });
     return db::Recordset();
 }
 
@@ -118,6 +123,16 @@ bool CodeSearch::read(int kind, const QString& code, bool activeOnly)
         CivilStatusRecord = { rs.Text("CivilStatusID"), rs.Text("Description").trimmed() };
         return true;
     }
+    if (kind == ListingDiet) {
+        db::Recordset rs = components::query(conn(),
+            QStringLiteral("SELECT DietID, Diet, isnull(Remarks, '') AS Remarks FROM BUILD_FILE..tbCoDiet "
+                           "WHERE DietID = ?"),
+            { key });
+        if (rs.EOF_())
+            return false;
+        DietRecord = { rs.Text("DietID"), rs.Text("Diet").trimmed(), rs.Text("Remarks") };
+        return true;
+    }
     if (kind == ListingDosage) {
         db::Recordset rs = components::query(conn(),
             QStringLiteral("SELECT DosageID, Dosage, isnull(Frequency, '') AS Frequency FROM BUILD_FILE..tbCoDosage "
@@ -140,7 +155,7 @@ bool CodeSearch::FindListing(const QString& code, int kind)
 bool CodeSearch::SearchListing(const QString& text, int kind)
 {
     if (kind != ListingDoctor && kind != ListingSectionItems && kind != ListingLabExams && kind != ListingXRayExams
-        && kind != ListingAddress && kind != ListingCivilStatus && kind != ListingDosage)
+        && kind != ListingAddress && kind != ListingCivilStatus && kind != ListingDosage && kind != ListingDiet)
         return false;
     if (read(kind, text, true))
         return true;
@@ -153,6 +168,7 @@ bool CodeSearch::SearchListing(const QString& text, int kind)
         : kind == ListingAddress                       ? QStringLiteral("Towns")
         : kind == ListingCivilStatus                   ? QStringLiteral("Civil Status")
         : kind == ListingDosage                        ? QStringLiteral("Dosages")
+        : kind == ListingDiet                          ? QStringLiteral("Diets")
                                                        : QStringLiteral("Services");
     auto dlg = std::make_unique<PickListDialog>(
         caption, [this, kind](const QString& t) { return listing(kind, t); }, text);
