@@ -83,6 +83,18 @@ bool Save(db::Connection& conn, const Assessment& a, QString* number, Refusal* r
     return ok;
 }
 
+bool Revoke(db::Connection& conn, const QString& hospitalNumber, const QString& number, const QString& assessedBy,
+            const QString& revokedBy, QString* error)
+{
+    return db::runInTransaction(conn, [&] {
+        conn.Execute(db::SpCall(QStringLiteral("Velmora..spKidney_AssessRevoke"),
+                                { hospitalNumber, number, assessedBy }));
+        conn.Execute(QStringLiteral("INSERT INTO Velmora..tq_AssessmentRevocation (AssessmentNum, HospNum, RevokedBy, "
+                                    "RevokedOn) VALUES (?,?,?,GETDATE())"),
+                     { number.trimmed(), hospitalNumber.trimmed(), revokedBy });
+    }, error);
+}
+
 QString SlipReportFile()
 {
     return QStringLiteral("Chargeslip.RPT");

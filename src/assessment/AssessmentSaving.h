@@ -59,6 +59,14 @@ QString NumberText(qint64 counterValue);
 // gives its description in `error`.
 bool Save(db::Connection& conn, const Assessment& a, QString* number, Refusal* refusal, QString* error);
 
+// Revokes an assessment through Velmora..spKidney_AssessRevoke with the three
+// values of its status line as shown (hospital number, assessment number,
+// assessing employee) and keeps the revoking employee with the time in
+// Velmora..tq_AssessmentRevocation, both in one transaction. False with the
+// error's description when either failed (nothing is then revoked).
+bool Revoke(db::Connection& conn, const QString& hospitalNumber, const QString& number, const QString& assessedBy,
+            const QString& revokedBy, QString* error);
+
 // The report file and the four parameter values of an assessment's charge
 // slip: "Velmora Slip No.: " and the number, the number, the admission number
 // and the unit "TQ".

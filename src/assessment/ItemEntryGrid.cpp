@@ -469,8 +469,8 @@ bool ItemEntryGrid::LookupExam(QString& code)
     if (!searchServices(code, &failed))
         return false;
     const auto& rec = Global::CodeSearch->OtherRevenueRecord;
-    // The services' rates are fixed: their price is not typed.
-    return takeExam(rec.ResultCode, rec.OtherRevenue, classRate(rec), false);
+    // A service without a fixed rate ("N") is priced by the clerk.
+    return takeExam(rec.ResultCode, rec.OtherRevenue, classRate(rec), rec.FixRate == QLatin1String("N"));
 }
 
 double ItemEntryGrid::classRate(const components::CodeSearchOtherRevenue& rec) const

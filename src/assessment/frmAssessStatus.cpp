@@ -2,7 +2,6 @@
 #include "common/Formats.h"
 #include "assessment/AssessmentSaving.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SpCall.h"
 #include "platform/ui/FlexGrid.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Twips.h"
 #include "shell/Global.h"
 #include "shell/Module1.h"
+#include "shell/StoredProcs.h"
 #include "shell/frmMain.h"
 #include "workstation/WorkstationActions.h"
 #include <QCheckBox>
@@ -255,12 +255,10 @@ void frmAssessStatus::cmdRevoke_Click()
     if (ui::MsgBox(QStringLiteral("Are you sure to revoke?"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
         return;
     const int r = grdTable->Row();
-    try {
-        Global::Session().Execute(db::SpCall(QStringLiteral("Velmora..spKidney_AssessRevoke"),
-                                     { grdTable->TextMatrix(r, 1), grdTable->TextMatrix(r, 5),
-                                       grdTable->TextMatrix(r, 8) }));
-    } catch (const db::DbError& e) {
-        ui::MsgBox(e.description(), ui::vbExclamation);
+    QString error;
+    if (!AssessmentSaving::Revoke(Global::Session(), grdTable->TextMatrix(r, 1), grdTable->TextMatrix(r, 5),
+                                  grdTable->TextMatrix(r, 8), StoredProcs::Encoder(), &error)) {
+        ui::MsgBox(error, ui::vbExclamation);
         return;
     }
     ui::MsgBox(QStringLiteral("Assessment has been revoked."), ui::vbInformation);

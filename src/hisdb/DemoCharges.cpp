@@ -34,13 +34,16 @@ const Stock kStock[] = {
     { "SP150", "GAUZE PAD 4X4, STERILE", nullptr, "200", 12.5, 12.5 },
 };
 
-struct Service { const char* dept; const char* id; const char* name; double a, b, c, d, e; };
+// `fixRate` "N": a service without a rate, priced by the clerk as quoted.
+struct Service { const char* dept; const char* id; const char* name; double a, b, c, d, e; const char* fixRate = "Y"; };
 const Service kServices[] = {
     { "HM", "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", 3500, 3700, 3900, 4200, 4500 },
     { "HM", "HD02", "HEMODIALYSIS, ACUTE / EMERGENCY", 4500, 4700, 4900, 5200, 5500 },
     { "HM", "HD05", "DOUBLE-LUMEN CATHETER CARE", 300, 320, 340, 360, 380 },
+    { "HM", "HD09", "DIALYSIS PROCEDURE, AS QUOTED", 0, 0, 0, 0, 0, "N" },
     { "TQ", "TQ01", "DIALYSIS CHAIR FEE", 500, 550, 600, 650, 700 },
     { "TQ", "TQ02", "NURSING CARE, DIALYSIS", 400, 420, 440, 460, 480 },
+    { "TQ", "TQ09", "UNIT SERVICE, AS QUOTED", 0, 0, 0, 0, 0, "N" },
 };
 
 struct PackageLine { const char* code; const char* name; const char* type; const char* amount; const char* dept;
@@ -81,8 +84,8 @@ void seedCharges(db::Connection& c)
     }
     for (const Service& s : kServices)
         c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoOtherRevenue (RevenueID, ItemID, Description, RateA, "
-                                 "RateB, RateC, RateD, RateE) VALUES (?,?,?,?,?,?,?,?)"),
-                  { t(s.dept), t(s.id), t(s.name), s.a, s.b, s.c, s.d, s.e });
+                                 "RateB, RateC, RateD, RateE, FixRate) VALUES (?,?,?,?,?,?,?,?,?)"),
+                  { t(s.dept), t(s.id), t(s.name), s.a, s.b, s.c, s.d, s.e, t(s.fixRate) });
     // The package section offers every package as an item at its package amount,
     // so that a package is charged as one line (and posts its contents).
     QSet<QString> offered;

@@ -28,8 +28,10 @@ class TestAssessmentRoad : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void serviceLineSavedByKeys();
+    void quotedServicePricedByKeys();
     void escapeClosesOnlyTheEditor();
     void searchAgainAfterAPick();
+    void searchShowsDatesInTheProgramsForm();
     void stockDepartmentsLookUpServicesFirst();
     void statusActsOnTheChosenLine();
     void statusDateWithItsTime();
@@ -121,6 +123,46 @@ void TestAssessmentRoad::serviceLineSavedByKeys()
              (QStringList{ admission + "|HM|HD01|2|" + QString::number(2 * price) + "|2101" }));
 }
 
+void TestAssessmentRoad::quotedServicePricedByKeys()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = cashInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    const QString admission = patient[0];
+
+    ModalScript modal;
+    MessageScript messages;
+    QString number;
+    modal.then(typedInto<frmAssessment>([&](frmAssessment* w) {
+        typeKeys(patient[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIdnum->text(), admission);
+        // A service without a fixed rate: the editor stops on its price.
+        typeKeys(QStringLiteral("HM<Enter>HD09<Enter>"));
+        QCOMPARE(w->grdTable->TextMatrix(1, 2), QStringLiteral("HD09"));
+        QCOMPARE(w->grdTable->TextMatrix(1, 4), QStringLiteral("0.00"));
+        QCOMPARE(w->grdTable->Col(), 4);
+        QCOMPARE(keyTarget(), w->txtEntry);
+        typeKeys(QStringLiteral("1250<Enter>"));
+        QCOMPARE(w->grdTable->TextMatrix(1, 4), QStringLiteral("1250.00"));
+        QCOMPARE(w->grdTable->Col(), 5);
+        typeKeys(QStringLiteral("<Enter>"));
+        QCOMPARE(w->grdTable->TextMatrix(1, 6), QStringLiteral("1250.00"));
+        QCOMPARE(w->txtGross->text(), QStringLiteral("1250.00"));
+        typeKeys(QStringLiteral("<Shift+Tab><Shift+Tab>2101<Enter><Alt+S>"));
+        number = w->SavedNumber();
+    }));
+    modal.then(pickPatient(admission));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY(!number.isEmpty());
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM Velmora..tbKidneyAssessment "
+                      "WHERE AssessmentNum = ?",
+                      { number }),
+             QStringList{ "HM|HD09|1|1250" });
+}
+
 void TestAssessmentRoad::escapeClosesOnlyTheEditor()
 {
     DemoRun run;
@@ -185,6 +227,44 @@ void TestAssessmentRoad::searchAgainAfterAPick()
     QCOMPARE(picked, (QStringList{ first[0], first[0], first[0] }));
 }
 
+void TestAssessmentRoad::searchShowsDatesInTheProgramsForm()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = cashInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    const QDate admitted =
+        QDate::fromString(run.scalar("SELECT AdmDate FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { patient[0] })
+                              .toString()
+                              .left(10),
+                          QStringLiteral("yyyy-MM-dd"));
+    QVERIFY(admitted.isValid());
+
+    ModalScript modal;
+    MessageScript messages;
+    QStringList shown;
+    modal.then(typedInto<frmAssessment>(
+        [&](frmAssessment* w) {
+            typeKeys(patient[1] + QStringLiteral("<Enter>"));
+            w->cmdClose->setFocus();
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+            typeKeys(QStringLiteral("<Enter>"));
+        },
+        true));
+    modal.then(typedInto<frmCashWalkIn>([&](frmCashWalkIn* s) {
+        QCOMPARE(s->MSHFlexCash->TextMatrix(0, 4).trimmed(), QStringLiteral("ADM. DATE"));
+        for (int r = 1; r < s->MSHFlexCash->Rows(); ++r)
+            if (s->MSHFlexCash->TextMatrix(r, 2) == patient[0])
+                shown << s->MSHFlexCash->TextMatrix(r, 4);
+        typeKeys(QStringLiteral("<Esc>"));
+    }, true));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    // the admission date as the program writes dates, not as the database keeps them
+    QCOMPARE(shown, QStringList{ admitted.toString(QStringLiteral("MM/dd/yyyy")) });
+}
+
 void TestAssessmentRoad::stockDepartmentsLookUpServicesFirst()
 {
     DemoRun run;
@@ -234,6 +314,8 @@ void TestAssessmentRoad::statusActsOnTheChosenLine()
 {
     DemoRun run;
     QVERIFY(run.main);
+    // assessed by another employee than the one who revokes
+    exec(run.conn(), "UPDATE Velmora..tbKidneyAssessment SET UserID = '1002'");
     ModalScript modal;
     MessageScript messages;
     QString revoked;
@@ -270,6 +352,9 @@ void TestAssessmentRoad::statusActsOnTheChosenLine()
     QCOMPARE(run.rows("SELECT DISTINCT AssessmentNum FROM Velmora..tbKidneyAssessment WHERE Status = 'R' "
                       "AND AssessmentNum <> 'TQ-3'"),
              QStringList{ revoked });
+    // the signed-in employee is kept as the one who revoked it
+    QCOMPARE(run.rows("SELECT AssessmentNum, RevokedBy FROM Velmora..tq_AssessmentRevocation"),
+             QStringList{ revoked + "|1001" });
 }
 
 void TestAssessmentRoad::statusDateWithItsTime()

@@ -60,11 +60,15 @@ private Q_SLOTS:
     void missingCounterRowIsAnError();
     void concurrentSavesGetDistinctNumbers();
     void statusListAndRevocation();
+    void revocationKeepsTheRevokingEmployee();
     void slipPrintsTheAssessmentsOwnLines();
+    void packageSlipTotalsThePackageAmount_data();
+    void packageSlipTotalsThePackageAmount();
     void printRowsGoThroughTheDumpProcedures();
     void printTableIsNeverSeenByAnotherWorkstation();
 
 private:
+    QString printedSlip(const QString& number, const QVector<Line>& lines, const QString& employee);
     int lineCount() { return m_db->scalar("SELECT COUNT(*) FROM Velmora..tbKidneyAssessment").toInt(); }
     int counter() { return m_db->scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toInt(); }
     std::unique_ptr<TestDb> m_db;
@@ -249,6 +253,30 @@ void TestAssessmentSaving::statusListAndRevocation()
     QCOMPARE(all.Text(4), first);
 }
 
+// The revoking employee is kept with the revocation, in its transaction: a
+// revocation the hospital's procedure refuses keeps nothing.
+void TestAssessmentSaving::revocationKeepsTheRevokingEmployee()
+{
+    QString number;
+    QVERIFY(AssessmentSaving::Save(m_db->conn(), sample(), &number, nullptr, nullptr));
+    QString error;
+    QVERIFY2(AssessmentSaving::Revoke(m_db->conn(), "000123", number, "1001", "1002", &error), qPrintable(error));
+    QCOMPARE(tableRows(m_db->conn(), "SELECT AssessmentNum, HospNum, RevokedBy FROM Velmora..tq_AssessmentRevocation"),
+             QStringList{ number + "|000123|1002" });
+    QVERIFY(m_db->scalar("SELECT RevokedOn FROM Velmora..tq_AssessmentRevocation").toString().startsWith(
+        QDate::currentDate().toString("yyyy-MM-dd")));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Velmora..tbKidneyAssessment WHERE Status = 'R'").toInt(), 3);
+    // revoked already: refused, and the first revocation's record stands alone
+    QVERIFY(!AssessmentSaving::Revoke(m_db->conn(), "000123", number, "1001", "1003", &error));
+    QVERIFY(error.contains(number));
+    QCOMPARE(tableRows(m_db->conn(), "SELECT RevokedBy FROM Velmora..tq_AssessmentRevocation"), QStringList{ "1002" });
+    // the record of a refused revocation is rolled back with it
+    QString another;
+    QVERIFY(AssessmentSaving::Save(m_db->conn(), sample(), &another, nullptr, nullptr));
+    QVERIFY(!AssessmentSaving::Revoke(m_db->conn(), "000999", another, "1001", "1002", &error));
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Velmora..tq_AssessmentRevocation").toInt(), 1);
+}
+
 // Save/Print and the re-print: the slip is read from the unit's shared print
 // table inside the transaction that filled it, and the table is left empty.
 void TestAssessmentSaving::slipPrintsTheAssessmentsOwnLines()
@@ -260,27 +288,7 @@ void TestAssessmentSaving::slipPrintsTheAssessmentsOwnLines()
     QVERIFY(AssessmentSaving::Save(m_db->conn(), other, &second, nullptr, nullptr));
 
     // the second is printed first, then the first is re-printed from what its save kept
-    const auto print = [&](const QString& number, const QVector<Line>& lines, const QString& employee) {
-        QString readError, error;
-        int rowsWhileRead = -1;
-        const bool ok = AssessmentSaving::PrintSlip(m_db->conn(), lines, employee, [&] {
-            rowsWhileRead = m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyChargePrint").toInt();
-            readError = Module1::OpenAndReadReport(Module1::ReportPath(AssessmentSaving::SlipReportFile()),
-                                                   AssessmentSaving::SlipParameters(number, "24000077"));
-        }, &error);
-        if (!ok || !readError.isEmpty() || !Module1::CurrentReport) {
-            QTest::qFail(qPrintable(error + readError), __FILE__, __LINE__);
-            return QString();
-        }
-        const auto doc = reports::renderReport(Module1::CurrentReport);
-        Module1::CurrentReport.reset();
-        QTemporaryDir dir;
-        reports::writePdf(*doc, dir.filePath("assessment.pdf"));
-        if (QFileInfo(dir.filePath("assessment.pdf")).size() == 0)
-            QTest::qFail("no PDF was written", __FILE__, __LINE__);
-        return QString::number(rowsWhileRead) + QLatin1Char('|') + reports::documentText(*doc);
-    };
-    QVERIFY(print(second, other.Lines, "1001").contains("TQ01"));
+    QVERIFY(printedSlip(second, other.Lines, "1001").contains("TQ01"));
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyChargePrint").toInt(), 0);
 
     QString employee;
@@ -289,20 +297,88 @@ void TestAssessmentSaving::slipPrintsTheAssessmentsOwnLines()
     QCOMPARE(employee, QStringLiteral("1001"));
     QCOMPARE(kept[2].PackageCode, QStringLiteral("PKG-H"));
     QCOMPARE(kept[2].PackageName, QStringLiteral("HMO DIALYSIS PACKAGE"));
-    const QString text = print(first, kept, employee);
+    const QString text = printedSlip(first, kept, employee);
     QVERIFY2(text.startsWith("3|"), qPrintable(text));
     QVERIFY2(text.contains("Velmora Slip No.: " + first), qPrintable(text));
     QVERIFY(text.contains("HD01"));
     QVERIFY(text.contains("SP110"));
     QVERIFY(text.contains("HD05"));
     QVERIFY(text.contains("HMO DIALYSIS PACKAGE"));
-    QVERIFY(text.contains("7,200.00"));
+    // the package counts at its amount: 3,500.00 + 3,400.00 + 5,000.00
+    QVERIFY2(text.contains("11,900.00"), qPrintable(text));
     QVERIFY(text.contains("DELA CRUZ, JUAN"));
     QVERIFY(text.contains("DR. SANTOS,ANA"));
     QVERIFY(!text.contains("TQ01"));   // the other assessment's line
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyChargePrint").toInt(), 0);
     // an assessment whose lines are not on file has nothing to re-print
     QVERIFY(AssessmentSaving::SlipLines(m_db->conn(), "TQ-999", nullptr).isEmpty());
+}
+
+// The slip of `number` as PrintSlip fills the print table and the report reads
+// it: the count of print rows while it was read, "|", the rendered text; a
+// PDF is written on the way.
+QString TestAssessmentSaving::printedSlip(const QString& number, const QVector<Line>& lines, const QString& employee)
+{
+    QString readError, error;
+    int rowsWhileRead = -1;
+    const bool ok = AssessmentSaving::PrintSlip(m_db->conn(), lines, employee, [&] {
+        rowsWhileRead = m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyChargePrint").toInt();
+        readError = Module1::OpenAndReadReport(Module1::ReportPath(AssessmentSaving::SlipReportFile()),
+                                               AssessmentSaving::SlipParameters(number, "24000077"));
+    }, &error);
+    if (!ok || !readError.isEmpty() || !Module1::CurrentReport) {
+        QTest::qFail(qPrintable(error + readError), __FILE__, __LINE__);
+        return QString();
+    }
+    const auto doc = reports::renderReport(Module1::CurrentReport);
+    Module1::CurrentReport.reset();
+    QTemporaryDir dir;
+    reports::writePdf(*doc, dir.filePath("assessment.pdf"));
+    if (QFileInfo(dir.filePath("assessment.pdf")).size() == 0)
+        QTest::qFail("no PDF was written", __FILE__, __LINE__);
+    return QString::number(rowsWhileRead) + QLatin1Char('|') + reports::documentText(*doc);
+}
+
+// A package is sold at its package amount, not at the sum of its contents'
+// prices: the slip shows it as one line at that amount, its contents below it
+// without amounts, and totals it with the lines of their own.
+void TestAssessmentSaving::packageSlipTotalsThePackageAmount_data()
+{
+    QTest::addColumn<QString>("packageCode");   // "" for a package of type 0
+    QTest::addColumn<QString>("packageAmount");
+    QTest::addColumn<QString>("packageLine");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("package of type 0") << "" << "6500.00" << "6,500.00" << "7,000.00";
+    QTest::newRow("HMO package") << "PKG-A" << "6500.00" << "6,500.00" << "7,000.00";
+    // a package without an amount of its own counts at its contents' sum
+    QTest::newRow("no package amount") << "PKG-A" << "0" << "6,480.00" << "6,980.00";
+}
+
+void TestAssessmentSaving::packageSlipTotalsThePackageAmount()
+{
+    QFETCH(QString, packageCode);
+    QFETCH(QString, packageAmount);
+    QFETCH(QString, packageLine);
+    QFETCH(QString, total);
+    const QString name = "HEMODIALYSIS PACKAGE A";
+    Assessment a = sample();
+    a.Lines = { typed("TQ", "TQ01", "1", "500.00"),
+                { "HM", "HD01", "HEMODIALYSIS TREATMENT", "3500", "1", "3500.00", packageCode, packageAmount, name },
+                { "KU", "SP110", "DIALYZER", "1800", "1", "1800.00", packageCode, packageAmount, name },
+                { "KU", "SP120", "BLOODLINE SET", "650", "1", "650.00", packageCode, packageAmount, name },
+                { "KU", "SP130", "AV FISTULA NEEDLE", "90", "2", "180.00", packageCode, packageAmount, name },
+                { "KM", "MD210", "HEPARIN", "350", "1", "350.00", packageCode, packageAmount, name } };
+    QString number;
+    QVERIFY(AssessmentSaving::Save(m_db->conn(), a, &number, nullptr, nullptr));
+    const QString text = printedSlip(number, a.Lines, "1001");
+    QVERIFY2(text.contains(name + " (package)"), qPrintable(text));
+    QVERIFY2(text.contains(packageLine), qPrintable(text));
+    QVERIFY2(text.contains(total), qPrintable(text));
+    for (const char* contents : { "HEMODIALYSIS TREATMENT", "DIALYZER", "BLOODLINE SET", "HEPARIN" })
+        QVERIFY2(text.contains(QLatin1String(contents)), qPrintable(text));
+    // the contents' own prices are no part of the slip
+    for (const char* price : { "3,500.00", "1,800.00", "650.00", "180.00", "350.00" })
+        QVERIFY2(!text.contains(QLatin1String(price)), qPrintable(text));
 }
 
 // The two dump procedures of each printed line, with the values in order.

@@ -93,6 +93,18 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqAssessmentSlipLine')
     CREATE UNIQUE INDEX ixTqAssessmentSlipLine ON dbo.tq_AssessmentSlipLine (AssessmentNum, LineNo);
 GO
 
+-- Who revoked an assessment and when: the hospital's revocation procedure takes
+-- the assessment's hospital number, number and assessing employee only, so the
+-- program keeps the revoking employee here, written with the revocation.
+IF OBJECT_ID(N'dbo.tq_AssessmentRevocation', N'U') IS NULL
+    CREATE TABLE dbo.tq_AssessmentRevocation (
+        AssessmentNum varchar(20) NOT NULL PRIMARY KEY,
+        HospNum       varchar(20) NULL,
+        RevokedBy     varchar(20) NOT NULL,
+        RevokedOn     datetime    NOT NULL
+    );
+GO
+
 ------------------------------------------------------------------------------
 -- INVENTORY: the stock-card movements that the program's drug master appends.
 ------------------------------------------------------------------------------

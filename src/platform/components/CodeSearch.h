@@ -20,6 +20,7 @@ struct CodeSearchOtherRevenue {
     QString OtherRevenue;          // its description
     double RateA = 0, RateB = 0, RateC = 0, RateD = 0, RateE = 0;
     double RateH = 0;              // the one rate of a site that prices every class alike
+    QString FixRate;               // "N" when the item's price is typed, not taken from its rates
 };
 
 // The laboratory exam found by the last look-up of kind 18.

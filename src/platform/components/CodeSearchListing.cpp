@@ -82,14 +82,16 @@ bool CodeSearch::read(int kind, const QString& code, bool activeOnly)
     }
     if (kind == ListingSectionItems) {
         db::Recordset rs = components::query(conn(),
-            QStringLiteral("SELECT ItemID, Description, RateA, RateB, RateC, RateD, RateE, RateH "
-                           "FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = ? AND ItemID = ?")
+            QStringLiteral("SELECT ItemID, Description, RateA, RateB, RateC, RateD, RateE, RateH, "
+                           "isnull(FixRate, '') AS FixRate FROM BUILD_FILE..tbCoOtherRevenue "
+                           "WHERE RevenueID = ? AND ItemID = ?")
                 + active,
             { m_otherSectionId.trimmed(), key });
         if (rs.EOF_())
             return false;
         OtherRevenueRecord = { rs.Text("ItemID"), rs.Text("Description").trimmed(), rs.Num("RateA"), rs.Num("RateB"),
-                               rs.Num("RateC"), rs.Num("RateD"), rs.Num("RateE"), rs.Num("RateH") };
+                               rs.Num("RateC"), rs.Num("RateD"), rs.Num("RateE"), rs.Num("RateH"),
+                               rs.Text("FixRate").trimmed() };
         return true;
     }
     if (kind == ListingLabExams || kind == ListingXRayExams) {
