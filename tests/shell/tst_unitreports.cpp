@@ -2,11 +2,14 @@
 // to what the tables hold over the whole demo period.
 #include "TestSupport.h"
 #include "platform/reports/ReportPainter.h"
+#include "platform/db/SpCall.h"
+#include "receivables/ReceivableSaving.h"
 #include "shell/Global.h"
 #include "shell/Module1.h"
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QScopeGuard>
 #include "platform/reports/ReportRenderer.h"
 #include <QTest>
 
@@ -25,6 +28,7 @@ private Q_SLOTS:
     void emptyPeriodSaysSo();
     void headingsStandApart_data();
     void headingsStandApart();
+    void receivablesAndCashChargesOfTheDay();
 
 private:
     QString render(const QString& file, const QVariantList& params);
@@ -257,6 +261,78 @@ void TestUnitReports::headingsStandApart()
                 QVERIFY2(!extentOf(*t, t->text).cut, qPrintable(QStringLiteral("\"%1\" is cut").arg(t->text)));
             }
     QVERIFY(values > 10);
+}
+
+// The day's transactions are every charge the unit made that day: its own
+// charge slips, the receivables posted to patients' accounts (services and
+// stock) and the cash charges of paid exams; the adjustment report lists the
+// receivables cancelled. A folder of its own, so that the totals of the other
+// cases stay the demo's.
+void TestUnitReports::receivablesAndCashChargesOfTheDay()
+{
+    TestDb db(true);
+    db::Connection& conn = db.conn();
+    db::Connection* shared = Global::DbConnection;
+    Global::DbConnection = &conn;
+    const auto restore = qScopeGuard([&] { Global::DbConnection = shared; });
+
+    db::Recordset patient = exec(conn, "SELECT IdNum, HospNum, ifnull(RoomID, '') FROM PATIENT_DATA..tbPatient "
+                                       "WHERE DcrDate IS NULL ORDER BY IdNum");
+    QVERIFY(!patient.EOF_());
+    const QString adm = patient.Text(0), hosp = patient.Text(1), room = patient.Text(2);
+    const QString now = Receivables::ChargeDateText(QDateTime::currentDateTime());
+    const QString slip = QStringLiteral("C77001K");
+
+    // a receivable slip: two services, one of them cancelled, and a medicine from stock, one of two returned
+    for (const auto& [item, dept, amount] : { std::tuple{ "HD01", "HM", "3500.00" }, std::tuple{ "TQ01", "TQ", "500.00" } })
+        exec(conn, db::SpCall("STATION..spGlobal_SaveCharges", { "I", adm, hosp, slip, dept, item, "1", amount, "",
+                                                                 "1001", room, "D", "" }));
+    exec(conn, db::SpCall("Velmora..spHemo_UpdateCharging", { hosp, adm, "TQ01", "500.00", "1", now, "", "1002", "I",
+                                                              "C", "", slip, "" }));
+    exec(conn, "INSERT INTO Velmora..tq_SlipNumber (RefNum, Road, DrawnOn) VALUES (?, 'receivable', ?)",
+         { slip, QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss") });
+    exec(conn, db::SpCall("INVENTORY..tq_AppendStockCard", { hosp, adm, "MD210", now, slip, "2", "700", "1001", "",
+                                                             "199", room, "PH", "D", "I", "" }));
+    exec(conn, db::SpCall("INVENTORY..tq_AppendStockCard", { hosp, adm, "MD210", now, slip, "-1", "-350", "1002", "",
+                                                             "199", room, "PH", "C", "I", "" }));
+    // a cash charge of an exam paid under a receipt
+    db::Recordset paid = exec(conn, "SELECT i.RefNum, i.ItemID, i.Amount FROM billing..tbCashCommunicationItem i "
+                                    "JOIN billing..tbCashCommunication c ON c.RefNum = i.RefNum "
+                                    "WHERE i.ChargedRequest IS NULL AND ifnull(c.Status, ' ') <> 'C' ORDER BY i.ItemRow");
+    QVERIFY(!paid.EOF_());
+    const QString receipt = paid.Text(0), exam = paid.Text(1);
+    const double cash = paid.Value(2).toDouble();
+    exec(conn, db::SpCall("Velmora..spKidney_SaveHemoCashPatient", { hosp, adm, exam, QString::number(cash, 'f', 2),
+                                                                     "1", "1001", "C", room, "", receipt, "TQ",
+                                                                     "TQ99001" }));
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    const auto renderOn = [&](const QString& file) {
+        Module1::OpenReport(Module1::ReportPath(file), { today, today, "12 Riverside Avenue, Velmora",
+                                                         "VELMORA TRANSACTION REPORT", "K" });
+        const QString text = reports::documentText(*reports::renderReport(Module1::CurrentReport));
+        Module1::CurrentReport.reset();
+        return text;
+    };
+    const QString day = renderOn("DailyTransactionReport.rpt");
+    for (const QString& shown : QStringList{ "RECEIVABLE: ", slip, "HEMODIALYSIS TREATMENT, 4 HOURS", "DIALYSIS CHAIR FEE",
+                                  "HEPARIN SODIUM", "CASH: ", "TQ99001", "O.R. " + receipt })
+        QVERIFY2(day.contains(shown), qPrintable(shown + "\n" + day));
+    // the whole day's total: the unit's own slips of the day and the three others
+    const double unit = db.scalar("SELECT ifnull(sum(Amount), 0) FROM Velmora..tbKidneyCharges WHERE TransType = 'D' "
+                                  "AND date(TransDate) = date('now', 'localtime') AND RefNum LIKE '%K'").toDouble();
+    const QString total = QLocale(QLocale::English).toString(unit + 3500 + 500 + 700 + cash, 'f', 2);
+    const QStringList lines = day.split('\n');
+    const auto grand = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("GRAND TOTAL:"); });
+    QVERIFY2(grand != lines.end(), qPrintable(day));
+    QVERIFY2(grand->endsWith("  " + total), qPrintable(*grand + " / " + total));
+
+    // the cancelled service and the returned medicine, at what they reversed
+    const QString adjusted = renderOn("AdjustmentReport.rpt");
+    QVERIFY2(adjusted.count("RECEIVABLE") >= 2, qPrintable(adjusted));
+    QVERIFY2(adjusted.contains("TQ01 DIALYSIS CHAIR FEE"), qPrintable(adjusted));
+    QVERIFY2(adjusted.contains("MD210 HEPARIN SODIUM"), qPrintable(adjusted));
+    QVERIFY2(adjusted.contains("350.00"), qPrintable(adjusted));
 }
 
 QTEST_MAIN(TestUnitReports)
