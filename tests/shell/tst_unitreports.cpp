@@ -210,6 +210,11 @@ void TestUnitReports::headingsStandApart_data()
     QTest::newRow("adjustment") << "AdjustmentReport.rpt" << "Slip" << "";
     QTest::newRow("daily transaction") << "DailyTransactionReport.rpt" << "Posted by" << "";
     QTest::newRow("monthly") << "Monthly_Report.rpt" << "Cancelled" << "";
+    // the names of what was requested, charged or cancelled, whole where the page has room for them
+    QTest::newRow("audit examinations") << "KidneyAudit.rpt" << "Examination" << "Examination";
+    QTest::newRow("adjusted items") << "AdjustmentReport.rpt" << "Item" << "Item";
+    QTest::newRow("monthly descriptions") << "Monthly_Report.rpt" << "Description" << "Description";
+    QTest::newRow("transaction descriptions") << "DailyTransactionReport.rpt" << "Description" << "Description";
 }
 
 void TestUnitReports::headingsStandApart()
