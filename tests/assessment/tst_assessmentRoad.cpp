@@ -21,6 +21,7 @@
 #include "platform/ui/TextBox.h"
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 using namespace testsupport;
 
@@ -72,24 +73,51 @@ ModalScript::Step pickPatient(const QString& admission, const QString& searchNam
 
 } // namespace
 
+namespace {
+
+// Assesses the patient (admission number and last name) by keys: Ctrl+A, his
+// last name and his pick in the search, `lines` typed into the item grid (its
+// editor has the keys), then the requesting doctor reached by Shift+Tab and
+// Save, with no message on the way. Answers the assessment number saved.
+QString assessByKeys(const QStringList& patient, const std::function<void(frmAssessment*)>& lines)
+{
+    ModalScript modal;
+    MessageScript messages;
+    QString number;
+    modal.then(typedInto<frmAssessment>([&](frmAssessment* w) {
+        QCOMPARE(keyTarget(), w->txtSname);
+        typeKeys(patient[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIdnum->text(), patient[0]);
+        // The grid takes the focus: its editor lies over the first Department cell.
+        QCOMPARE(keyTarget(), w->txtEntry);
+        lines(w);
+        // Shift+Tab leaves the grid back to the requesting doctor.
+        typeKeys(QStringLiteral("<Shift+Tab>"));
+        QCOMPARE(keyTarget(), w->cmdDoctor);
+        typeKeys(QStringLiteral("<Shift+Tab>2101<Enter>"));
+        QCOMPARE(w->txtDoctor->text(), QStringLiteral("DR. Ramon Villanueva"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+        number = w->SavedNumber();
+    }));
+    modal.then(pickPatient(patient[0]));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    if (!modal.allConsumed())
+        QTest::qFail("the assessment or the patient search did not open", __FILE__, __LINE__);
+    if (!messages.seen().isEmpty())
+        QTest::qFail(qPrintable(messages.texts().join(QLatin1Char('\n'))), __FILE__, __LINE__);
+    return number;
+}
+
+} // namespace
+
 void TestAssessmentRoad::serviceLineSavedByKeys()
 {
     DemoRun run;
     QVERIFY(run.main);
     const QStringList patient = cashInPatient(run);
     QCOMPARE(patient.size(), 2);
-    const QString admission = patient[0];
-
-    ModalScript modal;
-    MessageScript messages;
-    QString number;
     double price = 0;
-    modal.then(typedInto<frmAssessment>([&](frmAssessment* w) {
-        QCOMPARE(keyTarget(), w->txtSname);
-        typeKeys(patient[1] + QStringLiteral("<Enter>"));
-        QCOMPARE(w->txtIdnum->text(), admission);
-        // The grid takes the focus: its editor lies over the first Department cell.
-        QCOMPARE(keyTarget(), w->txtEntry);
+    const QString number = assessByKeys(patient, [&](frmAssessment* w) {
         // A service by its code: the fixed price is passed over to the quantity.
         typeKeys(QStringLiteral("HM<Enter>HD01<Enter>"));
         QCOMPARE(w->grdTable->TextMatrix(1, 2), QStringLiteral("HD01"));
@@ -104,23 +132,12 @@ void TestAssessmentRoad::serviceLineSavedByKeys()
         QCOMPARE(w->txtGross->text(), QString::number(2 * price, 'f', 2));
         QCOMPARE(w->grdTable->Row(), 2);
         QCOMPARE(w->grdTable->Col(), 1);
-        // Shift+Tab leaves the grid back to the requesting doctor.
-        typeKeys(QStringLiteral("<Shift+Tab>"));
-        QCOMPARE(keyTarget(), w->cmdDoctor);
-        typeKeys(QStringLiteral("<Shift+Tab>2101<Enter>"));
-        QCOMPARE(w->txtDoctor->text(), QStringLiteral("DR. Ramon Villanueva"));
-        typeKeys(QStringLiteral("<Alt+S>"));
-        number = w->SavedNumber();
-    }));
-    modal.then(pickPatient(admission));
-    typeKeys(QStringLiteral("<Ctrl+A>"));
-    QVERIFY(modal.allConsumed());
-    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    });
     QVERIFY(!number.isEmpty());
     QCOMPARE(run.rows("SELECT IdNum, RevenueID, ItemID, Quantity, Amount, DoctorID FROM Velmora..tbKidneyAssessment "
                       "WHERE AssessmentNum = ?",
                       { number }),
-             (QStringList{ admission + "|HM|HD01|2|" + QString::number(2 * price) + "|2101" }));
+             (QStringList{ patient[0] + "|HM|HD01|2|" + QString::number(2 * price) + "|2101" }));
 }
 
 void TestAssessmentRoad::quotedServicePricedByKeys()
@@ -129,14 +146,7 @@ void TestAssessmentRoad::quotedServicePricedByKeys()
     QVERIFY(run.main);
     const QStringList patient = cashInPatient(run);
     QCOMPARE(patient.size(), 2);
-    const QString admission = patient[0];
-
-    ModalScript modal;
-    MessageScript messages;
-    QString number;
-    modal.then(typedInto<frmAssessment>([&](frmAssessment* w) {
-        typeKeys(patient[1] + QStringLiteral("<Enter>"));
-        QCOMPARE(w->txtIdnum->text(), admission);
+    const QString number = assessByKeys(patient, [&](frmAssessment* w) {
         // A service without a fixed rate: the editor stops on its price.
         typeKeys(QStringLiteral("HM<Enter>HD09<Enter>"));
         QCOMPARE(w->grdTable->TextMatrix(1, 2), QStringLiteral("HD09"));
@@ -149,13 +159,7 @@ void TestAssessmentRoad::quotedServicePricedByKeys()
         typeKeys(QStringLiteral("<Enter>"));
         QCOMPARE(w->grdTable->TextMatrix(1, 6), QStringLiteral("1250.00"));
         QCOMPARE(w->txtGross->text(), QStringLiteral("1250.00"));
-        typeKeys(QStringLiteral("<Shift+Tab><Shift+Tab>2101<Enter><Alt+S>"));
-        number = w->SavedNumber();
-    }));
-    modal.then(pickPatient(admission));
-    typeKeys(QStringLiteral("<Ctrl+A>"));
-    QVERIFY(modal.allConsumed());
-    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    });
     QVERIFY(!number.isEmpty());
     QCOMPARE(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM Velmora..tbKidneyAssessment "
                       "WHERE AssessmentNum = ?",
