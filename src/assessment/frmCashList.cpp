@@ -1,4 +1,5 @@
 #include "frmCashList.h"
+#include "common/Formats.h"
 #include "assessment/CashPatients.h"
 #include "assessment/CashWindows.h"
 #include "assessment/frmCash.h"
@@ -26,10 +27,7 @@ namespace {
 
 using CashWindows::session;
 
-QString dateText(const QDateTime& d)
-{
-    return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString();
-}
+QString dateText(const db::StoredDateTime& d) { return Formats::DateText(d); }
 
 // The patient's option enabled and chosen, the other one disabled.
 void showSex(frmCash& w, const QString& sex)

@@ -1,4 +1,5 @@
 #include "frmOutpatient.h"
+#include "common/Formats.h"
 #include "assessment/ExamEntryGrid.h"
 #include "assessment/PaidRequests.h"
 #include "platform/components/CodeSearch.h"
@@ -31,12 +32,9 @@ using ui::twipRect;
 
 const QString kCaption = QStringLiteral("Process Paid Request");
 
-QString mdy(const QDateTime& when) { return when.isValid() ? when.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
-
-QString mdyText(const QString& text)
-{
-    return mdy(db::parseDateTimeText(text));
-}
+// A stored date as MM/DD/YYYY; one that reads as no date as stored.
+QString mdy(const db::StoredDateTime& when) { return Formats::DateText(when); }
+QString mdyText(const QString& text) { return Formats::DateText(QVariant(text)); }
 
 } // namespace
 

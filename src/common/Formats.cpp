@@ -334,6 +334,8 @@ QString RequestTime(const QDateTime& v) { return Format(v, RequestTimePattern); 
 QString RequestTime(const QVariant& v) { return Shown(v, RequestTimePattern, RequestTimePattern); }
 QString DateText(const QDateTime& v) { return Format(v, DatePattern); }
 QString DateText(const QVariant& v) { return Format(v, DatePattern); }
+QString DateText(const db::StoredDateTime& v) { return Format(v, DatePattern); }
+QString Format(const db::StoredDateTime& v, const QString& pattern) { return Shown(v.stored(), pattern, pattern); }
 QString ShortTime(const QDateTime& v) { return Format(v, ShortTimePattern); }
 QString ShortTime(const QVariant& v) { return Format(v, ShortTimePattern); }
 QString Amount(double v) { return formatNumber(v, AmountPattern); }

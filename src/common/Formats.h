@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/Recordset.h"
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -29,6 +30,10 @@ QString RequestTime(const QDateTime& v);   // 03/05/2012 02:07:09 PM
 QString RequestTime(const QVariant& v);    // the same; "" for null, a text that is no date as stored
 QString DateText(const QDateTime& v);      // 03/05/2012
 QString DateText(const QVariant& v);       // "" for null
+// A date as the hospital stored it (Shown): "" for null, a stored value that is
+// no date as stored, never empty.
+QString DateText(const db::StoredDateTime& v);
+QString Format(const db::StoredDateTime& v, const QString& pattern);
 QString ShortTime(const QDateTime& v);     // 02:07PM
 QString ShortTime(const QVariant& v);      // "" for null
 QString Amount(double v);                  // 1234.50 (no grouping)

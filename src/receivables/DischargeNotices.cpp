@@ -1,4 +1,5 @@
 #include "DischargeNotices.h"
+#include "common/Formats.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -12,7 +13,7 @@ QVector<ListRow> List(db::Connection& conn)
          !rs.EOF_(); rs.MoveNext())
         rows << ListRow{ rs.Text(QStringLiteral("PatientName")), rs.Text(QStringLiteral("RoomID")),
                          rs.Text(QStringLiteral("IdNum")), rs.Text(QStringLiteral("DischargeNurse")),
-                         rs.DateTime(QStringLiteral("noticedate")),
+                         rs.StoredDate(QStringLiteral("noticedate")),
                          !rs.Text(QStringLiteral("ClearDate")).trimmed().isEmpty() };
     return rows;
 }
@@ -35,16 +36,16 @@ std::optional<Notice> Load(db::Connection& conn, const QString& admissionNumber)
     n.Remarks = rs.Text(QStringLiteral("remarks"));
     n.UserId = rs.Text(QStringLiteral("UserId"));
     n.ClearRemarks = rs.Text(QStringLiteral("ClearRemarks"));
-    n.AdmDate = rs.DateTime(QStringLiteral("AdmDate"));
-    n.NoticeDate = rs.DateTime(QStringLiteral("noticedate"));
-    n.OrderedDate = rs.DateTime(QStringLiteral("OrderedDate"));
-    n.ClearDate = rs.DateTime(QStringLiteral("ClearDate"));
+    n.AdmDate = rs.StoredDate(QStringLiteral("AdmDate"));
+    n.NoticeDate = rs.StoredDate(QStringLiteral("noticedate"));
+    n.OrderedDate = rs.StoredDate(QStringLiteral("OrderedDate"));
+    n.ClearDate = rs.StoredDate(QStringLiteral("ClearDate"));
     return n;
 }
 
-QString GeneralDate(const QDateTime& when)
+QString GeneralDate(const db::StoredDateTime& when)
 {
-    return when.isValid() ? when.toString(QStringLiteral("M/d/yyyy h:mm:ss AP")) : QString();
+    return Formats::Format(when, QStringLiteral("m/d/yyyy h:mm:ss AM/PM"));
 }
 
 bool Clear(db::Connection& conn, const QString& admissionNumber, const QString& employeeCode, const QString& remarks,

@@ -1,6 +1,7 @@
 #pragma once
 // The unit's discharge notices: the list, one notice with its patient, and the
 // clearance of a patient for discharge.
+#include "platform/db/Recordset.h"
 #include <QDateTime>
 #include <QString>
 #include <QVector>
@@ -12,7 +13,7 @@ namespace DischargeNotices {
 
 struct ListRow {
     QString PatientName, RoomID, IdNum, DischargeNurse;
-    QDateTime NoticeDate;
+    db::StoredDateTime NoticeDate;
     bool Cleared = false;
 };
 // Velmora..spkidney_LoadDischargeNotice, in the order it answers.
@@ -21,14 +22,16 @@ QVector<ListRow> List(db::Connection& conn);
 struct Notice {
     QString LastName, FirstName, MiddleName, HospNum, IdNum, Doctor, RoomID, DischargeNurse, Remarks, UserId,
         ClearRemarks;
-    QDateTime AdmDate, NoticeDate, OrderedDate, ClearDate;
-    bool Cleared() const { return ClearDate.isValid(); }
+    db::StoredDateTime AdmDate, NoticeDate, OrderedDate, ClearDate;
+    // A clearance date stored in a form the program cannot read still clears.
+    bool Cleared() const { return ClearDate.isSet(); }
 };
 // Velmora..spkidney_LoadDischargeNoticePatient; nothing when there is no notice.
 std::optional<Notice> Load(db::Connection& conn, const QString& admissionNumber);
 
-// The system's general date text: short date and long time ("" for none).
-QString GeneralDate(const QDateTime& when);
+// The system's general date text: short date and long time ("" for none; a
+// stored value that is no date as stored).
+QString GeneralDate(const db::StoredDateTime& when);
 
 inline const QString ClearedMessage = QStringLiteral("Patient has been cleared for discharge.");
 

@@ -1,4 +1,5 @@
 #include "DischargeOrder.h"
+#include "common/Formats.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -143,8 +144,8 @@ bool FillInPatientValues(components::PatientSearch& patients, const QString& adm
     v.Idnum = a.IDNumber;
     v.Hospnum = a.HospitalNumber;
     v.RoomNum = a.Room.RoomID;
-    v.AdmissionDate = a.AdmissionDate.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-    v.AdmissionTime = a.AdmissionDate.toString(QStringLiteral("hh:mm AP"));
+    v.AdmissionDate = Formats::Format(a.AdmissionDate, Formats::RequestTimePattern);
+    v.AdmissionTime = Formats::Format(a.AdmissionDate, QStringLiteral("hh:mm AM/PM"));
     v.Doctor1 = a.AttendingDoctor1.FirstName + QStringLiteral(" ") + a.AttendingDoctor1.LastName;
     v.DischargeDate = now.toString(QStringLiteral("MM/dd/yyyy"));
     v.DischargeTime = now.toString(QStringLiteral("hh:mm AP"));

@@ -1,5 +1,6 @@
 #include "frmClearPatient.h"
 #include "receivables/DischargeNotices.h"
+#include "common/Formats.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
@@ -124,7 +125,7 @@ void frmClearPatient::Form_Load()
     txtRoomNo->setText(n->RoomID);
     txtDischargeNurse->setText(n->DischargeNurse);
     txtRemarks->setPlainText(n->Remarks.left(30));
-    txtAdmDate->setText(n->AdmDate.isValid() ? n->AdmDate.toString(QStringLiteral("MM/dd/yyyy")) : QString());
+    txtAdmDate->setText(Formats::DateText(n->AdmDate));
     txtNoticeDate->setText(DischargeNotices::GeneralDate(n->NoticeDate));
     txtOrderDate->setText(DischargeNotices::GeneralDate(n->OrderedDate));
     for (ui::TextBox* t : { txtNoticeDate, txtOrderDate, txtDoctor })

@@ -1,4 +1,5 @@
 #include "frmHBPS.h"
+#include "common/Formats.h"
 #include "common/CurrentPatient.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/components/PatientSearch.h"
@@ -187,10 +188,8 @@ void frmHBPS::Form_Load()
             components::OutPatientVisit& visit = ps.PatientClass.clsOutPatient;
             if (visit.OpenOutPatient(m_patient.AdmissionNumber, m_patient.HospitalNumber)) {
                 CurrentPatient::RateClass = QStringLiteral("A");
-                CurrentPatient::PatientAdmissionDate = visit.AdmissionDate.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
-                CurrentPatient::PatientDischargeDate =
-                    visit.dischargeDate.isValid() ? visit.dischargeDate.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))
-                                                  : QString();
+                CurrentPatient::PatientAdmissionDate = Formats::Format(visit.AdmissionDate, Formats::RequestTimePattern);
+                CurrentPatient::PatientDischargeDate = Formats::Format(visit.dischargeDate, Formats::RequestTimePattern);
                 CurrentPatient::PatientRoom = QStringLiteral("OPD");
                 if (visit.Patient.LoadPatient(m_patient.HospitalNumber)) {
                     v.Lastname = visit.Patient.LastName.trimmed();

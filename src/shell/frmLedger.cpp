@@ -1,4 +1,5 @@
 #include "frmLedger.h"
+#include "common/Formats.h"
 #include "common/PatientCodeList.h"
 #include "Global.h"
 #include "Module1.h"
@@ -155,9 +156,8 @@ void frmLedger::Form_Load()
         txtFirstName->setText(a.Patient.FirstName);
         txtMiddleName->setText(a.Patient.MiddleName);
         AdmissionNumber = a.IDNumber;
-        CurrentPatient::LedgerAdmissionTime = a.AdmissionDate.toString(QStringLiteral("hh:mmAP"));
-        CurrentPatient::LedgerDischargeTime =
-            a.dischargeDate.isValid() ? a.dischargeDate.toString(QStringLiteral("hh:mmAP")) : QString();
+        CurrentPatient::LedgerAdmissionTime = Formats::Format(a.AdmissionDate, Formats::ShortTimePattern);
+        CurrentPatient::LedgerDischargeTime = Formats::Format(a.dischargeDate, Formats::ShortTimePattern);
         txtIDNum->setText(a.IDNumber);
         txtHospNum->setText(a.HospitalNumber);
         return;

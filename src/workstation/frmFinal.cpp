@@ -685,7 +685,7 @@ void frmFinal::loadInPatientHeader()
     txtDoctor1->setText(a.AttendingDoctor1.completename);
     // this admission's own dates and room, for the statement, the chart and the receivables
     CurrentPatient::PatientAdmissionDate = Formats::DateText(a.AdmissionDate);
-    CurrentPatient::PatientDischargeDate = a.dischargeDate.isValid() ? Formats::DateText(a.dischargeDate) : QString();
+    CurrentPatient::PatientDischargeDate = Formats::DateText(a.dischargeDate);
     CurrentPatient::PatientRoom = a.Room.RoomID;
     m_admissionTime = a.AdmissionDate;
     m_dischargeTime = a.dischargeDate;
@@ -728,7 +728,7 @@ void frmFinal::loadOutPatientHeader()
     m_patientFound = true;
     CurrentPatient::RateClass = QStringLiteral("A");
     CurrentPatient::PatientAdmissionDate = Formats::DateText(v.AdmissionDate);
-    CurrentPatient::PatientDischargeDate = v.dischargeDate.isValid() ? Formats::DateText(v.dischargeDate) : QString();
+    CurrentPatient::PatientDischargeDate = Formats::DateText(v.dischargeDate);
     CurrentPatient::PatientRoom = QStringLiteral("OPD");
     txtRoom->setText(QStringLiteral("OPD"));
     m_admissionTime = v.AdmissionDate;
@@ -781,11 +781,11 @@ bool frmFinal::AccountClosed()
     components::PatientSearch& ps = patientSearch();
     if (CurrentPatient::IsInPatient()) {
         ps.Admission.Refresh();
-        return ps.Admission.BillingDate.isValid();
+        return ps.Admission.BillingDate.isSet();
     }
     // An out-patient's account is his visit's, never an admission loaded before.
     ps.PatientClass.clsOutPatient.Refresh();
-    return ps.PatientClass.clsOutPatient.BillingDate.isValid();
+    return ps.PatientClass.clsOutPatient.BillingDate.isSet();
 }
 
 bool frmFinal::DepartmentAllowed(const QString& flag)
@@ -795,7 +795,7 @@ bool frmFinal::DepartmentAllowed(const QString& flag)
     components::PatientSearch& ps = patientSearch();
     if (CurrentPatient::IsInPatient())
         return admissionFlag(ps.Admission, flag);
-    return !ps.PatientClass.clsOutPatient.BillingDate.isValid();
+    return !ps.PatientClass.clsOutPatient.BillingDate.isSet();
 }
 
 QString frmFinal::AdmissionTimeText() const

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void clearedNoticeOpensReadOnly();
     void closeAndEmptySelectPickNothing();
     void unknownNoticeCannotBeSaved();
+    void datesTheProgramCannotReadShowAsStored();
 };
 
 void TestDischargeNoticeWindows::pickedNoticeIsClearedThenAnnounced()
@@ -141,6 +142,38 @@ void TestDischargeNoticeWindows::unknownNoticeCannotBeSaved()
     QCOMPARE(w.txtSname->text(), QString());
     w.cmdSave->click();   // nothing, no message
     QCOMPARE(db.scalar("SELECT count(*) FROM Velmora..tbKidneyDischargeNotice WHERE UserId IS NOT NULL").toInt(), 1);
+}
+
+// Dates the hospital stored in a form the program cannot read are shown as
+// stored, never as empty, and a clearance date so stored still counts as cleared;
+// the hospital's own "3/5/2026 10:30:00 AM" form reads as a date.
+void TestDischargeNoticeWindows::datesTheProgramCannotReadShowAsStored()
+{
+    DemoCopy db;
+    Session session(db);
+    const QString adm = db.scalar("SELECT IdNum FROM Velmora..tbKidneyDischargeNotice WHERE ClearDate IS NOT NULL").toString();
+    QVERIFY(!adm.isEmpty());
+    testsupport::exec(db.conn(),
+                      "UPDATE Velmora..tbKidneyDischargeNotice SET NoticeDate = 'after rounds', "
+                      "OrderedDate = '3/5/2026 10:30:00 AM', ClearDate = 'see ledger' WHERE IdNum = ?",
+                      { adm });
+    testsupport::exec(db.conn(), "UPDATE PATIENT_DATA..tbPatient SET AdmDate = 'on arrival' WHERE IdNum = ?", { adm });
+
+    frmDischargeNotice list;
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 1; i <= list.lvwRequest->ListItemCount(); ++i)
+        if (ui::ListView::SubItem(list.lvwRequest->ListItem(i), 2) == adm)
+            row = list.lvwRequest->ListItem(i);
+    QVERIFY(row);
+    QCOMPARE(ui::ListView::SubItem(row, 4), QStringLiteral("after rounds"));
+    QCOMPARE(ui::ListView::SmallIconKey(row), QStringLiteral("clear"));
+
+    frmClearPatient w(adm);
+    QCOMPARE(w.txtNoticeDate->text(), QStringLiteral("after rounds"));
+    QCOMPARE(w.txtOrderDate->text(), QStringLiteral("3/5/2026 10:30:00 AM"));
+    QCOMPARE(w.txtAdmDate->text(), QStringLiteral("on arrival"));
+    QCOMPARE(w.txtClearDate->text(), QStringLiteral("see ledger"));
+    QVERIFY2(!w.cmdSave->isEnabled(), "a stored clearance date clears, read or not");
 }
 
 QTEST_MAIN(TestDischargeNoticeWindows)

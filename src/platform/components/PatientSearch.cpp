@@ -122,7 +122,7 @@ bool PatientRecord::LoadPatient(const QString& hospitalNumber)
     FirstName = rs.Text(QStringLiteral("FirstName"));
     MiddleName = rs.Text(QStringLiteral("MiddleName"));
     Sex = rs.Text(QStringLiteral("Sex"));
-    BirthDate = rs.DateTime(QStringLiteral("BirthDate"));
+    BirthDate = rs.StoredDate(QStringLiteral("BirthDate"));
     bloodtype = rs.Text(QStringLiteral("BloodType"));
     CivilStatus = { rs.Text(QStringLiteral("CivilStatus")), rs.Text(QStringLiteral("CivilStatusDescription")) };
     Account.AccountNumber = rs.Text(QStringLiteral("AccountNum"));
@@ -163,7 +163,7 @@ bool PatientRecord::CopyFrom(const PatientRecord& loaded)
 
 void AdmissionRecord::readFlags(const db::Recordset& rs)
 {
-    BillingDate = rs.DateTime(QStringLiteral("BillingDate"));
+    BillingDate = rs.StoredDate(QStringLiteral("BillingDate"));
     Okeylab = rs.Bool(QStringLiteral("Okeylab"));
     Okeyxray = rs.Bool(QStringLiteral("Okeyxray"));
     Okeyultra = rs.Bool(QStringLiteral("Okeyultra"));
@@ -192,8 +192,8 @@ bool AdmissionRecord::load(const QString& admissionNumber)
     IDNumber = rs.Text(QStringLiteral("IdNum"));
     HospitalNumber = rs.Text(QStringLiteral("HospNum"));
     Age = rs.Text(QStringLiteral("Age"));
-    AdmissionDate = rs.DateTime(QStringLiteral("AdmDate"));
-    dischargeDate = rs.DateTime(QStringLiteral("DcrDate"));
+    AdmissionDate = rs.StoredDate(QStringLiteral("AdmDate"));
+    dischargeDate = rs.StoredDate(QStringLiteral("DcrDate"));
     readFlags(rs);
     History = { rs.Text(QStringLiteral("AdmittingDiagnosis")), rs.Text(QStringLiteral("ChiefComplaint")),
                 rs.Text(QStringLiteral("AdmittingImpression")) };
@@ -306,9 +306,9 @@ bool OutPatientVisit::OpenOutPatient(const QString& admissionNumber, const QStri
     loaded.IDNumber = rs.Text(QStringLiteral("IdNum"));
     loaded.HospitalNumber = rs.Text(QStringLiteral("HospNum"));
     loaded.Age = rs.Text(QStringLiteral("Age"));
-    loaded.AdmissionDate = rs.DateTime(QStringLiteral("AdmDate"));
-    loaded.dischargeDate = rs.DateTime(QStringLiteral("DcrDate"));
-    loaded.BillingDate = rs.DateTime(QStringLiteral("BillingDate"));
+    loaded.AdmissionDate = rs.StoredDate(QStringLiteral("AdmDate"));
+    loaded.dischargeDate = rs.StoredDate(QStringLiteral("DcrDate"));
+    loaded.BillingDate = rs.StoredDate(QStringLiteral("BillingDate"));
     loaded.Company = rs.Text(QStringLiteral("Company"));
     loaded.doctor1 = m_owner->doctor(rs.Text(QStringLiteral("DoctorID1")));
     loaded.doctor2 = m_owner->doctor(rs.Text(QStringLiteral("DoctorID2")));
@@ -331,8 +331,8 @@ void OutPatientVisit::Refresh()
         QStringLiteral("SELECT BillingDate, DcrDate FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?"), { IDNumber });
     if (rs.EOF_())
         return;
-    BillingDate = rs.DateTime(QStringLiteral("BillingDate"));
-    dischargeDate = rs.DateTime(QStringLiteral("DcrDate"));
+    BillingDate = rs.StoredDate(QStringLiteral("BillingDate"));
+    dischargeDate = rs.StoredDate(QStringLiteral("DcrDate"));
 }
 
 } // namespace components

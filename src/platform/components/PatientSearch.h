@@ -1,9 +1,10 @@
 #pragma once
 #include "Component.h"
+#include "platform/db/Recordset.h"
 #include <QDateTime>
 #include <QString>
 
-namespace db { class Connection; class Recordset; }
+namespace db { class Connection; }
 
 namespace components {
 
@@ -67,8 +68,8 @@ struct VisitHistory {
     QString BloodPressure, Temperature, Weight;
 };
 
-// A patient master record. Dates that are not known are invalid (0); texts are
-// "" for NULL.
+// A patient master record. Dates keep what the hospital stored (shown as stored
+// when they do not read as dates); texts are "" for NULL.
 class PatientRecord {
 public:
     explicit PatientRecord(const PatientSearch* owner) : m_owner(owner) {}
@@ -83,7 +84,7 @@ public:
     QString HospitalNumber;
     QString LastName, FirstName, MiddleName;
     QString Sex; // "M" / "F"
-    QDateTime BirthDate;
+    db::StoredDateTime BirthDate;
     QString bloodtype;
     QString Age; // whole years at the record's date (its admission or visit, else today)
     CodeDescription CivilStatus;
@@ -128,9 +129,9 @@ public:
     QString IDNumber;
     QString HospitalNumber;
     QString Age;
-    QDateTime AdmissionDate;
-    QDateTime dischargeDate; // invalid (0) while the patient is not discharged
-    QDateTime BillingDate;   // not 0: the account is closed
+    db::StoredDateTime AdmissionDate;
+    db::StoredDateTime dischargeDate; // not set while the patient is not discharged
+    db::StoredDateTime BillingDate;   // set: the account is closed
     // The departments that may be charged to the account; NULL counts as false.
     bool Okeylab = false, Okeyxray = false, Okeyultra = false, OkeyAU = false, OkeyCT = false, OkeyHS = false,
          OkeyNU = false, OkeyPT = false, OkeyRTS = false;
@@ -162,9 +163,9 @@ public:
     QString IDNumber;
     QString HospitalNumber;
     QString Age;
-    QDateTime AdmissionDate;
-    QDateTime dischargeDate;
-    QDateTime BillingDate;
+    db::StoredDateTime AdmissionDate;
+    db::StoredDateTime dischargeDate;
+    db::StoredDateTime BillingDate;
     QString Company; // the company the visit is charged to, as registered
     PatientRecord Patient;
     DoctorRecord doctor1, doctor2, doctor3;

@@ -402,16 +402,30 @@ QDateTime parseDateTimeText(const QString& text)
     return QDateTime(d, t);
 }
 
-QDateTime Recordset::DateTime(const QString& field) const
+QDateTime Recordset::DateTime(const QString& field) const { return StoredDate(field); }
+
+StoredDateTime Recordset::StoredDate(const QString& field) const { return StoredDateTime::fromStored(Value(field)); }
+
+StoredDateTime StoredDateTime::fromStored(const QVariant& stored)
 {
-    const QVariant v = Value(field);
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
-    return parseDateTimeText(v.toString());
+    StoredDateTime d;
+    if (!stored.isNull()) {
+        if (stored.typeId() == QMetaType::QDateTime)
+            static_cast<QDateTime&>(d) = stored.toDateTime();
+        else if (stored.typeId() == QMetaType::QDate)
+            static_cast<QDateTime&>(d) = QDateTime(stored.toDate(), QTime(0, 0));
+        else
+            static_cast<QDateTime&>(d) = parseDateTimeText(stored.toString());
+        d.m_stored = stored;
+    }
+    return d;
+}
+
+bool StoredDateTime::isSet() const
+{
+    if (!m_stored.isValid() || m_stored.isNull())
+        return false;
+    return m_stored.typeId() != QMetaType::QString || !m_stored.toString().trimmed().isEmpty();
 }
 
 } // namespace db

@@ -14,6 +14,8 @@ struct sqlite3_stmt;
 
 namespace db {
 
+class StoredDateTime;
+
 // The cells of a result as the embedded database hands them over: numbers as
 // they are, texts as their UTF-8 bytes in one block. A cell becomes a QVariant
 // only when it is read, so a result of thousands of rows costs little more than
@@ -126,6 +128,7 @@ public:
     double Num(int index) const;
     qint64 Int(const QString& field) const;     // NULL or not a number -> 0
     QDateTime DateTime(const QString& field) const; // NULL or unreadable -> invalid
+    StoredDateTime StoredDate(const QString& field) const;
 
     // whole result
     // every cell as a QVariant (made on the first call for a result of the
@@ -148,6 +151,25 @@ private:
     std::shared_ptr<RowSource> m_source;          // when set, still being read into m_compact
     mutable int m_count = 0;
     int m_pos = 0;
+};
+
+// A date and time as the hospital stored it: the date-time where the value reads
+// as one (invalid otherwise), and the stored value itself, so that a value the
+// program cannot read is still shown as stored (Formats::Shown) and still counts
+// as set.
+class StoredDateTime : public QDateTime {
+public:
+    StoredDateTime() = default;
+    // A date-time the program itself sets (a discharge it has just written).
+    StoredDateTime(const QDateTime& v) : QDateTime(v), m_stored(v.isValid() ? QVariant(v) : QVariant()) {}
+    // A value as read from the database.
+    static StoredDateTime fromStored(const QVariant& stored);
+    const QVariant& stored() const { return m_stored; }
+    // The database holds a value here (neither NULL nor blank text), readable or not.
+    bool isSet() const;
+
+private:
+    QVariant m_stored;
 };
 
 // Reads "MM/DD/YYYY", "MM/DD/YYYY HH:MM:SS AM/PM", ISO dates and date-times.

@@ -2,6 +2,7 @@
 // visits, each load replacing the one before.
 #include "TestSupport.h"
 #include "platform/components/CurrentUser.h"
+#include "common/Formats.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/db/DbError.h"
 #include <QTest>
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void outPatientOfAnotherPatientIsRefused();
     void instancesAreIndependent();
     void unconnectedIsAnError();
+    void datesAsTheHospitalStoredThem_data();
+    void datesAsTheHospitalStoredThem();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -234,6 +237,56 @@ void TestPatientSearch::unconnectedIsAnError()
 {
     PatientSearch ps;
     QVERIFY_THROWS_EXCEPTION(db::DbError, ps.ValidateAdmission(QStringLiteral("250101")));
+}
+
+// Dates stored as text: the hospital's own forms read as dates; any other text
+// is shown as stored, never as empty, and a billing or discharge date so stored
+// still closes the account or ends the stay.
+void TestPatientSearch::datesAsTheHospitalStoredThem_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("hospital's short form") << "3/5/2024" << "03/05/2024" << true;
+    QTest::newRow("hospital's long form") << "03/05/2024 10:30:00 AM" << "03/05/2024" << true;
+    QTest::newRow("not a date") << "see chart" << "see chart" << false;
+    QTest::newRow("impossible day") << "02/30/2024" << "02/30/2024" << false;
+}
+
+void TestPatientSearch::datesAsTheHospitalStoredThem()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(bool, readable);
+    auto& c = m_db->conn();
+    testsupport::exec(c, QStringLiteral("DELETE FROM PATIENT_DATA..tbMaster WHERE HospNum = 'H-5'"));
+    testsupport::exec(c, QStringLiteral("DELETE FROM PATIENT_DATA..tbPatient WHERE IdNum = '250150'"));
+    testsupport::exec(c, QStringLiteral("DELETE FROM PATIENT_DATA..tbOutPatient WHERE IdNum = 'OP-150'"));
+    testsupport::exec(c, QStringLiteral("INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, Sex, BirthDate) "
+                                        "VALUES ('H-5', 'Tan', 'Ana', 'F', ?)"), { stored });
+    testsupport::exec(c, QStringLiteral("INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate) "
+                                        "VALUES ('250150', 'H-5', ?, ?, ?)"), { stored, stored, stored });
+    testsupport::exec(c, QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, PatientType, AdmDate, "
+                                        "DcrDate, BillingDate) VALUES ('OP-150', 'H-5', 'O', ?, ?, ?)"),
+                      { stored, stored, stored });
+
+    auto ps = connected(m_user);
+    QVERIFY(ps->ValidateAdmission(QStringLiteral("250150")));
+    const auto& a = ps->Admission;
+    QCOMPARE(Formats::DateText(a.Patient.BirthDate), shown);
+    QCOMPARE(Formats::DateText(a.AdmissionDate), shown);
+    QCOMPARE(Formats::DateText(a.dischargeDate), shown);
+    QCOMPARE(a.AdmissionDate.isValid(), readable);
+    QVERIFY2(a.BillingDate.isSet() && a.dischargeDate.isSet(), "a stored date is set, read or not");
+
+    auto& v = ps->PatientClass.clsOutPatient;
+    QVERIFY(v.OpenOutPatient(QStringLiteral("OP-150"), QStringLiteral("H-5")));
+    QCOMPARE(Formats::DateText(v.AdmissionDate), shown);
+    QVERIFY(v.BillingDate.isSet());
+    testsupport::exec(c, QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET BillingDate = NULL WHERE IdNum = 'OP-150'"));
+    v.Refresh();
+    QVERIFY(!v.BillingDate.isSet());
+    QCOMPARE(Formats::DateText(v.BillingDate), QString());
 }
 
 QTEST_MAIN(TestPatientSearch)
