@@ -91,7 +91,7 @@ std::optional<PatientBlock> LoadPatientBlock(components::PatientSearch& patients
     return b;
 }
 
-QList<Run> Compose(const QString& companyName, const QString& companyAddress, const QString& admittedText,
+QList<Run> Compose(const QString& hospitalName, const QString& hospitalAddress, const QString& admittedText,
                    const QString& dischargedText, const std::optional<PatientBlock>& patient,
                    const RecordsOfKind& records)
 {
@@ -102,8 +102,8 @@ QList<Run> Compose(const QString& companyName, const QString& companyAddress, co
 
     // heading
     add(NewLine, Arial, 14, Blue, false);
-    add(Centred(companyName, 40) + NewLine, Courier, 10, Black, false);
-    add(Centred(companyAddress, 40) + NewLine, Courier, 10, Black, false);
+    add(Centred(hospitalName, 40) + NewLine, Courier, 10, Black, false);
+    add(Centred(hospitalAddress, 40) + NewLine, Courier, 10, Black, false);
     add(Centred(QStringLiteral("Clinical Summary"), 70) + NewLine, Corsiva, 14, Blue, false);
     add(NewLine, Arial, 14, Blue, false);
 

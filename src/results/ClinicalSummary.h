@@ -59,10 +59,10 @@ std::optional<PatientBlock> LoadPatientBlock(components::PatientSearch& patients
 // ultrasound, "4" CT scan), as the confinement-results inquiry answers them.
 using RecordsOfKind = std::function<db::Recordset(const QString& kind)>;
 
-// The whole document for the selected confinement: its admission and discharge
-// date-time texts (columns 2 and 3 of the confinement list), its patient block
+// The whole document for the selected confinement, headed by the hospital's
+// name and address: its admission and discharge date-time texts (columns 2 and 3 of the confinement list), its patient block
 // when it was found, and its records.
-QList<Run> Compose(const QString& companyName, const QString& companyAddress, const QString& admittedText,
+QList<Run> Compose(const QString& hospitalName, const QString& hospitalAddress, const QString& admittedText,
                    const QString& dischargedText, const std::optional<PatientBlock>& patient,
                    const RecordsOfKind& records);
 

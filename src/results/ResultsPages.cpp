@@ -489,7 +489,7 @@ void ResultsPages::radiologyClick(Page page)
     const Radiology r = radiology(page);
     const int row = clickedDataRow(page, r.grid);
     (*r.buttons)[2]->setEnabled(row > 0);
-    for (int i : { 0, 1, 2, 3, 5 })
+    for (int i : { 0, 1, 2, 3, 4, 5 })
         lblXrayInfo[r.values[i]]->clear();
     r.interp->clear();
     if (row == 0)
@@ -501,6 +501,14 @@ void ResultsPages::radiologyClick(Page page)
     lblXrayInfo[r.values[5]]->setText(r.grid->TextMatrix(row, 5) + QStringLiteral(" , ") + r.grid->TextMatrix(row, 6)
                                       + QLatin1Char(' ') + r.grid->TextMatrix(row, 7));
     RtfText::setTextRTF(r.interp, m_interpretations[page].value(row - 1));
+    // The number of films, as the result's print gives it.
+    ui::guarded([&] {
+        if (!Global::ResultInquiry)
+            throw db::DbError(QStringLiteral("The result inquiry component is not available."));
+        lblXrayInfo[r.values[4]]->setText(Global::ResultInquiry->GetRadiologyFilms(
+            connectionString(), r.grid->TextMatrix(row, 1), r.grid->TextMatrix(row, 9),
+            ResultPrints::Section(page).code));
+    });
 }
 
 void ResultsPages::cmdResultX_Click(int index) { radiologyButton(PageXray, index); }

@@ -698,8 +698,9 @@ void frmFinal::ComposeClinicalSummary()
     if (!Global::ConfinementResultInquiry)
         throw db::DbError(QStringLiteral("The confinement results component is not available."));
     const QString cs = inquiryConnectionString();
+    // Headed by the hospital's name and address, as every other result print.
     const QList<ClinicalSummary::Run> runs = ClinicalSummary::Compose(
-        Global::CompanyName, Global::CompanyAddress, list.TextMatrix(row, 2), list.TextMatrix(row, 3), patient,
+        Global::HospitalName, Global::HospitalAddress, list.TextMatrix(row, 2), list.TextMatrix(row, 3), patient,
         [&cs, &admission](const QString& kind) {
             return Global::ConfinementResultInquiry->GetConfinementResults(cs, admission, kind);
         });

@@ -812,9 +812,9 @@ QString frmFinal::DischargeTimeText() const
 // loaders of the other tabs (filled by the request-tracking and results areas)
 
 void frmFinal::LoadRequestStatus() { RequestTracking::LoadRequestStatus(*this); }
-void frmFinal::Get_XrayResults()
+bool frmFinal::Get_XrayResults()
 {
-    ui::guarded([this] { Results->Get_XrayResults(); });
+    return ui::guarded([this] { Results->Get_XrayResults(); });
 }
 // Get_VitalSigns, LoadNurseProfile, Get_ClinicalSummary, initializetable and
 // LoadSummaryOfMedicines: src/results/frmFinalChart.cpp.
@@ -842,8 +842,9 @@ void frmFinal::tabSSTab1_Click(int previousTab)
         }
         if (CurrentPatient::ReloadXrayResults) {
             CurrentPatient::RadiologySection = QStringLiteral("XR");
-            Get_XrayResults();
-            CurrentPatient::ReloadXrayResults = false;
+            // A list that failed to load stays due: the next visit tries again.
+            if (Get_XrayResults())
+                CurrentPatient::ReloadXrayResults = false;
         }
         break;
     case TabVitalSigns:

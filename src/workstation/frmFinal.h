@@ -249,7 +249,8 @@ public:
 
     // ---- loaders of the other tabs ----
     void LoadRequestStatus();
-    void Get_XrayResults();
+    // Reports its own failure; false when the list could not be loaded.
+    bool Get_XrayResults();
     void Get_VitalSigns();
     void LoadNurseProfile();
     void Get_ClinicalSummary();

@@ -38,4 +38,18 @@ db::Recordset ResultInquiry::GetResults(const QString& connectionString, const Q
                          out);
 }
 
+QString ResultInquiry::GetRadiologyFilms(const QString& connectionString, const QString& transactionNumber,
+                                         const QString& admissionNumber, const QString& section)
+{
+    SessionConnection* session = SessionConnection::findOpen(connectionString);
+    if (!session)
+        throw db::DbError(QStringLiteral("The result inquiry has no open connection for this connection string."));
+    // The same result the print reads: ultrasound results are kept under "US".
+    const QString kept = section.trimmed() == QLatin1String("UL") ? QStringLiteral("US") : section.trimmed();
+    db::Recordset rs = components::query(**session,
+        QStringLiteral("SELECT Films FROM RADIOLOGY..tbRadioResult WHERE TransNo = ? AND IdNum = ? AND Section = ?"),
+        { transactionNumber, admissionNumber, kept });
+    return rs.EOF_() ? QString() : Formats::Shown(rs.Value(QStringLiteral("Films"))).trimmed();
+}
+
 } // namespace components

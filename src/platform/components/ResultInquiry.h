@@ -19,6 +19,13 @@ public:
     // "LabExam", "SectionName" and "Reference" (the result's CS number). Throws
     // db::DbError when the connection is not open or the kind is unknown.
     db::Recordset GetResults(const QString& connectionString, const QString& admissionNumber, const QString& kind);
+
+    // The number of films of a radiology result (transaction number, admission
+    // number and section "XR", "UL" or "CT"), as the radiology result print gives
+    // it; "" when the result records none or is not found. Throws db::DbError
+    // when the connection is not open.
+    QString GetRadiologyFilms(const QString& connectionString, const QString& transactionNumber,
+                              const QString& admissionNumber, const QString& section);
 };
 
 } // namespace components
