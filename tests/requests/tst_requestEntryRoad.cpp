@@ -1,0 +1,343 @@
+// tarquel-test: on-screen
+// The laboratory, X-ray and ultrasound request entry walked by keys on the real
+// program: the patient opened from the patient list, the entry opened from the
+// workstation's "Search ... Exams" button, every line typed through the focused
+// widget (an exact code, letters that open the pick list or the ultrasound
+// search and a pick from it), Return, Tab, Shift+Tab, Home, End and Escape,
+// typing over the proposed STAT; the orders saved and the log book read back.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "platform/components/PickListDialog.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include "requests/frmRequest.h"
+#include "requests/frmSearcher.h"
+#include "workstation/frmFinal.h"
+#include <QPushButton>
+#include <QTest>
+
+using namespace testsupport;
+
+namespace {
+
+// An open in-patient admission whose account takes laboratory, X-ray and
+// ultrasound requests.
+QString requestableAdmission(DemoRun& run)
+{
+    return run
+        .scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
+                "AND RoomID IS NOT NULL AND Okeylab = 1 AND Okeyxray = 1 AND Okeyultra = 1 ORDER BY IdNum")
+        .toString();
+}
+
+// The pick list of the code search: the row whose name is `wanted` chosen by the
+// arrow keys and Return.
+ModalScript::Step pickExam(const QString& wanted, QStringList* offered)
+{
+    return typedInto<components::PickListDialog>([wanted, offered](components::PickListDialog* d) {
+        offered->clear();
+        int at = -1;
+        for (int r = 1; r < d->grdList->Rows(); ++r) {
+            offered->append(d->grdList->TextMatrix(r, 1) + QLatin1Char(' ') + d->grdList->TextMatrix(r, 2));
+            if (d->grdList->TextMatrix(r, 2).trimmed() == wanted && at < 0)
+                at = r;
+        }
+        QVERIFY2(at > 0, qPrintable(offered->join(QLatin1Char('\n'))));
+        typeKeys(QStringLiteral("<Enter>"));   // from the search box down to the list
+        for (int r = 1; r < at; ++r)
+            typeKeys(QStringLiteral("<Down>"));
+        typeKeys(QStringLiteral("<Enter>"));
+    });
+}
+
+// Whether the editor lies over the grid's current cell and has the keys.
+bool editorOnCell(frmRequest* w, int row, int col)
+{
+    ui::FlexGrid* g = w->mshflexEntry;
+    return g->Row() == row && g->Col() == col && w->txtEntry->isVisible() && keyTarget() == w->txtEntry;
+}
+
+// The request lines of the admission in the log book, by department and code.
+QStringList loggedLines(DemoRun& run, const QString& admission, const QString& dept)
+{
+    return run.rows("SELECT ItemID, Description, Stat, Remarks, Amount FROM STATION..tbNurseLogBook "
+                    "WHERE IdNum = ? AND RevenueID = ? AND RecordStatus = ' ' ORDER BY ItemID",
+                    { admission, dept });
+}
+
+// The lines of `after` that `before` did not hold (each line once).
+QStringList added(QStringList before, const QStringList& after)
+{
+    QStringList out;
+    for (const QString& l : after)
+        if (!before.removeOne(l))
+            out << l;
+    return out;
+}
+
+} // namespace
+
+class TestRequestEntryRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void laboratoryByCodeAndByName();
+    void retypedCodeIsLookedUpAgain();
+    void exemptCellsTakeNoTyping();
+    void xrayAndUltrasoundByKeys();
+
+private:
+    // Opens the workstation on `admission` and the request entry by its button;
+    // `act` works the entry, which is then left by its own keys.
+    bool entry(const QString& admission, QPushButton* frmFinal::*button, ModalScript& modal,
+               const std::function<void(frmRequest*)>& act);
+    // Saves the workstation's orders by keys.
+    void saveOrders(frmFinal* f);
+};
+
+bool TestRequestEntryRoad::entry(const QString& admission, QPushButton* frmFinal::*button, ModalScript& modal,
+                                 const std::function<void(frmRequest*)>& act)
+{
+    frmFinal* f = openPatient(admission);
+    if (!f || !f->PatientFound())
+        return false;
+    modal.then(typedInto<frmRequest>(act));
+    return pressByKeys(f->*button);
+}
+
+void TestRequestEntryRoad::saveOrders(frmFinal* f)
+{
+    MessageScript msgs;
+    msgs.acceptAll();
+    QVERIFY(pressByKeys(f->cmdSave));
+    QVERIFY(f->mshflexOrders->IsEmpty());
+}
+
+void TestRequestEntryRoad::laboratoryByCodeAndByName()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = requestableAdmission(run);
+    QVERIFY(!admission.isEmpty());
+    const QStringList before = loggedLines(run, admission, QStringLiteral("LB"));
+    ModalScript modal;
+    MessageScript messages;
+    QStringList offered;
+    const bool opened = entry(admission, &frmFinal::cmdLabMore, modal, [&](frmRequest* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        QCOMPARE(w->windowTitle(), QStringLiteral("Laboratory Request Entry"));
+        QVERIFY(editorOnCell(w, 1, frmRequest::ColCode));
+        // An exact code: the exam is found at once and the editor goes on to STAT,
+        // its proposed "N" selected whole, so that the letter typed replaces it.
+        typeKeys(QStringLiteral("21<Enter>"));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColDescription), QStringLiteral("CREATININE"));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColSection), QStringLiteral("CHE"));
+        QVERIFY(editorOnCell(w, 1, frmRequest::ColStat));
+        QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("N"));
+        typeKeys(QStringLiteral("y<Enter>"));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColStat), QStringLiteral("Y"));
+        QVERIFY(editorOnCell(w, 1, frmRequest::ColRemarks));
+        typeKeys(QStringLiteral("before the run<Enter>"));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColRemarks), QStringLiteral("BEFORE THE RUN"));
+        QVERIFY(editorOnCell(w, 2, frmRequest::ColCode));
+
+        // Letters of a name: the pick list offers the exams, the pick fills the row
+        // with its code, not with the letters typed.
+        modal.then(pickExam(QStringLiteral("POTASSIUM"), &offered));
+        typeKeys(QStringLiteral("potas<Enter>"));
+        QCOMPARE(g->TextMatrix(2, frmRequest::ColCode), QStringLiteral("24"));
+        QCOMPARE(g->TextMatrix(2, frmRequest::ColDescription), QStringLiteral("POTASSIUM"));
+        QVERIFY(editorOnCell(w, 2, frmRequest::ColStat));
+        // Home and End walk the typed columns only; End stops at REMARKS.
+        typeKeys(QStringLiteral("<Home>"));
+        QVERIFY(editorOnCell(w, 2, frmRequest::ColCode));
+        QCOMPARE(w->txtEntry->text(), QStringLiteral("24"));
+        typeKeys(QStringLiteral("<End>"));
+        QVERIFY(editorOnCell(w, 2, frmRequest::ColStat));
+        typeKeys(QStringLiteral("<End>"));
+        QVERIFY(editorOnCell(w, 2, frmRequest::ColRemarks));
+        typeKeys(QStringLiteral("<End>"));
+        QVERIFY(editorOnCell(w, 2, frmRequest::ColRemarks));
+        typeKeys(QStringLiteral("post dialysis"));
+        // Tab leaves the editor for the buttons and Shift+Tab comes back to it,
+        // the typed remark still there.
+        typeKeys(QStringLiteral("<Tab>"));
+        QCOMPARE(keyTarget(), w->cmdOption[0]);
+        typeKeys(QStringLiteral("<Shift+Tab>"));
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QCOMPARE(w->txtEntry->text(), QStringLiteral("POST DIALYSIS"));
+        // Escape closes only the editor: the window stays, Return opens it again.
+        typeKeys(QStringLiteral("<Esc>"));
+        QVERIFY(w->isVisible());
+        QVERIFY(w->txtEntry->isHidden());
+        typeKeys(QStringLiteral("<Enter>"));
+        QVERIFY(editorOnCell(w, 2, frmRequest::ColRemarks));
+        typeKeys(QStringLiteral("post dialysis<Enter>"));
+        QCOMPARE(g->TextMatrix(2, frmRequest::ColRemarks), QStringLiteral("POST DIALYSIS"));
+        QVERIFY(editorOnCell(w, 3, frmRequest::ColCode));
+        // Saved by its button's letter.
+        typeKeys(QStringLiteral("<Alt+S>"));
+    });
+    QVERIFY(opened);
+    QVERIFY(modal.allConsumed());
+    QVERIFY(offered.contains(QStringLiteral("24 POTASSIUM")));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    QCOMPARE(f->OrderLineCount(), 2);
+    saveOrders(f);
+    QCOMPARE(added(before, loggedLines(run, admission, QStringLiteral("LB"))),
+             (QStringList{ QStringLiteral("21|CREATININE|Y|BEFORE THE RUN|"),
+                           QStringLiteral("24|POTASSIUM|N|POST DIALYSIS|") }));
+}
+
+// A code typed over the exam found before is looked up again before the line
+// counts: left without Return it is no exam (not saved under the earlier exam's
+// name), and looked up it meets the duplicate test.
+void TestRequestEntryRoad::retypedCodeIsLookedUpAgain()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = requestableAdmission(run);
+    QVERIFY(!admission.isEmpty());
+    const QStringList before = loggedLines(run, admission, QStringLiteral("LB"));
+    ModalScript modal;
+    MessageScript messages;
+    const bool opened = entry(admission, &frmFinal::cmdLabMore, modal, [&](frmRequest* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        typeKeys(QStringLiteral("21<Enter><Enter><Enter>"));   // CREATININE, routine, no remark
+        QVERIFY(editorOnCell(w, 2, frmRequest::ColCode));
+        typeKeys(QStringLiteral("22<Enter><Enter><Enter>"));   // BLOOD UREA NITROGEN
+        QVERIFY(editorOnCell(w, 3, frmRequest::ColCode));
+        // Back on row 2's code, the code of row 1 typed and looked up: a duplicate,
+        // and the row is emptied.
+        typeKeys(QStringLiteral("<Up><Home>"));
+        QVERIFY(editorOnCell(w, 2, frmRequest::ColCode));
+        messages.expect(QStringLiteral("Can't Request the Same Examination!"));
+        typeKeys(QStringLiteral("21<Enter>"));
+        QVERIFY(messages.allConsumed());
+        QCOMPARE(g->TextMatrix(2, frmRequest::ColCode), QString());
+        QCOMPARE(g->TextMatrix(2, frmRequest::ColDescription), QString());
+        // A code retyped and left by End: the exam found before is gone with it.
+        typeKeys(QStringLiteral("<Up>"));
+        QVERIFY(editorOnCell(w, 1, frmRequest::ColCode));
+        typeKeys(QStringLiteral("23<End>"));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColCode), QStringLiteral("23"));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColDescription), QString());
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColQty), QString());
+        // Saved as it stands: the line that found no exam is named, not sent.
+        messages.expect(QStringLiteral("No examination was found for 23"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+    });
+    QVERIFY(opened);
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    QVERIFY(f->mshflexOrders->IsEmpty());
+    QCOMPARE(loggedLines(run, admission, QStringLiteral("LB")), before);
+}
+
+// The cells the look-up fills take no editor: what is typed on AMOUNT or
+// DESCRIPTION is kept nowhere and never reaches the log book.
+void TestRequestEntryRoad::exemptCellsTakeNoTyping()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = requestableAdmission(run);
+    QVERIFY(!admission.isEmpty());
+    const QStringList before = loggedLines(run, admission, QStringLiteral("LB"));
+    ModalScript modal;
+    MessageScript messages;
+    const bool opened = entry(admission, &frmFinal::cmdLabMore, modal, [&](frmRequest* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        typeKeys(QStringLiteral("1<Enter>"));   // COMPLETE BLOOD COUNT, on STAT
+        QVERIFY(editorOnCell(w, 1, frmRequest::ColStat));
+        // The editor closed and the grid walked by its arrow keys to AMOUNT, then
+        // to DESCRIPTION: no editor opens there and the typing is kept nowhere.
+        typeKeys(QStringLiteral("<Esc><Left><Left>"));
+        QCOMPARE(g->Col(), int(frmRequest::ColAmount));
+        QVERIFY(w->txtEntry->isHidden());
+        typeKeys(QStringLiteral("500<Enter>"));
+        QVERIFY(w->txtEntry->isHidden());
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColAmount), QString());
+        typeKeys(QStringLiteral("<Left><Left>"));
+        QCOMPARE(g->Col(), int(frmRequest::ColDescription));
+        typeKeys(QStringLiteral("free text<Enter>"));
+        QVERIFY(w->txtEntry->isHidden());
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColDescription), QStringLiteral("COMPLETE BLOOD COUNT"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+    });
+    QVERIFY(opened);
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    QCOMPARE(f->OrderLineCount(), 1);
+    saveOrders(f);
+    QCOMPARE(added(before, loggedLines(run, admission, QStringLiteral("LB"))),
+             QStringList{ QStringLiteral("1|COMPLETE BLOOD COUNT|N||") });
+}
+
+void TestRequestEntryRoad::xrayAndUltrasoundByKeys()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = requestableAdmission(run);
+    QVERIFY(!admission.isEmpty());
+    const QStringList xrayBefore = loggedLines(run, admission, QStringLiteral("XR"));
+    const QStringList ultraBefore = loggedLines(run, admission, QStringLiteral("US"));
+    ModalScript modal;
+    MessageScript messages;
+    QStringList offered;
+    // X-ray: an exact code and a name's letters through the pick list.
+    bool opened = entry(admission, &frmFinal::cmdXrayMore, modal, [&](frmRequest* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        QCOMPARE(w->windowTitle(), QStringLiteral("Xray Request Entry"));
+        typeKeys(QStringLiteral("1<Enter><Enter><Enter>"));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColDescription), QStringLiteral("CHEST PA"));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColSection), QString());
+        modal.then(pickExam(QStringLiteral("PLAIN ABDOMEN (KUB)"), &offered));
+        typeKeys(QStringLiteral("plain<Enter>"));
+        QCOMPARE(g->TextMatrix(2, frmRequest::ColCode), QStringLiteral("10"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+    });
+    QVERIFY(opened);
+    QVERIFY(modal.allConsumed());
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    QCOMPARE(f->OrderLineCount(), 2);
+
+    // Ultrasound: an exact code found at once, and letters that open the
+    // ultrasound search, where Down and Return pick the second exam listed.
+    QString picked;
+    modal.then(typedInto<frmRequest>([&](frmRequest* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        QCOMPARE(w->windowTitle(), QStringLiteral("Ultrasound Request Entry"));
+        typeKeys(QStringLiteral("2<Enter>y<Enter><Enter>"));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColDescription), QStringLiteral("KIDNEYS, URINARY BLADDER (KUB)"));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColStat), QStringLiteral("Y"));
+        modal.then(typedInto<frmSearcher>([&](frmSearcher* s) {
+            QCOMPARE(s->txtSearchStr->text(), QStringLiteral("RENA"));
+            QVERIFY(s->grdDispWindow->Rows() >= 3);
+            picked = s->grdDispWindow->TextMatrix(2, 1);
+            typeKeys(QStringLiteral("<Down><Down><Enter>"));
+        }));
+        // CODE takes four characters: the search starts from them.
+        typeKeys(QStringLiteral("renal<Enter>"));
+        QCOMPARE(g->TextMatrix(2, frmRequest::ColDescription), picked);
+        QVERIFY(editorOnCell(w, 2, frmRequest::ColStat));
+        typeKeys(QStringLiteral("<Enter>left arm<Enter><Alt+S>"));
+    }));
+    QVERIFY(pressByKeys(f->cmdUltraMore));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(f->OrderLineCount(), 4);
+    saveOrders(f);
+    QCOMPARE(added(xrayBefore, loggedLines(run, admission, QStringLiteral("XR"))),
+             (QStringList{ QStringLiteral("1|CHEST PA|N||"), QStringLiteral("10|PLAIN ABDOMEN (KUB)|N||") }));
+    const QStringList us = added(ultraBefore, loggedLines(run, admission, QStringLiteral("US")));
+    QCOMPARE(us.size(), 2);
+    QVERIFY2(us.contains(QStringLiteral("2|KIDNEYS, URINARY BLADDER (KUB)|Y||")), qPrintable(us.join('\n')));
+    QVERIFY2(!us.filter(QStringLiteral("|") + picked + QStringLiteral("|N|LEFT ARM|")).isEmpty(), qPrintable(us.join('\n')));
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestRequestEntryRoad)
+#include "tst_requestEntryRoad.moc"
