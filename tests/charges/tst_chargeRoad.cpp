@@ -77,26 +77,6 @@ QString printedBy(ModalScript& modal, const std::function<void()>& act)
     return shown;
 }
 
-// The pick-list step: the offered rows noted, the row holding `wanted` chosen by
-// the arrow keys and Return.
-ModalScript::Step pickRow(QStringList* offered, const QString& wanted)
-{
-    return typedInto<components::PickListDialog>([offered, wanted](components::PickListDialog* d) {
-        offered->clear();
-        int at = -1;
-        for (int r = 1; r < d->grdList->Rows(); ++r) {
-            offered->append(d->grdList->TextMatrix(r, 1) + QLatin1Char(' ') + d->grdList->TextMatrix(r, 2));
-            if (d->grdList->TextMatrix(r, 2).trimmed() == wanted && at < 0)
-                at = r;
-        }
-        QVERIFY2(at > 0, qPrintable(offered->join(QLatin1Char('\n'))));
-        typeKeys(QStringLiteral("<Enter>"));   // from the search box down to the list
-        for (int r = 1; r < at; ++r)
-            typeKeys(QStringLiteral("<Down>"));
-        typeKeys(QStringLiteral("<Enter>"));
-    });
-}
-
 } // namespace
 
 void TestChargeRoad::stockItemsByCodeAndByName()
@@ -184,7 +164,7 @@ void TestChargeRoad::servicesByCodeAndByNameWithADiscount()
     // A service by the start of its name, chosen in the pick list: the found
     // code stays in the cell, not the letters typed.
     QStringList offered;
-    modal.then(pickRow(&offered, QStringLiteral("DOUBLE-LUMEN CATHETER CARE")));
+    modal.then(pickByKeys(&offered, QStringLiteral("DOUBLE-LUMEN CATHETER CARE")));
     typeKeys(QStringLiteral("HM<Enter>DOUB<Enter>"));
     QVERIFY(modal.allConsumed());
     QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("HD05"));

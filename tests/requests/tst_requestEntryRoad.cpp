@@ -9,7 +9,6 @@
 #include "Roads.h"
 #include "Session.h"
 #include "TestSupport.h"
-#include "platform/components/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "requests/frmRequest.h"
@@ -23,33 +22,16 @@ using namespace testsupport;
 namespace {
 
 // An open in-patient admission whose account takes laboratory, X-ray and
-// ultrasound requests.
-QString requestableAdmission(DemoRun& run)
+// ultrasound requests, or an open out-patient visit.
+QString requestableAdmission(DemoRun& run, PatientTypes::Kind kind)
 {
     return run
-        .scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
-                "AND RoomID IS NOT NULL AND Okeylab = 1 AND Okeyxray = 1 AND Okeyultra = 1 ORDER BY IdNum")
+        .scalar(kind == PatientTypes::Kind::InPatient
+                    ? "SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
+                      "AND RoomID IS NOT NULL AND Okeylab = 1 AND Okeyxray = 1 AND Okeyultra = 1 ORDER BY IdNum"
+                    : "SELECT TOP 1 IdNum FROM PATIENT_DATA..tbOutPatient WHERE DcrDate IS NULL "
+                      "AND BillingDate IS NULL AND PatientType = 'O' ORDER BY IdNum")
         .toString();
-}
-
-// The pick list of the code search: the row whose name is `wanted` chosen by the
-// arrow keys and Return.
-ModalScript::Step pickExam(const QString& wanted, QStringList* offered)
-{
-    return typedInto<components::PickListDialog>([wanted, offered](components::PickListDialog* d) {
-        offered->clear();
-        int at = -1;
-        for (int r = 1; r < d->grdList->Rows(); ++r) {
-            offered->append(d->grdList->TextMatrix(r, 1) + QLatin1Char(' ') + d->grdList->TextMatrix(r, 2));
-            if (d->grdList->TextMatrix(r, 2).trimmed() == wanted && at < 0)
-                at = r;
-        }
-        QVERIFY2(at > 0, qPrintable(offered->join(QLatin1Char('\n'))));
-        typeKeys(QStringLiteral("<Enter>"));   // from the search box down to the list
-        for (int r = 1; r < at; ++r)
-            typeKeys(QStringLiteral("<Down>"));
-        typeKeys(QStringLiteral("<Enter>"));
-    });
 }
 
 // Whether the editor lies over the grid's current cell and has the keys.
@@ -77,6 +59,23 @@ QStringList added(QStringList before, const QStringList& after)
     return out;
 }
 
+// The program started on the demo and signed in, with the admission the walk
+// orders for and its log book lines of one department as they stood before.
+struct Walk {
+    explicit Walk(const QString& dept, PatientTypes::Kind kind = PatientTypes::Kind::InPatient)
+        : department(dept), admission(requestableAdmission(run, kind)), before(loggedLines(run, admission, dept))
+    {
+    }
+    bool ready() const { return run.main && !admission.isEmpty(); }
+    // The department's lines the walk added to the log book.
+    QStringList added() { return ::added(before, loggedLines(run, admission, department)); }
+
+    DemoRun run;
+    QString department;
+    QString admission;
+    QStringList before;
+};
+
 } // namespace
 
 class TestRequestEntryRoad : public QObject {
@@ -86,6 +85,7 @@ private Q_SLOTS:
     void retypedCodeIsLookedUpAgain();
     void exemptCellsTakeNoTyping();
     void xrayAndUltrasoundByKeys();
+    void outPatientLinesDeletedByKeys();
 
 private:
     // Opens the workstation on `admission` and the request entry by its button;
@@ -116,15 +116,12 @@ void TestRequestEntryRoad::saveOrders(frmFinal* f)
 
 void TestRequestEntryRoad::laboratoryByCodeAndByName()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    const QString admission = requestableAdmission(run);
-    QVERIFY(!admission.isEmpty());
-    const QStringList before = loggedLines(run, admission, QStringLiteral("LB"));
+    Walk walk(QStringLiteral("LB"));
+    QVERIFY(walk.ready());
     ModalScript modal;
     MessageScript messages;
     QStringList offered;
-    const bool opened = entry(admission, &frmFinal::cmdLabMore, modal, [&](frmRequest* w) {
+    const bool opened = entry(walk.admission, &frmFinal::cmdLabMore, modal, [&](frmRequest* w) {
         ui::FlexGrid* g = w->mshflexEntry;
         QCOMPARE(w->windowTitle(), QStringLiteral("Laboratory Request Entry"));
         QVERIFY(editorOnCell(w, 1, frmRequest::ColCode));
@@ -144,7 +141,7 @@ void TestRequestEntryRoad::laboratoryByCodeAndByName()
 
         // Letters of a name: the pick list offers the exams, the pick fills the row
         // with its code, not with the letters typed.
-        modal.then(pickExam(QStringLiteral("POTASSIUM"), &offered));
+        modal.then(pickByKeys(&offered, QStringLiteral("POTASSIUM")));
         typeKeys(QStringLiteral("potas<Enter>"));
         QCOMPARE(g->TextMatrix(2, frmRequest::ColCode), QStringLiteral("24"));
         QCOMPARE(g->TextMatrix(2, frmRequest::ColDescription), QStringLiteral("POTASSIUM"));
@@ -186,7 +183,7 @@ void TestRequestEntryRoad::laboratoryByCodeAndByName()
     frmFinal* f = ui::Forms::get<frmFinal>();
     QCOMPARE(f->OrderLineCount(), 2);
     saveOrders(f);
-    QCOMPARE(added(before, loggedLines(run, admission, QStringLiteral("LB"))),
+    QCOMPARE(walk.added(),
              (QStringList{ QStringLiteral("21|CREATININE|Y|BEFORE THE RUN|"),
                            QStringLiteral("24|POTASSIUM|N|POST DIALYSIS|") }));
 }
@@ -196,14 +193,11 @@ void TestRequestEntryRoad::laboratoryByCodeAndByName()
 // name), and looked up it meets the duplicate test.
 void TestRequestEntryRoad::retypedCodeIsLookedUpAgain()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    const QString admission = requestableAdmission(run);
-    QVERIFY(!admission.isEmpty());
-    const QStringList before = loggedLines(run, admission, QStringLiteral("LB"));
+    Walk walk(QStringLiteral("LB"));
+    QVERIFY(walk.ready());
     ModalScript modal;
     MessageScript messages;
-    const bool opened = entry(admission, &frmFinal::cmdLabMore, modal, [&](frmRequest* w) {
+    const bool opened = entry(walk.admission, &frmFinal::cmdLabMore, modal, [&](frmRequest* w) {
         ui::FlexGrid* g = w->mshflexEntry;
         typeKeys(QStringLiteral("21<Enter><Enter><Enter>"));   // CREATININE, routine, no remark
         QVERIFY(editorOnCell(w, 2, frmRequest::ColCode));
@@ -234,21 +228,18 @@ void TestRequestEntryRoad::retypedCodeIsLookedUpAgain()
     QVERIFY(messages.allConsumed());
     frmFinal* f = ui::Forms::get<frmFinal>();
     QVERIFY(f->mshflexOrders->IsEmpty());
-    QCOMPARE(loggedLines(run, admission, QStringLiteral("LB")), before);
+    QVERIFY(walk.added().isEmpty());
 }
 
 // The cells the look-up fills take no editor: what is typed on AMOUNT or
 // DESCRIPTION is kept nowhere and never reaches the log book.
 void TestRequestEntryRoad::exemptCellsTakeNoTyping()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    const QString admission = requestableAdmission(run);
-    QVERIFY(!admission.isEmpty());
-    const QStringList before = loggedLines(run, admission, QStringLiteral("LB"));
+    Walk walk(QStringLiteral("LB"));
+    QVERIFY(walk.ready());
     ModalScript modal;
     MessageScript messages;
-    const bool opened = entry(admission, &frmFinal::cmdLabMore, modal, [&](frmRequest* w) {
+    const bool opened = entry(walk.admission, &frmFinal::cmdLabMore, modal, [&](frmRequest* w) {
         ui::FlexGrid* g = w->mshflexEntry;
         typeKeys(QStringLiteral("1<Enter>"));   // COMPLETE BLOOD COUNT, on STAT
         QVERIFY(editorOnCell(w, 1, frmRequest::ColStat));
@@ -273,29 +264,26 @@ void TestRequestEntryRoad::exemptCellsTakeNoTyping()
     frmFinal* f = ui::Forms::get<frmFinal>();
     QCOMPARE(f->OrderLineCount(), 1);
     saveOrders(f);
-    QCOMPARE(added(before, loggedLines(run, admission, QStringLiteral("LB"))),
+    QCOMPARE(walk.added(),
              QStringList{ QStringLiteral("1|COMPLETE BLOOD COUNT|N||") });
 }
 
 void TestRequestEntryRoad::xrayAndUltrasoundByKeys()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    const QString admission = requestableAdmission(run);
-    QVERIFY(!admission.isEmpty());
-    const QStringList xrayBefore = loggedLines(run, admission, QStringLiteral("XR"));
-    const QStringList ultraBefore = loggedLines(run, admission, QStringLiteral("US"));
+    Walk walk(QStringLiteral("XR"));
+    QVERIFY(walk.ready());
+    const QStringList ultraBefore = loggedLines(walk.run, walk.admission, QStringLiteral("US"));
     ModalScript modal;
     MessageScript messages;
     QStringList offered;
     // X-ray: an exact code and a name's letters through the pick list.
-    bool opened = entry(admission, &frmFinal::cmdXrayMore, modal, [&](frmRequest* w) {
+    bool opened = entry(walk.admission, &frmFinal::cmdXrayMore, modal, [&](frmRequest* w) {
         ui::FlexGrid* g = w->mshflexEntry;
         QCOMPARE(w->windowTitle(), QStringLiteral("Xray Request Entry"));
         typeKeys(QStringLiteral("1<Enter><Enter><Enter>"));
         QCOMPARE(g->TextMatrix(1, frmRequest::ColDescription), QStringLiteral("CHEST PA"));
         QCOMPARE(g->TextMatrix(1, frmRequest::ColSection), QString());
-        modal.then(pickExam(QStringLiteral("PLAIN ABDOMEN (KUB)"), &offered));
+        modal.then(pickByKeys(&offered, QStringLiteral("PLAIN ABDOMEN (KUB)")));
         typeKeys(QStringLiteral("plain<Enter>"));
         QCOMPARE(g->TextMatrix(2, frmRequest::ColCode), QStringLiteral("10"));
         typeKeys(QStringLiteral("<Alt+S>"));
@@ -331,12 +319,55 @@ void TestRequestEntryRoad::xrayAndUltrasoundByKeys()
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     QCOMPARE(f->OrderLineCount(), 4);
     saveOrders(f);
-    QCOMPARE(added(xrayBefore, loggedLines(run, admission, QStringLiteral("XR"))),
+    QCOMPARE(walk.added(),
              (QStringList{ QStringLiteral("1|CHEST PA|N||"), QStringLiteral("10|PLAIN ABDOMEN (KUB)|N||") }));
-    const QStringList us = added(ultraBefore, loggedLines(run, admission, QStringLiteral("US")));
+    const QStringList us = added(ultraBefore, loggedLines(walk.run, walk.admission, QStringLiteral("US")));
     QCOMPARE(us.size(), 2);
     QVERIFY2(us.contains(QStringLiteral("2|KIDNEYS, URINARY BLADDER (KUB)|Y||")), qPrintable(us.join('\n')));
     QVERIFY2(!us.filter(QStringLiteral("|") + picked + QStringLiteral("|N|LEFT ARM|")).isEmpty(), qPrintable(us.join('\n')));
+}
+
+// An out-patient's X-ray lines: F3 takes out the line the editor is on, Tab
+// reaches the Delete button past the grid, which refuses a line without
+// entries, and the rest is saved for him.
+void TestRequestEntryRoad::outPatientLinesDeletedByKeys()
+{
+    Walk walk(QStringLiteral("XR"), PatientTypes::Kind::OutPatient);
+    QVERIFY(walk.ready());
+    const QString visit = walk.admission;
+    frmFinal* f = openPatient(visit, PatientTypes::Kind::OutPatient);
+    QVERIFY(f);
+    QVERIFY(f->PatientFound());
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<frmRequest>([&](frmRequest* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        typeKeys(QStringLiteral("1<Enter><Enter><Enter>3<Enter><Enter><Enter>"));
+        QVERIFY(editorOnCell(w, 3, frmRequest::ColCode));
+        QCOMPARE(g->TextMatrix(2, frmRequest::ColDescription), QStringLiteral("CHEST PA AND LATERAL"));
+        // F3 on row 2 takes it out; the entry goes on in the last row's code.
+        typeKeys(QStringLiteral("<Up><F3>"));
+        QCOMPARE(g->Rows(), 3);
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColDescription), QStringLiteral("CHEST PA"));
+        QCOMPARE(g->TextMatrix(2, frmRequest::ColCode), QString());
+        QVERIFY(editorOnCell(w, 2, frmRequest::ColCode));
+        // Delete, reached by Tab past the grid, on the empty line: refused, nothing asked.
+        messages.expect(QStringLiteral("Row cannot be deleted because there are no entries yet."));
+        QVERIFY(pressByKeys(w->cmdOption[2]));
+        QVERIFY(messages.allConsumed());
+        QCOMPARE(g->Rows(), 3);
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    QVERIFY(pressByKeys(f->cmdXrayMore));
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(f->OrderLineCount(), 1);
+    saveOrders(f);
+    QCOMPARE(walk.added(), QStringList{ QStringLiteral("1|CHEST PA|N||") });
+    QCOMPARE(walk.run.scalar("SELECT PatientType FROM STATION..tbNurseLogBook WHERE IdNum = ? AND RevenueID = 'XR' "
+                        "AND ItemID = '1' AND RecordStatus = ' '",
+                        { visit })
+                 .toString(),
+             QStringLiteral("O"));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestRequestEntryRoad)

@@ -38,6 +38,19 @@ QString admissionWithXrays(DemoRun& run)
         .toString();
 }
 
+// The program started on the demo and signed in, the workstation opened by keys
+// on such an admission.
+struct XrayPatient {
+    XrayPatient() : admission(admissionWithXrays(run))
+    {
+        if (run.main && !admission.isEmpty())
+            f = openPatient(admission);
+    }
+    DemoRun run;
+    QString admission;
+    frmFinal* f = nullptr;
+};
+
 } // namespace
 
 class TestResultsRoad : public QObject {
@@ -50,12 +63,10 @@ private Q_SLOTS:
 
 void TestResultsRoad::clinicalSummaryIsHeadedByTheHospital()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    const QString admission = admissionWithXrays(run);
-    QVERIFY(!admission.isEmpty());
-    frmFinal* f = openPatient(admission);
-    QVERIFY(f);
+    XrayPatient patient;
+    QVERIFY(patient.f);
+    frmFinal* f = patient.f;
+    DemoRun& run = patient.run;
     // From the results tab: on the requests tab Alt+C is "&Central Supply".
     typeKeys(QStringLiteral("<Alt+V><Alt+C>"));
     QCOMPARE(f->tabSSTab1->Tab(), int(frmFinal::TabClinicalSummary));
@@ -75,12 +86,9 @@ void TestResultsRoad::clinicalSummaryIsHeadedByTheHospital()
 
 void TestResultsRoad::failedXrayListIsTriedAgain()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    const QString admission = admissionWithXrays(run);
-    QVERIFY(!admission.isEmpty());
-    frmFinal* f = openPatient(admission);
-    QVERIFY(f);
+    XrayPatient patient;
+    QVERIFY(patient.f);
+    frmFinal* f = patient.f;
     ui::FlexGrid* xray = f->Results->mshflexXray;
     {
         // The server does not answer when the results are first opened.
@@ -106,12 +114,10 @@ void TestResultsRoad::failedXrayListIsTriedAgain()
 
 void TestResultsRoad::xrayFilmsAndPrinterAsPrinted()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    const QString admission = admissionWithXrays(run);
-    QVERIFY(!admission.isEmpty());
-    frmFinal* f = openPatient(admission);
-    QVERIFY(f);
+    XrayPatient patient;
+    QVERIFY(patient.f);
+    frmFinal* f = patient.f;
+    DemoRun& run = patient.run;
     ResultsPages* r = f->Results;
     typeKeys(QStringLiteral("<Alt+V>"));
     QVERIFY(r->RecordCount(ResultsPages::PageXray) > 0);

@@ -1,5 +1,7 @@
 #include "Roads.h"
 #include "Keyboard.h"
+#include "platform/components/PickListDialog.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBox.h"
@@ -104,7 +106,10 @@ bool choosePatient(const QString& admission, PatientTypes::Kind kind)
         QRadioButton* checked = list->optPatientType[1 - type];
         if (!tabTo(checked))
             return false;
-        typeKeys(type == 0 ? QStringLiteral("<Up>") : QStringLiteral("<Down>"));
+        // Side by side the options follow Left and Right, one above the other Up and Down.
+        const bool sideBySide = list->optPatientType[1]->x() != list->optPatientType[0]->x();
+        typeKeys(sideBySide ? (type == 0 ? QStringLiteral("<Left>") : QStringLiteral("<Right>"))
+                            : (type == 0 ? QStringLiteral("<Up>") : QStringLiteral("<Down>")));
         if (!list->optPatientType[type]->isChecked()) {
             fail(QStringLiteral("the arrow keys did not change the patient type"));
             return false;
@@ -194,6 +199,24 @@ bool chooseMenu(const QString& menu, const QString& item)
     typeKeys(QStringLiteral("<Esc><Esc>"));
     fail(QStringLiteral("the menu \"%1\" has no entry \"%2\" to choose").arg(menu, item));
     return false;
+}
+
+ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted)
+{
+    return typedInto<components::PickListDialog>([offered, wanted](components::PickListDialog* d) {
+        offered->clear();
+        int at = -1;
+        for (int r = 1; r < d->grdList->Rows(); ++r) {
+            offered->append(d->grdList->TextMatrix(r, 1) + QLatin1Char(' ') + d->grdList->TextMatrix(r, 2));
+            if (d->grdList->TextMatrix(r, 2).trimmed() == wanted && at < 0)
+                at = r;
+        }
+        QVERIFY2(at > 0, qPrintable(offered->join(QLatin1Char('\n'))));
+        typeKeys(QStringLiteral("<Enter>"));   // from the search box down to the list
+        for (int r = 1; r < at; ++r)
+            typeKeys(QStringLiteral("<Down>"));
+        typeKeys(QStringLiteral("<Enter>"));
+    });
 }
 
 } // namespace testsupport

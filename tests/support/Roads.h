@@ -2,6 +2,7 @@
 // The steps of a road test, taken as a user takes them on the real program
 // (DemoRun): by keys only, through the focused widget (typeKeys), so that the
 // program's own focus chain, shortcuts and handlers decide what happens.
+#include "TestSupport.h"
 #include "common/PatientTypes.h"
 #include "platform/ui/TarquelApplication.h"
 #include <QList>
@@ -50,6 +51,12 @@ bool chooseMenu(const QString& menu, const QString& item = QString());
 QList<WId> windowStacking();
 // Whether the window manager shows `upper`'s window above `lower`'s.
 bool stackedAbove(QWidget* upper, QWidget* lower);
+
+// A modal-script step for a pick list (components::PickListDialog) worked by
+// keys: the offered rows noted in `offered` ("code name"), then the row whose
+// name is `wanted` chosen by Return (down from the search box), the arrow keys
+// and Return. Fails the test when it is not offered.
+ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted);
 
 // Waits until `pred` holds, letting the events run; false after `ms`.
 bool waitUntil(const std::function<bool()>& pred, int ms = 5000);
