@@ -4,18 +4,24 @@
 # behave as on a user's desktop. Used by CTest for the tests marked
 # "tarquel-test: on-screen".
 set -u
-for d in $(seq 90 250); do
-  [ -e "/tmp/.X$d-lock" ] || [ -e "/tmp/.X11-unix/X$d" ] || { display=$d; break; }
-done
-: "${display:?no free X display number}"
-Xvfb ":$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display number itself (-displayfd), so that test
+# programs started at the same moment never share one and lose it when the
+# other one ends.
+dfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
 xpid=$!
-trap 'kill $wpid $xpid 2>/dev/null; wait 2>/dev/null' EXIT
+trap 'kill $wpid $xpid 2>/dev/null; wait 2>/dev/null; rm -f "$dfile"' EXIT
+wpid=
+for _ in $(seq 100); do
+  [ -s "$dfile" ] && break
+  kill -0 $xpid 2>/dev/null || { echo "the X server did not start" >&2; exit 1; }
+  sleep 0.1
+done
+display=$(head -n 1 "$dfile")
+: "${display:?the X server gave no display number}"
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
 for _ in $(seq 50); do
   xdpyinfo >/dev/null 2>&1 && break
-  # a display taken between the check and the start: try the next one
-  kill -0 $xpid 2>/dev/null || exec "$0" "$@"
   sleep 0.1
 done
 openbox --sm-disable >/dev/null 2>&1 &
