@@ -13,6 +13,7 @@
 GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     : QObject(parent), m_grid(grid), m_editor(editor)
 {
+    grid->setKeepColumnWidths(true);   // the editor is sized to the columns as laid out
     connect(grid, &ui::FlexGrid::EnterCell, this, &GridEntry::EnterCell);
     connect(grid, &ui::FlexGrid::LeaveCell, this, &GridEntry::LeaveCell);
     connect(grid, &ui::FlexGrid::Click, this, &GridEntry::Click);

@@ -5,9 +5,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace components {
+
+namespace {
+// The fixed column only marks the rows (twips); what the dialog leaves of the
+// screen's width beside it (pixels).
+constexpr int kPickRowMarkerWidth = 150;
+constexpr int kPickScreenMargin = 80;
+} // namespace
 
 PickListDialog::PickListDialog(const QString& caption, Search search, const QString& firstText, QWidget* parent)
     : QDialog(parent), m_search(std::move(search))
@@ -60,6 +68,13 @@ void PickListDialog::Refresh()
 {
     m_rows = m_search(txtSearch->text().trimmed());
     grdList->bind(m_rows);
+    grdList->setColWidth(0, kPickRowMarkerWidth);
+    // Wide enough to show its rows whole, as far as the screen allows; it
+    // never narrows while the search is typed.
+    int most = grdList->WidthForContents();
+    if (const QScreen* screen = this->screen())
+        most = qMin(most, screen->availableGeometry().width() - kPickScreenMargin);
+    grdList->setMinimumWidth(qMax(grdList->minimumWidth(), most));
     cmdSelect->setEnabled(m_rows.RecordCount() > 0);
 }
 

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <memory>
 #include <QIcon>
+#include "ColumnFit.h"
 #include "KeyEvents.h"
 #include "Twips.h"
 #include <QApplication>
@@ -11,11 +12,29 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTimer>
 #include <stdexcept>
 
 namespace ui {
 
 namespace {
+
+// Rows measured for the column widths, of those whose texts are made: the
+// first ones and a sample of the rest.
+constexpr int kFirstRowsMeasured = 200;
+constexpr int kSampledRows = 200;
+
+// A heading without the blanks a window pads it with (TextMatrix keeps them).
+QString headingShown(const QString& heading)
+{
+    qsizetype n = heading.size();
+    while (n > 0 && heading[n - 1] == QLatin1Char(' '))
+        --n;
+    return heading.left(n);
+}
 
 Qt::Alignment qtAlignment(int a, bool numeric)
 {
@@ -243,6 +262,10 @@ public:
             Q_EMIT headerDataChanged(Qt::Vertical, 0, m_rows - 1);
     }
 
+    // Whether a data row's texts (0-based row) are made, so that reading them
+    // costs nothing.
+    bool isMade(int r) const { return m_origin[size_t(r)].maker < 0; }
+
 private:
     struct Origin {
         int maker = -1;
@@ -269,7 +292,7 @@ private:
         const Format* f = format(row, col);
         switch (role) {
         case Qt::DisplayRole:
-            return text(row, col);
+            return row == 0 ? headingShown(text(row, col)) : text(row, col);
         case Qt::TextAlignmentRole:
             return int(m_grid->alignmentOf(row, col, row == 0 || col == 0 ? QString() : text(row, col)));
         case Qt::BackgroundRole:
@@ -371,6 +394,7 @@ void FlexGrid::setRows(int rows)
     if (old == 1 && rows > 1 && m_row == 0)
         m_row = 1; // the first data row becomes current, as in a new grid
     syncCurrent();
+    scheduleFit();
 }
 
 void FlexGrid::setCols(int cols)
@@ -418,6 +442,7 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     checkCell(this, row, col);
     m_model->setText(row, col, text);
+    scheduleFit();
 }
 
 Qt::Alignment FlexGrid::alignmentOf(int row, int col, const QString& text) const
@@ -431,7 +456,11 @@ Qt::Alignment FlexGrid::alignmentOf(int row, int col, const QString& text) const
     return qtAlignment(a, a == flexAlignGeneral && looksNumeric(text));
 }
 
-void FlexGrid::Clear() { m_model->clearAll(); }
+void FlexGrid::Clear()
+{
+    m_model->clearAll();
+    scheduleFit();
+}
 
 void FlexGrid::setFormatString(const QString& format)
 {
@@ -500,6 +529,7 @@ void FlexGrid::RemoveItem(int row)
     if (m_row >= Rows())
         m_row = Rows() - 1;
     syncCurrent();
+    scheduleFit();
 }
 
 int FlexGrid::NextWriteRow()
@@ -557,6 +587,7 @@ void FlexGrid::FillRows(int first, int count, std::function<QStringList(int)> te
         m_row = 1;
     syncCurrent();
     m_model->refresh();
+    scheduleFit();
 }
 
 // ---- current cell ----------------------------------------------------------
@@ -655,6 +686,129 @@ void FlexGrid::applyWidth(int col)
     setColumnHidden(col - 1, px == 0);
     if (px > 0)
         setColumnWidth(col - 1, px);
+    scheduleFit();
+}
+
+int FlexGrid::CellWidth() const
+{
+    if (m_col == 0)
+        return ColWidth(0);
+    return isColumnHidden(m_col - 1) ? 0 : pxToTwips(columnWidth(m_col - 1));
+}
+
+int FlexGrid::WidthForColumns() const
+{
+    int px = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int c = 0; c < Cols(); ++c)
+        px += twipsToPx(ColWidth(c));
+    return px;
+}
+
+void FlexGrid::setKeepColumnWidths(bool keep)
+{
+    m_keepWidths = keep;
+    scheduleFit();
+}
+
+void FlexGrid::scheduleFit()
+{
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        fitColumns();
+    });
+}
+
+QVector<ColumnNeed> FlexGrid::columnNeeds(QVector<int>* shown) const
+{
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const int grid = showGrid() ? 1 : 0;
+    const int rows = m_model->rowCount();
+    // The rows whose texts are made (the first ones and a sample of the rest),
+    // and the rows on the screen (or that a grid not yet shown opens on), whose
+    // texts are made to be drawn anyway; a long bound result stays unmade.
+    std::vector<bool> measure(size_t(rows), false);
+    for (int r = 0; r < rows && r < kFirstRowsMeasured; ++r)
+        measure[size_t(r)] = m_model->isMade(r);
+    if (rows > kFirstRowsMeasured) {
+        const int step = qMax(1, (rows - kFirstRowsMeasured) / kSampledRows);
+        for (int r = kFirstRowsMeasured; r < rows; r += step)
+            measure[size_t(r)] = m_model->isMade(r);
+    }
+    const int top = qMax(0, rowAt(0));
+    const int screen = qMax(viewport()->height(), height()) / qMax(1, verticalHeader()->defaultSectionSize()) + 1;
+    for (int r = top; r < rows && r <= top + screen; ++r)
+        measure[size_t(r)] = true;
+    QVector<int> measured;
+    for (int r = 0; r < rows; ++r)
+        if (measure[size_t(r)])
+            measured << r;
+    QVector<ColumnNeed> needs;
+    for (int c = 1; c < Cols(); ++c) {
+        const int design = twipsToPx(m_widths.value(c, -1) < 0 ? DefaultColWidth : m_widths[c]);
+        if (design == 0)
+            continue;   // hidden by the window
+        ColumnNeed n;
+        n.width = design;
+        bool empty = m_model->text(0, c).trimmed().isEmpty();
+        if (!empty && !horizontalHeader()->isHidden())
+            n.need = headingWidthNeeded(horizontalHeader(), c - 1);
+        for (int r : measured) {
+            const QString text = m_model->text(r + 1, c);
+            if (text.isEmpty())
+                continue;
+            empty = empty && text.trimmed().isEmpty();
+            const QModelIndex at = m_model->index(r, c - 1);
+            const QVariant font = at.data(Qt::FontRole);
+            n.need = qMax(n.need, cellWidthNeeded(this, base, text,
+                                                  font.isValid() ? font.value<QFont>() : this->font(),
+                                                  at.data(Qt::DecorationRole).isValid()) + grid);
+        }
+        n.filler = empty;
+        needs << n;
+        if (shown)
+            *shown << c;
+    }
+    return needs;
+}
+
+void FlexGrid::fitColumns()
+{
+    if (!isVisible() || Cols() < 2)
+        return;   // fitted when shown
+    QVector<int> shown;   // the grid columns fitted (those the window did not hide)
+    const QVector<ColumnNeed> needs = columnNeeds(&shown);
+    const QVector<int> widths = fitColumnWidths(needs, viewport()->width(), !m_keepWidths);
+    for (int i = 0; i < shown.size(); ++i) {
+        const int c = shown[i] - 1;
+        setColumnHidden(c, widths[i] == 0);
+        if (widths[i] > 0 && columnWidth(c) != widths[i])
+            setColumnWidth(c, widths[i]);
+    }
+}
+
+int FlexGrid::WidthForContents() const
+{
+    int px = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)
+        + (verticalHeader()->isHidden() ? 0 : twipsToPx(ColWidth(0)));
+    for (const ColumnNeed& n : columnNeeds(nullptr))
+        px += n.filler ? 0 : qMax(n.width, n.need);
+    return px;
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    scheduleFit();
+}
+
+void FlexGrid::showEvent(QShowEvent* e)
+{
+    QTableView::showEvent(e);
+    fitColumns();
 }
 
 int FlexGrid::RowHeight(int row) const
@@ -758,6 +912,7 @@ void FlexGrid::setCellFontBold(int row, int col, bool bold)
     checkCell(this, row, col);
     m_model->formatFor(row, col).bold = bold;
     m_model->changed(row, col);
+    scheduleFit();
 }
 
 void FlexGrid::setCellBackColor(int row, int col, const QColor& c)
@@ -798,6 +953,7 @@ void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture)
     checkCell(this, row, col);
     m_model->formatFor(row, col).picture = picture.isNull() ? QIcon() : QIcon(picture);
     m_model->changed(row, col);
+    scheduleFit();
 }
 
 void FlexGrid::setHighLight(int mode)

@@ -8,6 +8,8 @@
 
 namespace ui {
 
+struct ColumnNeed;
+
 // The grid of every list and entry window: a text grid with one fixed header row
 // (row 0) and one fixed column (column 0), addressed as TextMatrix(row, col) over
 // rows 0..Rows-1 and columns 0..Cols-1. Sizes are in twips (15 to the pixel); a
@@ -28,6 +30,16 @@ namespace ui {
 // screen are ever drawn. A grid bound to a result (bind) keeps the result and
 // makes a cell's text from it when the cell is first shown or read, so a list
 // of ten thousand rows costs no more to show than its first screen.
+//
+// The columns are shown at the widths the window gives them as long as they fit
+// the grid and their texts fit them. Where they would run past the grid's right
+// edge, the columns that show nothing give way, then (unless the grid keeps its
+// column widths, as a grid edited through a floating editor does) the columns
+// wider than their texts, then all of them alike; where the grid has room to
+// spare, the columns whose texts are cut share it. ColWidth keeps what the
+// window set; CellWidth and ColPos give what is shown. The texts measured are
+// those already made (read or shown) and those of the rows on the screen, so
+// fitting never makes the texts of a long bound result.
 class FlexGridModel;
 class FlexGrid : public QTableView {
     Q_OBJECT
@@ -112,10 +124,23 @@ public:
     QRect CellRect(int row, int col, bool ensureVisible = false);
     int CellLeft() const { return ColPos(m_col); }
     int CellTop() const { return RowPos(m_row); }
-    int CellWidth() const { return ColWidth(m_col); }
+    int CellWidth() const;                // the current cell's width as shown
     int CellHeight() const { return RowHeight(m_row); }
     int Width() const;                    // the grid's own width
     int Height() const;
+    // A grid whose cells are edited through a floating editor keeps its columns
+    // at least as wide as the window set them (only the ones showing nothing
+    // give way); others may narrow columns to their texts to fit.
+    bool KeepColumnWidths() const { return m_keepWidths; }
+    void setKeepColumnWidths(bool keep);
+    // The width in pixels the grid takes to show its columns at the widths the
+    // window set, with its frame and a vertical scroll bar (for a layout that
+    // must leave an entry grid room for all its columns).
+    int WidthForColumns() const;
+    // The width in pixels the grid takes to show every column's heading and text
+    // whole (none narrower than the window set it), with its frame and a
+    // vertical scroll bar (for a window that sizes itself to its list).
+    int WidthForContents() const;
 
     // appearance
     int ColAlignment(int col) const { return m_align.value(col, flexAlignGeneral); }
@@ -172,6 +197,8 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     friend class FlexGridModel;
@@ -183,6 +210,12 @@ private:
     void trackMouse(const QPoint& viewportPos);
     // Qt's alignment of a cell's text by its column's alignment.
     Qt::Alignment alignmentOf(int row, int col, const QString& text) const;
+    // Fits the columns to the grid (see the class comment), soon or now.
+    void scheduleFit();
+    void fitColumns();
+    // The columns the window did not hide (their numbers in `shown`), each with
+    // its width and what its heading and texts need.
+    QVector<ColumnNeed> columnNeeds(QVector<int>* shown) const;
 
     FlexGridModel* m_model;
 
@@ -194,6 +227,8 @@ private:
     int m_highlight = 1;
     bool m_redraw = true;
     bool m_syncing = false;
+    bool m_keepWidths = false;
+    bool m_fitPending = false;
     QString m_formatString;
     QVector<int> m_widths;     // twips; -1 = default
     QVector<int> m_align;

@@ -1,4 +1,6 @@
 #include "ListView.h"
+#include "ColumnFit.h"
+#include <QStyleOptionViewItem>
 #include "KeyEvents.h"
 #include "Twips.h"
 #include <QAbstractTableModel>
@@ -755,22 +757,19 @@ void ListView::widenColumns(int onlyId)
             ids.push_back(m_model->idAt(n - 1));
         }
     }
-    const QFontMetrics fm = fontMetrics();
-    const QFontMetrics hfm = header()->fontMetrics();
-    const int textMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    const int headerMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header());
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
     bool anyIcon = false;
     for (int id : ids)
         anyIcon = anyIcon || !m_model->line(id).iconKey.isEmpty();
     for (int c = 0; c < columns && c < int(m_minWidths.size()); ++c) {
-        int widest = hfm.horizontalAdvance(m_model->headers()[c]) + headerMargin;
+        // as the view's style measures what it draws whole
+        int widest = headingWidthNeeded(header(), c);
         for (int id : ids) {
             const QStringList& t = m_model->line(id).texts;
-            if (c < t.size())
-                widest = qMax(widest, fm.horizontalAdvance(t[c]) + textMargin);
+            if (c < t.size() && !t[c].isEmpty())
+                widest = qMax(widest, cellWidthNeeded(this, base, t[c], font(), c == 0 && anyIcon));
         }
-        if (c == 0 && anyIcon)
-            widest += iconSize().isValid() ? iconSize().width() + 4 : 20;
         const int width = qMax(m_minWidths[c], widest);
         if (columnWidth(c) < width)
             setColumnWidth(c, width);
