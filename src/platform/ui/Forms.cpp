@@ -2,6 +2,7 @@
 #include "BusyFeedback.h"
 #include "ButtonKeys.h"
 #include "MsgBox.h"
+#include "ScreenFit.h"
 #include "platform/db/DbError.h"
 #include <QApplication>
 #include <QMdiArea>
@@ -181,6 +182,7 @@ int ShowModal(QDialog* dlg)
 {
     installButtonKeys();
     installBusyFeedback();
+    fitToScreen(dlg);
     if (g_modal)
         return g_modal(dlg);
     return dlg->exec();
