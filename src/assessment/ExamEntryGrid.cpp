@@ -37,7 +37,7 @@ void ExamEntryGrid::FormatExamGrid()
     g->setCols(ExamColumns);
     g->setRows(2);
     struct C { const char* caption; int width; };
-    const C cols[ExamColumns] = { { "", 200 }, { "Department", 1000 }, { "Code", 1000 }, { "Exam", 3000 },
+    const C cols[ExamColumns] = { { "", 200 }, { "Department", 1200 }, { "Code", 1000 }, { "Exam", 3000 },
                                   { "Price", 1000 }, { "Quantity", 1000 }, { "Amount", 1000 } };
     for (int c = 0; c < ExamColumns; ++c) {
         g->setTextMatrix(0, c, QString::fromLatin1(cols[c].caption));

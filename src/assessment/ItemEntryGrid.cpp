@@ -41,6 +41,7 @@ bool noCurrentRecord(const db::DbError& e)
 ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBox* total, QObject* parent)
     : QObject(parent), m_grid(grid), m_editor(editor), m_total(total)
 {
+    grid->setKeepColumnWidths(true);   // the editor is sized to the columns as laid out
     connect(grid, &ui::FlexGrid::EnterCell, this, &ItemEntryGrid::OpenEditor);
     connect(grid, &ui::FlexGrid::Click, this, &ItemEntryGrid::OpenEditor);
     connect(grid, &ui::FlexGrid::GotFocus, this, &ItemEntryGrid::gridGotFocus);
@@ -78,7 +79,7 @@ void ItemEntryGrid::layOut(int cols, bool clearCells)
     m_grid->setCols(cols);
     m_grid->setRows(9);
     struct C { const char* caption; int width; };
-    const C layout[ColumnCount] = { { "", 200 }, { "Department", 1000 }, { "Code", 1000 }, { "Particular", 4000 },
+    const C layout[ColumnCount] = { { "", 200 }, { "Department", 1200 }, { "Code", 1000 }, { "Particular", 4000 },
                                     { "Price", 1000 }, { "Quantity", 1000 }, { "Amount", 1000 }, { "With Items", 0 },
                                     { "", 0 }, { "", 0 }, { "", 0 }, { "", 0 }, { "", 0 }, { "", 0 }, { "", -1 } };
     for (int c = 0; c < cols; ++c) {

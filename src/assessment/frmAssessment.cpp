@@ -55,7 +55,7 @@ frmAssessment::frmAssessment(QWidget* parent) : QDialog(parent)
     setFixedSize(px(10080), px(7185));
 
     auto* band = new QLabel(this);
-    band->setGeometry(twipRect(0, 0, 10140, 420));
+    band->setGeometry(twipRect(0, 0, 10080, 420));
     band->setStyleSheet(QStringLiteral("background: #1c3f94;"));
     lblTitle = new QLabel(QStringLiteral("Assessment Entry"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
@@ -143,8 +143,10 @@ frmAssessment::frmAssessment(QWidget* parent) : QDialog(parent)
     fraLegend->setObjectName(QStringLiteral("fraLegend"));
     fraLegend->setGeometry(twipRect(0, 5970, 6735, 1185));
     fraLegend->setStyleSheet(QStringLiteral("QGroupBox { background: #c0c0c0; border: none; }"));
+    // on two lines: one is too narrow for it beside the legend
     auto* legendCaption = new QLabel(QStringLiteral("Dept. Codes : "), fraLegend);
-    legendCaption->setGeometry(twipRect(60, 30, 1260, 255));
+    legendCaption->setWordWrap(true);
+    legendCaption->setGeometry(twipRect(60, 30, 1260, 480));
     QFont bold = legendCaption->font();
     bold.setBold(true);
     legendCaption->setFont(bold);
@@ -170,8 +172,8 @@ frmAssessment::frmAssessment(QWidget* parent) : QDialog(parent)
         return b;
     };
     cmdCancel = button(QStringLiteral("&Clear"), "cmdCancel", 6810, 700);
-    cmdSave = button(QStringLiteral("&Save"), "cmdSave", 7530, 850);
-    cmdPrint = button(QStringLiteral("Save/&Print"), "cmdPrint", 8400, 970);
+    cmdSave = button(QStringLiteral("&Save"), "cmdSave", 7530, 760);
+    cmdPrint = button(QStringLiteral("Save/&Print"), "cmdPrint", 8310, 1060);
     cmdClose = button(QStringLiteral("Cl&ose"), "cmdClose", 9390, 660);
 
     m_grid = new ItemEntryGrid(grdTable, txtEntry, txtGross, this);

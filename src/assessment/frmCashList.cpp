@@ -62,7 +62,8 @@ const QString kNoRecords = QStringLiteral("No Records Found!");
 frmCashList::frmCashList(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCashList"));
-    setWindowTitle(QString());
+    // A caption of its own: an empty one shows the program's file name.
+    setWindowTitle(QStringLiteral("Cash Patient Search"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(760, 460);
     auto* v = new QVBoxLayout(this);

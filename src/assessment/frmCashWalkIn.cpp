@@ -31,7 +31,8 @@ using CashWindows::session;
 frmCashWalkIn::frmCashWalkIn(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCashWalkIn"));
-    setWindowTitle(QString());
+    // A caption of its own (its banner's words): an empty one shows the program's file name.
+    setWindowTitle(QStringLiteral("Patient's List"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(560, 460);
     auto* v = new QVBoxLayout(this);

@@ -93,12 +93,12 @@ TabControls buildTab(QWidget* page, const QString& codeName, const QString& name
     for (int i = 0; i < 2; ++i) {
         auto* o = new QRadioButton(QString::fromLatin1(captions[i]), t.typeFrame);
         o->setObjectName(QStringLiteral("%1(%2)").arg(typeName).arg(i));
-        o->setGeometry(twipRect(150 + i * 1300, 330, 1300, 300));
+        o->setGeometry(twipRect(150 + i * 1300, 330, i == 0 ? 1300 : 1420, 300));
         t.typeGroup->addButton(o, i);
         t.types.append(o);
     }
     auto* al = new QLabel(QStringLiteral("Package Amount :"), page);
-    al->setGeometry(twipRect(120, 960, 1600, 285));
+    al->setGeometry(twipRect(90, 960, 1640, 285));
     t.amount = new ui::TextBox(amountName, page);
     t.amount->setGeometry(twipRect(1740, 930, 1800, 315));
     t.amount->setAlignment(Qt::AlignRight);

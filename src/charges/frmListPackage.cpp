@@ -94,7 +94,7 @@ frmListPackage::frmListPackage(QWidget* parent) : QDialog(parent)
 
     lblGuideline = new QLabel(QStringLiteral("Guideline: Click on the List of Packages to view the details."), this);
     lblGuideline->setObjectName(QStringLiteral("lblGuideline"));
-    lblGuideline->setGeometry(twipRect(120, 5700, 5200, 285));
+    lblGuideline->setGeometry(twipRect(120, 5700, 5400, 285));
     auto* legend = new QLabel(QStringLiteral("LEGEND:"), this);
     legend->setGeometry(twipRect(120, 6100, 900, 285));
     imgLegend.resize(3);

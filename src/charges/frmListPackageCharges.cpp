@@ -20,14 +20,18 @@ frmListPackageCharges::frmListPackageCharges(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmListPackageCharges"));
     setWindowTitle(QStringLiteral("Package Breakdown"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(px(7485), px(3135));
+    // The package's name takes two lines: the grid stands one line lower.
+    constexpr int kSecondLine = 345;
+    setFixedSize(px(7485), px(3135 + kSecondLine));
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(0, 0, px(7485), px(3135));
+    Frame1->setGeometry(0, 0, px(7485), px(3135 + kSecondLine));
     Frame1->setStyleSheet(QStringLiteral("QFrame#Frame1 { background: #fdf0db; }"));
     lblExam = new QLabel(Frame1);
     lblExam->setObjectName(QStringLiteral("lblExam"));
-    lblExam->setGeometry(twipRect(90, 150, 5505, 345));
+    lblExam->setGeometry(twipRect(90, 150, 5505, 345 + kSecondLine));
+    lblExam->setWordWrap(true);
+    lblExam->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblExam->setStyleSheet(QStringLiteral("color: #0000c0; font: bold italic 12pt 'Times New Roman';"));
     txtRefNum = new ui::TextBox(QStringLiteral("txtRefNum"), Frame1);
     txtRefNum->setGeometry(twipRect(5640, 120, 1785, 345));
@@ -36,7 +40,7 @@ frmListPackageCharges::frmListPackageCharges(QWidget* parent) : QDialog(parent)
     f.setPointSizeF(9);
     txtRefNum->setFont(f);
     grdExams = new ui::FlexGrid(QStringLiteral("grdExams"), Frame1);
-    grdExams->setGeometry(twipRect(60, 480, 7365, 2535));
+    grdExams->setGeometry(twipRect(60, 480 + kSecondLine, 7365, 2535));
 }
 
 void frmListPackageCharges::Form_Load()

@@ -52,12 +52,13 @@ frmReprint::frmReprint(QWidget* parent) : QWidget(parent)
         l->setObjectName(QStringLiteral("lblLabel(%1)").arg(i));
         labels << l;
     }
-    labels[0]->setGeometry(twipRect(120, 300, 1300, 285));
-    labels[1]->setGeometry(twipRect(120, 690, 1300, 285));
-    labels[2]->setGeometry(twipRect(120, 1080, 1300, 285));
-    labels[3]->setGeometry(twipRect(3600, 300, 1100, 285));
-    labels[4]->setGeometry(twipRect(3600, 690, 1100, 285));
-    labels[5]->setGeometry(twipRect(3600, 1080, 1100, 285));
+    // the captions take the whole gap before their boxes
+    labels[0]->setGeometry(twipRect(60, 300, 1370, 285));
+    labels[1]->setGeometry(twipRect(60, 690, 1370, 285));
+    labels[2]->setGeometry(twipRect(60, 1080, 1370, 285));
+    labels[3]->setGeometry(twipRect(3420, 300, 1300, 285));
+    labels[4]->setGeometry(twipRect(3420, 690, 1300, 285));
+    labels[5]->setGeometry(twipRect(3420, 1080, 1300, 285));
     cmbPatientCode = new QComboBox(Frame1);
     cmbPatientCode->setObjectName(QStringLiteral("cmbPatientCode"));
     cmbPatientCode->setGeometry(twipRect(1440, 270, 1900, 315));

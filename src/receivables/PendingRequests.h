@@ -14,7 +14,7 @@ namespace PendingRequests {
 // Columns of the list, by position.
 enum Column {
     cHospNum = 0, cIdNum = 1, cItem = 5, cExam = 6, cRequestDate = 8, cRequestNum = 9, cDoctorName = 14,
-    cRoom = 17, cDoctorCode = 18, cQuantity = 20, cPrintedSlip = 23, cPrintedMark = 27, cAmount = 28,
+    cStatus = 15, cRoom = 17, cDoctorCode = 18, cQuantity = 20, cPrintedSlip = 23, cPrintedMark = 27, cAmount = 28,
     ColumnCount = 29
 };
 

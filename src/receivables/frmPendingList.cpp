@@ -45,7 +45,8 @@ frmPendingList::frmPendingList(QWidget* parent) : QDialog(parent)
     fh->addWidget(cmdSearch);
     v->addWidget(frame);
     grdPendingList = new ui::HierFlexGrid(QStringLiteral("grdPendingList"), 2, ColumnCount, this);
-    grdPendingList->setMinimumSize(860, 300);
+    grdPendingList->setMinimumSize(1100, 300);   // the columns shown, side by side
+    setColumnWidths();
     v->addWidget(grdPendingList, 1);
     auto* bottom = new QHBoxLayout;
     chkView = new QCheckBox(QStringLiteral("-&View Printed Request Form"), this);
@@ -89,6 +90,16 @@ void frmPendingList::showEvent(QShowEvent* e)
     m_closing = false;
 }
 
+void frmPendingList::setColumnWidths()
+{
+    // The patient, the request and its status, price and room are shown; the
+    // columns the window only reads (codes, keys, marks) stay out of sight, so
+    // that what is shown fits the window without scrolling.
+    const int widths[] = { 1000, 1000, 2300, 2000, 2000, 0, 3600 };
+    for (int c = 0; c < grdPendingList->Cols(); ++c)
+        grdPendingList->setColWidth(c, c < 7 ? widths[c] : (c >= cStatus && c <= cRoom ? 1400 : 0));
+}
+
 void frmPendingList::bind(db::Recordset rs)
 {
     grdPendingList->setRows(2);
@@ -103,9 +114,7 @@ void frmPendingList::bind(db::Recordset rs)
         for (int c = 0; c < rs.FieldCount(); ++c)
             grdPendingList->setTextMatrix(r, c, rs.Text(c));
     m_hasRows = rs.RecordCount() > 0;
-    const int widths[] = { 1000, 1000, 2000, 2000, 2000, 0, 2500 };
-    for (int c = 0; c < grdPendingList->Cols(); ++c)
-        grdPendingList->setColWidth(c, c < 7 ? widths[c] : (c <= 14 ? 0 : 1200));
+    setColumnWidths();
     // No data row is chosen until the user picks one.
     grdPendingList->clearSelection();
     m_rowChosen = false;

@@ -45,6 +45,7 @@ protected:
 
 private:
     void bind(db::Recordset rs);
+    void setColumnWidths();
     db::Recordset m_rstPending;
     bool m_hasPending = false;
     bool m_closing = false;

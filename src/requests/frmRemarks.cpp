@@ -46,7 +46,7 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     Frame1 = new QGroupBox(QStringLiteral("Examination Type"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFont(arial(12));
-    Frame1->setGeometry(twipRect(60, 0, 2115, 1155));
+    Frame1->setGeometry(twipRect(60, 0, 2250, 1155));
 
     const struct { const char* caption; int top; int width; } options[] = {
         { "Routine", 240, 1095 }, { "Stat", 540, 735 }, { "Schedule", 840, 1275 },
@@ -67,7 +67,8 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     Label1 = new QLabel(QStringLiteral("Schedule Date"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(arial(12));
-    Label1->setGeometry(twipRect(2340, 360, 1575, 255));
+    // as high as its date box beside it: a line of Arial 12 needs more than 255 twips
+    Label1->setGeometry(twipRect(2340, 300, 1575, 375));
 
     DTPicker1 = new QDateEdit(QDate::currentDate(), this);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
@@ -78,7 +79,7 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     Label2 = new QLabel(QStringLiteral("ScheduleTime"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(arial(12));
-    Label2->setGeometry(twipRect(2340, 780, 1575, 255));
+    Label2->setGeometry(twipRect(2340, 720, 1575, 375));
 
     DTPicker2 = new QTimeEdit(QTime::currentTime(), this);
     DTPicker2->setObjectName(QStringLiteral("DTPicker2"));

@@ -43,7 +43,9 @@ frmRequest::frmRequest(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmRequest"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(arial(8.25));
-    setFixedSize(px(11520), px(4530));
+    // The prompts take up to two lines: the message frame is one line taller than designed.
+    constexpr int kSecondLine = 285;
+    setFixedSize(px(11520), px(4530 + kSecondLine));
 
     fraReq = new QGroupBox(this);
     fraReq->setObjectName(QStringLiteral("fraReq"));
@@ -57,12 +59,13 @@ frmRequest::frmRequest(QWidget* parent) : QDialog(parent)
 
     fraMessage = new QGroupBox(QStringLiteral("Message"), this);
     fraMessage->setObjectName(QStringLiteral("fraMessage"));
-    fraMessage->setGeometry(twipRect(60, 3900, 7155, 555));
+    fraMessage->setGeometry(twipRect(60, 3900, 7155, 555 + kSecondLine));
     lblMessage = new QLabel(fraMessage);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setFrameShape(QFrame::Box);
     lblMessage->setFont(arial(9.75));
-    lblMessage->setGeometry(twipRect(60, 180, 6975, 315));
+    lblMessage->setGeometry(twipRect(60, 180, 6975, 315 + kSecondLine));
+    lblMessage->setWordWrap(true);
 
     txtDept = new ui::TextBox(QStringLiteral("txtDept"), this);
     txtDept->setLocked(true);

@@ -41,7 +41,7 @@ frmSearcher::frmSearcher(QWidget* parent) : QDialog(parent)
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setFont(makeFont("Tahoma", 18, true));
     lblTitle->setAlignment(Qt::AlignCenter);
-    lblTitle->setGeometry(twipRect(0, 0, 8340, 600));
+    lblTitle->setGeometry(twipRect(0, 0, 8310, 600));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -89,7 +89,7 @@ frmSearcher::frmSearcher(QWidget* parent) : QDialog(parent)
     chkAutoSearch = new QCheckBox(QStringLiteral("AutoSearch"), this);
     chkAutoSearch->setObjectName(QStringLiteral("chkAutoSearch"));
     chkAutoSearch->setChecked(true);
-    chkAutoSearch->setGeometry(twipRect(6780, 6105, 1335, 255));
+    chkAutoSearch->setGeometry(twipRect(6780, 6105, 1440, 255));
 
     setTabOrder(txtSearchStr, grdDispWindow);
     setTabOrder(grdDispWindow, cmdCancel);

@@ -222,16 +222,17 @@ void frmFinal::buildProfileTab(QWidget* page)
                                       "txtLympNodes", "txtGenitalia", "txtRectal", "txtNeurological" };
     const char* const examCaptions[] = { "Skin:",       "Head/Neck:",  "Thorax:", "Abdomen:",     "Extremeties:",
                                          "Lymp Nodes:", "Genitalia:",  "Rectal:", "Neurological:" };
+    // three across, so that the whole profile fits the workstation's height
     for (int i = 0; i < 9; ++i) {
         auto* t = new QPlainTextEdit(frame7);
         t->setObjectName(QString::fromLatin1(examNames[i]));
         t->setReadOnly(true);
-        t->setMaximumHeight(ui::twipsToPx(700));
+        t->setMaximumHeight(ui::twipsToPx(600));
         *exam[i] = t;
-        f7->addWidget(new QLabel(QString::fromLatin1(examCaptions[i]), frame7), (i % 5) * 2, i / 5);
-        f7->addWidget(t, (i % 5) * 2 + 1, i / 5);
+        f7->addWidget(new QLabel(QString::fromLatin1(examCaptions[i]), frame7), (i / 3) * 2, i % 3);
+        f7->addWidget(t, (i / 3) * 2 + 1, i % 3);
     }
-    g->addWidget(frame7, 0, 1, 2, 1);
+    g->addWidget(frame7, 0, 1);
 
     auto group = [this](QGroupBox*& frame, const char* name, const char* caption, QVector<QCheckBox*>& boxes,
                         const char* boxName, QStringList captions, int columns, QWidget* parent) {
@@ -260,16 +261,17 @@ void frmFinal::buildProfileTab(QWidget* page)
     auto* histories = new QWidget(page);
     auto* h = new QGridLayout(histories);
     h->setContentsMargins(0, 0, 0, 0);
-    group(frame8, "frame8", "Past History:", chkPH, "chkPH", names(NurseProfile::PastHistory), 3, histories);
+    group(frame8, "frame8", "Past History:", chkPH, "chkPH", names(NurseProfile::PastHistory), 4, histories);
     group(frame10, "frame10", "Personal and Social History:", chkPSH, "chkPSH",
           names(NurseProfile::PersonalSocialHistory), 1, histories);
     group(frame11, "frame11", "Family History:", chkFH, "chkFH", names(NurseProfile::FamilyHistory), 2, histories);
-    group(frame9, "frame9", "Allergies:", chkAllergy, "chkAllergy", allergyCaptions, 2, histories);
-    h->addWidget(frame8, 0, 0, 1, 2);
-    h->addWidget(frame10, 1, 0);
-    h->addWidget(frame11, 1, 1);
-    h->addWidget(frame9, 0, 2, 2, 1);
-    g->addWidget(histories, 1, 0);
+    group(frame9, "frame9", "Allergies:", chkAllergy, "chkAllergy", allergyCaptions, 3, histories);
+    // the histories side by side under the admission and the examinations
+    h->addWidget(frame8, 0, 0);
+    h->addWidget(frame10, 0, 1);
+    h->addWidget(frame11, 0, 2);
+    h->addWidget(frame9, 0, 3);
+    g->addWidget(histories, 1, 0, 1, 2);
 
     // The profile is read only: its frames take no input.
     for (QGroupBox* frame : { frame6, frame7, frame8, frame9, frame10, frame11 })
@@ -380,6 +382,7 @@ void frmFinal::buildSummaryTab(QWidget* page)
     f->setObjectName(QStringLiteral("fraSummary"));
     auto* fv = new QVBoxLayout(f);
     flxSummary = new ui::FlexGrid(QStringLiteral("flxSummary"), f);
+    flxSummary->setKeepColumnWidths(true);   // edited through T1
     flxSummary->setRows(2);
     flxSummary->setCols(7);
     fv->addWidget(flxSummary);

@@ -138,8 +138,8 @@ frmSearch::frmSearch()
     lblHospital->setFont(hospFont);
     lblHospital->setStyleSheet(QStringLiteral("color: yellow;"));
     const int bandWidth = width();
-    lblSTitle->setGeometry(2, 8, bandWidth, ui::twipsToPx(600));
-    lblTitle->setGeometry(0, 6, bandWidth, ui::twipsToPx(600));
+    lblSTitle->setGeometry(2, 8, bandWidth - 2, ui::twipsToPx(600));
+    lblTitle->setGeometry(0, 6, bandWidth - 2, ui::twipsToPx(600));
     lblHospital->setGeometry(8, ui::twipsToPx(650), bandWidth - 16, ui::twipsToPx(300));
 
     txtSearchStr = new ui::TextBox(QStringLiteral("txtSearchStr"), this);

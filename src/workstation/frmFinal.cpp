@@ -380,7 +380,8 @@ void frmFinal::buildActivityTab(QWidget* page)
         const int row = i == 2 ? 2 : 0;
         const int col = i == 1 ? 1 : 0;
         g->addWidget(t, row, col);
-        g->addWidget(grid, row + 1, col);
+        // the exams with results take the whole width under the two lists
+        g->addWidget(grid, row + 1, col, 1, i == 2 ? 2 : 1);
     }
     cmdView.resize(2);
     cmdView[0] = new QPushButton(QStringLiteral("Refresh"), page);
@@ -393,7 +394,7 @@ void frmFinal::buildActivityTab(QWidget* page)
     b->addStretch(1);
     b->addWidget(cmdView[0]);
     b->addWidget(cmdView[1]);
-    g->addLayout(b, 3, 1);
+    g->addLayout(b, 4, 0, 1, 2);
     for (int i = 0; i < 2; ++i)
         connect(cmdView[i], &QPushButton::clicked, this, [this, i] { cmdView_Click(i); });
     buildReportLinks(page, g);

@@ -82,7 +82,7 @@ void frmFinal::buildReportLinks(QWidget* page, QGridLayout* grid)
     for (int i : { 2, 3, 4, 5, 0 })
         column->addWidget(lblReports[i]);
     column->addStretch(1);
-    grid->addLayout(column, 0, 2, 4, 1);
+    grid->addLayout(column, 0, 2, 5, 1);
 }
 
 void frmFinal::lblReports_Click(int index)
