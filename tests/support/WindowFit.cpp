@@ -1,0 +1,591 @@
+#include "WindowFit.h"
+#include "Keyboard.h"
+#include "Session.h"
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QSizeGrip>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyleOptionHeader>
+#include <QIcon>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTest>
+
+namespace testsupport {
+
+QString controlName(const QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("(none)");
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+namespace {
+
+// Rows of a list looked at for cut text: enough for every list of the demo data.
+constexpr int kRowsLooked = 400;
+// A pixel of slack for rounding.
+constexpr int kSlack = 1;
+
+QString shown(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    t.remove(QLatin1Char('&'));
+    t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    t = t.simplified();
+    return t.size() > 40 ? t.left(37) + QStringLiteral("...") : t;
+}
+
+class Inspector {
+public:
+    explicit Inspector(QWidget* window) : m_window(window), m_top(window->window()) {}
+
+    QStringList faults() const { return m_faults; }
+
+    void windowItself()
+    {
+        const QString title = windowCaption();
+        if (title.trimmed().isEmpty() || title.compare(QStringLiteral("tarquel"), Qt::CaseInsensitive) == 0
+            || title == QCoreApplication::applicationName())
+            fault(m_window, QStringLiteral("the window has no caption of its own (the title bar reads \"%1\")")
+                                .arg(QCoreApplication::applicationName()));
+        if (QScreen* screen = m_top->screen()) {
+            const QRect area = screen->availableGeometry();
+            if (!area.contains(m_top->geometry()))
+                fault(m_top, QStringLiteral("the window (%1) reaches beyond the screen (%2)")
+                                 .arg(rectText(m_top->geometry()), rectText(area)));
+        }
+        // A child window of the main window: inside the MDI area, which must not scroll.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget())) {
+            if (QMdiArea* mdi = sub->mdiArea()) {
+                if (!QRect(QPoint(0, 0), mdi->viewport()->size()).contains(sub->geometry()))
+                    fault(m_window, QStringLiteral("the window (%1) reaches beyond the main window's area (%2x%3)")
+                                        .arg(rectText(sub->geometry()))
+                                        .arg(mdi->viewport()->width())
+                                        .arg(mdi->viewport()->height()));
+                scrollBars(mdi, QStringLiteral("the main window's area"));
+            }
+        }
+    }
+
+    // Every visible control under `scope`, then the other pages of its tab controls.
+    void visit(QWidget* scope)
+    {
+        walk(scope);
+        for (QTabWidget* tabs : outerTabs(scope)) {
+            const int was = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (i == was || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i))
+                    continue;
+                tabs->setCurrentIndex(i);
+                settle();
+                if (tabs->currentIndex() != i || !tabs->currentWidget())
+                    continue;
+                saveScreenShot(m_window, "TARQUEL_FIT_SCREENSHOTS",
+                               QStringLiteral("%1-%2-%3.png").arg(controlName(m_window), controlName(tabs)).arg(i));
+                visit(tabs->currentWidget());
+            }
+            if (tabs->currentIndex() != was && was >= 0) {
+                tabs->setCurrentIndex(was);
+                settle();
+            }
+        }
+    }
+
+private:
+    QString windowCaption() const
+    {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(m_window->parentWidget()))
+            return sub->windowTitle().isEmpty() ? m_window->windowTitle() : sub->windowTitle();
+        return m_window->windowTitle();
+    }
+
+    static QString rectText(const QRect& r)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+
+    void fault(const QWidget* w, const QString& what)
+    {
+        const QString where = w == m_window ? controlName(m_window)
+                                            : QStringLiteral("%1: %2").arg(controlName(m_window), path(w));
+        const QString line = QStringLiteral("%1: %2").arg(where, what);
+        if (!m_faults.contains(line))
+            m_faults << line;
+    }
+
+    // A control's name, with the tab page it stands on when it is on one.
+    QString path(const QWidget* w) const
+    {
+        QString name = controlName(w);
+        for (const QWidget* p = w->parentWidget(); p && p != m_window; p = p->parentWidget()) {
+            if (auto* tabs = qobject_cast<const QTabWidget*>(p)) {
+                const int i = tabs->currentIndex();
+                name = QStringLiteral("[%1 \"%2\"] %3").arg(controlName(tabs), shown(tabs->tabText(i)), name);
+                break;
+            }
+        }
+        return name;
+    }
+
+    // The tab controls under `scope` with no other tab control between.
+    static QList<QTabWidget*> outerTabs(QWidget* scope)
+    {
+        QList<QTabWidget*> found;
+        const auto all = scope->findChildren<QTabWidget*>();
+        for (QTabWidget* t : all) {
+            if (!t->isVisible())
+                continue;
+            bool nested = false;
+            for (QWidget* p = t->parentWidget(); p && p != scope; p = p->parentWidget())
+                if (qobject_cast<QTabWidget*>(p) || qobject_cast<QMdiArea*>(p) || p->isWindow())
+                    nested = true;   // inside another tab control, child window or window
+            if (!nested)
+                found << t;
+        }
+        return found;
+    }
+
+    // The rectangle of `w` in the top-level window.
+    QRect inTop(const QWidget* w) const { return QRect(w->mapTo(m_top, QPoint(0, 0)), w->size()); }
+    // The rectangle of `w` in the window looked at.
+    QRect inWindow(const QWidget* w) const
+    {
+        return w == m_window ? m_window->rect() : QRect(w->mapTo(m_window, QPoint(0, 0)), w->size());
+    }
+
+    // What the parents of `w` let show of it, in the top-level window.
+    QRect visibleArea(const QWidget* w) const
+    {
+        QRect area = m_top->rect();
+        for (const QWidget* p = w->parentWidget(); p && p != m_top; p = p->parentWidget())
+            area &= inTop(p);
+        return area;
+    }
+
+    void scrollBars(QAbstractScrollArea* area, const QString& what)
+    {
+        const bool h = area->horizontalScrollBar() && area->horizontalScrollBar()->isVisible();
+        const bool v = area->verticalScrollBar() && area->verticalScrollBar()->isVisible();
+        if (h || v)
+            fault(area, QStringLiteral("%1 needs scrolling (%2)")
+                            .arg(what, h && v ? QStringLiteral("both ways")
+                                        : h   ? QStringLiteral("sideways")
+                                              : QStringLiteral("up and down")));
+    }
+
+    void walk(QWidget* w)
+    {
+        if (!w->isVisible() || qobject_cast<QSizeGrip*>(w) || qobject_cast<QScrollBar*>(w))
+            return;
+        if (w != m_window && w->isWindow())
+            return;
+        if (w->objectName() == QLatin1String("qt_toolbar_ext_button")) {
+            fault(w->parentWidget(), QStringLiteral("the toolbar's buttons do not all fit (its extension arrow shows)"));
+            return;
+        }
+        if (w->objectName().startsWith(QLatin1String("qt_")))
+            return;   // the inner parts of Qt's own widgets
+        if (w != m_window) {
+            const QRect r = inTop(w);
+            const QRect area = visibleArea(w);
+            if (!r.isEmpty() && !area.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(r))
+                fault(w, QStringLiteral("lies outside the visible area (%1 in the window's %2)")
+                             .arg(rectText(inWindow(w)), rectText(m_window->rect())));
+        }
+        text(w);
+        if (auto* mdi = qobject_cast<QMdiArea*>(w)) {
+            scrollBars(mdi, QStringLiteral("the main window's area"));
+            return;   // its child windows are looked at on their own
+        }
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            itemView(view);
+            return;
+        }
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+            // A document may scroll in its area; a control must not need it.
+            if (scroll->widget())
+                scrolledControls(scroll);
+            return;
+        }
+        if (qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+            || qobject_cast<QLineEdit*>(w) || qobject_cast<QTabBar*>(w))
+            return;
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            walk(tabs->tabBar());
+            if (tabs->currentWidget())
+                walk(tabs->currentWidget());
+            for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (qobject_cast<QToolButton*>(c) || qobject_cast<QAbstractButton*>(c))
+                    walk(c);   // corner widgets
+            return;
+        }
+        for (QObject* o : w->children())
+            if (auto* c = qobject_cast<QWidget*>(o))
+                walk(c);
+    }
+
+    void scrolledControls(QScrollArea* scroll)
+    {
+        const QRect shown(scroll->viewport()->mapTo(m_top, QPoint(0, 0)), scroll->viewport()->size());
+        const auto all = scroll->widget()->findChildren<QWidget*>();
+        for (QWidget* c : all) {
+            if (!c->isVisible() || c->focusPolicy() == Qt::NoFocus)
+                continue;
+            if (!shown.contains(inTop(c)))
+                fault(c, QStringLiteral("needs scrolling to be reached in %1").arg(controlName(scroll)));
+        }
+    }
+
+    // Text that does not fit its control.
+    void text(QWidget* w)
+    {
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            label(l);
+        } else if (auto* t = qobject_cast<QToolButton*>(w)) {
+            if (!t->text().isEmpty() && t->toolButtonStyle() != Qt::ToolButtonIconOnly) {
+                const QSize need = t->sizeHint();
+                if (need.width() > t->width() + kSlack)
+                    cut(t, t->text(), need.width() - t->width());
+            }
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            if (!b->text().isEmpty()) {
+                const QFontMetrics fm(b->font());
+                const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+                int need = fm.horizontalAdvance(shown(b->text())) + 2 * frame + 4;
+                if (!b->icon().isNull())
+                    need += b->iconSize().width() + 4;
+                if (need > b->width() + kSlack)
+                    cut(b, b->text(), need - b->width());
+                if (fm.height() > b->height() - 2 * frame + kSlack)
+                    fault(b, QStringLiteral("\"%1\" is cut off: the button is %2 px high for a %3 px line")
+                                 .arg(shown(b->text()))
+                                 .arg(b->height())
+                                 .arg(fm.height()));
+            }
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            auto* b = static_cast<QAbstractButton*>(w);
+            if (!b->text().isEmpty()) {
+                const QSize need = b->sizeHint();
+                if (need.width() > b->width() + kSlack)
+                    cut(b, b->text(), need.width() - b->width());
+                if (QFontMetrics(b->font()).height() > b->height() + kSlack)
+                    fault(b, QStringLiteral("\"%1\" is cut off: the box is %2 px high").arg(shown(b->text())).arg(b->height()));
+            }
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            if (!g->title().isEmpty()) {
+                const int need = QFontMetrics(g->font()).horizontalAdvance(shown(g->title())) + 16;
+                if (need > g->width() + kSlack)
+                    cut(g, g->title(), need - g->width());
+            }
+        } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            QWidget* room = bar->parentWidget() ? bar->parentWidget() : bar;
+            const int need = bar->sizeHint().width();
+            if (need > room->width() + kSlack)
+                fault(bar, QStringLiteral("the tabs need %1 px and have %2: some are cut off or need scrolling")
+                               .arg(need)
+                               .arg(room->width()));
+        }
+    }
+
+    void cut(QWidget* w, const QString& text, int missing)
+    {
+        fault(w, QStringLiteral("\"%1\" is cut off (%2 px short)").arg(shown(text)).arg(missing));
+    }
+
+    void label(QLabel* l)
+    {
+        if (l->text().trimmed().isEmpty() || l->hasScaledContents())
+            return;
+        if (l->wordWrap()) {
+            const int need = l->heightForWidth(l->width());
+            if (need > l->height() + kSlack)
+                fault(l, QStringLiteral("\"%1\" is cut off: it needs %2 px of height and has %3")
+                             .arg(shown(l->text()))
+                             .arg(need)
+                             .arg(l->height()));
+            return;
+        }
+        // the label's own measure of its text (mnemonic, margins, indent, rich text)
+        const QSize need = l->sizeHint();
+        if (need.width() > l->width() + kSlack)
+            cut(l, l->text(), need.width() - l->width());
+        else if (need.height() > l->height() + 2)
+            fault(l, QStringLiteral("\"%1\" is cut off: it needs %2 px of height and has %3")
+                         .arg(shown(l->text()))
+                         .arg(need.height())
+                         .arg(l->height()));
+    }
+
+    // Free width beside a control in the window: to its right up to the next
+    // control beside it, or the window's edge.
+    int roomBeside(QWidget* w) const
+    {
+        const QRect r = inWindow(w);
+        int right = m_window->width() - 8;
+        const auto all = m_window->findChildren<QWidget*>();
+        for (QWidget* o : all) {
+            if (o == w || !o->isVisible() || o->isWindow() || o->isAncestorOf(w) || w->isAncestorOf(o))
+                continue;
+            if (o->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            const QRect or_ = inWindow(o);
+            if (or_.isEmpty() || or_.left() <= r.right() || or_.bottom() < r.top() || or_.top() > r.bottom())
+                continue;
+            right = qMin(right, or_.left() - 6);
+        }
+        return qMax(0, right - r.right());
+    }
+
+    // A fixed column of row headings that shows nothing is room too (all but a
+    // few pixels of it).
+    static int blankRowHeadings(QAbstractItemView* view)
+    {
+        auto* table = qobject_cast<QTableView*>(view);
+        if (!table || !table->verticalHeader()->isVisible())
+            return 0;
+        QAbstractItemModel* model = table->model();
+        for (int r = 0; r < model->rowCount() && r < kRowsLooked; ++r)
+            if (!model->headerData(r, Qt::Vertical).toString().trimmed().isEmpty())
+                return 0;
+        return qMax(0, table->verticalHeader()->width() - 8);
+    }
+
+    // A dialog the user may widen could take the screen's width beside it.
+    int roomToGrow() const
+    {
+        if (m_window != m_top || m_top->isMaximized() || m_top->minimumWidth() == m_top->maximumWidth()
+            || !m_top->screen())
+            return 0;
+        return qMax(0, qMin(m_top->maximumWidth(), m_top->screen()->availableGeometry().width() - 16) - m_top->width());
+    }
+
+    void itemView(QAbstractItemView* view)
+    {
+        QAbstractItemModel* model = view->model();
+        if (!model)
+            return;
+        auto* table = qobject_cast<QTableView*>(view);
+        auto* tree = qobject_cast<QTreeView*>(view);
+        auto* list = qobject_cast<QListView*>(view);
+        QHeaderView* header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
+        const QModelIndex root = view->rootIndex();
+        const int columns = list ? 1 : model->columnCount(root);
+        const int rows = qMin(model->rowCount(root), kRowsLooked);
+        const int viewportWidth = view->viewport()->width();
+
+        // columns beyond the right edge
+        if (header) {
+            int total = 0;
+            for (int c = 0; c < columns; ++c)
+                if (!header->isSectionHidden(c))
+                    total += header->sectionSize(c);
+            if (total > viewportWidth + kSlack) {
+                int left = 0;
+                for (int v = 0; v < header->count(); ++v) {
+                    const int c = header->logicalIndex(v);
+                    if (header->isSectionHidden(c))
+                        continue;
+                    const int right = left + header->sectionSize(c);
+                    if (right > viewportWidth + kSlack)
+                        fault(view, QStringLiteral("column %1 \"%2\" lies beyond the grid's right edge (%3 px of %4 shown)")
+                                        .arg(c + 1)
+                                        .arg(shown(model->headerData(c, Qt::Horizontal).toString()))
+                                        .arg(qMax(0, viewportWidth - left))
+                                        .arg(header->sectionSize(c)));
+                    left = right;
+                }
+            }
+        }
+        if (!list)
+            scrollBarsSideways(view);
+
+        int used = 0;
+        if (header)
+            for (int c = 0; c < columns; ++c)
+                if (!header->isSectionHidden(c))
+                    used += header->sectionSize(c);
+        // the room is measured to the pixel but a layout's spacing is not: two
+        // pixels of it count for nothing
+        const int room = qMax(0, (header ? qMax(0, viewportWidth - used) : 0) + blankRowHeadings(view)
+                                     + roomBeside(view) + roomToGrow() - 2);
+
+        QStyleOptionViewItem option;
+        option.initFrom(view);
+        option.widget = view;
+        option.font = view->font();
+        option.fontMetrics = QFontMetrics(view->font());
+        const int small = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+        option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(small, small);
+        option.decorationPosition = QStyleOptionViewItem::Left;
+        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option.textElideMode = view->textElideMode();
+        const int grid = table && table->showGrid() ? 1 : 0;
+
+        for (int c = 0; c < columns; ++c) {
+            if (header && header->isSectionHidden(c))
+                continue;
+            const int width = header ? header->sectionSize(c) : viewportWidth;
+            if (width <= 0)
+                continue;
+            const QString caption = model->headerData(c, Qt::Horizontal).toString();
+            if (header && header->isVisible() && !caption.isEmpty()) {
+                const int need = headingWidth(header, c);
+                if (need > width && need - width <= room)
+                    fault(view, QStringLiteral("the heading of column %1 \"%2\" is cut off (%3 px short, %4 px free)")
+                                    .arg(c + 1)
+                                    .arg(shown(caption))
+                                    .arg(need - width)
+                                    .arg(room));
+            }
+            int worst = 0;
+            QString worstText;
+            for (int r = 0; r < rows; ++r) {
+                if (table && table->isRowHidden(r))
+                    continue;
+                const QModelIndex index = model->index(r, c, root);
+                const QString t = index.data(Qt::DisplayRole).toString();
+                if (t.trimmed().isEmpty())
+                    continue;
+                QStyleOptionViewItem o = option;
+                int need = view->itemDelegateForIndex(index)->sizeHint(o, index).width() + grid;
+                if (tree && c == tree->treePosition() && tree->rootIsDecorated())
+                    need += tree->indentation();
+                if (need - width > worst) {
+                    worst = need - width;
+                    worstText = t;
+                }
+            }
+            if (worst > 0 && worst <= room)
+                fault(view, QStringLiteral("column %1 \"%2\" cuts \"%3\" (%4 px short, %5 px free)")
+                                .arg(c + 1)
+                                .arg(shown(caption))
+                                .arg(shown(worstText))
+                                .arg(worst)
+                                .arg(room));
+        }
+    }
+
+    // The width a heading needs to be drawn whole, as the header's style measures
+    // it (the sort arrow counted only where it is drawn).
+    static int headingWidth(QHeaderView* header, int section)
+    {
+        QStyleOptionHeader opt;
+        opt.initFrom(header);
+        opt.section = section;
+        opt.text = header->model()->headerData(section, header->orientation(), Qt::DisplayRole).toString();
+        opt.fontMetrics = QFontMetrics(header->font());
+        opt.textAlignment = header->defaultAlignment();
+        opt.iconAlignment = Qt::AlignVCenter;
+        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
+            opt.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                                   : QStyleOptionHeader::SortUp;
+        const QVariant icon = header->model()->headerData(section, header->orientation(), Qt::DecorationRole);
+        opt.icon = qvariant_cast<QIcon>(icon);
+        return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header).width();
+    }
+
+    void scrollBarsSideways(QAbstractItemView* view)
+    {
+        if (view->horizontalScrollBar() && view->horizontalScrollBar()->isVisible()
+            && view->horizontalScrollBar()->maximum() > 0)
+            fault(view, QStringLiteral("the grid needs scrolling sideways to show all its columns"));
+    }
+
+    QWidget* m_window;
+    QWidget* m_top;
+    QStringList m_faults;
+};
+
+} // namespace
+
+void settleGeometry(QWidget* window)
+{
+    QWidget* top = window->window();
+    if (!QTest::qWaitForWindowExposed(top))
+        return;
+    QRect was = top->frameGeometry();
+    for (int i = 0; i < 40; ++i) {
+        settle(50);
+        const QRect now = top->frameGeometry();
+        if (now == was && i > 0)
+            break;
+        was = now;
+    }
+}
+
+QStringList windowFaults(QWidget* window)
+{
+    settleGeometry(window);
+    Inspector inspector(window);
+    inspector.windowItself();
+    inspector.visit(window);
+    return inspector.faults();
+}
+
+void FitWalk::look(QWidget* window)
+{
+    const QString name = controlName(window);
+    seen << name;
+    const QStringList found = windowFaults(window);
+    for (const QString& f : found)
+        if (!faults.contains(f)) {
+            faults << f;
+            qWarning("%s", qPrintable(f));
+        }
+    // With TARQUEL_FIT_SCREENSHOTS set to a folder, what the screen shows is kept there.
+    saveScreenShot(window, "TARQUEL_FIT_SCREENSHOTS",
+                   QStringLiteral("%1-%2.png").arg(seen.count(name)).arg(name));
+}
+
+bool FitWalk::report(const QStringList& expected) const
+{
+    bool ok = true;
+    for (const QString& name : expected)
+        if (!seen.contains(name)) {
+            qWarning("%s was not opened; seen: %s", qPrintable(name), qPrintable(seen.join(QStringLiteral(", "))));
+            ok = false;
+        }
+    return ok && faults.isEmpty();
+}
+
+ModalScript::Step FitWalk::lookInto(std::function<void(QDialog*)> act)
+{
+    return typedInto(
+        [this, act](QDialog* d) {
+            settleGeometry(d);
+            look(d);
+            if (act)
+                act(d);
+        },
+        true);
+}
+
+} // namespace testsupport
