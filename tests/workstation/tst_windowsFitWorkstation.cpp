@@ -179,7 +179,7 @@ void TestWindowsFitWorkstation::workstationAndItsWindows()
         f->lblReports_Click(i);
     }
     QVERIFY(walk.report({ QStringLiteral("frmFinal"), QStringLiteral("frmRemarks"), QStringLiteral("frmDischargeMenu"),
-                          QStringLiteral("frmHBPS"), QStringLiteral("frmReportviewer"),
+                          QStringLiteral("frmHBPS"), QStringLiteral("frmSearchICD"), QStringLiteral("frmReportviewer"),
                           QStringLiteral("frmLabResultViewer") }));
 }
 
@@ -311,6 +311,14 @@ void TestWindowsFitWorkstation::chargeWindow()
     frmCharge* w = ui::Forms::get<frmCharge>();
     settle(100);
     walk.look(w);
+    // the entry box stands on the first cell of the maximised window's grid
+    {
+        const QRect cell = w->mshflexEntry->visualItemRect(w->mshflexEntry->item(0, 0));
+        const QRect shown(w->mshflexEntry->viewport()->mapTo(w->txtEntry->parentWidget(), cell.topLeft()), cell.size());
+        QVERIFY2(w->txtEntry->isVisible() && shown.contains(w->txtEntry->geometry().center()),
+                 qPrintable(QStringLiteral("the entry box at %1,%2 is off its cell at %3,%4")
+                                .arg(w->txtEntry->x()).arg(w->txtEntry->y()).arg(shown.x()).arg(shown.y())));
+    }
     // a treatment by its code, a medicine by its name from the pick list
     w->mshflexEntry->setFocus();
     settle();
