@@ -395,6 +395,9 @@ void frmFinal::buildActivityTab(QWidget* page)
     b->addWidget(cmdView[0]);
     b->addWidget(cmdView[1]);
     g->addLayout(b, 4, 0, 1, 2);
+    // the processed requests show three times and names: they take the larger share
+    g->setColumnStretch(0, 3);
+    g->setColumnStretch(1, 2);
     for (int i = 0; i < 2; ++i)
         connect(cmdView[i], &QPushButton::clicked, this, [this, i] { cmdView_Click(i); });
     buildReportLinks(page, g);

@@ -1,6 +1,7 @@
 #include "WindowFit.h"
 #include "Keyboard.h"
 #include "Session.h"
+#include "platform/ui/ColumnFit.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -457,7 +458,7 @@ private:
                 continue;
             const QString caption = model->headerData(c, Qt::Horizontal).toString();
             if (header && header->isVisible() && !caption.isEmpty()) {
-                const int need = headingWidth(header, c);
+                const int need = ui::headingWidthNeeded(header, c);
                 if (need > width && need - width <= room)
                     fault(view, QStringLiteral("the heading of column %1 \"%2\" is cut off (%3 px short, %4 px free)")
                                     .arg(c + 1)
@@ -491,25 +492,6 @@ private:
                                 .arg(worst)
                                 .arg(room));
         }
-    }
-
-    // The width a heading needs to be drawn whole, as the header's style measures
-    // it (the sort arrow counted only where it is drawn).
-    static int headingWidth(QHeaderView* header, int section)
-    {
-        QStyleOptionHeader opt;
-        opt.initFrom(header);
-        opt.section = section;
-        opt.text = header->model()->headerData(section, header->orientation(), Qt::DisplayRole).toString();
-        opt.fontMetrics = QFontMetrics(header->font());
-        opt.textAlignment = header->defaultAlignment();
-        opt.iconAlignment = Qt::AlignVCenter;
-        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == section)
-            opt.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
-                                                                                   : QStyleOptionHeader::SortUp;
-        const QVariant icon = header->model()->headerData(section, header->orientation(), Qt::DecorationRole);
-        opt.icon = qvariant_cast<QIcon>(icon);
-        return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header).width();
     }
 
     void scrollBarsSideways(QAbstractItemView* view)

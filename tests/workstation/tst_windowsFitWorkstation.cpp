@@ -124,32 +124,15 @@ void TestWindowsFitWorkstation::workstationAndItsWindows()
     f->tabSSTab1->setTab(frmFinal::TabRequests);
     QVERIFY(activate(run.main));
     f->cmdSave->setFocus();
-    {
+    for (const char* key : { "<F8>", "<F9>", "<F10>", "<F11>" }) {
+        const bool codes = QLatin1String(key) == QLatin1String("<F10>");
         ModalScript modal;
-        modal.then(walk.lookInto());
+        modal.then(walk.lookInto([codes](QDialog*) {
+            if (codes)
+                typeKeys(QStringLiteral("RENAL"));
+        }));
         QVERIFY(activate(run.main));
-        typeKeys(QStringLiteral("<F8>"));
-        QCOMPARE(modal.shown(), 1);
-    }
-    {
-        ModalScript modal;
-        modal.then(walk.lookInto());
-        QVERIFY(activate(run.main));
-        typeKeys(QStringLiteral("<F9>"));
-        QCOMPARE(modal.shown(), 1);
-    }
-    {
-        ModalScript modal;
-        modal.then(walk.lookInto([](QDialog*) { typeKeys(QStringLiteral("RENAL")); }));
-        QVERIFY(activate(run.main));
-        typeKeys(QStringLiteral("<F10>"));
-        QCOMPARE(modal.shown(), 1);
-    }
-    {
-        ModalScript modal;
-        modal.then(walk.lookInto());
-        QVERIFY(activate(run.main));
-        typeKeys(QStringLiteral("<F11>"));
+        typeKeys(QString::fromLatin1(key));
         QCOMPARE(modal.shown(), 1);
     }
     // a laboratory result viewed from the results tab (its printing declined)
