@@ -27,7 +27,8 @@ done
 openbox --sm-disable >/dev/null 2>&1 &
 wpid=$!
 for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+  # the window manager runs once the root names its window ("window id #")
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
   sleep 0.1
 done
 "$@"
