@@ -118,8 +118,9 @@ void TestWindowsFitMain::mainWindowAndPatientList()
     walk.look(list);
     list->chkPrevious->click();
     list->txtSearch[0]->setFocus();
-    typeKeys(QStringLiteral("D<Enter>"));
+    typeKeys(QStringLiteral("M<Enter>"));
     settle(100);
+    QVERIFY(list->ListView1->ListItemCount() > 0);
     walk.look(list);
     QVERIFY(walk.report({ QStringLiteral("frmMain"), QStringLiteral("frmSearchPatient") }));
 }
