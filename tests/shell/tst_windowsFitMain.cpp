@@ -313,8 +313,8 @@ void TestWindowsFitMain::receivableEntry()
     MessageScript messages;
     messages.acceptAll();
     const QString lastName = run.scalar(QStringLiteral(
-        "SELECT m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
-        "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL ORDER BY m.LastName LIMIT 1")).toString();
+        "SELECT TOP 1 m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+        "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL ORDER BY m.LastName")).toString();
     QVERIFY(!lastName.isEmpty());
     ModalScript modal;
     modal.then(walk.lookInto<frmReceivable>([&](frmReceivable* w) {

@@ -77,7 +77,7 @@ void TestWindowsFitStandReady::chargeSlipWindows()
     MessageScript messages;
     messages.acceptAll();
     const QString admission = run.scalar(QStringLiteral(
-        "SELECT IdNum FROM Velmora..tbKidneyCharges ORDER BY IdNum LIMIT 1")).toString();
+        "SELECT TOP 1 IdNum FROM Velmora..tbKidneyCharges ORDER BY IdNum")).toString();
     frmReprint::Open();
     frmReprint* w = ui::Forms::get<frmReprint>();
     w->txtIDNum->setFocus();
@@ -97,8 +97,8 @@ void TestWindowsFitStandReady::requestCancellation()
     MessageScript messages;
     messages.acceptAll();
     const QString lastName = run.scalar(QStringLiteral(
-        "SELECT m.LastName FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum "
-        "WHERE c.PatientType = 'I' AND ifnull(c.RequestNum, '') <> '' ORDER BY c.ChargeID DESC LIMIT 1")).toString();
+        "SELECT TOP 1 m.LastName FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum "
+        "WHERE c.PatientType = 'I' AND ISNULL(c.RequestNum, '') <> '' ORDER BY c.ChargeID DESC")).toString();
     ModalScript modal;
     modal.then(walk.lookInto<frmCancelList>([&](frmCancelList* list) {
         list->txtSearch->setFocus();
@@ -185,8 +185,8 @@ void TestWindowsFitStandReady::deletionPasswordAndDiet()
     MessageScript messages;
     messages.acceptAll();
     const QString admission = run.scalar(QStringLiteral(
-        "SELECT c.IdNum FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbPatient p ON p.IdNum = c.IdNum "
-        "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL ORDER BY c.IdNum LIMIT 1")).toString();
+        "SELECT TOP 1 c.IdNum FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbPatient p ON p.IdNum = c.IdNum "
+        "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL ORDER BY c.IdNum")).toString();
     QVERIFY(openOnWorkstation(admission));
     {
         ModalScript modal;

@@ -89,9 +89,9 @@ void tick(ui::CheckList* list, int index)
 frmFinal* TestWindowsFitWorkstation::openInPatient(DemoRun& run)
 {
     const QString admission = run.scalar(QStringLiteral(
-        "SELECT c.IdNum FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbPatient p ON p.IdNum = c.IdNum "
+        "SELECT TOP 1 c.IdNum FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbPatient p ON p.IdNum = c.IdNum "
         "JOIN PATIENT_DATA..tbpatient2 q ON q.Idnum = p.IdNum WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL "
-        "AND q.OkeyPH = 1 AND q.OkeyCS = 1 ORDER BY c.IdNum LIMIT 1")).toString();
+        "AND q.OkeyPH = 1 AND q.OkeyCS = 1 ORDER BY c.IdNum")).toString();
     frmFinal* f = openOnWorkstation(admission);
     if (f) {
         run.main->activateWindow();
@@ -354,8 +354,8 @@ void TestWindowsFitWorkstation::packageBreakdown()
     MessageScript messages;
     messages.acceptAll();
     const QString admission = run.scalar(QStringLiteral(
-        "SELECT c.IdNum FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbOutPatient o ON o.IdNum = c.IdNum "
-        "WHERE c.RevenueID = 'PK' AND o.DcrDate IS NULL AND o.BillingDate IS NULL ORDER BY c.IdNum LIMIT 1"))
+        "SELECT TOP 1 c.IdNum FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbOutPatient o ON o.IdNum = c.IdNum "
+        "WHERE c.RevenueID = 'PK' AND o.DcrDate IS NULL AND o.BillingDate IS NULL ORDER BY c.IdNum"))
                                 .toString();
     QVERIFY(!admission.isEmpty());
     ui::Forms::get<frmSearchPatient>()->optPatientType[1]->click();
