@@ -142,7 +142,7 @@ void TestWindowsFitWorkstation::workstationAndItsWindows()
     {
         ui::FlexGrid* lab = f->Results->mshflexLab;
         QVERIFY(lab->Rows() > 1);
-        const QRect cell = lab->visualItemRect(lab->item(0, 1));
+        const QRect cell = lab->visualRect(lab->model()->index(0, 1));
         QTest::mouseClick(lab->viewport(), Qt::LeftButton, {}, cell.center());
         ModalScript modal;
         modal.then([](QDialog* d) {
@@ -296,7 +296,7 @@ void TestWindowsFitWorkstation::chargeWindow()
     walk.look(w);
     // the entry box stands on the first cell of the maximised window's grid
     {
-        const QRect cell = w->mshflexEntry->visualItemRect(w->mshflexEntry->item(0, 0));
+        const QRect cell = w->mshflexEntry->visualRect(w->mshflexEntry->model()->index(0, 0));
         const QRect shown(w->mshflexEntry->viewport()->mapTo(w->txtEntry->parentWidget(), cell.topLeft()), cell.size());
         QVERIFY2(w->txtEntry->isVisible() && shown.contains(w->txtEntry->geometry().center()),
                  qPrintable(QStringLiteral("the entry box at %1,%2 is off its cell at %3,%4")
@@ -373,8 +373,8 @@ void TestWindowsFitWorkstation::packageBreakdown()
     ModalScript modal;
     modal.then(walk.lookInto());
     w->mshflexList->setRow(row);
-    w->mshflexList->scrollToItem(w->mshflexList->item(row - 1, 0));
-    const QRect cell = w->mshflexList->visualItemRect(w->mshflexList->item(row - 1, 1));
+    w->mshflexList->scrollTo(w->mshflexList->model()->index(row - 1, 0));
+    const QRect cell = w->mshflexList->visualRect(w->mshflexList->model()->index(row - 1, 1));
     QTest::mouseClick(w->mshflexList->viewport(), Qt::RightButton, {}, cell.center());
     QCOMPARE(modal.shown(), 1);
     QVERIFY(walk.report({ QStringLiteral("frmCharge"), QStringLiteral("frmListPackageCharges") }));
