@@ -33,6 +33,8 @@ private Q_SLOTS:
     void longResultShowsWithoutMakingEveryText();
     void writingABoundRowKeepsItsOtherCells();
     void formatsMoveWithTheirRows();
+    void columnsFitWithoutMakingALongResult();
+    void paddedHeadingReadsBackWhole();
 };
 
 void TestFlexGrid::newGridHasHeaderAndOneRow()
@@ -405,6 +407,39 @@ void TestFlexGrid::formatsMoveWithTheirRows()
     g.RemoveItem(3); // the yellow row goes, with its colour
     QVERIFY(!g.model()->data(g.model()->index(2, 0), Qt::BackgroundRole).isValid());
     QVERIFY(g.model()->data(g.model()->index(2, 0), Qt::FontRole).value<QFont>().bold());
+}
+
+// Fitting the columns to a long bound result measures the rows on the screen
+// (a cut text there widens its column into the free room) and leaves the rest
+// of the result unmade.
+void TestFlexGrid::columnsFitWithoutMakingALongResult()
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setColWidth(1, 600);
+    g.setColWidth(2, 600);
+    g.resize(700, 300);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    std::vector<int> made(10000, 0);
+    g.FillRows(1, 10000, [&made](int i) {
+        ++made[size_t(i)];
+        return QStringList{ QString::number(i + 1), QStringLiteral("a name long enough to be cut %1").arg(i + 1) };
+    });
+    const int before = g.columnWidth(1);
+    QTRY_VERIFY(g.columnWidth(1) > before);
+    const auto count = std::count_if(made.begin(), made.end(), [](int n) { return n > 0; });
+    QVERIFY2(count > 0 && count < 200, qPrintable(QString::number(count)));
+    QCOMPARE(g.ColWidth(2), 600); // what the window set stays
+}
+
+void TestFlexGrid::paddedHeadingReadsBackWhole()
+{
+    FlexGrid g;
+    g.setCols(2);
+    g.setTextMatrix(0, 1, QStringLiteral("Code    "));
+    QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("Code    "));
+    QCOMPARE(g.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Code"));
 }
 
 QTEST_MAIN(TestFlexGrid)
