@@ -60,6 +60,8 @@ frmReceivable::frmReceivable(QWidget* parent) : QDialog(parent)
     // Load
     m_grid->RowGrowthArmed = false;
     m_grid->FormatItemGrid();
+    // every column in sight: the window widens to the grid
+    grdTable->setMinimumWidth(grdTable->WidthForColumns());
     LoadDepartmentLegend();
     txtSname->setFocus();
 }
