@@ -287,11 +287,18 @@ void seedCatalogues(db::Connection& c)
         c.Execute(s("INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, SectionCode, Status, Common) "
                     "VALUES (?,?,?,?,?,?)"),
                   { s(e.dept), s(e.code), s(e.desc), orNull(e.section), s(e.status), s(e.common) });
+        QVariantList rates;
         for (int k = 0; k < 5; ++k) {
             const double amount = std::round(e.price * factor[k] / 5.0) * 5.0;
             c.Execute(s("INSERT INTO STATION..tbNurseExamRate (RevenueID, Code, RateClass, Amount) VALUES (?,?,?,?)"),
                       { s(e.dept), s(e.code), QString(QChar('A' + k)), amount });
+            rates << amount;
         }
+        // The same exam as a section item at the same rates, as the code search finds
+        // it when an exam is charged or assessed by its department.
+        c.Execute(s("INSERT INTO BUILD_FILE..tbCoOtherRevenue (RevenueID, ItemID, Description, RateA, RateB, RateC, "
+                    "RateD, RateE, Status) VALUES (?,?,?,?,?,?,?,?,?)"),
+                  QVariantList { s(e.dept), s(e.code), s(e.desc) } + rates + QVariantList { s(e.status) });
     }
 }
 
