@@ -35,20 +35,28 @@ int shareEvenly(QVector<int>& widths, const QVector<int>& capacity, int amount, 
 QVector<int> fitColumnWidths(const QVector<ColumnNeed>& columns, int available, bool mayShrink)
 {
     QVector<int> widths;
-    for (const ColumnNeed& c : columns)
+    QVector<int> missing;
+    for (const ColumnNeed& c : columns) {
         widths << qMax(0, c.width);
+        missing << (c.filler || c.width <= 0 ? 0 : qMax(0, c.need - c.width));
+    }
     const int total = std::accumulate(widths.begin(), widths.end(), 0);
-    available = qMax(0, available);
-    if (total > available) {
-        int excess = total - available;
-        for (int i = int(widths.size()) - 1; i >= 0 && excess > 0; --i) {
-            if (!columns[i].filler)
-                continue;
-            const int take = qMin(widths[i], excess);
-            widths[i] -= take;
-            excess -= take;
-        }
-        if (excess > 0 && mayShrink) {
+    const int missingTotal = std::accumulate(missing.begin(), missing.end(), 0);
+    int free = qMax(0, available) - total;
+    // Columns that show nothing give way, from the right: first to bring the
+    // grid within its room, then to the columns that cut their texts.
+    int wanted = free < 0 ? missingTotal - free : qMax(0, missingTotal - free);
+    for (int i = int(widths.size()) - 1; i >= 0 && wanted > 0; --i) {
+        if (!columns[i].filler)
+            continue;
+        const int take = qMin(widths[i], wanted);
+        widths[i] -= take;
+        wanted -= take;
+        free += take;
+    }
+    if (free < 0) {
+        int excess = -free;
+        if (mayShrink) {
             QVector<int> slack;
             for (int i = 0; i < widths.size(); ++i)
                 slack << qMax(0, widths[i] - columns[i].need);
@@ -74,10 +82,7 @@ QVector<int> fitColumnWidths(const QVector<ColumnNeed>& columns, int available, 
         }
         return widths;
     }
-    QVector<int> missing;
-    for (int i = 0; i < widths.size(); ++i)
-        missing << (widths[i] > 0 ? qMax(0, columns[i].need - widths[i]) : 0);
-    shareEvenly(widths, missing, available - total, 1);
+    shareEvenly(widths, missing, free, 1);
     return widths;
 }
 

@@ -727,12 +727,14 @@ QVector<ColumnNeed> FlexGrid::columnNeeds(QVector<int>* shown) const
     initViewItemOption(&base);
     const int grid = showGrid() ? 1 : 0;
     const int rows = m_model->rowCount();
-    // The rows whose texts are made (the first ones and a sample of the rest),
-    // and the rows on the screen (or that a grid not yet shown opens on), whose
-    // texts are made to be drawn anyway; a long bound result stays unmade.
-    std::vector<bool> measure(size_t(rows), false);
+    // A short result whole (made if it is not: a scroll would show it); of a long
+    // one the made rows among the first ones and a sample of the rest, and the
+    // rows on the screen (or that a grid not yet shown opens on), whose texts are
+    // made to be drawn anyway; the rest of a long bound result stays unmade.
+    const bool whole = rows <= kFirstRowsMeasured;
+    std::vector<bool> measure(size_t(rows), whole);
     for (int r = 0; r < rows && r < kFirstRowsMeasured; ++r)
-        measure[size_t(r)] = m_model->isMade(r);
+        measure[size_t(r)] = whole || m_model->isMade(r);
     if (rows > kFirstRowsMeasured) {
         const int step = qMax(1, (rows - kFirstRowsMeasured) / kSampledRows);
         for (int r = kFirstRowsMeasured; r < rows; r += step)
@@ -761,11 +763,10 @@ QVector<ColumnNeed> FlexGrid::columnNeeds(QVector<int>* shown) const
             if (text.isEmpty())
                 continue;
             empty = empty && text.trimmed().isEmpty();
+            // measured as the view draws it: by the cell's delegate with the cell's font,
+            // alignment and decoration
             const QModelIndex at = m_model->index(r, c - 1);
-            const QVariant font = at.data(Qt::FontRole);
-            n.need = qMax(n.need, cellWidthNeeded(this, base, text,
-                                                  font.isValid() ? font.value<QFont>() : this->font(),
-                                                  at.data(Qt::DecorationRole).isValid()) + grid);
+            n.need = qMax(n.need, itemDelegateForIndex(at)->sizeHint(base, at).width() + grid);
         }
         n.filler = empty;
         needs << n;

@@ -58,6 +58,10 @@ void TestScreenFit::columnWidths_data()
         << QStringList{ "50/100", "50/100" } << 140 << true << QVector<int>{ 70, 70 };
     QTest::newRow("too wide: the filler gives way first")
         << QStringList{ "100/80", "100/0/f", "50/40" } << 180 << false << QVector<int>{ 100, 30, 50 };
+    QTest::newRow("a filler gives way to a cut column")
+        << QStringList{ "100/120", "100/0/f" } << 200 << false << QVector<int>{ 120, 80 };
+    QTest::newRow("too wide with a cut column: the filler gives way to both")
+        << QStringList{ "100/120", "100/0/f" } << 180 << false << QVector<int>{ 120, 60 };
     QTest::newRow("too wide: columns wider than their texts give the difference")
         << QStringList{ "100/60", "100/100" } << 170 << true << QVector<int>{ 70, 100 };
     QTest::newRow("still too wide: all narrow alike")
