@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/TextBox.h"
 #include "receivables/frmARPatients.h"
 #include "receivables/frmListReceivable.h"
@@ -231,7 +232,8 @@ bool editorOverItsCell(frmReceivable* w, QString* where)
 
 } // namespace
 
-// The grid is wider than its window: the editor follows its cell wherever the
+// A grid wider than its window (its description column widened here, as a
+// hospital's longer names would): the editor follows its cell wherever the
 // grid is scrolled, by the keys' moves or by its scroll bar.
 void TestReceivableRoad::editorLiesOverItsCellWhenScrolled()
 {
@@ -246,6 +248,8 @@ void TestReceivableRoad::editorLiesOverItsCellWhenScrolled()
         [&](frmReceivable* w) {
             ui::FlexGrid* g = w->grdTable;
             QScrollBar* bar = g->horizontalScrollBar();
+            g->setColWidth(3, g->ColWidth(3) + ui::pxToTwips(g->viewport()->width()));
+            settle();
             typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
             QCOMPARE(w->txtIDNum->text(), patient[0]);
             QString where;
