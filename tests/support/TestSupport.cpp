@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include <QFile>
+#include <QDir>
 #include <QSet>
 #include <QMultiMap>
 #include <QKeySequence>
@@ -51,11 +53,48 @@ static const bool g_contractChecked = [] {
     return true;
 }();
 
+namespace {
+
+// A folder of databases made once per test program (schema only, or the demo
+// made now) and copied for every test that asks for one: making the schema
+// and the demo costs seconds, copying their files a few milliseconds.
+class FolderTemplate {
+public:
+    explicit FolderTemplate(bool demo)
+    {
+        std::unique_ptr<db::Connection> conn = hisdb::openEmbedded(m_dir.path());
+        if (demo)
+            hisdb::seedDemoData(*conn, QDateTime::currentDateTime());
+    }
+    void copyTo(const QString& to) const
+    {
+        const QDir from(m_dir.path());
+        for (const QString& f : from.entryList({ QStringLiteral("*.db") }, QDir::Files))
+            if (!QFile::copy(from.filePath(f), QDir(to).filePath(f)))
+                qFatal("cannot copy the test databases to %s", qPrintable(to));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
 TestDb::TestDb(bool demo, const QDateTime& demoMadeAt)
 {
+    if (demoMadeAt.isValid()) {
+        m_conn = hisdb::openEmbedded(m_dir.path());
+        hisdb::seedDemoData(*m_conn, demoMadeAt);
+        return;
+    }
+    if (demo) {
+        static const FolderTemplate demoData(true);
+        demoData.copyTo(m_dir.path());
+    } else {
+        static const FolderTemplate schemaOnly(false);
+        schemaOnly.copyTo(m_dir.path());
+    }
     m_conn = hisdb::openEmbedded(m_dir.path());
-    if (demo)
-        hisdb::seedDemoData(*m_conn, demoMadeAt.isValid() ? demoMadeAt : QDateTime::currentDateTime());
 }
 
 TestDb::~TestDb() = default;
