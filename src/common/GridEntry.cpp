@@ -22,8 +22,10 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     connect(editor, &ui::TextBox::KeyPress, this, &GridEntry::EditorKeyPress);
     connect(editor, &ui::TextBox::KeyDown, this, &GridEntry::EditorKeyDown);
     // The editor follows its cell when the grid is laid out again (the window
-    // maximised), scrolled or its columns resized.
+    // maximised, the row numbers' column widened once the grid is shown),
+    // scrolled or its columns resized.
     grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridEntry::followCell);
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridEntry::followCell);
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, &GridEntry::followCell);
@@ -33,14 +35,24 @@ bool GridEntry::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         followCell();
+    // The cells move without an event of their own when the grid lays its
+    // headers out after being shown: the editor is checked before they are drawn.
+    else if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Paint)
+        followCell();
     return QObject::eventFilter(watched, event);
 }
 
 void GridEntry::followCell()
 {
+    // Only a move: the editor's stacking and text stay as they are.
     if (m_editor && m_grid && !m_editor->isHidden() && m_placedRow >= 0 && m_placedRow < m_grid->Rows()
-        && m_placedCol < m_grid->Cols())
-        placeEditor(m_placedCol, m_placedRow, false);
+        && m_placedCol < m_grid->Cols()) {
+        const QRect r = cellInEditorParent(m_placedCol, m_placedRow, false);
+        if (m_editor->geometry() != r) {
+            m_editor->move(r.topLeft());
+            m_editor->setFixedSize(r.size());
+        }
+    }
 }
 
 int GridEntry::lastCol() const { return m_grid->Cols() - 1; }
@@ -72,15 +84,21 @@ void GridEntry::showPrompt(int col)
         PromptLabel->setText(Prompts.value(col));
 }
 
+QRect GridEntry::cellInEditorParent(int col, int row, bool scrollIntoView) const
+{
+    QWidget* parent = m_editor->parentWidget();
+    const QRect cell = m_grid->CellRect(row, col, scrollIntoView);
+    const QPoint topLeft = parent ? parent->mapFromGlobal(m_grid->mapToGlobal(cell.topLeft())) : cell.topLeft();
+    return QRect(topLeft, cell.size());
+}
+
 void GridEntry::placeEditor(int col, int row, bool scrollIntoView)
 {
     m_placedRow = row;
     m_placedCol = col;
-    QWidget* parent = m_editor->parentWidget();
-    const QRect cell = m_grid->CellRect(row, col, scrollIntoView);
-    const QPoint topLeft = parent ? parent->mapFromGlobal(m_grid->mapToGlobal(cell.topLeft())) : cell.topLeft();
-    m_editor->move(topLeft);
-    m_editor->setFixedSize(cell.size());
+    const QRect r = cellInEditorParent(col, row, scrollIntoView);
+    m_editor->move(r.topLeft());
+    m_editor->setFixedSize(r.size());
     if (m_editor->isHidden())
         m_editor->show();
     m_editor->raise();

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -171,6 +172,8 @@ private:
     bool shifted(int row) const { return ShiftedRow && row >= 1 && ShiftedRow(row); }
     void showPrompt(int col);
     void placeEditor(int col, int row, bool scrollIntoView = true);
+    // The cell's rectangle in the editor's parent.
+    QRect cellInEditorParent(int col, int row, bool scrollIntoView) const;
     void followCell();
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool typingRefused(int row, int col) const { return ExemptFromTyping && ExemptFromTyping(row, col); }

@@ -1,0 +1,370 @@
+// tarquel-test: on-screen
+// Requesting medicines and supplies on the demo as a nurse does, by keys alone:
+// the program started and signed in, the patient opened on the workstation, the
+// pharmacy entry opened by F6 and the central-supply entry by F7, the lines
+// typed into the entry grid (an exact code, the start of a name through the
+// pick list, a free item, a dosage's proposed quantity typed over, a code
+// retyped), walked with Return, Tab, Shift+Tab, Home, End and Escape, and saved;
+// the request log book's rows are read back.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "platform/components/PickListDialog.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/TextBox.h"
+#include "requests/frmCSREntry.h"
+#include "requests/frmPHEntry.h"
+#include "workstation/frmFinal.h"
+#include <QDebug>
+#include <QPushButton>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestMedicineSupplyRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void medicinesByCodeByNameAndFreeItem();
+    void editorKeysInThePharmacyEntry();
+    void suppliesByCodeAndByName();
+};
+
+namespace {
+
+// A current in-patient whose pharmacy and central-supply accounts are open.
+QString requestingPatient(DemoRun& run)
+{
+    return run
+        .scalar("SELECT TOP 1 p.IdNum FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbpatient2 q "
+                "ON q.Idnum = p.IdNum WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND p.RoomID IS NOT NULL "
+                "AND q.OkeyPH = 1 AND q.OkeyCS = 1 ORDER BY p.IdNum")
+        .toString();
+}
+
+// The log book's request lines of the patient for one department, in the
+// order they were written.
+QStringList requestLines(DemoRun& run, const QString& admission, const QString& department)
+{
+    return run.rows("SELECT ItemID, Description, Dosage, Quantity, Amount, Remarks, IsGeneric FROM "
+                    "STATION..tbNurseLogBook WHERE IdNum = ? AND RevenueID = ? ORDER BY LogID",
+                    { admission, department });
+}
+
+// The editor lies exactly over the grid's current cell.
+bool editorOverCell(SupplyEntryForm* w)
+{
+    ui::FlexGrid* g = w->mshflexEntry;
+    const QRect cell = g->CellRect(g->Row(), g->Col());
+    const QRect want(g->mapTo(w->txtEntry->parentWidget(), cell.topLeft()), cell.size());
+    if (!w->txtEntry->isVisible() || w->txtEntry->geometry() != want)
+        qWarning() << "editor" << w->txtEntry->isVisible() << w->txtEntry->geometry() << "cell" << want << "at"
+                   << g->Row() << g->Col();
+    return w->txtEntry->isVisible() && w->txtEntry->geometry() == want;
+}
+
+// The pick-list step: the offered names noted, the row holding `wanted` chosen
+// by the arrow keys and Return.
+ModalScript::Step pickRow(QStringList* offered, const QString& wanted)
+{
+    return typedInto<components::PickListDialog>([offered, wanted](components::PickListDialog* d) {
+        offered->clear();
+        int at = -1;
+        for (int r = 1; r < d->grdList->Rows(); ++r) {
+            QStringList cells;
+            for (int c = 1; c < d->grdList->Cols(); ++c)
+                cells << d->grdList->TextMatrix(r, c).trimmed();
+            offered->append(cells.join(QLatin1Char(' ')));
+            if (cells.contains(wanted) && at < 0)
+                at = r;
+        }
+        QVERIFY2(at > 0, qPrintable(offered->join(QLatin1Char('\n'))));
+        typeKeys(QStringLiteral("<Enter>"));   // from the search box down to the list
+        for (int r = 1; r < at; ++r)
+            typeKeys(QStringLiteral("<Down>"));
+        typeKeys(QStringLiteral("<Enter>"));
+    });
+}
+
+} // namespace
+
+void TestMedicineSupplyRoad::medicinesByCodeByNameAndFreeItem()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = requestingPatient(run);
+    QVERIFY(!admission.isEmpty());
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f && f->PatientFound());
+
+    ModalScript modal;
+    MessageScript messages;
+    QStringList offered;
+    bool walked = false;
+    modal.then(typedInto<frmPHEntry>([&](frmPHEntry* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QVERIFY(editorOverCell(w));
+
+        // An exact code: found, described and priced; the editor goes on to the dosage.
+        typeKeys(QStringLiteral("400102<Enter>"));
+        QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("400102"));
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("AMLODIPINE 5 MG TABLET"));
+        QCOMPARE(g->Col(), 3);
+        QVERIFY(editorOverCell(w));
+        // The dosage proposes its doses a day as the quantity; the proposal is
+        // selected whole, so what is typed replaces it: 0 is refused as 0, not
+        // taken as 10.
+        typeKeys(QStringLiteral("od<Enter>"));
+        QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("OD"));
+        QCOMPARE(g->Col(), 4);
+        QVERIFY(editorOverCell(w));
+        QCOMPARE(w->txtEntry->text(), QStringLiteral("1"));
+        QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("1"));
+        messages.expect(QStringLiteral("Quantity should be greater than zero!"));
+        typeKeys(QStringLiteral("0<Enter>"));
+        QVERIFY(messages.allConsumed());
+        QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("1"));
+        typeKeys(QStringLiteral("<Back>2<Enter>"));
+        QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("2"));
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("24"));
+        // The amount takes no typing: on to the remarks, then the next row.
+        QCOMPARE(g->Col(), 6);
+        QVERIFY(editorOverCell(w));
+        typeKeys(QStringLiteral("for pressure<Enter>"));
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
+        QVERIFY(editorOverCell(w));
+
+        // The start of a name opens the pick list; the picked code stays in the
+        // cell, not the letters typed.
+        modal.then(pickRow(&offered, QStringLiteral("FUROSEMIDE 40 MG TABLET")));
+        typeKeys(QStringLiteral("furo<Enter>"));
+        QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("400104"));
+        QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("FUROSEMIDE 40 MG TABLET"));
+        QCOMPARE(g->Col(), 3);
+        typeKeys(QStringLiteral("BID<Enter><Enter>"));
+        QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("400104"));
+        QCOMPARE(g->TextMatrix(2, 4), QStringLiteral("2"));
+        QCOMPARE(g->TextMatrix(2, 5), QStringLiteral("16"));
+        typeKeys(QStringLiteral("<Enter>"));
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(3, 1));
+
+        // A free item: its description is typed, its amount stays 0 and takes no
+        // editor, so nothing typed there is dropped unseen.
+        typeKeys(QStringLiteral("00<Enter>"));
+        QCOMPARE(g->Col(), 2);
+        QVERIFY(editorOverCell(w));
+        typeKeys(QStringLiteral("oral rehydration salts<Enter>"));
+        QCOMPARE(g->TextMatrix(3, 2), QStringLiteral("ORAL REHYDRATION SALTS"));
+        typeKeys(QStringLiteral("TID<Enter>"));
+        QCOMPARE(g->Col(), 4);
+        QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("3"));
+        typeKeys(QStringLiteral("6<Enter>"));
+        QCOMPARE(g->TextMatrix(3, 4), QStringLiteral("6"));
+        QCOMPARE(g->TextMatrix(3, 5), QStringLiteral("0"));
+        QCOMPARE(g->Col(), 6);
+        QVERIFY(editorOverCell(w));
+        typeKeys(QStringLiteral("after each exchange<Enter>"));
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(4, 1));
+
+        // A code retyped after its look-up is looked up again before the line counts.
+        typeKeys(QStringLiteral("400101<Enter>"));
+        QCOMPARE(g->TextMatrix(4, 2), QStringLiteral("PARACETAMOL 500 MG TABLET"));
+        typeKeys(QStringLiteral("<Home>"));
+        QCOMPARE(g->Col(), 1);
+        QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("400101"));
+        typeKeys(QStringLiteral("400103<Enter>"));
+        QCOMPARE(g->TextMatrix(4, 1), QStringLiteral("400103"));
+        QCOMPARE(g->TextMatrix(4, 2), QStringLiteral("CALCIUM CARBONATE 500 MG TABLET"));
+        QCOMPARE(g->TextMatrix(4, 5), QStringLiteral("4.75"));
+        typeKeys(QStringLiteral("OD<Enter><Enter><Enter>"));
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(5, 1));
+        QVERIFY(modal.allConsumed());
+        QVERIFY2(messages.seen().size() == 1, qPrintable(messages.texts().join(QLatin1Char('\n'))));
+
+        // Saved by the button's letter.
+        typeKeys(QStringLiteral("<Alt+S>"));
+        walked = true;
+    }));
+    typeKeys(QStringLiteral("<F6>"));
+    QVERIFY(walked);
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(requestLines(run, admission, QStringLiteral("PH")),
+             (QStringList{ "400102|AMLODIPINE 5 MG TABLET|OD|2|24|FOR PRESSURE|0",
+                           "400104|FUROSEMIDE 40 MG TABLET|BID|2|16||0",
+                           "00|ORAL REHYDRATION SALTS|TID|6|0|AFTER EACH EXCHANGE|",
+                           "400103|CALCIUM CARBONATE 500 MG TABLET|OD|1|4.75||0" }));
+}
+
+void TestMedicineSupplyRoad::editorKeysInThePharmacyEntry()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = requestingPatient(run);
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f && f->PatientFound());
+
+    ModalScript modal;
+    MessageScript messages;
+    bool walked = false;
+    modal.then(typedInto<frmPHEntry>([&](frmPHEntry* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        typeKeys(QStringLiteral("400101<Enter>"));
+        QCOMPARE(g->Col(), 3);
+        // End goes right as far as the quantity, Home back to the code.
+        typeKeys(QStringLiteral("<End>"));
+        QCOMPARE(g->Col(), 4);
+        QVERIFY(editorOverCell(w));
+        typeKeys(QStringLiteral("<End>"));
+        QCOMPARE(g->Col(), 4);
+        typeKeys(QStringLiteral("<Home>"));
+        QCOMPARE(g->Col(), 3);
+        typeKeys(QStringLiteral("<Home>"));
+        QCOMPARE(g->Col(), 1);
+        QVERIFY(editorOverCell(w));
+        QCOMPARE(w->txtEntry->text(), QStringLiteral("400101"));
+
+        // Escape closes only the editor: the window and the row stay, Return
+        // opens the editor again over the same cell.
+        typeKeys(QStringLiteral("<End>qid<Esc>"));
+        QVERIFY(w->isVisible());
+        QVERIFY(w->txtEntry->isHidden());
+        QCOMPARE(g->TextMatrix(1, 3), QString());
+        QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("400101"));
+        typeKeys(QStringLiteral("<Enter>"));
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QCOMPARE(g->Col(), 3);
+        QVERIFY(editorOverCell(w));
+        QCOMPARE(w->txtEntry->text(), QString());
+
+        // Tab leaves the grid for the buttons; Return on the focused Delete
+        // presses Delete (it asks), not Save; Shift+Tab comes back to the entry.
+        typeKeys(QStringLiteral("<Tab>"));
+        QCOMPARE(keyTarget(), w->cmdMedOption[2]);
+        messages.expect(QStringLiteral("Are you sure to delete the request?"), ui::vbNo);
+        typeKeys(QStringLiteral("<Enter>"));
+        QVERIFY(messages.allConsumed());
+        QVERIFY(w->isVisible());
+        typeKeys(QStringLiteral("<Shift+Tab>"));
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QCOMPARE(g->Col(), 3);
+        QVERIFY(editorOverCell(w));
+        typeKeys(QStringLiteral("QID<Enter>"));
+        QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("QID"));
+        QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("4"));
+        typeKeys(QStringLiteral("<Enter><Enter>"));
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
+        QVERIFY(editorOverCell(w));
+
+        // A code not in the master is refused and stays where it was typed.
+        messages.expect(QStringLiteral("Code Not Exists!"));
+        typeKeys(QStringLiteral("999999<Enter>"));
+        QVERIFY(messages.allConsumed());
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QCOMPARE(w->txtEntry->text(), QStringLiteral("999999"));
+        // Return in the editor presses no button: the window is still open.
+        QVERIFY(w->isVisible());
+        // F3 drops the line being typed; the saved request is the first line's.
+        typeKeys(QStringLiteral("<F3>"));
+        QCOMPARE(g->Rows(), 3);
+        QCOMPARE(g->TextMatrix(2, 1), QString());
+        typeKeys(QStringLiteral("<Alt+S>"));
+        walked = true;
+    }));
+    typeKeys(QStringLiteral("<F6>"));
+    QVERIFY(walked);
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(requestLines(run, admission, QStringLiteral("PH")),
+             QStringList{ "400101|PARACETAMOL 500 MG TABLET|QID|4|22||0" });
+}
+
+void TestMedicineSupplyRoad::suppliesByCodeAndByName()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = requestingPatient(run);
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f && f->PatientFound());
+
+    ModalScript modal;
+    MessageScript messages;
+    QStringList offered;
+    bool walked = false;
+    modal.then(typedInto<frmCSREntry>([&](frmCSREntry* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QVERIFY(editorOverCell(w));
+        // An exact code goes on to the quantity, the quantity to the remarks.
+        typeKeys(QStringLiteral("300101<Enter>"));
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("SYRINGE, DISPOSABLE 10 ML"));
+        QCOMPARE(g->Col(), 4);
+        QVERIFY(editorOverCell(w));
+        typeKeys(QStringLiteral("3<Enter>"));
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("37.5"));
+        QCOMPARE(g->Col(), 6);
+        QVERIFY(editorOverCell(w));
+        // Home from the remarks goes back to the quantity (the amount takes no
+        // typing); the stored quantity is selected, typed over and entered again.
+        typeKeys(QStringLiteral("<Home>"));
+        QCOMPARE(g->Col(), 4);
+        QVERIFY(editorOverCell(w));
+        QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("3"));
+        typeKeys(QStringLiteral("2<Enter>"));
+        QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("2"));
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("25"));
+        typeKeys(QStringLiteral("for the fistula<Enter>"));
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
+
+        // The start of a name through the pick list; the picked code stays.
+        modal.then(pickRow(&offered, QStringLiteral("MICROPORE TAPE 1 INCH")));
+        typeKeys(QStringLiteral("micro<Enter>"));
+        QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("300104"));
+        QCOMPARE(g->Col(), 4);
+        // Escape closes only the editor, dropping what it held; Return opens it again.
+        typeKeys(QStringLiteral("1<Esc>"));
+        QVERIFY(w->isVisible());
+        QVERIFY(w->txtEntry->isHidden());
+        typeKeys(QStringLiteral("<Enter>"));
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QCOMPARE(g->Col(), 4);
+        typeKeys(QStringLiteral("1<Enter><Enter>"));
+        QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("300104"));
+        QCOMPARE(g->TextMatrix(2, 5), QStringLiteral("60"));
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(3, 1));
+
+        // A code retyped over a found one is looked up again.
+        typeKeys(QStringLiteral("300103<Enter>"));
+        QCOMPARE(g->Col(), 4);
+        typeKeys(QStringLiteral("<Home>"));
+        QCOMPARE(g->Col(), 1);
+        typeKeys(QStringLiteral("<End>"));
+        QCOMPARE(g->Col(), 4);
+        typeKeys(QStringLiteral("<Home>300102<Enter>"));
+        QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("300102"));
+        QCOMPARE(g->TextMatrix(3, 2), QStringLiteral("IV CANNULA G18"));
+        typeKeys(QStringLiteral("2<Enter><Enter>"));
+        QCOMPARE(g->TextMatrix(3, 5), QStringLiteral("90"));
+        QVERIFY(modal.allConsumed());
+        QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+
+        // Tab to the buttons and Shift+Tab back to the entry.
+        typeKeys(QStringLiteral("<Tab>"));
+        QCOMPARE(keyTarget(), w->cmdMedOption[2]);
+        typeKeys(QStringLiteral("<Shift+Tab>"));
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QVERIFY(editorOverCell(w));
+        typeKeys(QStringLiteral("<Alt+S>"));
+        walked = true;
+    }));
+    typeKeys(QStringLiteral("<F7>"));
+    QVERIFY(walked);
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(requestLines(run, admission, QStringLiteral("CS")),
+             (QStringList{ "300101|SYRINGE, DISPOSABLE 10 ML||2|25|FOR THE FISTULA|0",
+                           "300104|MICROPORE TAPE 1 INCH||1|60||0", "300102|IV CANNULA G18||2|90||0" }));
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestMedicineSupplyRoad)
+#include "tst_medicineSupplyRoad.moc"
