@@ -180,6 +180,11 @@ void HierFlexGrid::setHighLight(int mode)
 
 void HierFlexGrid::keyPressEvent(QKeyEvent* e)
 {
+    // Ctrl+Tab belongs to the tab pages the grid stands on.
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier)) {
+        e->ignore();
+        return;
+    }
     const KeyEvents k = raiseKeyEvents(this, e, false);
     if (k.destroyed)
         return;

@@ -4,7 +4,36 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Paints a reading cell in its own background colour, the current one too: the
+// grid marks the current cell only by the colour the sheet gives it (none in the
+// machine readings) and a dotted outline while the grid has the focus, never by
+// the selection's fill.
+class ReadingCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain = option;
+        plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (option.state & QStyle::State_HasFocus) {
+            painter->save();
+            painter->setPen(QPen(option.palette.color(QPalette::Text), 1, Qt::DotLine));
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+    }
+};
+
+} // namespace
 
 ReadingGrid::ReadingGrid(ui::HierFlexGrid* grid, ui::TextBox* editor, QCheckBox* autoReturn,
                          const QColor& currentColor, QObject* parent)
@@ -15,6 +44,7 @@ ReadingGrid::ReadingGrid(ui::HierFlexGrid* grid, ui::TextBox* editor, QCheckBox*
     m_editor->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
     m_editor->hide();
     m_autoReturn->setChecked(true);
+    m_grid->setItemDelegate(new ReadingCellDelegate(m_grid));
 
     connect(m_grid, &ui::HierFlexGrid::EnterCell, this, &ReadingGrid::grid_EnterCell);
     connect(m_grid, &ui::HierFlexGrid::LeaveCell, this, &ReadingGrid::grid_LeaveCell);
@@ -24,6 +54,12 @@ ReadingGrid::ReadingGrid(ui::HierFlexGrid* grid, ui::TextBox* editor, QCheckBox*
     connect(m_editor, &ui::TextBox::KeyDown, this, &ReadingGrid::editor_KeyDown);
     connect(m_editor, &ui::TextBox::KeyPress, this, &ReadingGrid::editor_KeyPress);
     connect(m_editor, &ui::TextBox::Change, this, &ReadingGrid::editor_Change);
+    // Back in an open editor (Shift+Tab from the next control), typing goes on
+    // after the reading as it did before the focus left, not over it.
+    connect(m_editor, &ui::TextBox::GotFocus, this, [this] {
+        if (m_open)
+            m_editor->setSelStart(int(m_editor->text().size()));
+    });
     connect(m_autoReturn, &QCheckBox::clicked, this, [this] { m_grid->setFocus(); });
 }
 
@@ -87,10 +123,20 @@ void ReadingGrid::grid_EnterCell()
 
 void ReadingGrid::grid_LeaveCell() { m_grid->setCellBackColor(ui::vbColor(ui::vbWindowBackground)); }
 
-void ReadingGrid::grid_KeyDown(int& KeyCode, int)
+void ReadingGrid::grid_KeyDown(int& KeyCode, int Shift)
 {
-    if (KeyCode == ui::vbKeyF2)
+    if (KeyCode == ui::vbKeyF2) {
         ShowCellEditor();
+    } else if (Shift == ui::vbCtrlMask && KeyCode == 'C') {
+        QApplication::clipboard()->setText(m_grid->TextMatrix(m_grid->Row(), m_grid->Col()));
+        KeyCode = 0;
+    } else if (Shift == ui::vbCtrlMask && KeyCode == 'V') {
+        // Pasted as if typed after F2: into the editor at the end of the cell's
+        // text, which the cell then follows; Esc brings the cell's text back.
+        ShowCellEditor();
+        m_editor->paste();
+        KeyCode = 0;
+    }
 }
 
 void ReadingGrid::grid_KeyPress(int& KeyAscii)
@@ -110,6 +156,10 @@ void ReadingGrid::grid_KeyPress(int& KeyAscii)
         break;
     }
     default:
+        // A control character (Ctrl+C, Ctrl+V, Ctrl+Tab...) types nothing: it
+        // never replaces a reading.
+        if (KeyAscii < 0x20)
+            break;
         m_grid->setTextMatrix(row, col, QString(QChar(KeyAscii)));
         ShowCellEditor();
         break;

@@ -2,6 +2,7 @@
 // opening, the live copy into the cell, Esc, the Enter move, the editor's
 // arrow keys, right clicks on captions and the current cell's colour.
 #include "TestSupport.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/HierFlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void editorTakesAtMostTwentyCharactersButKeepsALongerCell();
     void columnsAndRowsAddedAndRemoved();
     void movePreviousCell();
+    void controlKeysOverwriteNoCell_data();
+    void controlKeysOverwriteNoCell();
 };
 
 void TestSheetReadingGrid::opensOnTheFirstTimeCellWithTheEditorClosed()
@@ -396,6 +399,39 @@ void TestSheetReadingGrid::movePreviousCell()
     f.moveTo(3, 1);
     f.reading->MovePreviousCell();
     QCOMPARE(QPoint(f.grid->Row(), f.grid->Col()), QPoint(2, 4));
+}
+
+void TestSheetReadingGrid::controlKeysOverwriteNoCell_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("cell");     // the cell after the key
+    QTest::addColumn<bool>("editorOpen");
+    QTest::newRow("Ctrl+C copies") << int(Qt::Key_C) << "120" << false;
+    QTest::newRow("Ctrl+V pastes after the reading") << int(Qt::Key_V) << "120/80" << true;
+    QTest::newRow("Ctrl+X types nothing") << int(Qt::Key_X) << "120" << false;
+    QTest::newRow("Ctrl+A types nothing") << int(Qt::Key_A) << "120" << false;
+}
+
+// A key held with Ctrl comes from the X server with its control character as
+// its text (Ctrl+C types 3): no such character replaces a reading.
+void TestSheetReadingGrid::controlKeysOverwriteNoCell()
+{
+    QFETCH(int, key);
+    QFETCH(QString, cell);
+    QFETCH(bool, editorOpen);
+    Fixture f;
+    f.grid->setTextMatrix(2, 1, QStringLiteral("120"));
+    f.moveTo(2, 1);
+    QApplication::clipboard()->setText(QStringLiteral("/80"));
+    const QChar control(ushort(key - Qt::Key_A + 1));
+    QTest::sendKeyEvent(QTest::Click, f.grid, Qt::Key(key), QString(control), Qt::ControlModifier);
+    QCOMPARE(f.cell(2, 1), cell);
+    QCOMPARE(f.box->isVisible(), editorOpen);
+    if (key == Qt::Key_C)
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("120"));
+    // Ctrl+Tab is left to the tab pages the grid stands on.
+    QTest::sendKeyEvent(QTest::Click, f.grid, Qt::Key_Tab, QStringLiteral("\t"), Qt::ControlModifier);
+    QCOMPARE(f.cell(2, 1), cell);
 }
 
 QTEST_MAIN(TestSheetReadingGrid)
