@@ -413,10 +413,12 @@ void GridEntry::EditorKeyPress(int& KeyAscii)
     components::KeyPress().AllUppers(KeyAscii);
 }
 
+bool GridEntry::passedOver(int col) const { return ExcemptCol(col) || typingRefused(m_grid->Row(), col); }
+
 void GridEntry::moveToNextColumn(int from)
 {
     for (int c = from + 1; c <= lastCol(); ++c) {
-        if (!ExcemptCol(c)) {
+        if (!passedOver(c)) {
             m_grid->setCol(c);
             return;
         }
@@ -448,7 +450,7 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
     const int row = m_grid->Row();
     if (key == ui::vbKeyHome) {
         for (int c = m_grid->Col() - 1; c >= 1; --c) {
-            if (!ExcemptCol(c)) {
+            if (!passedOver(c)) {
                 m_grid->setCol(c);
                 break;
             }
@@ -458,7 +460,7 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
             moveToNextColumn(m_grid->Col());
         } else {
             for (int c = m_grid->Col() + 1; c <= EndBoundCol; ++c) {
-                if (!ExcemptCol(c)) {
+                if (!passedOver(c)) {
                     m_grid->setCol(c);
                     break;
                 }

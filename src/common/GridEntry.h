@@ -46,7 +46,7 @@ class TextBox;
 // opened is dropped and the grid keeps the focus; a key on the grid opens it again.
 //
 // Keys in the editor: Home/End move to the previous/next column that is not
-// exempt; Up/Down move one row; Enter runs ColumnAction for the current column
+// exempt and takes typing; Up/Down move one row; Enter runs ColumnAction for the current column
 // and, when it answers true, appends a row once the row is complete
 // (CompleteRow), then moves on (from RowEndCol to column 1 of the next row,
 // otherwise to the next column that is not exempt) and calls AfterAdvance.
@@ -177,6 +177,9 @@ private:
     void followCell();
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool typingRefused(int row, int col) const { return ExemptFromTyping && ExemptFromTyping(row, col); }
+    // Home, End and Enter's advance pass over exempt cells and cells that take
+    // no typing: the editor never lands where it cannot open.
+    bool passedOver(int col) const;
     void closeEditor();
     void moveToNextColumn(int from);
     void appendRow();

@@ -10,7 +10,6 @@
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include "workstation/WorkstationActions.h"
-#include <QSignalBlocker>
 
 namespace {
 
@@ -37,21 +36,11 @@ frmPHEntry::frmPHEntry(QWidget* parent)
     g->Prompts.insert(ColDosage, QStringLiteral("Type Dosage Code or first letters of Dosage Name then Press <Enter>...."));
     g->OpenRow = [this](int row) { return mshflexEntry->TextMatrix(row, ColCode) == FreeItemCode; };
     // A free item's amount stays "0" whatever is typed: no editor opens over it,
-    // and Enter on its quantity passes over it to the remarks.
+    // and Enter, Home and End pass over it.
     auto freeAmount = [this](int row, int col) {
         return col == ColAmount && mshflexEntry->TextMatrix(row, ColCode) == FreeItemCode;
     };
     g->ExemptFromTyping = [g, freeAmount](int row, int col) { return g->ExcemptCol(col) || freeAmount(row, col); };
-    g->ColumnAction = [this, step = g->ColumnAction, freeAmount](GridEntry& e, int& col) {
-        const int row = mshflexEntry->Row();
-        if (!step(e, col))
-            return false;
-        if (col == ColQuantity && freeAmount(row, ColAmount)) {
-            const QSignalBlocker quiet(mshflexEntry);
-            mshflexEntry->setCol(ColAmount);   // the advance goes on from there
-        }
-        return true;
-    };
     startGrid(QStringLiteral("<# |<Code |<Item Description    |<Dosage |<Quantity|<Amount |<Remarks    |"), 8,
               { 0, 6, 35, 8, 5, 5, 30, 0 }, { false, false, false, false, true, true, false, false });
 }

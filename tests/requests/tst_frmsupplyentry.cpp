@@ -295,8 +295,10 @@ void TestFrmSupplyEntry::homeAndEnd_data()
     QTest::newRow("supply: Home stays in the code") << false << QStringList{ "<Home>" } << 1;
     QTest::newRow("medicine: End stays in the quantity of a stock row")
         << true << QStringList{ "400101", "<Enter>", "<End>", "<End>" } << 4;
-    QTest::newRow("medicine: End reaches the amount of a free item")
-        << true << QStringList{ "00", "<Enter>", "<End>", "<End>", "<End>" } << 5;
+    // A free item's amount takes no typing: End stops before it, where the
+    // editor still stands.
+    QTest::newRow("medicine: End stops at the quantity of a free item")
+        << true << QStringList{ "00", "<Enter>", "<End>", "<End>", "<End>" } << 4;
 }
 
 void TestFrmSupplyEntry::homeAndEnd()

@@ -160,6 +160,18 @@ void TestMedicineSupplyRoad::medicinesByCodeByNameAndFreeItem()
         typeKeys(QStringLiteral("TID<Enter>"));
         QCOMPARE(g->Col(), 4);
         QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("3"));
+        // End stops at the quantity: the free item's amount takes no typing.
+        typeKeys(QStringLiteral("<End>"));
+        QCOMPARE(g->Col(), 4);
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QVERIFY(editorOverCell(w));
+        // Home goes back to the description, typed over and entered again.
+        typeKeys(QStringLiteral("<Home><Home>"));
+        QCOMPARE(g->Col(), 2);
+        QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("ORAL REHYDRATION SALTS"));
+        typeKeys(QStringLiteral("ors sachet<Enter><Enter>"));
+        QCOMPARE(g->TextMatrix(3, 2), QStringLiteral("ORS SACHET"));
+        QCOMPARE(g->Col(), 4);
         typeKeys(QStringLiteral("6<Enter>"));
         QCOMPARE(g->TextMatrix(3, 4), QStringLiteral("6"));
         QCOMPARE(g->TextMatrix(3, 5), QStringLiteral("0"));
@@ -193,7 +205,7 @@ void TestMedicineSupplyRoad::medicinesByCodeByNameAndFreeItem()
     QCOMPARE(requestLines(run, admission, QStringLiteral("PH")),
              (QStringList{ "400102|AMLODIPINE 5 MG TABLET|OD|2|24|FOR PRESSURE|0",
                            "400104|FUROSEMIDE 40 MG TABLET|BID|2|16||0",
-                           "00|ORAL REHYDRATION SALTS|TID|6|0|AFTER EACH EXCHANGE|",
+                           "00|ORS SACHET|TID|6|0|AFTER EACH EXCHANGE|",
                            "400103|CALCIUM CARBONATE 500 MG TABLET|OD|1|4.75||0" }));
 }
 
@@ -257,6 +269,21 @@ void TestMedicineSupplyRoad::editorKeysInThePharmacyEntry()
         QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
         QVERIFY(editorOverCell(w));
 
+        // The same medicine on a second line is refused and its code emptied.
+        messages.expect(QStringLiteral("Can't Request the Same Medicine!"));
+        typeKeys(QStringLiteral("400101<Enter>"));
+        QVERIFY(messages.allConsumed());
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
+        QCOMPARE(w->txtEntry->text(), QString());
+        // Up and Down move the editor between the lines with each cell's text.
+        typeKeys(QStringLiteral("<Up>"));
+        QCOMPARE(g->Row(), 1);
+        QVERIFY(editorOverCell(w));
+        QCOMPARE(w->txtEntry->text(), QStringLiteral("400101"));
+        typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(g->Row(), 2);
+        QVERIFY(editorOverCell(w));
+        QCOMPARE(keyTarget(), w->txtEntry);
         // A code not in the master is refused and stays where it was typed.
         messages.expect(QStringLiteral("Code Not Exists!"));
         typeKeys(QStringLiteral("999999<Enter>"));
