@@ -291,8 +291,11 @@ void TestMedicineSupplyRoad::editorKeysInThePharmacyEntry()
         QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
         QCOMPARE(keyTarget(), w->txtEntry);
         QCOMPARE(w->txtEntry->text(), QStringLiteral("999999"));
-        // Return in the editor presses no button: the window is still open.
+        // Return in the editor presses no button: the window is still open, and
+        // none of its buttons is a default one.
         QVERIFY(w->isVisible());
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
         // F3 drops the line being typed; the saved request is the first line's.
         typeKeys(QStringLiteral("<F3>"));
         QCOMPARE(g->Rows(), 3);
@@ -376,9 +379,29 @@ void TestMedicineSupplyRoad::suppliesByCodeAndByName()
         QVERIFY(modal.allConsumed());
         QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
 
-        // Tab to the buttons and Shift+Tab back to the entry.
+        // A name the pick list is closed on without a pick: no message, the
+        // editor back over the code, and Escape then leaves the line as it was.
+        modal.then(typedInto<components::PickListDialog>([](components::PickListDialog*) {
+            typeKeys(QStringLiteral("<Esc>"));
+        }));
+        typeKeys(QStringLiteral("gauze<Enter>"));
+        QVERIFY(modal.allConsumed());
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(4, 1));
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QVERIFY(editorOverCell(w));
+        typeKeys(QStringLiteral("<F3>"));
+        QCOMPARE(g->Rows(), 5);
+        QCOMPARE(g->TextMatrix(4, 1), QString());
+
+        // Tab to the buttons and Shift+Tab back to the entry; Escape on the grid
+        // asks before the window closes, Cancel keeps it and its lines.
         typeKeys(QStringLiteral("<Tab>"));
         QCOMPARE(keyTarget(), w->cmdMedOption[2]);
+        messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
+        typeKeys(QStringLiteral("<Esc>"));
+        QVERIFY(messages.allConsumed());
+        QVERIFY(w->isVisible());
+        QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("300102"));
         typeKeys(QStringLiteral("<Shift+Tab>"));
         QCOMPARE(keyTarget(), w->txtEntry);
         QVERIFY(editorOverCell(w));

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDebug>
 #include <QPushButton>
 #include <QTest>
 
@@ -58,6 +59,21 @@ void chooseRow(ui::FlexGrid* grid, int row)
 }
 
 QPoint current(const ui::HierFlexGrid* g) { return QPoint(g->Row(), g->Col()); }
+
+// The editor box lies exactly over the grid's current cell (its grid line
+// included), which the grid shows.
+bool editorOverCell(ui::HierFlexGrid* g, ui::TextBox* box)
+{
+    const QRect cell = g->visualRect(g->model()->index(g->Row() - 1, g->Col()));
+    const int line = g->showGrid() ? 1 : 0;
+    const QRect inFrame(g->viewport()->mapTo(box->parentWidget(), cell.topLeft()),
+                        cell.size() + QSize(line, line));
+    const bool over = box->isVisible() && box->geometry() == inFrame && g->viewport()->rect().contains(cell);
+    if (!over)
+        qWarning() << "editor" << box->isVisible() << box->geometry() << "cell" << inFrame << "shown"
+                   << g->viewport()->rect().contains(cell);
+    return over;
+}
 
 // The colour the screen shows inside a cell, away from its text and edges.
 QColor shownColour(ui::HierFlexGrid* g, int row, int col)
@@ -124,7 +140,7 @@ void TestReadingGridRoad::readingsTypedAndSaved()
         typeKeys(QStringLiteral("<Up><Right>"));
         QCOMPARE(current(machine), QPoint(1, 1));
         typeKeys(QStringLiteral("25"));
-        QVERIFY(w->T1->isVisible());
+        QVERIFY(editorOverCell(machine, w->T1));
         QCOMPARE(machine->TextMatrix(1, 1), QStringLiteral("25"));
         typeKeys(QStringLiteral("<Esc>"));
         QVERIFY(w->T1->isVisible());
@@ -199,6 +215,27 @@ void TestReadingGridRoad::readingsTypedAndSaved()
         QCOMPARE(vitals->TextMatrix(1, 3), QStringLiteral("280"));
         typeKeys(QStringLiteral("<Esc><Enter>"));
         QCOMPARE(vitals->TextMatrix(1, 3), QString());
+        // Down to the last reading, which the grid scrolls into view with the
+        // editor over it.
+        for (int r = 1; r < 10; ++r)
+            typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(current(vitals), QPoint(10, 4));
+        typeKeys(QStringLiteral("36.8"));
+        QVERIFY(editorOverCell(vitals, w->T2));
+        typeKeys(QStringLiteral("<Enter>"));
+        QCOMPARE(vitals->TextMatrix(10, 4), QStringLiteral("36.8"));
+        QCOMPARE(current(vitals), QPoint(10, 4));
+        // Unticked by Space, the Auto Return box hands the focus back to its
+        // grid, and Return at a row's end goes down in the last column.
+        QVERIFY(tabTo(w->AutoReturn1));
+        typeKeys(QStringLiteral(" "));
+        QVERIFY(!w->AutoReturn1->isChecked());
+        QCOMPARE(keyTarget(), vitals);
+        typeKeys(QStringLiteral("<Up><Enter>"));
+        QCOMPARE(current(vitals), QPoint(10, 4));
+        for (int r = 1; r < 10; ++r)
+            typeKeys(QStringLiteral("<Up>"));
+        QCOMPARE(current(vitals), QPoint(1, 4));
 
         // ---- the intradialytic events, on the third tab ----
         typeKeys(QStringLiteral("<Ctrl+Tab><Ctrl+Tab>"));
@@ -206,7 +243,10 @@ void TestReadingGridRoad::readingsTypedAndSaved()
         QCOMPARE(current(vitals), QPoint(1, 4));
         QCOMPARE(vitals->TextMatrix(1, 4), QString());
         QVERIFY(tabTo(events));
-        typeKeys(QStringLiteral("10:15<Enter>cramps, saline given<Enter>"));
+        typeKeys(QStringLiteral("10:15<Enter>cramps, saline given"));
+        QVERIFY(editorOverCell(events, w->T3));
+        // the box takes no more than 20 characters
+        typeKeys(QStringLiteral("!<Enter>"));
         QCOMPARE(events->TextMatrix(1, 1), QStringLiteral("cramps, saline given"));
         QCOMPARE(current(events), QPoint(2, 0));
         QCOMPARE(shownColour(events, 2, 0), kLightYellow);
@@ -224,9 +264,9 @@ void TestReadingGridRoad::readingsTypedAndSaved()
     QVERIFY(walked);
     QVERIFY(modal.allConsumed());
     QCOMPARE(run.rows("SELECT Time1, Bfr1, AP1, VP1, TMP1, Bfr2, VP2, TIMETIME1, BP1, CR1, RR1, "
-                      "IntraDialyticTime1, IntraDialyticEvent1 FROM Velmora..tbVelmoraResultEntry "
+                      "TEMP10, IntraDialyticTime1, IntraDialyticEvent1 FROM Velmora..tbVelmoraResultEntry "
                       "WHERE RequestNum = 'TQ9001'"),
-             QStringList{ "08:00|280|-150||50|280|90|09:00|130/80|88||10:15|cramps, saline given" });
+             QStringList{ "08:00|280|-150||50|280|90|09:00|130/80|88||36.8|10:15|cramps, saline given" });
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestReadingGridRoad)
