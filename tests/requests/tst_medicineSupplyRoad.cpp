@@ -28,6 +28,7 @@ class TestMedicineSupplyRoad : public QObject {
 private Q_SLOTS:
     void medicinesByCodeByNameAndFreeItem();
     void editorKeysInThePharmacyEntry();
+    void medicinesByGenericName();
     void suppliesByCodeAndByName();
 };
 
@@ -308,6 +309,69 @@ void TestMedicineSupplyRoad::editorKeysInThePharmacyEntry()
     QVERIFY(modal.allConsumed());
     QCOMPARE(requestLines(run, admission, QStringLiteral("PH")),
              QStringList{ "400101|PARACETAMOL 500 MG TABLET|QID|4|22||0" });
+}
+
+void TestMedicineSupplyRoad::medicinesByGenericName()
+{
+    // A site that requests its medicines by generic name.
+    DemoRun run([](db::Connection& c) { exec(c, "UPDATE PATIENT_DATA..tbhospitalInfo SET ByGeneric = 1"); });
+    QVERIFY(run.main);
+    const QString admission = requestingPatient(run);
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f && f->PatientFound());
+
+    ModalScript modal;
+    MessageScript messages;
+    QStringList offered;
+    bool walked = false;
+    modal.then(typedInto<frmPHEntry>([&](frmPHEntry* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        // A generic by its code: described with its class, no price.
+        typeKeys(QStringLiteral("500102<Enter>"));
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("AMLODIPINE(ANTIHYPERTENSIVE)"));
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("0"));
+        QCOMPARE(g->Col(), 3);
+        typeKeys(QStringLiteral("BID<Enter><Enter><Enter>"));
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
+        // The same generic again is refused.
+        messages.expect(QStringLiteral("Can't Request the Same Medicine!"));
+        typeKeys(QStringLiteral("500102<Enter>"));
+        QVERIFY(messages.allConsumed());
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
+        // A generic by the start of its name, from the generic pick list.
+        modal.then(pickRow(&offered, QStringLiteral("FUROSEMIDE")));
+        typeKeys(QStringLiteral("furo<Enter>"));
+        QVERIFY(modal.allConsumed());
+        QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("500104"));
+        QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("FUROSEMIDE(DIURETIC)"));
+        typeKeys(QStringLiteral("OD<Enter><Enter><Enter>"));
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(3, 1));
+        // A stock item: as needed, one proposed; Return on the dosage proposes
+        // its quantity again, selected whole, so 0 is refused as 0, not taken as 10.
+        typeKeys(QStringLiteral("400103<Enter>"));
+        QCOMPARE(g->TextMatrix(3, 3), QStringLiteral("PRN"));
+        QCOMPARE(g->TextMatrix(3, 4), QStringLiteral("1"));
+        QCOMPARE(g->Col(), 3);
+        QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("PRN"));
+        typeKeys(QStringLiteral("<Enter>"));
+        QCOMPARE(g->Col(), 4);
+        QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("1"));
+        messages.expect(QStringLiteral("Quantity should be greater than zero!"));
+        typeKeys(QStringLiteral("0<Enter>"));
+        QVERIFY(messages.allConsumed());
+        typeKeys(QStringLiteral("<Back>4<Enter><Enter>"));
+        QCOMPARE(g->TextMatrix(3, 4), QStringLiteral("4"));
+        QCOMPARE(g->TextMatrix(3, 5), QStringLiteral("19"));
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(4, 1));
+        QVERIFY2(messages.seen().size() == 2, qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        typeKeys(QStringLiteral("<Alt+S>"));
+        walked = true;
+    }));
+    typeKeys(QStringLiteral("<F6>"));
+    QVERIFY(walked);
+    QCOMPARE(requestLines(run, admission, QStringLiteral("PH")),
+             (QStringList{ "500102|AMLODIPINE(ANTIHYPERTENSIVE)|BID|2|0||1", "500104|FUROSEMIDE(DIURETIC)|OD|1|0||1",
+                           "400103|CALCIUM CARBONATE 500 MG TABLET|PRN|4|19||0" }));
 }
 
 void TestMedicineSupplyRoad::suppliesByCodeAndByName()

@@ -69,8 +69,11 @@ bool saveScreenShot(QWidget* w, const char* folderVariable, const QString& name)
     return screenShot(w).save(QDir(dir).filePath(name), "PNG");
 }
 
-DemoRun::DemoRun() : m_db(true)
+DemoRun::DemoRun() : DemoRun([](db::Connection&) {}) {}
+
+DemoRun::DemoRun(const std::function<void(db::Connection&)>& site) : m_db(true)
 {
+    site(m_db.conn());
     QStandardPaths::setTestModeEnabled(true);
     Global::DataFolder = m_db.dir();
     main = startSignedIn();

@@ -3,6 +3,7 @@
 // dialog worked as a modal-script step.
 #include "TestSupport.h"
 #include <QPixmap>
+#include <functional>
 
 class frmMain;
 class QWidget;
@@ -34,6 +35,9 @@ bool saveScreenShot(QWidget* w, const char* folderVariable, const QString& name)
 class DemoRun {
 public:
     DemoRun();
+    // The same, with the site's own settings changed on the demo folder before
+    // the program starts (`site` runs the test's statements on it).
+    explicit DemoRun(const std::function<void(db::Connection&)>& site);
     ~DemoRun();
     DemoRun(const DemoRun&) = delete;
     DemoRun& operator=(const DemoRun&) = delete;
