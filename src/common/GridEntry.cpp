@@ -22,8 +22,8 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     connect(editor, &ui::TextBox::KeyPress, this, &GridEntry::EditorKeyPress);
     connect(editor, &ui::TextBox::KeyDown, this, &GridEntry::EditorKeyDown);
     // The editor follows its cell when the grid is laid out again (the window
-    // maximised, the row numbers' column widened once the grid is shown),
-    // scrolled or its columns resized.
+    // maximised, the headers laid out once the grid is shown), scrolled or its
+    // columns resized.
     grid->installEventFilter(this);
     grid->viewport()->installEventFilter(this);
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridEntry::followCell);

@@ -46,10 +46,11 @@ class TextBox;
 // opened is dropped and the grid keeps the focus; a key on the grid opens it again.
 //
 // Keys in the editor: Home/End move to the previous/next column that is not
-// exempt and takes typing; Up/Down move one row; Enter runs ColumnAction for the current column
-// and, when it answers true, appends a row once the row is complete
-// (CompleteRow), then moves on (from RowEndCol to column 1 of the next row,
-// otherwise to the next column that is not exempt) and calls AfterAdvance.
+// exempt and takes typing; Up/Down move one row; Enter runs ColumnAction for
+// the current column and, when it answers true, appends a row once the row is
+// complete (CompleteRow), then moves on (from RowEndCol to column 1 of the next
+// row, otherwise to the next column that is not exempt and takes typing) and
+// calls AfterAdvance.
 // Characters: numeric columns take digits, ".", "/" and Backspace only; the
 // others are upper-cased.
 class GridEntry : public QObject {

@@ -34,14 +34,17 @@ private Q_SLOTS:
 
 namespace {
 
-// A current in-patient whose pharmacy and central-supply accounts are open.
-QString requestingPatient(DemoRun& run)
+// Opens the workstation on a current in-patient whose pharmacy and central-supply
+// accounts are open; answers his admission number ("" when it did not open).
+QString openRequestingPatient(DemoRun& run)
 {
-    return run
-        .scalar("SELECT TOP 1 p.IdNum FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbpatient2 q "
-                "ON q.Idnum = p.IdNum WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND p.RoomID IS NOT NULL "
-                "AND q.OkeyPH = 1 AND q.OkeyCS = 1 ORDER BY p.IdNum")
-        .toString();
+    const QString admission =
+        run.scalar("SELECT TOP 1 p.IdNum FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbpatient2 q "
+                   "ON q.Idnum = p.IdNum WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND p.RoomID IS NOT NULL "
+                   "AND q.OkeyPH = 1 AND q.OkeyCS = 1 ORDER BY p.IdNum")
+            .toString();
+    frmFinal* f = run.main && !admission.isEmpty() ? openPatient(admission) : nullptr;
+    return f && f->PatientFound() ? admission : QString();
 }
 
 // The log book's request lines of the patient for one department, in the
@@ -65,27 +68,15 @@ bool editorOverCell(SupplyEntryForm* w)
     return w->txtEntry->isVisible() && w->txtEntry->geometry() == want;
 }
 
-// The pick-list step: the offered names noted, the row holding `wanted` chosen
-// by the arrow keys and Return.
-ModalScript::Step pickRow(QStringList* offered, const QString& wanted)
+// The entry goes on in column `col`: the editor over its cell takes the keys.
+bool editingIn(SupplyEntryForm* w, int col)
 {
-    return typedInto<components::PickListDialog>([offered, wanted](components::PickListDialog* d) {
-        offered->clear();
-        int at = -1;
-        for (int r = 1; r < d->grdList->Rows(); ++r) {
-            QStringList cells;
-            for (int c = 1; c < d->grdList->Cols(); ++c)
-                cells << d->grdList->TextMatrix(r, c).trimmed();
-            offered->append(cells.join(QLatin1Char(' ')));
-            if (cells.contains(wanted) && at < 0)
-                at = r;
-        }
-        QVERIFY2(at > 0, qPrintable(offered->join(QLatin1Char('\n'))));
-        typeKeys(QStringLiteral("<Enter>"));   // from the search box down to the list
-        for (int r = 1; r < at; ++r)
-            typeKeys(QStringLiteral("<Down>"));
-        typeKeys(QStringLiteral("<Enter>"));
-    });
+    if (w->mshflexEntry->Col() != col || keyTarget() != w->txtEntry) {
+        qWarning() << "editing in column" << w->mshflexEntry->Col() << "not" << col << "; the keys go to"
+                   << (keyTarget() ? keyTarget()->objectName() : QStringLiteral("nothing"));
+        return false;
+    }
+    return editorOverCell(w);
 }
 
 } // namespace
@@ -93,34 +84,27 @@ ModalScript::Step pickRow(QStringList* offered, const QString& wanted)
 void TestMedicineSupplyRoad::medicinesByCodeByNameAndFreeItem()
 {
     DemoRun run;
-    QVERIFY(run.main);
-    const QString admission = requestingPatient(run);
+    const QString admission = openRequestingPatient(run);
     QVERIFY(!admission.isEmpty());
-    frmFinal* f = openPatient(admission);
-    QVERIFY(f && f->PatientFound());
 
     ModalScript modal;
     MessageScript messages;
     QStringList offered;
-    bool walked = false;
     modal.then(typedInto<frmPHEntry>([&](frmPHEntry* w) {
         ui::FlexGrid* g = w->mshflexEntry;
-        QCOMPARE(keyTarget(), w->txtEntry);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, g->Col()));
 
         // An exact code: found, described and priced; the editor goes on to the dosage.
         typeKeys(QStringLiteral("400102<Enter>"));
         QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("400102"));
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("AMLODIPINE 5 MG TABLET"));
-        QCOMPARE(g->Col(), 3);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, 3));
         // The dosage proposes its doses a day as the quantity; the proposal is
         // selected whole, so what is typed replaces it: 0 is refused as 0, not
         // taken as 10.
         typeKeys(QStringLiteral("od<Enter>"));
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("OD"));
-        QCOMPARE(g->Col(), 4);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, 4));
         QCOMPARE(w->txtEntry->text(), QStringLiteral("1"));
         QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("1"));
         messages.expect(QStringLiteral("Quantity should be greater than zero!"));
@@ -131,15 +115,14 @@ void TestMedicineSupplyRoad::medicinesByCodeByNameAndFreeItem()
         QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("2"));
         QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("24"));
         // The amount takes no typing: on to the remarks, then the next row.
-        QCOMPARE(g->Col(), 6);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, 6));
         typeKeys(QStringLiteral("for pressure<Enter>"));
         QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
         QVERIFY(editorOverCell(w));
 
         // The start of a name opens the pick list; the picked code stays in the
         // cell, not the letters typed.
-        modal.then(pickRow(&offered, QStringLiteral("FUROSEMIDE 40 MG TABLET")));
+        modal.then(pickByKeys(&offered, QStringLiteral("FUROSEMIDE 40 MG TABLET")));
         typeKeys(QStringLiteral("furo<Enter>"));
         QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("400104"));
         QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("FUROSEMIDE 40 MG TABLET"));
@@ -154,8 +137,7 @@ void TestMedicineSupplyRoad::medicinesByCodeByNameAndFreeItem()
         // A free item: its description is typed, its amount stays 0 and takes no
         // editor, so nothing typed there is dropped unseen.
         typeKeys(QStringLiteral("00<Enter>"));
-        QCOMPARE(g->Col(), 2);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, 2));
         typeKeys(QStringLiteral("oral rehydration salts<Enter>"));
         QCOMPARE(g->TextMatrix(3, 2), QStringLiteral("ORAL REHYDRATION SALTS"));
         typeKeys(QStringLiteral("TID<Enter>"));
@@ -164,8 +146,7 @@ void TestMedicineSupplyRoad::medicinesByCodeByNameAndFreeItem()
         // End stops at the quantity: the free item's amount takes no typing.
         typeKeys(QStringLiteral("<End>"));
         QCOMPARE(g->Col(), 4);
-        QCOMPARE(keyTarget(), w->txtEntry);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, g->Col()));
         // Home goes back to the description, typed over and entered again.
         typeKeys(QStringLiteral("<Home><Home>"));
         QCOMPARE(g->Col(), 2);
@@ -176,8 +157,7 @@ void TestMedicineSupplyRoad::medicinesByCodeByNameAndFreeItem()
         typeKeys(QStringLiteral("6<Enter>"));
         QCOMPARE(g->TextMatrix(3, 4), QStringLiteral("6"));
         QCOMPARE(g->TextMatrix(3, 5), QStringLiteral("0"));
-        QCOMPARE(g->Col(), 6);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, 6));
         typeKeys(QStringLiteral("after each exchange<Enter>"));
         QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(4, 1));
 
@@ -198,10 +178,8 @@ void TestMedicineSupplyRoad::medicinesByCodeByNameAndFreeItem()
 
         // Saved by the button's letter.
         typeKeys(QStringLiteral("<Alt+S>"));
-        walked = true;
     }));
     typeKeys(QStringLiteral("<F6>"));
-    QVERIFY(walked);
     QVERIFY(modal.allConsumed());
     QCOMPARE(requestLines(run, admission, QStringLiteral("PH")),
              (QStringList{ "400102|AMLODIPINE 5 MG TABLET|OD|2|24|FOR PRESSURE|0",
@@ -213,29 +191,25 @@ void TestMedicineSupplyRoad::medicinesByCodeByNameAndFreeItem()
 void TestMedicineSupplyRoad::editorKeysInThePharmacyEntry()
 {
     DemoRun run;
-    QVERIFY(run.main);
-    const QString admission = requestingPatient(run);
-    frmFinal* f = openPatient(admission);
-    QVERIFY(f && f->PatientFound());
+    const QString admission = openRequestingPatient(run);
+    QVERIFY(!admission.isEmpty());
 
     ModalScript modal;
     MessageScript messages;
-    bool walked = false;
+    QStringList offered;
     modal.then(typedInto<frmPHEntry>([&](frmPHEntry* w) {
         ui::FlexGrid* g = w->mshflexEntry;
         typeKeys(QStringLiteral("400101<Enter>"));
         QCOMPARE(g->Col(), 3);
         // End goes right as far as the quantity, Home back to the code.
         typeKeys(QStringLiteral("<End>"));
-        QCOMPARE(g->Col(), 4);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, 4));
         typeKeys(QStringLiteral("<End>"));
         QCOMPARE(g->Col(), 4);
         typeKeys(QStringLiteral("<Home>"));
         QCOMPARE(g->Col(), 3);
         typeKeys(QStringLiteral("<Home>"));
-        QCOMPARE(g->Col(), 1);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, 1));
         QCOMPARE(w->txtEntry->text(), QStringLiteral("400101"));
 
         // Escape closes only the editor: the window and the row stay, Return
@@ -247,8 +221,7 @@ void TestMedicineSupplyRoad::editorKeysInThePharmacyEntry()
         QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("400101"));
         typeKeys(QStringLiteral("<Enter>"));
         QCOMPARE(keyTarget(), w->txtEntry);
-        QCOMPARE(g->Col(), 3);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, 3));
         QCOMPARE(w->txtEntry->text(), QString());
 
         // Tab leaves the grid for the buttons; Return on the focused Delete
@@ -261,8 +234,7 @@ void TestMedicineSupplyRoad::editorKeysInThePharmacyEntry()
         QVERIFY(w->isVisible());
         typeKeys(QStringLiteral("<Shift+Tab>"));
         QCOMPARE(keyTarget(), w->txtEntry);
-        QCOMPARE(g->Col(), 3);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, 3));
         typeKeys(QStringLiteral("QID<Enter>"));
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("QID"));
         QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("4"));
@@ -302,10 +274,8 @@ void TestMedicineSupplyRoad::editorKeysInThePharmacyEntry()
         QCOMPARE(g->Rows(), 3);
         QCOMPARE(g->TextMatrix(2, 1), QString());
         typeKeys(QStringLiteral("<Alt+S>"));
-        walked = true;
     }));
     typeKeys(QStringLiteral("<F6>"));
-    QVERIFY(walked);
     QVERIFY(modal.allConsumed());
     QCOMPARE(requestLines(run, admission, QStringLiteral("PH")),
              QStringList{ "400101|PARACETAMOL 500 MG TABLET|QID|4|22||0" });
@@ -315,15 +285,12 @@ void TestMedicineSupplyRoad::medicinesByGenericName()
 {
     // A site that requests its medicines by generic name.
     DemoRun run([](db::Connection& c) { exec(c, "UPDATE PATIENT_DATA..tbhospitalInfo SET ByGeneric = 1"); });
-    QVERIFY(run.main);
-    const QString admission = requestingPatient(run);
-    frmFinal* f = openPatient(admission);
-    QVERIFY(f && f->PatientFound());
+    const QString admission = openRequestingPatient(run);
+    QVERIFY(!admission.isEmpty());
 
     ModalScript modal;
     MessageScript messages;
     QStringList offered;
-    bool walked = false;
     modal.then(typedInto<frmPHEntry>([&](frmPHEntry* w) {
         ui::FlexGrid* g = w->mshflexEntry;
         // A generic by its code: described with its class, no price.
@@ -339,7 +306,7 @@ void TestMedicineSupplyRoad::medicinesByGenericName()
         QVERIFY(messages.allConsumed());
         QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
         // A generic by the start of its name, from the generic pick list.
-        modal.then(pickRow(&offered, QStringLiteral("FUROSEMIDE")));
+        modal.then(pickByKeys(&offered, QStringLiteral("FUROSEMIDE")));
         typeKeys(QStringLiteral("furo<Enter>"));
         QVERIFY(modal.allConsumed());
         QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("500104"));
@@ -365,10 +332,8 @@ void TestMedicineSupplyRoad::medicinesByGenericName()
         QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(4, 1));
         QVERIFY2(messages.seen().size() == 2, qPrintable(messages.texts().join(QLatin1Char('\n'))));
         typeKeys(QStringLiteral("<Alt+S>"));
-        walked = true;
     }));
     typeKeys(QStringLiteral("<F6>"));
-    QVERIFY(walked);
     QCOMPARE(requestLines(run, admission, QStringLiteral("PH")),
              (QStringList{ "500102|AMLODIPINE(ANTIHYPERTENSIVE)|BID|2|0||1", "500104|FUROSEMIDE(DIURETIC)|OD|1|0||1",
                            "400103|CALCIUM CARBONATE 500 MG TABLET|PRN|4|19||0" }));
@@ -377,33 +342,26 @@ void TestMedicineSupplyRoad::medicinesByGenericName()
 void TestMedicineSupplyRoad::suppliesByCodeAndByName()
 {
     DemoRun run;
-    QVERIFY(run.main);
-    const QString admission = requestingPatient(run);
-    frmFinal* f = openPatient(admission);
-    QVERIFY(f && f->PatientFound());
+    const QString admission = openRequestingPatient(run);
+    QVERIFY(!admission.isEmpty());
 
     ModalScript modal;
     MessageScript messages;
     QStringList offered;
-    bool walked = false;
     modal.then(typedInto<frmCSREntry>([&](frmCSREntry* w) {
         ui::FlexGrid* g = w->mshflexEntry;
-        QCOMPARE(keyTarget(), w->txtEntry);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, g->Col()));
         // An exact code goes on to the quantity, the quantity to the remarks.
         typeKeys(QStringLiteral("300101<Enter>"));
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("SYRINGE, DISPOSABLE 10 ML"));
-        QCOMPARE(g->Col(), 4);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, 4));
         typeKeys(QStringLiteral("3<Enter>"));
         QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("37.5"));
-        QCOMPARE(g->Col(), 6);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, 6));
         // Home from the remarks goes back to the quantity (the amount takes no
         // typing); the stored quantity is selected, typed over and entered again.
         typeKeys(QStringLiteral("<Home>"));
-        QCOMPARE(g->Col(), 4);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, 4));
         QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("3"));
         typeKeys(QStringLiteral("2<Enter>"));
         QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("2"));
@@ -412,7 +370,7 @@ void TestMedicineSupplyRoad::suppliesByCodeAndByName()
         QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
 
         // The start of a name through the pick list; the picked code stays.
-        modal.then(pickRow(&offered, QStringLiteral("MICROPORE TAPE 1 INCH")));
+        modal.then(pickByKeys(&offered, QStringLiteral("MICROPORE TAPE 1 INCH")));
         typeKeys(QStringLiteral("micro<Enter>"));
         QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("300104"));
         QCOMPARE(g->Col(), 4);
@@ -451,8 +409,7 @@ void TestMedicineSupplyRoad::suppliesByCodeAndByName()
         typeKeys(QStringLiteral("gauze<Enter>"));
         QVERIFY(modal.allConsumed());
         QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(4, 1));
-        QCOMPARE(keyTarget(), w->txtEntry);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, g->Col()));
         typeKeys(QStringLiteral("<F3>"));
         QCOMPARE(g->Rows(), 5);
         QCOMPARE(g->TextMatrix(4, 1), QString());
@@ -467,13 +424,10 @@ void TestMedicineSupplyRoad::suppliesByCodeAndByName()
         QVERIFY(w->isVisible());
         QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("300102"));
         typeKeys(QStringLiteral("<Shift+Tab>"));
-        QCOMPARE(keyTarget(), w->txtEntry);
-        QVERIFY(editorOverCell(w));
+        QVERIFY(editingIn(w, g->Col()));
         typeKeys(QStringLiteral("<Alt+S>"));
-        walked = true;
     }));
     typeKeys(QStringLiteral("<F7>"));
-    QVERIFY(walked);
     QVERIFY(modal.allConsumed());
     QCOMPARE(requestLines(run, admission, QStringLiteral("CS")),
              (QStringList{ "300101|SYRINGE, DISPOSABLE 10 ML||2|25|FOR THE FISTULA|0",
