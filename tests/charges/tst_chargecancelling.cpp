@@ -270,7 +270,8 @@ void TestChargeCancelling::refusals()
     QFETCH(QString, status);
     QFETCH(QString, cancelled);
     QFETCH(int, refusal);
-    const QString slip = post({ { "LB", "L7", "1", "100" } });
+    // The slip's dialysis is its request in the log book: its status speaks for every line of the slip.
+    const QString slip = post({ { "LB", "L7", "1", "100" }, { "HM", "HD01", "1", "3500" } });
     db::Connection& c = m_db->conn();
     testsupport::exec(c, "UPDATE Velmora..tbvelmoraLogbook SET RecordStatus = ? WHERE RefNum = ?", { status, slip });
     if (!cancelled.isEmpty())

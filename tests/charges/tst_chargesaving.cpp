@@ -28,6 +28,8 @@ private Q_SLOTS:
     void lineAmount();
     void ipdPriceFlag();
     void savedSlipRowsAcrossTheDatabases();
+    void dialysisSlipWaitsForItsSheet_data();
+    void dialysisSlipWaitsForItsSheet();
     void usedNumbersAreSkipped();
     void incompleteLineRefusesTheSave();
     void noCompleteLineIsBlank();
@@ -207,10 +209,64 @@ void TestChargeSaving::savedSlipRowsAcrossTheDatabases()
     // the printed lines keep the cells' text, and are gone once the slip was read
     QCOMPARE(printed, QString("M100:25,L7:2.50"));
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyChargePrint").toInt(), 0);
-    // one log-book row per request
-    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbvelmoraLogbook WHERE RequestNum='TQ0'").toInt(), 1);
+    // a slip without a dialysis is no dialysis request: nothing waits for a treatment sheet
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbvelmoraLogbook WHERE RequestNum='TQ0'").toInt(), 0);
     // the slip number is now in stock use: the billing check sees it
     QVERIFY(Module1::RefNumExists(m_db->conn(), "C1K"));
+}
+
+void TestChargeSaving::dialysisSlipWaitsForItsSheet_data()
+{
+    QTest::addColumn<QString>("patientType");
+    QTest::addColumn<QStringList>("lines");   // department:item, a package as PK:code
+    QTest::addColumn<QString>("logged");      // "" when no request waits
+    QTest::newRow("dialysis services among stock")
+        << "I" << QStringList{ "HM:HD01", "KM:M100", "HM:HD05", "HM:HD01" }
+        << "I|HD01 description, HD05 description|1001|C1K";
+    QTest::newRow("out-patient's dialysis") << "O" << QStringList{ "HM:HD02" } << "O|HD02 description|1001|C1K";
+    QTest::newRow("package holding a dialysis") << "I" << QStringList{ "PK:P2" } << "I|P2 description|1001|C1K";
+    QTest::newRow("package without one") << "I" << QStringList{ "PK:P3" } << "";
+    QTest::newRow("laboratory and medicine") << "I" << QStringList{ "LB:L7", "KM:M100" } << "";
+}
+
+void TestChargeSaving::dialysisSlipWaitsForItsSheet()
+{
+    QFETCH(QString, patientType);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, logged);
+    db::Connection& c = m_db->conn();
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID, KidneyActive) "
+                         "VALUES ('HM','Hemodialysis',NULL,'Y')");
+    testsupport::exec(c, "DELETE FROM Velmora..tbKidneySettings");
+    testsupport::exec(c, "INSERT INTO Velmora..tbKidneySettings (HemoPackageId) VALUES ('PK')");
+    testsupport::exec(c, "INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageAmount, RevenueID, ItemID, "
+                         "ItemDescription, Quantity, Amount) VALUES "
+                         "('P2','Dialysis set','6500','HM','HD01','Hemodialysis','1','3500'), "
+                         "('P3','Laboratory set','500','LB','L7','CBC','1','300')");
+    QVector<ChargeLine> grid;
+    for (const QString& l : lines) {
+        ChargeLine g = line(int(grid.size()) + 1, l.section(':', 0, 0), l.section(':', 1), "1", "100",
+                            l.startsWith("KM") ? "199" : "");
+        if (g.DepartmentCode == "PK") {
+            g.PackageCode = g.ItemCode;
+            g.PackageName = g.Description;
+        }
+        grid << g;
+    }
+    SlipContext ctx = context();
+    ctx.PatientType = patientType;
+    SlipResult r;
+    QString error;
+    QVERIFY2(SaveChargeSlip(c, *m_drugs, grid, ctx, &r, &error), qPrintable(error));
+    const QString row = m_db->scalar("SELECT PatientType || '|' || ExamName || '|' || UserID || '|' || RefNum "
+                                     "FROM Velmora..tbvelmoraLogbook WHERE RequestNum = ? AND IdNum = '1001' "
+                                     "AND RecordStatus = ''",
+                                     { r.RequestNumber })
+                            .toString();
+    QCOMPARE(row, logged);
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbvelmoraLogbook").toInt(), logged.isEmpty() ? 0 : 1);
+    if (!logged.isEmpty())
+        QVERIFY(m_db->scalar("SELECT count(*) FROM Velmora..tbvelmoraLogbook WHERE TransDate IS NOT NULL").toInt() == 1);
 }
 
 void TestChargeSaving::usedNumbersAreSkipped()

@@ -124,11 +124,26 @@ TQ_PROC("Velmora..spKidney_UpdateCharging")
 
 namespace {
 
+// The unit's dialysis services: a slip that charges one of them (or a package
+// holding one) is a dialysis request, waiting for its treatment sheet.
+const char* const kDialysisDepartment = "HM";
+
+bool isDialysisLine(db::Connection& conn, const QString& department, const QString& item)
+{
+    if (department.compare(QLatin1String(kDialysisDepartment), Qt::CaseInsensitive) == 0)
+        return true;
+    return !conn.Execute(QStringLiteral("SELECT 1 FROM Velmora..tbKidneySettings s JOIN Velmora..tbHemoPackage p "
+                                        "ON p.PackageCode = ? AND p.RevenueID = ? WHERE s.HemoPackageId = ?"),
+                         { item, QString::fromLatin1(kDialysisDepartment), department })
+                .EOF_();
+}
+
 // One unit charge line (20 values, in the order of the charge statements) as a
 // posted row of tbKidneyCharges, served from `locationId` (NULL when not kept
-// in stock). The admission's request number gets its row in the dialysis log
-// book, once, with an empty record status: a treatment record saved for it
-// later marks it 'R'.
+// in stock). A dialysis line gets its request its row in the dialysis log book,
+// whole (patient type, exam, when and by whom), with an empty record status: a
+// treatment record saved for it later marks it 'R'. A further dialysis line of
+// the same request adds its name to the exams.
 db::Recordset postChargeLine(db::Connection& conn, const QStringList& args, const char* name, const QVariant& locationId)
 {
     if (args.size() != 20)
@@ -163,12 +178,26 @@ db::Recordset postChargeLine(db::Connection& conn, const QStringList& args, cons
                    args[14].trimmed(), slip, request.isEmpty() ? QVariant() : QVariant(request), args[18],
                    args[19].trimmed().isEmpty() ? QVariant() : QVariant(args[19].trimmed()), locationId });
     db::Recordset id = conn.Execute(QStringLiteral("SELECT last_insert_rowid() AS ChargeID"));
-    if (!request.isEmpty()
-        && conn.Execute(QStringLiteral("SELECT LogID FROM Velmora..tbvelmoraLogbook WHERE IdNum = ? AND RequestNum = ?"),
-                        { adm, request }).EOF_())
+    if (request.isEmpty() || trans != QLatin1String("D") || !isDialysisLine(conn, args[6].trimmed(), args[2].trimmed()))
+        return id;
+    const QString exam = args[9].trimmed();
+    db::Recordset logged = conn.Execute(
+        QStringLiteral("SELECT LogID, ifnull(ExamName, '') AS ExamName FROM Velmora..tbvelmoraLogbook "
+                       "WHERE IdNum = ? AND RequestNum = ?"),
+        { adm, request });
+    if (logged.EOF_()) {
         conn.Execute(QStringLiteral("INSERT INTO Velmora..tbvelmoraLogbook (HospNum, IdNum, RefNum, RequestNum, "
-                                    "RecordStatus) VALUES (?,?,?,?,'')"),
-                     { hosp, adm, slip, request });
+                                    "RecordStatus, PatientType, ExamName, TransDate, UserID) "
+                                    "VALUES (?,?,?,?,'',?,?,?,?)"),
+                     { hosp, adm, slip, request, args[10].trimmed(), exam,
+                       posted.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), args[8].trimmed() });
+    } else if (!exam.isEmpty()) {
+        const QString before = logged.Text(QStringLiteral("ExamName"));
+        if (!before.split(QStringLiteral(", ")).contains(exam))
+            conn.Execute(QStringLiteral("UPDATE Velmora..tbvelmoraLogbook SET ExamName = ? WHERE LogID = ?"),
+                         { before.isEmpty() ? exam : before + QStringLiteral(", ") + exam,
+                           logged.Value(QStringLiteral("LogID")) });
+    }
     return id;
 }
 

@@ -19,12 +19,18 @@ bool entryMode(const QString& flag, const char* proc)
     return f == QLatin1String("1");
 }
 
-// The log-book rows of the mode, with the patient's master record.
+// The log-book rows of the mode, with the patient's master record and, for a
+// cash patient who has none (a walk-in), his cash communication and his own
+// record among the cash patients or the walk-ins.
 QString requestsOfMode(bool entry)
 {
     return QStringLiteral(
                "FROM Velmora..tbvelmoraLogbook l "
                "LEFT JOIN PATIENT_DATA..tbMaster m ON m.HospNum = rtrim(l.HospNum) "
+               "LEFT JOIN billing..tbCashCommunication c ON m.HospNum IS NULL AND c.HospNum = rtrim(l.HospNum) "
+               "  AND c.RequestNum = rtrim(l.RequestNum) "
+               "LEFT JOIN CLINICAL_AREA..tbPTCashPatient k ON m.HospNum IS NULL AND k.HospNum = rtrim(l.HospNum) "
+               "LEFT JOIN PATIENT_DATA..tbWalkIn w ON m.HospNum IS NULL AND w.HospNum = rtrim(l.HospNum) "
                "LEFT JOIN Velmora..tbVelmoraResultEntry r ON r.IdNum = l.IdNum AND r.RequestNum = l.RequestNum "
                "WHERE %1 ")
         // Requests without a result (the status compares without trailing
@@ -33,9 +39,17 @@ QString requestsOfMode(bool entry)
                    : QStringLiteral("r.RequestNum IS NOT NULL"));
 }
 
+// The patient's name: "LAST, FIRST MIDDLE" from the master record; a walk-in's
+// as his cash records hold it, the cash communication's first.
 const char* const kListPatientName =
-    "trim(ifnull(rtrim(m.LastName), '') || ', ' || ifnull(rtrim(m.FirstName), '') || ' ' "
-    "|| ifnull(rtrim(m.MiddleName), ''))";
+    "CASE WHEN m.HospNum IS NOT NULL THEN trim(ifnull(rtrim(m.LastName), '') || ', ' || ifnull(rtrim(m.FirstName), '') "
+    "  || ' ' || ifnull(rtrim(m.MiddleName), '')) "
+    "WHEN trim(ifnull(c.PatientName, '')) <> '' THEN trim(c.PatientName) "
+    "WHEN k.HospNum IS NOT NULL THEN trim(rtrim(k.LastName) || ', ' || ifnull(rtrim(k.FirstName), '') || ' ' "
+    "  || ifnull(rtrim(k.MiddleName), '')) "
+    "WHEN w.HospNum IS NOT NULL THEN trim(rtrim(w.LastName) || ', ' || ifnull(rtrim(w.FirstName), '') || ' ' "
+    "  || ifnull(rtrim(w.MiddleName), '')) "
+    "ELSE '' END";
 
 } // namespace
 
@@ -68,7 +82,7 @@ TQ_PROC("Velmora..spKidney_SearchVelmoraPatient")
         QStringLiteral("SELECT rtrim(l.HospNum) AS HospNum, rtrim(l.IdNum) AS IdNum, rtrim(l.RequestNum) AS RequestNum, "
                        "%1 AS Patient, ifnull(l.ExamName, '') AS Exams, l.TransDate AS TransDate, "
                        "ifnull(l.PatientType, '') AS PatientType, ifnull(r.UserId, l.UserID) AS Encoder %2"
-                       "AND (? = '' OR m.LastName LIKE ? ESCAPE '\\') "
+                       "AND (? = '' OR %1 LIKE ? ESCAPE '\\') "
                        "AND (l.HospNum = ? OR l.IdNum = ? OR %1 = trim(?)) "
                        "ORDER BY l.TransDate, l.RequestNum")
             .arg(name, requestsOfMode(entry)),

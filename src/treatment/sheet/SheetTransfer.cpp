@@ -35,7 +35,7 @@ void SheetToRecord(const frmHemoSheet& sheet, clsSaveTreatmentRecord& record, co
         case TreatmentField::ControlKind::CheckBox:
             return checkOf(sheet, f)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
         case TreatmentField::ControlKind::DatePicker:
-            return sheet.dtpDate[0]->Value().date().toString(HemoSheet::DateFormat);
+            return sheet.sheetDate();
         case TreatmentField::ControlKind::Context:
             switch (f.number) {
             case clsSaveTreatmentRecord::f_RequestNum: return context.requestNumber;
@@ -61,12 +61,9 @@ void RecordToSheet(const clsSaveTreatmentRecord& record, frmHemoSheet& sheet)
         case TreatmentField::ControlKind::CheckBox:
             checkOf(sheet, f)->setChecked(clsSaveTreatmentRecord::isTicked(v));
             break;
-        case TreatmentField::ControlKind::DatePicker: {
-            const QDate d = QDate::fromString(v.trimmed(), HemoSheet::DateFormat);
-            if (d.isValid())
-                sheet.dtpDate[0]->setValue(d);
+        case TreatmentField::ControlKind::DatePicker:
+            sheet.showStoredDate(v);
             break;
-        }
         case TreatmentField::ControlKind::Context:
             break;
         }

@@ -423,6 +423,22 @@ void frmHemoSheet::setControlText(const QString& objectName, const QString& text
     setTextOf(findChild<QWidget*>(objectName), text);
 }
 
+void frmHemoSheet::showStoredDate(const QString& stored)
+{
+    m_storedDate = stored.trimmed();
+    QDate d;
+    if (db::parseDateTimeParts(m_storedDate, &d, nullptr))
+        dtpDate[0]->setValue(d);
+}
+
+QString frmHemoSheet::sheetDate() const
+{
+    const QDate shown = dtpDate[0]->Value().date();
+    if (!m_storedDate.isEmpty() && shown == m_dateShownAtLoad)
+        return m_storedDate;
+    return shown.toString(HemoSheet::DateFormat);
+}
+
 void frmHemoSheet::ShowCellEditor() { m_grids[0]->ShowCellEditor(); }
 void frmHemoSheet::ShowCellEditor1() { m_grids[1]->ShowCellEditor(); }
 void frmHemoSheet::ShowCellEditor2() { m_grids[2]->ShowCellEditor(); }
@@ -448,6 +464,25 @@ void frmHemoSheet::keyPressEvent(QKeyEvent* e)
 
 // ---------------------------------------------------------------------------
 // Load
+
+QString HemoSheet::NoPatientMessage(const QString& patientType, const QString& idnum, const QString& hospnum,
+                                    const QString& request)
+{
+    const QString id = idnum.trimmed();
+    const QString hosp = hospnum.trimmed();
+    const QString req = request.trimmed();
+    if (patientType == QLatin1String("I"))
+        return QStringLiteral("The admission %1 of request %2 could not be found.").arg(id, req);
+    if (patientType == QLatin1String("O"))
+        return QStringLiteral("The out-patient registration %1 (hospital number %2) of request %3 could not be found.")
+            .arg(id, hosp, req);
+    if (patientType == QLatin1String("C"))
+        return QStringLiteral("The cash communication of request %1 (hospital number %2) could not be found.")
+            .arg(req, hosp);
+    return QStringLiteral("Request %1 has no patient type the sheet knows (\"%2\"): in-patient (I), "
+                          "out-patient (O) or cash (C).")
+        .arg(req, patientType);
+}
 
 void frmHemoSheet::ShowSheet()
 {
@@ -492,8 +527,13 @@ bool frmHemoSheet::loadHeader()
     if (type == QLatin1String("O")) {
         components::OutPatientVisit& v = Global::PatientSearch->PatientClass.clsOutPatient;
         // The visit leaves its patient to be loaded: the sheet shows him.
-        if (!v.OpenOutPatient(idnum, hospnum) || !v.Patient.LoadPatient(hospnum))
+        if (!v.OpenOutPatient(idnum, hospnum))
             return false;
+        if (!v.Patient.LoadPatient(hospnum)) {
+            m_missing = QStringLiteral("The patient record of hospital number %1 (request %2) could not be found.")
+                            .arg(hospnum.trimmed(), hemo.strRequestNumber().trimmed());
+            return false;
+        }
         txtName[0]->setText(rtrimmed(v.Patient.LastName));
         txtName[1]->setText(rtrimmed(v.Patient.FirstName));
         txtName[2]->setText(rtrimmed(v.Patient.MiddleName));
@@ -534,7 +574,10 @@ bool frmHemoSheet::Form_Load()
     HemoMain& hemo = *Global::HemoMain;
     const bool entry = hemo.Dialysis();
     if (!loadHeader()) {
-        ui::MsgBox(HemoSheet::NoPatientMessage, ui::vbExclamation, windowTitle());
+        ui::MsgBox(m_missing.isEmpty() ? HemoSheet::NoPatientMessage(hemo.strGlobalPatientType(), hemo.strGlobalIdnum(),
+                                                                      hemo.strGlobalHospnum(), hemo.strRequestNumber())
+                                       : m_missing,
+                   ui::vbExclamation, windowTitle());
         return false;
     }
     // The patient's own dialysis file, in both modes: the save writes its file
@@ -555,6 +598,7 @@ bool frmHemoSheet::Form_Load()
             return false;
         }
         Module1::TreatmentRecordToSheet();
+        m_dateShownAtLoad = dtpDate[0]->Value().date();
         cmdDialysis[1]->setText(QStringLiteral("&Update"));
     }
     const QStringList readings = { QStringLiteral("TIME"), QStringLiteral("BFR"), QStringLiteral("AP"),

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QDialog>
 #include <QVector>
 
@@ -107,6 +108,13 @@ public:
     QString controlText(const QString& objectName) const;
     void setControlText(const QString& objectName, const QString& text);
 
+    // The sheet's date as stored: shown when it is in one of the forms the
+    // hospital writes dates in, and kept as it stands while the nurse leaves the
+    // date as the load showed it (a value the program cannot read is never
+    // replaced by the date the picker happened to show).
+    void showStoredDate(const QString& stored);
+    QString sheetDate() const;
+
     static QString textOf(const QWidget* box);
     static void setTextOf(QWidget* box, const QString& text);
 
@@ -122,13 +130,20 @@ private:
     void print();
     QVector<ReadingGrid*> m_grids;
     QString m_fileDialysisNumber;   // the patient's dialysis file's number at the load
+    QString m_storedDate;           // the stored sheet's date as it stands, "" for a new sheet
+    QDate m_dateShownAtLoad;
+    QString m_missing;              // what the header load found missing, when a message of its own says it
 };
 
 namespace HemoSheet {
 inline const QString SavedTitle = QStringLiteral("Velmora");
 inline const QString ReportFile = QStringLiteral("DialysisLoadReport.RPT");
 inline const QString ViewerCaption = QStringLiteral("Print ChargeSlip");
-inline const QString NoPatientMessage = QStringLiteral("The patient of this request could not be found.");
+// Why the sheet of a request cannot open: which record of its patient is
+// missing (by the request's patient type), or that the type is none of "I",
+// "O" and "C".
+QString NoPatientMessage(const QString& patientType, const QString& idnum, const QString& hospnum,
+                         const QString& request);
 inline const QString NoSavedSheetMessage = QStringLiteral("No saved treatment sheet was found for this request.");
 inline const QString MissingKeysMessage =
     QStringLiteral("The hospital number, admission number and request number are required to save the sheet.");

@@ -414,17 +414,19 @@ void TestHemoSheetRoad::patientNotFoundOpensNothing_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("idnum");
-    QTest::newRow("in-patient not admitted") << "I" << "NOSUCH";
-    QTest::newRow("out-patient not registered") << "O" << "NOSUCH";
-    QTest::newRow("cash request without communication") << "C" << "T0000";
-    QTest::newRow("lower-case type") << "i" << "";
-    QTest::newRow("empty type") << "" << "";
+    QTest::addColumn<QString>("said");   // the message names what is missing
+    QTest::newRow("in-patient not admitted") << "I" << "NOSUCH" << "The admission NOSUCH of request TQ0001";
+    QTest::newRow("out-patient not registered") << "O" << "NOSUCH" << "out-patient registration NOSUCH";
+    QTest::newRow("cash request without communication") << "C" << "T0000" << "cash communication of request TQ0001";
+    QTest::newRow("lower-case type") << "i" << "" << "Request TQ0001 has no patient type the sheet knows (\"i\")";
+    QTest::newRow("empty type") << "" << "" << "Request TQ0001 has no patient type the sheet knows (\"\")";
 }
 
 void TestHemoSheetRoad::patientNotFoundOpensNothing()
 {
     QFETCH(QString, type);
     QFETCH(QString, idnum);
+    QFETCH(QString, said);
     const QStringList req = requestRow(QStringLiteral("TQ9001"));
     Global::HemoMain->Dialysis(true);
     Global::HemoMain->strGlobalHospnum(req[0]);
@@ -432,7 +434,7 @@ void TestHemoSheetRoad::patientNotFoundOpensNothing()
     Global::HemoMain->strRequestNumber(QStringLiteral("TQ0001"));
     Global::HemoMain->strGlobalPatientType(type);
     MessageScript messages;
-    messages.expect(HemoSheet::NoPatientMessage);
+    messages.expect(said);
     ModalScript modal;
     frmHemoSheet::ShowSheet();
     QCOMPARE(modal.shown(), 0);

@@ -1,0 +1,252 @@
+// tarquel-test: on-screen
+// The treatment sheet's road as the nurse walks it on the demo, by keys alone:
+// a dialysis charged in charge posting waits in Result Entry and opens its
+// sheet on the patient; a walk-in cash patient is listed and printed under his
+// name; a stored sheet whose date the hospital wrote in another form shows that
+// date, and an update leaves a date the program cannot read as it stands.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "charges/frmCharge.h"
+#include "platform/components/PickListDialog.h"
+#include "platform/db/SpCall.h"
+#include "platform/reports/ReportViewer.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "shell/frmReportviewer.h"
+#include "treatment/record/TreatmentRecordSaving.h"
+#include "treatment/sheet/frmHemoResultEntry.h"
+#include "treatment/sheet/frmHemoSheet.h"
+#include "workstation/WorkstationActions.h"
+#include "workstation/frmFinal.h"
+#include <QPushButton>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestSheetRoadByKeys : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void chargedDialysisOpensInResultEntry();
+    void walkInCashPatientListedAndPrintedByName();
+    void storedDateInTheHospitalsFormsIsShownAndKept_data();
+    void storedDateInTheHospitalsFormsIsShownAndKept();
+};
+
+namespace {
+
+int rowHolding(ui::FlexGrid* grid, int col, const QString& text)
+{
+    for (int r = 1; r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, col).trimmed() == text)
+            return r;
+    return -1;
+}
+
+// In the open list: the patient of hospital number `hosp` chosen by the arrow
+// keys and Return, the result list reached by Tab and the request `request`
+// chosen there by the arrow keys. False when either is not listed.
+bool goToRequest(frmHemoResultEntry* w, const QString& hosp, const QString& request)
+{
+    if (keyTarget() != w->MSHKidneyPatient)
+        return false;
+    const int patient = rowHolding(w->MSHKidneyPatient, 1, hosp);
+    if (patient < 1)
+        return false;
+    for (int r = w->MSHKidneyPatient->Row(); r < patient; ++r)
+        typeKeys(QStringLiteral("<Down>"));
+    typeKeys(QStringLiteral("<Enter>"));
+    const int row = rowHolding(w->MSHFlexKidneyList, 3, request);
+    if (row < 1 || !tabTo(w->MSHFlexKidneyList))
+        return false;
+    for (int r = w->MSHFlexKidneyList->Row(); r < row; ++r)
+        typeKeys(QStringLiteral("<Down>"));
+    return w->MSHFlexKidneyList->Row() == row;
+}
+
+} // namespace
+
+void TestSheetRoadByKeys::chargedDialysisOpensInResultEntry()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = run.scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
+                                         "AND BillingDate IS NULL ORDER BY IdNum")
+                                  .toString();
+    const QString hosp = run.scalar("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission })
+                             .toString();
+    const QString lastName = run.scalar("SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", { hosp })
+                                 .toString();
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f && f->PatientFound());
+    QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]));
+    QVERIFY(ui::Forms::isLoaded<frmCharge>());
+    ModalScript modal;
+    MessageScript messages;
+
+    // A dialysis, saved by its button's letter.
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter><Alt+S>"));
+    const QString dialysisSlip = Global::CurrentSlipNumber;
+    const QString request = run.scalar("SELECT RequestNum FROM Velmora..tbKidneyCharges WHERE RefNum = ?",
+                                       { dialysisSlip })
+                                .toString();
+    QVERIFY(request.startsWith(QStringLiteral("TQ")));
+    // Its request waits in the log book whole: patient type, exam, when and who.
+    QCOMPARE(run.rows("SELECT HospNum, IdNum, RefNum, PatientType, ExamName, UserID FROM Velmora..tbvelmoraLogbook "
+                      "WHERE RequestNum = ? AND ISNULL(RecordStatus, '') <> 'R'",
+                      { request }),
+             QStringList{ QStringLiteral("%1|%2|%3|I|HEMODIALYSIS TREATMENT, 4 HOURS|1001")
+                              .arg(hosp, admission, dialysisSlip) });
+    QVERIFY(!run.scalar("SELECT TransDate FROM Velmora..tbvelmoraLogbook WHERE RequestNum = ?", { request })
+                 .toString()
+                 .isEmpty());
+
+    // A slip of a medicine alone is no dialysis request.
+    modal.then(typedInto<components::PickListDialog>(
+        [](components::PickListDialog*) { typeKeys(QStringLiteral("<Enter><Enter>")); }));
+    typeKeys(QStringLiteral("HY<Enter>md210<Enter>1<Enter><Enter><Alt+S>"));
+    QVERIFY(modal.allConsumed());
+    const QString medicineSlip = Global::CurrentSlipNumber;
+    QVERIFY(medicineSlip != dialysisSlip);
+    const QString medicineRequest = run.scalar("SELECT RequestNum FROM Velmora..tbKidneyCharges WHERE RefNum = ?",
+                                               { medicineSlip })
+                                        .toString();
+    QVERIFY(!medicineRequest.isEmpty());
+    QCOMPARE(run.scalar("SELECT count(*) FROM Velmora..tbvelmoraLogbook WHERE RequestNum = ?", { medicineRequest })
+                 .toInt(),
+             0);
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+
+    // Result Entry lists the dialysis, not the medicine, and opens its sheet on the patient.
+    QString sheetName, sheetAdmission;
+    modal.then(typedInto<frmHemoResultEntry>([&](frmHemoResultEntry* w) {
+        QVERIFY(goToRequest(w, hosp, request));
+        QCOMPARE(rowHolding(w->MSHFlexKidneyList, 3, medicineRequest), -1);
+        const int row = w->MSHFlexKidneyList->Row();
+        QCOMPARE(w->MSHFlexKidneyList->TextMatrix(row, 5), QStringLiteral("HEMODIALYSIS TREATMENT, 4 HOURS"));
+        QCOMPARE(w->MSHFlexKidneyList->TextMatrix(row, 7), QStringLiteral("I"));
+        QCOMPARE(w->MSHFlexKidneyList->TextMatrix(row, 8), QStringLiteral("1001"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    modal.then(typedInto<frmHemoSheet>([&](frmHemoSheet* w) {
+        sheetName = w->txtName[0]->text();
+        sheetAdmission = w->txtHospital[1]->text();
+        typeKeys(QStringLiteral("<Alt+E>"));
+    }));
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(sheetName, lastName.trimmed());
+    QCOMPARE(sheetAdmission, admission);
+}
+
+void TestSheetRoadByKeys::walkInCashPatientListedAndPrintedByName()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    // A walk-in registered among the cash patients, his paid dialysis charged
+    // as the cash charging window charges it.
+    const QStringList walkIn = run.rows("SELECT TOP 1 c.RefNum, c.PatientName, k.HospNum, k.IdNum, i.ItemID "
+                                        "FROM billing..tbCashCommunication c "
+                                        "JOIN CLINICAL_AREA..tbPTCashPatient k ON k.HospNum = c.HospNum "
+                                        "JOIN billing..tbCashCommunicationItem i ON i.RefNum = c.RefNum "
+                                        "WHERE c.RequestNum IS NULL AND i.ItemID = 'HD01' ORDER BY c.RefNum");
+    QCOMPARE(walkIn.size(), 1);
+    const QStringList v = walkIn[0].split(QLatin1Char('|'));
+    const QString ref = v[0], name = v[1], hosp = v[2], id = v[3];
+    QVERIFY(!name.isEmpty());
+    QCOMPARE(run.scalar("SELECT count(*) FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", { hosp }).toInt(), 0);
+    const QString request = QStringLiteral("TQ8801");
+    testsupport::exec(run.conn(), db::SpCall(QStringLiteral("Velmora..spKidney_SaveHemoCashPatient"),
+                                             { hosp, id, QStringLiteral("HD01"), QStringLiteral("3500"),
+                                               QStringLiteral("1"), QStringLiteral("1001"), QStringLiteral("C"),
+                                               QStringLiteral("HEMO"), QStringLiteral("295"), ref,
+                                               QStringLiteral("TQ"), request }));
+
+    ModalScript modal;
+    MessageScript messages;
+    messages.expect(TreatmentRecordSaving::SavedMessage);
+    QString listed, printed, sheetName;
+    modal.then(typedInto<frmHemoResultEntry>([&](frmHemoResultEntry* w) {
+        const int patient = rowHolding(w->MSHKidneyPatient, 1, hosp);
+        QVERIFY(patient > 0);
+        listed = w->MSHKidneyPatient->TextMatrix(patient, 3);
+        QVERIFY(goToRequest(w, hosp, request));
+        QCOMPARE(w->MSHFlexKidneyList->TextMatrix(w->MSHFlexKidneyList->Row(), 4), name);
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    modal.then(typedInto<frmHemoSheet>([&](frmHemoSheet* w) {
+        sheetName = w->txtName[0]->text() + QStringLiteral(", ") + w->txtName[1]->text();
+        typeKeys(QStringLiteral("<Alt+P>"));
+        typeKeys(QStringLiteral("<Alt+E>"));
+    }));
+    modal.then([&](QDialog* d) {
+        if (auto* viewer = qobject_cast<frmReportviewer*>(d))
+            printed = viewer->CRViewer1->text();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(listed, name);
+    QVERIFY2(name.startsWith(sheetName), qPrintable(sheetName));
+    QVERIFY2(printed.contains(QStringLiteral("Patient: ") + name), qPrintable(printed.left(400)));
+}
+
+void TestSheetRoadByKeys::storedDateInTheHospitalsFormsIsShownAndKept_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QDate>("shown");   // invalid: not readable, the load's date stays
+    QTest::newRow("month and day without zeros") << "3/5/2026" << QDate(2026, 3, 5);
+    QTest::newRow("with a 24-hour time") << "03/05/2026 10:30:00" << QDate(2026, 3, 5);
+    QTest::newRow("with a 12-hour time") << "03/05/2026 10:30:00 AM" << QDate(2026, 3, 5);
+    QTest::newRow("not a date") << "after the 2nd session" << QDate();
+}
+
+void TestSheetRoadByKeys::storedDateInTheHospitalsFormsIsShownAndKept()
+{
+    QFETCH(QString, stored);
+    QFETCH(QDate, shown);
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList entered = run.rows("SELECT TOP 1 HospNum, RequestNum FROM Velmora..tbVelmoraResultEntry "
+                                         "ORDER BY RequestNum");
+    QCOMPARE(entered.size(), 1);
+    const QString hosp = entered[0].section(QLatin1Char('|'), 0, 0);
+    const QString request = entered[0].section(QLatin1Char('|'), 1, 1);
+    testsupport::exec(run.conn(), "UPDATE Velmora..tbVelmoraResultEntry SET ResultDate = ? WHERE RequestNum = ?",
+                      { stored, request });
+
+    ModalScript modal;
+    MessageScript messages;
+    messages.expect(TreatmentRecordSaving::SavedMessage);
+    QDate onScreen;
+    QString updateCaption;
+    modal.then(typedInto<frmHemoResultEntry>([&](frmHemoResultEntry* w) {
+        QVERIFY(goToRequest(w, hosp, request));
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    modal.then(typedInto<frmHemoSheet>([&](frmHemoSheet* w) {
+        onScreen = w->dtpDate[0]->Value().date();
+        updateCaption = w->cmdDialysis[1]->text();
+        typeKeys(QStringLiteral("<Alt+U>"));
+        typeKeys(QStringLiteral("<Alt+E>"));
+    }));
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Inquiry")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(updateCaption, QStringLiteral("&Update"));
+    if (shown.isValid())
+        QCOMPARE(onScreen, shown);
+    // The update leaves the date as the hospital wrote it.
+    QCOMPARE(run.scalar("SELECT ResultDate FROM Velmora..tbVelmoraResultEntry WHERE RequestNum = ?", { request })
+                 .toString(),
+             stored);
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestSheetRoadByKeys)
+#include "tst_sheetRoadByKeys.moc"
