@@ -1162,14 +1162,35 @@ OrderLine frmFinal::OrderLineAt(int row) const
 
 int frmFinal::OrderLineCount() const { return mshflexOrders->DataRowCount(); }
 
-bool frmFinal::IsInOrders() const
+// Whether order row `row` was typed in a request entry (it came from no
+// catalogue list) for the exam of department `dept` and code `code`.
+static bool typedOrderOf(const ui::FlexGrid* orders, int row, const QString& dept, const QString& code)
 {
-    for (int i = 1; i < mshflexOrders->Rows(); ++i)
-        if (mshflexOrders->TextMatrix(i, OrderLine::String) == CurrentExamLine)
-            return true;
-    return false;
+    return !code.isEmpty() && orders->TextMatrix(row, OrderLine::String).isEmpty()
+        && orders->TextMatrix(row, OrderLine::Dept).trimmed().compare(dept, Qt::CaseInsensitive) == 0
+        && orders->TextMatrix(row, OrderLine::Code).trimmed().compare(code, Qt::CaseInsensitive) == 0;
 }
 
+int frmFinal::OrderRowOfExam(const QString& catalogueLine) const
+{
+    const int n = mshflexOrders->Rows() - 1;
+    for (int i = 1; i <= n; ++i)
+        if (mshflexOrders->TextMatrix(i, OrderLine::String) == catalogueLine)
+            return i;
+    // The same exam typed in a request entry is ordered already: department
+    // and code tell it, its line has no catalogue text.
+    const QString dept = ExamCatalogueLine::department(catalogueLine).trimmed();
+    const QString code = ExamCatalogueLine::trimmedCode(catalogueLine);
+    for (int i = 1; i <= n; ++i)
+        if (typedOrderOf(mshflexOrders, i, dept, code))
+            return i;
+    return -1;
+}
+
+bool frmFinal::IsInOrders() const { return OrderRowOfExam(CurrentExamLine) > 0; }
+
+// Only the line the catalogue line put there: the arrow keys pass unticked
+// lines through here, and a line typed in a request entry is not theirs to take.
 void frmFinal::RemoveFromOrders()
 {
     const int n = mshflexOrders->Rows() - 1;
@@ -1187,6 +1208,25 @@ void frmFinal::removeCurrentOrderLine()
     if (r < 1 || r >= mshflexOrders->Rows())
         return;
     const QString listName = mshflexOrders->TextMatrix(r, OrderLine::List);
+    if (listName.isEmpty()) {
+        // A line typed in a request entry: the catalogue line ticked for the
+        // same exam goes with it.
+        const QString dept = mshflexOrders->TextMatrix(r, OrderLine::Dept).trimmed();
+        const QString code = mshflexOrders->TextMatrix(r, OrderLine::Code).trimmed();
+        for (const QString& name : OrderLine::listNames()) {
+            ui::CheckList* list = CatalogueList(name);
+            for (int i = 0; list && i < list->ListCount(); ++i) {
+                const QString text = list->List(i);
+                if (list->Selected(i) && typedOrderOf(mshflexOrders, r, ExamCatalogueLine::department(text).trimmed(),
+                                                      ExamCatalogueLine::trimmedCode(text))) {
+                    list->RemoveItem(i);
+                    list->AddItem(text);
+                    list->Refresh();
+                    break;
+                }
+            }
+        }
+    }
     for (const QString& name : OrderLine::listNames()) {
         if (listName != name)
             continue;

@@ -220,7 +220,10 @@ public:
     int AddOrderLine(const OrderLine& line, int columns = 11);
     OrderLine OrderLineAt(int row) const;
     int OrderLineCount() const;
-    bool IsInOrders() const;     // an order line carries CurrentExamLine
+    // The order row of a catalogue line's exam: the line carrying its text, or
+    // a line typed in a request entry with its department and code; -1 when none.
+    int OrderRowOfExam(const QString& catalogueLine) const;
+    bool IsInOrders() const;     // CurrentExamLine's exam has an order row
     // Empties the vital signs' entry boxes (after a save, for another patient).
     void ClearVitalSignEntry();
     void RemoveFromOrders();     // removes the first order line carrying CurrentExamLine

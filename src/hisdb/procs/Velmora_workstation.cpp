@@ -46,15 +46,20 @@ TQ_PROC("Velmora..spKidney_GetPatient")
 }
 
 // The medicines of an admission: its pharmacy requests that were not cancelled,
-// in the order they were requested. The first column is the admission number.
+// in the order they were requested, each with its dosage code and how often
+// that dosage is given (the dosage master's name of it, "TWICE A DAY"; blank
+// for a request without a known dosage). The first column is the admission
+// number.
 TQ_PROC("Velmora..spKidney_ListOfDrugs")
 {
     return conn.Execute(
-        QStringLiteral("SELECT IdNum, strftime('%m/%d/%Y', RequestDate) AS [Date Ordered], Description AS [Drug Name], "
-                       "ifnull(Dosage, '') AS Dosage, ifnull(Remarks, '') AS Frequency, "
-                       "strftime('%m/%d/%Y', RequestDate) AS [Drug Date] "
-                       "FROM STATION..tbNurseLogBook WHERE IdNum = ? AND RevenueID = 'PH' AND RecordStatus <> 'C' "
-                       "ORDER BY RequestDate, LogID"),
+        QStringLiteral("SELECT l.IdNum, strftime('%m/%d/%Y', l.RequestDate) AS [Date Ordered], "
+                       "l.Description AS [Drug Name], ifnull(l.Dosage, '') AS Dosage, "
+                       "ifnull(d.Dosage, '') AS Frequency, strftime('%m/%d/%Y', l.RequestDate) AS [Drug Date] "
+                       "FROM STATION..tbNurseLogBook l "
+                       "LEFT JOIN BUILD_FILE..tbCoDosage d ON d.DosageID = trim(l.Dosage) "
+                       "WHERE l.IdNum = ? AND l.RevenueID = 'PH' AND l.RecordStatus <> 'C' "
+                       "ORDER BY l.RequestDate, l.LogID"),
         { db::argAt(args, 0).trimmed() });
 }
 

@@ -1,0 +1,184 @@
+// tarquel-test: on-screen
+// The nurse's workstation on the demo, by keys alone: an exam typed in the
+// X-ray request entry and then ticked in the X-ray list is ordered once; the
+// summary of medicines gives each requested medicine how often its dosage is
+// given; vital signs typed for one patient are gone when the workstation loads
+// another, and Save records nothing for him.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "common/ExamCatalogueLine.h"
+#include "common/OrderLine.h"
+#include "platform/ui/CheckList.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MaskEdBox.h"
+#include "platform/ui/TabControl.h"
+#include "platform/ui/TextBox.h"
+#include "requests/frmRequest.h"
+#include "workstation/frmFinal.h"
+#include <QDateTime>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestNurseWorkstationRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void examTypedThenTickedIsOrderedOnce();
+    void summaryOfMedicinesGivesTheFrequency();
+    void anotherPatientEmptiesTheVitalSigns();
+};
+
+namespace {
+
+// Current in-patients with open accounts, in admission order.
+QStringList openInPatients(DemoRun& run, const QString& condition = QString())
+{
+    return run.rows("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
+                    + condition + " ORDER BY IdNum");
+}
+
+} // namespace
+
+void TestNurseWorkstationRoad::examTypedThenTickedIsOrderedOnce()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = openInPatients(run, QStringLiteral("AND Okeyxray = 1")).value(0);
+    QVERIFY(!admission.isEmpty());
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f && f->PatientFound());
+    QVERIFY(f->lstListXray->ListCount() > 0);
+    const int index = f->lstListXray->ListCount() - 1;
+    const QString line = f->lstListXray->List(index);
+    const QString code = ExamCatalogueLine::trimmedCode(line);
+
+    ModalScript modal;
+    MessageScript messages;
+    // The exam typed by its code in the X-ray request entry, routine, no remarks.
+    modal.then(typedInto<frmRequest>([&](frmRequest* w) {
+        QCOMPARE(w->txtDept->text(), QStringLiteral("XR"));
+        typeKeys(code + QStringLiteral("<Enter>N<Enter><Enter><Alt+S>"));
+    }));
+    QVERIFY(pressByKeys(f->cmdXrayMore));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(f->OrderLineCount(), 1);
+    QCOMPARE(f->OrderLineAt(1).code.trimmed(), code);
+
+    // The same exam ticked in the X-ray list: it is in the orders already, so
+    // no remarks are asked and no second line is added.
+    QVERIFY(tabTo(f->lstListXray));
+    typeKeys(QStringLiteral("<Home>"));
+    for (int i = 0; i < index; ++i)
+        typeKeys(QStringLiteral("<Down>"));
+    QCOMPARE(f->lstListXray->ListIndex(), index);
+    typeKeys(QStringLiteral("<Space>"));
+    QVERIFY(f->lstListXray->Selected(index));
+    QCOMPARE(modal.shown(), 1);
+    QCOMPARE(f->OrderLineCount(), 1);
+    // Moving over the line and back leaves the typed order as it is.
+    typeKeys(QStringLiteral("<Up><Down>"));
+    QCOMPARE(f->OrderLineCount(), 1);
+
+    // Saved once.
+    messages.acceptAll();
+    QVERIFY(pressByKeys(f->cmdSave));
+    QCOMPARE(run.scalar("SELECT count(*) FROM STATION..tbNurseLogBook WHERE IdNum = ? AND RevenueID = 'XR' "
+                        "AND ItemID = ? AND RecordStatus = ' '",
+                        { admission, code })
+                 .toInt(),
+             1);
+}
+
+void TestNurseWorkstationRoad::summaryOfMedicinesGivesTheFrequency()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    // An admission without a saved summary: the tab lists its medicines.
+    QString admission;
+    for (const QString& id : openInPatients(run))
+        if (run.scalar("SELECT count(*) FROM Velmora..tbhemosummarymeds WHERE IdNum = ?", { id }).toInt() == 0) {
+            admission = id;
+            break;
+        }
+    QVERIFY(!admission.isEmpty());
+    const QString hosp = run.scalar("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission })
+                             .toString();
+    const QString dosage = run.scalar("SELECT Dosage FROM BUILD_FILE..tbCoDosage WHERE DosageID = 'BID'").toString();
+    QVERIFY(!dosage.isEmpty());
+    // A medicine requested from the pharmacy twice a day, with remarks of its own.
+    testsupport::exec(run.conn(),
+                      "INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, PatientType, ItemID, Amount, Quantity, "
+                      "Dosage, RequestDate, RevenueID, Remarks, Description, StationID, RecordStatus) "
+                      "VALUES (?, ?, 'I', 'EPO4', 1250, 2, 'BID', ?, 'PH', 'after the session', "
+                      "'EPOETIN ALFA 4000 IU', 'TQ', ' ')",
+                      { hosp, admission, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f && f->PatientFound());
+    MessageScript messages;
+    // "Summary Of Medicines" has no letter: the tab row by Tab, then the arrow
+    // keys (a tab that puts the focus on its entry is left by Tab again).
+    for (int i = 0; i < f->tabSSTab1->Tabs() && f->tabSSTab1->Tab() != 6; ++i) {
+        QVERIFY(tabTo(f->tabSSTab1->tabBar()));
+        typeKeys(QStringLiteral("<Right>"));
+    }
+    QCOMPARE(f->tabSSTab1->Tab(), 6);
+    int row = -1;
+    for (int r = 1; r < f->flxSummary->Rows(); ++r)
+        if (f->flxSummary->TextMatrix(r, 3) == QStringLiteral("EPOETIN ALFA 4000 IU"))
+            row = r;
+    QVERIFY(row > 0);
+    QCOMPARE(f->flxSummary->TextMatrix(row, 4), QStringLiteral("BID"));
+    QCOMPARE(f->flxSummary->TextMatrix(row, 5), dosage);
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+}
+
+void TestNurseWorkstationRoad::anotherPatientEmptiesTheVitalSigns()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patients = openInPatients(run).mid(0, 2);
+    QCOMPARE(patients.size(), 2);
+    frmFinal* f = openPatient(patients[0]);
+    QVERIFY(f && f->PatientFound());
+    // "Vita&L Signs" by its letter: the entry starts in the blood pressure.
+    typeKeys(QStringLiteral("<Alt+L>"));
+    QCOMPARE(f->tabSSTab1->Tab(), 3);
+    QCOMPARE(keyTarget(), f->mskBloodP);
+    typeKeys(QStringLiteral("120080<Enter>3650<Enter>18<Enter>72"));
+    QVERIFY(!f->mskBloodP->ClipText().trimmed().isEmpty());
+    QVERIFY(!f->mskTemp->ClipText().trimmed().isEmpty());
+    QCOMPARE(f->txtRespiratoryrate->text(), QStringLiteral("18"));
+    QCOMPARE(f->txtPulserate->text(), QStringLiteral("72"));
+
+    // Not saved; the workstation loads the next patient from the patient list.
+    const auto readings = [&](const QString& admission) {
+        return run.scalar("SELECT count(*) FROM STATION..tbNurseVitalSigns WHERE IdNum = ?", { admission }).toInt();
+    };
+    const int before = readings(patients[1]);
+    const int all = run.scalar("SELECT count(*) FROM STATION..tbNurseVitalSigns").toInt();
+    QCOMPARE(openPatient(patients[1]), f);
+    QCOMPARE(f->txtId->text(), patients[1]);
+    QCOMPARE(f->mskBloodP->ClipText().trimmed(), QString());
+    QCOMPARE(f->mskTemp->ClipText().trimmed(), QString());
+    QCOMPARE(f->txtRespiratoryrate->text(), QString());
+    QCOMPARE(f->txtPulserate->text(), QString());
+
+    // Save on his vital signs records nothing.
+    MessageScript messages;
+    messages.expect(QStringLiteral("Can't Save Incomplete Vital Signs"));
+    typeKeys(QStringLiteral("<Alt+L>"));
+    QCOMPARE(f->tabSSTab1->Tab(), 3);
+    QVERIFY(pressByKeys(f->cmdSaveVitalSign));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(readings(patients[1]), before);
+    QCOMPARE(run.scalar("SELECT count(*) FROM STATION..tbNurseVitalSigns").toInt(), all);
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestNurseWorkstationRoad)
+#include "tst_nurseWorkstationRoad.moc"
