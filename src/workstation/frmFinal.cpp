@@ -1171,6 +1171,14 @@ static bool typedOrderOf(const ui::FlexGrid* orders, int row, const QString& dep
         && orders->TextMatrix(row, OrderLine::Code).trimmed().compare(code, Qt::CaseInsensitive) == 0;
 }
 
+static bool hasOrderLineFor(const ui::FlexGrid* orders, const QString& catalogueLine)
+{
+    for (int i = 1; i < orders->Rows(); ++i)
+        if (orders->TextMatrix(i, OrderLine::String) == catalogueLine)
+            return true;
+    return false;
+}
+
 int frmFinal::OrderRowOfExam(const QString& catalogueLine) const
 {
     const int n = mshflexOrders->Rows() - 1;
@@ -1210,7 +1218,8 @@ void frmFinal::removeCurrentOrderLine()
     const QString listName = mshflexOrders->TextMatrix(r, OrderLine::List);
     if (listName.isEmpty()) {
         // A line typed in a request entry: the catalogue line ticked for the
-        // same exam goes with it.
+        // same exam without an order line of its own stood for it, and goes
+        // with it.
         const QString dept = mshflexOrders->TextMatrix(r, OrderLine::Dept).trimmed();
         const QString code = mshflexOrders->TextMatrix(r, OrderLine::Code).trimmed();
         for (const QString& name : OrderLine::listNames()) {
@@ -1218,7 +1227,8 @@ void frmFinal::removeCurrentOrderLine()
             for (int i = 0; list && i < list->ListCount(); ++i) {
                 const QString text = list->List(i);
                 if (list->Selected(i) && typedOrderOf(mshflexOrders, r, ExamCatalogueLine::department(text).trimmed(),
-                                                      ExamCatalogueLine::trimmedCode(text))) {
+                                                      ExamCatalogueLine::trimmedCode(text))
+                    && !hasOrderLineFor(mshflexOrders, text)) {
                     list->RemoveItem(i);
                     list->AddItem(text);
                     list->Refresh();

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void removingTheOnlyLineBlanksIt();
     void doubleClickUnticksItsSource();
     void deleteOnTypedLineTouchesNoList();
+    void typedLineTakesTheTickThatStoodForIt();
     void doubleClickUnticksAHiddenPickerList();
     void emptyGridDoubleClickIsHarmless();
 
@@ -294,6 +295,32 @@ void TestFrmFinalOrders::deleteOnTypedLineTouchesNoList()
     f->cmdDelete_Click();
     QCOMPARE(f->OrderLineCount(), 1);
     QCOMPARE(tickedLines(f->lstListXray), QStringList{ xr.string });
+}
+
+void TestFrmFinalOrders::typedLineTakesTheTickThatStoodForIt()
+{
+    // The X-ray exam typed in the request entry: ticking its catalogue line adds
+    // nothing, and the line's tick stands for the typed order.
+    OrderLine typed;
+    typed.dept = "XR";
+    typed.code = "1";
+    typed.description = "Chest pa";
+    f->AddOrderLine(typed, 8);
+    f->CurrentExamLine = f->lstListXray->List(0);
+    QVERIFY(f->IsInOrders());
+    f->CurrentExamLine = f->lstListXray->List(0).toUpper();   // the catalogue text is not asked of a typed line
+    QVERIFY(f->IsInOrders());
+    tickQuietly(f->lstListXray, 0);
+    // passing over the line with the arrow keys takes nothing out
+    f->CurrentExamLine = f->lstListXray->List(0);
+    f->RemoveFromOrders();
+    QCOMPARE(f->OrderLineCount(), 1);
+    // taking the typed line out unticks the line that stood for it
+    f->mshflexOrders->setRow(1);
+    f->mshflexOrders_DblClick();
+    QVERIFY(f->mshflexOrders->IsEmpty());
+    QCOMPARE(tickedLines(f->lstListXray), QStringList());
+    QCOMPARE(lines(f->lstListXray).count(f->lstListXray->List(0)), 1);
 }
 
 void TestFrmFinalOrders::doubleClickUnticksAHiddenPickerList()

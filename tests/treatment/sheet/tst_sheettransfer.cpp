@@ -54,8 +54,8 @@ private Q_SLOTS:
     void checkFieldTicksOnlyOnANonZeroNumber_data();
     void checkFieldTicksOnlyOnANonZeroNumber();
     void guardedTextUnderAnUntickedBox();
-    void dateIsOneFixedFormParsedStrictly_data();
-    void dateIsOneFixedFormParsedStrictly();
+    void dateInTheFormsTheHospitalWrites_data();
+    void dateInTheFormsTheHospitalWrites();
     void roundTripKeepsTheRecord();
 };
 
@@ -203,21 +203,22 @@ void TestSheetTransfer::guardedTextUnderAnUntickedBox()
     QCOMPARE(back.ArrText(), QString());
 }
 
-void TestSheetTransfer::dateIsOneFixedFormParsedStrictly_data()
+void TestSheetTransfer::dateInTheFormsTheHospitalWrites_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QDate>("shown");
     const QDate opened(2026, 1, 2);
     QTest::newRow("the fixed form") << "03/05/2026" << QDate(2026, 3, 5);
     QTest::newRow("blanks around it") << " 12/31/2025 " << QDate(2025, 12, 31);
+    QTest::newRow("without leading zeros") << "3/5/2026" << QDate(2026, 3, 5);
     QTest::newRow("day and month swapped out of range") << "31/12/2025" << opened;
-    QTest::newRow("ISO form") << "2026-03-05" << opened;
-    QTest::newRow("with a time") << "03/05/2026 10:00" << opened;
+    QTest::newRow("ISO form") << "2026-03-05" << QDate(2026, 3, 5);
+    QTest::newRow("with a time") << "03/05/2026 10:00" << QDate(2026, 3, 5);
     QTest::newRow("two-digit year") << "03/05/26" << opened;
     QTest::newRow("empty") << "" << opened;
 }
 
-void TestSheetTransfer::dateIsOneFixedFormParsedStrictly()
+void TestSheetTransfer::dateInTheFormsTheHospitalWrites()
 {
     QFETCH(QString, stored);
     QFETCH(QDate, shown);
