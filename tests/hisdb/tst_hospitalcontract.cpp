@@ -90,7 +90,7 @@ void TestHospitalContract::initTestCase() { m_db = std::make_unique<TestDb>(true
 void TestHospitalContract::namesTheHospitalsObjects()
 {
     const auto c = hisdb::hospitalContract();
-    // a few of every kind, as the specification of the program names them
+    // a few of every kind, as the hospital's server holds them
     const db::Contract::Table* settings = c->table(QStringLiteral("VELMORA"), QStringLiteral("tbKidneySettings"));
     QVERIFY(settings && settings->named);
     QCOMPARE(settings->columnNames, QStringList({ "HemoPackageId", "EnableAssessment", "ShowPackagedetail" }));

@@ -98,26 +98,7 @@ QPixmap screenShot(QWidget* w)
     return QGuiApplication::platformName() == QLatin1String("xcb") ? w->screen()->grabWindow(0) : w->grab();
 }
 
-DemoCopy::DemoCopy()
-{
-    static TestDb demo(true);
-    const QDir from(demo.dir());
-    for (const QString& f : from.entryList({ QStringLiteral("*.db") }, QDir::Files))
-        QFile::copy(from.filePath(f), QDir(m_dir.path()).filePath(f));
-    m_conn = hisdb::openEmbedded(m_dir.path());
-}
-
-DemoCopy::~DemoCopy() = default;
-
-QVariant DemoCopy::scalar(const QString& sql, const QVariantList& params)
-{
-    const db::contract::HospitalSide test;
-    db::Recordset rs = m_conn->Execute(sql, params);
-    return rs.EOF_() ? QVariant() : rs.Value(0);
-}
-
 Session::Session(TestDb& db, const QString& employee) : Session(db.conn(), db.dir(), employee) {}
-Session::Session(DemoCopy& db, const QString& employee) : Session(db.conn(), db.dir(), employee) {}
 
 Session::Session(db::Connection& conn, const QString& dataDir, const QString& employee)
 {

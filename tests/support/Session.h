@@ -52,19 +52,11 @@ private:
     TestDb m_db;
 };
 
-// A data folder with the demo data, copied from one made once per test program
-// (filling a folder with the demo data takes a while; copying it does not).
-class DemoCopy {
+// A data folder with the demo data (a test database copied from the demo made
+// once per test program).
+class DemoCopy : public TestDb {
 public:
-    DemoCopy();
-    ~DemoCopy();
-    db::Connection& conn() { return *m_conn; }
-    QString dir() const { return m_dir.path(); }
-    QVariant scalar(const QString& sql, const QVariantList& params = {});
-
-private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<db::Connection> m_conn;
+    DemoCopy() : TestDb(true) {}
 };
 
 // What start-up leaves for the windows, on a test database: the program's own
@@ -76,7 +68,6 @@ private:
 class Session {
 public:
     explicit Session(TestDb& db, const QString& employee = QStringLiteral("1001"));
-    explicit Session(DemoCopy& db, const QString& employee = QStringLiteral("1001"));
     Session(db::Connection& conn, const QString& dataDir, const QString& employee);
     ~Session();
     Session(const Session&) = delete;
