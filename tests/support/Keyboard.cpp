@@ -175,11 +175,25 @@ void typeChar(QChar c)
 
 } // namespace
 
-QWidget* keyTarget()
+namespace {
+
+QWidget* focusedNow()
 {
     if (QWidget* popup = QApplication::activePopupWidget())
         return popup->focusWidget() ? popup->focusWidget() : popup;
     return QApplication::focusWidget();
+}
+
+} // namespace
+
+QWidget* keyTarget()
+{
+    // A window that has just closed hands the focus back through the window
+    // manager: until its answer comes no widget has the focus.
+    if (QWidget* w = focusedNow())
+        return w;
+    QTest::qWaitFor([] { return focusedNow() != nullptr; }, 2000);
+    return focusedNow();
 }
 
 void settle(int ms)
