@@ -32,6 +32,7 @@ private Q_SLOTS:
     void theWindowKeepsItsPatient();
     void editorOverItsCellTakesTypingOverTheProposal();
     void ignoreStartsTheNextEntryInTheDepartment();
+    void cancelReprintAndSaveAfterTheWorkstationMovedOn();
 };
 
 namespace {
@@ -52,6 +53,28 @@ QString lastNameOf(DemoRun& run, const QString& admission)
                 "ON p.HospNum = m.HospNum WHERE p.IdNum = ?",
                 { admission })
         .toString();
+}
+
+// The list row of the posted line of `item` on `slip` (0 when not listed).
+int listRowOf(frmCharge* w, const QString& item, const QString& slip)
+{
+    for (int r = 1; r < w->mshflexList->Rows(); ++r)
+        if (w->mshflexList->TextMatrix(r, 2) == item && w->mshflexList->TextMatrix(r, 6) == slip)
+            return r;
+    return 0;
+}
+
+// Moves the list's current row to `row` by its arrow keys.
+bool listRowByKeys(frmCharge* w, int row)
+{
+    if (row < 1 || !tabTo(w->mshflexList))
+        return false;
+    typeKeys(QStringLiteral("<Ctrl+Home>"));
+    for (int r = w->mshflexList->Row(); r < row; ++r)
+        typeKeys(QStringLiteral("<Down>"));
+    for (int r = w->mshflexList->Row(); r > row; --r)
+        typeKeys(QStringLiteral("<Up>"));
+    return w->mshflexList->Row() == row;
 }
 
 // The charge window opened by keys from the workstation of `admission`.
@@ -297,6 +320,74 @@ void TestChargeRoad::ignoreStartsTheNextEntryInTheDepartment()
     typeKeys(QStringLiteral("HM<Enter>"));
     QCOMPARE(g->TextMatrix(g->Row(), 1), QStringLiteral("HM"));
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+}
+
+void TestChargeRoad::cancelReprintAndSaveAfterTheWorkstationMovedOn()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList admissions = openAdmissions(run);
+    QCOMPARE(admissions.size(), 2);
+    const QString name = lastNameOf(run, admissions[0]);
+    const QString other = lastNameOf(run, admissions[1]);
+    QVERIFY(name != other);
+    frmCharge* w = chargeWindowFor(admissions[0]);
+    QVERIFY(w);
+    ModalScript modal;
+    MessageScript messages;
+    // A service and a medicine posted on one slip.
+    typeKeys(QStringLiteral("HM<Enter>HD05<Enter>1<Enter><Enter>"));
+    const QString care = w->mshflexEntry->TextMatrix(1, 6);
+    modal.then(typedInto<components::PickListDialog>(
+        [](components::PickListDialog*) { typeKeys(QStringLiteral("<Enter><Enter>")); }));
+    typeKeys(QStringLiteral("HY<Enter>md210<Enter>2<Enter><Enter><Alt+S>"));
+    QVERIFY(modal.allConsumed());
+    const QString slip = Global::CurrentSlipNumber;
+    QVERIFY(!slip.isEmpty());
+
+    // Another patient opened on the workstation, and the workstation closed.
+    frmFinal* f = openPatient(admissions[1]);
+    QVERIFY(f && f->PatientFound());
+    messages.expect(QStringLiteral("Do you want to Exit?"), ui::vbYes);
+    QVERIFY(pressByKeys(f->cmdExit));
+    QVERIFY(waitUntil([] { return !ui::Forms::isLoaded<frmFinal>(); }));
+
+    // Back in the charge window: its patient's list, and his medicine cancelled.
+    ui::activateChild(w);
+    settle();
+    w->txtEntry->setFocus();
+    typeKeys(QStringLiteral("<Alt+L>"));
+    QVERIFY(listRowByKeys(w, listRowOf(w, QStringLiteral("MD210"), slip)));
+    messages.expect(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYes);
+    QVERIFY(pressByKeys(w->cmdOption[1]));
+    QVERIFY(messages.allConsumed());
+    // A medicine's cancellation is its return to stock, booked on him.
+    QCOMPARE(run.rows("SELECT IdNum, ItemID, Quantity FROM INVENTORY..tq_StockCardMovement WHERE TransType = 'C' "
+                      "AND Refnum = ?",
+                      { slip }),
+             QStringList{ admissions[0] + QStringLiteral("|MD210|2") });
+
+    // The re-print is his, and shows what stands after the cancellation.
+    QVERIFY(listRowByKeys(w, listRowOf(w, QStringLiteral("HD05"), slip)));
+    const QString reprint = printedBy(modal, [w] { QVERIFY(pressByKeys(w->cmdOption[0])); });
+    QVERIFY2(reprint.contains(name) && !reprint.contains(other), qPrintable(reprint));
+    QVERIFY2(reprint.contains(QStringLiteral("DOUBLE-LUMEN")), qPrintable(reprint));
+    QVERIFY2(!reprint.contains(QStringLiteral("HEPARIN")), qPrintable(reprint));
+    QVERIFY2(reprint.contains(QLocale(QLocale::English).toString(care.toDouble(), 'f', 2)), qPrintable(reprint));
+
+    // With the workstation closed, Print/Save still saves and prints for him.
+    w->txtEntry->setFocus();
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>"));
+    const QString printed = printedBy(modal, [] { typeKeys(QStringLiteral("<Alt+P>")); });
+    QVERIFY(Global::CurrentSlipNumber != slip);
+    QCOMPARE(run.rows("SELECT HospNum, IdNum, ItemID FROM Velmora..tbKidneyCharges WHERE RefNum = ?",
+                      { Global::CurrentSlipNumber }),
+             QStringList{ run.scalar("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admissions[0] })
+                              .toString()
+                          + QLatin1Char('|') + admissions[0] + QStringLiteral("|HD01") });
+    QVERIFY2(printed.contains(name) && !printed.contains(other), qPrintable(printed));
+    QVERIFY(messages.allConsumed());
+    QVERIFY2(messages.seen().size() == 2, qPrintable(messages.texts().join(QLatin1Char('\n'))));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestChargeRoad)

@@ -3,7 +3,9 @@
 // X-ray request entry and then ticked in the X-ray list is ordered once; the
 // summary of medicines gives each requested medicine how often its dosage is
 // given; vital signs typed for one patient are gone when the workstation loads
-// another, and Save records nothing for him.
+// another, and Save records nothing for him; Alt+S on the vital signs saves
+// the reading; a stored summary line longer than its editor's width is saved
+// again whole.
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
 #include "requests/frmRequest.h"
+#include "results/SummaryOfMedicines.h"
 #include "workstation/frmFinal.h"
 #include <QDateTime>
 #include <QPushButton>
@@ -31,6 +34,8 @@ private Q_SLOTS:
     void examTypedThenTickedIsOrderedOnce();
     void summaryOfMedicinesGivesTheFrequency();
     void anotherPatientEmptiesTheVitalSigns();
+    void vitalSignsSavedByTheirLetter();
+    void summaryOfMedicinesKeepsALongStoredValue();
 };
 
 namespace {
@@ -178,6 +183,77 @@ void TestNurseWorkstationRoad::anotherPatientEmptiesTheVitalSigns()
     QVERIFY(messages.allConsumed());
     QCOMPARE(readings(patients[1]), before);
     QCOMPARE(run.scalar("SELECT count(*) FROM STATION..tbNurseVitalSigns").toInt(), all);
+}
+
+void TestNurseWorkstationRoad::vitalSignsSavedByTheirLetter()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = openInPatients(run).value(0);
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f && f->PatientFound());
+    const int before =
+        run.scalar("SELECT count(*) FROM STATION..tbNurseVitalSigns WHERE IdNum = ?", { admission }).toInt();
+    typeKeys(QStringLiteral("<Alt+L>"));
+    QCOMPARE(f->tabSSTab1->Tab(), 3);
+    MessageScript messages;
+    // Alt+S on this tab is the reading's Save, not the way to "&Send Requests".
+    typeKeys(QStringLiteral("13085<Enter>372<Enter>20<Enter>88<Alt+S>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(f->tabSSTab1->Tab(), 3);
+    QCOMPARE(run.scalar("SELECT count(*) FROM STATION..tbNurseVitalSigns WHERE IdNum = ?", { admission }).toInt(),
+             before + 1);
+    QCOMPARE(run.rows("SELECT TOP 1 BloodPressure, Temperature, RespiratoryRate, PulseRate FROM "
+                      "STATION..tbNurseVitalSigns WHERE IdNum = ? AND BloodPressure = '130/85'",
+                      { admission }),
+             QStringList{ QStringLiteral("130/85|37.2|20|88") });
+    QCOMPARE(keyTarget(), f->mskBloodP);
+}
+
+void TestNurseWorkstationRoad::summaryOfMedicinesKeepsALongStoredValue()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = openInPatients(run).value(0);
+    // A saved summary whose dosage and frequency are longer than the editor's
+    // twenty characters.
+    const QString dosage = QStringLiteral("4000 IU SUBCUTANEOUSLY");
+    const QString frequency = QStringLiteral("EVERY OTHER DAY AFTER DIALYSIS");
+    testsupport::exec(run.conn(), "DELETE FROM Velmora..tbhemosummarymeds WHERE IdNum = ?", { admission });
+    testsupport::exec(run.conn(),
+                      "INSERT INTO Velmora..tbhemosummarymeds (IdNum, DateOrdered, DrugName, Dosage, Freq, DrugDate, "
+                      "RowNum) VALUES (?, '01/10/2026', 'EPOETIN ALFA 4000 IU', ?, ?, '01/11/2026', ' 1')",
+                      { admission, dosage, frequency });
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f && f->PatientFound());
+    MessageScript messages;
+    for (int i = 0; i < f->tabSSTab1->Tabs() && f->tabSSTab1->Tab() != 6; ++i) {
+        QVERIFY(tabTo(f->tabSSTab1->tabBar()));
+        typeKeys(QStringLiteral("<Right>"));
+    }
+    QCOMPARE(f->tabSSTab1->Tab(), 6);
+    ui::FlexGrid* g = f->flxSummary;
+    QCOMPARE(g->TextMatrix(1, 5), frequency);
+    // The dosage's editor opened and left by Return, then the frequency's.
+    QVERIFY(tabTo(g));
+    for (int i = 0; i < 6 && g->Col() < 4; ++i)
+        typeKeys(QStringLiteral("<Right>"));
+    QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(1, 4));
+    typeKeys(QStringLiteral("<F2>"));
+    QCOMPARE(keyTarget(), f->T1);
+    QCOMPARE(f->T1->text(), dosage);
+    typeKeys(QStringLiteral("<Enter><F2>"));
+    QCOMPARE(g->Col(), 5);
+    QCOMPARE(f->T1->text(), frequency);
+    typeKeys(QStringLiteral("<Enter>"));
+    QCOMPARE(g->TextMatrix(1, 4), dosage);
+    QCOMPARE(g->TextMatrix(1, 5), frequency);
+    messages.expect(SummaryOfMedicines::SavedMessage);
+    QVERIFY(pressByKeys(f->cmdSummary[1]));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(run.rows("SELECT Dosage, Freq FROM Velmora..tbhemosummarymeds WHERE IdNum = ? AND DrugName = ?",
+                      { admission, QStringLiteral("EPOETIN ALFA 4000 IU") }),
+             QStringList{ dosage + QLatin1Char('|') + frequency });
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestNurseWorkstationRoad)

@@ -3,7 +3,9 @@
 // a dialysis charged in charge posting waits in Result Entry and opens its
 // sheet on the patient; a walk-in cash patient is listed and printed under his
 // name; a stored sheet whose date the hospital wrote in another form shows that
-// date, and an update leaves a date the program cannot read as it stands.
+// date, and an update leaves a date the program cannot read as it stands; a
+// new sheet of an in- or out-patient shows him, is today's under his file's
+// number and keeps what the nurse typed until she saves it.
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
@@ -14,6 +16,7 @@
 #include "platform/reports/ReportViewer.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/TabControl.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
@@ -24,6 +27,7 @@
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 using namespace testsupport;
@@ -35,6 +39,8 @@ private Q_SLOTS:
     void walkInCashPatientListedAndPrintedByName();
     void storedDateInTheHospitalsFormsIsShownAndKept_data();
     void storedDateInTheHospitalsFormsIsShownAndKept();
+    void newSheetByKeys_data();
+    void newSheetByKeys();
 };
 
 namespace {
@@ -246,6 +252,105 @@ void TestSheetRoadByKeys::storedDateInTheHospitalsFormsIsShownAndKept()
     QCOMPARE(run.scalar("SELECT ResultDate FROM Velmora..tbVelmoraResultEntry WHERE RequestNum = ?", { request })
                  .toString(),
              stored);
+}
+
+void TestSheetRoadByKeys::newSheetByKeys_data()
+{
+    QTest::addColumn<QString>("patientType");
+    QTest::newRow("in-patient") << QStringLiteral("I");
+    QTest::newRow("out-patient") << QStringLiteral("O");
+}
+
+// A new sheet for a demo dialysis request waiting for it: the patient's
+// particulars, today's date and his file's number are shown; Return on the date,
+// the tab row or a check box presses no button; an "other" text takes typing
+// once its box is ticked; the number box emptied keeps the file's number; a
+// second save asks before it replaces the first.
+void TestSheetRoadByKeys::newSheetByKeys()
+{
+    QFETCH(QString, patientType);
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList waiting =
+        run.rows("SELECT TOP 1 l.RequestNum, l.HospNum, f.DialysisNumber, m.LastName, m.FirstName, m.Sex, "
+                 "c.Description FROM Velmora..tbvelmoraLogbook l "
+                 "JOIN Velmora..tbvelmoramasterfile f ON f.HospNum = l.HospNum "
+                 "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = l.HospNum "
+                 "LEFT JOIN BUILD_FILE..tbCoCivilStatus c ON c.CivilStatusID = m.CivilStatus "
+                 "WHERE l.PatientType = ? AND ISNULL(l.RecordStatus, '') <> 'R' ORDER BY l.RequestNum",
+                 { patientType });
+    QCOMPARE(waiting.size(), 1);
+    const QStringList v = waiting[0].split(QLatin1Char('|'));
+    const QString request = v[0], hosp = v[1], fileNumber = v[2];
+    QVERIFY(!fileNumber.isEmpty());
+    QVERIFY(!v[5].trimmed().isEmpty() && !v[6].trimmed().isEmpty());
+
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<frmHemoResultEntry>([&](frmHemoResultEntry* w) {
+        QVERIFY(goToRequest(w, hosp, request));
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    modal.then(typedInto<frmHemoSheet>([&](frmHemoSheet* w) {
+        QCOMPARE(w->txtName[0]->text(), v[3].trimmed());
+        QCOMPARE(w->txtName[1]->text(), v[4].trimmed());
+        QCOMPARE(w->txtHospital[5]->text().trimmed(), v[5].trimmed());
+        QCOMPARE(w->txtHospital[4]->text().trimmed(), v[6].trimmed());
+        QVERIFY2(w->txtHospital[6]->text().trimmed().toInt() > 0, qPrintable(w->txtHospital[6]->text()));
+        QCOMPARE(w->dtpDate[0]->Value().date(), QDate::currentDate());
+        QCOMPARE(w->txtPreDialysis[39]->text(), fileNumber);
+
+        // Return on the date, on the tab row and on a check box: the sheet stays.
+        QVERIFY(tabTo(w->dtpDate[0]));
+        typeKeys(QStringLiteral("<Enter>"));
+        QVERIFY(w->isVisible());
+        QVERIFY(tabTo(w->SSTab1->tabBar()));
+        typeKeys(QStringLiteral("<Right><Enter>"));
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->SSTab1->Tab(), 1);
+        QVERIFY(tabTo(w->chkArrived[0]));
+        typeKeys(QStringLiteral("<Space><Enter>"));
+        QVERIFY(w->isVisible());
+        QVERIFY(w->chkArrived[0]->isChecked());
+
+        // The "other" text of the row takes typing once its box is ticked.
+        QVERIFY(!w->txtPreDialysis[1]->isEnabled());
+        QVERIFY(tabTo(w->chkArrived[2]));
+        typeKeys(QStringLiteral("<Space>"));
+        QVERIFY(w->txtPreDialysis[1]->isEnabled());
+        QVERIFY(tabTo(w->txtPreDialysis[1]));
+        typeKeys(QStringLiteral("stretcher"));
+
+        // The number box emptied, then saved.
+        QVERIFY(tabTo(w->txtPreDialysis[39]));
+        typeKeys(QStringLiteral("<End>"));
+        for (int i = 0; i < fileNumber.size(); ++i)
+            typeKeys(QStringLiteral("<Back>"));
+        QCOMPARE(w->txtPreDialysis[39]->text(), QString());
+        messages.expect(TreatmentRecordSaving::SavedMessage);
+        typeKeys(QStringLiteral("<Alt+S>"));
+        QVERIFY(messages.allConsumed());
+        QVERIFY(w->isVisible());
+
+        // Saved again: asked first, and No keeps the stored sheet.
+        QVERIFY(tabTo(w->txtPreDialysis[1]));
+        typeKeys(QStringLiteral(" again"));
+        messages.expect(QStringLiteral("already saved for request %1").arg(request), ui::vbNo);
+        typeKeys(QStringLiteral("<Alt+S>"));
+        QVERIFY(messages.allConsumed());
+        typeKeys(QStringLiteral("<Alt+E>"));
+    }));
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().size() == 2, qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(run.rows("SELECT ResultDate, ArrAmbulatory, ArrText FROM Velmora..tbVelmoraResultEntry "
+                      "WHERE RequestNum = ?",
+                      { request }),
+             QStringList{ QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))
+                          + QStringLiteral("|1|stretcher") });
+    QCOMPARE(run.scalar("SELECT DialysisNumber FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { hosp })
+                 .toString(),
+             fileNumber);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestSheetRoadByKeys)
