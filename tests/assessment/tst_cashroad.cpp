@@ -175,6 +175,7 @@ void TestCashRoad::registeredCashPatientCharged()
         QCOMPARE(w->txtHospital[2]->text(), QStringLiteral("Ilagan ,Rodolfo Marquez"));
         QCOMPARE(w->DoctorId(), QStringLiteral("295"));
         QCOMPARE(w->txtInfo[0]->text(), QStringLiteral("MARRIED"));
+        QVERIFY2(w->txtInfo[1]->text().toInt() > 0, qPrintable(w->txtInfo[1]->text()));
         QVERIFY(w->optSex[0]->isChecked() && w->optSex[0]->isEnabled() && !w->optSex[1]->isEnabled());
         QCOMPARE(w->MSHFlexPosted->Rows(), 3);
         QCOMPARE(w->MSHFlexPosted->TextMatrix(1, 1), QStringLiteral("HD01"));

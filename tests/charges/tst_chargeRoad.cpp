@@ -19,7 +19,10 @@
 #include "shell/frmReportviewer.h"
 #include "platform/reports/ReportViewer.h"
 #include "platform/ui/Forms.h"
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace testsupport;
@@ -33,6 +36,8 @@ private Q_SLOTS:
     void editorOverItsCellTakesTypingOverTheProposal();
     void ignoreStartsTheNextEntryInTheDepartment();
     void cancelReprintAndSaveAfterTheWorkstationMovedOn();
+    void codeTypedOverAFoundOneIsLookedUpAgain();
+    void editorFollowsItsCellInANarrowedWindow();
 };
 
 namespace {
@@ -386,8 +391,84 @@ void TestChargeRoad::cancelReprintAndSaveAfterTheWorkstationMovedOn()
                               .toString()
                           + QLatin1Char('|') + admissions[0] + QStringLiteral("|HD01") });
     QVERIFY2(printed.contains(name) && !printed.contains(other), qPrintable(printed));
+    // It carries his room, the day, the requesting doctor and who posted it.
+    const QString room =
+        run.scalar("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admissions[0] }).toString();
+    QVERIFY(!room.isEmpty());
+    QVERIFY2(printed.contains(QStringLiteral("Room: ") + room), qPrintable(printed));
+    QVERIFY2(printed.contains(QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))), qPrintable(printed));
+    QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("Requesting doctor: \\S"))), qPrintable(printed));
+    QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("Posted by: \\S"))), qPrintable(printed));
     QVERIFY(messages.allConsumed());
     QVERIFY2(messages.seen().size() == 2, qPrintable(messages.texts().join(QLatin1Char('\n'))));
+}
+
+void TestChargeRoad::codeTypedOverAFoundOneIsLookedUpAgain()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = openAdmissions(run).value(0);
+    frmCharge* w = chargeWindowFor(admission);
+    QVERIFY(w);
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>"));
+    QCOMPARE(g->Col(), 4);
+    const QString dialysis = g->TextMatrix(1, 3);
+    QVERIFY(!dialysis.isEmpty());
+    // Back on the code, another one typed and left without Return: what the
+    // first look-up filled goes with it.
+    typeKeys(QStringLiteral("<Home>"));
+    QCOMPARE(g->Col(), 2);
+    typeKeys(QStringLiteral("HD05<End>"));
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("HD05"));
+    QCOMPARE(g->TextMatrix(1, 3), QString());
+    QCOMPARE(g->TextMatrix(1, 6), QString());
+    // Looked up by Return, it is the catheter care, priced as such.
+    typeKeys(QStringLiteral("<Home>"));
+    QCOMPARE(g->Col(), 2);
+    typeKeys(QStringLiteral("<Enter>1<Enter><Enter>"));
+    QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("DOUBLE-LUMEN CATHETER CARE"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QCOMPARE(run.rows("SELECT ItemID, Description FROM Velmora..tbKidneyCharges WHERE RefNum = ? AND IdNum = ?",
+                      { Global::CurrentSlipNumber, admission }),
+             QStringList{ QStringLiteral("HD05|DOUBLE-LUMEN CATHETER CARE") });
+}
+
+void TestChargeRoad::editorFollowsItsCellInANarrowedWindow()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    frmCharge* w = chargeWindowFor(openAdmissions(run).value(0));
+    QVERIFY(w);
+    ui::FlexGrid* g = w->mshflexEntry;
+    // The nurse makes the window narrower than its grid's columns.
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    QVERIFY(sub);
+    sub->showNormal();
+    sub->resize(380, sub->height());
+    settle();
+    w->txtEntry->setFocus();
+    auto editorOverCell = [&] {
+        const QRect cell = g->CellRect(g->Row(), g->Col());
+        const QRect want(g->mapTo(w->txtEntry->parentWidget(), cell.topLeft()), cell.size());
+        if (w->txtEntry->geometry() != want || !g->viewport()->rect().contains(g->viewport()->mapFrom(g, cell.topLeft())))
+            qWarning() << "editor" << w->txtEntry->geometry() << "cell" << want << "column" << g->Col()
+                       << "scrolled" << g->horizontalScrollBar()->value();
+        return w->txtEntry->geometry() == want;
+    };
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>"));
+    QVERIFY(editorOverCell());
+    typeKeys(QStringLiteral("2<Enter>"));
+    QCOMPARE(g->Col(), 5);
+    QVERIFY(editorOverCell());
+    const int scrolled = g->horizontalScrollBar()->value();
+    typeKeys(QStringLiteral("<Enter>"));
+    QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
+    QVERIFY(editorOverCell());
+    // The price's column was reached by scrolling the grid sideways.
+    QVERIFY(scrolled > 0);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestChargeRoad)

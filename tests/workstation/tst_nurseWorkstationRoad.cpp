@@ -5,7 +5,8 @@
 // given; vital signs typed for one patient are gone when the workstation loads
 // another, and Save records nothing for him; Alt+S on the vital signs saves
 // the reading; a stored summary line longer than its editor's width is saved
-// again whole.
+// again whole; a department picker's line found pending when the nurse comes
+// back to it leaves the orders and is not sent.
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
@@ -18,6 +19,8 @@
 #include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
+#include "requests/ExamPicker.h"
+#include "requests/frmRemarks.h"
 #include "requests/frmRequest.h"
 #include "results/SummaryOfMedicines.h"
 #include "workstation/frmFinal.h"
@@ -36,6 +39,7 @@ private Q_SLOTS:
     void anotherPatientEmptiesTheVitalSigns();
     void vitalSignsSavedByTheirLetter();
     void summaryOfMedicinesKeepsALongStoredValue();
+    void pickerLinePendingOnALaterVisitIsNotSent();
 };
 
 namespace {
@@ -254,6 +258,72 @@ void TestNurseWorkstationRoad::summaryOfMedicinesKeepsALongStoredValue()
     QCOMPARE(run.rows("SELECT Dosage, Freq FROM Velmora..tbhemosummarymeds WHERE IdNum = ? AND DrugName = ?",
                       { admission, QStringLiteral("EPOETIN ALFA 4000 IU") }),
              QStringList{ dosage + QLatin1Char('|') + frequency });
+}
+
+void TestNurseWorkstationRoad::pickerLinePendingOnALaterVisitIsNotSent()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = openInPatients(run, QStringLiteral("AND OkeyHS = 1")).value(0);
+    QVERIFY(!admission.isEmpty());
+    const QString hosp = run.scalar("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission })
+                             .toString();
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f && f->PatientFound());
+    int department = -1;
+    for (int i = 0; i < f->lstListOthers->ListCount(); ++i)
+        if (f->lstListOthers->List(i).startsWith(QStringLiteral("Heart Station")))
+            department = i;
+    QVERIFY(department >= 0);
+    const auto logged = [&] {
+        return run.scalar("SELECT count(*) FROM STATION..tbNurseLogBook WHERE IdNum = ? AND RevenueID = 'HS'",
+                          { admission })
+            .toInt();
+    };
+
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<ExamPicker>([&](ExamPicker* p) {
+        int exam = -1;
+        for (int i = 0; i < p->List->ListCount(); ++i)
+            if (p->List->List(i).contains(QStringLiteral("echocardiography"), Qt::CaseInsensitive))
+                exam = i;
+        QVERIFY(exam > 0);
+        // Ticked by Space: routine, no remarks; the line reaches the orders.
+        QVERIFY(tabTo(p->List));
+        typeKeys(QStringLiteral("<Home>"));
+        for (int i = 0; i < exam; ++i)
+            typeKeys(QStringLiteral("<Down>"));
+        modal.then(typedInto<frmRemarks>([](frmRemarks*) { typeKeys(QStringLiteral("<Enter><Enter>")); }));
+        typeKeys(QStringLiteral("<Space>"));
+        QVERIFY(p->List->Selected(exam));
+        QCOMPARE(f->OrderLineCount(), 1);
+        // Sent meanwhile from another workstation: pending when the nurse comes
+        // back to the line.
+        testsupport::exec(run.conn(),
+                          "INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, ItemID, RequestDate, RevenueID, "
+                          "RecordStatus) VALUES (?, ?, '2', ?, 'HS', ' ')",
+                          { hosp, admission,
+                            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
+        messages.expect(QStringLiteral("The same exam had been requested at"));
+        typeKeys(QStringLiteral("<Up><Down>"));
+        QVERIFY(messages.allConsumed());
+        QVERIFY(!p->List->Selected(exam));
+        QCOMPARE(f->OrderLineCount(), 0);
+        typeKeys(QStringLiteral("<Alt+E>"));
+    }));
+    QVERIFY(tabTo(f->lstListOthers));
+    typeKeys(QStringLiteral("<Home>"));
+    for (int i = 0; i < department; ++i)
+        typeKeys(QStringLiteral("<Down>"));
+    typeKeys(QStringLiteral("<Space>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(f->mshflexOrders->IsEmpty());
+    const int before = logged();
+    messages.expect(QStringLiteral("No data to be saved!"));
+    QVERIFY(pressByKeys(f->cmdSave));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(logged(), before);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestNurseWorkstationRoad)
