@@ -357,10 +357,19 @@ void TestChargeRoad::cancelReprintAndSaveAfterTheWorkstationMovedOn()
     QVERIFY(pressByKeys(f->cmdExit));
     QVERIFY(waitUntil([] { return !ui::Forms::isLoaded<frmFinal>(); }));
 
-    // Back in the charge window: its patient's list, and his medicine cancelled.
+    const QString hosp =
+        run.scalar("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admissions[0] }).toString();
+    // Back in the charge window, a dialysis saved: it is his.
     ui::activateChild(w);
     settle();
     w->txtEntry->setFocus();
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter><Alt+S>"));
+    QVERIFY(Global::CurrentSlipNumber != slip);
+    QCOMPARE(run.rows("SELECT HospNum, IdNum, ItemID FROM Velmora..tbKidneyCharges WHERE RefNum = ?",
+                      { Global::CurrentSlipNumber }),
+             QStringList{ hosp + QLatin1Char('|') + admissions[0] + QStringLiteral("|HD01") });
+
+    // His list, and his medicine cancelled.
     typeKeys(QStringLiteral("<Alt+L>"));
     QVERIFY(listRowByKeys(w, listRowOf(w, QStringLiteral("MD210"), slip)));
     messages.expect(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYes);
@@ -380,16 +389,15 @@ void TestChargeRoad::cancelReprintAndSaveAfterTheWorkstationMovedOn()
     QVERIFY2(!reprint.contains(QStringLiteral("HEPARIN")), qPrintable(reprint));
     QVERIFY2(reprint.contains(QLocale(QLocale::English).toString(care.toDouble(), 'f', 2)), qPrintable(reprint));
 
-    // With the workstation closed, Print/Save still saves and prints for him.
+    // Print/Save still saves and prints for him.
+    const QString earlier = Global::CurrentSlipNumber;
     w->txtEntry->setFocus();
-    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>"));
+    typeKeys(QStringLiteral("HM<Enter>HD05<Enter>1<Enter><Enter>"));
     const QString printed = printedBy(modal, [] { typeKeys(QStringLiteral("<Alt+P>")); });
-    QVERIFY(Global::CurrentSlipNumber != slip);
+    QVERIFY(Global::CurrentSlipNumber != earlier);
     QCOMPARE(run.rows("SELECT HospNum, IdNum, ItemID FROM Velmora..tbKidneyCharges WHERE RefNum = ?",
                       { Global::CurrentSlipNumber }),
-             QStringList{ run.scalar("SELECT HospNum FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admissions[0] })
-                              .toString()
-                          + QLatin1Char('|') + admissions[0] + QStringLiteral("|HD01") });
+             QStringList{ hosp + QLatin1Char('|') + admissions[0] + QStringLiteral("|HD05") });
     QVERIFY2(printed.contains(name) && !printed.contains(other), qPrintable(printed));
     // It carries his room, the day, the requesting doctor and who posted it.
     const QString room =
