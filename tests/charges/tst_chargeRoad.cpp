@@ -38,6 +38,7 @@ private Q_SLOTS:
     void cancelReprintAndSaveAfterTheWorkstationMovedOn();
     void codeTypedOverAFoundOneIsLookedUpAgain();
     void editorFollowsItsCellInANarrowedWindow();
+    void doctorsFeeFoundByNameIsPostedUnderHisCode();
 };
 
 namespace {
@@ -477,6 +478,39 @@ void TestChargeRoad::editorFollowsItsCellInANarrowedWindow()
     QVERIFY(editorOverCell());
     // The price's column was reached by scrolling the grid sideways.
     QVERIFY(scrolled > 0);
+}
+
+void TestChargeRoad::doctorsFeeFoundByNameIsPostedUnderHisCode()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = openAdmissions(run).value(0);
+    frmCharge* w = chargeWindowFor(admission);
+    QVERIFY(w);
+    ui::FlexGrid* g = w->mshflexEntry;
+    ModalScript modal;
+    MessageScript messages;
+    QStringList offered;
+    // The doctor by the start of his last name, picked from the list: his
+    // code stays in the cell, not the letters typed.
+    modal.then(pickByKeys(&offered, QStringLiteral("Santiago")));
+    typeKeys(QStringLiteral("MD<Enter>SA<Enter>"));
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("2102"));
+    QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("DR. Carmela Santiago"));
+    // Its quantity of one kept, its fee typed as the unit price.
+    QCOMPARE(g->Col(), 4);
+    typeKeys(QStringLiteral("<Enter>"));
+    QCOMPARE(g->Col(), 5);
+    typeKeys(QStringLiteral("1500<Enter>"));
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("2102"));
+    QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("1"));
+    QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("1500"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ? AND IdNum = ?",
+                      { Global::CurrentSlipNumber, admission }),
+             QStringList{ QStringLiteral("MD|2102|1500") });
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestChargeRoad)
