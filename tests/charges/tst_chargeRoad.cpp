@@ -389,6 +389,11 @@ void TestChargeRoad::cancelReprintAndSaveAfterTheWorkstationMovedOn()
     QVERIFY2(reprint.contains(QStringLiteral("DOUBLE-LUMEN")), qPrintable(reprint));
     QVERIFY2(!reprint.contains(QStringLiteral("HEPARIN")), qPrintable(reprint));
     QVERIFY2(reprint.contains(QLocale(QLocale::English).toString(care.toDouble(), 'f', 2)), qPrintable(reprint));
+    // The hospital heads it, above the column headings.
+    const QString hospital = run.scalar("SELECT company FROM PATIENT_DATA..tbhospitalInfo").toString();
+    QVERIFY(!hospital.isEmpty());
+    QVERIFY2(reprint.indexOf(hospital) >= 0 && reprint.indexOf(hospital) < reprint.indexOf(QStringLiteral("Description")),
+             qPrintable(reprint));
 
     // Print/Save still saves and prints for him.
     const QString earlier = Global::CurrentSlipNumber;
