@@ -93,6 +93,14 @@ frmCharge* chargeWindowFor(const QString& admission)
     return ui::Forms::get<frmCharge>();
 }
 
+// The program started on the demo, with the charge window opened by keys for
+// the first open admission.
+struct ChargeRun {
+    DemoRun run;
+    QString admission = run.main ? openAdmissions(run).value(0) : QString();
+    frmCharge* w = admission.isEmpty() ? nullptr : chargeWindowFor(admission);
+};
+
 // What a report viewer opened by `act` shows (its window caption first).
 QString printedBy(ModalScript& modal, const std::function<void()>& act)
 {
@@ -392,8 +400,8 @@ void TestChargeRoad::cancelReprintAndSaveAfterTheWorkstationMovedOn()
     // The hospital heads it, above the column headings.
     const QString hospital = run.scalar("SELECT company FROM PATIENT_DATA..tbhospitalInfo").toString();
     QVERIFY(!hospital.isEmpty());
-    QVERIFY2(reprint.indexOf(hospital) >= 0 && reprint.indexOf(hospital) < reprint.indexOf(QStringLiteral("Description")),
-             qPrintable(reprint));
+    const int headings = reprint.indexOf(QStringLiteral("Description"));
+    QVERIFY2(reprint.indexOf(hospital) >= 0 && reprint.indexOf(hospital) < headings, qPrintable(reprint));
 
     // Print/Save still saves and prints for him.
     const QString earlier = Global::CurrentSlipNumber;
@@ -419,10 +427,8 @@ void TestChargeRoad::cancelReprintAndSaveAfterTheWorkstationMovedOn()
 
 void TestChargeRoad::codeTypedOverAFoundOneIsLookedUpAgain()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    const QString admission = openAdmissions(run).value(0);
-    frmCharge* w = chargeWindowFor(admission);
+    ChargeRun charging;
+    frmCharge* w = charging.w;
     QVERIFY(w);
     ui::FlexGrid* g = w->mshflexEntry;
     MessageScript messages;
@@ -445,16 +451,16 @@ void TestChargeRoad::codeTypedOverAFoundOneIsLookedUpAgain()
     QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("DOUBLE-LUMEN CATHETER CARE"));
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     typeKeys(QStringLiteral("<Alt+S>"));
-    QCOMPARE(run.rows("SELECT ItemID, Description FROM Velmora..tbKidneyCharges WHERE RefNum = ? AND IdNum = ?",
-                      { Global::CurrentSlipNumber, admission }),
+    QCOMPARE(charging.run.rows("SELECT ItemID, Description FROM Velmora..tbKidneyCharges WHERE RefNum = ? "
+                               "AND IdNum = ?",
+                               { Global::CurrentSlipNumber, charging.admission }),
              QStringList{ QStringLiteral("HD05|DOUBLE-LUMEN CATHETER CARE") });
 }
 
 void TestChargeRoad::editorFollowsItsCellInANarrowedWindow()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    frmCharge* w = chargeWindowFor(openAdmissions(run).value(0));
+    ChargeRun charging;
+    frmCharge* w = charging.w;
     QVERIFY(w);
     ui::FlexGrid* g = w->mshflexEntry;
     // The nurse makes the window narrower than its grid's columns.
@@ -467,7 +473,7 @@ void TestChargeRoad::editorFollowsItsCellInANarrowedWindow()
     auto editorOverCell = [&] {
         const QRect cell = g->CellRect(g->Row(), g->Col());
         const QRect want(g->mapTo(w->txtEntry->parentWidget(), cell.topLeft()), cell.size());
-        if (w->txtEntry->geometry() != want || !g->viewport()->rect().contains(g->viewport()->mapFrom(g, cell.topLeft())))
+        if (w->txtEntry->geometry() != want)
             qWarning() << "editor" << w->txtEntry->geometry() << "cell" << want << "column" << g->Col()
                        << "scrolled" << g->horizontalScrollBar()->value();
         return w->txtEntry->geometry() == want;
@@ -487,10 +493,8 @@ void TestChargeRoad::editorFollowsItsCellInANarrowedWindow()
 
 void TestChargeRoad::doctorsFeeFoundByNameIsPostedUnderHisCode()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    const QString admission = openAdmissions(run).value(0);
-    frmCharge* w = chargeWindowFor(admission);
+    ChargeRun charging;
+    frmCharge* w = charging.w;
     QVERIFY(w);
     ui::FlexGrid* g = w->mshflexEntry;
     ModalScript modal;
@@ -513,8 +517,9 @@ void TestChargeRoad::doctorsFeeFoundByNameIsPostedUnderHisCode()
     QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("1500"));
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     typeKeys(QStringLiteral("<Alt+S>"));
-    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ? AND IdNum = ?",
-                      { Global::CurrentSlipNumber, admission }),
+    QCOMPARE(charging.run.rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ? "
+                               "AND IdNum = ?",
+                               { Global::CurrentSlipNumber, charging.admission }),
              QStringList{ QStringLiteral("MD|2102|1500") });
 }
 

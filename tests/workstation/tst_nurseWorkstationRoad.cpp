@@ -51,6 +51,18 @@ QStringList openInPatients(DemoRun& run, const QString& condition = QString())
                     + condition + " ORDER BY IdNum");
 }
 
+// "Summary Of Medicines" has no letter: the tab row reached by Tab, then the
+// arrow keys (a tab that puts the focus on its entry is left by Tab again).
+bool summaryTabByKeys(frmFinal* f)
+{
+    for (int i = 0; i < f->tabSSTab1->Tabs() && f->tabSSTab1->Tab() != frmFinal::TabSummaryOfMedicines; ++i) {
+        if (!tabTo(f->tabSSTab1->tabBar()))
+            return false;
+        typeKeys(QStringLiteral("<Right>"));
+    }
+    return f->tabSSTab1->Tab() == frmFinal::TabSummaryOfMedicines;
+}
+
 } // namespace
 
 void TestNurseWorkstationRoad::examTypedThenTickedIsOrderedOnce()
@@ -130,13 +142,7 @@ void TestNurseWorkstationRoad::summaryOfMedicinesGivesTheFrequency()
     frmFinal* f = openPatient(admission);
     QVERIFY(f && f->PatientFound());
     MessageScript messages;
-    // "Summary Of Medicines" has no letter: the tab row by Tab, then the arrow
-    // keys (a tab that puts the focus on its entry is left by Tab again).
-    for (int i = 0; i < f->tabSSTab1->Tabs() && f->tabSSTab1->Tab() != 6; ++i) {
-        QVERIFY(tabTo(f->tabSSTab1->tabBar()));
-        typeKeys(QStringLiteral("<Right>"));
-    }
-    QCOMPARE(f->tabSSTab1->Tab(), 6);
+    QVERIFY(summaryTabByKeys(f));
     int row = -1;
     for (int r = 1; r < f->flxSummary->Rows(); ++r)
         if (f->flxSummary->TextMatrix(r, 3) == QStringLiteral("EPOETIN ALFA 4000 IU"))
@@ -231,11 +237,7 @@ void TestNurseWorkstationRoad::summaryOfMedicinesKeepsALongStoredValue()
     frmFinal* f = openPatient(admission);
     QVERIFY(f && f->PatientFound());
     MessageScript messages;
-    for (int i = 0; i < f->tabSSTab1->Tabs() && f->tabSSTab1->Tab() != 6; ++i) {
-        QVERIFY(tabTo(f->tabSSTab1->tabBar()));
-        typeKeys(QStringLiteral("<Right>"));
-    }
-    QCOMPARE(f->tabSSTab1->Tab(), 6);
+    QVERIFY(summaryTabByKeys(f));
     ui::FlexGrid* g = f->flxSummary;
     QCOMPARE(g->TextMatrix(1, 5), frequency);
     // The dosage's editor opened and left by Return, then the frequency's.
