@@ -9,8 +9,10 @@
 #include "Session.h"
 #include "TestSupport.h"
 #include "ProcOverride.h"
+#include "assessment/CashPatients.h"
 #include "assessment/frmAssessStatus.h"
 #include "assessment/frmAssessment.h"
+#include "assessment/frmCash.h"
 #include "assessment/frmCashCom.h"
 #include "assessment/frmCashList.h"
 #include "assessment/frmCashWalkIn.h"
@@ -19,6 +21,10 @@
 #include "platform/components/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
+#include "platform/reports/ReportViewer.h"
+#include "shell/frmReportviewer.h"
+#include <QComboBox>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -37,6 +43,8 @@ private Q_SLOTS:
     void statusActsOnTheChosenLine();
     void statusDateWithItsTime();
     void cashPatientRegisteredByKeys();
+    void clerksWalkPrintedReprintedAndRevoked();
+    void walkInRegisteredAndChargedByKeys();
 };
 
 namespace {
@@ -427,6 +435,194 @@ void TestAssessmentRoad::cashPatientRegisteredByKeys()
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
     QVERIFY(registrationShown);
+}
+
+// The clerk's whole walk by keys: a service, a doctor's fee, a discount, a
+// medicine from its pick list and a package, saved and printed; the day's list
+// in Assessment Status, the assessment chosen there by the arrow keys,
+// printed again and revoked.
+void TestAssessmentRoad::clerksWalkPrintedReprintedAndRevoked()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = cashInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    const auto money = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
+
+    ModalScript modal;
+    MessageScript messages;
+    QString number, printed, reprinted;
+    double service = 0, medicine = 0;
+    modal.then(typedInto<frmAssessment>([&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(patient[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIdnum->text(), patient[0]);
+        // a service by its code, its proposed quantity taken
+        typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter>"));
+        service = g->TextMatrix(1, 6).toDouble();
+        QVERIFY(service > 0);
+        // a doctor's fee: from the doctor's code on to its amount
+        typeKeys(QStringLiteral("MD<Enter>2101<Enter>"));
+        QCOMPARE(g->TextMatrix(2, 3), QStringLiteral("(PF) DR. Villanueva, Ramon"));
+        QCOMPARE(g->Col(), 6);
+        typeKeys(QStringLiteral("1000<Enter>"));
+        QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("1000.00"));
+        // the patient's discount, typed as its amount
+        typeKeys(QStringLiteral("SM<Enter>"));
+        QCOMPARE(g->Col(), 6);
+        typeKeys(QStringLiteral("200<Enter>"));
+        QCOMPARE(g->TextMatrix(3, 6), QStringLiteral("200.00"));
+        // a medicine by the start of its name, through its pick list
+        typeKeys(QStringLiteral("HY<Enter>hepa<Enter>"));
+        QCOMPARE(g->TextMatrix(4, 2), QStringLiteral("MD210"));
+        QCOMPARE(g->Col(), 5);
+        typeKeys(QStringLiteral("<Enter>"));
+        medicine = g->TextMatrix(4, 6).toDouble();
+        QVERIFY(medicine > 0);
+        // a package by its code in the department column
+        typeKeys(QStringLiteral("PKG-A<Enter>"));
+        QCOMPARE(g->TextMatrix(5, 0), QStringLiteral("*"));
+        QCOMPARE(g->TextMatrix(5, 13), QStringLiteral("HEMODIALYSIS PACKAGE A"));
+        QCOMPARE(g->TextMatrix(9, 13), QStringLiteral("HEMODIALYSIS PACKAGE A"));
+        // the requesting doctor, then Save/Print
+        typeKeys(QStringLiteral("<Shift+Tab><Shift+Tab>2101<Enter>"));
+        QCOMPARE(w->txtDoctor->text(), QStringLiteral("DR. Ramon Villanueva"));
+        typeKeys(QStringLiteral("<Alt+P>"));
+        number = w->SavedNumber();
+    }));
+    modal.then(pickPatient(patient[0]));
+    modal.then(typedInto<components::PickListDialog>([](components::PickListDialog* d) {
+        QCOMPARE(d->grdList->TextMatrix(1, 1), QStringLiteral("MD210"));
+        typeKeys(QStringLiteral("<Enter><Enter>"));
+    }));
+    modal.then([&](QDialog* d) {
+        if (auto* v = qobject_cast<frmReportviewer*>(d))
+            printed = v->windowTitle() + QLatin1Char('\n') + v->CRViewer1->text();
+        return int(QDialog::Rejected);
+    });
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY(!number.isEmpty());
+    // every line stored under the number, the package's contents with its code
+    QCOMPARE(run.scalar("SELECT COUNT(*) FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ?", { number }).toInt(),
+             4 + 5);
+    QCOMPARE(run.scalar("SELECT COUNT(*) FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ? "
+                        "AND PackageAmount = 6500",
+                        { number })
+                 .toInt(),
+             5);
+    // the slip: the package at its package amount, and the total of what is charged
+    const QString total = money(service + 1000 + 200 + medicine + 6500);
+    QVERIFY2(printed.startsWith(QStringLiteral("Print ChargeSlip")), qPrintable(printed));
+    QVERIFY2(printed.contains(number), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("HEMODIALYSIS PACKAGE A (package)")), qPrintable(printed));
+    QVERIFY2(printed.contains(money(6500)), qPrintable(printed));
+    QVERIFY2(printed.contains(total), qPrintable(printed));
+
+    // Assessment Status: the assessment chosen by the arrow keys, printed again, revoked.
+    modal.then(typedInto<frmAssessStatus>(
+        [&](frmAssessStatus* w) {
+            QVERIFY(tabTo(w->grdTable));
+            for (int i = 0; i < w->grdTable->Rows() && w->grdTable->TextMatrix(w->grdTable->Row(), 5).trimmed() != number;
+                 ++i)
+                typeKeys(QStringLiteral("<Down>"));
+            QCOMPARE(w->grdTable->TextMatrix(w->grdTable->Row(), 5).trimmed(), number);
+            QVERIFY(w->grdTable->selectionModel()->isRowSelected(w->grdTable->Row() - 1, {}));
+            QVERIFY(pressByKeys(w->cmdPrint));
+            QVERIFY(tabTo(w->grdTable));
+            QCOMPARE(w->grdTable->TextMatrix(w->grdTable->Row(), 5).trimmed(), number);
+            messages.expect(QStringLiteral("Are you sure to revoke?"), ui::vbYes);
+            messages.expect(QStringLiteral("Assessment has been revoked."));
+            QVERIFY(pressByKeys(w->cmdRevoke));
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+            typeKeys(QStringLiteral("<Esc>"));
+        },
+        true));
+    modal.then([&](QDialog* d) {
+        if (auto* v = qobject_cast<frmReportviewer*>(d))
+            reprinted = v->windowTitle() + QLatin1Char('\n') + v->CRViewer1->text();
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Assessment Status")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QVERIFY2(reprinted.contains(number), qPrintable(reprinted));
+    QVERIFY2(reprinted.contains(total), qPrintable(reprinted));
+    QCOMPARE(run.rows("SELECT DISTINCT Status FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ?", { number }),
+             QStringList{ "R" });
+}
+
+// The cash road by keys: a paid receipt's communication chosen by the arrow
+// keys, its walk-in patient registered on the way, picked in the walk-in list
+// and charged.
+void TestAssessmentRoad::walkInRegisteredAndChargedByKeys()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString receipt = QStringLiteral("OR-240004");
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<frmCashCom>(
+        [&](frmCashCom* c) {
+            ui::FlexGrid* g = c->MSHFlexCashcom;
+            QVERIFY(tabTo(g));
+            for (int i = 0; i < g->Rows() && g->TextMatrix(g->Row(), 1).trimmed() != receipt; ++i)
+                typeKeys(QStringLiteral("<Down>"));
+            QCOMPARE(g->TextMatrix(g->Row(), 1).trimmed(), receipt);
+            typeKeys(QStringLiteral("<Enter>"));
+        },
+        true));
+    modal.then(typedInto<frmCashList>([&](frmCashList* l) { QVERIFY(pressByKeys(l->cmdRegister)); }, true));
+    modal.then(typedInto<frmCashWalkInPatient>([&](frmCashWalkInPatient* r) {
+        QCOMPARE(keyTarget(), r->txtInfo[0]);
+        typeKeys(QStringLiteral("SANTOS<Enter>MARIA<Enter>REYES<Enter>"));
+        QCOMPARE(keyTarget(), r->mskBirth);
+        typeKeys(QStringLiteral("03021985<Enter>"));
+        QCOMPARE(r->txtInfo[3]->text(), QString::number(CashPatients::AgeInYears(QDate(1985, 3, 2), QDate::currentDate())));
+        QVERIFY(tabTo(r->txtInfo[4]));
+        typeKeys(QStringLiteral("5 MABINI ST."));
+        QVERIFY(tabTo(r->txtInfo[6]));
+        typeKeys(QStringLiteral("1100<Enter>"));
+        QCOMPARE(r->txtInfo[6]->text(), QStringLiteral("QUEZON CITY, METRO MANILA"));
+        QVERIFY(tabTo(r->txtInfo[7]));
+        typeKeys(QStringLiteral("1<Enter>"));
+        QVERIFY(tabTo(r->cboSex));
+        typeKeys(QStringLiteral("F"));
+        QCOMPARE(r->cboSex->currentText(), QStringLiteral("Female"));
+        QVERIFY(pressByKeys(r->cmdOption[0]));
+    }));
+    // the walk-in list shows the patient just registered
+    modal.then(typedInto<frmCashWalkIn>([&](frmCashWalkIn* s) {
+        QVERIFY(tabTo(s->MSHFlexCash));
+        for (int i = 0; i < s->MSHFlexCash->Rows()
+                        && s->MSHFlexCash->TextMatrix(s->MSHFlexCash->Row(), 3) != QStringLiteral("SANTOS, MARIA REYES");
+             ++i)
+            typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(s->MSHFlexCash->TextMatrix(s->MSHFlexCash->Row(), 3), QStringLiteral("SANTOS, MARIA REYES"));
+        typeKeys(QStringLiteral("<Enter>"));
+    }));
+    modal.then(typedInto<frmCash>([&](frmCash* w) {
+        QCOMPARE(w->txtName[0]->text(), QStringLiteral("SANTOS"));
+        QCOMPARE(w->txtHospital[4]->text(), receipt);
+        QVERIFY(w->MSHFlexPosted->Rows() > 1);
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Cash Patient")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    const QString id = run.scalar("SELECT IdNum FROM CLINICAL_AREA..tbPTCashPatient WHERE LastName = 'SANTOS' "
+                                  "AND FirstName = 'MARIA'")
+                           .toString();
+    QVERIFY(!id.isEmpty());
+    QCOMPARE(run.rows("SELECT MiddleName, HouseStreet, ZipCode, Sex, CivilStatusid FROM CLINICAL_AREA..tbPTCashPatient "
+                      "WHERE IdNum = ?",
+                      { id }),
+             QStringList{ "REYES|5 MABINI ST.|1100|F|1" });
+    QVERIFY(run.scalar("SELECT COUNT(*) FROM Velmora..tbKidneyCashCharges WHERE IdNum = ? AND ORNumber = ?",
+                       { id, receipt })
+                .toInt()
+            > 0);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestAssessmentRoad)

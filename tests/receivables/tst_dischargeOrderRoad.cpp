@@ -17,6 +17,7 @@
 #include "receivables/frmHBPS.h"
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void malformedEntryAskedThenDropped();
     void orderTakenOverByBillingClosesItself();
     void dischargeDateBeforeTheAdmissionIsRefused();
+    void orderSavedMadeFinalThenTransferredAndDischarged();
 };
 
 namespace {
@@ -211,6 +213,102 @@ void TestDischargeOrderRoad::dischargeDateBeforeTheAdmissionIsRefused()
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
     QVERIFY(run.scalar("SELECT DcrDate FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission }).isNull());
+}
+
+// The ward's walk by keys on the workstation: the discharge order typed and
+// saved (F9), opened again and made final, the patient moved to another room
+// and, once billing has printed his processing sheet, discharged (F8).
+void TestDischargeOrderRoad::orderSavedMadeFinalThenTransferredAndDischarged()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = workstationOnOpenInPatient(run);
+    QVERIFY(!admission.isEmpty());
+    const QString oldRoom =
+        run.scalar("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission }).toString().trimmed();
+    const QString newRoom =
+        run.scalar("SELECT TOP 1 RoomID FROM BUILD_FILE..tbCoRoom WHERE RoomID <> ? ORDER BY RoomID", { oldRoom })
+            .toString()
+            .trimmed();
+    QVERIFY(!newRoom.isEmpty());
+    const QString today = QDate::currentDate().toString(QStringLiteral("MMddyyyy"));
+
+    // The order: its date and diagnosis typed, saved.
+    MessageScript messages;
+    ModalScript modal;
+    modal.then(typedInto<frmHBPS>([&](frmHBPS* w) {
+        QCOMPARE(keyTarget(), w->dtpOrder);
+        typeKeys(today);
+        // the empty operation date warns as the focus passes through it
+        messages.expect(QStringLiteral("Invalid OPERATION DATE"));
+        QVERIFY(tabTo(w->txtMedDiagnosis));
+        typeKeys(QStringLiteral("<Ctrl+A>esrd on maintenance hemodialysis"));
+        messages.expect(kCloseQuestion, ui::vbOK);
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    typeKeys("<F9>");
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(run.rows("SELECT RecordStatus, FinalDiagnosis FROM Velmora..tbKidneyDischargeNotice WHERE IdNum = ?",
+                      { admission }),
+             QStringList{ "S|ESRD ON MAINTENANCE HEMODIALYSIS" });
+
+    // Opened again with what was saved, and made final: locked at once.
+    modal.then(typedInto<frmHBPS>([&](frmHBPS* w) {
+        QCOMPARE(w->dtpOrder->Text(), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+        QCOMPARE(w->txtMedDiagnosis->toPlainText(), QStringLiteral("ESRD ON MAINTENANCE HEMODIALYSIS"));
+        messages.expect(kCloseQuestion, ui::vbOK);
+        typeKeys(QStringLiteral("<Alt+F>"));
+    }));
+    typeKeys("<F9>");
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(run.scalar("SELECT RecordStatus FROM Velmora..tbKidneyDischargeNotice WHERE IdNum = ?", { admission })
+                 .toString(),
+             QStringLiteral("F"));
+
+    // The room transfer on its own tab.
+    modal.then(typedInto<frmDischargeMenu>(
+        [&](frmDischargeMenu* w) {
+            typeKeys(QStringLiteral("<Alt+O>"));
+            QCOMPARE(w->txtOldRoom->text().trimmed(), oldRoom);
+            typeKeys(QStringLiteral("<Alt+N>"));
+            QCOMPARE(keyTarget(), w->txtNewRoom);
+            typeKeys(newRoom + QStringLiteral("<Enter>"));
+            QVERIFY(!w->txtNewStation->text().isEmpty());
+            messages.expect(QStringLiteral("Are you sure you want to Transfer this patient  to Room ") + newRoom,
+                            ui::vbYes);
+            messages.expect(QStringLiteral("Patient Successfully Transfered to ") + newRoom);
+            typeKeys(QStringLiteral("<Alt+V>"));
+        },
+        true));
+    typeKeys("<F8>");
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(run.scalar("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission }).toString().trimmed(),
+             newRoom);
+
+    // Billing prints the processing sheet and the departments serve what was
+    // requested; then the discharge.
+    exec(run.conn(), "UPDATE Velmora..tbKidneyDischargeNotice SET RecordStatus = 'P' WHERE IdNum = ?", { admission });
+    exec(run.conn(), "UPDATE STATION..tbNurseLogBook SET RecordStatus = 'P' WHERE IdNum = ?", { admission });
+    QVERIFY(waitUntil([] { return keyTarget() != nullptr; }, 4000));
+    modal.then(typedInto<frmDischargeMenu>(
+        [&](frmDischargeMenu* w) {
+            typeKeys(QStringLiteral("<Alt+C><Alt+H>"));
+            QCOMPARE(w->ResultCode() + w->DispositionCode(), QStringLiteral("11"));
+            messages.expect(QStringLiteral("The Patient is about to be discharged. Do you want to proceed?"), ui::vbYes);
+            messages.expect(QStringLiteral("Patient Successfully Discharged !"));
+            QVERIFY(pressByKeys(w->cmdOptions[0]));
+        },
+        true));
+    typeKeys("<F8>");
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(run.scalar("SELECT DcrDate FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission })
+                 .toString()
+                 .left(10),
+             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestDischargeOrderRoad)

@@ -17,6 +17,8 @@
 #include "receivables/frmListReceivable.h"
 #include "receivables/frmReceivable.h"
 #include "shell/frmMain.h"
+#include "shell/frmReportviewer.h"
+#include "platform/reports/ReportViewer.h"
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -31,6 +33,7 @@ private Q_SLOTS:
     void itemGridByKeys();
     void editorLiesOverItsCellWhenScrolled();
     void doubleClickBesideTheLinesCancelsNothing();
+    void outPatientsStockSavedAndPrintedByKeys();
 };
 
 namespace {
@@ -340,6 +343,60 @@ void TestReceivableRoad::doubleClickBesideTheLinesCancelsNothing()
     QVERIFY(modal.allConsumed());
     QCOMPARE(messages.seen().size(), 1);
     QVERIFY(lines > 0);
+}
+
+// An out-patient's supply by keys: priced at the in-patient selling price as
+// every receivable stock line is, saved and printed by Save/Print.
+void TestReceivableRoad::outPatientsStockSavedAndPrintedByKeys()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = run
+                                    .rows("SELECT o.IdNum, m.LastName FROM PATIENT_DATA..tbOutPatient o "
+                                          "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum "
+                                          "WHERE o.Latecharges = 1 ORDER BY o.IdNum")
+                                    .value(0)
+                                    .split(QLatin1Char('|'));
+    QCOMPARE(patient.size(), 2);
+    const QStringList prices =
+        run.rows("SELECT SellingPriceIn, SellingPriceOut FROM INVENTORY..tbInvItemLocation WHERE ItemID = 'SP110' "
+                 "AND LocationID = '200'")
+            .value(0)
+            .split(QLatin1Char('|'));
+    QCOMPARE(prices.size(), 2);
+    QVERIFY(prices[0] != prices[1]);
+
+    ModalScript modal;
+    MessageScript messages;
+    QString printed;
+    modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
+        typeKeys(QStringLiteral("<Alt+O><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIDNum->text(), patient[0]);
+        typeKeys(QStringLiteral("HQ<Enter>SP110<Enter>"));
+        QCOMPARE(w->grdTable->TextMatrix(1, 2), QStringLiteral("SP110"));
+        QCOMPARE(w->grdTable->TextMatrix(1, 4), QString::number(prices[0].toDouble(), 'f', 2));
+        typeKeys(QStringLiteral("<Enter><Alt+P>"));
+    }));
+    modal.then(pickAdmission(patient[0]));
+    // a code that is not a number goes through the supplies' pick list
+    modal.then(typedInto<components::PickListDialog>([](components::PickListDialog* d) {
+        QCOMPARE(d->grdList->TextMatrix(1, 1), QStringLiteral("SP110"));
+        typeKeys(QStringLiteral("<Enter><Enter>"));
+    }));
+    modal.then([&](QDialog* d) {
+        if (auto* v = qobject_cast<frmReportviewer*>(d))
+            printed = v->CRViewer1->text();
+        return int(QDialog::Rejected);
+    });
+    typeKeys(QStringLiteral("<Alt+R>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    const QString slip = frmReceivable::LastChargeSlip;
+    QVERIFY(slip.startsWith(QLatin1Char('C')));
+    QCOMPARE(run.rows("SELECT ItemID, Quantity, Amount FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ?", { slip }),
+             QStringList{ "SP110|1|" + prices[0] });
+    QVERIFY2(printed.contains(slip), qPrintable(printed));
+    QVERIFY2(printed.contains(QLocale(QLocale::English).toString(prices[0].toDouble(), 'f', 2)), qPrintable(printed));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestReceivableRoad)
