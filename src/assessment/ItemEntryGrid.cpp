@@ -1,4 +1,5 @@
 #include "ItemEntryGrid.h"
+#include "charges/ChargePricing.h"
 #include "common/Formats.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DrugMaster.h"
@@ -565,7 +566,7 @@ void ItemEntryGrid::ComputeTotalAmount()
 {
     double sum = 0;
     for (int r = 1; r < m_grid->Rows(); ++r)
-        sum += Formats::Val(m_grid->TextMatrix(r, ColAmount));
+        sum += ChargePricing::TotalShare(m_grid->TextMatrix(r, ColDepartment), Formats::Val(m_grid->TextMatrix(r, ColAmount)));
     if (m_total)
         m_total->setText(Formats::Amount(sum));
 }

@@ -37,4 +37,9 @@ double LineAmount(double quantity, double unitPrice, const QString& departmentCo
     return amount;
 }
 
+double TotalShare(const QString& departmentCode, double amount)
+{
+    return departmentCode.trimmed() == QLatin1String("SM") ? -amount : amount;
+}
+
 } // namespace ChargePricing

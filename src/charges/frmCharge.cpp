@@ -1,4 +1,5 @@
 #include "frmCharge.h"
+#include "charges/ChargePricing.h"
 #include "common/RequestingDoctor.h"
 #include "common/CurrentPatient.h"
 #include "common/Formats.h"
@@ -515,11 +516,8 @@ void frmCharge::CheckSeniorCitizen(const QString& hospitalNumber)
 void frmCharge::ComputeGrandTotal()
 {
     double total = 0;
-    for (int r = 1; r < mshflexEntry->Rows(); ++r) {
-        // A patient discount is kept as a positive amount: it lowers the total.
-        const double amount = Formats::Val(mshflexEntry->TextMatrix(r, 6));
-        total += mshflexEntry->TextMatrix(r, 1).trimmed() == QLatin1String("SM") ? -amount : amount;
-    }
+    for (int r = 1; r < mshflexEntry->Rows(); ++r)
+        total += ChargePricing::TotalShare(mshflexEntry->TextMatrix(r, 1), Formats::Val(mshflexEntry->TextMatrix(r, 6)));
     txtTotal->setText(Formats::Format(total, Formats::AmountPattern));
 }
 

@@ -472,6 +472,8 @@ void TestAssessmentRoad::clerksWalkPrintedReprintedAndRevoked()
         QCOMPARE(g->Col(), 6);
         typeKeys(QStringLiteral("200<Enter>"));
         QCOMPARE(g->TextMatrix(3, 6), QStringLiteral("200.00"));
+        // the discount lowers the total
+        QCOMPARE(w->txtGross->text(), QString::number(service + 1000 - 200, 'f', 2));
         // a medicine by the start of its name, through its pick list
         typeKeys(QStringLiteral("HY<Enter>hepa<Enter>"));
         QCOMPARE(g->TextMatrix(4, 2), QStringLiteral("MD210"));
@@ -512,8 +514,10 @@ void TestAssessmentRoad::clerksWalkPrintedReprintedAndRevoked()
                         { number })
                  .toInt(),
              5);
-    // the slip: the package at its package amount, and the total of what is charged
-    const QString total = money(service + 1000 + 200 + medicine + 6500);
+    // the slip: the package at its package amount, the discount taken off,
+    // and the total of what is charged
+    const QString total = money(service + 1000 - 200 + medicine + 6500);
+    QVERIFY2(printed.contains(money(-200)), qPrintable(printed));
     QVERIFY2(printed.startsWith(QStringLiteral("Print ChargeSlip")), qPrintable(printed));
     QVERIFY2(printed.contains(number), qPrintable(printed));
     QVERIFY2(printed.contains(QStringLiteral("HEMODIALYSIS PACKAGE A (package)")), qPrintable(printed));
