@@ -319,8 +319,28 @@ void ItemEntryGrid::enterKey(int&)
     case ColDepartment: {
         const QString code = cell(ColDepartment);
         if (IsPackageCode && IsPackageCode(code)) {
+            const auto lastPackageLine = [this] {
+                int last = 0;
+                for (int r = 1; r < m_grid->Rows(); ++r)
+                    if (m_grid->TextMatrix(r, ColMark) == QLatin1String("*"))
+                        last = r;
+                return last;
+            };
+            const int before = lastPackageLine();
             if (LoadPackage)
                 LoadPackage(code, m_grid->Row());
+            // A package loaded stands whole in its own lines: the entry goes on
+            // at the line after them. Left on the first package line's code, the
+            // next Enter would look that code up again, find it listed or price
+            // it anew, and change the package.
+            if (const int last = lastPackageLine(); last != before && last > 0) {
+                if (last + 1 >= m_grid->Rows())
+                    m_grid->setRows(last + 2);
+                CloseEditor();
+                moveTo(last + 1, ColDepartment);
+                OpenEditor();
+                return;
+            }
             advance();
             return;
         }

@@ -438,7 +438,8 @@ void TestAssessmentRoad::cashPatientRegisteredByKeys()
 }
 
 // The clerk's whole walk by keys: a service, a doctor's fee, a discount, a
-// medicine from its pick list and a package, saved and printed; the day's list
+// medicine from its pick list, a package and a line after it, saved and
+// printed; the day's list
 // in Assessment Status, the assessment chosen there by the arrow keys,
 // printed again and revoked.
 void TestAssessmentRoad::clerksWalkPrintedReprintedAndRevoked()
@@ -452,7 +453,7 @@ void TestAssessmentRoad::clerksWalkPrintedReprintedAndRevoked()
     ModalScript modal;
     MessageScript messages;
     QString number, printed, reprinted;
-    double service = 0, medicine = 0;
+    double service = 0, medicine = 0, chair = 0;
     modal.then(typedInto<frmAssessment>([&](frmAssessment* w) {
         ui::FlexGrid* g = w->grdTable;
         typeKeys(patient[1] + QStringLiteral("<Enter>"));
@@ -486,6 +487,15 @@ void TestAssessmentRoad::clerksWalkPrintedReprintedAndRevoked()
         QCOMPARE(g->TextMatrix(5, 0), QStringLiteral("*"));
         QCOMPARE(g->TextMatrix(5, 13), QStringLiteral("HEMODIALYSIS PACKAGE A"));
         QCOMPARE(g->TextMatrix(9, 13), QStringLiteral("HEMODIALYSIS PACKAGE A"));
+        // the entry goes on at the line after the package, never over its lines
+        QCOMPARE(g->Row(), 10);
+        QCOMPARE(g->Col(), 1);
+        QCOMPARE(keyTarget(), w->txtEntry);
+        typeKeys(QStringLiteral("TQ<Enter>TQ01<Enter><Enter>"));
+        QCOMPARE(g->TextMatrix(10, 2), QStringLiteral("TQ01"));
+        chair = g->TextMatrix(10, 6).toDouble();
+        QVERIFY(chair > 0);
+        QCOMPARE(g->TextMatrix(5, 2), QStringLiteral("HD01"));
         // the requesting doctor, then Save/Print
         typeKeys(QStringLiteral("<Shift+Tab><Shift+Tab>2101<Enter>"));
         QCOMPARE(w->txtDoctor->text(), QStringLiteral("DR. Ramon Villanueva"));
@@ -508,7 +518,7 @@ void TestAssessmentRoad::clerksWalkPrintedReprintedAndRevoked()
     QVERIFY(!number.isEmpty());
     // every line stored under the number, the package's contents with its code
     QCOMPARE(run.scalar("SELECT COUNT(*) FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ?", { number }).toInt(),
-             4 + 5);
+             5 + 5);
     QCOMPARE(run.scalar("SELECT COUNT(*) FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ? "
                         "AND PackageAmount = 6500",
                         { number })
@@ -516,7 +526,7 @@ void TestAssessmentRoad::clerksWalkPrintedReprintedAndRevoked()
              5);
     // the slip: the package at its package amount, the discount taken off,
     // and the total of what is charged
-    const QString total = money(service + 1000 - 200 + medicine + 6500);
+    const QString total = money(service + 1000 - 200 + medicine + 6500 + chair);
     QVERIFY2(printed.contains(money(-200)), qPrintable(printed));
     QVERIFY2(printed.startsWith(QStringLiteral("Print ChargeSlip")), qPrintable(printed));
     QVERIFY2(printed.contains(number), qPrintable(printed));
