@@ -21,8 +21,6 @@
 #include "platform/components/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
-#include "platform/reports/ReportViewer.h"
-#include "shell/frmReportviewer.h"
 #include <QComboBox>
 #include <QLocale>
 #include <QPushButton>
@@ -503,15 +501,9 @@ void TestAssessmentRoad::clerksWalkPrintedReprintedAndRevoked()
         number = w->SavedNumber();
     }));
     modal.then(pickPatient(patient[0]));
-    modal.then(typedInto<components::PickListDialog>([](components::PickListDialog* d) {
-        QCOMPARE(d->grdList->TextMatrix(1, 1), QStringLiteral("MD210"));
-        typeKeys(QStringLiteral("<Enter><Enter>"));
-    }));
-    modal.then([&](QDialog* d) {
-        if (auto* v = qobject_cast<frmReportviewer*>(d))
-            printed = v->windowTitle() + QLatin1Char('\n') + v->CRViewer1->text();
-        return int(QDialog::Rejected);
-    });
+    QStringList offered;
+    modal.then(pickByKeys(&offered, QStringLiteral("HEPARIN SODIUM 5,000 IU/ML, 5 ML VIAL")));
+    modal.then(viewedReport(&printed));
     typeKeys(QStringLiteral("<Ctrl+A>"));
     QVERIFY(modal.allConsumed());
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
@@ -553,11 +545,7 @@ void TestAssessmentRoad::clerksWalkPrintedReprintedAndRevoked()
             typeKeys(QStringLiteral("<Esc>"));
         },
         true));
-    modal.then([&](QDialog* d) {
-        if (auto* v = qobject_cast<frmReportviewer*>(d))
-            reprinted = v->windowTitle() + QLatin1Char('\n') + v->CRViewer1->text();
-        return int(QDialog::Rejected);
-    });
+    modal.then(viewedReport(&reprinted));
     QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Assessment Status")));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());

@@ -17,8 +17,6 @@
 #include "receivables/frmListReceivable.h"
 #include "receivables/frmReceivable.h"
 #include "shell/frmMain.h"
-#include "shell/frmReportviewer.h"
-#include "platform/reports/ReportViewer.h"
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -379,15 +377,9 @@ void TestReceivableRoad::outPatientsStockSavedAndPrintedByKeys()
     }));
     modal.then(pickAdmission(patient[0]));
     // a code that is not a number goes through the supplies' pick list
-    modal.then(typedInto<components::PickListDialog>([](components::PickListDialog* d) {
-        QCOMPARE(d->grdList->TextMatrix(1, 1), QStringLiteral("SP110"));
-        typeKeys(QStringLiteral("<Enter><Enter>"));
-    }));
-    modal.then([&](QDialog* d) {
-        if (auto* v = qobject_cast<frmReportviewer*>(d))
-            printed = v->CRViewer1->text();
-        return int(QDialog::Rejected);
-    });
+    QStringList offered;
+    modal.then(pickByKeys(&offered, QStringLiteral("DIALYZER, HIGH FLUX 1.6 SQ.M.")));
+    modal.then(viewedReport(&printed));
     typeKeys(QStringLiteral("<Alt+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));

@@ -1,11 +1,13 @@
 #include "Roads.h"
 #include "Keyboard.h"
 #include "platform/components/PickListDialog.h"
+#include "platform/reports/ReportViewer.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBox.h"
 #include "shell/frmMain.h"
+#include "shell/frmReportviewer.h"
 #include "workstation/frmFinal.h"
 #include "workstation/frmSearchPatient.h"
 #include <QAbstractButton>
@@ -217,6 +219,18 @@ ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted)
             typeKeys(QStringLiteral("<Down>"));
         typeKeys(QStringLiteral("<Enter>"));
     });
+}
+
+ModalScript::Step viewedReport(QString* shown)
+{
+    return [shown](QDialog* d) {
+        if (auto* v = qobject_cast<frmReportviewer*>(d))
+            *shown = v->windowTitle() + QLatin1Char('\n') + v->CRViewer1->text();
+        else
+            QTest::qFail(qPrintable(QStringLiteral("another dialog came: %1").arg(d->metaObject()->className())),
+                         __FILE__, __LINE__);
+        return int(QDialog::Rejected);
+    };
 }
 
 } // namespace testsupport

@@ -58,6 +58,10 @@ bool stackedAbove(QWidget* upper, QWidget* lower);
 // and Return. Fails the test when it is not offered.
 ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted);
 
+// A modal-script step for the report viewer a print opens: its caption and the
+// text of its pages, a line apart, noted in `shown`; the viewer closed.
+ModalScript::Step viewedReport(QString* shown);
+
 // Waits until `pred` holds, letting the events run; false after `ms`.
 bool waitUntil(const std::function<bool()>& pred, int ms = 5000);
 
