@@ -219,6 +219,50 @@ void frmAssessment::Open()
     ui::ShowModal(&w);
 }
 
+namespace {
+
+// The department names are the hospital's own and may be longer than their
+// places: the right column moves over as far as the left one's names need, and
+// the legend's type gets smaller until both columns fit the panel.
+void fitDepartmentLegend(QWidget* panel, const QList<QLabel*>& labels)
+{
+    const int rightColumn = ui::px(3900);
+    const int gap = ui::px(90);
+    QList<QLabel*> shown;
+    for (QLabel* l : labels)
+        if (!l->isHidden())
+            shown << l;
+    QFont font = shown.isEmpty() ? QFont() : shown.first()->font();
+    int shift = 0;
+    for (;;) {
+        const QFontMetrics fm(font);
+        int leftEnd = 0;
+        int rightStart = panel->width();
+        for (QLabel* l : std::as_const(shown)) {
+            if (l->x() < rightColumn)
+                leftEnd = std::max(leftEnd, l->x() + fm.horizontalAdvance(l->text()));
+            else
+                rightStart = std::min(rightStart, l->x());
+        }
+        shift = std::max(0, leftEnd + gap - rightStart);
+        int rightEnd = 0;
+        for (QLabel* l : std::as_const(shown))
+            if (l->x() >= rightColumn)
+                rightEnd = std::max(rightEnd, l->x() + shift + fm.horizontalAdvance(l->text()));
+        if (rightEnd < panel->width() || font.pointSizeF() <= 6)
+            break;
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    for (QLabel* l : std::as_const(shown)) {
+        l->setFont(font);
+        const int x = l->x() >= rightColumn ? l->x() + shift : l->x();
+        const int width = std::max(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+        l->setGeometry(x, l->y(), std::min(width, panel->width() - 1 - x), l->height());
+    }
+}
+
+} // namespace
+
 void frmAssessment::LoadDepartmentLegend()
 {
     db::Recordset rs = Global::Session().Execute(
@@ -228,6 +272,7 @@ void frmAssessment::LoadDepartmentLegend()
         Label4[i]->setText(rs.Text(QStringLiteral("RevenueID")) + QLatin1Char('-') + rs.Text(QStringLiteral("ItemName")));
         Label4[i]->show();
     }
+    fitDepartmentLegend(fraLegend, Label4);
 }
 
 void frmAssessment::SetPatient(const QString& name, const QString& hospitalNumber, const QString& admissionNumber,

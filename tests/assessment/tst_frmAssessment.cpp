@@ -126,6 +126,18 @@ void TestFrmAssessment::entriesOpenAnEmptyWindow()
     frmAssessment w;
     QVERIFY(w.Label4[0]->isVisibleTo(&w));
     QVERIFY(w.Label4[0]->text().contains('-'));
+    // each name whole in the panel, none running into its neighbour on its line
+    QList<QRect> texts;
+    for (QLabel* l : std::as_const(w.Label4)) {
+        if (l->isHidden())
+            continue;
+        const QRect text(l->x(), l->y() + l->height() / 2, l->fontMetrics().horizontalAdvance(l->text()), 1);
+        QVERIFY2(text.width() <= l->width() && l->geometry().right() < w.fraLegend->width(), qPrintable(l->text()));
+        for (const QRect& other : std::as_const(texts))
+            QVERIFY2(!text.intersects(other), qPrintable(l->text()));
+        texts << text;
+    }
+    QVERIFY(texts.size() > 6);
 }
 
 void TestFrmAssessment::walkInOptionFollowsTheSetting_data()
