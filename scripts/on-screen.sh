@@ -12,7 +12,7 @@ Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1
 xpid=$!
 trap 'kill $wpid $xpid 2>/dev/null; wait 2>/dev/null; rm -f "$dfile"' EXIT
 wpid=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [ -s "$dfile" ] && break
   kill -0 $xpid 2>/dev/null || { echo "the X server did not start" >&2; exit 1; }
   sleep 0.1
@@ -20,15 +20,20 @@ done
 display=$(head -n 1 "$dfile")
 : "${display:?the X server gave no display number}"
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do
+# On a loaded machine the server and the window manager may take many seconds
+# to come up; a test started without them would fail on focus and sizes.
+for _ in $(seq 300); do
   xdpyinfo >/dev/null 2>&1 && break
   sleep 0.1
 done
 openbox --sm-disable >/dev/null 2>&1 &
 wpid=$!
-for _ in $(seq 50); do
+wm=
+for _ in $(seq 300); do
   # the window manager runs once the root names its window ("window id #")
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { wm=1; break; }
+  kill -0 $wpid 2>/dev/null || break
   sleep 0.1
 done
+[ -n "$wm" ] || { echo "the window manager did not start" >&2; exit 1; }
 "$@"
