@@ -8,10 +8,13 @@ set -u
 # programs started at the same moment never share one and lose it when the
 # other one ends.
 dfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$dfile" >/dev/null 2>&1 &
+# -noreset: the server would otherwise reset as the readiness probe disconnects,
+# and the window manager connecting at that moment would find no display.
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>"$dfile" >/dev/null 2>&1 &
 xpid=$!
-trap 'kill $wpid $xpid 2>/dev/null; wait 2>/dev/null; rm -f "$dfile"' EXIT
+trap 'kill $wpid $xpid 2>/dev/null; wait 2>/dev/null; rm -f "$dfile" "$wmlog"' EXIT
 wpid=
+wmlog=
 for _ in $(seq 300); do
   [ -s "$dfile" ] && break
   kill -0 $xpid 2>/dev/null || { echo "the X server did not start" >&2; exit 1; }
@@ -26,7 +29,8 @@ for _ in $(seq 300); do
   xdpyinfo >/dev/null 2>&1 && break
   sleep 0.1
 done
-openbox --sm-disable >/dev/null 2>&1 &
+wmlog=$(mktemp)
+openbox --sm-disable >"$wmlog" 2>&1 &
 wpid=$!
 wm=
 for _ in $(seq 300); do
@@ -35,5 +39,5 @@ for _ in $(seq 300); do
   kill -0 $wpid 2>/dev/null || break
   sleep 0.1
 done
-[ -n "$wm" ] || { echo "the window manager did not start" >&2; exit 1; }
+[ -n "$wm" ] || { echo "the window manager did not start:" >&2; cat "$wmlog" >&2; exit 1; }
 "$@"
