@@ -1,6 +1,7 @@
 #include "NursingReports.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "shell/Global.h"
 #include "shell/Module1.h"
 
@@ -45,14 +46,27 @@ std::optional<ReportJob> Job(int link, const QString& admissionNumber, const QDa
     return job;
 }
 
+bool PrepareAndRead(db::Connection& conn, const ReportJob& job, const std::function<void()>& readReport,
+                    QString* error)
+{
+    return db::runInTransaction(conn, [&] {
+        if (job.prepare)
+            conn.Execute(*job.prepare);
+        readReport();
+    }, error);
+}
+
 void Print(const ReportJob& job)
 {
-    if (job.prepare) {
-        if (!Global::DbConnection)
-            throw db::DbError(QStringLiteral("There is no database connection."));
-        Global::DbConnection->Execute(*job.prepare);
-    }
-    Module1::OpenReport(Module1::ReportPath(job.reportFile), job.params);
+    if (!Global::DbConnection)
+        throw db::DbError(QStringLiteral("There is no database connection."));
+    QString readError, error;
+    if (!PrepareAndRead(*Global::DbConnection, job,
+                        [&] { readError = Module1::OpenAndReadReport(Module1::ReportPath(job.reportFile), job.params); },
+                        &error))
+        throw db::DbError(error);
+    if (!readError.isEmpty())
+        throw db::DbError(readError);
     Module1::ShowReportViewer(false, job.caption, false);
 }
 

@@ -6,7 +6,10 @@
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
+
+namespace db { class Connection; }
 
 namespace NursingReports {
 
@@ -28,7 +31,15 @@ struct ReportJob {
 // come from the site settings, the title and the unit's code from the session.
 std::optional<ReportJob> Job(int link, const QString& admissionNumber, const QDate& today);
 
-// Runs the preparing procedure on the session connection, opens the report and
+// The preparing procedure fills a report table that every workstation shares:
+// it runs and `readReport` reads the report's rows in one transaction on
+// `conn`, so that another workstation's list cannot replace the rows between
+// the two. False with the error's description when the procedure or the
+// transaction failed.
+bool PrepareAndRead(db::Connection& conn, const ReportJob& job, const std::function<void()>& readReport,
+                    QString* error);
+
+// Prepares and reads the report on the session connection (PrepareAndRead) and
 // shows it in the viewer; returns when the viewer is closed.
 void Print(const ReportJob& job);
 

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <thread>
 
 using namespace testsupport;
 using Kind = PatientTypes::Kind;
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void printedRows_data();
     void printedRows();
     void preparingAgainReplacesTheRows();
+    void twoWorkstationsListingAtOnceReadTheirOwnRows();
     void dischargeListNeedsADate();
     void linkInTheWindow_data();
     void linkInTheWindow();
@@ -232,6 +235,42 @@ void TestNursingReports::preparingAgainReplacesTheRows()
     const QString text = render(3, "5003");
     QVERIFY2(text.contains("POTASSIUM") && !text.contains("EPOETIN"), qPrintable(text));
     QCOMPARE(m_db->scalar("SELECT count(DISTINCT IdNum) FROM Velmora..tbKidneyRequestStatus").toInt(), 1);
+}
+
+// The requests of two patients listed on two workstations at the same moment
+// share the hospital's one report table: while the first list is read, the
+// second workstation's preparation waits, and each list reads its own rows.
+void TestNursingReports::twoWorkstationsListingAtOnceReadTheirOwnRows()
+{
+    auto other = m_db->openAnother();
+    const auto listOf = [](db::Connection& conn) {
+        QStringList read;
+        for (db::Recordset rs = testsupport::exec(conn, "SELECT DISTINCT IdNum FROM Velmora..tbKidneyRequestStatus");
+             !rs.EOF_(); rs.MoveNext())
+            read << rs.Text(QStringLiteral("IdNum"));
+        return read;
+    };
+    const auto first = NursingReports::Job(NursingReports::RequestsAndOrders, "5001", QDate::currentDate());
+    const auto second = NursingReports::Job(NursingReports::RequestsAndOrders, "5003", QDate::currentDate());
+    std::atomic<bool> secondDone = false;
+    QStringList readFirst, readSecond;
+    QString errorFirst, errorSecond;
+    std::thread secondWorkstation;
+    const bool ok = NursingReports::PrepareAndRead(m_db->conn(), *first, [&] {
+        // the second workstation asks for its list between the first one's
+        // preparation and its reading
+        secondWorkstation = std::thread([&] {
+            if (NursingReports::PrepareAndRead(*other, *second, [&] { readSecond = listOf(*other); }, &errorSecond))
+                secondDone = true;
+        });
+        QVERIFY(!QTest::qWaitFor([&] { return secondDone.load(); }, 500));
+        readFirst = listOf(m_db->conn());
+    }, &errorFirst);
+    secondWorkstation.join();
+    QVERIFY2(ok, qPrintable(errorFirst));
+    QVERIFY2(secondDone, qPrintable(errorSecond));
+    QCOMPARE(readFirst, QStringList{ "5001" });
+    QCOMPARE(readSecond, QStringList{ "5003" });
 }
 
 void TestNursingReports::dischargeListNeedsADate()
