@@ -51,11 +51,9 @@ bool selectLine(ui::FlexGrid* g, int col, const QString& text)
 
 void TestWindowsFitCash::cashPatientCharged()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     ModalScript modal;
     modal.then(walk.lookInto<frmCashCom>([](frmCashCom* w) {
         QVERIFY(selectLine(w->MSHFlexCashcom, 1, QStringLiteral("OR-240001")));
@@ -80,11 +78,9 @@ void TestWindowsFitCash::cashPatientCharged()
 
 void TestWindowsFitCash::walkInRegisteredOnTheRoad()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     ModalScript modal;
     modal.then(walk.lookInto<frmCashCom>([](frmCashCom* w) {
         QVERIFY(selectLine(w->MSHFlexCashcom, 1, QStringLiteral("OR-240004")));
@@ -113,11 +109,9 @@ void TestWindowsFitCash::assessmentFromTheMainWindow_data()
 void TestWindowsFitCash::assessmentFromTheMainWindow()
 {
     QFETCH(int, type);
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     ModalScript modal;
     modal.then(walk.lookInto<frmAssessment>([&walk, type](frmAssessment* w) {
         w->optType[type]->click();

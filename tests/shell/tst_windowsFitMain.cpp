@@ -104,11 +104,9 @@ void TestWindowsFitMain::logIn()
 
 void TestWindowsFitMain::mainWindowAndPatientList()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     walk.look(run.main);
     frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
     walk.look(list);
@@ -135,11 +133,9 @@ void TestWindowsFitMain::resultListAndSheet_data()
 void TestWindowsFitMain::resultListAndSheet()
 {
     QFETCH(bool, entry);
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     ModalScript modal;
     modal.then(walk.lookInto<frmHemoResultEntry>([&walk](frmHemoResultEntry* list) {
         list->MSHKidneyPatient->setFocus();
@@ -166,11 +162,9 @@ void TestWindowsFitMain::reportWindows_data()
 void TestWindowsFitMain::reportWindows()
 {
     QFETCH(QString, menu);
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     run.main->findChild<QAction*>(menu)->trigger();
     QVERIFY(ui::Forms::isLoaded<frmReportRange>());
     frmReportRange* range = ui::Forms::get<frmReportRange>();
@@ -183,11 +177,9 @@ void TestWindowsFitMain::reportWindows()
 
 void TestWindowsFitMain::censusAndItsReport()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     for (int kind : { 0, 1 }) {
         run.main->mnuCensus->trigger();
         frmCensus* census = ui::Forms::get<frmCensus>();
@@ -205,11 +197,9 @@ void TestWindowsFitMain::censusAndItsReport()
 
 void TestWindowsFitMain::assessmentStatus()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     ModalScript modal;
     modal.then(walk.lookInto<frmAssessStatus>([&walk](frmAssessStatus* w) {
         w->txtEntry->setFocus();
@@ -228,11 +218,9 @@ void TestWindowsFitMain::assessmentStatus()
 
 void TestWindowsFitMain::patientsLedger()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
     list->ListView1->setFocus();
     list->ListView1->setCurrentItem(list->ListView1->ListItem(1));
@@ -249,11 +237,9 @@ void TestWindowsFitMain::patientsLedger()
 
 void TestWindowsFitMain::dischargeNotices()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     ModalScript modal;
     modal.then(walk.lookInto<frmDischargeNotice>([](frmDischargeNotice* list) {
         list->lvwRequest->setFocus();
@@ -267,11 +253,9 @@ void TestWindowsFitMain::dischargeNotices()
 
 void TestWindowsFitMain::rightsSettings()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     ModalScript modal;
     modal.then(walk.lookInto<components::SettingsPasswordDialog>([](components::SettingsPasswordDialog* d) {
         d->txtSupervisorID->setFocus();
@@ -307,11 +291,9 @@ void TestWindowsFitMain::aboutWindow()
 
 void TestWindowsFitMain::receivableEntry()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     const QString lastName = run.scalar(QStringLiteral(
         "SELECT TOP 1 m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
         "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL ORDER BY m.LastName")).toString();

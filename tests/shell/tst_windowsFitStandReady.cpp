@@ -49,11 +49,9 @@ private Q_SLOTS:
 
 void TestWindowsFitStandReady::packageBuilder()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     ModalScript modal;
     modal.then(walk.lookInto<QDialog>([&walk](QDialog* d) {
         // the package codes' pick list of the edit tab
@@ -71,11 +69,9 @@ void TestWindowsFitStandReady::packageBuilder()
 
 void TestWindowsFitStandReady::chargeSlipWindows()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     const QString admission = run.scalar(QStringLiteral(
         "SELECT TOP 1 IdNum FROM Velmora..tbKidneyCharges ORDER BY IdNum")).toString();
     frmReprint::Open();
@@ -91,11 +87,9 @@ void TestWindowsFitStandReady::chargeSlipWindows()
 
 void TestWindowsFitStandReady::requestCancellation()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     const QString lastName = run.scalar(QStringLiteral(
         "SELECT TOP 1 m.LastName FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum "
         "WHERE c.PatientType = 'I' AND ISNULL(c.RequestNum, '') <> '' ORDER BY c.ChargeID DESC")).toString();
@@ -114,11 +108,9 @@ void TestWindowsFitStandReady::requestCancellation()
 
 void TestWindowsFitStandReady::pendingRequests()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     frmPendingList list(run.main);
     ModalScript modal;
     modal.then(walk.lookInto<frmPendingList>([&walk](frmPendingList* w) {
@@ -132,11 +124,9 @@ void TestWindowsFitStandReady::pendingRequests()
 
 void TestWindowsFitStandReady::cashPatientsAndWalkIns()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     {
         frmCashPatients picker(run.main);
         ModalScript modal;
@@ -179,11 +169,9 @@ void TestWindowsFitStandReady::cashPatientsAndWalkIns()
 
 void TestWindowsFitStandReady::deletionPasswordAndDiet()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     const QString admission = run.scalar(QStringLiteral(
         "SELECT TOP 1 c.IdNum FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbPatient p ON p.IdNum = c.IdNum "
         "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL ORDER BY c.IdNum")).toString();
@@ -203,11 +191,9 @@ void TestWindowsFitStandReady::deletionPasswordAndDiet()
 
 void TestWindowsFitStandReady::paidRequest()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     const QString cashPatient =
         run.scalar(QStringLiteral("SELECT IdNum FROM BILLING..tbCashCommunication WHERE RefNum = 'OR0250101'")).toString();
     frmOutpatient* w = frmOutpatient::Open(QStringLiteral("C"), cashPatient, QStringLiteral("OR0250101"), true);

@@ -1,6 +1,7 @@
 #pragma once
 // What a user cannot reach or read of a shown window on the screen it is on:
 // every fault names the window and the control.
+#include "Session.h"
 #include "TestSupport.h"
 #include <QString>
 #include <QStringList>
@@ -58,6 +59,15 @@ public:
     // The windows looked at (their object names) and what was found.
     QStringList seen;
     QStringList faults;
+};
+
+// A fit walk from the real start-up on a fresh demo folder. The walk looks at
+// windows, not at what they say: every message box on its way is answered OK.
+struct DemoFitWalk {
+    DemoRun run;
+    FitWalk walk;
+    MessageScript messages;
+    DemoFitWalk() { messages.acceptAll(); }
 };
 
 } // namespace testsupport

@@ -102,11 +102,9 @@ frmFinal* TestWindowsFitWorkstation::openInPatient(DemoRun& run)
 
 void TestWindowsFitWorkstation::workstationAndItsWindows()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     frmFinal* f = openInPatient(run);
     QVERIFY(f);
     walk.look(f);
@@ -168,11 +166,9 @@ void TestWindowsFitWorkstation::workstationAndItsWindows()
 
 void TestWindowsFitWorkstation::examPickersAndRequestEntries()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     frmFinal* f = openInPatient(run);
     QVERIFY(f);
 
@@ -225,11 +221,9 @@ void TestWindowsFitWorkstation::supplyEntriesAndTheirPickLists()
     QFETCH(QString, key);
     QFETCH(QString, window);
     QFETCH(QString, letters);
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     frmFinal* f = openInPatient(run);
     QVERIFY(f);
     QVERIFY(activate(run.main));
@@ -251,11 +245,9 @@ void TestWindowsFitWorkstation::supplyEntriesAndTheirPickLists()
 
 void TestWindowsFitWorkstation::assessmentFromTheWorkstation()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     frmFinal* f = openInPatient(run);
     QVERIFY(f);
     ModalScript modal;
@@ -282,11 +274,9 @@ void TestWindowsFitWorkstation::assessmentFromTheWorkstation()
 
 void TestWindowsFitWorkstation::chargeWindow()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     frmFinal* f = openInPatient(run);
     QVERIFY(f);
     f->cmdNextPatient[5]->click();
@@ -348,11 +338,9 @@ void TestWindowsFitWorkstation::chargeWindow()
 
 void TestWindowsFitWorkstation::packageBreakdown()
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    FitWalk walk;
-    MessageScript messages;
-    messages.acceptAll();
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
     const QString admission = run.scalar(QStringLiteral(
         "SELECT TOP 1 c.IdNum FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbOutPatient o ON o.IdNum = c.IdNum "
         "WHERE c.RevenueID = 'PK' AND o.DcrDate IS NULL AND o.BillingDate IS NULL ORDER BY c.IdNum"))
