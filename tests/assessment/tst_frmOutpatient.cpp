@@ -233,6 +233,9 @@ void TestFrmOutpatient::saveAndPrintPrintsTheSlipAtOnce()
         printed = reports::documentText(*doc);
     });
 
+    // a slip row of another employee, left by another program, is not his
+    testsupport::exec(m_db->conn(), "INSERT INTO REPORTS..tbGlobalChargeSlip (ItemCode, Description, Quantity, Price, Amount, UserID) "
+                      "VALUES ('XR99', 'SOMEONE ELSE''S LINE', 1, 5, 5, 'OTHER')");
     open("I", id);
     const QString surname = m_w->txtSname->text();
     const QString first = m_w->txtFname->text();
@@ -254,10 +257,11 @@ void TestFrmOutpatient::saveAndPrintPrintsTheSlipAtOnce()
     const QString slip = QStringLiteral("C%1K").arg(hisdb::demo::kPaidRequestFirstSlip);
     QCOMPARE(m_w->SavedNumber(), slip);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { slip }).toInt(), 2);
-    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM REPORTS..tbGlobalChargeSlip").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM REPORTS..tbGlobalChargeSlip WHERE UserID <> 'OTHER'").toInt(), 0);
     QCOMPARE(prints, 1);
     if (!printerThere)
         return;
+    QVERIFY2(!printed.contains("SOMEONE ELSE"), qPrintable(printed));
     for (const QString& expected :
          { QStringLiteral("TARQUEL CC. NO. ") + slip, QStringLiteral("Patient: ") + surname + ", " + first,
            QStringLiteral("ADM. NO. #") + id, QStringLiteral("TQ01"), QStringLiteral("DIALYSIS CHAIR FEE"),
