@@ -31,6 +31,7 @@ private Q_SLOTS:
     void headingsStandApart();
     void receivablesAndCashChargesOfTheDay();
     void monthlyCountsByTheHospitalsOwnCodes();
+    void chargeSlipFiguresAgree();
 
 private:
     QString render(const QString& file, const QVariantList& params);
@@ -398,6 +399,60 @@ void TestUnitReports::monthlyCountsByTheHospitalsOwnCodes()
     QVERIFY2(text.indexOf("RENAL DIALYSIS (RD)") < text.indexOf("PACKAGES")
                  && text.indexOf("PACKAGES") < text.indexOf("MEDICINES"),
              qPrintable(text));
+}
+
+// One charge slip with services, a discount, a medicine from stock, a cancelled
+// service and a medicine partly returned: the charge window's list, the slip's
+// re-print, the day's transaction report and the list of medicines posted show
+// one figure for what stands.
+void TestUnitReports::chargeSlipFiguresAgree()
+{
+    TestDb db;
+    db::Connection& conn = db.conn();
+    db::Connection* shared = Global::DbConnection;
+    Global::DbConnection = &conn;
+    const auto restore = qScopeGuard([&] { Global::DbConnection = shared; });
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString slip = QStringLiteral("C901K");
+    exec(conn, "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
+               "UserID, Description, TransType, StationID, RefNum, PatientType, LocationID) VALUES "
+               "('H1','5001','TQ01',500,1,?,'TQ','1001','DIALYSIS CHAIR FEE','D','TQ',?,'I',NULL),"
+               "('H1','5001','CBC',800,1,?,'LB','1001','COMPLETE BLOOD COUNT','D','TQ',?,'I',NULL),"
+               "('H1','5001','',200,1,?,'SM','1001','PATIENT DISCOUNT','D','TQ',?,'I',NULL),"
+               "('H1','5001','MD210',700,2,?,'HY','1001','HEPARIN SODIUM','D','TQ',?,'I','199')",
+         { now, slip, now, slip, now, slip, now, slip });
+    exec(conn, db::SpCall("Velmora..spKidney_UpdateCharging",
+                          { "H1", "5001", "CBC", "800", "1", QDateTime::currentDateTime().toString("MM/dd/yyyy hh:mm:ss AP"),
+                            "LB", "1002", "I", "C", "", slip, "" }));
+    exec(conn, "INSERT INTO INVENTORY..tq_StockCardMovement (HospNum, IdNum, ItemID, TransDate, Refnum, Quantity, Amount, "
+               "UserID, LocationID, StockType, TransType) VALUES ('H1','5001','MD210',?,?,1,-350,'1002','199','PH','C')",
+         { now, slip });
+    // what stands: 500 - 200 + 350
+    const QString standing = QStringLiteral("650.00");
+
+    // the charge window's list, totalled as the window totals it (a discount lowers it)
+    double listed = 0;
+    for (db::Recordset rs = exec(conn, db::SpCall("Velmora..List_All_KidneyCharges", { "H1", "5001", "TQ" })); !rs.EOF_();
+         rs.MoveNext())
+        listed += rs.Text(0) == "SM" ? -rs.Value(4).toDouble() : rs.Value(4).toDouble();
+    QCOMPARE(QString::number(listed, 'f', 2), standing);
+
+    const auto lineOf = [](const QString& text, const QString& start) {
+        const QStringList lines = text.split('\n');
+        const auto found = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(start); });
+        return found == lines.end() ? QString() : *found;
+    };
+    const QString reprint = render("Chargeslip.rpt", { "Velmora Slip No.: " + slip, slip, "5001", "TQ" });
+    QVERIFY2(lineOf(reprint, "TOTAL").endsWith("  " + standing), qPrintable(reprint));
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    const QString day = render("DailyTransactionReport.rpt", { today, today, "Address", "TRANSACTIONS", "K" });
+    QVERIFY2(lineOf(day, "Slip total").endsWith("  " + standing), qPrintable(day));
+    QVERIFY2(lineOf(day, "GRAND TOTAL:").endsWith("  " + standing), qPrintable(day));
+
+    // the medicine alone: what was kept of it
+    const QString medicines = render("Posted Medicines.RPT", { "5001" });
+    QVERIFY2(lineOf(medicines, "TOTAL").endsWith("  350.00"), qPrintable(medicines));
 }
 
 QTEST_MAIN(TestUnitReports)
