@@ -39,6 +39,7 @@ private Q_SLOTS:
     void searchShowsDatesInTheProgramsForm();
     void stockDepartmentsLookUpServicesFirst();
     void statusActsOnTheChosenLine();
+    void revocationByLettersLeavesTheNewListUnchosen();
     void statusDateWithItsTime();
     void cashPatientRegisteredByKeys();
     void clerksWalkPrintedReprintedAndRevoked();
@@ -365,6 +366,56 @@ void TestAssessmentRoad::statusActsOnTheChosenLine()
     // the signed-in employee is kept as the one who revoked it
     QCOMPARE(run.rows("SELECT AssessmentNum, RevokedBy FROM Velmora..tq_AssessmentRevocation"),
              QStringList{ revoked + "|1001" });
+}
+
+// Revoked by the buttons' letters from the list, its questions answered on the
+// real screen: when the boxes close the focus comes back to the reloaded list,
+// whose current line is one the clerk never chose; a second Alt+R must not
+// revoke it.
+void TestAssessmentRoad::revocationByLettersLeavesTheNewListUnchosen()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    ModalScript modal;
+    MessageScript messages;
+    QString revoked;
+    modal.then(typedInto<frmAssessStatus>(
+        [&](frmAssessStatus* w) {
+            QVERIFY(w->grdTable->Rows() > 2);
+            QVERIFY(tabTo(w->grdTable));
+            typeKeys(QStringLiteral("<Down>"));
+            QVERIFY(w->cmdRevoke->isEnabled());
+            revoked = w->grdTable->TextMatrix(w->grdTable->Row(), 5).trimmed();
+            messages.expectOnScreen(QStringLiteral("Are you sure to revoke?"), ui::vbYes);
+            messages.expectOnScreen(QStringLiteral("Assessment has been revoked."), ui::vbOK);
+            typeKeys(QStringLiteral("<Alt+R>"));
+            QVERIFY(messages.allConsumed());
+            // the focus back in the new list after the boxes
+            QVERIFY(waitUntil([w] { return w->isActiveWindow() && keyTarget() == w->grdTable; }));
+            settle(200);
+            QVERIFY(!w->cmdPrint->isEnabled());
+            QVERIFY(!w->cmdRevoke->isEnabled());
+            // The letters do nothing until a line is chosen.
+            typeKeys(QStringLiteral("<Alt+R><Alt+P>"));
+            QCOMPARE(messages.seen().size(), 2);
+            // Moving onto the one still standing chooses it.
+            QCOMPARE(w->grdTable->Row(), 1);
+            typeKeys(QStringLiteral("<Down><Up>"));
+            QVERIFY(w->grdTable->TextMatrix(1, 7) != QLatin1String("REVOKED"));
+            QVERIFY(w->cmdRevoke->isEnabled());
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+            typeKeys(QStringLiteral("<Esc>"));
+        },
+        true));
+    QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Assessment Status")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QVERIFY(!revoked.isEmpty());
+    // Only the chosen assessment is revoked.
+    QCOMPARE(run.rows("SELECT AssessmentNum FROM Velmora..tq_AssessmentRevocation"), QStringList{ revoked });
+    QCOMPARE(run.rows("SELECT DISTINCT AssessmentNum FROM Velmora..tbKidneyAssessment WHERE Status = 'R' "
+                      "AND AssessmentNum <> 'TQ-3'"),
+             QStringList{ revoked });
 }
 
 void TestAssessmentRoad::statusDateWithItsTime()
