@@ -108,6 +108,14 @@ struct ChargeRun {
     DemoRun run;
     QString admission = run.main ? openAdmissions(run).value(0) : QString();
     frmCharge* w = admission.isEmpty() ? nullptr : chargeWindowFor(admission);
+    // `columns` of the lines of the slip last saved, for the admission; `more`
+    // adds conditions.
+    QStringList savedLines(const QString& columns, const QString& more = QString())
+    {
+        return run.rows(QStringLiteral("SELECT %1 FROM Velmora..tbKidneyCharges WHERE RefNum = ? AND IdNum = ?%2")
+                            .arg(columns, more),
+                        { Global::CurrentSlipNumber, admission });
+    }
 };
 
 // What a report viewer opened by `act` shows (its window caption first).
@@ -460,9 +468,7 @@ void TestChargeRoad::codeTypedOverAFoundOneIsLookedUpAgain()
     QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("DOUBLE-LUMEN CATHETER CARE"));
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     typeKeys(QStringLiteral("<Alt+S>"));
-    QCOMPARE(charging.run.rows("SELECT ItemID, Description FROM Velmora..tbKidneyCharges WHERE RefNum = ? "
-                               "AND IdNum = ?",
-                               { Global::CurrentSlipNumber, charging.admission }),
+    QCOMPARE(charging.savedLines("ItemID, Description"),
              QStringList{ QStringLiteral("HD05|DOUBLE-LUMEN CATHETER CARE") });
 }
 
@@ -526,9 +532,7 @@ void TestChargeRoad::doctorsFeeFoundByNameIsPostedUnderHisCode()
     QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("1500"));
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     typeKeys(QStringLiteral("<Alt+S>"));
-    QCOMPARE(charging.run.rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ? "
-                               "AND IdNum = ?",
-                               { Global::CurrentSlipNumber, charging.admission }),
+    QCOMPARE(charging.savedLines("RevenueID, ItemID, Amount"),
              QStringList{ QStringLiteral("MD|2102|1500") });
 }
 
@@ -547,9 +551,7 @@ void TestChargeRoad::doctorsNameTypedOverTheAttendingOne()
     QCOMPARE(w->txtDoctor->selectedText(), attending);
     typeKeys(QStringLiteral("DR. O'NEIL<Alt+S>"));
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    QCOMPARE(charging.run.rows("SELECT DoctorID, DoctorName FROM Velmora..tbKidneyCharges WHERE RefNum = ? "
-                               "AND IdNum = ?",
-                               { Global::CurrentSlipNumber, charging.admission }),
+    QCOMPARE(charging.savedLines("DoctorID, DoctorName"),
              QStringList{ QStringLiteral("0|DR. O'NEIL") });
 }
 
@@ -568,9 +570,7 @@ void TestChargeRoad::discountDropsWhatWasTypedAsItsCode()
     QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("200"));
     typeKeys(QStringLiteral("<Alt+S>"));
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    QCOMPARE(charging.run.rows("SELECT ItemID, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ? AND IdNum = ? "
-                               "AND RevenueID = 'SM'",
-                               { Global::CurrentSlipNumber, charging.admission }),
+    QCOMPARE(charging.savedLines("ItemID, Amount", " AND RevenueID = 'SM'"),
              QStringList{ QStringLiteral("|200") });
 }
 
@@ -663,9 +663,7 @@ void TestChargeRoad::itemOfTwoStockDepartmentsCancelledApart()
     typeKeys(QStringLiteral("<Alt+S>"));
     const QString slip = Global::CurrentSlipNumber;
     QVERIFY(!slip.isEmpty());
-    QCOMPARE(charging.run.rows("SELECT RevenueID, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ? "
-                               "AND ItemID = 'MD210' ORDER BY RevenueID",
-                               { slip }),
+    QCOMPARE(charging.savedLines("RevenueID, Amount", " AND ItemID = 'MD210' ORDER BY RevenueID"),
              (QStringList{ "HY|700", "KM|350" }));
 
     const QHash<QString, QString> posted{ { "HY", "700" }, { "KM", "350" } };
