@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -113,8 +114,10 @@ frmAssessStatus::frmAssessStatus(QWidget* parent) : QDialog(parent)
     connect(txtEntry, &ui::TextBox::KeyPress, this, &frmAssessStatus::txtEntry_KeyPress);
     connect(chkShowPrevious, &QCheckBox::clicked, this, &frmAssessStatus::chkShowPrevious_Click);
     connect(grdTable, &ui::FlexGrid::RowColChange, this, &frmAssessStatus::grdTable_RowColChange);
-    // Reaching the list chooses its highlighted line.
-    connect(grdTable, &ui::FlexGrid::GotFocus, this, &frmAssessStatus::grdTable_RowColChange);
+    // A click on a line chooses it, the highlighted one too; so does reaching
+    // the list by Tab (eventFilter).
+    connect(grdTable, &ui::FlexGrid::Click, this, &frmAssessStatus::grdTable_RowColChange);
+    grdTable->installEventFilter(this);
     connect(grdTable, &ui::FlexGrid::DblClick, this, &frmAssessStatus::grdTable_DblClick);
     connect(grdTable, &ui::FlexGrid::KeyPress, this, &frmAssessStatus::grdTable_KeyPress);
     connect(cmdPrint, &QPushButton::clicked, this, &frmAssessStatus::cmdPrint_Click);
@@ -297,6 +300,21 @@ void frmAssessStatus::cmdClose_Click()
         return;
     m_closing = true;
     done(QDialog::Rejected);
+}
+
+bool frmAssessStatus::eventFilter(QObject* watched, QEvent* e)
+{
+    // Reaching the list by Tab, a click or a shortcut chooses its highlighted
+    // line. The focus coming back to it when a message box closes (after a
+    // revocation reloaded the list) chooses nothing: the line under the cursor
+    // then is one the clerk never looked at.
+    if (watched == grdTable && e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
+            || reason == Qt::ShortcutFocusReason)
+            UpdateButtons();
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void frmAssessStatus::reject()

@@ -51,6 +51,7 @@ public Q_SLOTS:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void LoadAssessmentStatus();

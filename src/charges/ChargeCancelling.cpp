@@ -50,9 +50,10 @@ QString OriginalStockType(db::Connection& conn, const PostedCharge& line, const 
 {
     db::Recordset rs = conn.Execute(
         QStringLiteral("SELECT TOP 1 StockType FROM INVENTORY..tq_StockCardMovement WHERE IdNum = ? AND Refnum = ? "
-                       "AND ItemID = ? AND ISNULL(TransType, 'D') <> 'C' AND PackageID IS NULL "
-                       "ORDER BY StockcardID"),
-        { admissionNumber.trimmed(), line.SlipNumber.trimmed(), line.ItemCode.trimmed() });
+                       "AND ItemID = ? AND (RevenueID IS NULL OR RevenueID = ?) AND ISNULL(TransType, 'D') <> 'C' "
+                       "AND PackageID IS NULL ORDER BY StockcardID"),
+        { admissionNumber.trimmed(), line.SlipNumber.trimmed(), line.ItemCode.trimmed(),
+          line.DepartmentCode.trimmed() });
     const QString type = rs.EOF_() ? QString() : rs.Text(QStringLiteral("StockType")).trimmed();
     return type.isEmpty() ? ChargeSaving::StockTypeOf(conn, line.LocationID) : type;
 }
@@ -90,6 +91,8 @@ bool CancelCharge(db::Connection& conn, const components::DrugMaster& drugs, con
                 m.StockType = OriginalStockType(conn, line, ctx.AdmissionNumber);
                 m.MovementKind = QStringLiteral("C");
                 m.PatientType = ctx.PatientType;
+                // The return belongs to this department's line of the item.
+                m.RevenueID = line.DepartmentCode.trimmed();
                 drugs.AppendStockCard(m);
                 return;
             }

@@ -250,8 +250,11 @@ bool SaveChargeSlip(db::Connection& conn, const components::DrugMaster& drugs, c
                 const QStringList values = chargeValues(l, ctx, out.SlipNumber, out.RequestNumber);
                 if (!l.LocationID.trimmed().isEmpty()) {
                     const QString type = StockTypeOf(conn, l.LocationID);
-                    drugs.AppendStockCard(movement(ctx, l.ItemCode, out.SlipNumber, Formats::Val(l.Quantity),
-                                                   Formats::Val(l.Amount), l.LocationID, type));
+                    components::StockMovement m = movement(ctx, l.ItemCode, out.SlipNumber,
+                                                           Formats::Val(l.Quantity), Formats::Val(l.Amount),
+                                                           l.LocationID, type);
+                    m.RevenueID = l.DepartmentCode.trimmed();
+                    drugs.AppendStockCard(m);
                     writePrintRow(conn, l);
                     conn.Execute(db::SpCall(QStringLiteral("Velmora..spkidney_Append_LogBook"), values));
                 } else {

@@ -91,6 +91,7 @@ ChargePatient ChargePatient::fromWorkstation()
     ChargePatient p;
     if (ui::Forms::isLoaded<frmFinal>()) {
         frmFinal* f = ui::Forms::get<frmFinal>();
+        p.Name = f->txtPatient->text();
         p.HospitalNumber = f->txtPno->text();
         p.AdmissionNumber = f->txtId->text();
         p.Room = f->txtRoom->text();
@@ -155,6 +156,12 @@ void frmCharge::build()
     outer->addLayout(left, 1);
     outer->addLayout(right);
 
+    // whose charges the window posts
+    lblPatient = label(QString(), QStringLiteral("lblPatient"), this);
+    lblPatient->setFont(makeFont(QStringLiteral("Arial"), 12, true));
+    lblPatient->setTextFormat(Qt::PlainText);
+    left->addWidget(lblPatient);
+
     // requesting doctor and the senior banner
     auto* top = new QHBoxLayout;
     Label4 = label(QStringLiteral("Re&questing Doctor : "), QStringLiteral("Label4"), this);
@@ -214,6 +221,7 @@ void frmCharge::build()
     txtMessage->setLocked(true);
     txtMessage->setFont(makeFont(QStringLiteral("Arial"), 14.25, true));
     txtMessage->hide();
+    emptyList();
     fl->addWidget(mshflexList, 0, 0, 1, 3);
     fl->addWidget(txtMessage, 1, 0, 1, 3);
     cmdOption.resize(2);
@@ -344,6 +352,21 @@ void frmCharge::Form_Load()
     cmdOption[1]->setEnabled(false);
     txtDoctorID->setText(m_patient.DoctorCode);
     txtDoctor->setText(m_patient.DoctorName);
+    showPatient();
+}
+
+void frmCharge::showPatient()
+{
+    lblPatient->setText(QStringLiteral("Patient: %1     Admission No.: %2")
+                            .arg(m_patient.Name.trimmed(), m_patient.AdmissionNumber.trimmed()));
+}
+
+void frmCharge::emptyList()
+{
+    mshflexList->Clear();
+    mshflexList->setFormatString(kListFormat);
+    mshflexList->setCols(8);
+    mshflexList->setRows(1);
 }
 
 void frmCharge::layoutEntryGrid()
@@ -399,8 +422,7 @@ bool frmCharge::OpenFor(const ChargePatient& patient)
     txtTotal->setText(QStringLiteral("0"));
     chkDiscounted->setChecked(false);
     m_packageName.clear();
-    mshflexList->Clear();
-    mshflexList->setRows(1);
+    emptyList();
     m_listPatient = ChargePatient();
     txtMessage->hide();
     m_patient = patient;

@@ -20,6 +20,7 @@ class TextBox;
 
 // The patient a charge entry belongs to, as the workstation's header shows him.
 struct ChargePatient {
+    QString Name;           // as the workstation's header shows it
     QString HospitalNumber;
     QString AdmissionNumber;
     QString Room;
@@ -51,6 +52,9 @@ class frmCharge : public QWidget {
 public:
     frmCharge();
     ~frmCharge() override;
+
+    // ---- whose charges: name and admission number, at all times ----
+    QLabel* lblPatient;
 
     // ---- requesting doctor ----
     QLabel* Label4;
@@ -192,6 +196,9 @@ protected:
 private:
     void build();
     void layoutEntryGrid();
+    void showPatient();
+    // The list as nothing has been listed yet: its headings, no line.
+    void emptyList();
 
     GridEntry* m_entry = nullptr;
     ChargePatient m_patient;

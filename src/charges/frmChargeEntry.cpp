@@ -130,6 +130,10 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             return true;
         }
         if (dept == QLatin1String("SM")) {
+            // A discount has no item: what was typed as its code is dropped,
+            // not stored when the editor leaves the cell.
+            txtEntry->clear();
+            g.setTextMatrix(row, 2, QString());
             g.setCol(3);
             g.setTextMatrix(row, 3, QStringLiteral("PATIENT DISCOUNT "));
             entryCol = 6;

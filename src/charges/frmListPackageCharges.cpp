@@ -72,7 +72,8 @@ bool frmListPackageCharges::OpenForLine(ui::FlexGrid& list, int button, const QS
                                         QWidget* owner)
 {
     const int row = list.Row();
-    if (row < 1 || row >= list.Rows())
+    // Only the right button on a listed line (one with its slip column) asks.
+    if (button != kRightButton || row < 1 || row >= list.Rows() || list.Cols() <= 6)
         return false;
     const QString slip = list.TextMatrix(row, 6).trimmed();
     const QString code = list.TextMatrix(row, 2).trimmed();

@@ -8,8 +8,10 @@ namespace RequestingDoctor {
 CodeResult LookUpCode(ui::TextBox* codeBox, ui::TextBox* nameBox)
 {
     if (codeBox->text() == QLatin1String("0")) {
+        // The name is typed freely: over the one shown, not after it.
         nameBox->setEnabled(true);
         nameBox->setFocus();
+        nameBox->selectAll();
         return CodeResult::FreeName;
     }
     components::CodeSearch& search = *Global::CodeSearch;

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void searchShowsDatesInTheProgramsForm();
     void stockDepartmentsLookUpServicesFirst();
     void statusActsOnTheChosenLine();
+    void revocationByLettersLeavesTheNewListUnchosen();
     void statusDateWithItsTime();
     void cashPatientRegisteredByKeys();
     void clerksWalkPrintedReprintedAndRevoked();
@@ -320,37 +321,17 @@ void TestAssessmentRoad::stockDepartmentsLookUpServicesFirst()
     QVERIFY(messages.allConsumed());
 }
 
-void TestAssessmentRoad::statusActsOnTheChosenLine()
+namespace {
+
+// Opens Assessment Status from the main window's Reports menu, lets `act` work
+// it by keys, then closes it by Esc through its close prompt; fails the test
+// when it did not open or a message expected by `messages` did not come.
+void inAssessmentStatus(MessageScript& messages, const std::function<void(frmAssessStatus*)>& act)
 {
-    DemoRun run;
-    QVERIFY(run.main);
-    // assessed by another employee than the one who revokes
-    exec(run.conn(), "UPDATE Velmora..tbKidneyAssessment SET UserID = '1002'");
     ModalScript modal;
-    MessageScript messages;
-    QString revoked;
     modal.then(typedInto<frmAssessStatus>(
         [&](frmAssessStatus* w) {
-            // The day's assessments are listed; no line is chosen yet.
-            QVERIFY(w->grdTable->Rows() > 2);
-            QVERIFY(!w->cmdPrint->isEnabled());
-            QVERIFY(!w->cmdRevoke->isEnabled());
-            // the current cell lies in a shown column
-            QVERIFY(w->grdTable->ColWidth(w->grdTable->Col()) > 0);
-            // Reaching the list chooses its highlighted line; the next one by the arrow key.
-            QVERIFY(tabTo(w->grdTable));
-            QVERIFY(w->cmdRevoke->isEnabled());
-            typeKeys(QStringLiteral("<Down>"));
-            QCOMPARE(w->grdTable->Row(), 2);
-            QVERIFY(w->cmdRevoke->isEnabled());
-            QVERIFY(w->grdTable->selectionModel()->isRowSelected(1, {}));
-            revoked = w->grdTable->TextMatrix(2, 5).trimmed();
-            messages.expect(QStringLiteral("Are you sure to revoke?"), ui::vbYes);
-            messages.expect(QStringLiteral("Assessment has been revoked."));
-            QVERIFY(pressByKeys(w->cmdRevoke));
-            // the list is new: nothing is chosen in it
-            QVERIFY(!w->cmdPrint->isEnabled());
-            QVERIFY(!w->cmdRevoke->isEnabled());
+            act(w);
             messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
             typeKeys(QStringLiteral("<Esc>"));
         },
@@ -358,6 +339,40 @@ void TestAssessmentRoad::statusActsOnTheChosenLine()
     QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Assessment Status")));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
+}
+
+} // namespace
+
+void TestAssessmentRoad::statusActsOnTheChosenLine()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    // assessed by another employee than the one who revokes
+    exec(run.conn(), "UPDATE Velmora..tbKidneyAssessment SET UserID = '1002'");
+    MessageScript messages;
+    QString revoked;
+    inAssessmentStatus(messages, [&](frmAssessStatus* w) {
+        // The day's assessments are listed; no line is chosen yet.
+        QVERIFY(w->grdTable->Rows() > 2);
+        QVERIFY(!w->cmdPrint->isEnabled());
+        QVERIFY(!w->cmdRevoke->isEnabled());
+        // the current cell lies in a shown column
+        QVERIFY(w->grdTable->ColWidth(w->grdTable->Col()) > 0);
+        // Reaching the list chooses its highlighted line; the next one by the arrow key.
+        QVERIFY(tabTo(w->grdTable));
+        QVERIFY(w->cmdRevoke->isEnabled());
+        typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(w->grdTable->Row(), 2);
+        QVERIFY(w->cmdRevoke->isEnabled());
+        QVERIFY(w->grdTable->selectionModel()->isRowSelected(1, {}));
+        revoked = w->grdTable->TextMatrix(2, 5).trimmed();
+        messages.expect(QStringLiteral("Are you sure to revoke?"), ui::vbYes);
+        messages.expect(QStringLiteral("Assessment has been revoked."));
+        QVERIFY(pressByKeys(w->cmdRevoke));
+        // the list is new: nothing is chosen in it
+        QVERIFY(!w->cmdPrint->isEnabled());
+        QVERIFY(!w->cmdRevoke->isEnabled());
+    });
     QVERIFY(!revoked.isEmpty());
     QCOMPARE(run.rows("SELECT DISTINCT AssessmentNum FROM Velmora..tbKidneyAssessment WHERE Status = 'R' "
                       "AND AssessmentNum <> 'TQ-3'"),
@@ -365,6 +380,48 @@ void TestAssessmentRoad::statusActsOnTheChosenLine()
     // the signed-in employee is kept as the one who revoked it
     QCOMPARE(run.rows("SELECT AssessmentNum, RevokedBy FROM Velmora..tq_AssessmentRevocation"),
              QStringList{ revoked + "|1001" });
+}
+
+// Revoked by the buttons' letters from the list, its questions answered on the
+// real screen: when the boxes close the focus comes back to the reloaded list,
+// whose current line is one the clerk never chose; a second Alt+R must not
+// revoke it.
+void TestAssessmentRoad::revocationByLettersLeavesTheNewListUnchosen()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    MessageScript messages;
+    QString revoked;
+    inAssessmentStatus(messages, [&](frmAssessStatus* w) {
+        QVERIFY(w->grdTable->Rows() > 2);
+        QVERIFY(tabTo(w->grdTable));
+        typeKeys(QStringLiteral("<Down>"));
+        QVERIFY(w->cmdRevoke->isEnabled());
+        revoked = w->grdTable->TextMatrix(w->grdTable->Row(), 5).trimmed();
+        messages.expectOnScreen(QStringLiteral("Are you sure to revoke?"), ui::vbYes);
+        messages.expectOnScreen(QStringLiteral("Assessment has been revoked."), ui::vbOK);
+        typeKeys(QStringLiteral("<Alt+R>"));
+        QVERIFY(messages.allConsumed());
+        // the focus back in the new list after the boxes
+        QVERIFY(waitUntil([w] { return w->isActiveWindow() && keyTarget() == w->grdTable; }));
+        settle(200);
+        QVERIFY(!w->cmdPrint->isEnabled());
+        QVERIFY(!w->cmdRevoke->isEnabled());
+        // The letters do nothing until a line is chosen.
+        typeKeys(QStringLiteral("<Alt+R><Alt+P>"));
+        QCOMPARE(messages.seen().size(), 2);
+        // Moving onto the one still standing chooses it.
+        QCOMPARE(w->grdTable->Row(), 1);
+        typeKeys(QStringLiteral("<Down><Up>"));
+        QVERIFY(w->grdTable->TextMatrix(1, 7) != QLatin1String("REVOKED"));
+        QVERIFY(w->cmdRevoke->isEnabled());
+    });
+    QVERIFY(!revoked.isEmpty());
+    // Only the chosen assessment is revoked.
+    QCOMPARE(run.rows("SELECT AssessmentNum FROM Velmora..tq_AssessmentRevocation"), QStringList{ revoked });
+    QCOMPARE(run.rows("SELECT DISTINCT AssessmentNum FROM Velmora..tbKidneyAssessment WHERE Status = 'R' "
+                      "AND AssessmentNum <> 'TQ-3'"),
+             QStringList{ revoked });
 }
 
 void TestAssessmentRoad::statusDateWithItsTime()
@@ -378,21 +435,13 @@ void TestAssessmentRoad::statusDateWithItsTime()
             "MIN(AssessDate) AS Status, UserID, IdNum FROM Velmora..tbKidneyAssessment WHERE Status IS NULL "
             "GROUP BY AssessmentNum, HospNum, PatientName, DoctorID, DoctorName, UserID, IdNum ORDER BY AssessmentNum"));
     });
-    ModalScript modal;
     MessageScript messages;
-    modal.then(typedInto<frmAssessStatus>(
-        [&](frmAssessStatus* w) {
-            QVERIFY(w->grdTable->TextMatrix(1, 7).contains(QLatin1Char(':')));
-            QVERIFY(tabTo(w->grdTable));
-            QVERIFY(w->cmdPrint->isEnabled());
-            QVERIFY(w->cmdRevoke->isEnabled());
-            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
-            typeKeys(QStringLiteral("<Esc>"));
-        },
-        true));
-    QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Assessment Status")));
-    QVERIFY(modal.allConsumed());
-    QVERIFY(messages.allConsumed());
+    inAssessmentStatus(messages, [&](frmAssessStatus* w) {
+        QVERIFY(w->grdTable->TextMatrix(1, 7).contains(QLatin1Char(':')));
+        QVERIFY(tabTo(w->grdTable));
+        QVERIFY(w->cmdPrint->isEnabled());
+        QVERIFY(w->cmdRevoke->isEnabled());
+    });
 }
 
 void TestAssessmentRoad::cashPatientRegisteredByKeys()

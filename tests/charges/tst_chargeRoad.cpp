@@ -11,6 +11,9 @@
 #include "TestSupport.h"
 #include "charges/frmCharge.h"
 #include "platform/components/PickListDialog.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SpCall.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
@@ -39,6 +42,12 @@ private Q_SLOTS:
     void codeTypedOverAFoundOneIsLookedUpAgain();
     void editorFollowsItsCellInANarrowedWindow();
     void doctorsFeeFoundByNameIsPostedUnderHisCode();
+    void doctorsNameTypedOverTheAttendingOne();
+    void discountDropsWhatWasTypedAsItsCode();
+    void theWindowNamesWhoseChargesItPosts();
+    void listClickedBeforeItWasFilled();
+    void itemOfTwoStockDepartmentsCancelledApart_data();
+    void itemOfTwoStockDepartmentsCancelledApart();
 };
 
 namespace {
@@ -99,6 +108,14 @@ struct ChargeRun {
     DemoRun run;
     QString admission = run.main ? openAdmissions(run).value(0) : QString();
     frmCharge* w = admission.isEmpty() ? nullptr : chargeWindowFor(admission);
+    // `columns` of the lines of the slip last saved, for the admission; `more`
+    // adds conditions.
+    QStringList savedLines(const QString& columns, const QString& more = QString())
+    {
+        return run.rows(QStringLiteral("SELECT %1 FROM Velmora..tbKidneyCharges WHERE RefNum = ? AND IdNum = ?%2")
+                            .arg(columns, more),
+                        { Global::CurrentSlipNumber, admission });
+    }
 };
 
 // What a report viewer opened by `act` shows (its window caption first).
@@ -451,9 +468,7 @@ void TestChargeRoad::codeTypedOverAFoundOneIsLookedUpAgain()
     QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("DOUBLE-LUMEN CATHETER CARE"));
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     typeKeys(QStringLiteral("<Alt+S>"));
-    QCOMPARE(charging.run.rows("SELECT ItemID, Description FROM Velmora..tbKidneyCharges WHERE RefNum = ? "
-                               "AND IdNum = ?",
-                               { Global::CurrentSlipNumber, charging.admission }),
+    QCOMPARE(charging.savedLines("ItemID, Description"),
              QStringList{ QStringLiteral("HD05|DOUBLE-LUMEN CATHETER CARE") });
 }
 
@@ -517,10 +532,181 @@ void TestChargeRoad::doctorsFeeFoundByNameIsPostedUnderHisCode()
     QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("1500"));
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     typeKeys(QStringLiteral("<Alt+S>"));
-    QCOMPARE(charging.run.rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ? "
-                               "AND IdNum = ?",
-                               { Global::CurrentSlipNumber, charging.admission }),
+    QCOMPARE(charging.savedLines("RevenueID, ItemID, Amount"),
              QStringList{ QStringLiteral("MD|2102|1500") });
+}
+
+void TestChargeRoad::doctorsNameTypedOverTheAttendingOne()
+{
+    ChargeRun charging;
+    frmCharge* w = charging.w;
+    QVERIFY(w);
+    const QString attending = w->txtDoctor->text();
+    QVERIFY(!attending.isEmpty());
+    MessageScript messages;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>"));
+    // The code "0" opens the name box ready to be typed over.
+    typeKeys(QStringLiteral("<Alt+Q>0<Enter>"));
+    QCOMPARE(keyTarget(), w->txtDoctor);
+    QCOMPARE(w->txtDoctor->selectedText(), attending);
+    typeKeys(QStringLiteral("DR. O'NEIL<Alt+S>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(charging.savedLines("DoctorID, DoctorName"),
+             QStringList{ QStringLiteral("0|DR. O'NEIL") });
+}
+
+void TestChargeRoad::discountDropsWhatWasTypedAsItsCode()
+{
+    ChargeRun charging;
+    frmCharge* w = charging.w;
+    QVERIFY(w);
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>SM<Enter>X<Enter>"));
+    QCOMPARE(g->TextMatrix(2, 2), QString());
+    QCOMPARE(g->TextMatrix(2, 3), QStringLiteral("PATIENT DISCOUNT "));
+    typeKeys(QStringLiteral("200<Enter>"));
+    QCOMPARE(g->TextMatrix(2, 2), QString());
+    QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("200"));
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(charging.savedLines("ItemID, Amount", " AND RevenueID = 'SM'"),
+             QStringList{ QStringLiteral("|200") });
+}
+
+void TestChargeRoad::theWindowNamesWhoseChargesItPosts()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    // Two in-patients whose charges the unit may post (not on cash basis).
+    const QStringList admissions =
+        run.rows("SELECT p.IdNum FROM PATIENT_DATA..tbPatient p LEFT JOIN PATIENT_DATA..tbpatient2 t "
+                 "ON t.Idnum = p.IdNum WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL "
+                 "AND (t.Idnum IS NULL OR t.OkeyHM = 1) ORDER BY p.IdNum")
+            .mid(0, 2);
+    QCOMPARE(admissions.size(), 2);
+    frmCharge* w = chargeWindowFor(admissions[0]);
+    QVERIFY(w);
+    const QString first = ui::Forms::get<frmFinal>()->txtPatient->text().trimmed();
+    QVERIFY(!first.isEmpty());
+    auto names = [w](const QString& name, const QString& admission) {
+        return w->lblPatient->isVisible() && w->lblPatient->text().contains(name)
+            && w->lblPatient->text().contains(admission);
+    };
+    QVERIFY2(names(first, admissions[0]), qPrintable(w->lblPatient->text()));
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>"));
+
+    // The second patient's workstation, Post Charges, and No to the discard:
+    // the window still says it is the first patient's.
+    frmFinal* f = openPatient(admissions[1]);
+    QVERIFY(f && f->PatientFound());
+    const QString second = f->txtPatient->text().trimmed();
+    QVERIFY(second != first);
+    MessageScript messages;
+    messages.expect(QStringLiteral("have not been saved"), ui::vbNo);
+    QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]));
+    QVERIFY(messages.allConsumed());
+    QVERIFY2(names(first, admissions[0]), qPrintable(w->lblPatient->text()));
+    QVERIFY(!w->lblPatient->text().contains(second));
+
+    // Yes: the window is the second patient's, and says so.
+    f = openPatient(admissions[1]);
+    QVERIFY(f && f->PatientFound());
+    messages.expect(QStringLiteral("have not been saved"), ui::vbYes);
+    QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]));
+    QVERIFY(messages.allConsumed());
+    QVERIFY2(names(second, admissions[1]), qPrintable(w->lblPatient->text()));
+}
+
+void TestChargeRoad::listClickedBeforeItWasFilled()
+{
+    ChargeRun charging;
+    frmCharge* w = charging.w;
+    QVERIFY(w);
+    MessageScript messages;
+    QWidget* list = w->mshflexList->viewport();
+    const QPoint inside(list->width() / 2, list->height() / 3);
+    QTest::mouseClick(list, Qt::LeftButton, {}, inside);
+    QTest::mouseClick(list, Qt::RightButton, {}, inside);
+    QTest::mouseDClick(list, Qt::LeftButton, {}, inside);
+    settle();
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(w->mshflexList->Rows(), 1);
+}
+
+void TestChargeRoad::itemOfTwoStockDepartmentsCancelledApart_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("typed line first") << "HY" << "KM";
+    QTest::newRow("package's line first") << "KM" << "HY";
+}
+
+// Heparin typed under HY, and under KM through the package typed in column 1:
+// each line is cancelled on its own, whichever goes first.
+void TestChargeRoad::itemOfTwoStockDepartmentsCancelledApart()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    ChargeRun charging;
+    frmCharge* w = charging.w;
+    QVERIFY(w);
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<components::PickListDialog>(
+        [](components::PickListDialog*) { typeKeys(QStringLiteral("<Enter><Enter>")); }));
+    typeKeys(QStringLiteral("HY<Enter>md210<Enter>2<Enter><Enter>"));
+    QVERIFY(modal.allConsumed());
+    messages.expect(QStringLiteral("You have selected"));
+    typeKeys(QStringLiteral("PKG-A<Enter>"));
+    QVERIFY(messages.allConsumed());
+    typeKeys(QStringLiteral("<Alt+S>"));
+    const QString slip = Global::CurrentSlipNumber;
+    QVERIFY(!slip.isEmpty());
+    QCOMPARE(charging.savedLines("RevenueID, Amount", " AND ItemID = 'MD210' ORDER BY RevenueID"),
+             (QStringList{ "HY|700", "KM|350" }));
+
+    const QHash<QString, QString> posted{ { "HY", "700" }, { "KM", "350" } };
+    auto rowOf = [w, &slip](const QString& dept) {
+        for (int r = 1; r < w->mshflexList->Rows(); ++r)
+            if (w->mshflexList->TextMatrix(r, 1) == dept && w->mshflexList->TextMatrix(r, 2) == "MD210"
+                && w->mshflexList->TextMatrix(r, 6) == slip)
+                return r;
+        return 0;
+    };
+    // What the verification of the cancel answers for the line.
+    auto standing = [&](const QString& dept) {
+        db::Recordset rs = charging.run.conn().Execute(db::SpCall(
+            QStringLiteral("Velmora..spKidney_VerifyCharges"), { charging.admission, QStringLiteral("MD210"), slip, dept }));
+        return rs.EOF_() ? QString() : QString::number(rs.Num(QStringLiteral("Amount")));
+    };
+    typeKeys(QStringLiteral("<Alt+L>"));
+    QVERIFY(rowOf("HY") && rowOf("KM"));
+
+    // The first cancelled: the other stands whole, in the list and by its verification.
+    QVERIFY(listRowByKeys(w, rowOf(first)));
+    messages.expect(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYes);
+    QVERIFY(pressByKeys(w->cmdOption[1]));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(rowOf(first), 0);
+    QVERIFY(rowOf(then));
+    QCOMPARE(w->mshflexList->TextMatrix(rowOf(then), 5), posted[then]);
+    QCOMPARE(standing(first), QStringLiteral("0"));
+    QCOMPARE(standing(then), posted[then]);
+
+    // Then the other: accepted, not refused as already zero.
+    QVERIFY(listRowByKeys(w, rowOf(then)));
+    messages.expect(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYes);
+    QVERIFY(pressByKeys(w->cmdOption[1]));
+    QVERIFY(messages.allConsumed());
+    QVERIFY2(messages.seen().size() == 3, qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(rowOf(then), 0);
+    // One return to stock for each line, under its department.
+    QCOMPARE(charging.run.rows("SELECT RevenueID, Quantity, Amount FROM INVENTORY..tq_StockCardMovement "
+                               "WHERE Refnum = ? AND ItemID = 'MD210' AND TransType = 'C' AND PackageID IS NULL "
+                               "ORDER BY RevenueID",
+                               { slip }),
+             (QStringList{ "HY|2|-700", "KM|1|-350" }));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestChargeRoad)

@@ -24,6 +24,7 @@ private Q_SLOTS:
     void stockLineReturnsUnderItsOriginalStockType();
     void packageLineReversesWhatWasPosted();
     void sameItemTwiceOnASlip();
+    void stockItemUnderTwoDepartments();
     void refusals_data();
     void refusals();
     void verificationWithoutRowOrAmountGoesOn();
@@ -250,6 +251,42 @@ void TestChargeCancelling::sameItemTwiceOnASlip()
     QVERIFY2(CancelCharge(m_db->conn(), *m_drugs, second, context(), status(), nullptr, &error), qPrintable(error));
     QCOMPARE(standing(), QStringList());
     QCOMPARE(int(Check(m_db->conn(), second, "1001", status())), int(Refusal::NothingLeft));
+}
+
+void TestChargeCancelling::stockItemUnderTwoDepartments()
+{
+    db::Connection& c = m_db->conn();
+    testsupport::exec(c, "INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID, KidneyActive) "
+                         "VALUES ('HY','Unit medicines','199','Y')");
+    const QString slip = post({ { "HY", "S110", "2", "700", "199" }, { "KM", "S110", "1", "350", "199" } });
+    QVERIFY(!slip.isEmpty());
+    // department -> amount standing, as the list shows the slip's lines
+    auto standing = [&] {
+        QStringList out;
+        db::Recordset rs = testsupport::exec(c, db::SpCall("Velmora..List_All_KidneyCharges", { "H0001", "1001", "TQ" }));
+        for (; !rs.EOF_(); rs.MoveNext())
+            out << rs.Text("RevenueID") + "=" + rs.Text("Amount");
+        return out;
+    };
+    auto line = [&](const QString& dept) {
+        return PostedCharge{ dept, "S110", "1", "350", slip, "199" };
+    };
+    QCOMPARE(standing(), QStringList({ "HY=700", "KM=350" }));
+    QString error;
+    QVERIFY2(CancelCharge(c, *m_drugs, line("KM"), context(), status(), nullptr, &error), qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT RevenueID FROM INVENTORY..tq_StockCardMovement WHERE TransType = 'C'").toString(),
+             QString("KM"));
+    // the other department's line stands whole and can still be cancelled
+    QCOMPARE(standing(), QStringList({ "HY=700" }));
+    QCOMPARE(int(Check(c, line("KM"), "1001", status())), int(Refusal::NothingLeft));
+    QCOMPARE(int(Check(c, line("HY"), "1001", status())), int(Refusal::None));
+    // A return kept before movements carried a department counts against the
+    // slip's item in any department.
+    testsupport::exec(c, "INSERT INTO INVENTORY..tq_StockCardMovement (IdNum, ItemID, Refnum, Quantity, Amount, "
+                         "LocationID, TransType) VALUES ('1001', 'S110', ?, 2, -700, '199', 'C')",
+                      { slip });
+    QCOMPARE(standing(), QStringList());
+    QCOMPARE(int(Check(c, line("HY"), "1001", status())), int(Refusal::NothingLeft));
 }
 
 void TestChargeCancelling::refusals_data()

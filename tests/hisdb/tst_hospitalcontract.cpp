@@ -159,7 +159,7 @@ void TestHospitalContract::ownProcedureHasItsStandIn()
     const auto m = proc.match(script);
     QVERIFY(m.hasMatch());
     QCOMPARE(m.captured(1), QStringLiteral("tq_AppendStockCard"));
-    QCOMPARE(m.captured(2).count(QLatin1Char('@')), 15);
+    QCOMPARE(m.captured(2).count(QLatin1Char('@')), 16);
     QVERIFY(db::ProcRegistry::instance().contains(QStringLiteral("INVENTORY..tq_AppendStockCard")));
 }
 

@@ -207,8 +207,8 @@ void TestWindowsFitMain::assessmentStatus()
         walk.look(w);
         w->chkShowPrevious->click();
         walk.look(w);
-        w->grdTable->setFocus();
-        w->grdTable->setRow(1);
+        // the list reached by Tab chooses its first line
+        w->grdTable->setFocus(Qt::TabFocusReason);
         w->cmdPrint->click();
     }));
     modal.then(walk.lookInto());

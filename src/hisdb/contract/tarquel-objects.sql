@@ -131,8 +131,14 @@ IF OBJECT_ID(N'dbo.tq_StockCardMovement', N'U') IS NULL
         StockType   varchar(5)    NULL,
         TransType   char(1)       NOT NULL DEFAULT 'D',
         PatientType char(1)       NULL,
-        PackageID   varchar(20)   NULL
+        PackageID   varchar(20)   NULL,
+        RevenueID   varchar(10)   NULL
     );
+GO
+-- The charge line's department of a movement (a table made before it lacks the
+-- column; its movements keep none and count against the slip's item).
+IF COL_LENGTH(N'dbo.tq_StockCardMovement', N'RevenueID') IS NULL
+    ALTER TABLE dbo.tq_StockCardMovement ADD RevenueID varchar(10) NULL;
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_Refnum')
     CREATE INDEX ixTqStockCardMovement_Refnum ON dbo.tq_StockCardMovement (Refnum, ItemID);
@@ -144,8 +150,8 @@ GO
 -- One stock-card movement: hospital number, admission number, item code, date and
 -- time ("MM/DD/YYYY hh:mm:ss AM/PM"), reference (charge slip) number, quantity,
 -- amount, employee, remarks, stock location, room, stock type, movement kind ("C"
--- a cancellation, else a posting), patient type, package code. Answers the
--- movement's key (StockcardID).
+-- a cancellation, else a posting), patient type, package code and the charge
+-- line's department (optional). Answers the movement's key (StockcardID).
 --
 -- The movement goes into the hospital's stock card under its item code and
 -- reference number, which is all the program reads there. A site whose stock card
@@ -169,7 +175,8 @@ CREATE PROCEDURE dbo.tq_AppendStockCard
     @StockType   varchar(5),
     @TransType   varchar(1),
     @PatientType varchar(1),
-    @PackageID   varchar(20)
+    @PackageID   varchar(20),
+    @RevenueID   varchar(10) = NULL
 AS
 BEGIN
     SET NOCOUNT ON;
@@ -181,13 +188,14 @@ BEGIN
     END;
     INSERT INTO dbo.tbInvStockcard (ItemID, Refnum) VALUES (LTRIM(RTRIM(@ItemID)), RTRIM(@Refnum));
     INSERT INTO dbo.tq_StockCardMovement (HospNum, IdNum, ItemID, TransDate, Refnum, Quantity, Amount, UserID,
-                                          Remarks, LocationID, RoomID, StockType, TransType, PatientType, PackageID)
+                                          Remarks, LocationID, RoomID, StockType, TransType, PatientType, PackageID,
+                                          RevenueID)
     VALUES (RTRIM(@HospNum), RTRIM(@IdNum), LTRIM(RTRIM(@ItemID)), CONVERT(datetime, @TransDate, 101),
             RTRIM(@Refnum), CONVERT(decimal(18, 4), NULLIF(LTRIM(RTRIM(@Quantity)), '')),
             CONVERT(decimal(18, 2), NULLIF(LTRIM(RTRIM(@Amount)), '')), LTRIM(RTRIM(@UserID)), @Remarks,
             LTRIM(RTRIM(@LocationID)), LTRIM(RTRIM(@RoomID)), LTRIM(RTRIM(@StockType)),
             CASE WHEN UPPER(LTRIM(RTRIM(@TransType))) = 'C' THEN 'C' ELSE 'D' END, LTRIM(RTRIM(@PatientType)),
-            NULLIF(LTRIM(RTRIM(@PackageID)), ''));
+            NULLIF(LTRIM(RTRIM(@PackageID)), ''), NULLIF(LTRIM(RTRIM(@RevenueID)), ''));
     SELECT CAST(SCOPE_IDENTITY() AS int) AS StockcardID;
 END;
 GO

@@ -9,12 +9,15 @@
 // on the hospital's server by contract/tarquel-objects.sql): hospital number,
 // admission number, item code, date and time, reference number, quantity,
 // amount, employee, remarks, location, room, stock type, movement kind ("C" a
-// cancellation), patient type, package mark. Tells the hospital's stock card the
-// item and reference, keeps the whole movement in the program's own table and
+// cancellation), patient type, package mark and the charge line's department
+// (optional). Tells the hospital's stock card the item and reference, keeps the whole movement in the program's own table and
 // answers its key (StockcardID). Item, location and reference are required.
 TQ_PROC("INVENTORY..tq_AppendStockCard")
 {
-    hisdb::expectValueCount(args, 15, "tq_AppendStockCard");
+    // The department (16th) came later: a caller that does not give it leaves
+    // the movement without one.
+    if (args.size() != 16)
+        hisdb::expectValueCount(args, 15, "tq_AppendStockCard");
     for (int i : { 2, 4, 9 })
         if (args[i].trimmed().isEmpty())
             throw db::DbError(QStringLiteral("Procedure tq_AppendStockCard: the %1 is required.")
@@ -29,11 +32,12 @@ TQ_PROC("INVENTORY..tq_AppendStockCard")
                  { args[2].trimmed(), hisdb::withoutTrailingBlanks(args[4]) });
     conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tq_StockCardMovement (HospNum, IdNum, ItemID, TransDate, Refnum, "
                                 "Quantity, Amount, UserID, Remarks, LocationID, RoomID, StockType, TransType, "
-                                "PatientType, PackageID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                                "PatientType, PackageID, RevenueID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
                  { hisdb::withoutTrailingBlanks(args[0]), hisdb::withoutTrailingBlanks(args[1]), args[2].trimmed(),
                    when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), hisdb::withoutTrailingBlanks(args[4]),
                    hisdb::numericOrNull(args[5], "quantity"), hisdb::numericOrNull(args[6], "amount"), args[7].trimmed(), args[8],
                    args[9].trimmed(), args[10].trimmed(), args[11].trimmed(), kind, args[13].trimmed(),
-                   args[14].trimmed().isEmpty() ? QVariant() : QVariant(args[14].trimmed()) });
+                   args[14].trimmed().isEmpty() ? QVariant() : QVariant(args[14].trimmed()),
+                   db::argAt(args, 15).trimmed().isEmpty() ? QVariant() : QVariant(db::argAt(args, 15).trimmed()) });
     return conn.Execute(QStringLiteral("SELECT last_insert_rowid() AS StockcardID"));
 }

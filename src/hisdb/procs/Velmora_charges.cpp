@@ -12,22 +12,24 @@ namespace {
 // What stands of each line of the admission's posted lines (x): cancellations
 // use up the item's lines under the slip in the order they were posted (a slip
 // may carry the same item twice, a package's line beside a typed one), so
-// cancelling one leaves the other. What has been cancelled of an item under a
-// slip is its 'C' lines, and stock returned to its location by a cancelling
-// movement of the stock card (the stock cancelled with a package is marked with
-// it and belongs to the package); both are summed once per item for the
-// admission. Only a line of an item with cancellations needs what the item's
-// earlier lines under the slip amount to (Before).
+// cancelling one leaves the other. What has been cancelled of an item of a
+// department under a slip is its 'C' lines, and stock returned to its location
+// by a cancelling movement of the stock card for that department (the stock
+// cancelled with a package is marked with it and belongs to the package; a
+// movement kept without a department counts for the item in any department);
+// both are summed once per item and department for the admission. Only a line
+// of an item with cancellations needs what the item's earlier lines under the
+// slip amount to (Before).
 const char* const kPostedLines =
     "WITH d AS (SELECT * FROM Velmora..tbKidneyCharges WHERE TransType = 'D' AND HospNum = ? AND IdNum = ? "
     "  AND StationID = ?), "
     "c AS (SELECT RefNum, ItemID, RevenueID, SUM(Amount) AS Amount FROM Velmora..tbKidneyCharges "
     "  WHERE TransType = 'C' AND IdNum = ? GROUP BY RefNum, ItemID, RevenueID), "
-    "s AS (SELECT Refnum, ItemID, SUM(Amount) AS Amount FROM INVENTORY..tq_StockCardMovement "
-    "  WHERE TransType = 'C' AND PackageID IS NULL AND IdNum = ? GROUP BY Refnum, ItemID), "
-    "x AS (SELECT d.*, ifnull(c.Amount, 0) - ifnull(s.Amount, 0) AS Cancelled FROM d "
-    "  LEFT JOIN c ON c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID "
-    "  LEFT JOIN s ON s.Refnum = d.RefNum AND s.ItemID = d.ItemID), "
+    "s AS (SELECT Refnum, ItemID, RevenueID, Amount FROM INVENTORY..tq_StockCardMovement "
+    "  WHERE TransType = 'C' AND PackageID IS NULL AND IdNum = ?), "
+    "x AS (SELECT d.*, ifnull(c.Amount, 0) - ifnull((SELECT SUM(s.Amount) FROM s WHERE s.Refnum = d.RefNum "
+    "  AND s.ItemID = d.ItemID AND (s.RevenueID IS NULL OR s.RevenueID = d.RevenueID)), 0) AS Cancelled FROM d "
+    "  LEFT JOIN c ON c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID), "
     "y AS (SELECT x.*, CASE WHEN x.Cancelled = 0 THEN 0 ELSE (SELECT ifnull(SUM(CASE WHEN p.Amount > 0 THEN p.Amount "
     "  ELSE 0 END), 0) FROM Velmora..tbKidneyCharges p WHERE p.TransType = 'D' AND p.IdNum = x.IdNum "
     "  AND p.RefNum = x.RefNum AND p.ItemID = x.ItemID AND p.RevenueID = x.RevenueID AND p.HospNum = x.HospNum "
@@ -58,8 +60,8 @@ TQ_PROC("Velmora..List_All_KidneyCharges")
 }
 
 // Admission, item, charge slip, department: the amount still charged for that
-// item under that slip (0 once it has been cancelled); no row when no such line
-// was posted.
+// item of that department under that slip (0 once it has been cancelled); no
+// row when no such line was posted.
 TQ_PROC("Velmora..spKidney_VerifyCharges")
 {
     if (args.size() != 4)
@@ -76,9 +78,10 @@ TQ_PROC("Velmora..spKidney_VerifyCharges")
                        " UNION ALL SELECT -Amount, 0 FROM Velmora..tbKidneyCharges WHERE TransType = 'C' "
                        " AND IdNum = ? AND ItemID = ? AND RefNum = ? AND RevenueID = ? "
                        " UNION ALL SELECT Amount, 0 FROM INVENTORY..tq_StockCardMovement WHERE TransType = 'C' "
-                       " AND PackageID IS NULL AND IdNum = ? AND ItemID = ? AND Refnum = ?"
+                       " AND PackageID IS NULL AND IdNum = ? AND ItemID = ? AND Refnum = ? "
+                       " AND (RevenueID IS NULL OR RevenueID = ?)"
                        ") x HAVING SUM(Posted) > 0"),
-        { adm, item, slip, dept, adm, item, slip, dept, adm, item, slip });
+        { adm, item, slip, dept, adm, item, slip, dept, adm, item, slip, dept });
 }
 
 // Hospital number, admission, item, amount, quantity, date and time, department,

@@ -78,7 +78,8 @@ qint64 DrugMaster::AppendStockCard(const StockMovement& m) const
                     { m.HospitalNumber, m.AdmissionNumber, m.ItemID,
                       c.toString(when, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")), m.RefNum,
                       QString::number(m.Quantity, 'g', 15), QString::number(m.Amount, 'g', 15), m.EmployeeCode,
-                      m.Remarks, m.LocationID, m.RoomID, m.StockType, m.MovementKind, m.PatientType, m.PackageID });
+                      m.Remarks, m.LocationID, m.RoomID, m.StockType, m.MovementKind, m.PatientType, m.PackageID,
+                      m.RevenueID });
     db::Recordset rs = components::query(conn(), call);
     return rs.EOF_() ? 0 : rs.Int("StockcardID");
 }

@@ -34,6 +34,8 @@ struct StockMovement {
     QString MovementKind;          // "C" for a cancellation, else ""
     QString PatientType;           // "I" or "O"
     QString PackageID;             // set afterwards by the package posting
+    QString RevenueID;             // the charge line's department: one slip may
+                                   // carry an item under two stock departments
 };
 
 // The generic-name entry last looked up (INVENTORY..tbInvGeneric); found values
