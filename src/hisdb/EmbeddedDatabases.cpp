@@ -353,11 +353,53 @@ static QString damageIn(sqlite3* h)
     return problem;
 }
 
+// Whether an open database is the folder's `dbName`: it records the steps of its
+// schema, and they are that database's (a file whose schema was begun and not one
+// step completed holds nothing else). Another program's database is not taken for
+// it, to have this one's tables added.
+static bool isDatabaseOf(sqlite3* h, const QString& dbName)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT name FROM schema_version", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    // Steps a newer version added sort after this version's last one; a step
+    // this database never had, among its own, is another database's.
+    QSet<QString> known;
+    QString last;
+    for (const QString& m : migrationsFor(dbName)) {
+        known.insert(QFileInfo(m).completeBaseName());
+        last = std::max(last, QFileInfo(m).completeBaseName());
+    }
+    bool anyStep = false, anyKnown = false, foreign = false;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        anyStep = true;
+        const QString step = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (known.contains(step))
+            anyKnown = true;
+        else if (step < last)
+            foreign = true;
+    }
+    sqlite3_finalize(st);
+    if (anyStep)
+        return (anyKnown || known.isEmpty()) && !foreign;
+    st = nullptr;
+    bool nothingElse = false;
+    if (sqlite3_prepare_v2(h, "SELECT count(*) FROM sqlite_master WHERE name <> 'schema_version'", -1, &st, nullptr)
+            == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        nothingElse = sqlite3_column_int64(st, 0) == 0;
+    sqlite3_finalize(st);
+    return nothingElse;
+}
+
 // A database file that exists must hold a readable database: SQLite's header and
 // a catalogue it can read, in a file the signed-in user may write (SQLite would
-// open it read-only and fail at the first save). A hot journal left by a crash is
-// rolled back here, as any connection would. `forDamage`: every page is checked too.
-static void checkFile(const QString& path, bool forDamage)
+// open it read-only and fail at the first save), and be the folder's `dbName`. A
+// hot journal left by a crash is rolled back here, as any connection would.
+// `forDamage`: every page is checked too.
+static void checkFile(const QString& path, const QString& dbName, bool forDamage)
 {
     const QFileInfo fi(path);
     if (!fi.isFile())
@@ -387,13 +429,19 @@ static void checkFile(const QString& path, bool forDamage)
         rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     const QString why = QString::fromUtf8(h ? sqlite3_errmsg(h) : "out of memory");
-    const QString damage = rc == SQLITE_OK && forDamage ? damageIn(h) : QString();
+    const bool ours = rc == SQLITE_OK && isDatabaseOf(h, dbName);
+    const QString damage = ours && forDamage ? damageIn(h) : QString();
     sqlite3_close(h);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
         throw db::DbError(QStringLiteral("The database file %1 stayed locked by another program for 30 seconds: %2")
                               .arg(path, why));
     if (rc != SQLITE_OK)
         throw db::DbError(QStringLiteral("The database file %1 cannot be read: %2").arg(path, why));
+    if (!ours)
+        throw db::DbError(QStringLiteral("The database file %1 is not the %2 database of this program: it holds "
+                                         "another program's data. Nothing was changed: put the right file in its "
+                                         "place, from a backup, or start with an empty folder.")
+                              .arg(path, dbName));
     if (!damage.isEmpty())
         throw db::DbError(QStringLiteral("The database file %1 is damaged (%2). Nothing was changed: restore the "
                                          "file from a backup.")
@@ -624,7 +672,7 @@ void checkDatabaseFiles(const QString& dataDir, const FolderOptions& options)
     const QStringList created = newFiles(dataDir, o);
     for (const QString& n : o.databases)
         if (!created.contains(n))
-            checkFile(databaseFile(dataDir, n), o.checkForDamage);
+            checkFile(databaseFile(dataDir, n), n, o.checkForDamage);
 }
 
 FolderResult prepareDataFolder(const QString& dataDir, const FolderOptions& options)
@@ -674,7 +722,7 @@ FolderResult prepareDataFolder(const QString& dataDir, const FolderOptions& opti
     const QStringList created = newFiles(dataDir, o);
     for (const QString& n : o.databases)
         if (!created.contains(n))
-            checkFile(databaseFile(dataDir, n), o.checkForDamage);
+            checkFile(databaseFile(dataDir, n), n, o.checkForDamage);
     for (const QString& n : o.databases)
         migrate(databaseFile(dataDir, n), n);
     if (!created.isEmpty() || recordedFiles(databaseFile(dataDir, o.databases.first())).size() < o.databases.size())
@@ -707,18 +755,55 @@ bool hasEmployeeWithPassword(db::Connection& conn)
                 .EOF_();
 }
 
+// The super-journal a journal names at its end, when it names one: the record a
+// multi-file commit appends (name, its length, a checksum, the journal's magic).
+static QByteArray superJournalNamedBy(QFile& journal, const QByteArray& magic)
+{
+    const qint64 size = journal.size();
+    if (size < 20 || !journal.seek(size - 16))
+        return QByteArray();
+    const QByteArray tail = journal.read(16);
+    if (tail.size() != 16 || tail.mid(8) != magic)
+        return QByteArray();
+    const auto* b = reinterpret_cast<const uchar*>(tail.constData());
+    const quint32 length = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+    if (length == 0 || length > 4096 || qint64(length) + 20 > size || !journal.seek(size - 16 - length))
+        return QByteArray();
+    QByteArray name = journal.read(length);
+    const qsizetype end = name.indexOf('\0');
+    return end >= 0 ? name.left(end) : name;
+}
+
+// Whether SQLite would roll `journal` back when it next opens its database: the
+// journal starts with its magic (a save zeroes it, or has not written it yet, when
+// there is nothing to undo) and the super-journal it names, if any, is still there
+// (once that is gone the commit is complete and the journal is only deleted).
+static bool journalIsHot(const QString& journal, const QString& dataDir)
+{
+    static const QByteArray magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    QFile f(journal);
+    if (!f.open(QIODevice::ReadOnly))
+        return QFileInfo(journal).size() > 0; // cannot tell: check rather than miss a crash
+    if (f.read(8) != magic)
+        return false;
+    const QByteArray superName = superJournalNamedBy(f, magic);
+    if (superName.isEmpty())
+        return true;
+    // Found by its own name as well: the journal holds SQLite's full path of it,
+    // which may spell the folder otherwise (links).
+    return QFileInfo::exists(QFile::decodeName(superName))
+        || QFileInfo::exists(QDir(dataDir).filePath(QFileInfo(QFile::decodeName(superName)).fileName()));
+}
+
 bool journalsLeftBehind(const QString& dataDir)
 {
     // those of a fill cut off go with it
     if (FolderFillMark(dataDir).exists())
         return false;
     const QDir dir(dataDir);
-    for (const QString& n : databaseNames()) {
-        if (!dir.entryList({ fileName(n) + QStringLiteral("-mj*") }, QDir::Files | QDir::Hidden).isEmpty())
+    for (const QString& n : databaseNames())
+        if (journalIsHot(dir.filePath(fileName(n) + QStringLiteral("-journal")), dataDir))
             return true;
-        if (QFileInfo(dir.filePath(fileName(n) + QStringLiteral("-journal"))).size() > 0)
-            return true;
-    }
     return false;
 }
 

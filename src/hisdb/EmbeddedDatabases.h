@@ -62,8 +62,9 @@ std::unique_ptr<db::Connection> openEmbedded(const QString& dataDir);
 int removeStaleSuperJournals(const QString& dataDir);
 
 // Whether the last program to write the folder ended in the middle of a save
-// (an unclean shutdown): a journal or super-journal of a database is left (not
-// one of a fill that was cut off, which is started over or refused).
+// (an unclean shutdown): a database has a journal that SQLite would roll back
+// (not one of a fill that was cut off, which is started over or refused). A
+// journal whose header is zeroed, or whose commit is complete, is no sign of one.
 bool journalsLeftBehind(const QString& dataDir);
 
 // Whether anybody can log in to the embedded databases: an employee of the

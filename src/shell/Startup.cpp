@@ -39,6 +39,23 @@ void ReportWarning(const QString& text, bool display) { report(text, display, ui
 
 QString InstanceLockFile(const QString& dataDir) { return QDir(dataDir).filePath(QStringLiteral("tarquel.lock")); }
 
+// The folder's main database, whose permissions its lock files take.
+static QString mainDatabaseFile(const QString& dataDir)
+{
+    return hisdb::databaseFile(dataDir, hisdb::databaseNames().first());
+}
+
+bool TakeInstanceLock(QLockFile& lock, const QString& dataDir)
+{
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return false;
+    // Whoever shares the databases must be able to read whose lock it is after a
+    // crash, whatever the umask of the one who took it.
+    db::takePermissionsOf(InstanceLockFile(dataDir), mainDatabaseFile(dataDir));
+    return true;
+}
+
 // The instance lock of a copy of this computer that is no longer running. It is
 // left where it is (the next copy takes it over), so that a start refused for
 // damage checks again the next time.
@@ -53,12 +70,6 @@ static bool instanceLockLeftBehind(const QString& dataDir)
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
-// The folder's main database, whose permissions its writer lock takes.
-static QString mainDatabaseFile(const QString& dataDir)
-{
-    return hisdb::databaseFile(dataDir, hisdb::databaseNames().first());
-}
-
 bool UncleanShutdown(const QString& dataDir)
 {
     if (!QFileInfo::exists(mainDatabaseFile(dataDir)))
@@ -66,7 +77,11 @@ bool UncleanShutdown(const QString& dataDir)
     if (instanceLockLeftBehind(dataDir))
         return true;
     // A journal is left by a crash only when no save is going on. A lock that
-    // cannot be taken here is reported by the checks that follow.
+    // cannot be taken here is reported by the checks that follow. A folder without
+    // the lock's file has had no save to wait for: the file is not made here, so
+    // that a start refused later leaves the folder as it found it.
+    if (!QFileInfo::exists(db::WriteLock::fileIn(dataDir)))
+        return hisdb::journalsLeftBehind(dataDir);
     db::WriteLock lock(dataDir, mainDatabaseFile(dataDir));
     try {
         if (!lock.tryLock())

@@ -2,6 +2,8 @@
 #include <QString>
 #include <functional>
 
+class QLockFile;
+
 // What the program does with its data folder before the log-in, and the
 // password command. Errors go to standard error and, when there is a display, to
 // a message box as well.
@@ -22,11 +24,16 @@ struct Options {
 bool PrepareDataFolder(const Options& o);
 
 // Whether the last program on the folder ended without closing it: it left a
-// journal or super-journal of a save, or its instance lock.
+// journal that SQLite would roll back, or its instance lock.
 bool UncleanShutdown(const QString& dataDir);
 
 // The lock file that allows one copy of the program per data folder.
 QString InstanceLockFile(const QString& dataDir);
+
+// Takes `lock` (on InstanceLockFile(dataDir)) at once, taking over one that a
+// copy which ended abnormally left behind; the file gets the mode and group of
+// the folder's databases. False when it is not taken (lock.error() says why).
+bool TakeInstanceLock(QLockFile& lock, const QString& dataDir);
 
 // --check-data: checks every page of every database file without changing
 // anything. Returns the exit code; the outcome goes to standard error.

@@ -300,8 +300,7 @@ bool frmMain::refuseSecondCopy()
     const QString folder = Global::DataFolder.isEmpty() ? QDir::tempPath() : Global::DataFolder;
     QDir().mkpath(folder);
     m_instanceLock = new QLockFile(Startup::InstanceLockFile(folder));
-    m_instanceLock->setStaleLockTime(0);
-    if (m_instanceLock->tryLock(0))
+    if (Startup::TakeInstanceLock(*m_instanceLock, folder))
         return false;
     const bool other = m_instanceLock->error() == QLockFile::LockFailedError;
     delete m_instanceLock;

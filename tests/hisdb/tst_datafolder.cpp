@@ -42,6 +42,10 @@ private Q_SLOTS:
     void filesTheUserCannotWriteAreRefused();
     void damageIsFoundAfterAnUncleanShutdown_data();
     void damageIsFoundAfterAnUncleanShutdown();
+    void onlyAJournalToRollBackMeansACrash_data();
+    void onlyAJournalToRollBackMeansACrash();
+    void instanceLockTakesTheDatabasesPermissions();
+    void crashOfAnotherUserOfTheGroupIsSeen();
     void checkCommand();
     void setPassword_data();
     void setPassword();
@@ -122,6 +126,21 @@ void TestDataFolder::missingFolder()
     QCOMPARE(QFileInfo::exists(dir), created);
 }
 
+// An SQLite database of another program: a valid file with tables of its own.
+static QByteArray anotherProgramsDatabase()
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("other.db"));
+    sqlite3* h = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &h);
+    sqlite3_exec(h, "CREATE TABLE recipes (name TEXT, steps TEXT); INSERT INTO recipes VALUES ('bread', 'knead')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
 void TestDataFolder::badFileIsRefusedAndNothingChanges_data()
 {
     QTest::addColumn<QString>("file");
@@ -134,6 +153,12 @@ void TestDataFolder::badFileIsRefusedAndNothingChanges_data()
                                     << "BILLING.db is damaged or is not a database";
     QTest::newRow("damaged after the header") << "STATION" << QByteArray("SQLite format 3\0garbage-garbage-garbage", 40)
                                               << "STATION.db cannot be read";
+    QTest::newRow("another program's database") << "Velmora" << anotherProgramsDatabase()
+                                                << "Velmora.db is not the Velmora database of this program";
+    QFile station(hisdb::databaseFile(m_template, QStringLiteral("STATION")));
+    QVERIFY(station.open(QIODevice::ReadOnly));
+    QTest::newRow("another of the folder's databases") << "BILLING" << station.readAll()
+                                                       << "BILLING.db is not the BILLING database of this program";
 }
 
 void TestDataFolder::badFileIsRefusedAndNothingChanges()
@@ -163,6 +188,12 @@ void TestDataFolder::badFileIsRefusedAndNothingChanges()
         }
         QCOMPARE(snapshot(dir.path()), before);
     }
+    // the program's start, its checks before the folder's included, creates nothing either
+    Startup::Options start;
+    start.dataDir = dir.path();
+    start.dataGiven = true;
+    QVERIFY(!Startup::PrepareDataFolder(start));
+    QCOMPARE(snapshot(dir.path()), before);
 }
 
 void TestDataFolder::fileAddedByANewerVersionIsCreated()
@@ -386,10 +417,33 @@ static QMap<QString, QByteArray> databases(const QString& dir)
     return files;
 }
 
+// A save of `file` killed before its commit: with `written`, after it has begun
+// to write the database (its journal synced, so SQLite rolls it back), else
+// before (the journal's header still zeroed: nothing to undo).
+static void killSave(const QString& file, bool written)
+{
+    int status = 0;
+    inChildProcess([&] {
+        sqlite3* h = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &h);
+        // a cache of a few pages spills the rows into the file long before the commit
+        sqlite3_exec(h, written ? "PRAGMA cache_size = 8" : "PRAGMA cache_size = 2000", nullptr, nullptr, nullptr);
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        const char* rows = written ? "CREATE TABLE spill (x BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                     "FROM n WHERE i < 400) INSERT INTO spill SELECT randomblob(3000) FROM n"
+                                   : "CREATE TABLE spill (x BLOB); INSERT INTO spill VALUES (1)";
+        sqlite3_exec(h, rows, nullptr, nullptr, nullptr);
+        ::_exit(9);
+        return QString();
+    }, nullptr, &status);
+    QCOMPARE(status, 9);
+    QVERIFY(QFileInfo(file + QStringLiteral("-journal")).size() > 0);
+}
+
 void TestDataFolder::damageIsFoundAfterAnUncleanShutdown_data()
 {
     QTest::addColumn<QString>("left"); // what the last program left behind
-    QTest::newRow("a super-journal") << "super-journal";
+    QTest::newRow("a journal to roll back") << "journal";
     QTest::newRow("its instance lock") << "instance lock";
 }
 
@@ -402,9 +456,9 @@ void TestDataFolder::damageIsFoundAfterAnUncleanShutdown()
     damageInTheMiddle(station);
     const Startup::Options o = startWithData(dir.path(), false, true);
     QVERIFY(!Startup::UncleanShutdown(dir.path()));
-    if (left == QLatin1String("super-journal")) {
-        QFile mj(hisdb::databaseFile(dir.path(), QStringLiteral("Velmora")) + QStringLiteral("-mj0A1B2C3D"));
-        QVERIFY(mj.open(QIODevice::WriteOnly));
+    if (left == QLatin1String("journal")) {
+        // of a file checked after the damaged one: refused before it is rolled back
+        killSave(hisdb::databaseFile(dir.path(), QStringLiteral("BILLING")), true);
     } else {
         // the program ended without releasing it
         inChildProcess([&] {
@@ -421,6 +475,115 @@ void TestDataFolder::damageIsFoundAfterAnUncleanShutdown()
     QVERIFY(msgs.allConsumed());
     QVERIFY(msgs.seen().first().text.contains(QStringLiteral("Nothing was changed")));
     QCOMPARE(databases(dir.path()), before);
+}
+
+// The journal of a commit of several files as it is synced (its magic in the
+// header), with the record appended: the super-journal's name, its length, a
+// checksum and the magic.
+static void nameSuperJournal(const QString& journal, const QString& superJournal)
+{
+    const QByteArray magic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+    QFile f(journal);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QCOMPARE(f.write(magic), qint64(8));
+    QVERIFY(f.seek(f.size()));
+    const QByteArray name = QFile::encodeName(superJournal);
+    auto be32 = [](quint32 v) {
+        const char b[4] = { char(v >> 24), char(v >> 16), char(v >> 8), char(v) };
+        return QByteArray(b, 4);
+    };
+    quint32 sum = 0;
+    for (char c : name)
+        sum += quint32(c);
+    f.write(be32(0) + name + be32(quint32(name.size())) + be32(sum) + magic);
+}
+
+void TestDataFolder::onlyAJournalToRollBackMeansACrash_data()
+{
+    QTest::addColumn<QString>("left"); // what the last program left behind
+    QTest::addColumn<bool>("unclean");
+    QTest::newRow("a save killed before it wrote the file") << "zeroed journal" << false;
+    QTest::newRow("a save killed while it wrote the file") << "journal" << true;
+    QTest::newRow("a commit of several files killed before its end") << "journal, super-journal there" << true;
+    QTest::newRow("a commit of several files killed after its end") << "journal, super-journal gone" << false;
+    QTest::newRow("a super-journal alone") << "super-journal" << false;
+}
+
+void TestDataFolder::onlyAJournalToRollBackMeansACrash()
+{
+    QFETCH(QString, left);
+    QFETCH(bool, unclean);
+    QTemporaryDir dir;
+    copyFolder(m_template, dir.path());
+    const QString station = hisdb::databaseFile(dir.path(), QStringLiteral("STATION"));
+    const QString superJournal = hisdb::databaseFile(dir.path(), QStringLiteral("Velmora")) + QStringLiteral("-mj0A1B2C3D");
+    const bool journal = left != QLatin1String("super-journal");
+    if (journal)
+        killSave(station, left == QLatin1String("journal"));
+    if (journal && left.contains(QLatin1String("super-journal")))
+        nameSuperJournal(station + QStringLiteral("-journal"), superJournal);
+    if (!journal || left.endsWith(QLatin1String("there"))) {
+        QFile mj(superJournal);
+        QVERIFY(mj.open(QIODevice::WriteOnly));
+        mj.write(QFile::encodeName(station + QStringLiteral("-journal")) + '\0');
+    }
+    QCOMPARE(Startup::UncleanShutdown(dir.path()), unclean);
+    // the start opens the folder all the same, without the killed save's rows
+    QVERIFY(Startup::PrepareDataFolder(startWithData(dir.path(), false, false)));
+    QVERIFY(!hisdb::openEmbedded(dir.path())->tableExists(QStringLiteral("STATION..spill")));
+}
+
+static mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_mode & 07777;
+}
+
+void TestDataFolder::instanceLockTakesTheDatabasesPermissions()
+{
+    QTemporaryDir dir;
+    copyFolder(m_template, dir.path());
+    const QString mainFile = hisdb::databaseFile(dir.path(), QStringLiteral("Velmora"));
+    QVERIFY(::chmod(QFile::encodeName(mainFile).constData(), 0660) == 0);
+    const mode_t before = ::umask(077); // a log-in that shares nothing
+    QLockFile lock(Startup::InstanceLockFile(dir.path()));
+    const bool taken = Startup::TakeInstanceLock(lock, dir.path());
+    ::umask(before);
+    QVERIFY(taken);
+    QCOMPARE(modeOf(Startup::InstanceLockFile(dir.path())), mode_t(0660));
+    // a second copy on the folder does not take it
+    QLockFile second(Startup::InstanceLockFile(dir.path()));
+    QVERIFY(!Startup::TakeInstanceLock(second, dir.path()));
+    QCOMPARE(second.error(), QLockFile::LockFailedError);
+}
+
+// Two users of one group share a folder whose databases the group may write; the
+// first one's log-in gives nobody else any permission on the files it makes.
+void TestDataFolder::crashOfAnotherUserOfTheGroupIsSeen()
+{
+    if (!canActAsOtherUsers())
+        QSKIP("acting as two operating-system users needs root");
+    QTemporaryDir dir;
+    copyFolder(m_template, dir.path());
+    const gid_t group = 40300;
+    const OtherUser first{ 40301, group, 077 }, second{ 40302, group, 077 };
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(::chown(folder.constData(), 0, group) == 0 && ::chmod(folder.constData(), 0770) == 0);
+    for (const QString& n : QDir(dir.path()).entryList(QDir::Files)) {
+        const QByteArray f = QFile::encodeName(QDir(dir.path()).filePath(n));
+        QVERIFY(::chown(f.constData(), 0, group) == 0 && ::chmod(f.constData(), 0660) == 0);
+    }
+    // the first one's program ends without releasing its lock
+    QCOMPARE(inChildProcess([&] {
+                 auto* lock = new QLockFile(Startup::InstanceLockFile(dir.path()));
+                 return Startup::TakeInstanceLock(*lock, dir.path()) ? QStringLiteral("held") : QStringLiteral("not held");
+             }, &first),
+             QStringLiteral("held"));
+    QCOMPARE(inChildProcess([&] {
+                 return Startup::UncleanShutdown(dir.path()) ? QStringLiteral("unclean") : QStringLiteral("clean");
+             }, &second),
+             QStringLiteral("unclean"));
 }
 
 // The check command run as the program runs it: its exit code and what it says

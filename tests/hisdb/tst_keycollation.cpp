@@ -6,6 +6,9 @@
 #include "TestSupport.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
+#include "platform/reports/Report.h"
+#include "platform/reports/ReportRenderer.h"
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
@@ -19,6 +22,7 @@ private Q_SLOTS:
     void plainComparisonIgnoresTrailingBlanks();
     void lookupsUseAnIndex_data();
     void lookupsUseAnIndex();
+    void treatmentSheetPrintReadsByIndex();
     void anOlderFolderIsBroughtToIt();
 };
 
@@ -58,6 +62,24 @@ void TestKeyCollation::lookupsUseAnIndex_data()
         << "SELECT DialysisNumber FROM Velmora..tbVelmoraResultEntry WHERE IdNum = ? AND RequestNum = ?";
     QTest::newRow("monitor readings") << "SELECT count(*) FROM Velmora..tbVelmoraMonitor WHERE IdNum = ? AND RequestNum = ?";
     QTest::newRow("dialysis file") << "SELECT filenumber FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?";
+}
+
+// The treatment sheet's print reads its record by the keys, not every record.
+void TestKeyCollation::treatmentSheetPrintReadsByIndex()
+{
+    testsupport::TestDb db;
+    auto report = reports::Report::open(QDir(qEnvironmentVariable("TARQUEL_REPORTS_DIR"))
+                                            .filePath(QStringLiteral("DialysisLoadReport.RPT")));
+    QVERIFY(report);
+    report->parameterField(QStringLiteral("IdNum"))->addCurrentValue(QStringLiteral("3000001 "));
+    report->parameterField(QStringLiteral("RequestNum"))->addCurrentValue(QStringLiteral("TQ1"));
+    const reports::BoundQuery q = reports::bindQuery(*report, true);
+    db::Recordset plan = db.conn().Execute(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.values);
+    QStringList steps;
+    for (; !plan.EOF_(); plan.MoveNext())
+        steps << plan.Text(QStringLiteral("detail"));
+    QVERIFY2(!steps.join(' ').contains(QLatin1String("SCAN")), qPrintable(steps.join(QStringLiteral("; "))));
+    QCOMPARE(steps.filter(QStringLiteral("USING")).size(), 3); // the record, the patient, the cash communication
 }
 
 void TestKeyCollation::lookupsUseAnIndex()

@@ -186,16 +186,25 @@ BEGIN
         RAISERROR(N'Procedure tq_AppendStockCard: the item code, reference number and location are required.', 16, 1);
         RETURN;
     END;
+    -- Every value is converted before anything is written, and the two rows go
+    -- together: called on its own the procedure is one transaction, and an error
+    -- undoes it whole.
+    SET XACT_ABORT ON;
+    DECLARE @When datetime = CONVERT(datetime, @TransDate, 101);
+    DECLARE @Qty decimal(18, 4) = CONVERT(decimal(18, 4), NULLIF(LTRIM(RTRIM(@Quantity)), ''));
+    DECLARE @Amt decimal(18, 2) = CONVERT(decimal(18, 2), NULLIF(LTRIM(RTRIM(@Amount)), ''));
+    DECLARE @Key int;
+    BEGIN TRANSACTION;
     INSERT INTO dbo.tbInvStockcard (ItemID, Refnum) VALUES (LTRIM(RTRIM(@ItemID)), RTRIM(@Refnum));
     INSERT INTO dbo.tq_StockCardMovement (HospNum, IdNum, ItemID, TransDate, Refnum, Quantity, Amount, UserID,
                                           Remarks, LocationID, RoomID, StockType, TransType, PatientType, PackageID,
                                           RevenueID)
-    VALUES (RTRIM(@HospNum), RTRIM(@IdNum), LTRIM(RTRIM(@ItemID)), CONVERT(datetime, @TransDate, 101),
-            RTRIM(@Refnum), CONVERT(decimal(18, 4), NULLIF(LTRIM(RTRIM(@Quantity)), '')),
-            CONVERT(decimal(18, 2), NULLIF(LTRIM(RTRIM(@Amount)), '')), LTRIM(RTRIM(@UserID)), @Remarks,
-            LTRIM(RTRIM(@LocationID)), LTRIM(RTRIM(@RoomID)), LTRIM(RTRIM(@StockType)),
-            CASE WHEN UPPER(LTRIM(RTRIM(@TransType))) = 'C' THEN 'C' ELSE 'D' END, LTRIM(RTRIM(@PatientType)),
-            NULLIF(LTRIM(RTRIM(@PackageID)), ''), NULLIF(LTRIM(RTRIM(@RevenueID)), ''));
-    SELECT CAST(SCOPE_IDENTITY() AS int) AS StockcardID;
+    VALUES (RTRIM(@HospNum), RTRIM(@IdNum), LTRIM(RTRIM(@ItemID)), @When, RTRIM(@Refnum), @Qty, @Amt,
+            LTRIM(RTRIM(@UserID)), @Remarks, LTRIM(RTRIM(@LocationID)), LTRIM(RTRIM(@RoomID)),
+            LTRIM(RTRIM(@StockType)), CASE WHEN UPPER(LTRIM(RTRIM(@TransType))) = 'C' THEN 'C' ELSE 'D' END,
+            LTRIM(RTRIM(@PatientType)), NULLIF(LTRIM(RTRIM(@PackageID)), ''), NULLIF(LTRIM(RTRIM(@RevenueID)), ''));
+    SET @Key = CAST(SCOPE_IDENTITY() AS int);
+    COMMIT TRANSACTION;
+    SELECT @Key AS StockcardID;
 END;
 GO

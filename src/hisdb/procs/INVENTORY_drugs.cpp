@@ -28,16 +28,32 @@ TQ_PROC("INVENTORY..tq_AppendStockCard")
         throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string "
                                          "('%1').").arg(hisdb::quotedValue(args[3])));
     const QString kind = args[12].trimmed().toUpper() == QLatin1String("C") ? QStringLiteral("C") : QStringLiteral("D");
-    conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (ItemID, Refnum) VALUES (?, ?)"),
-                 { args[2].trimmed(), hisdb::withoutTrailingBlanks(args[4]) });
-    conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tq_StockCardMovement (HospNum, IdNum, ItemID, TransDate, Refnum, "
-                                "Quantity, Amount, UserID, Remarks, LocationID, RoomID, StockType, TransType, "
-                                "PatientType, PackageID, RevenueID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                 { hisdb::withoutTrailingBlanks(args[0]), hisdb::withoutTrailingBlanks(args[1]), args[2].trimmed(),
-                   when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), hisdb::withoutTrailingBlanks(args[4]),
-                   hisdb::numericOrNull(args[5], "quantity"), hisdb::numericOrNull(args[6], "amount"), args[7].trimmed(), args[8],
-                   args[9].trimmed(), args[10].trimmed(), args[11].trimmed(), kind, args[13].trimmed(),
-                   args[14].trimmed().isEmpty() ? QVariant() : QVariant(args[14].trimmed()),
-                   db::argAt(args, 15).trimmed().isEmpty() ? QVariant() : QVariant(db::argAt(args, 15).trimmed()) });
-    return conn.Execute(QStringLiteral("SELECT last_insert_rowid() AS StockcardID"));
+    // Every value is converted before anything is written, and the two rows go
+    // together: called on its own, the procedure is its own transaction.
+    const QVariant quantity = hisdb::numericOrNull(args[5], "quantity");
+    const QVariant amount = hisdb::numericOrNull(args[6], "amount");
+    const bool ownTransaction = !conn.InTransaction();
+    if (ownTransaction)
+        conn.BeginTrans();
+    try {
+        conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvStockcard (ItemID, Refnum) VALUES (?, ?)"),
+                     { args[2].trimmed(), hisdb::withoutTrailingBlanks(args[4]) });
+        conn.Execute(QStringLiteral("INSERT INTO INVENTORY..tq_StockCardMovement (HospNum, IdNum, ItemID, TransDate, "
+                                    "Refnum, Quantity, Amount, UserID, Remarks, LocationID, RoomID, StockType, "
+                                    "TransType, PatientType, PackageID, RevenueID) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                     { hisdb::withoutTrailingBlanks(args[0]), hisdb::withoutTrailingBlanks(args[1]), args[2].trimmed(),
+                       when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), hisdb::withoutTrailingBlanks(args[4]),
+                       quantity, amount, args[7].trimmed(), args[8], args[9].trimmed(), args[10].trimmed(),
+                       args[11].trimmed(), kind, args[13].trimmed(),
+                       args[14].trimmed().isEmpty() ? QVariant() : QVariant(args[14].trimmed()),
+                       db::argAt(args, 15).trimmed().isEmpty() ? QVariant() : QVariant(db::argAt(args, 15).trimmed()) });
+        const qint64 key = conn.Execute(QStringLiteral("SELECT last_insert_rowid()")).Value(0).toLongLong();
+        if (ownTransaction)
+            conn.CommitTrans();
+        return conn.Execute(QStringLiteral("SELECT ? AS StockcardID"), { key });
+    } catch (...) {
+        if (ownTransaction)
+            conn.RollbackTrans();
+        throw;
+    }
 }

@@ -42,6 +42,18 @@ static void takeLockFilePermissions(int fd, const struct stat& like)
         (void)::fchmod(fd, like.st_mode & 0666);
 }
 
+void takePermissionsOf(const QString& path, const QString& like)
+{
+    struct stat of {};
+    if (like.isEmpty() || ::stat(QFile::encodeName(like).constData(), &of) != 0)
+        return;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    takeLockFilePermissions(fd, of);
+    ::close(fd);
+}
+
 bool WriteLock::open()
 {
     if (m_fd >= 0)
@@ -64,6 +76,60 @@ bool WriteLock::open()
     return m_fd >= 0;
 }
 
+// The queue's part of the lock file, in byte-range locks of the open file
+// description (each connection's own, as its flock is; they do not meet flock):
+// the counter of tickets in bytes 0-7, guarded by a lock on them while a ticket
+// is drawn, and byte kMarks + t locked (shared) by the holder of ticket t.
+static constexpr off_t kMarks = off_t(1) << 20;
+
+static bool rangeLock(int fd, int cmd, short type, off_t start, off_t len, struct flock* found = nullptr)
+{
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = len;
+    if (::fcntl(fd, cmd, &fl) != 0)
+        return false;
+    if (found)
+        *found = fl;
+    return true;
+}
+
+// The first ticket below `before` (or any, for -1) that another writer holds
+// marked; -1 when there is none.
+static qint64 ticketAhead(int fd, qint64 before)
+{
+    struct flock fl {};
+    if (!rangeLock(fd, F_OFD_GETLK, F_WRLCK, kMarks, before < 0 ? 0 : off_t(before), &fl) || fl.l_type == F_UNLCK)
+        return -1;
+    return qint64(fl.l_start - kMarks);
+}
+
+bool WriteLock::drawTicket()
+{
+    // The counter is written: a lock file this user may only read keeps no queue.
+    if (!rangeLock(m_fd, F_OFD_SETLKW, F_WRLCK, 0, 8))
+        return false;
+    quint64 last = 0;
+    const bool read = ::pread(m_fd, &last, sizeof last, 0) >= 0;
+    const quint64 next = last + 1;
+    bool drawn = read && next < quint64(1) << 60 && ::pwrite(m_fd, &next, sizeof next, 0) == qint64(sizeof next)
+                 && rangeLock(m_fd, F_OFD_SETLK, F_RDLCK, kMarks + off_t(next), 1);
+    if (drawn)
+        m_ticket = qint64(next);
+    rangeLock(m_fd, F_OFD_SETLK, F_UNLCK, 0, 8);
+    return drawn;
+}
+
+void WriteLock::dropTicket()
+{
+    if (m_ticket < 0)
+        return;
+    rangeLock(m_fd, F_OFD_SETLK, F_UNLCK, kMarks + off_t(m_ticket), 1);
+    m_ticket = -1;
+}
+
 bool WriteLock::tryLock()
 {
     if (m_depth > 0) {
@@ -72,6 +138,8 @@ bool WriteLock::tryLock()
     }
     if (!open())
         throw DbError(QStringLiteral("The lock file %1 cannot be opened: %2").arg(m_path, QString::fromLocal8Bit(strerror(errno))));
+    if (ticketAhead(m_fd, -1) >= 0)
+        return false; // others wait for it: they come first
     if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
         return false;
     m_depth = 1;
@@ -82,20 +150,29 @@ void WriteLock::lock(int timeoutMs)
 {
     if (tryLock())
         return;
+    const bool queued = drawTicket();
     // The window is told of the wait, as for a wait on SQLite's own locks.
     startBusyWait();
-    QElapsedTimer t;
-    t.start();
-    int pause = 1;
-    while (!tryLock()) {
-        if (timeoutMs >= 0 && t.elapsed() >= timeoutMs) {
+    QElapsedTimer still; // since the queue last moved
+    still.start();
+    qint64 ahead = -2;
+    for (;;) {
+        const qint64 first = queued ? ticketAhead(m_fd, m_ticket) : -1;
+        if (first < 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            break;
+        if (first != ahead) {
+            ahead = first;
+            still.start();
+        }
+        if (timeoutMs >= 0 && still.elapsed() >= timeoutMs) {
+            dropTicket();
             endBusyWait();
             throw DbError(busyErrorText(QStringLiteral("Another workstation's save did not finish within %1 seconds.")
                                             .arg(timeoutMs / 1000)));
         }
-        QThread::msleep(pause);
-        pause = qMin(pause * 2, 20);
+        QThread::usleep(500);
     }
+    m_depth = 1;
     endBusyWait();
 }
 
@@ -103,8 +180,10 @@ void WriteLock::unlock()
 {
     if (m_depth == 0)
         return;
-    if (--m_depth == 0)
+    if (--m_depth == 0) {
         ::flock(m_fd, LOCK_UN);
+        dropTicket();
+    }
 }
 
 } // namespace db

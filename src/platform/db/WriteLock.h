@@ -13,6 +13,13 @@ namespace db {
 // The lock file takes the permissions, owner group included, of `permissionsOf`
 // (the main database file): every user who may write the databases may open it,
 // whatever the umask of the process that made it.
+//
+// Writers are served in the order they came: a writer draws a ticket (a counter
+// in the lock file) and marks it with a lock on a byte of its own, which the
+// system drops when its process ends; it takes the lock only when no earlier
+// ticket is marked. A writer that has just let go cannot take it again before
+// the ones already waiting, and none of them gives up while the ones ahead of
+// it are being served in turn.
 class WriteLock {
 public:
     explicit WriteLock(const QString& dataDir, const QString& permissionsOf = QString());
@@ -20,8 +27,10 @@ public:
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
 
-    // Waits up to `timeoutMs` (< 0: for ever); throws db::DbError when it runs out.
+    // Waits in turn; throws db::DbError when the writer ahead keeps the lock for
+    // `timeoutMs` (< 0: for ever) without letting the queue move.
     void lock(int timeoutMs);
+    // Takes the lock only when it is free and nobody waits for it.
     bool tryLock();
     void unlock();
     bool isLocked() const { return m_depth > 0; }
@@ -30,10 +39,17 @@ public:
 
 private:
     bool open();
+    bool drawTicket();
+    void dropTicket();
     QString m_path;
     QString m_permissionsOf;
     int m_fd = -1;
     int m_depth = 0;
+    qint64 m_ticket = -1; // the ticket this lock holds marked, while it waits or holds
 };
+
+// Gives the file `path` the mode and group of the file `like`, as the lock file
+// takes them (done only by the file's owner; a failure leaves it as it is).
+void takePermissionsOf(const QString& path, const QString& like);
 
 } // namespace db

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void stockMovementsKeepTheirSigns_data();
     void stockMovementsKeepTheirSigns();
     void stockMovementNeedsItemLocationAndReference();
+    void stockMovementWithABadNumberLeavesNoRow_data();
+    void stockMovementWithABadNumberLeavesNoRow();
     void doctorFoundByCodeWithoutAList();
     void doctorPickedFromTheList();
     void sectionItemWithItsRates();
@@ -197,6 +199,42 @@ void TestDrugMaster::stockMovementNeedsItemLocationAndReference()
     m.RefNum = "C1K";
     QVERIFY_THROWS_EXCEPTION(db::DbError, m_drug->AppendStockCard(m));   // no location
     QCOMPARE(m_db->scalar("SELECT count(*) FROM INVENTORY..tq_StockCardMovement").toInt(), 0);
+}
+
+void TestDrugMaster::stockMovementWithABadNumberLeavesNoRow_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("quantity") << "2 boxes" << "700" << "varchar to numeric (quantity '2 boxes')";
+    QTest::newRow("amount") << "2" << "P700" << "varchar to numeric (amount 'P700')";
+}
+
+// Called on its own, outside any transaction of the caller's.
+void TestDrugMaster::stockMovementWithABadNumberLeavesNoRow()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, amount);
+    QFETCH(QString, message);
+    db::Connection& c = m_db->conn();
+    QVERIFY(!c.InTransaction());
+    QStringList args{ "H1", "5001", "MD210", "03/15/2026 02:05:09 PM", "C1001K", quantity, amount, "1001", "",
+                            "199", "301", "PH", "", "I", "" };
+    try {
+        c.Execute(db::SpCall(QStringLiteral("INVENTORY..tq_AppendStockCard"), args));
+        QFAIL("a movement with a value that is not a number was stored");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.description().contains(message), qPrintable(e.description()));
+    }
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM INVENTORY..tbInvStockcard").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM INVENTORY..tq_StockCardMovement").toInt(), 0);
+    QVERIFY(!c.InTransaction());
+    // the same call with numbers stores both rows
+    args[5] = QStringLiteral("2");
+    args[6] = QStringLiteral("700");
+    c.Execute(db::SpCall(QStringLiteral("INVENTORY..tq_AppendStockCard"), args));
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM INVENTORY..tbInvStockcard").toInt(), 1);
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM INVENTORY..tq_StockCardMovement").toInt(), 1);
 }
 
 void TestDrugMaster::doctorFoundByCodeWithoutAList()

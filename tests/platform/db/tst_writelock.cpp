@@ -8,6 +8,7 @@
 #include "platform/db/WriteLock.h"
 #include <QTest>
 #include <atomic>
+#include <mutex>
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void secondSaveWaitsForTheFirst();
     void singleWriteWaitsToo();
     void lockHeldTooLongIsAClearError();
+    void waitersAreServedInTheOrderTheyCame();
     void rollbackReleasesTheLock();
     void lockFileTakesTheDatabasesPermissions();
     void lockFileServesTheUsersOfAGroup();
@@ -138,6 +140,59 @@ void TestWriteLock::lockHeldTooLongIsAClearError()
     t.conn().RollbackTrans();
     other->BeginTrans(); // free again
     other->CommitTrans();
+}
+
+// How many writers have queued for the folder's lock (the lock file's counter).
+static quint64 writersQueued(const QString& dir)
+{
+    QFile f(db::WriteLock::fileIn(dir));
+    quint64 n = 0;
+    if (f.open(QIODevice::ReadOnly))
+        f.read(reinterpret_cast<char*>(&n), sizeof n);
+    return n;
+}
+
+// A writer that lets go cannot take the lock again before those already waiting,
+// and they are served in the order they came.
+void TestWriteLock::waitersAreServedInTheOrderTheyCame()
+{
+    TestDb t;
+    db::WriteLock holder(t.dir());
+    QVERIFY(holder.tryLock());
+    std::mutex m;
+    QStringList served;
+    std::atomic<bool> release{ false };
+    auto waiter = [&](const QString& name) {
+        return std::thread([&, name] {
+            db::WriteLock lock(t.dir());
+            lock.lock(-1);
+            {
+                std::lock_guard<std::mutex> g(m);
+                served << name;
+            }
+            while (!release)
+                QThread::msleep(1);
+            lock.unlock();
+        });
+    };
+    std::thread first = waiter(QStringLiteral("first"));
+    QTRY_COMPARE(writersQueued(t.dir()), quint64(1));
+    std::thread second = waiter(QStringLiteral("second"));
+    QTRY_COMPARE(writersQueued(t.dir()), quint64(2));
+    holder.unlock();
+    QVERIFY(!holder.tryLock()); // the first waiter's turn
+    std::thread again([&] {
+        holder.lock(-1);
+        std::lock_guard<std::mutex> g(m);
+        served << QStringLiteral("holder again");
+    });
+    QTRY_COMPARE(writersQueued(t.dir()), quint64(3));
+    release = true;
+    first.join();
+    second.join();
+    again.join();
+    holder.unlock();
+    QCOMPARE(served, (QStringList{ "first", "second", "holder again" }));
 }
 
 void TestWriteLock::rollbackReleasesTheLock()
