@@ -442,7 +442,7 @@ void TestUnitReports::chargeSlipFiguresAgree()
         const auto found = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(start); });
         return found == lines.end() ? QString() : *found;
     };
-    const QString reprint = render("Chargeslip.rpt", { "Velmora Slip No.: " + slip, slip, "5001", "TQ" });
+    const QString reprint = render("Chargeslip.RPT", { "Velmora Slip No.: " + slip, slip, "5001", "TQ" });
     QVERIFY2(lineOf(reprint, "TOTAL").endsWith("  " + standing), qPrintable(reprint));
 
     const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));

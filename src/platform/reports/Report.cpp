@@ -48,11 +48,19 @@ QString Report::resolvePath(const QString& path)
             if (part != "." && part != "..") {
                 const QStringList entries =
                     dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+                QStringList alike;
                 for (const QString& e : entries)
-                    if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                        next = dir.filePath(e);
-                        break;
-                    }
+                    if (e.compare(part, Qt::CaseInsensitive) == 0)
+                        alike << e;
+                // Two entries that differ only in case are two files: neither is
+                // taken for the other.
+                if (alike.size() > 1)
+                    throw ReportError(QStringLiteral("The folder %1 holds %2, whose names differ from \"%3\" only in "
+                                                     "case: name the one meant exactly.")
+                                          .arg(QDir::toNativeSeparators(dir.absolutePath()),
+                                               alike.join(QStringLiteral(" and ")), part));
+                if (alike.size() == 1)
+                    next = dir.filePath(alike.first());
             }
             if (next.isEmpty())
                 return QString();

@@ -79,7 +79,9 @@ public:
     static std::shared_ptr<Report> open(const QString& path);
     // From a definition already read (tests, benchmarks).
     static std::shared_ptr<Report> fromDefinition(std::shared_ptr<const ReportDef> def, const QString& fileName = {});
-    // The file a path names, found without regard to case; empty when there is none.
+    // The file a path names, found without regard to case where no name matches
+    // exactly; empty when there is none. Raises a ReportError when two names match
+    // apart from case and neither exactly.
     static QString resolvePath(const QString& path);
 
     Report(const Report&) = delete;

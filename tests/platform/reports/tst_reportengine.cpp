@@ -215,6 +215,20 @@ void TestReportEngine::fileNamesIgnoreCaseAndBackslashes()
     const auto r = Report::open(asked);
     QCOMPARE(QFileInfo(r->fileName()).fileName(), QStringLiteral("Chargeslip.rpt"));
     QCOMPARE(r->definition().title, QStringLiteral("Visits"));
+
+    // Two files whose names differ only in case: each is opened by its exact
+    // name, and a third spelling takes neither for the other.
+    writeFile(dir, QStringLiteral("Reports/ChargeSlip.rpt"), QByteArray(kVisits).replace("Visits", "Paid"));
+    QCOMPARE(Report::open(dir.path() + QStringLiteral("/Reports/ChargeSlip.rpt"))->definition().title,
+             QStringLiteral("Paid"));
+    QCOMPARE(Report::open(dir.path() + QStringLiteral("/Reports/Chargeslip.rpt"))->definition().title,
+             QStringLiteral("Visits"));
+    try {
+        Report::open(dir.path() + QStringLiteral("/Reports/CHARGESLIP.rpt"));
+        QFAIL("a name that two files answer to opened one of them");
+    } catch (const ReportError& e) {
+        QVERIFY2(e.description().contains(QStringLiteral("ChargeSlip.rpt and Chargeslip.rpt")), qPrintable(e.description()));
+    }
 }
 
 void TestReportEngine::tablesParametersAndFormulasInFileOrder()
