@@ -39,6 +39,8 @@ TextMeasure::TextMeasure() : m_device(4, 4, QImage::Format_ARGB32_Premultiplied)
     m_device.setDotsPerMeterY(dotsPerMeter);
 }
 
+TextMeasure::~TextMeasure() = default;
+
 TextMeasure::Entry& TextMeasure::entry(const FontSpec& spec)
 {
     for (const auto& e : m_fonts)
@@ -346,7 +348,7 @@ TextLines linesOf(const TextOp& t)
 
 } // namespace bandlayout
 
-SplitBand splitBand(const LaidBand& band, double cut)
+SplitBand splitBand(const LaidBand& band, double cut, double page)
 {
     using namespace bandlayout;
     // The cut goes between lines of text, never through one.
@@ -358,6 +360,13 @@ SplitBand splitBand(const LaidBand& band, double cut)
             if (!t)
                 continue;
             const TextLines tl = linesOf(*t);
+            const double height = tl.lines.size() * tl.lineHeight;
+            // A text a page can hold goes over whole, with the rest of its line.
+            if (tl.top > kEps && tl.top < c - kEps && tl.top + height > c + kEps && height <= page + kEps) {
+                c = tl.top;
+                moved = true;
+                continue;
+            }
             for (int k = 0; k < tl.lines.size(); ++k) {
                 const double top = tl.top + k * tl.lineHeight, bottom = top + tl.lineHeight;
                 if (top < c - kEps && bottom > c + kEps && top > kEps) {

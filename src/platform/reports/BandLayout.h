@@ -7,6 +7,7 @@
 #include "ReportRenderer.h"
 #include <QImage>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace reports {
@@ -16,6 +17,9 @@ namespace reports {
 class TextMeasure {
 public:
     TextMeasure();
+    ~TextMeasure();
+    TextMeasure(const TextMeasure&) = delete;
+    TextMeasure& operator=(const TextMeasure&) = delete;
     double width(const FontSpec& font, const QString& text);
     double lineHeight(const FontSpec& font);
     // The lines the text takes in `width` mm: broken between words, and inside a
@@ -49,14 +53,15 @@ struct LaidBand {
 LaidBand layBand(const std::vector<BandItem>& items, double height, double contentWidth, TextMeasure& measure,
                  bool fixedHeight = false);
 
-// Splits a laid band at `cut` mm from its top, moved up to the top of a line of
-// text it would go through: `first` holds what lies above, `rest` what lies below,
-// moved up to start at 0 (boxes and vertical lines are cut in two).
+// Splits a laid band at `cut` mm from its top, moved up above a text it would go
+// through (a text taller than `page`, the room of a whole page, is split between
+// two of its lines): `first` holds what lies above, `rest` what lies below, moved
+// up to start at 0 (boxes and vertical lines are cut in two).
 struct SplitBand {
     LaidBand first;
     LaidBand rest;
 };
-SplitBand splitBand(const LaidBand& band, double cut);
+SplitBand splitBand(const LaidBand& band, double cut, double page);
 
 // Moves an operation by `offset` mm.
 void translate(DrawOp& op, QPointF offset);

@@ -582,7 +582,7 @@ struct Renderer::Impl {
                 carried = std::move(laid);
                 break;
             }
-            SplitBand parts = splitBand(laid, room);
+            SplitBand parts = splitBand(laid, room, bodyBottom - bodyTop);
             if (parts.first.ops.empty() && placedOwn) {
                 carried = std::move(laid);
                 break;
