@@ -82,14 +82,19 @@ QStringList TextMeasure::wrap(const FontSpec& font, const QString& text, double 
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(std::max(1.0, width / kMmPerPx));
         QString s = t.mid(line.textStart(), line.textLength());
+        // A line that ends between words keeps one blank at its end, one broken
+        // inside a word none: joined again, the lines give back the value.
+        const bool between = s.endsWith(QChar::LineSeparator) || s.endsWith(QLatin1Char(' '));
         s.remove(QChar::LineSeparator);
         while (s.endsWith(QLatin1Char(' ')))
             s.chop(1);
-        lines << s;
+        lines << (between ? s + QLatin1Char(' ') : s);
     }
     layout.endLayout();
     if (lines.isEmpty())
         lines << QString();
+    while (lines.last().endsWith(QLatin1Char(' ')))
+        lines.last().chop(1);
     return lines;
 }
 
@@ -248,7 +253,7 @@ LaidBand layBand(const std::vector<BandItem>& items, double height, double conte
         }
         const int keep = std::max(1, int((c.r.height() + kEps) / c.lineHeight));
         if (keep < c.lines.size()) {
-            const QString rest = c.lines.mid(keep - 1).join(QLatin1Char(' '));
+            const QString rest = c.lines.mid(keep - 1).join(QString());
             c.lines = c.lines.mid(0, keep - 1);
             c.lines << measure.elide(c.def->font, rest, c.r.width());
         }

@@ -23,7 +23,8 @@ public:
     double width(const FontSpec& font, const QString& text);
     double lineHeight(const FontSpec& font);
     // The lines the text takes in `width` mm: broken between words, and inside a
-    // word only when the word alone is wider than the field.
+    // word only when the word alone is wider than the field. A line broken between
+    // words ends with one blank, so that the lines joined give the text again.
     QStringList wrap(const FontSpec& font, const QString& text, double width);
     // The text shortened with "…" to `width` mm.
     QString elide(const FontSpec& font, const QString& text, double width);

@@ -58,9 +58,13 @@ struct Visitor {
             const double lh = t.lineHeight * k;
             const Qt::Alignment h = t.align & Qt::AlignHorizontal_Mask;
             const QStringList lines = text.split(QLatin1Char('\n'));
-            for (int i = 0; i < lines.size(); ++i)
+            for (int i = 0; i < lines.size(); ++i) {
+                QString line = lines[i];
+                while (line.endsWith(QLatin1Char(' ')))
+                    line.chop(1);
                 p.drawText(QRectF(r.left(), r.top() + i * lh, r.width(), lh),
-                           int(h | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip, lines[i]);
+                           int(h | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip, line);
+            }
         } else {
             p.drawText(r, int(t.align) | Qt::TextSingleLine | Qt::TextDontClip, text);
         }
@@ -176,7 +180,7 @@ QString documentText(const Document& doc)
             });
             QStringList parts;
             for (const TextOp* t : line)
-                parts << doc.resolve(t->text).simplified();
+                parts << doc.resolve(t->lineHeight > 0 ? QString(t->text).remove(QLatin1Char('\n')) : t->text).simplified();
             lines << parts.join(QStringLiteral("  "));
         }
         pages << lines.join(QLatin1Char('\n'));

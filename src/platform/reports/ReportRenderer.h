@@ -24,7 +24,8 @@ struct TextOp {
     FontSpec font;
     Qt::Alignment align;
     QColor color;
-    // > 0: `text` is lines split by '\n', each this tall (mm), from the rect's top.
+    // > 0: `text` is lines split by '\n', each this tall (mm), from the rect's top;
+    // a line ending between words ends with a blank (the lines joined are the value).
     double lineHeight = 0;
 };
 struct LineOp {

@@ -338,6 +338,15 @@ QString pagesDump(const QStringList& pages, int from = 0, int count = 2)
     return pages.mid(from, count).join(QStringLiteral("\n-----\n")).left(6000);
 }
 
+// The lines a text prints, each as it stands on paper.
+QStringList printedLines(const QString& text)
+{
+    QStringList lines = text.split('\n');
+    for (QString& l : lines)
+        l = l.trimmed();
+    return lines;
+}
+
 reports::ItemDef textItem(QRectF rect, bool wrap = false, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
     reports::ItemDef it;
@@ -572,7 +581,7 @@ void TestReportPages::grownTextPushesDownAndStretchesItsBox()
     const auto& n = std::get<reports::TextOp>(band.ops[1]);
     const auto& d = std::get<reports::TextOp>(band.ops[2]);
     const auto& next = std::get<reports::TextOp>(band.ops[3]);
-    QCOMPARE(n.text.split('\n'), lines);
+    QCOMPARE(printedLines(n.text), lines);
     const double grown = n.rect.bottom() - 11;
     QVERIFY(grown > 5);
     QCOMPARE(d.rect.top(), 1.0);                         // beside it: stays
@@ -604,9 +613,9 @@ void TestReportPages::splitNeverCutsALine()
     const reports::SplitBand parts = reports::splitBand(band, cut, page);
     QStringList above, below;
     for (const auto& op : parts.first.ops)
-        above += std::get<reports::TextOp>(op).text.split('\n');
+        above += printedLines(std::get<reports::TextOp>(op).text);
     for (const auto& op : parts.rest.ops)
-        below += std::get<reports::TextOp>(op).text.split('\n');
+        below += printedLines(std::get<reports::TextOp>(op).text);
     QCOMPARE(above, lines.mid(0, staying));
     QCOMPARE(below, lines.mid(staying));
     QVERIFY(qAbs(parts.first.height - (2 + staying * lh)) < 0.01);
