@@ -505,8 +505,9 @@ void TestReportPages::slipAndStatementFieldsAreNotCut()
     QFETCH(QString, value);
     QFETCH(QString, printed);
     auto r = Report::open(QDir(reportsDir()).filePath(file));
+    // An admission number as the hospital writes it, beside the room on the slip.
     for (const auto& p : r->parameterFields())
-        p->addCurrentValue(QStringLiteral("1"));
+        p->addCurrentValue(QStringLiteral("2026-004217"));
     if (name.startsWith(QLatin1Char('?'))) {
         r->parameterField(name.mid(1))->clearCurrentValues();
         r->parameterField(name.mid(1))->addCurrentValue(value);
