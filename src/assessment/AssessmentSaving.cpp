@@ -1,4 +1,5 @@
 #include "AssessmentSaving.h"
+#include "charges/ChargePricing.h"
 #include "common/Formats.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
@@ -6,6 +7,7 @@
 #include "platform/db/SpCall.h"
 #include "platform/db/Transaction.h"
 #include "shell/StoredProcs.h"
+#include <QMap>
 #include <QVariantList>
 
 namespace AssessmentSaving {
@@ -15,6 +17,31 @@ const QString kTitle = QStringLiteral("Assessment");
 
 bool counts(const Line& l) { return !l.Department.trimmed().isEmpty(); }
 } // namespace
+
+double Total(const QVector<Line>& lines)
+{
+    struct Package {
+        double amount = 0;
+        double lines = 0;
+    };
+    QMap<QPair<QString, QString>, Package> packages;
+    double total = 0;
+    for (const Line& l : lines) {
+        if (!counts(l))
+            continue;
+        const double share = ChargePricing::TotalShare(l.Department, Formats::Val(l.Amount));
+        if (l.PackageCode.trimmed().isEmpty() && l.PackageName.trimmed().isEmpty()) {
+            total += share;
+            continue;
+        }
+        Package& p = packages[{ l.PackageCode.trimmed(), l.PackageName.trimmed() }];
+        p.amount = qMax(p.amount, Formats::Val(l.PackageAmount));
+        p.lines += share;
+    }
+    for (const Package& p : packages)
+        total += p.amount != 0 ? p.amount : p.lines;
+    return total;
+}
 
 Refusal CheckDoctor(const Assessment& a)
 {

@@ -41,6 +41,12 @@ struct Refusal {
     bool refused() const { return !Text.isEmpty(); }
 };
 
+// What an assessment comes to, wherever it is shown or printed: a line adds its
+// amount (a patient discount "SM" takes it off); a package's lines (those with
+// a package code or name) count once, at the package amount, or at their sum
+// when the package has no amount.
+double Total(const QVector<Line>& lines);
+
 // The requesting doctor's check of both save buttons.
 Refusal CheckDoctor(const Assessment& a);
 // The checks of the save itself: the name, at least one line, and no line

@@ -329,6 +329,8 @@ void ItemEntryGrid::enterKey(int&)
             const int before = lastPackageLine();
             if (LoadPackage)
                 LoadPackage(code, m_grid->Row());
+            // The package counts in the total as soon as its lines stand.
+            ComputeTotalAmount();
             // A package loaded stands whole in its own lines: the entry goes on
             // at the line after them. Left on the first package line's code, the
             // next Enter would look that code up again, find it listed or price
@@ -584,11 +586,24 @@ void ItemEntryGrid::ComputeRowAmount()
 
 void ItemEntryGrid::ComputeTotalAmount()
 {
-    double sum = 0;
-    for (int r = 1; r < m_grid->Rows(); ++r)
-        sum += ChargePricing::TotalShare(m_grid->TextMatrix(r, ColDepartment), Formats::Val(m_grid->TextMatrix(r, ColAmount)));
-    if (m_total)
-        m_total->setText(Formats::Amount(sum));
+    if (!m_total)
+        return;
+    // Grids without the package columns (package builder, receivables) hold
+    // typed lines only.
+    const bool packages = m_grid->Cols() > ColPackageName;
+    QVector<AssessmentSaving::Line> lines;
+    for (int r = 1; r < m_grid->Rows(); ++r) {
+        AssessmentSaving::Line l;
+        l.Department = m_grid->TextMatrix(r, ColDepartment);
+        l.Amount = m_grid->TextMatrix(r, ColAmount);
+        if (packages) {
+            l.PackageCode = m_grid->TextMatrix(r, ColPackageCode);
+            l.PackageAmount = m_grid->TextMatrix(r, ColPackageAmount);
+            l.PackageName = m_grid->TextMatrix(r, ColPackageName);
+        }
+        lines.push_back(l);
+    }
+    m_total->setText(Formats::Amount(AssessmentSaving::Total(lines)));
 }
 
 bool ItemEntryGrid::Check_Code(const QString& code) const

@@ -10,6 +10,7 @@ namespace PaidRequests {
 namespace {
 
 const QString kPatientType = QStringLiteral("O");
+const QString kDumpChargeSlip = QStringLiteral("REPORTS..spGlobal_DumpChargeSlip");
 
 bool hasDepartment(const Line& l) { return !l.Department.trimmed().isEmpty(); }
 bool hasCode(const Line& l) { return !l.Code.trimmed().isEmpty(); }
@@ -37,35 +38,83 @@ Refusal Check(const Patient& patient, const QList<Line>& lines)
     return { NothingToSaveMessage, 0, 1 };
 }
 
-bool Save(db::Connection& conn, const Patient& patient, const QList<Line>& lines, const QString& suffix,
-          const QString& sectionCode, QString* number, Refusal* refusal, QString* error)
+namespace {
+
+// The save's writes, inside the caller's transaction: the number, then every
+// line as a request and its cash update or charge. Answers the number.
+QString writePaidLines(db::Connection& conn, const Patient& patient, const QList<Line>& lines, const QString& suffix,
+                   const QString& sectionCode)
+{
+    const QString drawn = patient.CashPatient ? patient.ReceiptNumber : StoredProcs::NextSlipNumber(conn, suffix);
+    for (const Line& l : lines) {
+        if (!isRequestLine(l))
+            continue;
+        conn.Execute(StoredProcs::SaveRequestSql(patient.HospitalNumber, patient.AdmissionNumber, drawn, l.Code,
+                                                 l.Quantity, l.Amount, kPatientType, patient.DoctorCode, patient.Room,
+                                                 l.Department));
+        if (patient.CashPatient)
+            conn.Execute(StoredProcs::CashUpdateSql(patient.ReceiptNumber, l.Department, l.Code, QStringLiteral("Y")));
+        else
+            conn.Execute(StoredProcs::SaveChargesSql(kPatientType, patient.AdmissionNumber, patient.HospitalNumber,
+                                                     drawn, l.Department, l.Code, l.Quantity, l.Amount,
+                                                     patient.DoctorCode, patient.Room, sectionCode));
+    }
+    return drawn;
+}
+
+bool paidRequestChecked(const Patient& patient, const QList<Line>& lines, Refusal* refusal)
 {
     const Refusal r = Check(patient, lines);
     if (refusal)
         *refusal = r;
-    if (r.refused())
+    return !r.refused();
+}
+
+} // namespace
+
+bool Save(db::Connection& conn, const Patient& patient, const QList<Line>& lines, const QString& suffix,
+          const QString& sectionCode, QString* number, Refusal* refusal, QString* error)
+{
+    if (!paidRequestChecked(patient, lines, refusal))
         return false;
     QString drawn;
-    const bool ok = db::runInTransaction(conn, [&] {
-        drawn = patient.CashPatient ? patient.ReceiptNumber : StoredProcs::NextSlipNumber(conn, suffix);
-        for (const Line& l : lines) {
-            if (!isRequestLine(l))
-                continue;
-            conn.Execute(StoredProcs::SaveRequestSql(patient.HospitalNumber, patient.AdmissionNumber, drawn, l.Code,
-                                                     l.Quantity, l.Amount, kPatientType, patient.DoctorCode,
-                                                     patient.Room, l.Department));
-            if (patient.CashPatient)
-                conn.Execute(StoredProcs::CashUpdateSql(patient.ReceiptNumber, l.Department, l.Code,
-                                                        QStringLiteral("Y")));
-            else
-                conn.Execute(StoredProcs::SaveChargesSql(kPatientType, patient.AdmissionNumber,
-                                                         patient.HospitalNumber, drawn, l.Department, l.Code,
-                                                         l.Quantity, l.Amount, patient.DoctorCode, patient.Room,
-                                                         sectionCode));
-        }
-    }, error);
+    const bool ok = db::runInTransaction(conn, [&] { drawn = writePaidLines(conn, patient, lines, suffix, sectionCode); },
+                                         error);
     if (ok && number)
         *number = drawn;
+    return ok;
+}
+
+bool SaveAndPrint(db::Connection& conn, const Patient& patient, const QList<Line>& lines, const QString& suffix,
+                  const QString& sectionCode, const QString& employeeCode, const SlipReader& readSlip,
+                  QString* number, QString* slipError, Refusal* refusal, QString* error)
+{
+    if (!paidRequestChecked(patient, lines, refusal))
+        return false;
+    QString drawn;
+    QString slip;
+    const bool ok = db::runInTransaction(
+        conn,
+        [&] {
+            drawn = writePaidLines(conn, patient, lines, suffix, sectionCode);
+            // The slip's lines are those with a code, in the grid's order.
+            for (const Line& l : lines)
+                if (hasCode(l))
+                    conn.Execute(db::SpCall(kDumpChargeSlip,
+                                            { l.Code, l.Exam, l.Quantity, l.Price, l.Amount, employeeCode }));
+            // Read while the rows are there, then gone before anyone else could
+            // see them: the table is shared by every workstation.
+            if (readSlip)
+                slip = readSlip(drawn);
+            conn.Execute(QStringLiteral("DELETE FROM REPORTS..tbGlobalChargeSlip WHERE UserID = ?"), { employeeCode });
+        },
+        error);
+    if (ok) {
+        if (number)
+            *number = drawn;
+        if (slipError)
+            *slipError = slip;
+    }
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace db { class Connection; }
 
@@ -73,6 +74,19 @@ Refusal Check(const Patient& patient, const QList<Line>& lines);
 // on failure nothing stays written and `error` holds the reason.
 bool Save(db::Connection& conn, const Patient& patient, const QList<Line>& lines, const QString& suffix,
           const QString& sectionCode, QString* number, Refusal* refusal, QString* error);
+
+// Reads the charge slip of a save while its rows are written (inside the
+// save's transaction); answers "" or why the slip could not be read.
+using SlipReader = std::function<QString(const QString& number)>;
+
+// Save and print: Save's check and writes and, in the same transaction, one
+// charge-slip row (REPORTS..spGlobal_DumpChargeSlip: code, exam, quantity,
+// price, amount, employee) for every line with a code, `readSlip` reading the
+// slip, and the employee's slip rows removed again. A slip that could not be
+// read does not undo the save: its reason comes back in `slipError`.
+bool SaveAndPrint(db::Connection& conn, const Patient& patient, const QList<Line>& lines, const QString& suffix,
+                  const QString& sectionCode, const QString& employeeCode, const SlipReader& readSlip,
+                  QString* number, QString* slipError, Refusal* refusal, QString* error);
 
 // ---- header texts ----
 

@@ -139,6 +139,14 @@ void frmAssessStatus::bindList(const db::Recordset& rs, bool widths)
 {
     grdTable->Clear();
     grdTable->bind(rs);
+    // Each assessment shows what its slip prints: its total is taken from the
+    // lines its save kept, by the rule of the entry window and the slip.
+    for (int r = 1; r < grdTable->Rows() && grdTable->Cols() > 6; ++r) {
+        const QVector<AssessmentSaving::Line> lines =
+            AssessmentSaving::SlipLines(Global::Session(), grdTable->TextMatrix(r, 5), nullptr);
+        if (!lines.isEmpty())
+            grdTable->setTextMatrix(r, 6, Formats::Amount(AssessmentSaving::Total(lines)));
+    }
     if (widths) {
         const int w[] = { 250, 0, 2500, 0, 3000, 1250, 1000, 1000, 0 };
         for (int c = 0; c < 9 && c < grdTable->Cols(); ++c)

@@ -15,10 +15,14 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/Global.h"
+#include "shell/Module1.h"
+#include "platform/reports/ReportRenderer.h"
 #include "shell/StoredProcs.h"
 #include "shell/clsOutpatientSearch.h"
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
+#include <QHash>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -364,7 +368,7 @@ void frmOutpatient::closeEvent(QCloseEvent* e)
     e->ignore();
 }
 
-bool frmOutpatient::SaveRequest(QString* number)
+bool frmOutpatient::SaveRequest(QString* number, const PaidRequests::SlipReader& readSlip, QString* slipError)
 {
     PaidRequests::Patient p;
     p.AdmissionNumber = txtAdmNo->text();
@@ -378,8 +382,13 @@ bool frmOutpatient::SaveRequest(QString* number)
     bool saved = false;
     {
         ui::WaitCursor wait;
-        saved = PaidRequests::Save(Global::Session(), p, m_grid->Lines(), Global::SlipSuffix, Global::SectionCode, number,
-                                   &refusal, &error);
+        if (readSlip)
+            saved = PaidRequests::SaveAndPrint(Global::Session(), p, m_grid->Lines(), Global::SlipSuffix,
+                                               Global::SectionCode, Global::CurrentUser->EmployeeCode(), readSlip,
+                                               number, slipError, &refusal, &error);
+        else
+            saved = PaidRequests::Save(Global::Session(), p, m_grid->Lines(), Global::SlipSuffix, Global::SectionCode,
+                                       number, &refusal, &error);
     }
     if (refusal.refused()) {
         ui::MsgBox(refusal.Text);
@@ -403,4 +412,62 @@ void frmOutpatient::cmdSave_Click()
     // Saved: nothing is left to abandon.
     txtSname->clear();
     Unload();
+}
+
+void frmOutpatient::SaveAndPrint()
+{
+    QString number;
+    QString slipError;
+    // The slip is read inside the save, while its rows are in the shared table.
+    const PaidRequests::SlipReader read = [this](const QString& n) { return PrintChargeSlip(n); };
+    if (!SaveRequest(&number, read, &slipError)) {
+        Module1::CurrentReport.reset();
+        return;
+    }
+    m_saved = number;
+    if (slipError.isEmpty()) {
+        ui::WaitCursor wait;
+        try {
+            Module1::PrintReportNow();
+        } catch (const db::DbError& e) { // a report error among them
+            slipError = e.description();
+        }
+    }
+    Module1::CurrentReport.reset();
+    if (!slipError.isEmpty())
+        ui::MsgBox(QStringLiteral("The request was saved under %1, but its charge slip could not be printed: %2")
+                       .arg(number, slipError),
+                   ui::vbExclamation, kCaption);
+    txtSname->clear();
+    Unload();
+}
+
+QString frmOutpatient::PrintChargeSlip(const QString& number)
+{
+    try {
+        auto report = reports::Report::open(Module1::ReportPath(QStringLiteral("ChargeSlip.rpt")));
+        for (const auto& table : report->tables())
+            Module1::SetTableLogOn(*table, QStringLiteral("REPORTS"));
+        const QHash<QString, QString> texts = {
+            { QStringLiteral("TITLE"), Global::SystemTitle.toUpper() + QStringLiteral(" CC. NO. ") + number },
+            { QStringLiteral("PATIENT"), txtSname->text() + QStringLiteral(", ") + txtFname->text() },
+            { QStringLiteral("COMPANY"), m_patientCompany },
+            { QStringLiteral("ADMNO"), QStringLiteral("ADM. NO. #") + txtAdmNo->text() },
+            { QStringLiteral("ISSUER"), Global::CurrentUser->EmployeeName() },
+            { QStringLiteral("REMARKS"), QString() },
+            { QStringLiteral("USERID"), Global::CurrentUser->EmployeeCode() },
+            { QStringLiteral("CHARGEDATE"), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) },
+        };
+        for (const auto& formula : report->formulaFields()) {
+            const auto it = texts.find(formula->name().toUpper());
+            if (it != texts.end())
+                formula->setText(*it);
+        }
+        reports::prefetch(report);
+        Module1::CurrentReport = std::move(report);
+        return QString();
+    } catch (const db::DbError& e) { // a report error among them
+        Module1::CurrentReport.reset();
+        return e.description();
+    }
 }

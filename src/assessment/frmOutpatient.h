@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <memory>
+#include "assessment/PaidRequests.h"
 
 class ExamEntryGrid;
 class QComboBox;
@@ -85,11 +86,21 @@ public Q_SLOTS:
 protected:
     void closeEvent(QCloseEvent* e) override;
 
+private Q_SLOTS:
+    // Saves as the Save button does and prints the charge slip at once; no
+    // control starts it.
+    void SaveAndPrint();
+
 private:
+    // Opens the charge slip of the save under `number` with its texts set and
+    // reads its rows (CurrentReport, ready to print); answers "" or the reason
+    // it could not be read.
+    QString PrintChargeSlip(const QString& number);
     void LoadCashPatient();
     void LoadInPatient();
     void LoadOutPatient();
-    bool SaveRequest(QString* number);
+    // The save; with `readSlip`, the save and print's (see PaidRequests::SaveAndPrint).
+    bool SaveRequest(QString* number, const PaidRequests::SlipReader& readSlip = {}, QString* slipError = nullptr);
     bool QueryUnload();
     void Unload();
     void placeFocus();

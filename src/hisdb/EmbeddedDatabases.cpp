@@ -28,7 +28,8 @@ QStringList databaseNames()
 {
     return { QStringLiteral("Velmora"), QStringLiteral("PATIENT_DATA"), QStringLiteral("STATION"),
              QStringLiteral("BILLING"), QStringLiteral("BUILD_FILE"), QStringLiteral("INVENTORY"),
-             QStringLiteral("CLINICAL_AREA"), QStringLiteral("RADIOLOGY"), QStringLiteral("PASSWORD") };
+             QStringLiteral("CLINICAL_AREA"), QStringLiteral("RADIOLOGY"), QStringLiteral("PASSWORD"),
+             QStringLiteral("REPORTS") };
 }
 
 QString databaseFile(const QString& dataDir, const QString& dbName)

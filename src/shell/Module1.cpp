@@ -1,5 +1,8 @@
 #include "Module1.h"
 #include "platform/reports/ReportRenderer.h"
+#include "platform/reports/ReportPainter.h"
+#include <QPrinter>
+#include <QPrinterInfo>
 #include "Global.h"
 #include "frmReportviewer.h"
 #include "platform/components/CurrentUser.h"
@@ -25,6 +28,25 @@ ReportLogOnReader& logOnReader()
 {
     static ReportLogOnReader reader;
     return reader;
+}
+
+DirectPrinter& directPrinter()
+{
+    static DirectPrinter printer;
+    return printer;
+}
+
+void printOnDefaultPrinter(const std::shared_ptr<reports::Report>& report)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        throw reports::ReportError(QStringLiteral("No printer is set up on this computer."));
+    const auto doc = reports::renderReport(report);
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageSize(doc->pageSize);
+    printer.setPageOrientation(doc->orientation);
+    printer.setDocName(doc->title);
+    reports::printDocument(*doc, printer);
 }
 
 // Fills the parameter fields in the file's order from the values in index order,
@@ -104,6 +126,25 @@ QVariant ReportDateValue(const QVariant& value, reports::ValueType type, const Q
     if (type == reports::ValueType::Date && dt.time() == QTime(0, 0))
         return dt.date();
     return dt;
+}
+
+void PrintReportNow()
+{
+    const std::shared_ptr<reports::Report> report = std::move(CurrentReport);
+    CurrentReport.reset();
+    if (!report)
+        throw reports::ReportError(QStringLiteral("There is no report to print."));
+    if (directPrinter())
+        directPrinter()(report);
+    else
+        printOnDefaultPrinter(report);
+}
+
+DirectPrinter setDirectPrinter(DirectPrinter printer)
+{
+    DirectPrinter old = std::move(directPrinter());
+    directPrinter() = std::move(printer);
+    return old;
 }
 
 ReportLogOnReader setReportLogOnReader(ReportLogOnReader reader)

@@ -60,6 +60,15 @@ QString OpenAndReadReport(const QString& reportPath, const QVariantList& params)
 // user has closed it, and CurrentReport is then empty.
 void ShowReportViewer(bool showGroupTree, const QString& caption, bool directPrint);
 
+// Prints CurrentReport at once, without the print dialog, on the computer's
+// default printer, and releases it (also when the print fails). Raises a
+// reports::ReportError when no printer is set up.
+void PrintReportNow();
+// Where PrintReportNow sends a report instead of the default printer (tests);
+// answers the one it replaces. An empty one restores the default printer.
+using DirectPrinter = std::function<void(const std::shared_ptr<reports::Report>&)>;
+DirectPrinter setDirectPrinter(DirectPrinter printer);
+
 // The location rule: the database name followed by the old location from its
 // first "." on ("A.dbo.T" with "billing" gives "billing.dbo.T").
 QString RelocateTable(const QString& location, const QString& database);

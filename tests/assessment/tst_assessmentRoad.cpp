@@ -485,6 +485,8 @@ void TestAssessmentRoad::clerksWalkPrintedReprintedAndRevoked()
         QCOMPARE(g->TextMatrix(5, 0), QStringLiteral("*"));
         QCOMPARE(g->TextMatrix(5, 13), QStringLiteral("HEMODIALYSIS PACKAGE A"));
         QCOMPARE(g->TextMatrix(9, 13), QStringLiteral("HEMODIALYSIS PACKAGE A"));
+        // the package counts in the total as soon as it stands, at its package amount
+        QCOMPARE(w->txtGross->text(), QString::number(service + 1000 - 200 + medicine + 6500, 'f', 2));
         // the entry goes on at the line after the package, never over its lines
         QCOMPARE(g->Row(), 10);
         QCOMPARE(g->Col(), 1);
@@ -493,6 +495,7 @@ void TestAssessmentRoad::clerksWalkPrintedReprintedAndRevoked()
         QCOMPARE(g->TextMatrix(10, 2), QStringLiteral("TQ01"));
         chair = g->TextMatrix(10, 6).toDouble();
         QVERIFY(chair > 0);
+        QCOMPARE(w->txtGross->text(), QString::number(service + 1000 - 200 + medicine + 6500 + chair, 'f', 2));
         QCOMPARE(g->TextMatrix(5, 2), QStringLiteral("HD01"));
         // the requesting doctor, then Save/Print
         typeKeys(QStringLiteral("<Shift+Tab><Shift+Tab>2101<Enter>"));
@@ -534,6 +537,9 @@ void TestAssessmentRoad::clerksWalkPrintedReprintedAndRevoked()
                  ++i)
                 typeKeys(QStringLiteral("<Down>"));
             QCOMPARE(w->grdTable->TextMatrix(w->grdTable->Row(), 5).trimmed(), number);
+            // the list's total is the slip's
+            QCOMPARE(w->grdTable->TextMatrix(w->grdTable->Row(), 6),
+                     QString::number(service + 1000 - 200 + medicine + 6500 + chair, 'f', 2));
             QVERIFY(w->grdTable->selectionModel()->isRowSelected(w->grdTable->Row() - 1, {}));
             QVERIFY(pressByKeys(w->cmdPrint));
             QVERIFY(tabTo(w->grdTable));

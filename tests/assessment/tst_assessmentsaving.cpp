@@ -45,6 +45,7 @@ Assessment sample()
 } // namespace
 
 Q_DECLARE_METATYPE(AssessmentSaving::Assessment)
+Q_DECLARE_METATYPE(QVector<AssessmentSaving::Line>)
 
 class TestAssessmentSaving : public QObject {
     Q_OBJECT
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void statusListAndRevocation();
     void revocationKeepsTheRevokingEmployee();
     void slipPrintsTheAssessmentsOwnLines();
+    void totalOfAnAssessment_data();
+    void totalOfAnAssessment();
     void packageSlipTotalsThePackageAmount_data();
     void packageSlipTotalsThePackageAmount();
     void printRowsGoThroughTheDumpProcedures();
@@ -239,13 +242,14 @@ void TestAssessmentSaving::statusListAndRevocation()
         return rows;
     };
     const QString today = QDate::currentDate().toString("MM/dd/yyyy");
-    QCOMPARE(list("", "N"), QStringList{ "000123|DELA CRUZ, JUAN|TQ-1|7200.00|" + today + "|1001|24000077" });
+    // the package at its package amount
+    QCOMPARE(list("", "N"), QStringList{ "000123|DELA CRUZ, JUAN|TQ-1|11900.00|" + today + "|1001|24000077" });
     QCOMPARE(list("SANTOS", "N"), QStringList{});
-    QCOMPARE(list("SANTOS", "Y"), QStringList{ "000200|SANTOS, PEDRO|TQ-2|7200.00|01/02/2020|1001|24000077" });
+    QCOMPARE(list("SANTOS", "Y"), QStringList{ "000200|SANTOS, PEDRO|TQ-2|11900.00|01/02/2020|1001|24000077" });
     QCOMPARE(list("dela", "Y").size(), 1);
 
     testsupport::exec(m_db->conn(), db::SpCall("Velmora..spKidney_AssessRevoke", { "000123", first, "1001" }));
-    QCOMPARE(list("DELA", "N"), QStringList{ "000123|DELA CRUZ, JUAN|TQ-1|7200.00|REVOKED|1001|24000077" });
+    QCOMPARE(list("DELA", "N"), QStringList{ "000123|DELA CRUZ, JUAN|TQ-1|11900.00|REVOKED|1001|24000077" });
     QVERIFY_THROWS_EXCEPTION(db::DbError,
                              testsupport::exec(m_db->conn(), db::SpCall("Velmora..spKidney_AssessRevoke", { "000123", first, "1001" })));
     // the day's list of every patient
@@ -339,6 +343,42 @@ QString TestAssessmentSaving::printedSlip(const QString& number, const QVector<L
     return QString::number(rowsWhileRead) + QLatin1Char('|') + reports::documentText(*doc);
 }
 
+// What an assessment comes to: a discount taken off, a package counted once at
+// its package amount (at its lines' sum when it has none).
+void TestAssessmentSaving::totalOfAnAssessment_data()
+{
+    QTest::addColumn<QVector<Line>>("lines");
+    QTest::addColumn<double>("total");
+    const auto pack = [](const QString& dept, const QString& amount, const QString& code, const QString& packageAmount,
+                         const QString& name) {
+        return Line{ dept, "X", "X", amount, "1", amount, code, packageAmount, name };
+    };
+    const QVector<Line> services = { typed("LB", "CBC", "1", "1000.00"), typed("US", "KUB", "1", "1500.00"),
+                                     typed("MD", "2101", "", "2000.00"), typed("SM", "", "", "200.00"),
+                                     typed("HY", "MD210", "2", "1200.00"), typed("HQ", "SP110", "1", "1190.00") };
+    QTest::newRow("typed lines, discount taken off") << services << 6690.0;
+    QVector<Line> withPackage = services;
+    for (const auto& [dept, amount] : { std::pair{ "HM", "3500.00" }, { "KU", "1800.00" }, { "KU", "650.00" },
+                                        { "KU", "180.00" }, { "KM", "350.00" } })
+        withPackage << pack(dept, amount, "", "6500.00", "HEMODIALYSIS PACKAGE A");
+    QTest::newRow("package of type 0 at its amount") << withPackage << 13190.0;
+    QVector<Line> hmo = services;
+    hmo << pack("HM", "3500.00", "PKG-H", "5000.00", "HMO") << pack("KU", "1800.00", "PKG-H", "5000.00", "HMO");
+    QTest::newRow("HMO package at its amount") << hmo << 11690.0;
+    QVector<Line> noAmount = services;
+    noAmount << pack("HM", "3500.00", "PKG-B", "", "B") << pack("KU", "1800.00", "PKG-B", "0", "B");
+    QTest::newRow("package without an amount at its lines") << noAmount << 11990.0;
+    QTest::newRow("lines without a department count nothing")
+        << QVector<Line>{ Line{}, typed("", "X", "1", "99.00"), typed("LB", "CBC", "1", "10.00") } << 10.0;
+}
+
+void TestAssessmentSaving::totalOfAnAssessment()
+{
+    QFETCH(QVector<Line>, lines);
+    QFETCH(double, total);
+    QCOMPARE(AssessmentSaving::Total(lines), total);
+}
+
 // A package is sold at its package amount, not at the sum of its contents'
 // prices: the slip shows it as one line at that amount, its contents below it
 // without amounts, and totals it with the lines of their own.
@@ -348,10 +388,12 @@ void TestAssessmentSaving::packageSlipTotalsThePackageAmount_data()
     QTest::addColumn<QString>("packageAmount");
     QTest::addColumn<QString>("packageLine");
     QTest::addColumn<QString>("total");
-    QTest::newRow("package of type 0") << "" << "6500.00" << "6,500.00" << "7,000.00";
-    QTest::newRow("HMO package") << "PKG-A" << "6500.00" << "6,500.00" << "7,000.00";
+    QTest::addColumn<QString>("discount");   // "" for none
+    QTest::newRow("package of type 0") << "" << "6500.00" << "6,500.00" << "7,000.00" << "";
+    QTest::newRow("HMO package") << "PKG-A" << "6500.00" << "6,500.00" << "7,000.00" << "";
     // a package without an amount of its own counts at its contents' sum
-    QTest::newRow("no package amount") << "PKG-A" << "0" << "6,480.00" << "6,980.00";
+    QTest::newRow("no package amount") << "PKG-A" << "0" << "6,480.00" << "6,980.00" << "";
+    QTest::newRow("a discount taken off") << "PKG-A" << "6500.00" << "6,500.00" << "6,800.00" << "200.00";
 }
 
 void TestAssessmentSaving::packageSlipTotalsThePackageAmount()
@@ -360,6 +402,7 @@ void TestAssessmentSaving::packageSlipTotalsThePackageAmount()
     QFETCH(QString, packageAmount);
     QFETCH(QString, packageLine);
     QFETCH(QString, total);
+    QFETCH(QString, discount);
     const QString name = "HEMODIALYSIS PACKAGE A";
     Assessment a = sample();
     a.Lines = { typed("TQ", "TQ01", "1", "500.00"),
@@ -368,9 +411,19 @@ void TestAssessmentSaving::packageSlipTotalsThePackageAmount()
                 { "KU", "SP120", "BLOODLINE SET", "650", "1", "650.00", packageCode, packageAmount, name },
                 { "KU", "SP130", "AV FISTULA NEEDLE", "90", "2", "180.00", packageCode, packageAmount, name },
                 { "KM", "MD210", "HEPARIN", "350", "1", "350.00", packageCode, packageAmount, name } };
+    if (!discount.isEmpty())
+        a.Lines << typed("SM", "", "", discount);
     QString number;
     QVERIFY(AssessmentSaving::Save(m_db->conn(), a, &number, nullptr, nullptr));
     const QString text = printedSlip(number, a.Lines, "1001");
+    // the entry window's total, the slip's and the status list's are one figure
+    const QString plain = QString(total).remove(QLatin1Char(','));
+    QCOMPARE(QString::number(AssessmentSaving::Total(a.Lines), 'f', 2), plain);
+    db::Recordset listed = testsupport::exec(m_db->conn(), db::SpCall("Velmora..spKidney_AssessmentStatusNew", { "", "N" }));
+    QVERIFY(!listed.EOF_());
+    QCOMPARE(listed.Text(5), plain);
+    QCOMPARE(QString::number(AssessmentSaving::Total(AssessmentSaving::SlipLines(m_db->conn(), number, nullptr)), 'f', 2),
+             plain);
     QVERIFY2(text.contains(name + " (package)"), qPrintable(text));
     QVERIFY2(text.contains(packageLine), qPrintable(text));
     QVERIFY2(text.contains(total), qPrintable(text));

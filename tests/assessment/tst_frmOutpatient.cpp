@@ -9,9 +9,15 @@
 #include "assessment/PaidRequests.h"
 #include "assessment/frmOutpatient.h"
 #include "platform/components/CodeSearch.h"
+#include "platform/components/CurrentUser.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/components/PickListDialog.h"
+#include "platform/reports/ReportPainter.h"
+#include "platform/reports/ReportRenderer.h"
 #include "platform/ui/FlexGrid.h"
+#include "shell/Module1.h"
+#include <QDate>
+#include <QScopeGuard>
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include <QComboBox>
@@ -29,6 +35,8 @@ private Q_SLOTS:
     void cashReceiptProcessedUnderItsNumber();
     void inPatientExamAndFeeChargedUnderNewSlip();
     void outPatientHeader();
+    void saveAndPrintPrintsTheSlipAtOnce_data();
+    void saveAndPrintPrintsTheSlipAtOnce();
     void saveRefused_data();
     void saveRefused();
     void departmentChecked_data();
@@ -194,6 +202,73 @@ void TestFrmOutpatient::inPatientExamAndFeeChargedUnderNewSlip()
     // the number is entered in the register of numbers handed out
     QCOMPARE(m_db->scalar("SELECT Road FROM Velmora..tq_SlipNumber WHERE RefNum = ?", { slip }).toString(),
              QStringLiteral("paid request"));
+}
+
+void TestFrmOutpatient::saveAndPrintPrintsTheSlipAtOnce_data()
+{
+    QTest::addColumn<bool>("printerThere");
+    QTest::newRow("printed") << true;
+    QTest::newRow("no printer") << false;
+}
+
+// No control starts the save and print: it is run as the window's own function.
+void TestFrmOutpatient::saveAndPrintPrintsTheSlipAtOnce()
+{
+    QFETCH(bool, printerThere);
+    const QString id = demoInPatient();
+    const QString doctor = m_db->scalar("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID LIMIT 1")
+                               .toString();
+    QString printed;
+    int prints = 0;
+    const auto restore = qScopeGuard([old = Module1::setDirectPrinter({})]() mutable {
+        Module1::setDirectPrinter(std::move(old));
+    });
+    Module1::setDirectPrinter([&](const std::shared_ptr<reports::Report>& report) {
+        ++prints;
+        if (!printerThere)
+            throw reports::ReportError(QStringLiteral("No printer is set up on this computer."));
+        // the page as it goes to the printer
+        const auto doc = reports::renderReport(report);
+        QCOMPARE(doc->pageCount(), 1);
+        printed = reports::documentText(*doc);
+    });
+
+    // a slip row of another employee, left by another program, is not his
+    testsupport::exec(m_db->conn(), "INSERT INTO REPORTS..tbGlobalChargeSlip (ItemCode, Description, Quantity, Price, Amount, UserID) "
+                      "VALUES ('XR99', 'SOMEONE ELSE''S LINE', 1, 5, 5, 'OTHER')");
+    open("I", id);
+    const QString surname = m_w->txtSname->text();
+    const QString first = m_w->txtFname->text();
+    m_w->Grid()->EnterCellAt(1, 1);
+    type("TQ");
+    type("TQ01");
+    type("2");
+    type("MD");
+    type(doctor);
+    const QString feeName = cellText(2, 3);
+    type("1500");
+
+    MessageScript messages;
+    if (!printerThere)
+        messages.expect("its charge slip could not be printed: No printer is set up on this computer.");
+    QVERIFY(QMetaObject::invokeMethod(m_w, "SaveAndPrint"));
+    QVERIFY(messages.allConsumed());
+    QVERIFY(!ui::Forms::isLoaded<frmOutpatient>());
+    const QString slip = QStringLiteral("C%1K").arg(hisdb::demo::kPaidRequestFirstSlip);
+    QCOMPARE(m_w->SavedNumber(), slip);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { slip }).toInt(), 2);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM REPORTS..tbGlobalChargeSlip WHERE UserID <> 'OTHER'").toInt(), 0);
+    QCOMPARE(prints, 1);
+    if (!printerThere)
+        return;
+    QVERIFY2(!printed.contains("SOMEONE ELSE"), qPrintable(printed));
+    for (const QString& expected :
+         { QStringLiteral("TARQUEL CC. NO. ") + slip, QStringLiteral("Patient: ") + surname + ", " + first,
+           QStringLiteral("ADM. NO. #") + id, QStringLiteral("TQ01"), QStringLiteral("DIALYSIS CHAIR FEE"),
+           QStringLiteral("1,000.00"), doctor, feeName, QStringLiteral("1,500.00"), QStringLiteral("2,500.00"),
+           QStringLiteral("Issued by: ") + Global::CurrentUser->EmployeeName(),
+           QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) })
+        QVERIFY2(printed.contains(expected), qPrintable(expected + QStringLiteral(" not on the page:\n") + printed));
 }
 
 void TestFrmOutpatient::outPatientHeader()

@@ -32,6 +32,10 @@ private Q_SLOTS:
     void refused_data();
     void refused();
     void failingLineLeavesNothingWritten();
+    void saveAndPrintReadsTheSlipInsideTheSave_data();
+    void saveAndPrintReadsTheSlipInsideTheSave();
+    void slipRowRefusedLeavesNothingWritten();
+    void slipThatCannotBeReadKeepsTheSave();
     void slipSkipsNumbersAlreadyUsed();
     void missingCounterRowIsAnError();
     void twoConnectionsSavingAtOnceDrawDistinctSlips();
@@ -229,6 +233,78 @@ void TestPaidRequestSaving::failingLineLeavesNothingWritten()
     QCOMPARE(calls, 2);
     QCOMPARE(counter(), 125);   // the draw is rolled back with the lines
     QCOMPARE(written(), 0);
+}
+
+void TestPaidRequestSaving::saveAndPrintReadsTheSlipInsideTheSave_data()
+{
+    QTest::addColumn<bool>("cash");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("charged patient") << false << "C125K";
+    QTest::newRow("cash patient") << true << "OR77001";
+}
+
+void TestPaidRequestSaving::saveAndPrintReadsTheSlipInsideTheSave()
+{
+    QFETCH(bool, cash);
+    QFETCH(QString, number);
+    auto& c = m_db->conn();
+    if (cash)
+        testsupport::exec(c, "INSERT INTO BILLING..tbCashCommunication (RefNum, TransDate, Amount) "
+                             "VALUES ('OR77001', '2026-12-01 09:00:00', 2500)");
+    // another employee's slip rows, left by another program, are neither read nor removed
+    testsupport::exec(c, "INSERT INTO REPORTS..tbGlobalChargeSlip (ItemCode, Description, Quantity, Price, Amount, "
+                         "UserID) VALUES ('X1', 'OTHER', 1, 5, 5, '2002')");
+    QString readUnder, rowsRead, slipError = "unset", error;
+    const PaidRequests::SlipReader read = [&](const QString& n) {
+        readUnder = n;
+        rowsRead = m_db->scalar("SELECT group_concat(ItemCode || ':' || Description || ':' || IFNULL(Quantity, '-') || "
+                                "':' || IFNULL(Price, '-') || ':' || Amount || ':' || UserID, ',') FROM (SELECT * FROM "
+                                "REPORTS..tbGlobalChargeSlip WHERE UserID = '1001' ORDER BY SlipRow)").toString();
+        return QString();
+    };
+    QString saved;
+    PaidRequests::Refusal refusal;
+    QVERIFY2(PaidRequests::SaveAndPrint(c, patient("24000077", cash), typedLines(), "K", "TQ", "1001", read, &saved,
+                                        &slipError, &refusal, &error),
+             qPrintable(error + refusal.Text));
+    QCOMPARE(saved, number);
+    QCOMPARE(readUnder, number);
+    QVERIFY(slipError.isEmpty());
+    // every line with a code, in the grid's order: code, exam, quantity, price, amount, employee
+    QCOMPARE(rowsRead, QStringLiteral("TQ01:DIALYSIS CHAIR FEE:2:500:1000:1001,D07:(PF) DR. REYES, JOSE:-:-:1500:1001"));
+    QCOMPARE(count("SELECT COUNT(*) FROM REPORTS..tbGlobalChargeSlip WHERE UserID = '1001'"), 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM REPORTS..tbGlobalChargeSlip WHERE UserID = '2002'"), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM Velmora..tbKidneyReceivableRequest WHERE RefNum = ?", { number }), 2);
+    QCOMPARE(counter(), cash ? 125 : 126);
+}
+
+void TestPaidRequestSaving::slipRowRefusedLeavesNothingWritten()
+{
+    QList<Line> lines = typedLines();
+    lines[0].Price = "five hundred";   // the slip's price must read as a number
+    QString number, error;
+    bool read = false;
+    QVERIFY(!PaidRequests::SaveAndPrint(m_db->conn(), patient("24000077"), lines, "K", "TQ", "1001",
+                                        [&](const QString&) { read = true; return QString(); }, &number, nullptr,
+                                        nullptr, &error));
+    QVERIFY2(error.contains("five hundred"), qPrintable(error));
+    QVERIFY(!read);
+    QCOMPARE(counter(), 125);
+    QCOMPARE(written(), 0);
+    QCOMPARE(count("SELECT COUNT(*) FROM REPORTS..tbGlobalChargeSlip"), 0);
+}
+
+void TestPaidRequestSaving::slipThatCannotBeReadKeepsTheSave()
+{
+    QString number, slipError, error;
+    QVERIFY2(PaidRequests::SaveAndPrint(m_db->conn(), patient("24000077"), typedLines(), "K", "TQ", "1001",
+                                        [](const QString&) { return QStringLiteral("no report file"); }, &number,
+                                        &slipError, nullptr, &error),
+             qPrintable(error));
+    QCOMPARE(number, QStringLiteral("C125K"));
+    QCOMPARE(slipError, QStringLiteral("no report file"));
+    QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbNursePatientCharges WHERE RefNum = 'C125K'"), 2);
+    QCOMPARE(count("SELECT COUNT(*) FROM REPORTS..tbGlobalChargeSlip"), 0);
 }
 
 void TestPaidRequestSaving::slipSkipsNumbersAlreadyUsed()

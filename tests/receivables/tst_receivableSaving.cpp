@@ -8,9 +8,16 @@
 #include "platform/components/DrugMaster.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SpCall.h"
+#include "platform/reports/ReportPainter.h"
+#include "platform/reports/ReportRenderer.h"
+#include "shell/Global.h"
+#include "shell/Module1.h"
+#include "shell/StoredProcs.h"
+#include "shell/frmLedger.h"
 #include "ConcurrentSaves.h"
 #include "TestSupport.h"
 #include <QMap>
+#include <QScopeGuard>
 #include <QTest>
 #include <mutex>
 
@@ -32,6 +39,8 @@ private Q_SLOTS:
     void saveRefused();
     void aFailingLineLeavesNothingWritten();
     void stockReturnedOnceAndServiceCancelled();
+    void slipCarriesTheSavesParticulars();
+    void ledgerShowsTheReceivablesStanding();
     void cancellationRefused_data();
     void cancellationRefused();
     void twoConnectionsSavingAtOnceDrawDistinctSlips();
@@ -49,6 +58,7 @@ private:
     qint64 counter() { return m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toLongLong(); }
     int count(const QString& sql, const QVariantList& p = {}) { return m_db->scalar(sql, p).toInt(); }
     QList<PostedLine> listed(const QString& adm);
+    QString renderOpened();
 
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<components::DrugMaster> m_drugs;
@@ -221,6 +231,79 @@ void TestReceivableSaving::stockReturnedOnceAndServiceCancelled()
                  .toString(),
              QStringLiteral("250.0:1.0:I:") + service.LineRef);
     QCOMPARE(listed("24000077").size(), 1);
+}
+
+QString TestReceivableSaving::renderOpened()
+{
+    if (!Module1::CurrentReport)
+        return QString();
+    const QString text = reports::documentText(*reports::renderReport(Module1::CurrentReport));
+    Module1::CurrentReport.reset();
+    return text;
+}
+
+// The Save/Print slip is headed by the day, the room and who posted it, as the
+// charges stored under its number hold them.
+void TestReceivableSaving::slipCarriesTheSavesParticulars()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("TARQUEL_REPORTS_DIR"), "run through CTest, which names the Reports folder");
+    Global::DbConnection = &m_db->conn();
+    StoredProcs::setEncoderProvider([] { return QStringLiteral("1001"); });
+    const auto restore = qScopeGuard([] {
+        Global::DbConnection = nullptr;
+        Module1::CurrentReport.reset();
+        StoredProcs::setEncoderProvider({});
+    });
+    for (const bool stockOnly : { false, true }) {
+        QList<Line> lines = mixedLines();
+        if (stockOnly)
+            lines = { lines[2] };
+        QString slip, error, printError, text;
+        QVERIFY2(Receivables::SaveReceivable(m_db->conn(), *m_drugs, lines, account(), "K", {}, true, &slip, &error,
+                                             [&](const QString& drawn) {
+                                                 printError = Module1::OpenAndReadReport(
+                                                     Module1::ReportPath("Chargeslip_formatted.RPT"),
+                                                     { "Velmora Slip No.: " + drawn, drawn, "24000077", "TQ" });
+                                                 text = renderOpened();
+                                             }),
+                 qPrintable(error));
+        QVERIFY2(printError.isEmpty(), qPrintable(printError));
+        QVERIFY2(text.contains(QDate::currentDate().toString("MM/dd/yyyy")), qPrintable(text));
+        QVERIFY2(text.contains("Room: 2101"), qPrintable(text));
+        QVERIFY2(text.contains("Posted by: 1001"), qPrintable(text));
+        QVERIFY2(text.contains(slip), qPrintable(text));
+    }
+}
+
+// The receivables are charged to the patient's account: his ledger lists them,
+// and a cancelled one no longer counts.
+void TestReceivableSaving::ledgerShowsTheReceivablesStanding()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("TARQUEL_REPORTS_DIR"), "run through CTest, which names the Reports folder");
+    Global::DbConnection = &m_db->conn();
+    const auto restore = qScopeGuard([] { Global::DbConnection = nullptr; Module1::CurrentReport.reset(); });
+    const QList<Line> services = { { "LB", "CBC", "Complete blood count", "1", "1800.00", "" },
+                                   { "LB", "FBS", "Fasting blood sugar", "1", "1800.00", "" },
+                                   { "MD", "D07", "(PF) DR. Reyes, Jose", "1", "3500.00", "" } };
+    QString slip, error;
+    QVERIFY2(Receivables::SaveReceivable(m_db->conn(), *m_drugs, services, account(), "K", {}, false, &slip, &error),
+             qPrintable(error));
+    const auto ledger = [&] {
+        Module1::OpenReportOnDatabase(Module1::ReportPath("StatementOfAccountPatientsLedgerByDepartment.rpt"), "BILLING",
+                                      frmLedger::StatementParameters("24000077", {}, "Address", "Clerk"));
+        return renderOpened();
+    };
+    QString text = ledger();
+    for (const char* shown : { "1,800.00", "3,500.00", "7,100.00" })
+        QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in:\n") + text));
+    QVERIFY2(text.contains(slip), qPrintable(text));
+
+    const QList<PostedLine> posted = listed("24000077");
+    const auto fbs = std::find_if(posted.begin(), posted.end(), [](const PostedLine& l) { return l.ItemCode == "FBS"; });
+    QVERIFY(fbs != posted.end());
+    QVERIFY2(Receivables::CancelCharge(m_db->conn(), *m_drugs, *fbs, account(), "I", &error), qPrintable(error));
+    text = ledger();
+    QVERIFY2(text.contains("5,300.00") && !text.contains("7,100.00"), qPrintable(text));
 }
 
 void TestReceivableSaving::cancellationRefused_data()

@@ -243,8 +243,15 @@ void TestFrmReportRange::oneDayRangeShowsThatDay()
     const double net = m_db->scalar(QStringLiteral(
         "SELECT sum(CASE WHEN TransType = 'D' THEN Amount ELSE -Amount END) FROM Velmora..tbKidneyCharges "
         "WHERE date(TransDate) = ?"), { day }).toDouble();
+    // what stands of the day's posted lines after their cancellations, of
+    // services and of stock lines alike
     const double posted = m_db->scalar(QStringLiteral(
-        "SELECT sum(Amount) FROM Velmora..tbKidneyCharges WHERE date(TransDate) = ? AND TransType = 'D'"), { day }).toDouble();
+        "SELECT sum(d.Amount - ifnull((SELECT sum(x.Amount) FROM Velmora..tbKidneyCharges x WHERE x.TransType = 'C' "
+        "AND x.RefNum = d.RefNum AND x.IdNum = d.IdNum AND x.ItemID = d.ItemID AND x.RevenueID = d.RevenueID), 0) "
+        "- ifnull((SELECT sum(abs(k.Amount)) FROM INVENTORY..tq_StockCardMovement k WHERE k.TransType = 'C' "
+        "AND k.PackageID IS NULL AND k.Refnum = d.RefNum AND k.IdNum = d.IdNum AND k.ItemID = d.ItemID), 0)) "
+        "FROM (SELECT RefNum, IdNum, ItemID, RevenueID, sum(Amount) AS Amount FROM Velmora..tbKidneyCharges "
+        "WHERE date(TransDate) = ? AND TransType = 'D' GROUP BY RefNum, IdNum, ItemID, RevenueID) d"), { day }).toDouble();
     const int requests = m_db->scalar(QStringLiteral(
         "SELECT count(*) FROM STATION..tbNurseLogBook WHERE StationID = 'TQ' AND date(RequestDate) = ?"), { day }).toInt();
     const QString longDay = QLocale::c().toString(d, QStringLiteral("MMMM d, yyyy"));

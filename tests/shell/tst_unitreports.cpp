@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include "platform/reports/ReportRenderer.h"
 #include <QTest>
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void headingsStandApart_data();
     void headingsStandApart();
     void receivablesAndCashChargesOfTheDay();
+    void monthlyCountsByTheHospitalsOwnCodes();
+    void chargeSlipFiguresAgree();
 
 private:
     QString render(const QString& file, const QVariantList& params);
@@ -94,13 +97,15 @@ void TestUnitReports::periodTotalsMatchTheTables_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("expectedSql");
     QTest::addColumn<QString>("line"); // the report footer's line that holds the total
-    QTest::newRow("monthly net")
-        << "Monthly_Report.rpt"
-        << "SELECT sum(CASE WHEN TransType = 'D' THEN Amount ELSE -Amount END) FROM Velmora..tbKidneyCharges"
-        << "GRAND TOTAL";
-    QTest::newRow("transactions posted")
-        << "DailyTransactionReport.rpt" << "SELECT sum(Amount) FROM Velmora..tbKidneyCharges WHERE TransType = 'D'"
-        << "GRAND TOTAL:";
+    // What stands of the unit's charges: the posted lines less the cancelled
+    // ones and less the stock returned by a cancelled stock line.
+    const QString standing = QStringLiteral(
+        "SELECT sum(CASE WHEN TransType = 'D' THEN Amount ELSE -Amount END) - ifnull((SELECT sum(abs(k.Amount)) "
+        "FROM INVENTORY..tq_StockCardMovement k WHERE k.TransType = 'C' AND k.PackageID IS NULL AND EXISTS (SELECT 1 "
+        "FROM Velmora..tbKidneyCharges d WHERE d.TransType = 'D' AND d.RefNum = k.Refnum AND d.IdNum = k.IdNum "
+        "AND d.ItemID = k.ItemID)), 0) FROM Velmora..tbKidneyCharges");
+    QTest::newRow("monthly net") << "Monthly_Report.rpt" << standing << "GRAND TOTAL";
+    QTest::newRow("transactions standing") << "DailyTransactionReport.rpt" << standing << "GRAND TOTAL:";
     QTest::newRow("charges reversed")
         << "AdjustmentReport.rpt" << "SELECT sum(Amount) FROM Velmora..tbKidneyCharges WHERE TransType = 'C'"
         << "Charge lines cancelled:";
@@ -323,14 +328,28 @@ void TestUnitReports::receivablesAndCashChargesOfTheDay()
     for (const QString& shown : QStringList{ "RECEIVABLE: ", slip, "HEMODIALYSIS TREATMENT, 4 HOURS", "DIALYSIS CHAIR FEE",
                                   "HEPARIN SODIUM", "CASH: ", "TQ99001", "O.R. " + receipt })
         QVERIFY2(day.contains(shown), qPrintable(shown + "\n" + day));
-    // the whole day's total: the unit's own slips of the day and the three others
-    const double unit = db.scalar("SELECT ifnull(sum(Amount), 0) FROM Velmora..tbKidneyCharges WHERE TransType = 'D' "
-                                  "AND date(TransDate) = date('now', 'localtime') AND RefNum LIKE '%K'").toDouble();
-    const QString total = QLocale(QLocale::English).toString(unit + 3500 + 500 + 700 + cash, 'f', 2);
+    // the whole day's total: what stands of the unit's own slips of the day and
+    // of the three others (the cancelled service and the returned medicine off)
+    const double unit = db.scalar(
+        "SELECT ifnull(sum(d.Amount - ifnull((SELECT sum(x.Amount) FROM Velmora..tbKidneyCharges x WHERE x.TransType = 'C' "
+        "AND x.RefNum = d.RefNum AND x.IdNum = d.IdNum AND x.ItemID = d.ItemID AND x.RevenueID = d.RevenueID), 0) "
+        "- ifnull((SELECT sum(abs(k.Amount)) FROM INVENTORY..tq_StockCardMovement k WHERE k.TransType = 'C' "
+        "AND k.PackageID IS NULL AND k.Refnum = d.RefNum AND k.IdNum = d.IdNum AND k.ItemID = d.ItemID), 0)), 0) "
+        "FROM (SELECT RefNum, IdNum, ItemID, RevenueID, sum(Amount) AS Amount FROM Velmora..tbKidneyCharges "
+        "WHERE TransType = 'D' AND date(TransDate) = date('now', 'localtime') AND RefNum LIKE '%K' "
+        "GROUP BY RefNum, IdNum, ItemID, RevenueID) d").toDouble();
+    const QString total = QLocale(QLocale::English).toString(unit + 3500 + 350 + cash, 'f', 2);
     const QStringList lines = day.split('\n');
     const auto grand = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("GRAND TOTAL:"); });
     QVERIFY2(grand != lines.end(), qPrintable(day));
     QVERIFY2(grand->endsWith("  " + total), qPrintable(*grand + " / " + total));
+    // the receivable slip: the cancelled service marked and at nothing, the
+    // medicine at what was kept, the slip's total what stands
+    const qsizetype at = day.indexOf(slip);
+    const QString slipText = day.mid(at, day.indexOf(QStringLiteral("Slip total"), at) - at + 40);
+    QVERIFY2(slipText.contains(QRegularExpression("DIALYSIS CHAIR FEE.*0\\.00.*CANCELLED")), qPrintable(slipText));
+    QVERIFY2(slipText.contains(QRegularExpression("HEPARIN SODIUM.*350\\.00.*PART CANCELLED")), qPrintable(slipText));
+    QVERIFY2(slipText.contains(QRegularExpression("Slip total\\s+3,850\\.00")), qPrintable(slipText));
 
     // the cancelled service and the returned medicine, at what they reversed
     const QString adjusted = renderOn("AdjustmentReport.rpt");
@@ -338,6 +357,102 @@ void TestUnitReports::receivablesAndCashChargesOfTheDay()
     QVERIFY2(adjusted.contains("TQ01 DIALYSIS CHAIR FEE"), qPrintable(adjusted));
     QVERIFY2(adjusted.contains("MD210 HEPARIN SODIUM"), qPrintable(adjusted));
     QVERIFY2(adjusted.contains("350.00"), qPrintable(adjusted));
+}
+
+// The monthly report reads the hospital's own data: its department names, the
+// package department of the unit's settings, and the dialysis requests of its
+// log book for the sessions; a session whose charge was cancelled is no session.
+void TestUnitReports::monthlyCountsByTheHospitalsOwnCodes()
+{
+    TestDb db;
+    db::Connection& conn = db.conn();
+    db::Connection* shared = Global::DbConnection;
+    Global::DbConnection = &conn;
+    const auto restore = qScopeGuard([&] { Global::DbConnection = shared; });
+    exec(conn, "INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, WithItems, SearchInventory, KidneyActive) "
+               "VALUES ('RD', 'RENAL DIALYSIS', 'Y', 0, 'Y'), ('PX', 'DIALYSIS PACKAGES', 'Y', 0, 'N')");
+    exec(conn, "DELETE FROM Velmora..tbKidneySettings");
+    exec(conn, "INSERT INTO Velmora..tbKidneySettings (HemoPackageId, EnableAssessment) VALUES ('PX', 1)");
+    const QString day = QStringLiteral("2026-02-10 ");
+    exec(conn, "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
+               "UserID, Description, TransType, StationID, RefNum, PatientType) VALUES "
+               "('H1','5001','RD100',2000,1,?,'RD','1001','RENAL DIALYSIS, 4 HOURS','D','TQ','C1K','I'),"
+               "('H2','5002','PKG9',5000,1,?,'PX','1001','PACKAGE NINE','D','TQ','C2K','O'),"
+               "('H1','5001','MD220',1200,1,?,'HY','1001','EPOETIN','D','TQ','C3K','I'),"
+               "('H3','5003','RD100',2000,1,?,'RD','1001','RENAL DIALYSIS, 4 HOURS','D','TQ','C4K','I'),"
+               "('H3','5003','RD100',2000,1,?,'RD','1001','RENAL DIALYSIS, 4 HOURS','C','TQ','C4K','I')",
+         { day + "08:00:00", day + "09:00:00", day + "10:00:00", day + "11:00:00", day + "12:00:00" });
+    exec(conn, "INSERT INTO Velmora..tbvelmoraLogbook (HospNum, IdNum, RefNum, RequestNum, RecordStatus, PatientType, "
+               "ExamName, TransDate, UserID) VALUES ('H1','5001','C1K','R1','','I','RENAL DIALYSIS',?,'1001'),"
+               "('H2','5002','C2K','R2','','O','PACKAGE NINE',?,'1001'),"
+               "('H3','5003','C4K','R4','','I','RENAL DIALYSIS',?,'1001')",
+         { day + "08:00:00", day + "09:00:00", day + "11:00:00" });
+    Module1::OpenReport(Module1::ReportPath("Monthly_Report.rpt"),
+                        { "Velmora General Hospital", "12 Riverside Avenue, Velmora", "Velmora Monthly Report",
+                          "02/01/2026", "02/28/2026", "K" });
+    const QString text = reports::documentText(*reports::renderReport(Module1::CurrentReport));
+    Module1::CurrentReport.reset();
+    for (const char* shown : { "RENAL DIALYSIS (RD)", "PACKAGES", "MEDICINES", "Dialysis sessions charged:  2\n" })
+        QVERIFY2(text.contains(QLatin1String(shown)), qPrintable(shown + QStringLiteral(" not in:\n") + text));
+    QVERIFY2(!text.contains("OTHER CHARGES"), qPrintable(text));
+    // the departments in order: the unit's own, then packages, then medicines
+    QVERIFY2(text.indexOf("RENAL DIALYSIS (RD)") < text.indexOf("PACKAGES")
+                 && text.indexOf("PACKAGES") < text.indexOf("MEDICINES"),
+             qPrintable(text));
+}
+
+// One charge slip with services, a discount, a medicine from stock, a cancelled
+// service and a medicine partly returned: the charge window's list, the slip's
+// re-print, the day's transaction report and the list of medicines posted show
+// one figure for what stands.
+void TestUnitReports::chargeSlipFiguresAgree()
+{
+    TestDb db;
+    db::Connection& conn = db.conn();
+    db::Connection* shared = Global::DbConnection;
+    Global::DbConnection = &conn;
+    const auto restore = qScopeGuard([&] { Global::DbConnection = shared; });
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString slip = QStringLiteral("C901K");
+    exec(conn, "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
+               "UserID, Description, TransType, StationID, RefNum, PatientType, LocationID) VALUES "
+               "('H1','5001','TQ01',500,1,?,'TQ','1001','DIALYSIS CHAIR FEE','D','TQ',?,'I',NULL),"
+               "('H1','5001','CBC',800,1,?,'LB','1001','COMPLETE BLOOD COUNT','D','TQ',?,'I',NULL),"
+               "('H1','5001','',200,1,?,'SM','1001','PATIENT DISCOUNT','D','TQ',?,'I',NULL),"
+               "('H1','5001','MD210',700,2,?,'HY','1001','HEPARIN SODIUM','D','TQ',?,'I','199')",
+         { now, slip, now, slip, now, slip, now, slip });
+    exec(conn, db::SpCall("Velmora..spKidney_UpdateCharging",
+                          { "H1", "5001", "CBC", "800", "1", QDateTime::currentDateTime().toString("MM/dd/yyyy hh:mm:ss AP"),
+                            "LB", "1002", "I", "C", "", slip, "" }));
+    exec(conn, "INSERT INTO INVENTORY..tq_StockCardMovement (HospNum, IdNum, ItemID, TransDate, Refnum, Quantity, Amount, "
+               "UserID, LocationID, StockType, TransType) VALUES ('H1','5001','MD210',?,?,1,-350,'1002','199','PH','C')",
+         { now, slip });
+    // what stands: 500 - 200 + 350
+    const QString standing = QStringLiteral("650.00");
+
+    // the charge window's list, totalled as the window totals it (a discount lowers it)
+    double listed = 0;
+    for (db::Recordset rs = exec(conn, db::SpCall("Velmora..List_All_KidneyCharges", { "H1", "5001", "TQ" })); !rs.EOF_();
+         rs.MoveNext())
+        listed += rs.Text(0) == "SM" ? -rs.Value(4).toDouble() : rs.Value(4).toDouble();
+    QCOMPARE(QString::number(listed, 'f', 2), standing);
+
+    const auto lineOf = [](const QString& text, const QString& start) {
+        const QStringList lines = text.split('\n');
+        const auto found = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(start); });
+        return found == lines.end() ? QString() : *found;
+    };
+    const QString reprint = render("Chargeslip.rpt", { "Velmora Slip No.: " + slip, slip, "5001", "TQ" });
+    QVERIFY2(lineOf(reprint, "TOTAL").endsWith("  " + standing), qPrintable(reprint));
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    const QString day = render("DailyTransactionReport.rpt", { today, today, "Address", "TRANSACTIONS", "K" });
+    QVERIFY2(lineOf(day, "Slip total").endsWith("  " + standing), qPrintable(day));
+    QVERIFY2(lineOf(day, "GRAND TOTAL:").endsWith("  " + standing), qPrintable(day));
+
+    // the medicine alone: what was kept of it
+    const QString medicines = render("Posted Medicines.RPT", { "5001" });
+    QVERIFY2(lineOf(medicines, "TOTAL").endsWith("  350.00"), qPrintable(medicines));
 }
 
 QTEST_MAIN(TestUnitReports)

@@ -45,6 +45,13 @@ void seedUnit(db::Connection& c)
               "('H1','5001','HD01',3500,1,'2026-01-11 08:00:00','HM','1001','HEMODIALYSIS TREATMENT','D','TQ','C1201K'),"
               "('H2','5003','MD999',700,1,'2026-01-12 08:00:00','HY','1001','OTHER PATIENTS DRUG','D','TQ','C1202K'),"
               "('H2','5003','SP999',50,1,'2026-01-12 08:00:00','HQ','1001','OTHER PATIENTS SUPPLY','D','TQ','C1202K')");
+    // a medicine served from stock, its cancellation a return to stock only
+    testsupport::exec(c, "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
+              "UserID, Description, TransType, StationID, RefNum, LocationID) VALUES "
+              "('H1','5001','MD240',1500,1,'2026-01-11 08:00:00','HY','1001','SODIUM BICARBONATE 650 MG','D','TQ','C1201K','199')");
+    testsupport::exec(c, "INSERT INTO INVENTORY..tq_StockCardMovement (HospNum, IdNum, ItemID, TransDate, Refnum, Quantity, "
+              "Amount, UserID, LocationID, StockType, TransType) VALUES "
+              "('H1','5001','MD240','2026-01-11 09:30:00','C1201K',1,-1500,'1002','199','PH','C')");
     // discharged today: one patient of the unit, one the unit never served
     testsupport::exec(c, "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, RoomID, AttendingDr1) "
               "VALUES ('5004','H4','2026-01-05 08:00:00', ? || ' 10:15:00', NULL, '205', 'D1'),"
@@ -205,8 +212,9 @@ void TestNursingReports::printedRows_data()
     QTest::newRow("medicines of 5001")
         << 4 << "5001"
         << QStringList{ "LIST OF MEDICINES POSTED", "Dela Cruz, Juan Santos", "EPOETIN ALFA 4,000 IU",
-                        "IRON SUCROSE 100 MG", "cancelled", "1,200.00" }
-        << QStringList{ "OTHER PATIENTS DRUG", "DIALYZER", "HEMODIALYSIS TREATMENT" };
+                        "IRON SUCROSE 100 MG", "cancelled", "SODIUM BICARBONATE 650 MG", "-1,500.00", "1,200.00" }
+        // what stands after both cancellations, never the posted sum
+        << QStringList{ "OTHER PATIENTS DRUG", "DIALYZER", "HEMODIALYSIS TREATMENT", "2,700.00" };
     QTest::newRow("supplies of 5001")
         << 5 << "5001" << QStringList{ "LIST OF SUPPLIES POSTED", "DIALYZER, HIGH FLUX", "1,800.00" }
         << QStringList{ "OTHER PATIENTS SUPPLY", "EPOETIN", "HEMODIALYSIS TREATMENT" };

@@ -36,17 +36,24 @@ QString lineDescription(db::Connection& conn, const QString& dept, const QString
 }
 
 // The assessments (one row each) of the list: hospital number, patient,
-// doctor's code, requesting doctor, assessment number, total, status (the
+// doctor's code, requesting doctor, assessment number, total (a discount taken
+// off, a package counted once at its amount), status (the
 // date while it stands, "REVOKED" once revoked), the assessing employee and the
 // admission number, oldest first. `todayOnly` keeps the day's assessments.
 db::Recordset listAssessments(db::Connection& conn, const QString& namePattern, bool todayOnly)
 {
     QString sql = QStringLiteral(
         "SELECT HospNum, PatientName, ifnull(DoctorID, '') AS DoctorID, ifnull(DoctorName, '') AS RequestingDoctor, "
-        "AssessmentNum, printf('%.2f', SUM(Amount)) AS Amount, "
+        "AssessmentNum, printf('%.2f', SUM(CASE WHEN ifnull(PackageCode, '') <> '' OR ifnull(PackageAmount, 0) <> 0 "
+        "THEN 0 WHEN trim(RevenueID) = 'SM' THEN -Amount ELSE Amount END) + ifnull((SELECT SUM(p.Total) FROM "
+        "(SELECT CASE WHEN MAX(ifnull(k.PackageAmount, 0)) <> 0 THEN MAX(k.PackageAmount) "
+        "ELSE SUM(CASE WHEN trim(k.RevenueID) = 'SM' THEN -k.Amount ELSE k.Amount END) END AS Total "
+        "FROM Velmora..tbKidneyAssessment k WHERE k.AssessmentNum = a.AssessmentNum "
+        "AND (ifnull(k.PackageCode, '') <> '' OR ifnull(k.PackageAmount, 0) <> 0) "
+        "GROUP BY ifnull(k.PackageCode, ''), ifnull(k.PackageAmount, 0)) p), 0)) AS Amount, "
         "CASE WHEN MAX(ifnull(Status, '')) = 'R' THEN 'REVOKED' ELSE strftime('%m/%d/%Y', MIN(AssessDate)) END "
         "AS Status, UserID, IdNum "
-        "FROM Velmora..tbKidneyAssessment WHERE %1PatientName LIKE ? ESCAPE '\\' ")
+        "FROM Velmora..tbKidneyAssessment a WHERE %1PatientName LIKE ? ESCAPE '\\' ")
                       // the day's are found by their date, whatever the name
                       .arg(todayOnly ? QStringLiteral("+") : QString());
     // (a range of the date, which its index serves)

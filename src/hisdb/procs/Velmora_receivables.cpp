@@ -53,6 +53,27 @@ const char* const kNetLines =
     " WHERE s.IdNum = ? AND s.Refnum LIKE 'C%' GROUP BY s.Refnum, s.ItemID, s.LocationID"
     ") WHERE Amount > 0 ORDER BY TransDate, RefNum, ItemID";
 
+// A charge of the nursing station is on the patient's bill: the bill of his
+// confinement when the admission is an in-patient's, else his out-patient bill.
+// A cancellation posts the reversed amount.
+void postToBill(db::Connection& conn, const QString& admission, const QString& slip, const QString& dept,
+                const QString& item, const QVariant& quantity, double amount, const QString& doctor,
+                const QString& when)
+{
+    const bool confined =
+        !conn.Execute(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), { admission }).EOF_();
+    db::Recordset name = conn.Execute(
+        QStringLiteral("SELECT Description FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = ? AND ItemID = ? "
+                       "UNION ALL SELECT ItemName FROM INVENTORY..tbInvMaster WHERE ItemID = ? "
+                       "UNION ALL SELECT ItemName FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ? LIMIT 1"),
+        { dept, item, item, dept });
+    conn.Execute(QStringLiteral("INSERT INTO BILLING..%1 (IdNum, Refnum, RevenueID, ItemID, Description, DoctorID, "
+                                "Quantity, Amount, TransDate) VALUES (?,?,?,?,?,?,?,?,?)")
+                     .arg(confined ? QStringLiteral("tbBillDailyBill") : QStringLiteral("tbBillOPDailyOut")),
+                 { admission, slip, dept, item, name.EOF_() ? QVariant(dept) : name.Value(0),
+                   doctor.isEmpty() ? QVariant() : QVariant(doctor), quantity, amount, when });
+}
+
 } // namespace
 
 // Admission, hospital number, slip, department, item, amount, doctor, patient
@@ -73,21 +94,26 @@ TQ_PROC("Velmora..spKidney_SaveRequest")
 }
 
 // Patient type, admission, hospital number, slip, department, item, quantity,
-// amount, doctor, employee, room, charge type, section: one posted charge. A
-// doctor's fee comes without a quantity.
+// amount, doctor, employee, room, charge type, section: one posted charge,
+// charged to the patient's account. A doctor's fee comes without a quantity.
 TQ_PROC("STATION..spGlobal_SaveCharges")
 {
     hisdb::expectValueCount(args, 13, "spGlobal_SaveCharges");
     require(args, { { 1, "admission number" }, { 2, "hospital number" }, { 3, "charge slip number" },
                     { 4, "department code" }, { 5, "item code" } }, "spGlobal_SaveCharges");
+    const QString now = stampNow();
+    const double amount = hisdb::requiredNumber(args[7], "spGlobal_SaveCharges", "amount");
+    const QVariant quantity = hisdb::numericOrNull(args[6], "quantity");
+    postToBill(conn, hisdb::withoutTrailingBlanks(args[1]).trimmed(), args[3].trimmed(), args[4].trimmed(),
+               args[5].trimmed(), quantity.isNull() ? QVariant(0) : quantity, amount, args[8].trimmed(), now);
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientCharges (PatientType, IdNum, HospNum, RefNum, "
                                 "RevenueID, ItemID, Quantity, Amount, DoctorID, UserID, RoomID, ChargeType, "
                                 "SectionCode, TransType, TransDate) VALUES (?,?,?,?,?,?,isnull(?, 0),?,?,?,?,?,?,'D',?)"),
                  { args[0].trimmed(), hisdb::withoutTrailingBlanks(args[1]).trimmed(),
                    hisdb::withoutTrailingBlanks(args[2]).trimmed(), args[3].trimmed(), args[4].trimmed(),
                    args[5].trimmed(), hisdb::numericOrNull(args[6], "quantity"),
-                   hisdb::requiredNumber(args[7], "spGlobal_SaveCharges", "amount"), args[8].trimmed(), args[9].trimmed(), args[10].trimmed(),
-                   args[11].trimmed(), args[12].trimmed(), stampNow() });
+                   amount, args[8].trimmed(), args[9].trimmed(), args[10].trimmed(),
+                   args[11].trimmed(), args[12].trimmed(), now });
     return {};
 }
 
@@ -159,7 +185,8 @@ TQ_PROC("Velmora..spHemo_VerifyCharges")
 }
 
 // Hospital number, admission, item, amount, quantity, date, listed line,
-// employee, patient type, "C", "", slip, "": cancels a posted charge.
+// employee, patient type, "C", "", slip, "": cancels a posted charge, and
+// takes it off the patient's account.
 TQ_PROC("Velmora..spHemo_UpdateCharging")
 {
     hisdb::expectValueCount(args, 13, "spHemo_UpdateCharging");
@@ -181,6 +208,10 @@ TQ_PROC("Velmora..spHemo_UpdateCharging")
                    hisdb::requiredNumber(args[4], "spHemo_UpdateCharging", "quantity"),
                    hisdb::requiredNumber(args[3], "spHemo_UpdateCharging", "amount"), args[7].trimmed(), line.Text(QStringLiteral("RoomID")),
                    dateValue(args[5]), args[6] });
+    postToBill(conn, adm, args[11].trimmed(), line.Text(QStringLiteral("RevenueID")), args[2].trimmed(),
+               -hisdb::requiredNumber(args[4], "spHemo_UpdateCharging", "quantity"),
+               -hisdb::requiredNumber(args[3], "spHemo_UpdateCharging", "amount"), QString(),
+               dateValue(args[5]));
     return {};
 }
 

@@ -263,8 +263,8 @@ QString readQuery(const Reader& r, const QJsonObject& o, const Names& names, con
     } else {
         r.fail(where, QStringLiteral("the query must be a text or a list of lines"));
     }
-    // Every {Table} and {?Parameter} the query names must be declared.
-    static const QRegularExpression ref(QStringLiteral(R"(\{(\??)([A-Za-z_][A-Za-z0-9_]*)(\+\d+)?\})"));
+    // Every {Table}, {?Parameter} and {@Formula} the query names must be declared.
+    static const QRegularExpression ref(QStringLiteral(R"(\{([?@]?)([A-Za-z_][A-Za-z0-9_]*)(\+\d+)?\})"));
     for (auto it = ref.globalMatch(q); it.hasNext();) {
         const auto m = it.next();
         const QString name = m.captured(2).toLower();
@@ -273,6 +273,11 @@ QString readQuery(const Reader& r, const QJsonObject& o, const Names& names, con
                 r.fail(where, QStringLiteral("a day offset only goes with a parameter: %1").arg(m.captured(0)));
             if (!names.tables.contains(name))
                 r.fail(where, QStringLiteral("no table \"%1\"").arg(m.captured(2)));
+        } else if (m.captured(1) == QLatin1String("@")) {
+            if (!m.captured(3).isEmpty())
+                r.fail(where, QStringLiteral("a day offset only goes with a parameter: %1").arg(m.captured(0)));
+            if (!names.formulas.contains(name))
+                r.fail(where, QStringLiteral("no formula field \"%1\"").arg(m.captured(2)));
         } else if (!names.parameters.contains(name)) {
             r.fail(where, QStringLiteral("no parameter field \"%1\"").arg(m.captured(2)));
         }

@@ -216,7 +216,7 @@ BoundQuery bindQuery(const Report& r, bool embedded) { return bindQuery(r, r.def
 BoundQuery bindQuery(const Report& r, const QString& q, bool embedded)
 {
     BoundQuery out;
-    static const QRegularExpression ref(QStringLiteral(R"(\{(\??)([A-Za-z_][A-Za-z0-9_]*)(\+(\d+))?\})"));
+    static const QRegularExpression ref(QStringLiteral(R"(\{([?@]?)([A-Za-z_][A-Za-z0-9_]*)(\+(\d+))?\})"));
     int last = 0;
     for (auto it = ref.globalMatch(q); it.hasNext();) {
         const auto m = it.next();
@@ -228,6 +228,13 @@ BoundQuery bindQuery(const Report& r, const QString& q, bool embedded)
             if (!t)
                 throw ReportError(QStringLiteral("The query of %1 names no table %2.").arg(reportLabel(r), name));
             out.sql += checkedLocation(r, *t);
+        } else if (m.captured(1) == QLatin1String("@")) {
+            // a formula's text, as the program set it: a value like any other
+            const FormulaField* f = r.formulaField(name);
+            if (!f)
+                throw ReportError(QStringLiteral("The query of %1 names no formula field %2.").arg(reportLabel(r), name));
+            out.sql += QLatin1Char('?');
+            out.values << QVariant(f->text());
         } else {
             const ParameterField* p = r.parameterField(name);
             if (!p)

@@ -168,6 +168,9 @@ void TestReportEngine::badDefinitionsNameTheirFault_data()
     QTest::newRow("query names unknown parameter")
         << QByteArray(R"({ "tables": [ { "name": "T", "location": "a.dbo.t" } ], "query": "SELECT * FROM {T} WHERE a = {?X}" })")
         << "no parameter field \"X\"";
+    QTest::newRow("query names unknown formula")
+        << QByteArray(R"({ "tables": [ { "name": "T", "location": "a.dbo.t" } ], "query": "SELECT * FROM {T} WHERE a = {@USERID}" })")
+        << "no formula field \"USERID\"";
     QTest::newRow("text names unknown parameter")
         << QByteArray(R"({ "detail": { "height": 5, "items": [ { "text": "{?Missing}" } ] } })") << "no parameter field \"Missing\"";
     QTest::newRow("unknown value type")
