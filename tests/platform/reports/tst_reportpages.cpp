@@ -490,7 +490,7 @@ void TestReportPages::slipAndStatementFieldsAreNotCut_data()
     QTest::addColumn<QString>("name");    // a parameter or a field
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("printed");
-    QTest::newRow("charge slip room") << "Chargeslip.rpt" << "RoomID" << "W202" << "Room: W202";
+    QTest::newRow("charge slip room") << "Chargeslip.RPT" << "RoomID" << "W202" << "Room: W202";
     QTest::newRow("formatted slip room") << "Chargeslip_formatted.RPT" << "RoomID" << "W202" << "Room: W202";
     QTest::newRow("statement company") << "SOACompleteDetailed.rpt" << "?Company"
                                        << "Provincial Government of Laguna" << "Company: Provincial Government of Laguna";
