@@ -1,5 +1,4 @@
 #include "ReportPainter.h"
-#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -12,23 +11,16 @@ namespace {
 
 QFont deviceFont(const FontSpec& f, const QPainter& p, double pxPerMm)
 {
-    QFont font(f.family);
     // Sizes are points on paper: scale them to the device and the zoom.
     const double dpi = p.device() ? p.device()->logicalDpiY() : 96.0;
-    font.setPointSizeF(std::max(0.5, f.size * pxPerMm * 25.4 / dpi));
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
+    return printFont(f, f.size * pxPerMm * 25.4 / dpi);
 }
 
-// Fonts and their metrics for the device, made once per font of a page.
+// Fonts for the device, made once per font of a page.
 struct FontCache {
     struct Entry {
         FontSpec spec;
         QFont font;
-        QFontMetricsF metrics;
     };
     std::vector<Entry> entries;
 
@@ -38,7 +30,7 @@ struct FontCache {
             if (e.spec == spec)
                 return e;
         QFont f = deviceFont(spec, p, k);
-        entries.push_back(Entry{ spec, f, QFontMetricsF(f, p.device()) });
+        entries.push_back(Entry{ spec, f });
         return entries.back();
     }
 };
@@ -54,23 +46,27 @@ struct Visitor {
 
     void operator()(const TextOp& t) const
     {
-        const FontCache::Entry& f = fonts.get(t.font, p, k);
-        const QFont& font = f.font;
+        const QFont& font = fonts.get(t.font, p, k).font;
         if (p.font() != font)
             p.setFont(font);
         if (p.pen().color() != t.color || p.pen().style() != Qt::SolidLine)
             p.setPen(t.color);
         const QRectF r = map(t.rect);
         const QString text = doc.resolve(t.text);
-        if (t.wrap) {
-            p.save();
-            p.setClipRect(r);
-            p.drawText(r, int(t.align) | Qt::TextWordWrap, text);
-            p.restore();
+        // The layout has fitted the text already: it is drawn as it is, never cut here.
+        if (t.lineHeight > 0) {
+            const double lh = t.lineHeight * k;
+            const Qt::Alignment h = t.align & Qt::AlignHorizontal_Mask;
+            const QStringList lines = text.split(QLatin1Char('\n'));
+            for (int i = 0; i < lines.size(); ++i) {
+                QString line = lines[i];
+                while (line.endsWith(QLatin1Char(' ')))
+                    line.chop(1);
+                p.drawText(QRectF(r.left(), r.top() + i * lh, r.width(), lh),
+                           int(h | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip, line);
+            }
         } else {
-            const QFontMetricsF& fm = f.metrics;
-            const QString shown = fm.horizontalAdvance(text) > r.width() ? fm.elidedText(text, Qt::ElideRight, r.width()) : text;
-            p.drawText(r, int(t.align) | Qt::TextSingleLine | Qt::TextDontClip, shown);
+            p.drawText(r, int(t.align) | Qt::TextSingleLine | Qt::TextDontClip, text);
         }
     }
     void operator()(const LineOp& l) const
@@ -184,7 +180,7 @@ QString documentText(const Document& doc)
             });
             QStringList parts;
             for (const TextOp* t : line)
-                parts << doc.resolve(t->text).simplified();
+                parts << doc.resolve(t->lineHeight > 0 ? QString(t->text).remove(QLatin1Char('\n')) : t->text).simplified();
             lines << parts.join(QStringLiteral("  "));
         }
         pages << lines.join(QLatin1Char('\n'));

@@ -26,7 +26,7 @@ void printDocument(const Document& doc, QPrinter& printer, int from = 0, int to 
 void printReport(std::shared_ptr<Report> report, QPrinter& printer);
 
 // The text of the pages, line by line (texts at the same height joined by two
-// blanks), pages separated by a form feed.
+// blanks, the lines of a wrapped text as one), pages separated by a form feed.
 QString documentText(const Document& doc);
 
 } // namespace reports

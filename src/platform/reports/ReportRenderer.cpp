@@ -1,4 +1,5 @@
 #include "ReportRenderer.h"
+#include "BandLayout.h"
 #include "platform/db/Contract.h"
 #include "ValueFormat.h"
 #include "platform/db/Connection.h"
@@ -7,8 +8,20 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <cmath>
+#include <optional>
 
 namespace reports {
+
+QFont printFont(const FontSpec& f, double pointSize)
+{
+    QFont font(f.family);
+    font.setPointSizeF(std::max(0.5, pointSize));
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
 
 QString Document::resolve(const QString& text) const
 {
@@ -250,6 +263,9 @@ struct Renderer::Impl {
     std::vector<int> pendingNodes;           // tree nodes waiting for the page their first band lands on
     std::vector<int> nodeOfLevel;
     size_t reportHeaderEnd = 0;              // the main report header's instances come first
+    double contentWidth = 0;
+    TextMeasure measure;
+    std::optional<LaidBand> carried;         // the rest of instances[cursor], split at the end of the page before
 
     const DataSet& mainData() const { return *data.front(); }
 
@@ -428,25 +444,22 @@ struct Renderer::Impl {
         return out;
     }
 
-    void drawBand(Page& page, const BandDef& band, const Instance& in, double x0, double y0, int pageNo) const
+    // The band with the values of its instance put in and its texts fitted.
+    LaidBand lay(const BandDef& band, const Instance& in, int pageNo, bool fixedHeight = false)
     {
         const Report& rep = *in.data->report;
-        for (const ItemDef& it : band.items) {
-            const QRectF r = it.rect.translated(x0, y0);
-            switch (it.kind) {
-            case ItemDef::Text: {
-                TextOp op{ r, evaluate(it.text, in, pageNo, rep), it.font, it.align, it.wrap, it.color };
-                if (!op.text.trimmed().isEmpty())
-                    page.ops.emplace_back(std::move(op));
-                break;
-            }
-            case ItemDef::Line:
-                page.ops.emplace_back(LineOp{ QLineF(r.topLeft(), r.bottomRight()), it.lineWidth, it.color });
-                break;
-            case ItemDef::Box:
-                page.ops.emplace_back(BoxOp{ r, it.lineWidth, it.color, it.fill, it.border });
-                break;
-            }
+        std::vector<BandItem> items;
+        items.reserve(size_t(band.items.size()));
+        for (const ItemDef& it : band.items)
+            items.push_back(BandItem{ &it, it.kind == ItemDef::Text ? evaluate(it.text, in, pageNo, rep) : QString() });
+        return layBand(items, band.height, contentWidth, measure, fixedHeight);
+    }
+
+    static void put(Page& page, const LaidBand& band, double x0, double y0)
+    {
+        for (DrawOp op : band.ops) {
+            translate(op, QPointF(x0, y0));
+            page.ops.push_back(std::move(op));
         }
     }
 
@@ -467,37 +480,40 @@ struct Renderer::Impl {
         Page page;
         const double left = def.margins.left();
         double y = bodyTop;
+        double bottom = bodyBottom;
         int firstMainRow = -1;
         bool placedOwn = false; // something other than repeated headers
         // On the first page the report header stands above the page header: the
         // hospital's name first, the column headings over the lines they head.
         double pageHeaderTop = def.margins.top();
+        bool pageHeaderPending = false;
+        if (pageNo == 0 && reportHeaderEnd > 0) {
+            y = def.margins.top();
+            bottom = bodyBottom - height(def.pageHeader);
+            pageHeaderPending = true;
+        }
+        auto headerDone = [&] {
+            if (!pageHeaderPending)
+                return;
+            pageHeaderPending = false;
+            pageHeaderTop = y;
+            y += height(def.pageHeader);
+            bottom = bodyBottom;
+        };
 
-        auto place = [&](const Instance& in) {
+        auto place = [&](const Instance& in, const LaidBand& laid) {
             for (int node : pendingNodes)
                 doc->groupTree[node].page = pageNo;
             pendingNodes.clear();
-            drawBand(page, *in.band, in, left, y, pageNo);
-            y += in.band->height;
+            put(page, laid, left, y);
+            y += laid.height;
+            placedOwn = true;
             if (firstMainRow < 0 && in.data == &mainData() && in.row >= 0)
                 firstMainRow = in.row;
         };
 
         // Headers of the groups that go on from the page before (not of a group
         // whose header has not been drawn yet: it comes next anyway).
-        if (pageNo == 0 && cursor < reportHeaderEnd) {
-            y = def.margins.top();
-            while (cursor < reportHeaderEnd) {
-                const Instance& in = instances[cursor];
-                if (in.role == Role::Band) {
-                    place(in);
-                    placedOwn = true;
-                }
-                ++cursor;
-            }
-            pageHeaderTop = y;
-            y += height(def.pageHeader);
-        }
         if (pageNo > 0) {
             for (const Instance* open : openGroups) {
                 if (!open->group->repeatHeader)
@@ -510,13 +526,16 @@ struct Renderer::Impl {
                 if (size_t(past - instances.data()) > cursor)
                     continue;
                 for (const Instance* in = first; in < past; ++in) {
-                    drawBand(page, *in->band, *in, left, y, pageNo);
-                    y += in->band->height;
+                    const LaidBand laid = lay(*in->band, *in, pageNo);
+                    put(page, laid, left, y);
+                    y += laid.height;
                 }
             }
         }
 
         while (cursor < instances.size()) {
+            if (cursor >= reportHeaderEnd)
+                headerDone();
             const Instance& in = instances[cursor];
             if (in.role == Role::GroupStart) {
                 if (in.group->newPage && placedOwn)
@@ -543,9 +562,12 @@ struct Renderer::Impl {
                 ++cursor;
                 continue;
             }
+            const bool isCarried = carried.has_value();
+            LaidBand laid = isCarried ? std::move(*carried) : lay(*in.band, in, pageNo);
+            carried.reset();
             // A group header keeps company with the first band after the group's header.
-            double needed = in.band->height;
-            if (in.groupHeader) {
+            double needed = laid.height;
+            if (in.groupHeader && !isCarried) {
                 for (size_t k = cursor + 1; k < instances.size(); ++k) {
                     const Instance& next = instances[k];
                     if (next.role != Role::Band)
@@ -555,12 +577,35 @@ struct Renderer::Impl {
                         break;
                 }
             }
-            if (y + needed > bodyBottom + 1e-6 && placedOwn)
+            const double room = bottom - y;
+            if (needed <= room + 1e-6) {
+                place(in, laid);
+                ++cursor;
+                continue;
+            }
+            // A band that a page of its own would hold starts the next page; a
+            // taller one fills this page and goes on over the next.
+            if (placedOwn && needed <= bodyBottom - bodyTop + 1e-6) {
+                carried = std::move(laid);
                 break;
-            place(in);
-            placedOwn = true;
-            ++cursor;
+            }
+            SplitBand parts = splitBand(laid, room, bodyBottom - bodyTop);
+            if (parts.first.ops.empty() && placedOwn) {
+                carried = std::move(laid);
+                break;
+            }
+            if (parts.rest.ops.empty() || parts.rest.height <= 1e-6) {
+                // Nothing of it is left for the next page (room at its foot only).
+                parts.first.height = std::min(laid.height, room);
+                place(in, parts.first);
+                ++cursor;
+                continue;
+            }
+            place(in, parts.first);
+            carried = std::move(parts.rest);
+            break;
         }
+        headerDone();
 
         // Page header and footer show the values of the page's first row.
         Instance pageCtx;
@@ -570,12 +615,12 @@ struct Renderer::Impl {
         pageCtx.rangeEnd = int(mainData().rows.size());
         double hy = pageHeaderTop;
         for (const BandDef& b : def.pageHeader) {
-            drawBand(page, b, pageCtx, left, hy, pageNo);
+            put(page, lay(b, pageCtx, pageNo, true), left, hy);
             hy += b.height;
         }
         double fy = doc->pageSizeMm.height() - def.margins.bottom() - height(def.pageFooter);
         for (const BandDef& b : def.pageFooter) {
-            drawBand(page, b, pageCtx, left, fy, pageNo);
+            put(page, lay(b, pageCtx, pageNo, true), left, fy);
             fy += b.height;
         }
         doc->pages.push_back(std::move(page));
@@ -607,6 +652,7 @@ void Renderer::start()
     d->build(d->mainData(), def, true);
     d->bodyTop = def.margins.top() + Impl::height(def.pageHeader);
     d->bodyBottom = d->doc->pageSizeMm.height() - def.margins.bottom() - Impl::height(def.pageFooter);
+    d->contentWidth = d->doc->pageSizeMm.width() - def.margins.left() - def.margins.right();
     if (d->bodyBottom <= d->bodyTop)
         throw ReportError(QStringLiteral("The page header and footer of %1 leave no room for the report.")
                               .arg(reportLabel(*d->report)));

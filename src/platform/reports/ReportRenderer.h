@@ -5,6 +5,7 @@
 // so a viewer can show the first page while the rest are still being laid out.
 #include "Report.h"
 #include <QDateTime>
+#include <QFont>
 #include <QLineF>
 #include <memory>
 #include <variant>
@@ -15,13 +16,17 @@ namespace reports {
 // Stands in a laid-out text for the page count, known only when the last page is done.
 inline constexpr char16_t kPageCountMark = u'\uE000';
 
+// A text as it prints: the layout has already widened, wrapped or (where nothing
+// can hold it) shortened it, so painting never cuts it again.
 struct TextOp {
     QRectF rect;
     QString text;
     FontSpec font;
     Qt::Alignment align;
-    bool wrap = false;
     QColor color;
+    // > 0: `text` is lines split by '\n', each this tall (mm), from the rect's top;
+    // a line ending between words ends with a blank (the lines joined are the value).
+    double lineHeight = 0;
 };
 struct LineOp {
     QLineF line;
@@ -36,6 +41,10 @@ struct BoxOp {
     bool border = true;
 };
 using DrawOp = std::variant<TextOp, LineOp, BoxOp>;
+
+// The font a text of the report is drawn in, at the given point size (the
+// painter scales the size to its device and zoom).
+QFont printFont(const FontSpec& spec, double pointSize);
 
 struct Page {
     std::vector<DrawOp> ops;
