@@ -246,8 +246,11 @@ void frmReceivable::ChoosePatient()
     if (picked != txtIDNum->text() && Receivables::HasChargeLine(Lines())) {
         if (ui::MsgBox(QStringLiteral("The charges entered will be cleared. Change the patient?"),
                        ui::vbQuestion | ui::vbYesNo, QStringLiteral("Message"))
-            != ui::vbYes)
+            != ui::vbYes) {
+            // The kept patient's header shows again over the name typed for the search.
+            LoadPatientHeader();
             return;
+        }
         grdTable->Clear();
         m_grid->FormatItemGrid();
         m_grid->ComputeTotalAmount();

@@ -313,7 +313,7 @@ void TestAssessmentRoad::stockDepartmentsLookUpServicesFirst()
     modal.then(typedInto<components::PickListDialog>([&](components::PickListDialog* d) {
         for (int r = 1; r < d->grdList->Rows(); ++r)
             offered << d->grdList->TextMatrix(r, 1);
-        typeKeys(QStringLiteral("<Enter><Enter>"));
+        typeKeys(QStringLiteral("<Enter>"));
     }));
     typeKeys(QStringLiteral("<Ctrl+A>"));
     QVERIFY(modal.allConsumed());

@@ -90,7 +90,7 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
     modal.then(pickAdmission(admission));
     modal.then(typedInto<components::PickListDialog>([](components::PickListDialog* d) {
         QCOMPARE(d->grdList->TextMatrix(1, 1), QStringLiteral("MD210"));
-        typeKeys(QStringLiteral("<Enter><Enter>"));
+        typeKeys(QStringLiteral("<Enter>"));
     }));
     messages.expect(QStringLiteral("Record Saved!"));
     typeKeys(QStringLiteral("<Alt+R>"));

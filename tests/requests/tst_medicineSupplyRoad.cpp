@@ -406,7 +406,7 @@ void TestMedicineSupplyRoad::suppliesByCodeAndByName()
         modal.then(typedInto<components::PickListDialog>([](components::PickListDialog*) {
             typeKeys(QStringLiteral("<Esc>"));
         }));
-        typeKeys(QStringLiteral("gauze<Enter>"));
+        typeKeys(QStringLiteral("micro<Enter>"));
         QVERIFY(modal.allConsumed());
         QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(4, 1));
         QVERIFY(editingIn(w, g->Col()));

@@ -214,7 +214,7 @@ ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted)
                 at = r;
         }
         QVERIFY2(at > 0, qPrintable(offered->join(QLatin1Char('\n'))));
-        typeKeys(QStringLiteral("<Enter>"));   // from the search box down to the list
+        typeKeys(QStringLiteral("<Down>"));   // from the search box to the list's top row
         for (int r = 1; r < at; ++r)
             typeKeys(QStringLiteral("<Down>"));
         typeKeys(QStringLiteral("<Enter>"));

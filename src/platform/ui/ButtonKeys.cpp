@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QTabBar>
 #include <QToolBar>
+#include <QMenu>
+#include <QAction>
 
 namespace ui {
 
@@ -24,6 +26,10 @@ protected:
     {
         if (event->type() == QEvent::Shortcut)
             return sharedMnemonic(watched, static_cast<QShortcutEvent*>(event));
+        if (event->type() == QEvent::ShortcutOverride)
+            return menuShortcutFirst(watched, static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::KeyPress && typesWithModifier(static_cast<QKeyEvent*>(event)))
+            return withoutText(watched, static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::Polish) {
             // Return on a focused button is handled below; an auto-default button
             // would besides become the dialog's default, so that Return on a check
@@ -51,6 +57,60 @@ protected:
     }
 
 private:
+    // Alt or Ctrl held with a key that would type a character: no shortcut took
+    // it, and no box may take it as text (an upper-casing filter would turn
+    // Alt+W into "W").
+    static bool typesWithModifier(const QKeyEvent* e)
+    {
+        if (!(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+            return false;
+        const QString t = e->text();
+        return !t.isEmpty() && t.at(0).isPrint();
+    }
+
+    // The key goes on, to the control and its parents as before, without its
+    // text: their KeyDown handlers still see it, nothing is typed.
+    static bool withoutText(QObject* watched, QKeyEvent* e)
+    {
+        QKeyEvent bare(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                       e->nativeModifiers(), QString(), e->isAutoRepeat(), e->count());
+        bare.setAccepted(false);
+        QCoreApplication::sendEvent(watched, &bare);
+        e->setAccepted(bare.isAccepted());
+        return true;
+    }
+
+    // A shortcut of the window's menus works whatever control has the focus: a
+    // text box does not keep Ctrl+E or Ctrl+A for itself.
+    static bool menuShortcutFirst(QObject* watched, QKeyEvent* e)
+    {
+        if (!(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !w->window())
+            return false;
+        const QKeySequence pressed(e->keyCombination());
+        for (QMenuBar* bar : w->window()->findChildren<QMenuBar*>())
+            if (bar->window() == w->window() && menuHolds(bar->actions(), pressed)) {
+                e->ignore();
+                return true;
+            }
+        return false;
+    }
+
+    static bool menuHolds(const QList<QAction*>& actions, const QKeySequence& key)
+    {
+        for (QAction* a : actions) {
+            if (!a->isEnabled() || !a->isVisible())
+                continue;
+            if (a->shortcuts().contains(key))
+                return true;
+            if (a->menu() && menuHolds(a->menu()->actions(), key))
+                return true;
+        }
+        return false;
+    }
+
     // A letter shared by a tab and a button of the page on show: the button wins,
     // as the users expect ("&Save" on the "&Send Requests" tab). Inside the main
     // window the child window at work comes first, then the main window's toolbar,
