@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -394,6 +395,18 @@ void frmReceivable::cmdPrint_Click()
 void frmReceivable::cmdClose_Click()
 {
     reject();
+}
+
+void frmReceivable::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && Receivables::HasChargeLine(Lines())) {
+        if (ui::MsgBox(QStringLiteral("Are you sure to close this program?"), ui::vbQuestion + ui::vbOKCancel,
+                       windowTitle())
+            == ui::vbOK)
+            reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmReceivable::cmdListCharges_Click()

@@ -49,7 +49,7 @@ private Q_SLOTS:
     void receivableGridTakesWhatIsTypedAfterEscape();
     void altLetterTypesNothingInTheNameBox();
     void requestEntryWithRowsAsksBeforeEscapeEndsIt();
-    void menuShortcutFromTheSearchBox();
+    void menuShortcutFromTextBoxes();
     void emptyPickListSaysSoAndGivesTheKeysBack();
     void townPickMovesTheFocusOn();
     void chargeEntryGoesOnAfterAPackage();
@@ -157,8 +157,9 @@ void TestKeysRoad::assessmentGridTakesWhatIsTypedAfterEscape()
     QVERIFY2(messages.allConsumed() && messages.seen().size() == 1, qPrintable(messages.texts().join('\n')));
 }
 
-// The receivable grid the same way; and No to changing the patient shows the
-// kept patient's header again over the name typed for the search.
+// The receivable grid the same way; No to changing the patient shows the kept
+// patient's header again over the name typed for the search; Escape on the
+// grid holding a line asks first.
 void TestKeysRoad::receivableGridTakesWhatIsTypedAfterEscape()
 {
     DemoRun run;
@@ -186,6 +187,13 @@ void TestKeysRoad::receivableGridTakesWhatIsTypedAfterEscape()
         QCOMPARE(w->txtIDNum->text(), kept[0]);
         QCOMPARE(w->txtSname->text(), kept[1]);
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("HD01"));
+        // Escape closes the editor; the next one asks before the line is dropped.
+        typeKeys(QStringLiteral("<Esc>"));
+        QVERIFY(w->txtEntry->isHidden());
+        messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
+        typeKeys(QStringLiteral("<Esc>"));
+        QVERIFY(messages.allConsumed());
+        QVERIFY(w->isVisible());
         typeKeys(QStringLiteral("<Alt+C>"));
     }));
     modal.then(pickAdmission(kept[0]));
@@ -254,19 +262,33 @@ void TestKeysRoad::requestEntryWithRowsAsksBeforeEscapeEndsIt()
     QCOMPARE(messages.seen().size(), 2);
 }
 
-void TestKeysRoad::menuShortcutFromTheSearchBox()
+void TestKeysRoad::menuShortcutFromTextBoxes()
 {
     DemoRun run;
     QVERIFY(run.main);
+    ModalScript modal;
+    const auto resultEntry = [&] {
+        modal.then(typedInto<frmHemoResultEntry>([](frmHemoResultEntry*) { typeKeys(QStringLiteral("<Esc>")); }));
+        typeKeys(QStringLiteral("<Ctrl+E>"));
+        return modal.allConsumed();
+    };
+    // From the patient list's search box
     frmSearchPatient* list = patientList();
     QVERIFY(list);
     QVERIFY(tabTo(list->txtSearch[0]));
-    typeKeys(QStringLiteral("A"));
-    ModalScript modal;
-    modal.then(typedInto<frmHemoResultEntry>([](frmHemoResultEntry*) { typeKeys(QStringLiteral("<Esc>")); }));
-    typeKeys(QStringLiteral("<Ctrl+E>"));
-    QVERIFY(modal.allConsumed());
-    QCOMPARE(list->txtSearch[0]->text(), QStringLiteral("A"));
+    QVERIFY(resultEntry());
+    // From the charge window's grid editor
+    const QString admission = run.scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
+                                         "AND BillingDate IS NULL ORDER BY IdNum")
+                                  .toString();
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f);
+    QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]));
+    frmCharge* w = ui::Forms::get<frmCharge>();
+    typeKeys(QStringLiteral("HM"));
+    QCOMPARE(keyTarget(), w->txtEntry);
+    QVERIFY(resultEntry());
+    QCOMPARE(w->txtEntry->text(), QStringLiteral("HM"));
 }
 
 void TestKeysRoad::emptyPickListSaysSoAndGivesTheKeysBack()
@@ -443,10 +465,13 @@ void TestKeysRoad::dischargeWindowTabsByTheirKeys()
         tabs << w->SSTab1->Tab();
         typeKeys(QStringLiteral("<Alt+O>"));
         tabs << w->SSTab1->Tab();
-        // Alt+H is the window's own letter elsewhere: nothing lands in the room box.
         typeKeys(QStringLiteral("<Alt+D>"));
         tabs << w->SSTab1->Tab();
         typeKeys(QStringLiteral("<Alt+O>"));
+        tabs << w->SSTab1->Tab();
+        // from the room box, where Alt+H and Alt+D type nothing
+        QVERIFY(tabTo(w->txtNewRoom));
+        typeKeys(QStringLiteral("<Alt+H><Alt+D>"));
         tabs << w->SSTab1->Tab();
         QVERIFY(w->txtNewRoom->text().isEmpty());
         typeKeys(QStringLiteral("<Esc>"));
@@ -457,7 +482,7 @@ void TestKeysRoad::dischargeWindowTabsByTheirKeys()
     modal.then(typedInto<frmDischargeMenu>(walk, true));
     typeKeys(QStringLiteral("<F8>"));
     QVERIFY(modal.allConsumed());
-    QCOMPARE(tabs, (QList<int>{ 0, 1, 0, 1, 0, 1, 0, 1 }));
+    QCOMPARE(tabs, (QList<int>{ 0, 1, 0, 1, 0, 0, 1, 0, 1, 0 }));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestKeysRoad)

@@ -2,6 +2,7 @@
 // text, whatever its KeyPress handler does with letters, and a shortcut of the
 // window's menus works while a box has the focus.
 #include "platform/ui/ButtonKeys.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/TextBox.h"
 #include <QAction>
 #include <QMainWindow>
@@ -68,7 +69,9 @@ void TestTextKeys::modifiedLettersTypeNothing()
     QCOMPARE(w.box->text(), typed);
     // The box's KeyDown still sees the key with its shift state: the window's
     // own key handling is not cut off.
-    QCOMPARE(w.downs.size(), 1);
+    QVERIFY(!w.downs.isEmpty());
+    QCOMPARE(w.downs.last(),
+             QStringLiteral("%1/%2").arg(key).arg(ui::vbShiftState(Qt::KeyboardModifiers(modifiers))));
 }
 
 void TestTextKeys::menuShortcutWinsOverTheBox_data()
