@@ -43,6 +43,8 @@ private Q_SLOTS:
     void cashPatientRegisteredByKeys();
     void clerksWalkPrintedReprintedAndRevoked();
     void walkInRegisteredAndChargedByKeys();
+    void gridTakesWhatIsTypedAfterEscape();
+    void altLetterTypesNothingInTheNameBox();
 };
 
 namespace {
@@ -399,6 +401,8 @@ void TestAssessmentRoad::cashPatientRegisteredByKeys()
 {
     DemoRun run;
     QVERIFY(run.main);
+    const QString town = run.scalar("SELECT TOP 1 Town FROM BUILD_FILE..tbCoAddress ORDER BY Town").toString().trimmed();
+    QVERIFY(town.size() >= 3);
     ModalScript modal;
     MessageScript messages;
     bool registrationShown = false;
@@ -425,6 +429,14 @@ void TestAssessmentRoad::cashPatientRegisteredByKeys()
             QCOMPARE(keyTarget(), r->mskBirth);
             typeKeys(QStringLiteral("01151990<Enter>"));
             QVERIFY(r->txtInfo[3]->text().toInt() >= 36);
+            // The town by its pick list: the focus goes on to the civil status,
+            // not back to the town's button.
+            QVERIFY(tabTo(r->txtInfo[6]));
+            modal.then(typedInto<components::PickListDialog>(
+                [](components::PickListDialog*) { typeKeys(QStringLiteral("<Enter>")); }));
+            typeKeys(town.left(3) + QStringLiteral("<Enter>"));
+            QVERIFY(r->txtInfo[6]->text().contains(QStringLiteral(", ")));
+            QCOMPARE(keyTarget(), r->txtInfo[7]);
             messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
             QVERIFY(pressByKeys(r->cmdOption[1]));
         },
@@ -625,6 +637,64 @@ void TestAssessmentRoad::walkInRegisteredAndChargedByKeys()
                        { id, receipt })
                 .toInt()
             > 0);
+}
+
+void TestAssessmentRoad::gridTakesWhatIsTypedAfterEscape()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = cashInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<frmAssessment>(
+        [&](frmAssessment* w) {
+            ui::FlexGrid* g = w->grdTable;
+            typeKeys(patient[1] + QStringLiteral("<Enter>"));
+            QCOMPARE(keyTarget(), w->txtEntry);
+            // The doctor's department, then Escape on its code: the editor is gone.
+            typeKeys(QStringLiteral("MD<Enter><Esc>"));
+            QVERIFY(w->txtEntry->isHidden());
+            QCOMPARE(g->Col(), 2);
+            // What is typed now lands in the code cell, and the line goes on.
+            typeKeys(QStringLiteral("2101<Enter>500<Enter>"));
+            QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("2101"));
+            QVERIFY(g->TextMatrix(1, 3).contains(QStringLiteral("DR.")));
+            QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("500.00"));
+            QCOMPARE(w->txtGross->text(), QStringLiteral("500.00"));
+            QCOMPARE(keyTarget(), w->txtEntry);
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+            QVERIFY(pressByKeys(w->cmdClose));
+        },
+        true));
+    modal.then(pickPatient(patient[0]));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.allConsumed() && messages.seen().size() == 1, qPrintable(messages.texts().join('\n')));
+}
+
+void TestAssessmentRoad::altLetterTypesNothingInTheNameBox()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<frmAssessment>(
+        [&](frmAssessment* w) {
+            QCOMPARE(keyTarget(), w->txtSname);
+            // No letter from an Alt key, and no search run with it.
+            typeKeys(QStringLiteral("<Alt+W><Alt+Shift+H>"));
+            QCOMPARE(w->txtSname->text(), QString());
+            QCOMPARE(keyTarget(), w->txtSname);
+            typeKeys(QStringLiteral("dela"));
+            QCOMPARE(w->txtSname->text(), QStringLiteral("DELA"));
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+            QVERIFY(pressByKeys(w->cmdClose));
+        },
+        true));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.allConsumed() && messages.seen().size() == 1, qPrintable(messages.texts().join('\n')));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestAssessmentRoad)

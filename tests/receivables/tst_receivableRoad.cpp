@@ -32,19 +32,20 @@ private Q_SLOTS:
     void editorLiesOverItsCellWhenScrolled();
     void doubleClickBesideTheLinesCancelsNothing();
     void outPatientsStockSavedAndPrintedByKeys();
+    void gridTakesWhatIsTypedAfterEscape();
 };
 
 namespace {
 
 // A current in-patient in a room whose account takes late charges: admission
 // number and last name.
-QStringList lateChargeInPatient(DemoRun& run)
+QStringList lateChargeInPatient(DemoRun& run, int nth = 0)
 {
     return run
         .rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
               "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
               "WHERE p.Latecharges = 1 AND p.DcrDate IS NULL AND p.RoomID IS NOT NULL ORDER BY p.IdNum")
-        .value(0)
+        .value(nth)
         .split(QLatin1Char('|'));
 }
 
@@ -389,6 +390,51 @@ void TestReceivableRoad::outPatientsStockSavedAndPrintedByKeys()
              QStringList{ "SP110|1|" + prices[0] });
     QVERIFY2(printed.contains(slip), qPrintable(printed));
     QVERIFY2(printed.contains(QLocale(QLocale::English).toString(prices[0].toDouble(), 'f', 2)), qPrintable(printed));
+}
+
+// The receivable grid the same way; No to changing the patient shows the kept
+// patient's header again over the name typed for the search; Escape on the
+// grid holding a line asks first.
+void TestReceivableRoad::gridTakesWhatIsTypedAfterEscape()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList kept = lateChargeInPatient(run), other = lateChargeInPatient(run, 1);
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(other.size(), 2);
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + kept[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIDNum->text(), kept[0]);
+        typeKeys(QStringLiteral("HM<Enter><Esc>"));
+        QVERIFY(w->txtEntry->isHidden());
+        typeKeys(QStringLiteral("HD01<Enter><Enter>"));
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("HD01"));
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("1"));
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
+
+        modal.then(pickAdmission(other[0]));
+        messages.expect(QStringLiteral("Change the patient?"), ui::vbNo);
+        typeKeys(QStringLiteral("<Alt+L>") + other[1] + QStringLiteral("<Enter>"));
+        QVERIFY(messages.allConsumed());
+        QCOMPARE(w->txtIDNum->text(), kept[0]);
+        QCOMPARE(w->txtSname->text(), kept[1]);
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("HD01"));
+        // Escape closes the editor; the next one asks before the line is dropped.
+        typeKeys(QStringLiteral("<Esc>"));
+        QVERIFY(w->txtEntry->isHidden());
+        messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
+        typeKeys(QStringLiteral("<Esc>"));
+        QVERIFY(messages.allConsumed());
+        QVERIFY(w->isVisible());
+        typeKeys(QStringLiteral("<Alt+C>"));
+    }));
+    modal.then(pickAdmission(kept[0]));
+    messages.acceptAll();
+    typeKeys(QStringLiteral("<Alt+R>"));
+    QVERIFY(modal.allConsumed());
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestReceivableRoad)
