@@ -1,6 +1,6 @@
 // tarquel-test: on-screen
 // The receivable road on the demo by keys alone: the main window's "&Receivable
-// Entry" opened by Alt+R, the in-patient chosen and found by his last name, a
+// Entry" opened by Ctrl+R, the in-patient chosen and found by his last name, a
 // service and a medicine looked up by the start of its name (the pick list of
 // start-up's drug list) charged and saved; the rows read back; then the list of
 // charges, a line chosen by the arrow keys and cancelled, its question answered
@@ -94,7 +94,7 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
         typeKeys(QStringLiteral("<Enter>"));
     }));
     messages.expect(QStringLiteral("Record Saved!"));
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
     QVERIFY(slip.startsWith(QLatin1Char('C')));
@@ -136,7 +136,7 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
         QVERIFY(pressByKeys(l->cmdCancel));
         typeKeys(QStringLiteral("<Esc>"));
     }));
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
     QVERIFY(listInSight);
@@ -199,7 +199,7 @@ void TestReceivableRoad::itemGridByKeys()
         },
         true));
     modal.then(pickAdmission(admission));
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
     QVERIFY(stayedOpen);
@@ -290,7 +290,7 @@ void TestReceivableRoad::editorLiesOverItsCellWhenScrolled()
         },
         true));
     modal.then(pickAdmission(patient[0]));
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
 }
@@ -313,7 +313,7 @@ void TestReceivableRoad::doubleClickBesideTheLinesCancelsNothing()
     }));
     modal.then(pickAdmission(patient[0]));
     messages.expect(QStringLiteral("Record Saved!"));
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
 
@@ -338,7 +338,7 @@ void TestReceivableRoad::doubleClickBesideTheLinesCancelsNothing()
         QVERIFY(l->isVisible());
         typeKeys(QStringLiteral("<Esc>"));
     }));
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QCOMPARE(messages.seen().size(), 1);
     QVERIFY(lines > 0);
@@ -381,7 +381,7 @@ void TestReceivableRoad::outPatientsStockSavedAndPrintedByKeys()
     QStringList offered;
     modal.then(pickByKeys(&offered, QStringLiteral("DIALYZER, HIGH FLUX 1.6 SQ.M.")));
     modal.then(viewedReport(&printed));
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     const QString slip = frmReceivable::LastChargeSlip;
@@ -433,7 +433,7 @@ void TestReceivableRoad::gridTakesWhatIsTypedAfterEscape()
     }));
     modal.then(pickAdmission(kept[0]));
     messages.acceptAll();
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
 }
 

@@ -80,8 +80,8 @@ private:
         return true;
     }
 
-    // A shortcut of the window's menus works whatever control has the focus: a
-    // text box does not keep Ctrl+E or Ctrl+A for itself.
+    // A shortcut of the window's menus or toolbar works whatever control has the
+    // focus: a text box does not keep Ctrl+E or Ctrl+A for itself.
     static bool menuShortcutFirst(QObject* watched, QKeyEvent* e)
     {
         if (!(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
@@ -90,12 +90,17 @@ private:
         if (!w || !w->window())
             return false;
         const QKeySequence pressed(e->keyCombination());
+        QList<QAction*> actions;
         for (QMenuBar* bar : w->window()->findChildren<QMenuBar*>())
-            if (bar->window() == w->window() && menuHolds(bar->actions(), pressed)) {
-                e->ignore();
-                return true;
-            }
-        return false;
+            if (bar->window() == w->window())
+                actions += bar->actions();
+        for (QToolBar* bar : w->window()->findChildren<QToolBar*>())
+            if (bar->window() == w->window())
+                actions += bar->actions();
+        if (!menuHolds(actions, pressed))
+            return false;
+        e->ignore();
+        return true;
     }
 
     static bool menuHolds(const QList<QAction*>& actions, const QKeySequence& key)
@@ -113,10 +118,10 @@ private:
 
     // A letter shared by a tab and a button of the page on show: the button wins,
     // as the users expect ("&Save" on the "&Send Requests" tab). Inside the main
-    // window the child window at work comes first, then the main window's toolbar,
-    // then its menu bar ("&Receivable Entry" over "&Results"; the menu opens by
-    // Alt pressed alone, then its letter). Any other sharing is left to the
-    // toolkit's cycling through the controls.
+    // window the child window at work comes first ("P&rocessing Sheet"), then
+    // the main window's menu bar, then its toolbar ("&Results" over "&Receivable
+    // Entry", which has Ctrl+R). Any other sharing is left to the toolkit's
+    // cycling through the controls.
     static bool sharedMnemonic(QObject* watched, QShortcutEvent* e)
     {
         if (!e->isAmbiguous())
@@ -133,6 +138,8 @@ private:
         bool several = false;
         QAbstractButton* only = onlyButton(scope->findChildren<QAbstractButton*>(), e->key(), &several);
         if (!only && !several && scope != w->window()) {
+            if (openMenu(w->window(), e->key()))
+                return true;
             QList<QAbstractButton*> toolButtons;
             for (QToolBar* bar : w->window()->findChildren<QToolBar*>())
                 toolButtons += bar->findChildren<QAbstractButton*>();
@@ -142,6 +149,22 @@ private:
             return false;
         only->click();
         return true;
+    }
+
+    // Opens (or runs) the shown and enabled entry of the window's menu bar whose
+    // letter is `key`; false when it has none.
+    static bool openMenu(QWidget* window, const QKeySequence& key)
+    {
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            for (QAction* a : bar->actions())
+                if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == key) {
+                    if (a->menu())
+                        bar->setActiveAction(a);
+                    else
+                        a->trigger();   // an entry without a menu ("&About") acts at once
+                    return true;
+                }
+        return false;
     }
 
     // The one shown and enabled button of `buttons` whose mnemonic is `key`.
