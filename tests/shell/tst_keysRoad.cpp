@@ -1,6 +1,7 @@
 // tarquel-test: on-screen
 // Keys of the main window's windows, on the real program: a menu shortcut
-// works from a text box and from a grid editor; a window of its own keeps its
+// works from a text box and from a grid editor, a menu's letter wins over the
+// toolbar's; a window of its own keeps its
 // warning in front of it and stays in front of the main window.
 #include "Keyboard.h"
 #include "Roads.h"
@@ -17,6 +18,7 @@
 #include "workstation/frmFinal.h"
 #include "workstation/frmSearchPatient.h"
 #include <QApplication>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -56,6 +58,11 @@ void TestKeysRoad::menuShortcutFromTextBoxes()
     typeKeys(QStringLiteral("HM"));
     QCOMPARE(keyTarget(), w->txtEntry);
     QVERIFY(resultEntry());
+    QCOMPARE(w->txtEntry->text(), QStringLiteral("HM"));
+    // A menu's letter wins over the toolbar's: Alt+R opens "&Results" here too.
+    typeKeys(QStringLiteral("<Alt+R>"));
+    QCOMPARE(run.main->menuBar()->activeAction(), run.main->mnuResults->menuAction());
+    typeKeys(QStringLiteral("<Esc><Esc>"));
     QCOMPARE(w->txtEntry->text(), QStringLiteral("HM"));
 }
 
