@@ -43,7 +43,6 @@ private Q_SLOTS:
     void cashPatientRegisteredByKeys();
     void clerksWalkPrintedReprintedAndRevoked();
     void walkInRegisteredAndChargedByKeys();
-    void gridTakesWhatIsTypedAfterEscape();
     void altLetterTypesNothingInTheNameBox();
 };
 
@@ -191,6 +190,20 @@ void TestAssessmentRoad::escapeClosesOnlyTheEditor()
             stillOpen = w->isVisible();
             QVERIFY(!w->txtEntry->isVisible());
             QCOMPARE(w->grdTable->TextMatrix(1, 1), QStringLiteral("HM"));
+            // What is typed on the grid then goes into the cell's editor, over
+            // the department kept: the doctor's, then Escape on its code, whose
+            // code and fee are typed all the same.
+            ui::FlexGrid* g = w->grdTable;
+            typeKeys(QStringLiteral("MD<Enter><Esc>"));
+            QVERIFY(w->txtEntry->isHidden());
+            QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("MD"));
+            QCOMPARE(g->Col(), 2);
+            typeKeys(QStringLiteral("2101<Enter>500<Enter>"));
+            QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("2101"));
+            QVERIFY(g->TextMatrix(1, 3).contains(QStringLiteral("DR.")));
+            QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("500.00"));
+            QCOMPARE(w->txtGross->text(), QStringLiteral("500.00"));
+            QCOMPARE(keyTarget(), w->txtEntry);
             // The window's own close asks first.
             messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
             QVERIFY(pressByKeys(w->cmdClose));
@@ -200,7 +213,7 @@ void TestAssessmentRoad::escapeClosesOnlyTheEditor()
     typeKeys(QStringLiteral("<Ctrl+A>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(stillOpen);
-    QVERIFY(messages.allConsumed());
+    QVERIFY2(messages.allConsumed() && messages.seen().size() == 1, qPrintable(messages.texts().join('\n')));
 }
 
 void TestAssessmentRoad::searchAgainAfterAPick()
@@ -637,40 +650,6 @@ void TestAssessmentRoad::walkInRegisteredAndChargedByKeys()
                        { id, receipt })
                 .toInt()
             > 0);
-}
-
-void TestAssessmentRoad::gridTakesWhatIsTypedAfterEscape()
-{
-    DemoRun run;
-    QVERIFY(run.main);
-    const QStringList patient = cashInPatient(run);
-    QCOMPARE(patient.size(), 2);
-    ModalScript modal;
-    MessageScript messages;
-    modal.then(typedInto<frmAssessment>(
-        [&](frmAssessment* w) {
-            ui::FlexGrid* g = w->grdTable;
-            typeKeys(patient[1] + QStringLiteral("<Enter>"));
-            QCOMPARE(keyTarget(), w->txtEntry);
-            // The doctor's department, then Escape on its code: the editor is gone.
-            typeKeys(QStringLiteral("MD<Enter><Esc>"));
-            QVERIFY(w->txtEntry->isHidden());
-            QCOMPARE(g->Col(), 2);
-            // What is typed now lands in the code cell, and the line goes on.
-            typeKeys(QStringLiteral("2101<Enter>500<Enter>"));
-            QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("2101"));
-            QVERIFY(g->TextMatrix(1, 3).contains(QStringLiteral("DR.")));
-            QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("500.00"));
-            QCOMPARE(w->txtGross->text(), QStringLiteral("500.00"));
-            QCOMPARE(keyTarget(), w->txtEntry);
-            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
-            QVERIFY(pressByKeys(w->cmdClose));
-        },
-        true));
-    modal.then(pickPatient(patient[0]));
-    typeKeys(QStringLiteral("<Ctrl+A>"));
-    QVERIFY(modal.allConsumed());
-    QVERIFY2(messages.allConsumed() && messages.seen().size() == 1, qPrintable(messages.texts().join('\n')));
 }
 
 void TestAssessmentRoad::altLetterTypesNothingInTheNameBox()

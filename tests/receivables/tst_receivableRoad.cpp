@@ -423,12 +423,7 @@ void TestReceivableRoad::gridTakesWhatIsTypedAfterEscape()
         QCOMPARE(w->txtSname->text(), kept[1]);
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("HD01"));
         // Escape closes the editor; the next one asks before the line is dropped.
-        typeKeys(QStringLiteral("<Esc>"));
-        QVERIFY(w->txtEntry->isHidden());
-        messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
-        typeKeys(QStringLiteral("<Esc>"));
-        QVERIFY(messages.allConsumed());
-        QVERIFY(w->isVisible());
+        QVERIFY(escapeAskedAndCancelled(messages, w, w->txtEntry));
         typeKeys(QStringLiteral("<Alt+C>"));
     }));
     modal.then(pickAdmission(kept[0]));

@@ -383,12 +383,7 @@ void TestRequestEntryRoad::escapeAsksBeforeTypedRowsAreDropped()
         typeKeys(QStringLiteral("21<Enter>y<Enter>"));
         QCOMPARE(g->TextMatrix(1, frmRequest::ColDescription), QStringLiteral("CREATININE"));
         // Escape closes the editor; the next asks, and Cancel keeps the row.
-        typeKeys(QStringLiteral("<Esc>"));
-        QVERIFY(w->txtEntry->isHidden());
-        messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
-        typeKeys(QStringLiteral("<Esc>"));
-        QVERIFY(messages.allConsumed());
-        QVERIFY(w->isVisible());
+        QVERIFY(escapeAskedAndCancelled(messages, w, w->txtEntry));
         QCOMPARE(g->TextMatrix(1, frmRequest::ColCode), QStringLiteral("21"));
         // OK lets it go, nothing handed to the workstation.
         messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);

@@ -221,6 +221,16 @@ ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted)
     });
 }
 
+bool escapeAskedAndCancelled(MessageScript& messages, QWidget* window, QWidget* editor)
+{
+    typeKeys(QStringLiteral("<Esc>"));
+    if (!editor->isHidden())
+        return false;
+    messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
+    typeKeys(QStringLiteral("<Esc>"));
+    return messages.allConsumed() && window->isVisible();
+}
+
 ModalScript::Step viewedReport(QString* shown)
 {
     return [shown](QDialog* d) {

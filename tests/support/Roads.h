@@ -62,6 +62,11 @@ ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted);
 // text of its pages, a line apart, noted in `shown`; the viewer closed.
 ModalScript::Step viewedReport(QString* shown);
 
+// Escape twice in an entry window holding typed lines: the first closes the
+// grid's editor, the second asks "Are you sure to close this program?", answered
+// Cancel. True when the editor closed, the question came and the window stayed.
+bool escapeAskedAndCancelled(MessageScript& messages, QWidget* window, QWidget* editor);
+
 // Waits until `pred` holds, letting the events run; false after `ms`.
 bool waitUntil(const std::function<bool()>& pred, int ms = 5000);
 
