@@ -1,6 +1,7 @@
 #include "ItemEntryGrid.h"
 #include "charges/ChargePricing.h"
 #include "common/Formats.h"
+#include "common/GridEntry.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/components/ListDrugs.h"
@@ -55,6 +56,7 @@ ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBo
     connect(editor, &ui::TextBox::KeyDown, this, &ItemEntryGrid::EditorKeyDown);
     connect(editor, &ui::TextBox::KeyPress, this, &ItemEntryGrid::EditorKeyPress);
     editor->installEventFilter(this);
+    grid->installEventFilter(this);
     editor->hide();
     // The editor follows its cell when the grid scrolls under it.
     const auto follow = [this] {
@@ -185,6 +187,20 @@ void ItemEntryGrid::gridGotFocus()
 
 bool ItemEntryGrid::eventFilter(QObject* watched, QEvent* e)
 {
+    // After Escape the grid holds the focus: what is typed goes into the
+    // current cell's editor, as when the grid takes the focus.
+    if (watched == m_grid && e->type() == QEvent::KeyPress && m_grid->isEnabled()
+        && typeIntoClosedEditor(static_cast<QKeyEvent*>(e), m_editor, [this] { OpenEditor(); }))
+        return true;
+    if (watched == m_grid && e->type() == QEvent::KeyPress && m_grid->isEnabled() && m_editor->isHidden()) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_F2)
+            && !(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+            OpenEditor();
+            if (!m_editor->isHidden())
+                return true;
+        }
+    }
     // Shift+Tab in the editor goes back to the control before the grid: the
     // grid itself would only hand the focus to its editor again.
     if (watched == m_editor && e->type() == QEvent::KeyPress

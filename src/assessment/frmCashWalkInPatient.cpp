@@ -162,7 +162,9 @@ void frmCashWalkInPatient::TownLookUp(const QString& text)
     AddressCode = search.AddressRecord.ResultCode;
     txtInfo[6]->setText(search.AddressRecord.Town.trimmed() + QStringLiteral(", ")
                         + search.AddressRecord.Province.trimmed());
-    focusNextChild();
+    // On to the next field, past the look-up's own button (Return there would
+    // only search the town again).
+    txtInfo[7]->setFocus(Qt::TabFocusReason);
 }
 
 void frmCashWalkInPatient::CivilLookUp(const QString& text)
@@ -174,7 +176,7 @@ void frmCashWalkInPatient::CivilLookUp(const QString& text)
     }
     CivilCode = search.CivilStatusRecord.ResultCode;
     txtInfo[7]->setText(search.CivilStatusRecord.CivilStatus);
-    focusNextChild();
+    cboSex->setFocus(Qt::TabFocusReason);
 }
 
 void frmCashWalkInPatient::cmdTown_Click()

@@ -63,12 +63,14 @@ bool frmCharge::EntryColumnAction(int& entryCol)
                        QStringLiteral("Notification"));
             txtEntry->clear();
             txtEntry->hide();
-            PutTextBox(6, row);
             for (int r = 1; r < g.Rows(); ++r)
                 g.setTextMatrix(r, 0, Formats::Str(r));
-            txtEntry->clear();
-            txtEntry->hide();
             ComputeGrandTotal();
+            // The entry goes on at the line after the package, the editor open
+            // there (a hidden editor would hand the focus to the posted list).
+            g.setRow(g.Rows() - 1);
+            g.setCol(1);
+            m_entry->EnterCell();
             return false;
         }
         if (!CheckDepartment(text.trimmed())) {

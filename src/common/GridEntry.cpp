@@ -5,10 +5,27 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+
+bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<void()>& open)
+{
+    if (!editor || !editor->isHidden() || (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+        return false;
+    const QString t = e->text();
+    if (t.isEmpty() || !t.at(0).isPrint())
+        return false;
+    open();
+    if (editor->isHidden() || editor->window()->focusWidget() != editor)
+        return false;
+    QKeyEvent copy(e->type(), e->key(), e->modifiers(), t, e->isAutoRepeat(), e->count());
+    QCoreApplication::sendEvent(editor, &copy);
+    return true;
+}
 
 GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     : QObject(parent), m_grid(grid), m_editor(editor)
@@ -33,6 +50,12 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
 
 bool GridEntry::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int row = m_grid->Row(), col = m_grid->Col();
+        if (row >= 1 && col >= 1 && !typingRefused(row, col) && !(KeepEditorHidden && KeepEditorHidden(row))
+            && typeIntoClosedEditor(static_cast<QKeyEvent*>(event), m_editor, [this] { EnterCell(); }))
+            return true;
+    }
     if (watched == m_grid && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         followCell();
     // The cells move without an event of their own when the grid lays its

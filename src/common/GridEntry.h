@@ -8,11 +8,20 @@
 #include <QVector>
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
+class QWidget;
 namespace ui {
 class FlexGrid;
 class TextBox;
 } // namespace ui
+
+// The grids whose cells are typed through an editor laid over them: a key that
+// types (a character, no Alt or Ctrl) pressed on the grid while its editor is
+// closed (after Escape) opens the editor with `open` and goes into it, so that
+// nothing typed is dropped. False when the key is not such a key or the editor
+// did not open; the grid then handles the key itself.
+bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<void()>& open);
 
 // The grid-entry behaviour of the entry windows (charge posting, the request
 // entries, the assessment grid): one FlexGrid whose cells are edited through one
@@ -43,7 +52,8 @@ class TextBox;
 // The editor lies exactly over its cell, the cell scrolled into view first, and
 // opens with the cell's whole text selected, so that a proposed value is typed
 // over, not added to. Escape closes only the editor: what was typed since it
-// opened is dropped and the grid keeps the focus; a key on the grid opens it again.
+// opened is dropped and the grid keeps the focus; Return or F2 on the grid opens
+// it again, and a character typed on the grid opens it and goes into it.
 //
 // Keys in the editor: Home/End move to the previous/next column that is not
 // exempt and takes typing; Up/Down move one row; Enter runs ColumnAction for

@@ -1,4 +1,5 @@
 #include "frmHBPS.h"
+#include <QApplication>
 #include "common/Formats.h"
 #include "common/CurrentPatient.h"
 #include "platform/components/CurrentUser.h"
@@ -127,9 +128,11 @@ frmHBPS::frmHBPS(const Patient& patient, QWidget* parent) : QDialog(parent), m_p
 
     connect(dtpOrder, &ui::TextBox::KeyPress, this, &frmHBPS::dtpOrder_KeyPress);
     connect(dtpOperation, &ui::TextBox::KeyPress, this, &frmHBPS::dtpOperation_KeyPress);
+    // Leaving a date for the close button judges nothing: the message would
+    // take the button's click, and the window could never be closed.
     auto leftByUser = [this] {
         return !m_closing && m_focusOutReason != Qt::ActiveWindowFocusReason
-            && m_focusOutReason != Qt::PopupFocusReason;
+            && m_focusOutReason != Qt::PopupFocusReason && QApplication::focusWidget() != Command1[2];
     };
     connect(dtpOrder, &ui::TextBox::LostFocus, this, [this, leftByUser] {
         if (leftByUser())

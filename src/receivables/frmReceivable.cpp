@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -246,8 +247,11 @@ void frmReceivable::ChoosePatient()
     if (picked != txtIDNum->text() && Receivables::HasChargeLine(Lines())) {
         if (ui::MsgBox(QStringLiteral("The charges entered will be cleared. Change the patient?"),
                        ui::vbQuestion | ui::vbYesNo, QStringLiteral("Message"))
-            != ui::vbYes)
+            != ui::vbYes) {
+            // The kept patient's header shows again over the name typed for the search.
+            LoadPatientHeader();
             return;
+        }
         grdTable->Clear();
         m_grid->FormatItemGrid();
         m_grid->ComputeTotalAmount();
@@ -391,6 +395,18 @@ void frmReceivable::cmdPrint_Click()
 void frmReceivable::cmdClose_Click()
 {
     reject();
+}
+
+void frmReceivable::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && Receivables::HasChargeLine(Lines())) {
+        if (ui::MsgBox(QStringLiteral("Are you sure to close this program?"), ui::vbQuestion + ui::vbOKCancel,
+                       windowTitle())
+            == ui::vbOK)
+            reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmReceivable::cmdListCharges_Click()

@@ -69,6 +69,10 @@ public Q_SLOTS:
     void cmdClose_Click();
     void cmdListCharges_Click();
 
+protected:
+    // Escape with charge lines typed asks before they are dropped.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     QString m_printError; // Save/Print: why its slip could not be read
     void build();

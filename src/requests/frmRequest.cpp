@@ -258,7 +258,26 @@ void frmRequest::keyPressEvent(QKeyEvent* event)
         Form_KeyDown(code, ui::vbShiftState(event->modifiers()));
         return;
     }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        // Escape that the editor did not take: typed rows are not dropped
+        // without the nurse's word (Close and the close box end at once).
+        if (!holdsRows()
+            || ui::MsgBox(QStringLiteral("Are you sure to close this program?"), ui::vbQuestion + ui::vbOKCancel,
+                          windowTitle())
+                == ui::vbOK)
+            done(QDialog::Rejected);
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+bool frmRequest::holdsRows() const
+{
+    for (int r = 1; r < mshflexEntry->Rows(); ++r)
+        for (int c = ColCode; c < ColCount; ++c)
+            if (!mshflexEntry->TextMatrix(r, c).trimmed().isEmpty())
+                return true;
+    return !txtEntry->isHidden() && !txtEntry->text().trimmed().isEmpty();
 }
 
 void frmRequest::Form_KeyDown(int& KeyCode, int Shift)

@@ -57,6 +57,8 @@ public Q_SLOTS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;   // F3 from the buttons too
+    // Some row, or the open editor, holds typed text.
+    bool holdsRows() const;
 
 private:
     void Form_Load();

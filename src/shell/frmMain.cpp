@@ -196,6 +196,9 @@ frmMain::frmMain()
         a->setData(key);
         a->setObjectName(QStringLiteral("Toolbar1_") + key);
         connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        // "&Results" keeps Alt+R: the receivable entry has a key of its own.
+        if (key == QLatin1String("Receivable"))
+            a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
         m_buttons << a;
     }
 

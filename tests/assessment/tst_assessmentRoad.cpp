@@ -44,6 +44,7 @@ private Q_SLOTS:
     void cashPatientRegisteredByKeys();
     void clerksWalkPrintedReprintedAndRevoked();
     void walkInRegisteredAndChargedByKeys();
+    void altLetterTypesNothingInTheNameBox();
 };
 
 namespace {
@@ -190,6 +191,20 @@ void TestAssessmentRoad::escapeClosesOnlyTheEditor()
             stillOpen = w->isVisible();
             QVERIFY(!w->txtEntry->isVisible());
             QCOMPARE(w->grdTable->TextMatrix(1, 1), QStringLiteral("HM"));
+            // What is typed on the grid then goes into the cell's editor, over
+            // the department kept: the doctor's, then Escape on its code, whose
+            // code and fee are typed all the same.
+            ui::FlexGrid* g = w->grdTable;
+            typeKeys(QStringLiteral("MD<Enter><Esc>"));
+            QVERIFY(w->txtEntry->isHidden());
+            QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("MD"));
+            QCOMPARE(g->Col(), 2);
+            typeKeys(QStringLiteral("2101<Enter>500<Enter>"));
+            QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("2101"));
+            QVERIFY(g->TextMatrix(1, 3).contains(QStringLiteral("DR.")));
+            QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("500.00"));
+            QCOMPARE(w->txtGross->text(), QStringLiteral("500.00"));
+            QCOMPARE(keyTarget(), w->txtEntry);
             // The window's own close asks first.
             messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
             QVERIFY(pressByKeys(w->cmdClose));
@@ -199,7 +214,7 @@ void TestAssessmentRoad::escapeClosesOnlyTheEditor()
     typeKeys(QStringLiteral("<Ctrl+A>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(stillOpen);
-    QVERIFY(messages.allConsumed());
+    QVERIFY2(messages.allConsumed() && messages.seen().size() == 1, qPrintable(messages.texts().join('\n')));
 }
 
 void TestAssessmentRoad::searchAgainAfterAPick()
@@ -314,7 +329,7 @@ void TestAssessmentRoad::stockDepartmentsLookUpServicesFirst()
     modal.then(typedInto<components::PickListDialog>([&](components::PickListDialog* d) {
         for (int r = 1; r < d->grdList->Rows(); ++r)
             offered << d->grdList->TextMatrix(r, 1);
-        typeKeys(QStringLiteral("<Enter><Enter>"));
+        typeKeys(QStringLiteral("<Enter>"));
     }));
     typeKeys(QStringLiteral("<Ctrl+A>"));
     QVERIFY(modal.allConsumed());
@@ -448,6 +463,8 @@ void TestAssessmentRoad::cashPatientRegisteredByKeys()
 {
     DemoRun run;
     QVERIFY(run.main);
+    const QString town = run.scalar("SELECT TOP 1 Town FROM BUILD_FILE..tbCoAddress ORDER BY Town").toString().trimmed();
+    QVERIFY(town.size() >= 3);
     ModalScript modal;
     MessageScript messages;
     bool registrationShown = false;
@@ -474,6 +491,14 @@ void TestAssessmentRoad::cashPatientRegisteredByKeys()
             QCOMPARE(keyTarget(), r->mskBirth);
             typeKeys(QStringLiteral("01151990<Enter>"));
             QVERIFY(r->txtInfo[3]->text().toInt() >= 36);
+            // The town by its pick list: the focus goes on to the civil status,
+            // not back to the town's button.
+            QVERIFY(tabTo(r->txtInfo[6]));
+            modal.then(typedInto<components::PickListDialog>(
+                [](components::PickListDialog*) { typeKeys(QStringLiteral("<Enter>")); }));
+            typeKeys(town.left(3) + QStringLiteral("<Enter>"));
+            QVERIFY(r->txtInfo[6]->text().contains(QStringLiteral(", ")));
+            QCOMPARE(keyTarget(), r->txtInfo[7]);
             messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
             QVERIFY(pressByKeys(r->cmdOption[1]));
         },
@@ -680,6 +705,30 @@ void TestAssessmentRoad::walkInRegisteredAndChargedByKeys()
                        { id, receipt })
                 .toInt()
             > 0);
+}
+
+void TestAssessmentRoad::altLetterTypesNothingInTheNameBox()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<frmAssessment>(
+        [&](frmAssessment* w) {
+            QCOMPARE(keyTarget(), w->txtSname);
+            // No letter from an Alt key, and no search run with it.
+            typeKeys(QStringLiteral("<Alt+W><Alt+Shift+H>"));
+            QCOMPARE(w->txtSname->text(), QString());
+            QCOMPARE(keyTarget(), w->txtSname);
+            typeKeys(QStringLiteral("dela"));
+            QCOMPARE(w->txtSname->text(), QStringLiteral("DELA"));
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+            QVERIFY(pressByKeys(w->cmdClose));
+        },
+        true));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.allConsumed() && messages.seen().size() == 1, qPrintable(messages.texts().join('\n')));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestAssessmentRoad)

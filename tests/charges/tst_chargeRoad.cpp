@@ -157,8 +157,8 @@ void TestChargeRoad::stockItemsByCodeAndByName()
         offered.clear();
         for (int r = 1; r < d->grdList->Rows(); ++r)
             offered << d->grdList->TextMatrix(r, 1) + QLatin1Char(' ') + d->grdList->TextMatrix(r, 2);
-        // Return goes from the search box down to the list, and takes its row there.
-        typeKeys(QStringLiteral("<Enter><Enter>"));
+        // Return in the search box takes the top row.
+        typeKeys(QStringLiteral("<Enter>"));
     };
     // A medicine by its letter code: the pick list opens on it, Return takes it.
     modal.then(typedInto<components::PickListDialog>(pickFirst));
@@ -370,7 +370,7 @@ void TestChargeRoad::cancelReprintAndSaveAfterTheWorkstationMovedOn()
     typeKeys(QStringLiteral("HM<Enter>HD05<Enter>1<Enter><Enter>"));
     const QString care = w->mshflexEntry->TextMatrix(1, 6);
     modal.then(typedInto<components::PickListDialog>(
-        [](components::PickListDialog*) { typeKeys(QStringLiteral("<Enter><Enter>")); }));
+        [](components::PickListDialog*) { typeKeys(QStringLiteral("<Enter>")); }));
     typeKeys(QStringLiteral("HY<Enter>md210<Enter>2<Enter><Enter><Alt+S>"));
     QVERIFY(modal.allConsumed());
     const QString slip = Global::CurrentSlipNumber;

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void cleanup();
     void packageChargedBrokenDownAndCancelled();
     void admissionPackageItemsPicked();
+    void entryGoesOnAfterAPackage();
 
 private:
     std::unique_ptr<DemoRun> m_run;
@@ -142,6 +143,27 @@ void TestPackageRoad::admissionPackageItemsPicked()
             entered << w->mshflexEntry->TextMatrix(r, 2);
     QCOMPARE(entered, picked);
     QVERIFY(messages.seen().isEmpty());
+}
+
+// A package code typed as the department: the entry goes on at the line after
+// the package's lines, as in the assessment.
+void TestPackageRoad::entryGoesOnAfterAPackage()
+{
+    frmCharge* w = m_charges;
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    messages.expect(QStringLiteral("You have selected HEMODIALYSIS PACKAGE A"));
+    typeKeys(QStringLiteral("PKG-A<Enter>"));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("HD01"));
+    // The editor waits on the line after the package, and the line is typed there.
+    QCOMPARE(keyTarget(), w->txtEntry);
+    const int next = g->Rows() - 1;
+    QCOMPARE(g->Row(), next);
+    QCOMPARE(g->Col(), 1);
+    typeKeys(QStringLiteral("HM<Enter>"));
+    QCOMPARE(g->TextMatrix(next, 1), QStringLiteral("HM"));
+    QCOMPARE(g->Col(), 2);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestPackageRoad)

@@ -11,6 +11,8 @@
 #include "TestSupport.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/TabControl.h"
 #include "receivables/DischargeOrder.h"
 #include "receivables/Discharging.h"
 #include "receivables/frmDischargeMenu.h"
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void orderTakenOverByBillingClosesItself();
     void dischargeDateBeforeTheAdmissionIsRefused();
     void orderSavedMadeFinalThenTransferredAndDischarged();
+    void orderWithoutDateClosesByItsButton();
+    void dischargeWindowTabsByTheirKeys();
 };
 
 namespace {
@@ -309,6 +313,63 @@ void TestDischargeOrderRoad::orderSavedMadeFinalThenTransferredAndDischarged()
                  .toString()
                  .left(10),
              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void TestDischargeOrderRoad::orderWithoutDateClosesByItsButton()
+{
+    DemoRun run;
+    const QString admission = workstationOnOpenInPatient(run);
+    QVERIFY(!admission.isEmpty());
+    MessageScript messages;
+    ModalScript modal;
+    bool closed = false;
+    modal.then(typedInto<frmHBPS>(
+        [&](frmHBPS* w) {
+            QCOMPARE(keyTarget(), w->dtpOrder);
+            // The close button's click is the close question, not the date's warning.
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+            QTest::mouseClick(w->Command1[2], Qt::LeftButton);
+            settle();
+            closed = !w->isVisible();
+        },
+        true));
+    typeKeys(QStringLiteral("<F9>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.allConsumed() && messages.seen().size() == 1, qPrintable(messages.texts().join('\n')));
+    QVERIFY(closed);
+}
+
+void TestDischargeOrderRoad::dischargeWindowTabsByTheirKeys()
+{
+    DemoRun run;
+    const QString admission = workstationOnOpenInPatient(run);
+    QVERIFY(!admission.isEmpty());
+    MessageScript messages;
+    messages.acceptAll();
+    ModalScript modal;
+    QList<int> tabs;
+    const auto walk = [&](frmDischargeMenu* w) {
+        tabs << w->SSTab1->Tab();
+        typeKeys(QStringLiteral("<Alt+O>"));
+        tabs << w->SSTab1->Tab();
+        typeKeys(QStringLiteral("<Alt+D>"));
+        tabs << w->SSTab1->Tab();
+        typeKeys(QStringLiteral("<Alt+O>"));
+        tabs << w->SSTab1->Tab();
+        // from the room box, where Alt+H and Alt+D type nothing
+        QVERIFY(tabTo(w->txtNewRoom));
+        typeKeys(QStringLiteral("<Alt+H><Alt+D>"));
+        tabs << w->SSTab1->Tab();
+        QVERIFY(w->txtNewRoom->text().isEmpty());
+        typeKeys(QStringLiteral("<Esc>"));
+    };
+    modal.then(typedInto<frmDischargeMenu>(walk, true));
+    typeKeys(QStringLiteral("<F8>"));
+    // Opened again, it starts on its first tab.
+    modal.then(typedInto<frmDischargeMenu>(walk, true));
+    typeKeys(QStringLiteral("<F8>"));
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(tabs, (QList<int>{ 0, 1, 0, 1, 0, 0, 1, 0, 1, 0 }));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestDischargeOrderRoad)

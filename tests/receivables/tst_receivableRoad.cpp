@@ -1,6 +1,6 @@
 // tarquel-test: on-screen
 // The receivable road on the demo by keys alone: the main window's "&Receivable
-// Entry" opened by Alt+R, the in-patient chosen and found by his last name, a
+// Entry" opened by Ctrl+R, the in-patient chosen and found by his last name, a
 // service and a medicine looked up by the start of its name (the pick list of
 // start-up's drug list) charged and saved; the rows read back; then the list of
 // charges, a line chosen by the arrow keys and cancelled, its question answered
@@ -32,19 +32,20 @@ private Q_SLOTS:
     void editorLiesOverItsCellWhenScrolled();
     void doubleClickBesideTheLinesCancelsNothing();
     void outPatientsStockSavedAndPrintedByKeys();
+    void gridTakesWhatIsTypedAfterEscape();
 };
 
 namespace {
 
 // A current in-patient in a room whose account takes late charges: admission
 // number and last name.
-QStringList lateChargeInPatient(DemoRun& run)
+QStringList lateChargeInPatient(DemoRun& run, int nth = 0)
 {
     return run
         .rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
               "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
               "WHERE p.Latecharges = 1 AND p.DcrDate IS NULL AND p.RoomID IS NOT NULL ORDER BY p.IdNum")
-        .value(0)
+        .value(nth)
         .split(QLatin1Char('|'));
 }
 
@@ -90,10 +91,10 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
     modal.then(pickAdmission(admission));
     modal.then(typedInto<components::PickListDialog>([](components::PickListDialog* d) {
         QCOMPARE(d->grdList->TextMatrix(1, 1), QStringLiteral("MD210"));
-        typeKeys(QStringLiteral("<Enter><Enter>"));
+        typeKeys(QStringLiteral("<Enter>"));
     }));
     messages.expect(QStringLiteral("Record Saved!"));
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
     QVERIFY(slip.startsWith(QLatin1Char('C')));
@@ -135,7 +136,7 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
         QVERIFY(pressByKeys(l->cmdCancel));
         typeKeys(QStringLiteral("<Esc>"));
     }));
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
     QVERIFY(listInSight);
@@ -198,7 +199,7 @@ void TestReceivableRoad::itemGridByKeys()
         },
         true));
     modal.then(pickAdmission(admission));
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
     QVERIFY(stayedOpen);
@@ -289,7 +290,7 @@ void TestReceivableRoad::editorLiesOverItsCellWhenScrolled()
         },
         true));
     modal.then(pickAdmission(patient[0]));
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
 }
@@ -312,7 +313,7 @@ void TestReceivableRoad::doubleClickBesideTheLinesCancelsNothing()
     }));
     modal.then(pickAdmission(patient[0]));
     messages.expect(QStringLiteral("Record Saved!"));
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
 
@@ -337,7 +338,7 @@ void TestReceivableRoad::doubleClickBesideTheLinesCancelsNothing()
         QVERIFY(l->isVisible());
         typeKeys(QStringLiteral("<Esc>"));
     }));
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QCOMPARE(messages.seen().size(), 1);
     QVERIFY(lines > 0);
@@ -380,7 +381,7 @@ void TestReceivableRoad::outPatientsStockSavedAndPrintedByKeys()
     QStringList offered;
     modal.then(pickByKeys(&offered, QStringLiteral("DIALYZER, HIGH FLUX 1.6 SQ.M.")));
     modal.then(viewedReport(&printed));
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     const QString slip = frmReceivable::LastChargeSlip;
@@ -389,6 +390,46 @@ void TestReceivableRoad::outPatientsStockSavedAndPrintedByKeys()
              QStringList{ "SP110|1|" + prices[0] });
     QVERIFY2(printed.contains(slip), qPrintable(printed));
     QVERIFY2(printed.contains(QLocale(QLocale::English).toString(prices[0].toDouble(), 'f', 2)), qPrintable(printed));
+}
+
+// The receivable grid the same way; No to changing the patient shows the kept
+// patient's header again over the name typed for the search; Escape on the
+// grid holding a line asks first.
+void TestReceivableRoad::gridTakesWhatIsTypedAfterEscape()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList kept = lateChargeInPatient(run), other = lateChargeInPatient(run, 1);
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(other.size(), 2);
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + kept[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIDNum->text(), kept[0]);
+        typeKeys(QStringLiteral("HM<Enter><Esc>"));
+        QVERIFY(w->txtEntry->isHidden());
+        typeKeys(QStringLiteral("HD01<Enter><Enter>"));
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("HD01"));
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("1"));
+        QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
+
+        modal.then(pickAdmission(other[0]));
+        messages.expect(QStringLiteral("Change the patient?"), ui::vbNo);
+        typeKeys(QStringLiteral("<Alt+L>") + other[1] + QStringLiteral("<Enter>"));
+        QVERIFY(messages.allConsumed());
+        QCOMPARE(w->txtIDNum->text(), kept[0]);
+        QCOMPARE(w->txtSname->text(), kept[1]);
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("HD01"));
+        // Escape closes the editor; the next one asks before the line is dropped.
+        QVERIFY(escapeAskedAndCancelled(messages, w, w->txtEntry));
+        typeKeys(QStringLiteral("<Alt+C>"));
+    }));
+    modal.then(pickAdmission(kept[0]));
+    messages.acceptAll();
+    typeKeys(QStringLiteral("<Ctrl+R>"));
+    QVERIFY(modal.allConsumed());
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestReceivableRoad)

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void editorKeysInThePharmacyEntry();
     void medicinesByGenericName();
     void suppliesByCodeAndByName();
+    void emptyPickListSaysSoAndGivesTheKeysBack();
 };
 
 namespace {
@@ -406,7 +407,7 @@ void TestMedicineSupplyRoad::suppliesByCodeAndByName()
         modal.then(typedInto<components::PickListDialog>([](components::PickListDialog*) {
             typeKeys(QStringLiteral("<Esc>"));
         }));
-        typeKeys(QStringLiteral("gauze<Enter>"));
+        typeKeys(QStringLiteral("micro<Enter>"));
         QVERIFY(modal.allConsumed());
         QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(4, 1));
         QVERIFY(editingIn(w, g->Col()));
@@ -432,6 +433,49 @@ void TestMedicineSupplyRoad::suppliesByCodeAndByName()
     QCOMPARE(requestLines(run, admission, QStringLiteral("CS")),
              (QStringList{ "300101|SYRINGE, DISPOSABLE 10 ML||2|25|FOR THE FISTULA|0",
                            "300104|MICROPORE TAPE 1 INCH||1|60||0", "300102|IV CANNULA G18||2|90||0" }));
+}
+
+void TestMedicineSupplyRoad::emptyPickListSaysSoAndGivesTheKeysBack()
+{
+    DemoRun run;
+    const QString admission = openRequestingPatient(run);
+    QVERIFY(!admission.isEmpty());
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<frmCSREntry>([&](frmCSREntry* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        // Letters no supply has: no list stands open, the editor has the keys.
+        messages.expect(QStringLiteral("Nothing was found for \"DIALY\"."));
+        typeKeys(QStringLiteral("dialy<Enter>"));
+        QVERIFY(messages.allConsumed());
+        QCOMPARE(keyTarget(), w->txtEntry);
+        // Letters some have: Return in the list's search box takes its top row.
+        QString top;
+        modal.then(typedInto<components::PickListDialog>([&](components::PickListDialog* d) {
+            QVERIFY(d->grdList->Rows() > 1);
+            top = d->grdList->TextMatrix(1, 1);
+            typeKeys(QStringLiteral("<Enter>"));
+        }));
+        typeKeys(QStringLiteral("<Ctrl+A>syr<Enter>"));
+        QCOMPARE(top, QStringLiteral("300101"));
+        QCOMPARE(g->TextMatrix(1, 1), top);
+        // Down from the search box reaches the list, Return there takes its row.
+        typeKeys(QStringLiteral("1<Enter><Enter>"));
+        QCOMPARE(g->Row(), 2);
+        modal.then(typedInto<components::PickListDialog>([&](components::PickListDialog* d) {
+            QCOMPARE(d->grdList->TextMatrix(1, 1), QStringLiteral("300102"));
+            typeKeys(QStringLiteral("<Down>"));
+            QCOMPARE(keyTarget(), d->grdList);
+            typeKeys(QStringLiteral("<Enter>"));
+        }));
+        typeKeys(QStringLiteral("iv<Enter>"));
+        QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("300102"));
+        messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+        typeKeys(QStringLiteral("<Esc><Esc>"));
+    }));
+    typeKeys(QStringLiteral("<F7>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join('\n')));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestMedicineSupplyRoad)

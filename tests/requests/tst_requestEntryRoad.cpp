@@ -86,6 +86,7 @@ private Q_SLOTS:
     void exemptCellsTakeNoTyping();
     void xrayAndUltrasoundByKeys();
     void outPatientLinesDeletedByKeys();
+    void escapeAsksBeforeTypedRowsAreDropped();
 
 private:
     // Opens the workstation on `admission` and the request entry by its button;
@@ -368,6 +369,37 @@ void TestRequestEntryRoad::outPatientLinesDeletedByKeys()
                         { visit })
                  .toString(),
              QStringLiteral("O"));
+}
+
+// A complete row typed: Escape on the grid asks before the window drops it.
+void TestRequestEntryRoad::escapeAsksBeforeTypedRowsAreDropped()
+{
+    Walk walk(QStringLiteral("LB"));
+    QVERIFY(walk.ready());
+    ModalScript modal;
+    MessageScript messages;
+    const bool opened = entry(walk.admission, &frmFinal::cmdLabMore, modal, [&](frmRequest* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        typeKeys(QStringLiteral("21<Enter>y<Enter>"));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColDescription), QStringLiteral("CREATININE"));
+        // Escape closes the editor; the next asks, and Cancel keeps the row.
+        QVERIFY(escapeAskedAndCancelled(messages, w, w->txtEntry));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColCode), QStringLiteral("21"));
+        // OK lets it go, nothing handed to the workstation.
+        messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+        typeKeys(QStringLiteral("<Esc>"));
+    });
+    QVERIFY(opened);
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    QVERIFY(f->mshflexOrders->IsEmpty());
+
+    // An entry with nothing typed ends on Escape without a question.
+    modal.then(typedInto<frmRequest>([&](frmRequest*) { typeKeys(QStringLiteral("<Esc><Esc>")); }));
+    QVERIFY(pressByKeys(f->cmdLabMore));
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(messages.seen().size(), 2);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestRequestEntryRoad)

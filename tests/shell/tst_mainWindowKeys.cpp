@@ -1,6 +1,7 @@
 // tarquel-test: on-screen
 // The main window by keyboard alone, on the real program: every window of its
-// toolbar opens by the underlined letter of its caption (Alt with the letter),
+// toolbar opens by the underlined letter of its caption (Alt with the letter)
+// unless a menu has that letter (then by its Ctrl key),
 // the menus by the menu bar's keyboard mode (Alt alone, then the menu's letter
 // or the arrow keys), and Result Entry's list of requests follows the patient
 // chosen with the arrow keys.
@@ -11,6 +12,7 @@
 #include "assessment/frmAssessment.h"
 #include "platform/ui/FlexGrid.h"
 #include "receivables/frmReceivable.h"
+#include "shell/frmAbout.h"
 #include "shell/frmLedger.h"
 #include "shell/frmMain.h"
 #include "treatment/sheet/frmHemoResultEntry.h"
@@ -50,17 +52,26 @@ void TestMainWindowKeys::toolbarWindowsOpenByTheirLetters()
     ModalScript modal;
     MessageScript messages;
 
-    // "&Assessment"
+    // A letter a menu shares with a toolbar button opens the menu: "&About"
+    // and "&Results", not "&Assessment" and "&Receivable Entry"
+    typeKeys(QStringLiteral("<Alt+A>"));
+    QVERIFY(waitUntil([] { return ui::Forms::isLoaded<frmAbout>() && ui::Forms::get<frmAbout>()->isVisible(); }));
+    ui::Forms::get<frmAbout>()->close();
+    QVERIFY(waitUntil([main] { return main->isActiveWindow(); }));
+    typeKeys(QStringLiteral("<Alt+R>"));
+    QCOMPARE(main->menuBar()->activeAction(), main->mnuResults->menuAction());
+    typeKeys(QStringLiteral("<Esc><Esc>"));
+    QVERIFY(modal.allConsumed());
+
+    // those two windows by their Ctrl keys
     modal.then(typedInto<frmAssessment>([&](frmAssessment*) {
         messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
         typeKeys(QStringLiteral("<Esc>"));
     }));
-    typeKeys(QStringLiteral("<Alt+A>"));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
     QVERIFY(modal.allConsumed());
-
-    // "&Receivable Entry", though "&Results" has the same letter
     modal.then(typedInto<frmReceivable>([](frmReceivable*) { typeKeys(QStringLiteral("<Alt+C>")); }));
-    typeKeys(QStringLiteral("<Alt+R>"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
 
     // "&Exit" asks first; Cancel keeps the program running

@@ -214,11 +214,21 @@ ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted)
                 at = r;
         }
         QVERIFY2(at > 0, qPrintable(offered->join(QLatin1Char('\n'))));
-        typeKeys(QStringLiteral("<Enter>"));   // from the search box down to the list
+        typeKeys(QStringLiteral("<Down>"));   // from the search box to the list's top row
         for (int r = 1; r < at; ++r)
             typeKeys(QStringLiteral("<Down>"));
         typeKeys(QStringLiteral("<Enter>"));
     });
+}
+
+bool escapeAskedAndCancelled(MessageScript& messages, QWidget* window, QWidget* editor)
+{
+    typeKeys(QStringLiteral("<Esc>"));
+    if (!editor->isHidden())
+        return false;
+    messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
+    typeKeys(QStringLiteral("<Esc>"));
+    return messages.allConsumed() && window->isVisible();
 }
 
 ModalScript::Step viewedReport(QString* shown)

@@ -54,13 +54,18 @@ bool stackedAbove(QWidget* upper, QWidget* lower);
 
 // A modal-script step for a pick list (components::PickListDialog) worked by
 // keys: the offered rows noted in `offered` ("code name"), then the row whose
-// name is `wanted` chosen by Return (down from the search box), the arrow keys
-// and Return. Fails the test when it is not offered.
+// name is `wanted` chosen by Down (from the search box to the list), the arrow
+// keys and Return. Fails the test when it is not offered.
 ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted);
 
 // A modal-script step for the report viewer a print opens: its caption and the
 // text of its pages, a line apart, noted in `shown`; the viewer closed.
 ModalScript::Step viewedReport(QString* shown);
+
+// Escape twice in an entry window holding typed lines: the first closes the
+// grid's editor, the second asks "Are you sure to close this program?", answered
+// Cancel. True when the editor closed, the question came and the window stayed.
+bool escapeAskedAndCancelled(MessageScript& messages, QWidget* window, QWidget* editor);
 
 // Waits until `pred` holds, letting the events run; false after `ms`.
 bool waitUntil(const std::function<bool()>& pred, int ms = 5000);

@@ -231,7 +231,7 @@ void TestWindowsFitWorkstation::supplyEntriesAndTheirPickLists()
     ModalScript modal;
     modal.then(walk.lookInto<SupplyEntryForm>([&](SupplyEntryForm* w) {
         ModalScript pick;
-        pick.then(walk.lookInto([](QDialog* d) { typeKeys(QStringLiteral("<Enter><Enter>")); d->accept(); }));
+        pick.then(walk.lookInto([](QDialog* d) { typeKeys(QStringLiteral("<Enter>")); d->accept(); }));
         w->txtEntry->setFocus();
         typeKeys(letters + QStringLiteral("<Enter>"));
         QCOMPARE(pick.shown(), 1);

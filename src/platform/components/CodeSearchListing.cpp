@@ -174,7 +174,7 @@ bool CodeSearch::SearchListing(const QString& text, int kind)
                                                        : QStringLiteral("Services");
     auto dlg = std::make_unique<PickListDialog>(
         caption, [this, kind](const QString& t) { return listing(kind, t); }, text);
-    ui::ShowModal(dlg.get());
+    dlg->Show();
     return dlg->Valid() && read(kind, dlg->ResultCode(), true);
 }
 

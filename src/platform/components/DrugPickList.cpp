@@ -49,7 +49,7 @@ QString DrugPickList::ShowList(const QString& text, bool, const QString& locatio
     auto dlg = std::make_unique<PickListDialog>(
         m_title.isEmpty() ? defaultTitle() : m_title,
         [this, location](const QString& t) { return pickRows(location, t); }, first);
-    ui::ShowModal(dlg.get());
+    dlg->Show();
     return dlg->Valid() ? dlg->ResultCode() : QString();
 }
 

@@ -1,6 +1,10 @@
 #include "PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,11 +56,19 @@ PickListDialog::PickListDialog(const QString& caption, Search search, const QStr
         if (key > 0 && key <= 0xffff)
             key = QChar(key).toUpper().unicode();
     });
-    connect(txtSearch, &ui::TextBox::KeyDown, this, [this](int& key, int) {
-        if (key == ui::vbKeyReturn || key == ui::vbKeyDown) {
-            grdList->setFocus();
-            key = 0;
-        }
+    // From the search box: Down goes to the list's top row in sight, Return
+    // takes that row (the only one, or the top one, of what was found).
+    connect(txtSearch, &ui::TextBox::KeyDown, this, [this](int& key, int shift) {
+        if ((key != ui::vbKeyReturn && key != ui::vbKeyDown) || shift != 0)
+            return;
+        const bool pick = key == ui::vbKeyReturn;
+        key = 0;
+        if (m_rows.RecordCount() == 0)
+            return;
+        grdList->setRow(qBound(1, grdList->TopRow(), grdList->Rows() - 1));
+        grdList->setFocus();
+        if (pick)
+            cmdSelect_Click();
     });
     connect(txtSearch, &ui::TextBox::Change, this, &PickListDialog::Refresh);
     txtSearch->setText(firstText.trimmed().toUpper());
@@ -84,6 +96,19 @@ QString PickListDialog::Picked(const QString& field) const
         return QString();
     const int i = m_rows.indexOf(field);
     return i < 0 ? QString() : m_rows.at(m_pickedRow, i).toString();
+}
+
+int PickListDialog::Show()
+{
+    if (m_rows.RecordCount() == 0) {
+        // An empty list would only stand in the way of what is typed next.
+        const QString text = txtSearch->text().trimmed();
+        ui::MsgBox(text.isEmpty() ? QStringLiteral("There is nothing to choose from.")
+                                  : QStringLiteral("Nothing was found for \"%1\".").arg(text),
+                   ui::vbInformation, windowTitle());
+        return QDialog::Rejected;
+    }
+    return ui::ShowModal(this);
 }
 
 void PickListDialog::cmdSelect_Click()

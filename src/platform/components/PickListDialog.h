@@ -12,7 +12,8 @@ namespace components {
 // a search box over a list of rows. Every change of the search text runs the
 // search again with the text (upper-cased as typed); a double click, Enter on
 // the list or "&Select" picks the current row. Valid and ResultCode (the first
-// field of the picked row) are set only by picking.
+// field of the picked row) are set only by picking. In the search box Down
+// goes to the list's top row in sight and Return picks it.
 class PickListDialog : public QDialog {
     Q_OBJECT
 public:
@@ -30,6 +31,9 @@ public:
     QPushButton* cmdCancel;
 
     void Refresh();
+    // Shows the list modally. A list that finds nothing for its first text is
+    // not shown: the user is told so and nothing is picked (Rejected).
+    int Show();
 
 public Q_SLOTS:
     void cmdSelect_Click();

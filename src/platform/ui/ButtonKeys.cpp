@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QTabBar>
 #include <QToolBar>
+#include <QMenu>
+#include <QAction>
 
 namespace ui {
 
@@ -24,6 +26,10 @@ protected:
     {
         if (event->type() == QEvent::Shortcut)
             return sharedMnemonic(watched, static_cast<QShortcutEvent*>(event));
+        if (event->type() == QEvent::ShortcutOverride)
+            return menuShortcutFirst(watched, static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::KeyPress && typesWithModifier(static_cast<QKeyEvent*>(event)))
+            return withoutText(watched, static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::Polish) {
             // Return on a focused button is handled below; an auto-default button
             // would besides become the dialog's default, so that Return on a check
@@ -51,12 +57,71 @@ protected:
     }
 
 private:
+    // Alt or Ctrl held with a key that would type a character: no shortcut took
+    // it, and no box may take it as text (an upper-casing filter would turn
+    // Alt+W into "W").
+    static bool typesWithModifier(const QKeyEvent* e)
+    {
+        if (!(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+            return false;
+        const QString t = e->text();
+        return !t.isEmpty() && t.at(0).isPrint();
+    }
+
+    // The key goes on, to the control and its parents as before, without its
+    // text: their KeyDown handlers still see it, nothing is typed.
+    static bool withoutText(QObject* watched, QKeyEvent* e)
+    {
+        QKeyEvent bare(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                       e->nativeModifiers(), QString(), e->isAutoRepeat(), e->count());
+        bare.setAccepted(false);
+        QCoreApplication::sendEvent(watched, &bare);
+        e->setAccepted(bare.isAccepted());
+        return true;
+    }
+
+    // A shortcut of the window's menus or toolbar works whatever control has the
+    // focus: a text box does not keep Ctrl+E or Ctrl+A for itself.
+    static bool menuShortcutFirst(QObject* watched, QKeyEvent* e)
+    {
+        if (!(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !w->window())
+            return false;
+        const QKeySequence pressed(e->keyCombination());
+        QList<QAction*> actions;
+        for (QMenuBar* bar : w->window()->findChildren<QMenuBar*>())
+            if (bar->window() == w->window())
+                actions += bar->actions();
+        for (QToolBar* bar : w->window()->findChildren<QToolBar*>())
+            if (bar->window() == w->window())
+                actions += bar->actions();
+        if (!menuHolds(actions, pressed))
+            return false;
+        e->ignore();
+        return true;
+    }
+
+    static bool menuHolds(const QList<QAction*>& actions, const QKeySequence& key)
+    {
+        for (QAction* a : actions) {
+            if (!a->isEnabled() || !a->isVisible())
+                continue;
+            if (a->shortcuts().contains(key))
+                return true;
+            if (a->menu() && menuHolds(a->menu()->actions(), key))
+                return true;
+        }
+        return false;
+    }
+
     // A letter shared by a tab and a button of the page on show: the button wins,
     // as the users expect ("&Save" on the "&Send Requests" tab). Inside the main
-    // window the child window at work comes first, then the main window's toolbar,
-    // then its menu bar ("&Receivable Entry" over "&Results"; the menu opens by
-    // Alt pressed alone, then its letter). Any other sharing is left to the
-    // toolkit's cycling through the controls.
+    // window the child window at work comes first ("P&rocessing Sheet"), then
+    // the main window's menu bar, then its toolbar ("&Results" over "&Receivable
+    // Entry", which has Ctrl+R). Any other sharing is left to the toolkit's
+    // cycling through the controls.
     static bool sharedMnemonic(QObject* watched, QShortcutEvent* e)
     {
         if (!e->isAmbiguous())
@@ -73,6 +138,8 @@ private:
         bool several = false;
         QAbstractButton* only = onlyButton(scope->findChildren<QAbstractButton*>(), e->key(), &several);
         if (!only && !several && scope != w->window()) {
+            if (openMenu(w->window(), e->key()))
+                return true;
             QList<QAbstractButton*> toolButtons;
             for (QToolBar* bar : w->window()->findChildren<QToolBar*>())
                 toolButtons += bar->findChildren<QAbstractButton*>();
@@ -82,6 +149,22 @@ private:
             return false;
         only->click();
         return true;
+    }
+
+    // Opens (or runs) the shown and enabled entry of the window's menu bar whose
+    // letter is `key`; false when it has none.
+    static bool openMenu(QWidget* window, const QKeySequence& key)
+    {
+        for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+            for (QAction* a : bar->actions())
+                if (a->isVisible() && a->isEnabled() && QKeySequence::mnemonic(a->text()) == key) {
+                    if (a->menu())
+                        bar->setActiveAction(a);
+                    else
+                        a->trigger();   // an entry without a menu ("&About") acts at once
+                    return true;
+                }
+        return false;
     }
 
     // The one shown and enabled button of `buttons` whose mnemonic is `key`.

@@ -31,13 +31,18 @@ InputHandler setInputHandler(InputHandler handler)
 }
 
 // A box belongs to the window that asks: the modal window open at the moment,
-// else the main window. A box over a modal window that belonged to the main
+// else the window of its own that is active, else the main window. A box over a modal window that belonged to the main
 // window would have the window manager raise the main window with it, over
 // the modal window whose question it is.
 static QWidget* parentWidget()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    // A window of its own at work (the report range) keeps its box: under the
+    // main window the box would raise the main window over it.
+    if (QWidget* active = QApplication::activeWindow(); active && g_parent && active != g_parent->window()
+        && active->windowType() != Qt::Popup && active->windowType() != Qt::ToolTip)
+        return active;
     if (g_parent)
         return g_parent;
     return QApplication::activeWindow();

@@ -35,5 +35,5 @@ void HemoMain::ViewPackageCodes()
             { like, like });
     };
     auto dlg = std::make_unique<components::PickListDialog>(QStringLiteral("Package Codes"), search, QString());
-    ui::ShowModal(dlg.get());
+    dlg->Show();
 }

@@ -37,7 +37,9 @@ void TestCodeSearchExams::search_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("pickRow");          // row picked in the pick list; 0: Cancel; -1: it must not open
+    // row picked in the pick list; 0: Cancel; -1: it must not open; -2: it finds
+    // nothing, so it does not open and says so
+    QTest::addColumn<int>("pickRow");
     QTest::addColumn<QStringList>("offered");  // codes the pick list offered
     QTest::addColumn<QString>("code");         // "" when nothing was found
     QTest::addColumn<QString>("name");
@@ -52,8 +54,8 @@ void TestCodeSearchExams::search_data()
     QTest::newRow("several: the second") << lab << "C" << 2 << QStringList{ "1", "21" } << "21" << "CREATININE"
                                          << "CHE";
     QTest::newRow("cancelled") << lab << "C" << 0 << QStringList{ "1", "21" } << "" << "" << "";
-    QTest::newRow("inactive exam by code") << lab << "9" << 0 << QStringList{} << "" << "" << "";
-    QTest::newRow("other department's exam") << xray << "CREA" << 0 << QStringList{} << "" << "" << "";
+    QTest::newRow("inactive exam by code") << lab << "9" << -2 << QStringList{} << "" << "" << "";
+    QTest::newRow("other department's exam") << xray << "CREA" << -2 << QStringList{} << "" << "" << "";
 }
 
 void TestCodeSearchExams::search()
@@ -68,6 +70,8 @@ void TestCodeSearchExams::search()
     m_search.LABExamRecord = {};
     m_search.XRayExamRecord = {};
     ModalScript modal;
+    MessageScript messages;
+    messages.acceptAll();
     QStringList shown;
     if (pickRow >= 0)
         modal.then([&](QDialog* d) -> int {
@@ -86,6 +90,8 @@ void TestCodeSearchExams::search()
         });
     const bool found = m_search.SearchListing(text, kind);
     QVERIFY(modal.allConsumed());
+    QCOMPARE(messages.texts(), pickRow == -2 ? QStringList{ QStringLiteral("Nothing was found for \"%1\".").arg(text) }
+                                             : QStringList{});
     QCOMPARE(shown, offered);
     QCOMPARE(found, !code.isEmpty());
     if (kind == CodeSearch::ListingLabExams) {

@@ -282,15 +282,21 @@ void TestDrugMaster::sectionItemOfAnotherDepartmentIsNotFound()
     m_search->OtherSectionID(QStringLiteral("LB"));
     QVERIFY(!m_search->SearchListing(QStringLiteral("HD01"), components::CodeSearch::ListingSectionItems));
     QCOMPARE(modal.shown(), 0);
-    // One that lists some offers them for a code it does not hold.
+    // One that lists some offers them for letters of their names; for a code
+    // none of them holds it says so, without a list.
     modal.then([&](QDialog* d) {
         auto* dlg = static_cast<components::PickListDialog*>(d);
         dlg->cmdCancel->click();
         return int(QDialog::Rejected);
     });
     m_search->OtherSectionID(QStringLiteral("HM"));
+    QVERIFY(!m_search->SearchListing(QStringLiteral("H"), components::CodeSearch::ListingSectionItems));
+    QCOMPARE(modal.shown(), 1);
+    MessageScript messages;
+    messages.expect(QStringLiteral("Nothing was found for \"LB1234\"."));
     QVERIFY(!m_search->SearchListing(QStringLiteral("LB1234"), components::CodeSearch::ListingSectionItems));
     QCOMPARE(modal.shown(), 1);
+    QVERIFY(messages.allConsumed());
 }
 
 void TestDrugMaster::genericSearch_data()
@@ -364,17 +370,14 @@ void TestDrugMaster::dosageWithItsFrequency()
     QCOMPARE(m_search->DosageRecord.ResultCode, QStringLiteral("TID"));
     QCOMPARE(m_search->DosageRecord.Dosage, QStringLiteral("THREE TIMES A DAY"));
     QCOMPARE(m_search->DosageRecord.Frequency, QStringLiteral("3"));
-    // An inactive dosage is not taken by its code: the list opens, without it.
+    // An inactive dosage is not taken by its code: nothing is found, and no
+    // empty list opens.
     ModalScript modal;
-    int offered = -1;
-    modal.then([&](QDialog* d) {
-        auto* dlg = static_cast<components::PickListDialog*>(d);
-        offered = dlg->grdList->Rows() - 1;
-        dlg->cmdCancel->click();
-        return int(QDialog::Rejected);
-    });
+    MessageScript messages;
+    messages.expect(QStringLiteral("Nothing was found for \"Q4\"."));
     QVERIFY(!m_search->SearchListing(QStringLiteral("Q4"), components::CodeSearch::ListingDosage));
-    QCOMPARE(offered, 0);
+    QCOMPARE(modal.shown(), 0);
+    QVERIFY(messages.allConsumed());
     QVERIFY(m_search->FindListing(QStringLiteral("Q4"), components::CodeSearch::ListingDosage));
 }
 

@@ -113,7 +113,7 @@ void TestSheetRoadByKeys::chargedDialysisOpensInResultEntry()
 
     // A slip of a medicine alone is no dialysis request.
     modal.then(typedInto<components::PickListDialog>(
-        [](components::PickListDialog*) { typeKeys(QStringLiteral("<Enter><Enter>")); }));
+        [](components::PickListDialog*) { typeKeys(QStringLiteral("<Enter>")); }));
     typeKeys(QStringLiteral("HY<Enter>md210<Enter>1<Enter><Enter><Alt+S>"));
     QVERIFY(modal.allConsumed());
     const QString medicineSlip = Global::CurrentSlipNumber;

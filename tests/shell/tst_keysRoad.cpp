@@ -1,0 +1,98 @@
+// tarquel-test: on-screen
+// Keys of the main window's windows, on the real program: a menu shortcut
+// works from a text box and from a grid editor, a menu's letter wins over the
+// toolbar's; a window of its own keeps its
+// warning in front of it and stays in front of the main window.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "charges/frmCharge.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/TextBox.h"
+#include "shell/frmMain.h"
+#include "shell/frmReportRange.h"
+#include "treatment/sheet/frmHemoResultEntry.h"
+#include "workstation/WorkstationActions.h"
+#include "workstation/frmFinal.h"
+#include "workstation/frmSearchPatient.h"
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestKeysRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void menuShortcutFromTextBoxes();
+    void reportRangeStaysInFrontAfterItsWarning();
+};
+
+void TestKeysRoad::menuShortcutFromTextBoxes()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    ModalScript modal;
+    const auto resultEntry = [&] {
+        modal.then(typedInto<frmHemoResultEntry>([](frmHemoResultEntry*) { typeKeys(QStringLiteral("<Esc>")); }));
+        typeKeys(QStringLiteral("<Ctrl+E>"));
+        return modal.allConsumed();
+    };
+    // From the patient list's search box
+    frmSearchPatient* list = patientList();
+    QVERIFY(list);
+    QVERIFY(tabTo(list->txtSearch[0]));
+    QVERIFY(resultEntry());
+    // From the charge window's grid editor
+    const QString admission = run.scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
+                                         "AND BillingDate IS NULL ORDER BY IdNum")
+                                  .toString();
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f);
+    QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]));
+    frmCharge* w = ui::Forms::get<frmCharge>();
+    typeKeys(QStringLiteral("HM"));
+    QCOMPARE(keyTarget(), w->txtEntry);
+    QVERIFY(resultEntry());
+    QCOMPARE(w->txtEntry->text(), QStringLiteral("HM"));
+    // A menu's letter wins over the toolbar's: Alt+R opens "&Results" here too.
+    typeKeys(QStringLiteral("<Alt+R>"));
+    QCOMPARE(run.main->menuBar()->activeAction(), run.main->mnuResults->menuAction());
+    typeKeys(QStringLiteral("<Esc><Esc>"));
+    QCOMPARE(w->txtEntry->text(), QStringLiteral("HM"));
+}
+
+void TestKeysRoad::reportRangeStaysInFrontAfterItsWarning()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Audit Report")));
+    frmReportRange* range = nullptr;
+    QVERIFY(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* r = qobject_cast<frmReportRange*>(w); r && r->isVisible() && r->isActiveWindow())
+                range = r;
+        return range != nullptr;
+    }));
+    const QDate start = QDate::currentDate().addDays(1);
+    range->dtpStartDate->setValue(start);
+    MessageScript messages;
+    bool boxOverRange = false;
+    messages.expectOnScreen(QStringLiteral("End date must be greater than start date."), ui::vbOK,
+                            [&](QMessageBox* box) { boxOverRange = stackedAbove(box, range); });
+    QVERIFY(pressByKeys(range->cmdView));
+    QVERIFY(messages.allConsumed());
+    QVERIFY(boxOverRange);
+    // The window is still there, in front of the main window, with its dates.
+    QVERIFY(waitUntil([&] { return range->isActiveWindow(); }));
+    QVERIFY(stackedAbove(range, run.main));
+    QCOMPARE(range->dtpStartDate->Value().date(), start);
+    typeKeys(QStringLiteral("<Esc>"));
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestKeysRoad)
+#include "tst_keysRoad.moc"
