@@ -99,6 +99,9 @@ private:
     // Runs `sql` as the program does; the violation's text, or "" when it passed.
     QString refusal(const QString& sql, const QVariantList& params = {});
     QString refusal(const db::SpCall& call);
+    // Runs `sql` as the program does: refused with a text holding `refused` (and
+    // naming the statement), or passed when `refused` is empty.
+    void verifyRefusal(const QString& sql, const QVariantList& params, const QString& refused);
 
     QTemporaryDir m_dir;
     std::unique_ptr<db::Connection> m_conn;
@@ -384,9 +387,15 @@ void TestContract::writesOnlyAsTheContractLists()
 {
     QFETCH(QString, sql);
     QFETCH(QString, refused);
-    const QString text = refusal(sql);
+    verifyRefusal(sql, {}, refused);
+}
+
+void TestContract::verifyRefusal(const QString& sql, const QVariantList& params, const QString& refused)
+{
+    const QString text = refusal(sql, params);
     if (refused.isEmpty()) {
         QCOMPARE(text, QString());
+        QVERIFY(m_reported.isEmpty());
         return;
     }
     QVERIFY2(text.contains(refused), qPrintable(text));
@@ -422,13 +431,7 @@ void TestContract::datesGoAsDateValues()
     QFETCH(QString, sql);
     QFETCH(QVariant, value);
     QFETCH(QString, refused);
-    const QString text = refusal(sql, value.isValid() ? QVariantList{ value } : QVariantList{});
-    if (refused.isEmpty()) {
-        QCOMPARE(text, QString());
-        return;
-    }
-    QVERIFY2(text.contains(refused), qPrintable(text));
-    QVERIFY2(text.contains(sql), qPrintable(text));
+    verifyRefusal(sql, value.isValid() ? QVariantList{ value } : QVariantList{}, refused);
 }
 
 void TestContract::storageIsTheComponentsOnly()
