@@ -111,8 +111,8 @@ QStringList faultsOf(const QString& sql)
 
 QString sourceRoot()
 {
-    // this file is tests/platform/db/ of the sources
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../../src"));
+    // the report files' folder (set by CTest) stands beside src/
+    return QDir(qEnvironmentVariable("TARQUEL_REPORTS_DIR")).absoluteFilePath(QStringLiteral("../src"));
 }
 
 } // namespace
