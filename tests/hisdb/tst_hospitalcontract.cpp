@@ -80,6 +80,9 @@ private Q_SLOTS:
     void ownObjectsOfTheScriptAreTheEmbeddedOnes();
     void ownProcedureHasItsStandIn();
     void everyReportQueriesInTheServersDialect();
+    void scriptGrantsItsObjectsAndKeepsThemOnARerun();
+    void hospitalTablesAreWrittenOnlyAsListed_data();
+    void hospitalTablesAreWrittenOnlyAsListed();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -111,17 +114,32 @@ void TestHospitalContract::namesTheHospitalsObjects()
         QVERIFY2(!db::Contract::isOwnObject(t.name), qPrintable(t.name));
 }
 
+// The embedded databases are a strict copy of the hospital's server as the
+// record gives it: every table and view of a hospital database, and each of its
+// columns, is listed (the program's, or the storage of the components, report
+// files and stand-ins), so the program and its stand-ins run on nothing else.
 void TestHospitalContract::embeddedHospitalTablesHoldOnlyContractColumns()
 {
     const auto c = hisdb::hospitalContract();
     db::Connection& conn = m_db->conn();
     QStringList extra;
-    for (const db::Contract::Table& t : c->tables()) {
-        if (!t.named)
-            continue; // storage of the components alone: theirs to lay out
-        for (const QString& col : columnsOf(conn, t.database, t.name))
-            if (!db::Contract::hasColumn(t, col, true))
-                extra << t.database + QStringLiteral("..") + t.name + QLatin1Char('.') + col;
+    for (const QString& database : hisdb::databaseNames()) {
+        db::Recordset rs = exec(conn, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type IN ('table', 'view') "
+                                                     "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                                                     "AND name NOT LIKE 'tq\\_%' ESCAPE '\\' "
+                                                     "AND name NOT IN ('schema_version', 'data_files')")
+                                      .arg(schemaOf(database)));
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const QString name = rs.Text(0);
+            const db::Contract::Table* t = c->table(database, name);
+            if (!t) {
+                extra << database + QStringLiteral("..") + name;
+                continue;
+            }
+            for (const QString& col : columnsOf(conn, database, name))
+                if (!db::Contract::hasColumn(*t, col, true))
+                    extra << database + QStringLiteral("..") + name + QLatin1Char('.') + col;
+        }
     }
     QVERIFY2(extra.isEmpty(), qPrintable(extra.join(QStringLiteral(", "))));
 }
@@ -155,7 +173,7 @@ void TestHospitalContract::ownObjectsOfTheScriptAreTheEmbeddedOnes()
 void TestHospitalContract::ownProcedureHasItsStandIn()
 {
     const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"));
-    static const QRegularExpression proc(QStringLiteral(R"(CREATE PROCEDURE dbo\.(\w+)((?:\s*@\w+\s+\w+(?:\(\d+\))?,?)+))"));
+    static const QRegularExpression proc(QStringLiteral(R"(ALTER PROCEDURE dbo\.(\w+)((?:\s*@\w+\s+\w+(?:\(\d+\))?,?)+))"));
     const auto m = proc.match(script);
     QVERIFY(m.hasMatch());
     QCOMPARE(m.captured(1), QStringLiteral("tq_AppendStockCard"));
@@ -185,6 +203,98 @@ void TestHospitalContract::everyReportQueriesInTheServersDialect()
         check(*reports::parseDefinition(f.readAll(), file), file);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+void TestHospitalContract::scriptGrantsItsObjectsAndKeepsThemOnARerun()
+{
+    const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"));
+    QVERIFY(!script.isEmpty());
+    // per database (USE ...): its objects, the role made when missing, the grants
+    static const QRegularExpression use(QStringLiteral(R"(^USE\s+(\w+)\s*;)"),
+                                        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    QStringList sections;
+    QStringList databases;
+    qsizetype last = -1;
+    for (auto it = use.globalMatch(script); it.hasNext();) {
+        const auto m = it.next();
+        if (last >= 0)
+            sections.last() = script.mid(last, m.capturedStart() - last);
+        sections << QString();
+        databases << m.captured(1);
+        last = m.capturedStart();
+    }
+    QVERIFY(!sections.isEmpty());
+    sections.last() = script.mid(last);
+    static const QRegularExpression table(QStringLiteral(R"(CREATE TABLE dbo\.(\w+))"));
+    static const QRegularExpression proc(QStringLiteral(R"(CREATE PROCEDURE dbo\.(\w+))"));
+    for (int i = 0; i < sections.size(); ++i) {
+        const QString& sql = sections[i];
+        QVERIFY2(sql.contains(QLatin1String("IF DATABASE_PRINCIPAL_ID(N'tarquel_program') IS NULL\n    CREATE ROLE tarquel_program;")),
+                 qPrintable(databases[i]));
+        for (auto it = table.globalMatch(sql); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            QVERIFY2(sql.contains(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON dbo.%1 TO tarquel_program;").arg(name)),
+                     qPrintable(databases[i] + QStringLiteral("..") + name));
+        }
+        for (auto it = proc.globalMatch(sql); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            // made only when missing, altered in place, granted
+            QVERIFY2(sql.contains(QStringLiteral("IF OBJECT_ID(N'dbo.%1', N'P') IS NULL").arg(name)), qPrintable(name));
+            QVERIFY2(sql.contains(QStringLiteral("ALTER PROCEDURE dbo.%1").arg(name)), qPrintable(name));
+            QVERIFY2(sql.contains(QStringLiteral("GRANT EXECUTE ON dbo.%1 TO tarquel_program;").arg(name)), qPrintable(name));
+        }
+    }
+    // nothing dropped on a re-run but indexes rebuilt for the collation
+    static const QRegularExpression drop(QStringLiteral(R"(\bDROP\s+(?!INDEX)\w+)"), QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(!drop.match(script).hasMatch(), qPrintable(drop.match(script).captured()));
+    // the slip number compared across the databases takes Velmora's collation
+    QVERIFY(script.contains(QLatin1String("DATABASEPROPERTYEX(N'Velmora', 'Collation')")));
+    QVERIFY(script.contains(QLatin1String("ALTER COLUMN Refnum varchar(20) COLLATE ' + @velmora")));
+}
+
+void TestHospitalContract::hospitalTablesAreWrittenOnlyAsListed_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("refused"); // "" when allowed
+    QTest::newRow("the diet, read only") << "UPDATE PATIENT_DATA..tbpatient2 SET DietID = ? WHERE Idnum = ?"
+                                         << QVariantList{ "D1", "none" }
+                                         << "writes PATIENT_DATA..tbpatient2.DietID, which the program may only read";
+    QTest::newRow("the rights, deleted") << "DELETE FROM STATION..tbNurseUserRights WHERE EmployeeID = ?"
+                                         << QVariantList{ "none" }
+                                         << "deletes from STATION..tbNurseUserRights, which the program changes only "
+                                            "through STATION..spNurse_SaveUserRights";
+    QTest::newRow("the rights, inserted")
+        << "INSERT INTO STATION..tbNurseUserRights (EmployeeID, EmployeeRights) VALUES (?, ?)"
+        << QVariantList{ "none", "x" } << "inserts into STATION..tbNurseUserRights, which the program changes only";
+    QTest::newRow("a stock card's package") << "UPDATE INVENTORY..tbInvStockCard SET PackageID = ? WHERE ItemID = ? AND RefNum = ?"
+                                            << QVariantList{ "P", "none", "none" } << "";
+    QTest::newRow("a stock card's item") << "UPDATE INVENTORY..tbInvStockCard SET ItemID = ? WHERE RefNum = ?"
+                                         << QVariantList{ "I", "none" }
+                                         << "writes INVENTORY..tbInvStockcard.ItemID, which the program may only read";
+    QTest::newRow("the print rows, emptied") << "Delete Velmora..tbKidneyChargePrint" << QVariantList{} << "";
+}
+
+void TestHospitalContract::hospitalTablesAreWrittenOnlyAsListed()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, refused);
+    TestDb db(true);
+    const ExpectedViolations expected;
+    QString text;
+    try {
+        db.conn().Execute(sql, values);
+    } catch (const db::contract::Violation& v) {
+        text = v.description();
+    }
+    if (refused.isEmpty()) {
+        QCOMPARE(text, QString());
+        QVERIFY(expected.reported().isEmpty());
+        return;
+    }
+    QVERIFY2(text.contains(refused), qPrintable(text));
+    QVERIFY2(text.contains(sql), qPrintable(text));
 }
 
 QTEST_MAIN(TestHospitalContract)

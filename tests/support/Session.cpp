@@ -103,9 +103,10 @@ Session::Session(TestDb& db, const QString& employee) : Session(db.conn(), db.di
 Session::Session(db::Connection& conn, const QString& dataDir, const QString& employee)
 {
     Global::DataFolder = dataDir;
-    // Start-up stops on a database without its one row of site settings.
-    if (conn.Execute(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbhospitalInfo")).EOF_())
-        conn.Execute(QStringLiteral("INSERT INTO PATIENT_DATA..tbhospitalInfo (company) VALUES (NULL)"));
+    // Start-up stops on a database without its one row of site settings: the
+    // fixture's row, the hospital's to keep.
+    if (exec(conn, QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbhospitalInfo")).EOF_())
+        exec(conn, QStringLiteral("INSERT INTO PATIENT_DATA..tbhospitalInfo (company) VALUES (NULL)"));
     // The program's own start-up of the session, the employee signed in on the
     // test's connection instead of the log-in dialog.
     SessionStart::Steps steps;

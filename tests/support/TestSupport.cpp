@@ -46,10 +46,13 @@ static const bool g_unscriptedFail = [] {
 }();
 
 // Every statement of the program is checked against the hospital's contract; a
-// statement that breaks it fails the running test (and is refused).
+// statement that breaks it fails the running test function, and only that one.
 static const bool g_contractChecked = [] {
     hisdb::checkAgainstHospitalContract();
-    db::contract::setReporter([](const QString& text) { QTest::qFail(qPrintable(text), __FILE__, __LINE__); });
+    // The test has failed with the text; a refusal thrown from here would unwind
+    // through Qt Test and end the whole program, so the statement runs on.
+    db::contract::setReceiver({ [](const QString& text) { QTest::qFail(qPrintable(text), __FILE__, __LINE__); },
+                                db::contract::Then::RunOn });
     return true;
 }();
 

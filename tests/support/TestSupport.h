@@ -54,17 +54,18 @@ inline db::Recordset exec(db::Connection& conn, const db::SpCall& call)
 class ExpectedViolations {
 public:
     ExpectedViolations()
-        : m_saved(db::contract::setReporter([this](const QString& text) { m_reported << text; }))
+        : m_saved(db::contract::setReceiver({ [this](const QString& text) { m_reported << text; },
+                                              db::contract::Then::Refuse }))
     {
     }
-    ~ExpectedViolations() { db::contract::setReporter(std::move(m_saved)); }
+    ~ExpectedViolations() { db::contract::setReceiver(std::move(m_saved)); }
     ExpectedViolations(const ExpectedViolations&) = delete;
     ExpectedViolations& operator=(const ExpectedViolations&) = delete;
     const QStringList& reported() const { return m_reported; }
 
 private:
     QStringList m_reported;
-    db::contract::Reporter m_saved;
+    db::contract::Receiver m_saved;
 };
 
 // The text of a PDF file as pdftotext lays it out; empty when the file cannot

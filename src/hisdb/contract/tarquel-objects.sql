@@ -3,14 +3,33 @@
 -- Tarquel uses the hospital's databases as they are; what it needs beyond them
 -- it keeps in a few objects of its own, all named with the prefix tq_ so that
 -- nobody takes them for the hospital's. Run this script once, as a user who may
--- create tables and procedures in the databases Velmora and INVENTORY, before
--- the program is first started against the server:
+-- create tables, procedures and roles in the databases Velmora and INVENTORY,
+-- before the program is first started against the server:
 --
 --     sqlcmd -S <server> -U <user> -i tarquel-objects.sql
 --
--- Running it again changes nothing that is there: tables are created only when
--- missing, and the procedure is replaced by the same text. The embedded
--- databases of the program create the same objects by themselves.
+-- Rights: in Velmora and in INVENTORY the script makes the database role
+-- tarquel_program and grants it what the program does with its own objects:
+-- SELECT, INSERT, UPDATE and DELETE on the tq_ tables, EXECUTE on the procedure.
+-- The program's log-in joins the role in both databases (as a user of each):
+--
+--     USE Velmora;   ALTER ROLE tarquel_program ADD MEMBER <user>;
+--     USE INVENTORY; ALTER ROLE tarquel_program ADD MEMBER <user>;
+--
+-- Its rights on the hospital's own tables and procedures are the hospital's to
+-- give, as for its other programs (hospital-objects.txt lists what it uses).
+--
+-- Running it again keeps what is there: tables, indexes and the role are made
+-- only when missing, the procedure is altered in place (so its EXECUTE grant and
+-- any other grant on it stay), and the grants are given again, which changes
+-- nothing. The embedded databases of the program create the same objects by
+-- themselves.
+--
+-- Collation: the slip numbers are compared across the databases (the adjustment
+-- report matches INVENTORY..tq_StockCardMovement.Refnum with
+-- Velmora..tq_SlipNumber.RefNum). The movement's Refnum therefore takes
+-- Velmora's collation, whatever INVENTORY's default is; every other key of these
+-- tables is compared within its own database and takes that database's default.
 
 SET NOCOUNT ON;
 GO
@@ -19,6 +38,9 @@ GO
 -- Velmora: the unit's settings that the program keeps itself.
 ------------------------------------------------------------------------------
 USE Velmora;
+GO
+IF DATABASE_PRINCIPAL_ID(N'tarquel_program') IS NULL
+    CREATE ROLE tarquel_program;
 GO
 
 -- One row. SectionCode: the section under which the unit's typed exam lines of
@@ -105,10 +127,20 @@ IF OBJECT_ID(N'dbo.tq_AssessmentRevocation', N'U') IS NULL
     );
 GO
 
+GRANT SELECT, INSERT, UPDATE, DELETE ON dbo.tq_UnitSettings TO tarquel_program;
+GRANT SELECT, INSERT, UPDATE, DELETE ON dbo.tq_PostedPackageContent TO tarquel_program;
+GRANT SELECT, INSERT, UPDATE, DELETE ON dbo.tq_SlipNumber TO tarquel_program;
+GRANT SELECT, INSERT, UPDATE, DELETE ON dbo.tq_AssessmentSlipLine TO tarquel_program;
+GRANT SELECT, INSERT, UPDATE, DELETE ON dbo.tq_AssessmentRevocation TO tarquel_program;
+GO
+
 ------------------------------------------------------------------------------
 -- INVENTORY: the stock-card movements that the program's drug master appends.
 ------------------------------------------------------------------------------
 USE INVENTORY;
+GO
+IF DATABASE_PRINCIPAL_ID(N'tarquel_program') IS NULL
+    CREATE ROLE tarquel_program;
 GO
 
 -- One row per movement the program appended: what the hospital's stock card
@@ -140,6 +172,19 @@ GO
 IF COL_LENGTH(N'dbo.tq_StockCardMovement', N'RevenueID') IS NULL
     ALTER TABLE dbo.tq_StockCardMovement ADD RevenueID varchar(10) NULL;
 GO
+-- Refnum in Velmora's collation (see the head of the script); a table made
+-- before in INVENTORY's is brought to it, its indexes made again below.
+DECLARE @velmora sysname = CONVERT(sysname, DATABASEPROPERTYEX(N'Velmora', 'Collation'));
+IF EXISTS (SELECT 1 FROM sys.columns WHERE object_id = OBJECT_ID(N'dbo.tq_StockCardMovement')
+           AND name = N'Refnum' AND collation_name <> @velmora)
+BEGIN
+    IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_Refnum')
+        DROP INDEX ixTqStockCardMovement_Refnum ON dbo.tq_StockCardMovement;
+    IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_IdNum')
+        DROP INDEX ixTqStockCardMovement_IdNum ON dbo.tq_StockCardMovement;
+    EXEC (N'ALTER TABLE dbo.tq_StockCardMovement ALTER COLUMN Refnum varchar(20) COLLATE ' + @velmora + N' NOT NULL');
+END;
+GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_Refnum')
     CREATE INDEX ixTqStockCardMovement_Refnum ON dbo.tq_StockCardMovement (Refnum, ItemID);
 GO
@@ -157,10 +202,12 @@ GO
 -- reference number, which is all the program reads there. A site whose stock card
 -- must also carry the quantity, location or date of a movement adds those
 -- columns to the first INSERT below.
-IF OBJECT_ID(N'dbo.tq_AppendStockCard', N'P') IS NOT NULL
-    DROP PROCEDURE dbo.tq_AppendStockCard;
+-- Made once as a stub, then altered: a procedure dropped and made again would
+-- lose its grants.
+IF OBJECT_ID(N'dbo.tq_AppendStockCard', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.tq_AppendStockCard AS RETURN;');
 GO
-CREATE PROCEDURE dbo.tq_AppendStockCard
+ALTER PROCEDURE dbo.tq_AppendStockCard
     @HospNum     varchar(20),
     @IdNum       varchar(20),
     @ItemID      varchar(20),
@@ -207,4 +254,8 @@ BEGIN
     COMMIT TRANSACTION;
     SELECT @Key AS StockcardID;
 END;
+GO
+
+GRANT SELECT, INSERT, UPDATE, DELETE ON dbo.tq_StockCardMovement TO tarquel_program;
+GRANT EXECUTE ON dbo.tq_AppendStockCard TO tarquel_program;
 GO

@@ -17,17 +17,16 @@ db::Recordset ConfinementInquiry::GetConfinementPeriod(const QString& connection
         throw db::DbError(QStringLiteral("The confinement inquiry has no open connection for this connection string."));
 
     // The latest date a confinement may begin: a whole day when only the date is known.
-    QString until;
+    QVariant until{ QMetaType::fromType<QDateTime>() }; // null: every confinement
     if (admissionDate.isValid())
-        until = (admissionDate.time() == QTime(0, 0) ? QDateTime(admissionDate.date(), QTime(23, 59, 59)) : admissionDate)
-                    .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        until = admissionDate.time() == QTime(0, 0) ? QDateTime(admissionDate.date(), QTime(23, 59, 59)) : admissionDate;
     const QString number = hospitalNumber.trimmed();
     db::Recordset rows = components::query(**session,
         QStringLiteral("SELECT IdNum, AdmDate, DcrDate, ISNULL(RoomID, '') AS Room FROM PATIENT_DATA..tbPatient "
-                       "WHERE HospNum = ? AND (? = '' OR AdmDate <= ?) "
+                       "WHERE HospNum = ? AND (? IS NULL OR AdmDate <= ?) "
                        "UNION ALL "
                        "SELECT IdNum, AdmDate, DcrDate, CASE WHEN PatientType = 'E' THEN 'ER' ELSE 'OPD' END "
-                       "FROM PATIENT_DATA..tbOutPatient WHERE HospNum = ? AND (? = '' OR AdmDate <= ?) "
+                       "FROM PATIENT_DATA..tbOutPatient WHERE HospNum = ? AND (? IS NULL OR AdmDate <= ?) "
                        "ORDER BY 2 DESC, 1"),
         { number, until, until, number, until, until });
 

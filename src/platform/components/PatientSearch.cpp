@@ -242,7 +242,7 @@ bool AdmissionRecord::DischargePatient(const QString& admissionNumber, QString& 
             return;
         components::query(c, QStringLiteral("UPDATE PATIENT_DATA..tbPatient SET DcrDate = ?, DcrResult = ?, DcrDisposition = ?, "
                                  "DischargedBy = ? WHERE IdNum = ?"),
-                  { when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), resultCode.trimmed(),
+                  { when, resultCode.trimmed(),
                     dispositionCode.trimmed(), employeeCode.trimmed(), adm });
         done = true;
     }, &error);
@@ -276,7 +276,7 @@ bool AdmissionRecord::RoomTransfer(const QString& admissionNumber, const QString
         components::query(c, QStringLiteral("INSERT INTO PATIENT_DATA..tbRoomTransfer (IdNum, OldRoom, NewRoom, TransferDate, "
                                  "TransferredBy, Remarks, Flag) VALUES (?,?,?,?,?,?,?)"),
                   { adm, current.Text(QStringLiteral("RoomID")), roomId,
-                    at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), employeeCode.trimmed(), remarks, flag });
+                    at, employeeCode.trimmed(), remarks, flag });
         moved = true;
         if (IDNumber.compare(adm, Qt::CaseInsensitive) == 0)
             Room.RoomID = roomId;

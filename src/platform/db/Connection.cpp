@@ -149,12 +149,27 @@ static void checkTableUse(Connection::ContractState* st, const char* dbName, con
         return;
     }
     const QString col = QString::fromUtf8(column ? column : "");
-    if (!col.isEmpty() && !Contract::hasColumn(*t, col, st->componentSide))
+    if (!col.isEmpty() && !Contract::hasColumn(*t, col, st->componentSide)) {
         st->faults << QStringLiteral("%1 %2.%3, which is not a column of the hospital's contract%4")
                           .arg(QLatin1String(verb), hospitalObject(c, dbName, table), col,
                                Contract::hasColumn(*t, col, true)
                                    ? QStringLiteral(" (only the in-house components and report files use it)")
                                    : QString());
+        return;
+    }
+    // What the statement writes: only as the contract lists it.
+    const QLatin1String v(verb);
+    QString why;
+    if (v == QLatin1String("writes"))
+        why = Contract::writeRefusal(*t, QStringLiteral("update"), col);
+    else if (v == QLatin1String("deletes from"))
+        why = Contract::writeRefusal(*t, QStringLiteral("delete"));
+    else if (v == QLatin1String("inserts into") && t->writesListed && (!t->through.isEmpty() || t->inserts.isEmpty()))
+        why = t->through.isEmpty() ? QStringLiteral("into which the program may not insert")
+                                   : Contract::writeRefusal(*t, QStringLiteral("insert"));
+    if (!why.isEmpty())
+        st->faults << QStringLiteral("%1 %2%3, %4")
+                          .arg(v, hospitalObject(c, dbName, table), col.isEmpty() ? QString() : QLatin1Char('.') + col, why);
 }
 
 static int contractAuthorizer(void* data, int action, const char* a3, const char* a4, const char* dbName,
@@ -191,14 +206,16 @@ static int contractAuthorizer(void* data, int action, const char* a3, const char
     return SQLITE_OK;
 }
 
+// Reports the faults and refuses the statement, unless the receiver has the
+// program run on (a test already failed with them).
 static void refuse(const QStringList& faults, const QString& statement)
 {
     QStringList unique = faults;
     unique.removeDuplicates();
     const QString text = QStringLiteral("Not for the hospital's server: the statement %1. Statement: %2")
                              .arg(unique.join(QStringLiteral("; it ")), statement.simplified());
-    contract::report(text);
-    throw contract::Violation(text);
+    if (contract::report(text))
+        throw contract::Violation(text);
 }
 
 Connection::Connection(Kind kind)
@@ -447,7 +464,10 @@ static int bindSqlite(sqlite3_stmt* st, int i, const QVariant& v)
         return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::QDateTime: {
-        const QByteArray t = v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+        // as the embedded databases keep dates (GETDATE's and DATEADD's form)
+        const QDateTime d = v.toDateTime();
+        const QByteArray t = d.toString(d.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                        : QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
         return sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
     }
     case QMetaType::QTime: {
@@ -486,9 +506,10 @@ Recordset Connection::runSqlite(sqlite3* h, const QString& sql, const QVariantLi
         m_contract->contract = nullptr;
         if (prepared != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
-        if (!m_contract->faults.isEmpty())
+        const bool faulty = !m_contract->faults.isEmpty();
+        if (faulty)
             refuse(m_contract->faults, m_contract->source.isEmpty() ? sql : m_contract->source);
-        entry.checked = level;
+        entry.checked = faulty ? 0 : level; // run on once: checked (and reported) again the next time
         // One statement per text: anything after it other than blanks and comments is refused.
         if (tail && *tail) {
             sqlite3_stmt* next = nullptr;
@@ -714,6 +735,9 @@ void Connection::checkSource(const QString& sql)
     const QStringList forms = SqlDialect::serverDialectFaults(sql);
     if (!forms.isEmpty())
         faults << QStringLiteral("uses %1, which the server's dialect does not have").arg(forms.join(QStringLiteral(", ")));
+    for (const QString& date : SqlDialect::languageDependentDates(sql))
+        faults << QStringLiteral("writes the date %1, which the server reads by its log-in's language (a date goes as a "
+                                 "date value, or as 'yyyyMMdd' or 'yyyy-MM-ddTHH:mm:ss')").arg(date);
     QString table;
     QStringList columns;
     if (SqlDialect::insertTarget(sql, &table, &columns)) {
@@ -723,9 +747,13 @@ void Connection::checkSource(const QString& sql)
         const Contract::Table* t = c.table(dots < 0 ? QString() : object.left(dots), name);
         if (t && columns.isEmpty())
             faults << QStringLiteral("inserts into %1 without naming its columns").arg(table);
-        for (const QString& col : columns)
+        for (const QString& col : columns) {
             if (t && !Contract::hasColumn(*t, col, componentSide))
                 faults << QStringLiteral("inserts into %1.%2, which is not a column of the hospital's contract").arg(table, col);
+            else if (t && t->through.isEmpty() && !t->inserts.isEmpty()) // else refused for the whole table
+                if (const QString why = Contract::writeRefusal(*t, QStringLiteral("insert"), col); !why.isEmpty())
+                    faults << QStringLiteral("inserts into %1.%2, %3").arg(table, col, why);
+        }
     }
     static const QRegularExpression function(QStringLiteral("\\b(\\w+)\\s*\\.\\s*dbo\\s*\\.\\s*(\\w+)\\s*\\("));
     for (auto it = function.globalMatch(sql); it.hasNext();) {
@@ -734,11 +762,28 @@ void Connection::checkSource(const QString& sql)
             faults << QStringLiteral("calls %1.dbo.%2, which is not a function of the hospital's contract")
                           .arg(m.captured(1), m.captured(2));
     }
-    if (!faults.isEmpty())
+    if (!faults.isEmpty()) {
         refuse(faults, sql);
+        return; // run on: reported again the next time
+    }
     if (m_contract->checkedSources.size() > 2000)
         m_contract->checkedSources.clear();
     m_contract->checkedSources.insert(key);
+}
+
+// A date bound as text reaches the server as a string, which it converts by the
+// log-in's DATEFORMAT: under dmy 2026-12-13 is month 13. Dates go as date values.
+void Connection::checkBoundDates(const QString& sql, const QVariantList& params)
+{
+    QStringList faults;
+    for (int i = 0; i < params.size(); ++i)
+        if (params[i].typeId() == QMetaType::QString && SqlDialect::isLanguageDependentDate(params[i].toString()))
+            faults << QStringLiteral("binds the date text '%1' (value %2), which the server reads by its log-in's "
+                                     "language (a date goes as a date value)")
+                          .arg(params[i].toString())
+                          .arg(i + 1);
+    if (!faults.isEmpty())
+        refuse(faults, sql);
 }
 
 Recordset Connection::callOdbc(const SpCall& call)
@@ -765,8 +810,10 @@ Recordset Connection::Execute(const QString& sql, const QVariantList& params)
             }
         }
     }
-    if (checked)
+    if (checked) {
         checkSource(sql);
+        checkBoundDates(sql, params);
+    }
     m_contract->source = sql;
     return run(translate(sql), params);
 }

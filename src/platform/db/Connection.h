@@ -105,6 +105,7 @@ private:
     Recordset callOdbc(const SpCall& call);
     void registerFunctions();
     void checkSource(const QString& sql);
+    void checkBoundDates(const QString& sql, const QVariantList& params);
     void checkCall(const SpCall& call);
     int busyWaitMs() const;
 

@@ -2,6 +2,7 @@
 #include "SpCall.h"
 #include <QRegularExpression>
 #include <stdexcept>
+#include <utility>
 
 namespace db {
 
@@ -37,7 +38,7 @@ Contract Contract::parse(const QString& text)
                 known = word == QLatin1String("known");
                 tablesOfSection.clear();
                 in = In::Nothing;
-            } else if (word == QLatin1String("table") && words.size() == 2 && !database.isEmpty()) {
+            } else if (word == QLatin1String("table") && words.size() >= 2 && !database.isEmpty()) {
                 if (!name.match(words[1]).hasMatch())
                     fail(lineNo, QStringLiteral("bad table name"));
                 const QString k = key(database, words[1]);
@@ -49,10 +50,24 @@ Contract Contract::parse(const QString& text)
                     c.m_tableList.append(Table{ database, words[1] });
                 }
                 c.m_current = c.m_tables.value(k);
+                Table& t = c.m_tableList[c.m_current];
                 if (!storage)
-                    c.m_tableList[c.m_current].named = true;
+                    t.named = true;
                 if (known)
-                    c.m_tableList[c.m_current].known = true;
+                    t.known = true;
+                for (int w = 2; w < words.size(); ++w) {
+                    t.writesListed = true;
+                    if (words[w] == QLatin1String("read")) {
+                    } else if (words[w] == QLatin1String("delete")) {
+                        t.deletes = true;
+                    } else if (words[w] == QLatin1String("through") && w + 1 < words.size()) {
+                        for (const QString& proc : words.mid(w + 1).join(QLatin1Char(' ')).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                            t.through << proc.trimmed();
+                        break;
+                    } else {
+                        fail(lineNo, QStringLiteral("expected read, delete or through PROCEDURE after the table's name"));
+                    }
+                }
                 in = In::Table;
             } else if ((word == QLatin1String("procedure") || word == QLatin1String("function")) && words.size() == 3
                        && !database.isEmpty() && !storage) {
@@ -74,13 +89,21 @@ Contract Contract::parse(const QString& text)
             }
             continue;
         }
-        if (in == In::Table && words.size() == 1 && name.match(word).hasMatch()) {
+        if (in == In::Table && name.match(word).hasMatch()) {
             Table& t = c.m_tableList[c.m_current];
             QSet<QString>& set = storage ? t.storageColumns : t.columns;
             if (set.contains(word.toLower()) || (storage && t.columns.contains(word.toLower())))
                 fail(lineNo, QStringLiteral("column %1 listed twice").arg(word));
             set.insert(word.toLower());
             (storage ? t.storageColumnNames : t.columnNames) << word;
+            for (int w = 1; w < words.size(); ++w) {
+                if (words[w] == QLatin1String("insert"))
+                    t.inserts.insert(word.toLower());
+                else if (words[w] == QLatin1String("update"))
+                    t.updates.insert(word.toLower());
+                else
+                    fail(lineNo, QStringLiteral("expected insert or update after the column's name"));
+            }
         } else if (in == In::Procedure && word == QLatin1String("returns")) {
             const QString list = line.simplified().mid(8);
             for (const QString& col : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -90,6 +113,21 @@ Contract Contract::parse(const QString& text)
         }
     }
     return c;
+}
+
+QString Contract::writeRefusal(const Table& t, const QString& verb, const QString& column)
+{
+    if (!t.writesListed)
+        return QString();
+    if (!t.through.isEmpty())
+        return QStringLiteral("which the program changes only through %1").arg(t.through.join(QStringLiteral(" or ")));
+    const QString c = column.toLower();
+    if (column.isEmpty() ? t.deletes : (verb == QLatin1String("insert") ? t.inserts : t.updates).contains(c))
+        return QString();
+    if (column.isEmpty())
+        return QStringLiteral("whose rows the program may not delete");
+    return verb == QLatin1String("insert") ? QStringLiteral("which the program may not insert")
+                                           : QStringLiteral("which the program may only read");
 }
 
 const Contract::Table* Contract::table(const QString& database, const QString& name) const
@@ -122,23 +160,21 @@ static std::shared_ptr<const Contract>& activeContract()
 void enable(std::shared_ptr<const Contract> c) { activeContract() = std::move(c); }
 const Contract* active() { return activeContract().get(); }
 
-static Reporter& reporter()
+static Receiver& receiver()
 {
-    static Reporter r;
+    static Receiver r;
     return r;
 }
 
-Reporter setReporter(Reporter r)
-{
-    Reporter previous = std::move(reporter());
-    reporter() = std::move(r);
-    return previous;
-}
+Receiver setReceiver(Receiver r) { return std::exchange(receiver(), std::move(r)); }
 
-void report(const QString& text)
+bool report(const QString& text)
 {
-    if (reporter())
-        reporter()(text);
+    // a copy: the receiver may replace itself while it runs
+    const Receiver r = receiver();
+    if (r.reporter)
+        r.reporter(text);
+    return !r.reporter || r.then == Then::Refuse;
 }
 
 static thread_local int tlHospitalSide = 0;

@@ -33,6 +33,17 @@ namespace db {
 //   table tbMaster
 //     LastName
 // A procedure called with several counts lists them: "procedure X 5|6".
+// What the program may write is given on the table's line and its columns' lines:
+//   table tbpatient2 read                  # read only
+//   table tbHemoPackage read delete        # read, and its rows deleted
+//     PackageCode
+//   table tbInvStockcard read
+//     PackageID update                     # this column written by an UPDATE
+//   table tbRoomTransfer read
+//     IdNum insert                         # ... by an INSERT naming it
+//   table tbNurseUserRights through STATION..spNurse_SaveUserRights
+// A table line without "read", "delete" or "through" keeps the older meaning: its
+// columns may be read and written by any statement.
 class Contract {
 public:
     struct Table {
@@ -44,6 +55,14 @@ public:
         QStringList columnNames;
         QSet<QString> storageColumns; // lower case: the components' and report files' too
         QStringList storageColumnNames;
+        // Writes. A table whose line says "read", "delete" or "through" is read only
+        // but for the writes it lists; a table line without them (the older form)
+        // lets its columns be written by any statement.
+        bool writesListed = false;
+        bool deletes = false;         // "delete": its rows may be deleted
+        QStringList through;          // "through P, Q": changed only by these procedures
+        QSet<QString> inserts;        // lower case: columns marked "insert"
+        QSet<QString> updates;        // lower case: columns marked "update"
     };
     struct Procedure {
         QString database;
@@ -67,6 +86,9 @@ public:
         const QString c = column.toLower();
         return t.columns.contains(c) || (storage && t.storageColumns.contains(c));
     }
+    // Why the statement may not write the column ("update" or "insert") or, with
+    // an empty column, delete the table's rows; "" when it may.
+    static QString writeRefusal(const Table& t, const QString& verb, const QString& column = QString());
 
     const QList<Table>& tables() const { return m_tableList; }
     const QList<Procedure>& procedures() const { return m_procList; }
@@ -94,10 +116,24 @@ void enable(std::shared_ptr<const Contract> c);
 const Contract* active();
 
 // Receives each violation's text before the statement is refused (tests fail the
-// running test with it). Returns the previous receiver.
+// running test with it).
 using Reporter = std::function<void(const QString&)>;
-Reporter setReporter(Reporter r);
-void report(const QString& text);
+
+// What becomes of the statement once its violation is reported: refused (a
+// Violation, as the hospital's server would refuse it), or run on as though it
+// were allowed. A test that has already failed with the violation's text runs
+// on: a refusal thrown through the test framework would end the whole test
+// program, not the one test.
+enum class Then { Refuse, RunOn };
+struct Receiver {
+    Reporter reporter;
+    Then then = Then::Refuse;
+};
+// Sets both; returns the previous ones.
+Receiver setReceiver(Receiver r);
+
+// Reports a violation; true when the statement is to be refused.
+bool report(const QString& text);
 
 // Statements run while one of these lives on the thread stand on the hospital's
 // side and are not checked: the stand-in procedures and functions that play the

@@ -1,4 +1,5 @@
 #include "SqlDialect.h"
+#include <QRegularExpression>
 #include "Recordset.h"
 #include <QDateTime>
 #include <QSet>
@@ -644,6 +645,11 @@ void dialectFaults(const Nodes& ns, QStringList& faults)
             faults << QStringLiteral("`");
             continue;
         }
+        if (nd.kind == K::Quoted && nd.text.startsWith('"') && !(i > 0 && isWord(ns[prevSig(ns, i - 1)], "as"))) {
+            // the server reads "..." as a name, SQLite as a text when no column has it
+            faults << nd.text + QStringLiteral(" in double quotes");
+            continue;
+        }
         if (nd.kind != K::Word)
             continue;
         const QString w = nd.text.toLower();
@@ -659,6 +665,12 @@ void dialectFaults(const Nodes& ns, QStringList& faults)
             faults << nd.text + QStringLiteral("()");
         } else if (call && (w == "max" || w == "min") && arguments(ns[g].kids).size() > 1) {
             faults << nd.text + QStringLiteral("(a, b)");
+        } else if (call && w == "round" && arguments(ns[g].kids).size() == 1) {
+            faults << nd.text + QStringLiteral("(x) without its length");
+        } else if (w == "nulls") {
+            const int n = nextSig(ns, i + 1);
+            if (n < ns.size() && (isWord(ns[n], "first") || isWord(ns[n], "last")))
+                faults << nd.text + QLatin1Char(' ') + ns[n].text;
         } else if (sqliteWords.contains(w)) {
             faults << nd.text;
         } else if (w == "offset") {
@@ -682,14 +694,318 @@ void dialectFaults(const Nodes& ns, QStringList& faults)
     }
 }
 
+// ---- statements the server refuses though SQLite runs them ----
+//
+// Read on the tokens of one SELECT at a time (the statement's own and each
+// parenthesised one), without the tables' make-up: what the server's binder
+// refuses by its rules alone.
+
+bool isAggregate(const QString& w)
+{
+    static const QSet<QString> names = { "count", "count_big", "sum", "avg", "min", "max", "stdev", "stdevp",
+                                         "var", "varp", "checksum_agg", "grouping", "string_agg" };
+    return names.contains(w.toLower());
+}
+
+bool isReserved(const QString& w)
+{
+    static const QSet<QString> words = {
+        "select", "from", "where", "group", "by", "having", "order", "asc", "desc", "and", "or", "not", "null", "is",
+        "in", "like", "between", "exists", "case", "when", "then", "else", "end", "as", "on", "join", "inner", "left",
+        "right", "outer", "full", "cross", "distinct", "all", "top", "percent", "union", "except", "intersect", "with",
+        "ties", "escape", "collate", "some", "any", "over", "partition", "nulls", "first", "last", "rows", "offset",
+        "fetch", "next", "only", "into", "values", "set", "update", "delete", "insert", "current_timestamp",
+        "current_user", "system_user", "session_user",
+    };
+    return words.contains(w.toLower());
+}
+
+// The first significant node at or after `from` that is one of `words` at this
+// level (groups are not entered), or ns.size().
+int findWord(const Nodes& ns, int from, std::initializer_list<const char*> words)
+{
+    for (int i = from; i < ns.size(); ++i)
+        for (const char* w : words)
+            if (isWord(ns[i], w))
+                return i;
+    return int(ns.size());
+}
+
+// The significant nodes of [from, to) split at this level's commas.
+QList<Nodes> commaList(const Nodes& ns, int from, int to)
+{
+    QList<Nodes> items{ Nodes() };
+    for (int i = from; i < to; ++i) {
+        if (!significant(ns[i]))
+            continue;
+        if (isPunct(ns[i], ','))
+            items.append(Nodes());
+        else
+            items.last().append(ns[i]);
+    }
+    if (items.size() == 1 && items[0].isEmpty())
+        items.clear();
+    return items;
+}
+
+QString compact(const Nodes& ns)
+{
+    QString out;
+    for (const Node& nd : ns) {
+        if (!significant(nd))
+            continue;
+        out += nd.kind == K::Group ? QLatin1Char('(') + compact(nd.kids) + QLatin1Char(')') : unquoted(nd.text).toLower();
+    }
+    return out;
+}
+
+bool hasAggregate(const Nodes& ns)
+{
+    for (int i = 0; i < ns.size(); ++i) {
+        if (ns[i].kind == K::Group) {
+            if (hasAggregate(ns[i].kids))
+                return true;
+        } else if (ns[i].kind == K::Word && isAggregate(ns[i].text)) {
+            const int g = nextSig(ns, i + 1);
+            if (g < ns.size() && ns[g].kind == K::Group)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The columns an expression names (a.b as "a.b"): words that are no function,
+// keyword, type, date part, variable or alias of a CAST.
+void columnsOf(const Nodes& ns, QStringList& out)
+{
+    static const QSet<QString> types = { "varchar", "nvarchar", "char", "nchar", "int", "bigint", "smallint",
+                                         "tinyint", "decimal", "numeric", "money", "smallmoney", "float", "real",
+                                         "datetime", "smalldatetime", "datetime2", "date", "time", "bit", "text",
+                                         "ntext", "max" };
+    for (int i = 0; i < ns.size(); ++i) {
+        const Node& nd = ns[i];
+        if (!significant(nd))
+            continue;
+        if (nd.kind == K::Group) {
+            // a scalar subquery is its own SELECT; DATEADD's part and CONVERT's type are no columns
+            const int f = prevSig(ns, i - 1);
+            const Nodes& kids = nd.kids;
+            const int first = nextSig(kids, 0);
+            if (first < kids.size() && isWord(kids[first], "select"))
+                continue;
+            QList<Nodes> args = arguments(kids);
+            const bool named = i > 0 && ns[f].kind == K::Word;
+            const QString fn = named ? ns[f].text.toLower() : QString();
+            if (!args.isEmpty() && (fn == "dateadd" || fn == "datediff" || fn == "datepart" || fn == "datename"
+                                    || fn == "convert"))
+                args.removeFirst();
+            for (const Nodes& a : args)
+                columnsOf(a, out);
+            continue;
+        }
+        if (nd.kind != K::Word && nd.kind != K::Quoted)
+            continue;
+        const int prev = i > 0 ? prevSig(ns, i - 1) : -1;
+        if (prev >= 0 && prev != i && (isPunct(ns[prev], '.') || isWord(ns[prev], "as")))
+            continue; // the part after a dot (taken with its head), or a type
+        const int next = nextSig(ns, i + 1);
+        if (next < ns.size() && ns[next].kind == K::Group && nd.kind == K::Word)
+            continue; // a function
+        const QString w = nd.text.toLower();
+        if (nd.kind == K::Word && (isReserved(w) || types.contains(w) || w.startsWith('@')))
+            continue;
+        QString name = unquoted(nd.text);
+        int j = next;
+        while (j + 1 < ns.size() && isPunct(ns[j], '.')) {
+            const int part = nextSig(ns, j + 1);
+            if (part >= ns.size() || (ns[part].kind != K::Word && ns[part].kind != K::Quoted))
+                break;
+            name += QLatin1Char('.') + unquoted(ns[part].text);
+            j = nextSig(ns, part + 1);
+        }
+        out << name.toLower();
+    }
+}
+
+struct SelectItem {
+    Nodes expr;
+    QString alias; // lower case
+};
+
+SelectItem selectItem(const Nodes& item)
+{
+    SelectItem r{ item, QString() };
+    const int n = int(item.size());
+    if (n >= 3 && isWord(item[n - 2], "as") && (item[n - 1].kind == K::Word || item[n - 1].kind == K::Quoted
+                                                 || item[n - 1].kind == K::String)) {
+        r.alias = unquoted(item[n - 1].text).remove(QLatin1Char('\'')).toLower();
+        r.expr = item.mid(0, n - 2);
+    } else if (n >= 2 && (item[n - 1].kind == K::Word || item[n - 1].kind == K::Quoted) && !isReserved(item[n - 1].text)
+               && !isPunct(item[n - 2], '.') && (item[n - 2].kind != K::Punct || isPunct(item[n - 2], ')'))
+               && !isWord(item[n - 2], "end")) {
+        r.alias = unquoted(item[n - 1].text).toLower();
+        r.expr = item.mid(0, n - 1);
+    } else if (n >= 3 && item[0].kind == K::Word && isPunct(item[1], '=')) {
+        r.alias = item[0].text.toLower(); // the server's alias = expression
+        r.expr = item.mid(2);
+    } else if (n >= 2 && isWord(item[n - 2], "end") && item[n - 1].kind == K::Word && !isReserved(item[n - 1].text)) {
+        r.alias = item[n - 1].text.toLower();
+        r.expr = item.mid(0, n - 1);
+    }
+    return r;
+}
+
+// One branch of a SELECT (up to UNION / EXCEPT / INTERSECT), its tokens at this level.
+void selectShapeFaults(const Nodes& ns, bool derived, QStringList& faults)
+{
+    Nodes sig;
+    for (const Node& nd : ns)
+        if (significant(nd))
+            sig << nd;
+    if (sig.isEmpty() || !isWord(sig[0], "select"))
+        return;
+    const int orderAt = [&] {
+        for (int i = 0; i + 1 < sig.size(); ++i)
+            if (isWord(sig[i], "order") && isWord(sig[i + 1], "by"))
+                return i;
+        return int(sig.size());
+    }();
+    if (derived && orderAt < sig.size()) {
+        bool top = false, offset = false;
+        for (int i = 0; i < sig.size(); ++i) {
+            top = top || isWord(sig[i], "top");
+            offset = offset || (i > orderAt && isWord(sig[i], "offset"));
+        }
+        if (!top && !offset)
+            faults << QStringLiteral("ORDER BY in a derived table without TOP");
+    }
+    // the branches of a UNION: each its own select list
+    QList<Nodes> branches{ Nodes() };
+    for (int i = 0; i < orderAt; ++i) {
+        if (isWord(sig[i], "union") || isWord(sig[i], "except") || isWord(sig[i], "intersect")) {
+            branches.append(Nodes());
+            if (i + 1 < orderAt && isWord(sig[i + 1], "all"))
+                ++i;
+            continue;
+        }
+        branches.last() << sig[i];
+    }
+    for (const Nodes& b : branches) {
+        if (b.isEmpty() || !isWord(b[0], "select"))
+            continue;
+        int from = 1;
+        while (from < b.size() && (isWord(b[from], "distinct") || isWord(b[from], "all")))
+            ++from;
+        if (from < b.size() && isWord(b[from], "top")) {
+            from += 2; // TOP n (or TOP (n))
+            while (from < b.size() && (isWord(b[from], "percent") || isWord(b[from], "with") || isWord(b[from], "ties")))
+                ++from;
+        }
+        const int fromAt = findWord(b, from, { "from" });
+        const int whereAt = findWord(b, fromAt, { "where" });
+        const int groupAt = [&] {
+            for (int i = fromAt; i + 1 < b.size(); ++i)
+                if (isWord(b[i], "group") && isWord(b[i + 1], "by"))
+                    return i;
+            return int(b.size());
+        }();
+        const int havingAt = findWord(b, groupAt, { "having" });
+        QList<SelectItem> items;
+        for (const Nodes& it : commaList(b, from, std::min(fromAt, int(b.size()))))
+            items << selectItem(it);
+        // an alias of the select list in WHERE: the server binds WHERE before the list
+        if (whereAt < b.size()) {
+            QStringList listColumns;
+            for (const SelectItem& it : items)
+                columnsOf(it.expr, listColumns);
+            QStringList whereColumns;
+            columnsOf(b.mid(whereAt + 1, std::min(groupAt, havingAt) - whereAt - 1), whereColumns);
+            for (const SelectItem& it : items) {
+                if (it.alias.isEmpty() || listColumns.contains(it.alias))
+                    continue;
+                bool own = false; // a column of the same name, written a.Name
+                for (const QString& c : listColumns)
+                    own = own || c.endsWith(QLatin1Char('.') + it.alias);
+                if (!own && whereColumns.contains(it.alias))
+                    faults << QStringLiteral("the alias %1 in WHERE").arg(it.alias);
+            }
+        }
+        // GROUP BY: every column of the list grouped or inside an aggregate
+        if (groupAt < b.size()) {
+            const QList<Nodes> grouped = commaList(b, groupAt + 2, havingAt);
+            QStringList groupedTexts, groupedColumns;
+            for (const Nodes& g : grouped) {
+                groupedTexts << compact(g);
+                columnsOf(g, groupedColumns);
+            }
+            for (const SelectItem& it : items) {
+                if (groupedTexts.contains(compact(it.expr)) || hasAggregate(it.expr))
+                    continue;
+                QStringList cols;
+                columnsOf(it.expr, cols);
+                for (const QString& c : cols) {
+                    bool ok = groupedColumns.contains(c);
+                    for (const QString& g : groupedColumns) // t.a grouped as a, or a as t.a
+                        ok = ok || g.endsWith(QLatin1Char('.') + c) || c.endsWith(QLatin1Char('.') + g);
+                    if (!ok)
+                        faults << QStringLiteral("%1 in the select list, neither grouped nor aggregated").arg(c);
+                }
+            }
+        }
+    }
+}
+
+// Every SELECT of the text: the statement's own and the parenthesised ones.
+void shapeFaults(const Nodes& ns, bool derived, QStringList& faults)
+{
+    selectShapeFaults(ns, derived, faults);
+    for (const Node& nd : ns)
+        if (nd.kind == K::Group)
+            shapeFaults(nd.kids, true, faults);
+}
+
 } // namespace
 
 QStringList SqlDialect::serverDialectFaults(const QString& sql)
 {
     QStringList faults;
-    dialectFaults(parse(sql), faults);
+    const Nodes ns = parse(sql);
+    dialectFaults(ns, faults);
+    shapeFaults(ns, false, faults);
     faults.removeDuplicates();
     return faults;
+}
+
+bool SqlDialect::isLanguageDependentDate(const QString& text)
+{
+    static const QRegularExpression neutral(
+        QStringLiteral(R"(^(\d{8}( \d{1,2}:\d{2}(:\d{2}(\.\d{1,3})?)?)?|\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(:\d{2}(\.\d{1,7})?)?)$)"));
+    const QString t = text.trimmed();
+    if (t.size() < 6 || !t.front().isDigit() || neutral.match(t).hasMatch())
+        return false;
+    QDate d;
+    QTime time;
+    return parseDateTimeParts(t, &d, &time);
+}
+
+static void collectDates(const Nodes& ns, QStringList& out)
+{
+    for (const Node& nd : ns) {
+        if (nd.kind == K::Group) {
+            collectDates(nd.kids, out);
+        } else if (nd.kind == K::String && nd.text.size() >= 2) {
+            const QString value = nd.text.mid(1, nd.text.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+            if (SqlDialect::isLanguageDependentDate(value))
+                out << nd.text;
+        }
+    }
+}
+
+QStringList SqlDialect::languageDependentDates(const QString& sql)
+{
+    QStringList out;
+    collectDates(parse(sql), out);
+    return out;
 }
 
 bool SqlDialect::insertTarget(const QString& sql, QString* table, QStringList* columns)

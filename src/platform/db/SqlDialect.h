@@ -49,6 +49,14 @@ public:
     // the text found; empty when the text is the server's dialect.
     static QStringList serverDialectFaults(const QString& sql);
 
+    // Whether the text is a date (with or without its time) that the server reads
+    // by the log-in's language (its DATEFORMAT): every form with separators but
+    // ISO 8601's with the T ("2026-12-13T08:30:00"); "20261213" reads the same in
+    // every language.
+    static bool isLanguageDependentDate(const QString& text);
+    // The string literals of `sql` that are such dates.
+    static QStringList languageDependentDates(const QString& sql);
+
     // The table an INSERT writes and the columns it names (none named: an empty
     // list). False when `sql` is not an INSERT.
     static bool insertTarget(const QString& sql, QString* table, QStringList* columns);

@@ -3,6 +3,7 @@
 #include "platform/db/Contract.h"
 #include "ValueFormat.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SqlDialect.h"
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -59,33 +60,26 @@ QString checkedLocation(const Report& r, const Table& t)
     return t.location();
 }
 
-QString isoText(const QDateTime& dt)
-{
-    return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                    : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-// A parameter's value as it is bound. Dates go to the embedded database in the
-// ISO text it stores; `days` moves a date on (the exclusive end of an inclusive range).
-QVariant bindValue(const Report& r, const ParameterField& p, int days, bool embedded)
+// A parameter's value as it is bound: a date as a date value on either backend
+// (the embedded one keeps it in its ISO text; the server would read a date text
+// by its log-in's language); `days` moves a date on (the exclusive end of an
+// inclusive range).
+QVariant bindValue(const Report& r, const ParameterField& p, int days)
 {
     const QVariant v = p.currentValue();
     if (v.isNull() || !v.isValid())
         return QVariant();
-    if (v.typeId() == QMetaType::QDate) {
-        const QDate d = v.toDate().addDays(days);
-        return embedded ? QVariant(d.toString(Qt::ISODate)) : QVariant(d);
-    }
-    if (v.typeId() == QMetaType::QDateTime) {
-        const QDateTime d = v.toDateTime().addDays(days);
-        return embedded ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant(d);
-    }
-    if (days != 0) {
+    if (v.typeId() == QMetaType::QDate)
+        return QVariant(v.toDate().addDays(days));
+    if (v.typeId() == QMetaType::QDateTime)
+        return QVariant(v.toDateTime().addDays(days));
+    if (days != 0 || (v.typeId() == QMetaType::QString && db::SqlDialect::isLanguageDependentDate(v.toString()))) {
         const QDateTime d = toDateTime(v);
         if (!d.isValid())
             throw ReportError(QStringLiteral("The value \"%1\" of the parameter field %2 of %3 is not a date.")
                                   .arg(v.toString(), p.name(), reportLabel(r)));
-        return embedded ? QVariant(isoText(d.addDays(days))) : QVariant(d.addDays(days));
+        const QDateTime moved = d.addDays(days);
+        return moved.time() == QTime(0, 0) ? QVariant(moved.date()) : QVariant(moved);
     }
     return v;
 }
@@ -215,6 +209,7 @@ BoundQuery bindQuery(const Report& r, bool embedded) { return bindQuery(r, r.def
 
 BoundQuery bindQuery(const Report& r, const QString& q, bool embedded)
 {
+    Q_UNUSED(embedded); // the values are the same on both backends: dates as date values
     BoundQuery out;
     static const QRegularExpression ref(QStringLiteral(R"(\{([?@]?)([A-Za-z_][A-Za-z0-9_]*)(\+(\d+))?\})"));
     int last = 0;
@@ -240,7 +235,7 @@ BoundQuery bindQuery(const Report& r, const QString& q, bool embedded)
             if (!p)
                 throw ReportError(QStringLiteral("The query of %1 names no parameter field %2.").arg(reportLabel(r), name));
             out.sql += QLatin1Char('?');
-            out.values << bindValue(r, *p, m.captured(4).toInt(), embedded);
+            out.values << bindValue(r, *p, m.captured(4).toInt());
         }
     }
     out.sql += q.mid(last);

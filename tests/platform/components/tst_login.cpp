@@ -243,7 +243,7 @@ void TestLogin::folderNobodyCanLogInToIsSaidSo()
     QFETCH(QString, employees);
     TestDb folder;
     if (!employees.isEmpty())
-        folder.conn().Execute(employees);
+        exec(folder.conn(), employees); // the hospital's rows
     CurrentUser user;
     user.DataFolder(folder.dir());
     ModalScript modal;

@@ -17,6 +17,15 @@ database Velmora
 table tbSettings                 # the unit's settings
   PackageId
   Enabled
+table tbStock read               # read only, but for its marked column
+  ItemID
+  PackageID update
+table tbPrint read delete         # emptied whole
+  Line
+table tbTransfer read             # written by INSERTs naming its marked columns
+  IdNum insert
+  Room insert
+  Remarks
 procedure spSave 2|3             # two values, or three
   returns Saved
 function fnPrice 1               # a price
@@ -27,6 +36,9 @@ table tbLog
 table Exams                      # a catalogue read by name
   Code
   Description
+table tbRights through STATION..spCheck, Velmora..spSave
+  EmployeeID
+  Rights
 procedure spCheck 1
 storage STATION
 table tbLog                      # what the components read besides
@@ -71,6 +83,10 @@ private Q_SLOTS:
     void columnsOutsideTheContractAreRefused();
     void contractColumnsAndOwnObjectsPass_data();
     void contractColumnsAndOwnObjectsPass();
+    void writesOnlyAsTheContractLists_data();
+    void writesOnlyAsTheContractLists();
+    void datesGoAsDateValues_data();
+    void datesGoAsDateValues();
     void storageIsTheComponentsOnly();
     void procedureValueCountsAreChecked_data();
     void procedureValueCountsAreChecked();
@@ -83,10 +99,13 @@ private:
     // Runs `sql` as the program does; the violation's text, or "" when it passed.
     QString refusal(const QString& sql, const QVariantList& params = {});
     QString refusal(const db::SpCall& call);
+    // Runs `sql` as the program does: refused with a text holding `refused` (and
+    // naming the statement), or passed when `refused` is empty.
+    void verifyRefusal(const QString& sql, const QVariantList& params, const QString& refused);
 
     QTemporaryDir m_dir;
     std::unique_ptr<db::Connection> m_conn;
-    db::contract::Reporter m_savedReporter;
+    db::contract::Receiver m_savedReceiver;
     QStringList m_reported;
 };
 
@@ -103,6 +122,10 @@ void TestContract::init()
                  "CREATE TABLE tbSettings (PackageId TEXT, Enabled INTEGER, SectionCode TEXT)",
                  "CREATE TABLE tbStandInBook (Name TEXT)",
                  "CREATE TABLE tq_Own (Name TEXT, Value TEXT)",
+                 "CREATE TABLE tbStock (ItemID TEXT, PackageID TEXT)",
+                 "CREATE TABLE tbPrint (Line TEXT)",
+                 "CREATE TABLE tbTransfer (IdNum TEXT, Room TEXT, Remarks TEXT)",
+                 "CREATE TABLE STATION.tbRights (EmployeeID TEXT, Rights TEXT)",
                  "CREATE TABLE STATION.tbLog (LogID INTEGER PRIMARY KEY, IdNum TEXT, ItemID TEXT, Remarks TEXT)",
                  "CREATE TABLE STATION.tbMaster (HospNum TEXT, LastName TEXT)",
                  "CREATE TABLE STATION.tbItems (Code TEXT, Description TEXT, Status TEXT)",
@@ -113,12 +136,13 @@ void TestContract::init()
     }
     db::contract::enable(std::make_shared<const db::Contract>(db::Contract::parse(QString::fromLatin1(kContract))));
     m_reported.clear();
-    m_savedReporter = db::contract::setReporter([this](const QString& text) { m_reported << text; });
+    m_savedReceiver = db::contract::setReceiver({ [this](const QString& text) { m_reported << text; },
+                                                  db::contract::Then::Refuse });
 }
 
 void TestContract::cleanup()
 {
-    db::contract::setReporter(std::move(m_savedReporter));
+    db::contract::setReceiver(std::move(m_savedReceiver));
     // back to the hospital's contract the test program started with
     hisdb::checkAgainstHospitalContract();
     m_conn.reset();
@@ -181,6 +205,9 @@ void TestContract::malformedLinesAreRefusedWithTheirNumber_data()
     QTest::newRow("a count that is no number") << "database V\nprocedure sp x\n" << "line 2";
     QTest::newRow("a word of its own") << "database V\nview T\n" << "line 2";
     QTest::newRow("a procedure in storage") << "storage V\nprocedure sp 1\n" << "line 2";
+    QTest::newRow("a table's word of its own") << "database V\ntable T\ntable U readonly\n" << "line 3";
+    QTest::newRow("through no procedure") << "database V\ntable T through\n" << "line 2";
+    QTest::newRow("a column's word of its own") << "database V\ntable T read\n  A upsert\n" << "line 3";
 }
 
 void TestContract::malformedLinesAreRefusedWithTheirNumber()
@@ -219,6 +246,34 @@ void TestContract::serverDialectFaults_data()
     QTest::newRow("words in literals, names and comments")
         << "SELECT [limit], 'ifnull(x) || rowid' AS t /* LIMIT 1 */ FROM t -- substr(a)\n" << QStringList();
     QTest::newRow("a qualified name's part") << "SELECT x.date FROM t x" << QStringList();
+    // what the server's binder refuses though SQLite runs it
+    QTest::newRow("a column neither grouped nor aggregated")
+        << "SELECT a, b, count(*) AS n FROM t GROUP BY a" << QStringList{ "b in the select list, neither grouped nor aggregated" };
+    QTest::newRow("grouped, qualified or aggregated")
+        << "SELECT t.a, b AS bee, count(*) AS n, sum(c) total, 'x' AS k FROM t GROUP BY a, t.b" << QStringList();
+    QTest::newRow("an expression grouped as written")
+        << "SELECT LEFT(a, 2) AS k, CASE WHEN b = 1 THEN 'y' END AS f, max(c) FROM t "
+           "GROUP BY LEFT(a, 2), CASE WHEN b = 1 THEN 'y' END" << QStringList();
+    QTest::newRow("each branch of a union")
+        << "SELECT a, b FROM t GROUP BY a, b UNION ALL SELECT c, d FROM u GROUP BY c"
+        << QStringList{ "d in the select list, neither grouped nor aggregated" };
+    QTest::newRow("a subquery's grouping") << "SELECT x.a FROM (SELECT a, b FROM t GROUP BY a) x"
+                                           << QStringList{ "b in the select list, neither grouped nor aggregated" };
+    QTest::newRow("an alias in WHERE") << "SELECT a + b AS total FROM t WHERE total > 0"
+                                       << QStringList{ "the alias total in WHERE" };
+    QTest::newRow("an alias of a column of its name")
+        << "SELECT RTRIM(Name) AS Name, ISNULL(p.Qty, 0) Qty FROM t p WHERE Name = ? AND Qty > 0" << QStringList();
+    QTest::newRow("ORDER BY in a derived table") << "SELECT x.a FROM (SELECT a FROM t ORDER BY a) x"
+                                                 << QStringList{ "ORDER BY in a derived table without TOP" };
+    QTest::newRow("... in a subquery of IN") << "SELECT a FROM t WHERE a IN (SELECT b FROM u ORDER BY b)"
+                                             << QStringList{ "ORDER BY in a derived table without TOP" };
+    QTest::newRow("with its TOP, or in OVER")
+        << "SELECT x.a, ROW_NUMBER() OVER (ORDER BY x.a) AS n FROM (SELECT TOP 5 a FROM t ORDER BY a) x ORDER BY n"
+        << QStringList();
+    QTest::newRow("nulls last") << "SELECT a FROM t ORDER BY a NULLS LAST" << QStringList{ "NULLS LAST" };
+    QTest::newRow("one-argument round") << "SELECT ROUND(a), ROUND(b, 2) FROM t" << QStringList{ "ROUND(x) without its length" };
+    QTest::newRow("a text in double quotes") << "SELECT a FROM t WHERE b = \"x\"" << QStringList{ "\"x\" in double quotes" };
+    QTest::newRow("an alias in double quotes") << "SELECT a AS \"Admission No.\" FROM t" << QStringList();
 }
 
 void TestContract::serverDialectFaults()
@@ -294,6 +349,89 @@ void TestContract::contractColumnsAndOwnObjectsPass()
     QFETCH(QString, sql);
     QCOMPARE(refusal(sql), QString());
     QVERIFY(m_reported.isEmpty());
+}
+
+void TestContract::writesOnlyAsTheContractLists_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("refused"); // "" when allowed
+    QTest::newRow("an update of the marked column") << "UPDATE Velmora..tbStock SET PackageID = 'P' WHERE ItemID = 'I'" << "";
+    QTest::newRow("an update of a column read only")
+        << "UPDATE Velmora..tbStock SET ItemID = 'J' WHERE ItemID = 'I'" << "writes Velmora..tbStock.ItemID, which the program may only read";
+    QTest::newRow("an update of both") << "UPDATE Velmora..tbStock SET PackageID = 'P', ItemID = 'J'"
+                                       << "writes Velmora..tbStock.ItemID";
+    QTest::newRow("a delete of a read-only table")
+        << "DELETE FROM Velmora..tbStock WHERE ItemID = 'I'" << "deletes from Velmora..tbStock, whose rows the program may not delete";
+    QTest::newRow("an insert into a read-only table")
+        << "INSERT INTO Velmora..tbStock (ItemID, PackageID) VALUES ('I', 'P')" << "inserts into Velmora..tbStock, into which";
+    QTest::newRow("a table emptied whole") << "DELETE Velmora..tbPrint" << "";
+    QTest::newRow("... and not written otherwise")
+        << "UPDATE Velmora..tbPrint SET Line = 'x'" << "writes Velmora..tbPrint.Line, which the program may only read";
+    QTest::newRow("an insert naming the marked columns") << "INSERT INTO Velmora..tbTransfer (IdNum, Room) VALUES ('1', 'R')" << "";
+    QTest::newRow("an insert naming one besides")
+        << "INSERT INTO Velmora..tbTransfer (IdNum, Room, Remarks) VALUES ('1', 'R', 'x')"
+        << "inserts into Velmora..tbTransfer.Remarks, which the program may not insert";
+    QTest::newRow("a delete of a table changed through procedures")
+        << "DELETE FROM STATION..tbRights WHERE EmployeeID = '1'"
+        << "deletes from STATION..tbRights, which the program changes only through STATION..spCheck or Velmora..spSave";
+    QTest::newRow("an insert into it")
+        << "INSERT INTO STATION..tbRights (EmployeeID, Rights) VALUES ('1', 'x')"
+        << "inserts into STATION..tbRights, which the program changes only through STATION..spCheck";
+    QTest::newRow("an update of it") << "UPDATE STATION..tbRights SET Rights = 'x'"
+                                     << "writes STATION..tbRights.Rights, which the program changes only through";
+    QTest::newRow("reading it") << "SELECT EmployeeID, Rights FROM STATION..tbRights" << "";
+    QTest::newRow("a table of the older form is written freely") << "UPDATE STATION..tbLog SET ItemID = 'x'" << "";
+}
+
+void TestContract::writesOnlyAsTheContractLists()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, refused);
+    verifyRefusal(sql, {}, refused);
+}
+
+void TestContract::verifyRefusal(const QString& sql, const QVariantList& params, const QString& refused)
+{
+    const QString text = refusal(sql, params);
+    if (refused.isEmpty()) {
+        QCOMPARE(text, QString());
+        QVERIFY(m_reported.isEmpty());
+        return;
+    }
+    QVERIFY2(text.contains(refused), qPrintable(text));
+    QVERIFY2(text.contains(sql), qPrintable(text)); // the statement is named
+    QCOMPARE(m_reported, QStringList{ text });
+}
+
+void TestContract::datesGoAsDateValues_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("refused"); // "" when allowed
+    const QString bound = QStringLiteral("SELECT PackageId FROM Velmora..tbSettings WHERE PackageId <> ?");
+    QTest::newRow("a date value") << bound << QVariant(QDateTime(QDate(2026, 12, 13), QTime(10, 0))) << "";
+    QTest::newRow("a day value") << bound << QVariant(QDate(2026, 12, 13)) << "";
+    QTest::newRow("date text with a blank") << bound << QVariant("2026-12-13 10:00:00")
+                                            << "binds the date text '2026-12-13 10:00:00' (value 1)";
+    QTest::newRow("a day as ISO text") << bound << QVariant("2026-12-13") << "binds the date text '2026-12-13'";
+    QTest::newRow("the unit's own form") << bound << QVariant("12/13/2026 10:00:00 AM") << "'12/13/2026 10:00:00 AM'";
+    QTest::newRow("unseparated") << bound << QVariant("20261213") << "";
+    QTest::newRow("ISO 8601 with its T") << bound << QVariant("2026-12-13T10:00:00.250") << "";
+    QTest::newRow("a number that is no date") << bound << QVariant("2026-12-0001") << "";
+    QTest::newRow("a word") << bound << QVariant("CREATININE") << "";
+    QTest::newRow("a literal of the text")
+        << "SELECT PackageId FROM Velmora..tbSettings WHERE PackageId <> '12/13/2026'" << QVariant()
+        << "writes the date '12/13/2026', which the server reads by its log-in's language";
+    QTest::newRow("a neutral literal") << "SELECT PackageId FROM Velmora..tbSettings WHERE PackageId <> '20261213'"
+                                       << QVariant() << "";
+}
+
+void TestContract::datesGoAsDateValues()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariant, value);
+    QFETCH(QString, refused);
+    verifyRefusal(sql, value.isValid() ? QVariantList{ value } : QVariantList{}, refused);
 }
 
 void TestContract::storageIsTheComponentsOnly()

@@ -105,8 +105,8 @@ private Q_SLOTS:
 
     void inclusiveRangeGroupsAndTotals();
     void emptyResultShowsNoRowsBand();
-    void dateParametersAreBoundAsStoredText_data();
-    void dateParametersAreBoundAsStoredText();
+    void dateParametersAreBoundAsDateValues_data();
+    void dateParametersAreBoundAsDateValues();
     void locationDecidesWhatIsRead();
     void locationThatIsNoNameIsRefused();
     void tableWithoutLogOnIsRefused();
@@ -317,23 +317,27 @@ void TestReportEngine::emptyResultShowsNoRowsBand()
     QVERIFY2(text.contains(QStringLiteral("Total 0 visits, 0 patients  0.00")), qPrintable(text));
 }
 
-void TestReportEngine::dateParametersAreBoundAsStoredText_data()
+void TestReportEngine::dateParametersAreBoundAsDateValues_data()
 {
+    // dates go as date values (the embedded backend stores them as ISO text), a
+    // date text as the date it reads: the server would read the text by its
+    // log-in's language
     QTest::addColumn<QVariant>("from");
     QTest::addColumn<QVariant>("to");
     QTest::addColumn<QVariantList>("bound");
     QTest::newRow("dates") << QVariant(QDate(2012, 9, 14)) << QVariant(QDate(2012, 9, 14))
-                           << QVariantList{ "2012-09-14", "2012-09-15" };
+                           << QVariantList{ QDate(2012, 9, 14), QDate(2012, 9, 15) };
     QTest::newRow("date-times") << QVariant(QDateTime(QDate(2012, 2, 28), QTime(8, 30)))
                                 << QVariant(QDateTime(QDate(2012, 2, 28), QTime(0, 0)))
-                                << QVariantList{ "2012-02-28 08:30:00", "2012-02-29 00:00:00" };
-    QTest::newRow("text passes as given, moved date as stored")
+                                << QVariantList{ QDateTime(QDate(2012, 2, 28), QTime(8, 30)),
+                                                 QDateTime(QDate(2012, 2, 29), QTime(0, 0)) };
+    QTest::newRow("date text as its date, moved date too")
         << QVariant(QStringLiteral("09/14/2012")) << QVariant(QStringLiteral("12/31/2012"))
-        << QVariantList{ "09/14/2012", "2013-01-01" };
-    QTest::newRow("no value is null") << QVariant() << QVariant(QDate(2012, 1, 1)) << QVariantList{ QVariant(), "2012-01-02" };
+        << QVariantList{ QDate(2012, 9, 14), QDate(2013, 1, 1) };
+    QTest::newRow("no value is null") << QVariant() << QVariant(QDate(2012, 1, 1)) << QVariantList{ QVariant(), QDate(2012, 1, 2) };
 }
 
-void TestReportEngine::dateParametersAreBoundAsStoredText()
+void TestReportEngine::dateParametersAreBoundAsDateValues()
 {
     QFETCH(QVariant, from);
     QFETCH(QVariant, to);
