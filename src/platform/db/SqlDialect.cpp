@@ -422,6 +422,18 @@ private:
             // a function's name stands right before its parentheses
             if (start > 0 && ns[start - 1].kind == K::Word)
                 --start;
+        } else if (isWord(nd, "end")) {
+            // CASE ... END: back to its CASE
+            int depth = 0;
+            for (; start >= 0; --start) {
+                if (isWord(ns[start], "end"))
+                    ++depth;
+                else if (isWord(ns[start], "case") && --depth == 0)
+                    break;
+            }
+            if (start < 0)
+                return -1;
+        } else if (isWord(nd, "null")) {
         } else if (isName(nd)) {
             *column = true;
         } else if (nd.kind != K::Param && nd.kind != K::String && nd.kind != K::Number && nd.kind != K::Raw) {
@@ -488,6 +500,10 @@ private:
                 esc = QStringLiteral(", ") + ns[e].text;
                 stop = e + 1;
             }
+            // a pattern that begins with a wildcard has no range to search
+            if (ns[r].kind == K::String && ns[r].text.size() > 1
+                && (ns[r].text[1] == QLatin1Char('%') || ns[r].text[1] == QLatin1Char('_')))
+                column = false;
             const QString lhs = textOf(ns.mid(lhsStart, lhsEnd - lhsStart + 1));
             const QString pattern = textOf(ns.mid(r, rEnd - r + 1)) + esc;
             const QString like = QStringLiteral("tq_like(%1, %2)").arg(lhs, pattern);

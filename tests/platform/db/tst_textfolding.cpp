@@ -156,6 +156,9 @@ void TestTextFolding::patternsOtherThanAPrefix_data()
     // a concatenation ahead of LIKE is the operand, as SQL reads it
     QTest::newRow("joined name") << QStringLiteral("SELECT CASE WHEN (? + ', ' + 'José') LIKE ? THEN 1 ELSE 0 END")
                                  << "PEÑA" << "peña, jo%" << true;
+    QTest::newRow("a CASE") << QStringLiteral("SELECT CASE WHEN CASE WHEN 1 = 1 THEN ? ELSE 'x' END LIKE ? THEN 1 "
+                                              "ELSE 0 END")
+                            << "MÜLLER" << "mü%" << true;
 }
 
 void TestTextFolding::patternsOtherThanAPrefix()
