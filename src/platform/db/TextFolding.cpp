@@ -111,7 +111,7 @@ bool likeMatch(const QList<uint>& p, qsizetype pi, const QList<uint>& s, qsizety
                     return true;
             return false;
         }
-        if (c == '_' ) {
+        if (c == '_') {
             if (si >= s.size())
                 return false;
             ++pi;
@@ -164,27 +164,35 @@ QString likePrefix(int argc, sqlite3_value** argv, bool* ok)
     return prefix;
 }
 
+// The pattern's prefix into `prefix`; false when the call's result is given
+// already (a null pattern, a bad escape).
+bool prefixArg(sqlite3_context* ctx, int argc, sqlite3_value** argv, QString* prefix)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return false;
+    }
+    bool ok = true;
+    *prefix = likePrefix(argc, argv, &ok);
+    if (!ok)
+        sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+    return ok;
+}
+
 void likeFromFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
-    bool ok = true;
-    const QString prefix = likePrefix(argc, argv, &ok);
-    if (!ok)
-        return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-    resultText(ctx, prefix);
+    QString prefix;
+    if (prefixArg(ctx, argc, argv, &prefix))
+        resultText(ctx, prefix);
 }
 
 // Above every text the prefix begins: the prefix and the last code point. With
 // no prefix, a blob, which sorts after every text.
 void likeToFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
-    bool ok = true;
-    const QString prefix = likePrefix(argc, argv, &ok);
-    if (!ok)
-        return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+    QString prefix;
+    if (!prefixArg(ctx, argc, argv, &prefix))
+        return;
     if (prefix.isEmpty())
         return sqlite3_result_zeroblob(ctx, 0);
     const char32_t last[1] = { 0x10FFFF };

@@ -82,6 +82,14 @@ bool goToRequest(frmHemoResultEntry* w, const QString& hosp, const QString& requ
     return w->MSHFlexKidneyList->Row() == row;
 }
 
+// The hospital and request numbers of the first stored sheet of the demo.
+QStringList firstStoredSheet(DemoRun& run)
+{
+    const QStringList entered = run.rows("SELECT TOP 1 HospNum, RequestNum FROM Velmora..tbVelmoraResultEntry "
+                                         "ORDER BY RequestNum");
+    return entered.size() == 1 ? entered[0].split(QLatin1Char('|')) : QStringList();
+}
+
 } // namespace
 
 void TestSheetRoadByKeys::chargedDialysisOpensInResultEntry()
@@ -227,11 +235,9 @@ void TestSheetRoadByKeys::storedDateInTheHospitalsFormsIsShownAndKept()
     QFETCH(QDate, shown);
     DemoRun run;
     QVERIFY(run.main);
-    const QStringList entered = run.rows("SELECT TOP 1 HospNum, RequestNum FROM Velmora..tbVelmoraResultEntry "
-                                         "ORDER BY RequestNum");
-    QCOMPARE(entered.size(), 1);
-    const QString hosp = entered[0].section(QLatin1Char('|'), 0, 0);
-    const QString request = entered[0].section(QLatin1Char('|'), 1, 1);
+    const QStringList entered = firstStoredSheet(run);
+    QCOMPARE(entered.size(), 2);
+    const QString hosp = entered[0], request = entered[1];
     testsupport::exec(run.conn(), "UPDATE Velmora..tbVelmoraResultEntry SET ResultDate = ? WHERE RequestNum = ?",
                       { stored, request });
 
@@ -507,11 +513,9 @@ void TestSheetRoadByKeys::storedLineBreaksKept()
     QFETCH(QString, order);
     DemoRun run;
     QVERIFY(run.main);
-    const QStringList entered = run.rows("SELECT TOP 1 HospNum, RequestNum FROM Velmora..tbVelmoraResultEntry "
-                                         "ORDER BY RequestNum");
-    QCOMPARE(entered.size(), 1);
-    const QString hosp = entered[0].section(QLatin1Char('|'), 0, 0);
-    const QString request = entered[0].section(QLatin1Char('|'), 1, 1);
+    const QStringList entered = firstStoredSheet(run);
+    QCOMPARE(entered.size(), 2);
+    const QString hosp = entered[0], request = entered[1];
     const QString significant = QStringLiteral("Hb 9.8\r\nK 5.9\r\n");
     testsupport::exec(run.conn(), "UPDATE Velmora..tbVelmoraResultEntry SET PhysiciansOrders = ?, "
                                   "SignificantData = ? WHERE RequestNum = ?",
