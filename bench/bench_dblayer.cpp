@@ -13,6 +13,7 @@
 // build folder's bench directory and reused on later runs.
 #include "BenchData.h"
 #include "hisdb/EmbeddedDatabases.h"
+#include "platform/db/TextFolding.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
@@ -318,6 +319,7 @@ int main(int argc, char** argv)
         return 1;
     }
     sqlite3_busy_timeout(fixture.raw, 30000);
+    db::installTextFolding(fixture.raw);   // the indexes are ordered by it
     for (const QString& name : hisdb::databaseNames().mid(1)) {
         const QByteArray sql = QStringLiteral("ATTACH DATABASE ? AS %1").arg(name).toUtf8();
         sqlite3_stmt* st = prepare(sql.constData());

@@ -1,5 +1,6 @@
 #include "EmbeddedDatabases.h"
 #include "platform/db/Contract.h"
+#include "platform/db/TextFolding.h"
 #include "DemoValues.h"
 #include <QScopeGuard>
 #include "platform/db/DbError.h"
@@ -261,6 +262,7 @@ static void migrate(const QString& file, const QString& dbName)
         throw db::DbError(QStringLiteral("Cannot open %1: %2").arg(file, msg));
     }
     sqlite3_busy_timeout(h, 30000);
+    db::installTextFolding(h);
     try {
         execOrThrow(h, "CREATE TABLE IF NOT EXISTS schema_version (name TEXT PRIMARY KEY, applied_at TEXT NOT NULL)",
                     file);
@@ -426,6 +428,7 @@ static void checkFile(const QString& path, const QString& dbName, bool forDamage
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(h, 30000);
+        db::installTextFolding(h);   // the damage check reads the indexes
         rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     const QString why = QString::fromUtf8(h ? sqlite3_errmsg(h) : "out of memory");

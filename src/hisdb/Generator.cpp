@@ -1,6 +1,7 @@
 #include "Generator.h"
 #include "EmbeddedDatabases.h"
 #include "platform/db/Contract.h"
+#include "platform/db/TextFolding.h"
 #include "assessment/CashPatients.h"
 #include "charges/ChargeSaving.h"
 #include "platform/components/DrugMaster.h"
@@ -33,6 +34,7 @@ public:
         if (sqlite3_open_v2(mainFile.toUtf8().constData(), &m_h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             fail(QStringLiteral("Cannot open %1").arg(mainFile));
         sqlite3_busy_timeout(m_h, 30000);
+        db::installTextFolding(m_h);
     }
     ~Db() { sqlite3_close(m_h); }
     Db(const Db&) = delete;

@@ -114,7 +114,9 @@ bool frmPHEntry::codeEntered(int row)
         mshflexEntry->setTextMatrix(row, ColQuantity, QStringLiteral("1"));
     }
     setItem(row, drug.DrugCode, drug.DrugName, drug.Invent.SellingPriceIn);
-    mshflexEntry->setTextMatrix(row, ColGeneric, QStringLiteral("0"));
+    // Requested by generic name, a stock item carries no flag, as on a new row:
+    // the "1" of a generic entry the row held before does not stay on it.
+    mshflexEntry->setTextMatrix(row, ColGeneric, Global::PharmacyByGeneric ? QString() : QStringLiteral("0"));
     return true;
 }
 

@@ -27,18 +27,18 @@ std::optional<ReportJob> Job(int link, const QString& admissionNumber, const QDa
     case RequestsAndOrders:
         job.prepare = db::SpCall(QStringLiteral("Velmora..spKidney_RequestStatus"), { admissionNumber.trimmed() });
         job.reportFile = QStringLiteral("Nurse_Request.RPT");
-        // the viewer's caption is its link's words: an empty one shows the program's file name
-        job.caption = QStringLiteral("List of Requests / Orders");
+        // the patient's own lists open in a viewer without a title
+        job.caption = QString();
         break;
     case PostedMedicines:
         job.reportFile = QStringLiteral("Posted Medicines.RPT");
         job.params = { admissionNumber };
-        job.caption = QStringLiteral("List of Medicines Posted");
+        job.caption = QString();
         break;
     case PostedSupplies:
         job.reportFile = QStringLiteral("Posted Supplies.RPT");
         job.params = { admissionNumber };
-        job.caption = QStringLiteral("List of Supplies Posted");
+        job.caption = QString();
         break;
     default:
         return std::nullopt;

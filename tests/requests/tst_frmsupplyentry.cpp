@@ -205,11 +205,11 @@ void TestFrmSupplyEntry::genericFlag_data()
     QTest::addColumn<QString>("row1");
     QTest::newRow("generic entry: flag 1, no price") << true << QStringList{ "500101", "<Enter>" }
                                                      << "500101|PARACETAMOL(ANALGESIC)|||0|1";
-    QTest::newRow("stock item by generic: PRN, one, flag 0") << true << QStringList{ "400101", "<Enter>" }
-                                                              << "400101|PARACETAMOL 500 MG|PRN|1|5.5|0";
-    QTest::newRow("generic, then a stock item on the same row: flag 0")
+    QTest::newRow("stock item by generic: PRN, one, no flag") << true << QStringList{ "400101", "<Enter>" }
+                                                               << "400101|PARACETAMOL 500 MG|PRN|1|5.5|";
+    QTest::newRow("generic, then a stock item on the same row: the generic flag does not stay")
         << true << QStringList{ "500101", "<Enter>", "<Home>", "<Clear>", "400102", "<Enter>" }
-        << "400102|AMLODIPINE 5 MG|PRN|1|12|0";
+        << "400102|AMLODIPINE 5 MG|PRN|1|12|";
     QTest::newRow("stock item, then a generic entry on the same row: flag 1, no price")
         << true << QStringList{ "400102", "<Enter>", "<Home>", "<Clear>", "500101", "<Enter>" }
         << "500101|PARACETAMOL(ANALGESIC)|PRN|1|0|1";

@@ -337,7 +337,8 @@ void TestMedicineSupplyRoad::medicinesByGenericName()
     typeKeys(QStringLiteral("<F6>"));
     QCOMPARE(requestLines(run, admission, QStringLiteral("PH")),
              (QStringList{ "500102|AMLODIPINE(ANTIHYPERTENSIVE)|BID|2|0||1", "500104|FUROSEMIDE(DIURETIC)|OD|1|0||1",
-                           "400103|CALCIUM CARBONATE 500 MG TABLET|PRN|4|19||0" }));
+                           // a stock item requested by generic name carries no flag
+                           "400103|CALCIUM CARBONATE 500 MG TABLET|PRN|4|19||" }));
 }
 
 void TestMedicineSupplyRoad::suppliesByCodeAndByName()

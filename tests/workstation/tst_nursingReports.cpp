@@ -132,11 +132,11 @@ void TestNursingReports::jobs_data()
                                 << "NurseDischargeReport.rpt" << QVariantList{ kTitle, kHospital, kAddress }
                                 << "Discharged List";
     QTest::newRow("requests and orders") << 3 << "Velmora..spKidney_RequestStatus" << QStringList{ "5001" }
-                                         << "Nurse_Request.RPT" << QVariantList() << "List of Requests / Orders";
+                                         << "Nurse_Request.RPT" << QVariantList() << "";
     QTest::newRow("medicines posted") << 4 << "" << QStringList() << "Posted Medicines.RPT"
-                                      << QVariantList{ " 5001 " } << "List of Medicines Posted";
+                                      << QVariantList{ " 5001 " } << "";
     QTest::newRow("supplies posted") << 5 << "" << QStringList() << "Posted Supplies.RPT"
-                                     << QVariantList{ " 5001 " } << "List of Supplies Posted";
+                                     << QVariantList{ " 5001 " } << "";
     Q_UNUSED(day);
 }
 
@@ -296,10 +296,10 @@ void TestNursingReports::linkInTheWindow_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("diet list") << 0 << "Diet List" << "Renal diet";
     QTest::newRow("discharges") << 2 << "Discharged List" << "Walker, Tom";
-    // each viewer captioned with its link's words, never left to the window system
-    QTest::newRow("requests and orders") << 3 << "List of Requests / Orders" << "CALCIUM CARBONATE";
-    QTest::newRow("medicines") << 4 << "List of Medicines Posted" << "EPOETIN ALFA 4,000 IU";
-    QTest::newRow("supplies") << 5 << "List of Supplies Posted" << "DIALYZER, HIGH FLUX";
+    // the patient's own lists: a viewer without a title
+    QTest::newRow("requests and orders") << 3 << "" << "CALCIUM CARBONATE";
+    QTest::newRow("medicines") << 4 << "" << "EPOETIN ALFA 4,000 IU";
+    QTest::newRow("supplies") << 5 << "" << "DIALYZER, HIGH FLUX";
 }
 
 void TestNursingReports::linkInTheWindow()

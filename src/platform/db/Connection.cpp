@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include "TextFolding.h"
 #include <sqlite3.h>
 #include <algorithm>
 #include <limits>
@@ -265,6 +266,7 @@ std::unique_ptr<Connection> Connection::openSqlite(const QString& mainFile,
     if (!c->m_db.open())
         throw DbError(QStringLiteral("Cannot open %1: %2").arg(mainFile, errorText(c->m_db.lastError())));
     c->setCommandTimeout(c->m_commandTimeout);
+    installTextFolding(static_cast<sqlite3*>(c->sqliteHandle()));
     QSqlQuery q(c->m_db);
     // Rollback journal: a transaction over several attached files commits or rolls back as one.
     q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));

@@ -1,5 +1,6 @@
 #include "SqlDialect.h"
 #include <QRegularExpression>
+#include <functional>
 #include "Recordset.h"
 #include <QDateTime>
 #include <QSet>
@@ -285,8 +286,14 @@ public:
         functions(ns);
         deletes(ns);
         concatenation(ns);
+        if (m_foldLike)
+            likes(ns);
         tops(ns);
     }
+
+    // Set when the statement's parameters are numbered (?1, ?2, ...), so that
+    // an operand holding one can be written more than once.
+    bool m_foldLike = false;
 
 private:
     QString dbName(const QString& name) const
@@ -389,6 +396,130 @@ private:
             const int next = nextSig(ns, i + 1);
             if (next < ns.size() && !isWord(ns[next], "from") && isName(ns[next]))
                 ns.insert(next, Node{ K::Raw, QStringLiteral("FROM ") });
+        }
+    }
+
+    // Words and marks that end the pattern of a LIKE.
+    static bool endsPattern(const Node& nd)
+    {
+        static const QSet<QString> words = { "escape", "and", "or", "not", "then", "when", "else", "end", "order",
+                                             "group", "having", "union", "except", "intersect", "limit", "is",
+                                             "in", "between", "collate", "asc", "desc", "from", "where", "on",
+                                             "join", "like", "as" };
+        if (nd.kind == K::Word)
+            return words.contains(nd.text.toLower());
+        return nd.kind == K::Punct && (nd.text == "," || nd.text == ";" || nd.text == "=" || nd.text == "<"
+                                        || nd.text == ">" || nd.text == "!");
+    }
+
+    // The first node of the operand that ends at `end`; -1 when it is not one
+    // this pass can take whole.
+    static int operandStart(const Nodes& ns, int end, bool* column)
+    {
+        *column = false;
+        const Node& nd = ns[end];
+        int start = end;
+        if (nd.kind == K::Group) {
+            // a function's name stands right before its parentheses
+            if (start > 0 && ns[start - 1].kind == K::Word)
+                --start;
+        } else if (isWord(nd, "end")) {
+            // CASE ... END: back to its CASE
+            int depth = 0;
+            for (; start >= 0; --start) {
+                if (isWord(ns[start], "end"))
+                    ++depth;
+                else if (isWord(ns[start], "case") && --depth == 0)
+                    break;
+            }
+            if (start < 0)
+                return -1;
+        } else if (isWord(nd, "null")) {
+        } else if (isName(nd)) {
+            *column = true;
+        } else if (nd.kind != K::Param && nd.kind != K::String && nd.kind != K::Number && nd.kind != K::Raw) {
+            return -1;
+        }
+        while (start >= 2 && isPunct(ns[start - 1], '.') && isName(ns[start - 2]))
+            start -= 2;
+        // an operator that binds tighter than LIKE before it: the operand goes on
+        if (start > 0) {
+            const int before = prevSig(ns, start - 1);
+            const Node& b = ns[before];
+            if (significant(b) && b.kind == K::Punct && QStringLiteral("|+-*/%&.~").contains(b.text.left(1))) {
+                // a sign (+x keeps a column's index out of a search) is part of the operand
+                const bool sign = b.text == "+" || b.text == "-";
+                const int ahead = before > 0 ? prevSig(ns, before - 1) : before;
+                const Node& a = ns[ahead];
+                static const QSet<QString> leading = { "where", "and", "or", "not", "on", "when", "then", "else" };
+                if (!sign
+                    || !(ahead == before || !significant(a) || isPunct(a, ',')
+                         || (a.kind == K::Word && leading.contains(a.text.toLower()))))
+                    return -1;
+                *column = false;
+                return before;
+            }
+        }
+        return start;
+    }
+
+    // x LIKE p [ESCAPE e] -> the server's comparison, which ignores the case of
+    // every letter: tq_like, with the range of texts the pattern can match when
+    // x is a column, so that the column's index serves the search.
+    void likes(Nodes& ns)
+    {
+        for (int i = 1; i < ns.size(); ++i) {
+            if (!isWord(ns[i], "like"))
+                continue;
+            int lhsEnd = prevSig(ns, i - 1);
+            bool negated = false;
+            if (isWord(ns[lhsEnd], "not")) {
+                negated = true;
+                if (lhsEnd == 0)
+                    continue;
+                lhsEnd = prevSig(ns, lhsEnd - 1);
+            }
+            if (!significant(ns[lhsEnd]))
+                continue;
+            bool column = false;
+            const int lhsStart = operandStart(ns, lhsEnd, &column);
+            const int r = nextSig(ns, i + 1);
+            if (lhsStart < 0 || r >= ns.size())
+                continue;
+            int j = r, rEnd = r;
+            while (j < ns.size() && !(significant(ns[j]) && endsPattern(ns[j]))) {
+                if (significant(ns[j]))
+                    rEnd = j;
+                ++j;
+            }
+            int stop = rEnd + 1;
+            QString esc;
+            if (j < ns.size() && isWord(ns[j], "escape")) {
+                const int e = nextSig(ns, j + 1);
+                if (e >= ns.size() || (ns[e].kind != K::String && ns[e].kind != K::Param))
+                    continue;
+                esc = QStringLiteral(", ") + ns[e].text;
+                stop = e + 1;
+            }
+            // a pattern that begins with a wildcard has no range to search
+            if (ns[r].kind == K::String && ns[r].text.size() > 1
+                && (ns[r].text[1] == QLatin1Char('%') || ns[r].text[1] == QLatin1Char('_')))
+                column = false;
+            const QString lhs = textOf(ns.mid(lhsStart, lhsEnd - lhsStart + 1));
+            const QString pattern = textOf(ns.mid(r, rEnd - r + 1)) + esc;
+            const QString like = QStringLiteral("tq_like(%1, %2)").arg(lhs, pattern);
+            QString text;
+            if (negated)
+                text = QStringLiteral("NOT ") + like;
+            else if (column)
+                text = QStringLiteral("(%1 COLLATE NOCASE >= tq_likefrom(%2) AND %1 COLLATE NOCASE < tq_liketo(%2) "
+                                      "AND %3)")
+                           .arg(lhs, pattern, like);
+            else
+                text = like;
+            ns.remove(lhsStart, stop - lhsStart);
+            ns.insert(lhsStart, Node{ K::Raw, text });
+            i = lhsStart;
         }
     }
 
@@ -585,10 +716,37 @@ private:
 
 } // namespace
 
+namespace {
+// Numbers the parameters in the order they stand (? -> ?1, ?2, ...), which
+// binds them as before; false, and nothing changed, when one has a number.
+bool numberParameters(Nodes& ns)
+{
+    QList<Node*> params;
+    std::function<void(Nodes&)> collect = [&](Nodes& level) {
+        for (Node& nd : level) {
+            if (nd.kind == K::Group)
+                collect(nd.kids);
+            else if (nd.kind == K::Param)
+                params << &nd;
+        }
+    };
+    collect(ns);
+    for (const Node* p : params)
+        if (p->text != QLatin1String("?"))
+            return false;
+    for (int i = 0; i < params.size(); ++i)
+        params[i]->text = QStringLiteral("?%1").arg(i + 1);
+    return true;
+}
+} // namespace
+
 QString SqlDialect::toSqlite(const QString& sql) const
 {
     Nodes ns = parse(sql);
-    Rewriter(m_main).rewrite(ns);
+    Rewriter rewriter(m_main);
+    if (sql.contains(QLatin1String("like"), Qt::CaseInsensitive))
+        rewriter.m_foldLike = numberParameters(ns);
+    rewriter.rewrite(ns);
     QString out;
     out.reserve(sql.size() + 16);
     writeOut(ns, out);

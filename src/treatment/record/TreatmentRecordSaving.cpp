@@ -2,6 +2,7 @@
 #include "clsGlobal.h"
 #include "clsSaveTreatmentRecord.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 
 namespace TreatmentRecordSaving {
@@ -18,12 +19,20 @@ bool SaveTreatment(db::Connection& conn, clsGlobal& context, const clsSaveTreatm
         error);
 }
 
-bool SheetSaved(db::Connection& conn, const QString& admissionNumber, const QString& requestNumber)
+QString StoredSheet(db::Connection& conn, const QString& admissionNumber, const QString& requestNumber)
 {
-    return !conn.Execute(QStringLiteral("SELECT 1 FROM velmora..tbVelmoraResultEntry "
-                                        "WHERE rtrim(IdNum) = rtrim(?) AND rtrim(RequestNum) = rtrim(?)"),
-                         { admissionNumber, requestNumber })
-                .EOF_();
+    db::Recordset rs = conn.Execute(QStringLiteral("SELECT * FROM velmora..tbVelmoraResultEntry "
+                                                   "WHERE rtrim(IdNum) = rtrim(?) AND rtrim(RequestNum) = rtrim(?)"),
+                                    { admissionNumber, requestNumber });
+    if (rs.EOF_())
+        return QString();
+    QString row;   // never empty: a row has columns
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+        const QVariant v = rs.Value(i);
+        // A null column and an empty one are told apart.
+        row += (v.isNull() ? QStringLiteral("\x01") : v.toString()) + QLatin1Char('\x1f');
+    }
+    return row;
 }
 
 } // namespace TreatmentRecordSaving

@@ -25,13 +25,17 @@ struct DialysisFile {
 bool SaveTreatment(db::Connection& conn, clsGlobal& context, const clsSaveTreatmentRecord& record,
                    const DialysisFile& file, QString* error);
 
-// Whether a sheet is stored for that admission's request (keys compared as the
-// server compares them, trailing blanks aside).
-bool SheetSaved(db::Connection& conn, const QString& admissionNumber, const QString& requestNumber);
+// The sheet stored for that admission's request (keys compared as the server
+// compares them, trailing blanks aside), every column of its row in one text;
+// the empty text when none is stored. Two reads differ when a save came between.
+QString StoredSheet(db::Connection& conn, const QString& admissionNumber, const QString& requestNumber);
 
-// Asked before a new sheet replaces one already stored for the request.
-inline const QString ReplaceQuestion =
-    QStringLiteral("A treatment sheet is already saved for request %1. Replace it with this one?");
+// Asked before a sheet replaces one that another window stored for the request.
+inline const QString ReplaceQuestion = QStringLiteral(
+    "A treatment sheet was saved for request %1 in another window after this one opened. Replace it with this one?");
+// Said when the nurse keeps the other window's sheet.
+inline const QString NotSavedMessage =
+    QStringLiteral("This sheet was not saved. What you typed is still in the window.");
 
 inline const QString SavedMessage = QStringLiteral("Successfully Saved...");
 inline const QString SaveErrorPrefix = QStringLiteral("Error While Saving Treatment Record  ");

@@ -396,12 +396,28 @@ frmHemoSheet* frmHemoSheet::current() { return g_current.data(); }
 // ---------------------------------------------------------------------------
 // Controls by name
 
+namespace {
+// A multi-line box's text as the record gave it, and as the box then showed it.
+constexpr const char* kStoredText = "tqStoredText";
+constexpr const char* kShownText = "tqShownText";
+} // namespace
+
 QString frmHemoSheet::textOf(const QWidget* box)
 {
     if (auto* line = qobject_cast<const QLineEdit*>(box))
         return line->text();
-    if (auto* multi = qobject_cast<const QPlainTextEdit*>(box))
-        return multi->toPlainText();
+    if (auto* multi = qobject_cast<const QPlainTextEdit*>(box)) {
+        // The box gives its lines back joined by LF whatever the stored text
+        // had: a text left as shown is the stored one, and a changed one keeps
+        // the stored text's CR LF.
+        QString text = multi->toPlainText();
+        const QString stored = multi->property(kStoredText).toString();
+        if (text == multi->property(kShownText).toString())
+            return stored;
+        if (stored.contains(QLatin1String("\r\n")))
+            text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        return text;
+    }
     return QString();
 }
 
@@ -409,8 +425,11 @@ void frmHemoSheet::setTextOf(QWidget* box, const QString& text)
 {
     if (auto* line = qobject_cast<QLineEdit*>(box))
         line->setText(text);
-    else if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
+    else if (auto* multi = qobject_cast<QPlainTextEdit*>(box)) {
         multi->setPlainText(text);
+        multi->setProperty(kStoredText, text);
+        multi->setProperty(kShownText, multi->toPlainText());
+    }
 }
 
 QString frmHemoSheet::controlText(const QString& objectName) const
@@ -583,14 +602,12 @@ bool frmHemoSheet::Form_Load()
     // The patient's own dialysis file, in both modes: the save writes its file
     // number back, and an update must not write another patient's.
     hemo.checkdialysisfile(txtHospital[0]->text());
-    // A file without a number reads as "0": no number to keep.
-    m_fileDialysisNumber = hemo.DialysisNumber().trimmed() == QLatin1String("0") ? QString() : hemo.DialysisNumber();
     if (entry) {
+        // The nurse types the dialysis number: the box starts empty.
         hemo.DialysisNumber(QString());
         cmdDialysis[1]->setText(QStringLiteral("&Save"));
-        // A new sheet is today's treatment, under the number of the patient's file.
+        // A new sheet is today's treatment.
         dtpDate[0]->setValue(QDate::currentDate());
-        txtPreDialysis[39]->setText(m_fileDialysisNumber);
     } else {
         if (!gTreatmentRecord().UpdateDialysisTreatmentRecord(TreatmentRecord::sessionConnection(),
                                                               hemo.strGlobalIdnum(), hemo.strRequestNumber())) {
@@ -608,6 +625,8 @@ bool frmHemoSheet::Form_Load()
     m_grids[0]->SetUp(readings);
     m_grids[1]->SetUp(vitals);
     m_grids[2]->SetUp({ QStringLiteral("TIME"), QStringLiteral("Event") }, 4500);
+    m_knownSheet = TreatmentRecordSaving::StoredSheet(TreatmentRecord::sessionConnection(), txtHospital[1]->text(),
+                                                      hemo.strRequestNumber());
     SSTab1->setTab(0);
     txtVelmora[0]->setFocus();
     return true;
@@ -624,27 +643,30 @@ bool frmHemoSheet::save()
         ui::MsgBox(HemoSheet::MissingKeysMessage, ui::vbExclamation, HemoSheet::SavedTitle);
         return false;
     }
-    // A second save of a new sheet would replace the sheet stored first (by
-    // this nurse or another one): only when the nurse says so.
-    if (hemo.Dialysis()
-        && TreatmentRecordSaving::SheetSaved(TreatmentRecord::sessionConnection(), txtHospital[1]->text(),
-                                             hemo.strRequestNumber())
-        && ui::MsgBox(TreatmentRecordSaving::ReplaceQuestion.arg(hemo.strRequestNumber().trimmed()),
-                      ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, HemoSheet::SavedTitle)
-               != ui::vbYes)
-        return false;
+    // This window's own earlier saves are the nurse's: only a sheet that another
+    // window stored since this one last loaded or saved it is replaced on her word,
+    // and a No keeps her typing in the window and says that nothing was saved.
+    db::Connection& conn = TreatmentRecord::sessionConnection();
+    const QString admission = txtHospital[1]->text();
+    if (TreatmentRecordSaving::StoredSheet(conn, admission, hemo.strRequestNumber()) != m_knownSheet) {
+        if (ui::MsgBox(TreatmentRecordSaving::ReplaceQuestion.arg(hemo.strRequestNumber().trimmed()),
+                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, HemoSheet::SavedTitle)
+            != ui::vbYes) {
+            ui::MsgBox(TreatmentRecordSaving::NotSavedMessage, ui::vbInformation, HemoSheet::SavedTitle);
+            return false;
+        }
+    }
     Module1::SheetToTreatmentRecord();
     QString error;
-    // The box left empty keeps the number the file has: it is not erased.
-    const QString typedNumber = txtPreDialysis[39]->text();
-    const TreatmentRecordSaving::DialysisFile file{ txtHospital[0]->text(), txtHospital[1]->text(),
-                                                    typedNumber.trimmed().isEmpty() ? m_fileDialysisNumber : typedNumber,
+    // The file, the record and the printed sheet carry the number as typed, an
+    // empty box included.
+    const TreatmentRecordSaving::DialysisFile file{ txtHospital[0]->text(), admission, txtPreDialysis[39]->text(),
                                                     hemo.filenumber() };
-    if (!TreatmentRecordSaving::SaveTreatment(TreatmentRecord::sessionConnection(), hemo, gTreatmentRecord(), file,
-                                              &error)) {
+    if (!TreatmentRecordSaving::SaveTreatment(conn, hemo, gTreatmentRecord(), file, &error)) {
         ui::MsgBox(TreatmentRecordSaving::SaveErrorPrefix + error, ui::vbCritical, HemoSheet::SavedTitle);
         return false;
     }
+    m_knownSheet = TreatmentRecordSaving::StoredSheet(conn, admission, hemo.strRequestNumber());
     ui::MsgBox(TreatmentRecordSaving::SavedMessage, ui::vbInformation, HemoSheet::SavedTitle);
     return true;
 }

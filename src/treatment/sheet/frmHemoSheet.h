@@ -129,7 +129,7 @@ private:
     bool save();
     void print();
     QVector<ReadingGrid*> m_grids;
-    QString m_fileDialysisNumber;   // the patient's dialysis file's number at the load
+    QString m_knownSheet;           // the stored sheet as this window last loaded or saved it (null: none)
     QString m_storedDate;           // the stored sheet's date as it stands, "" for a new sheet
     QDate m_dateShownAtLoad;
     QString m_missing;              // what the header load found missing, when a message of its own says it

@@ -122,7 +122,14 @@ void TestSqlDialect::rewrite_data()
     QTest::newRow("null in a concatenation") << "SELECT ISNULL(' ' + NULL + '.', '-')"
                                              << "SELECT ifnull(' ' || NULL || '.', '-')" << QVariant("-");
     QTest::newRow("LIKE with a suffix") << "SELECT count(*) FROM STATION..t WHERE b LIKE '%' + '2'"
-                                        << "SELECT count(*) FROM STATION.t WHERE b LIKE '%' || '2'" << QVariant(1);
+                                        << "SELECT count(*) FROM STATION.t WHERE tq_like(b, '%' || '2')"
+                                        << QVariant(1);
+    // parameters numbered, as the pattern stands three times
+    QTest::newRow("LIKE a parameter, escaped") << "SELECT count(*) FROM STATION..t WHERE a = ? AND b LIKE ? ESCAPE '\\'"
+                                               << "SELECT count(*) FROM STATION.t WHERE a = ?1 AND (b COLLATE NOCASE >= "
+                                                  "tq_likefrom(?2, '\\') AND b COLLATE NOCASE < tq_liketo(?2, '\\') "
+                                                  "AND tq_like(b, ?2, '\\'))"
+                                               << notRun;
     QTest::newRow("numbers still add") << "SELECT a + 1 + a FROM STATION..t WHERE a = 2"
                                        << "SELECT a + 1 + a FROM STATION.t WHERE a = 2" << QVariant(5);
     QTest::newRow("a number in quotes still adds") << "SELECT a + '1' FROM STATION..t WHERE a = 2"

@@ -46,7 +46,7 @@ private Q_SLOTS:
     void saveWithoutItsKeysWritesNothing_data();
     void saveWithoutItsKeysWritesNothing();
     void failedSaveKeepsTheSheetAndPrintsNothing();
-    void newSheetIsTodaysUnderTheFilesNumber();
+    void newSheetIsTodaysWithTheNumberTyped();
 
 private:
     // The demo's requests waiting for a result: in-patient, in-patient,
@@ -297,8 +297,9 @@ void TestHemoSheetRoad::entrySaveInquiryUpdatePrint()
     QCOMPARE(modal.shown(), 2);
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
-    // the box opened with the number of the patient's dialysis file
-    QCOMPARE(dialysisNoAtOpen, fileNumberBefore);
+    // the box opened empty, the patient's file having a number: the nurse types it
+    QVERIFY(!fileNumberBefore.isEmpty());
+    QCOMPARE(dialysisNoAtOpen, QString());
 
     QCOMPARE(requestRow(QStringLiteral("TQ9001")).value(3), QStringLiteral("R"));
     QCOMPARE(stored("HospNum", "TQ9001"), req[0]);
@@ -504,7 +505,7 @@ void TestHemoSheetRoad::failedSaveKeepsTheSheetAndPrintsNothing()
     QCOMPARE(requestRow(QStringLiteral("TQ9003")).value(3).trimmed(), QString());
 }
 
-void TestHemoSheetRoad::newSheetIsTodaysUnderTheFilesNumber()
+void TestHemoSheetRoad::newSheetIsTodaysWithTheNumberTyped()
 {
     const QStringList req = requestRow(QStringLiteral("TQ9003"));
     QCOMPARE(req.value(2), QStringLiteral("O"));
@@ -522,24 +523,24 @@ void TestHemoSheetRoad::newSheetIsTodaysUnderTheFilesNumber()
     QCOMPARE(w.txtName[0]->text() + QLatin1Char('|') + w.txtHospital[5]->text(), master[0].trimmed());
     QVERIFY(!w.txtHospital[6]->text().trimmed().isEmpty());
     QCOMPARE(w.dtpDate[0]->Value().date(), QDate::currentDate());
-    QCOMPARE(w.txtPreDialysis[39]->text(), QStringLiteral("D-0777"));
-    // the box emptied: the file keeps its number
-    w.txtPreDialysis[39]->clear();
+    // the box starts empty; left so, the file and the record hold no number
+    QCOMPARE(w.txtPreDialysis[39]->text(), QString());
     MessageScript messages;
     messages.expect(TreatmentRecordSaving::SavedMessage);
     w.cmdDialysis[1]->click();
     QVERIFY(messages.allConsumed());
     QCOMPARE(m_db->scalar("SELECT DialysisNumber FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { req[0] })
                  .toString(),
-             QStringLiteral("D-0777"));
+             QString());
+    QCOMPARE(stored("DialysisNumber", "TQ9003"), QString());
     QCOMPARE(stored("ResultDate", "TQ9003"), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
-    // A second save asks before it replaces the stored sheet; No keeps it.
-    w.txtPreDialysis[37]->setText(QStringLiteral("second nurse"));
-    messages.expect(QStringLiteral("already saved for request TQ9003"), ui::vbNo);
+    // A second save of the window's own sheet is stored without a question.
+    w.txtPreDialysis[37]->setText(QStringLiteral("second save"));
+    messages.expect(TreatmentRecordSaving::SavedMessage);
     w.cmdDialysis[1]->click();
     QVERIFY(messages.allConsumed());
     QCOMPARE(stored("count(*)", "TQ9003"), QStringLiteral("1"));
-    QVERIFY(stored("PDEvalNurse", "TQ9003") != QStringLiteral("second nurse"));
+    QCOMPARE(stored("PDEvalNurse", "TQ9003"), QStringLiteral("second save"));
 }
 
 

@@ -26,7 +26,10 @@
 #include "treatment/sheet/frmHemoSheet.h"
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
+#include <QTemporaryDir>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 
@@ -41,6 +44,11 @@ private Q_SLOTS:
     void storedDateInTheHospitalsFormsIsShownAndKept();
     void newSheetByKeys_data();
     void newSheetByKeys();
+    void dialysisNumberAsTyped_data();
+    void dialysisNumberAsTyped();
+    void secondSaveOfTheNursesOwnSheet();
+    void storedLineBreaksKept_data();
+    void storedLineBreaksKept();
 };
 
 namespace {
@@ -72,6 +80,14 @@ bool goToRequest(frmHemoResultEntry* w, const QString& hosp, const QString& requ
     for (int r = w->MSHFlexKidneyList->Row(); r < row; ++r)
         typeKeys(QStringLiteral("<Down>"));
     return w->MSHFlexKidneyList->Row() == row;
+}
+
+// The hospital and request numbers of the first stored sheet of the demo.
+QStringList firstStoredSheet(DemoRun& run)
+{
+    const QStringList entered = run.rows("SELECT TOP 1 HospNum, RequestNum FROM Velmora..tbVelmoraResultEntry "
+                                         "ORDER BY RequestNum");
+    return entered.size() == 1 ? entered[0].split(QLatin1Char('|')) : QStringList();
 }
 
 } // namespace
@@ -219,11 +235,9 @@ void TestSheetRoadByKeys::storedDateInTheHospitalsFormsIsShownAndKept()
     QFETCH(QDate, shown);
     DemoRun run;
     QVERIFY(run.main);
-    const QStringList entered = run.rows("SELECT TOP 1 HospNum, RequestNum FROM Velmora..tbVelmoraResultEntry "
-                                         "ORDER BY RequestNum");
-    QCOMPARE(entered.size(), 1);
-    const QString hosp = entered[0].section(QLatin1Char('|'), 0, 0);
-    const QString request = entered[0].section(QLatin1Char('|'), 1, 1);
+    const QStringList entered = firstStoredSheet(run);
+    QCOMPARE(entered.size(), 2);
+    const QString hosp = entered[0], request = entered[1];
     testsupport::exec(run.conn(), "UPDATE Velmora..tbVelmoraResultEntry SET ResultDate = ? WHERE RequestNum = ?",
                       { stored, request });
 
@@ -261,16 +275,13 @@ void TestSheetRoadByKeys::newSheetByKeys_data()
     QTest::newRow("out-patient") << QStringLiteral("O");
 }
 
-// A new sheet for a demo dialysis request waiting for it: the patient's
-// particulars, today's date and his file's number are shown; Return on the date,
-// the tab row or a check box presses no button; an "other" text takes typing
-// once its box is ticked; the number box emptied keeps the file's number; a
-// second save asks before it replaces the first.
-void TestSheetRoadByKeys::newSheetByKeys()
+namespace {
+
+// The first demo request of `patientType` that waits for its sheet:
+// request, hospital number, the file's dialysis number, last and first name,
+// sex, civil status.
+QStringList waitingRequest(DemoRun& run, const QString& patientType)
 {
-    QFETCH(QString, patientType);
-    DemoRun run;
-    QVERIFY(run.main);
     const QStringList waiting =
         run.rows("SELECT TOP 1 l.RequestNum, l.HospNum, f.DialysisNumber, m.LastName, m.FirstName, m.Sex, "
                  "c.Description FROM Velmora..tbvelmoraLogbook l "
@@ -279,26 +290,56 @@ void TestSheetRoadByKeys::newSheetByKeys()
                  "LEFT JOIN BUILD_FILE..tbCoCivilStatus c ON c.CivilStatusID = m.CivilStatus "
                  "WHERE l.PatientType = ? AND ISNULL(l.RecordStatus, '') <> 'R' ORDER BY l.RequestNum",
                  { patientType });
-    QCOMPARE(waiting.size(), 1);
-    const QStringList v = waiting[0].split(QLatin1Char('|'));
-    const QString request = v[0], hosp = v[1], fileNumber = v[2];
-    QVERIFY(!fileNumber.isEmpty());
+    return waiting.size() == 1 ? waiting[0].split(QLatin1Char('|')) : QStringList();
+}
+
+// Result Entry opened from the menu on the request, its sheet worked by `work`.
+void onNewSheet(ModalScript& modal, const QString& hosp, const QString& request,
+                const std::function<void(frmHemoSheet*)>& work)
+{
+    modal.then(typedInto<frmHemoResultEntry>([=](frmHemoResultEntry* w) {
+        QVERIFY(goToRequest(w, hosp, request));
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    modal.then(typedInto<frmHemoSheet>(work));
+}
+
+// Replaces what `box` holds by `text`, typed.
+void retype(QLineEdit* box, const QString& text)
+{
+    QVERIFY(tabTo(box));
+    typeKeys(QStringLiteral("<End>"));
+    while (!box->text().isEmpty())
+        typeKeys(QStringLiteral("<Back>"));
+    if (!text.isEmpty())
+        typeKeys(text);
+}
+
+} // namespace
+
+// A new sheet for a demo dialysis request waiting for it: the patient's
+// particulars and today's date are shown; Return on the date, the tab row or a
+// check box presses no button; an "other" text takes typing once its box is
+// ticked.
+void TestSheetRoadByKeys::newSheetByKeys()
+{
+    QFETCH(QString, patientType);
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList v = waitingRequest(run, patientType);
+    QCOMPARE(v.size(), 7);
+    const QString request = v[0], hosp = v[1];
     QVERIFY(!v[5].trimmed().isEmpty() && !v[6].trimmed().isEmpty());
 
     ModalScript modal;
     MessageScript messages;
-    modal.then(typedInto<frmHemoResultEntry>([&](frmHemoResultEntry* w) {
-        QVERIFY(goToRequest(w, hosp, request));
-        typeKeys(QStringLiteral("<Alt+S>"));
-    }));
-    modal.then(typedInto<frmHemoSheet>([&](frmHemoSheet* w) {
+    onNewSheet(modal, hosp, request, [&](frmHemoSheet* w) {
         QCOMPARE(w->txtName[0]->text(), v[3].trimmed());
         QCOMPARE(w->txtName[1]->text(), v[4].trimmed());
         QCOMPARE(w->txtHospital[5]->text().trimmed(), v[5].trimmed());
         QCOMPARE(w->txtHospital[4]->text().trimmed(), v[6].trimmed());
         QVERIFY2(w->txtHospital[6]->text().trimmed().toInt() > 0, qPrintable(w->txtHospital[6]->text()));
         QCOMPARE(w->dtpDate[0]->Value().date(), QDate::currentDate());
-        QCOMPARE(w->txtPreDialysis[39]->text(), fileNumber);
 
         // Return on the date, on the tab row and on a check box: the sheet stays.
         QVERIFY(tabTo(w->dtpDate[0]));
@@ -320,37 +361,192 @@ void TestSheetRoadByKeys::newSheetByKeys()
         QVERIFY(w->txtPreDialysis[1]->isEnabled());
         QVERIFY(tabTo(w->txtPreDialysis[1]));
         typeKeys(QStringLiteral("stretcher"));
-
-        // The number box emptied, then saved.
-        QVERIFY(tabTo(w->txtPreDialysis[39]));
-        typeKeys(QStringLiteral("<End>"));
-        for (int i = 0; i < fileNumber.size(); ++i)
-            typeKeys(QStringLiteral("<Back>"));
-        QCOMPARE(w->txtPreDialysis[39]->text(), QString());
         messages.expect(TreatmentRecordSaving::SavedMessage);
         typeKeys(QStringLiteral("<Alt+S>"));
         QVERIFY(messages.allConsumed());
         QVERIFY(w->isVisible());
-
-        // Saved again: asked first, and No keeps the stored sheet.
-        QVERIFY(tabTo(w->txtPreDialysis[1]));
-        typeKeys(QStringLiteral(" again"));
-        messages.expect(QStringLiteral("already saved for request %1").arg(request), ui::vbNo);
-        typeKeys(QStringLiteral("<Alt+S>"));
-        QVERIFY(messages.allConsumed());
         typeKeys(QStringLiteral("<Alt+E>"));
-    }));
+    });
     QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
     QVERIFY(modal.allConsumed());
-    QVERIFY2(messages.seen().size() == 2, qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY2(messages.seen().size() == 1, qPrintable(messages.texts().join(QLatin1Char('\n'))));
     QCOMPARE(run.rows("SELECT ResultDate, ArrAmbulatory, ArrText FROM Velmora..tbVelmoraResultEntry "
                       "WHERE RequestNum = ?",
                       { request }),
              QStringList{ QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))
                           + QStringLiteral("|1|stretcher") });
+}
+
+void TestSheetRoadByKeys::dialysisNumberAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("typed") << QStringLiteral("D-0457");
+    QTest::newRow("left empty") << QString();
+}
+
+// The "Dialysis No." of a new sheet starts empty even when the patient's file
+// has a number; what the nurse leaves in it is the number of the file, of the
+// stored sheet and of the printed one alike.
+void TestSheetRoadByKeys::dialysisNumberAsTyped()
+{
+    QFETCH(QString, typed);
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList v = waitingRequest(run, QStringLiteral("I"));
+    QCOMPARE(v.size(), 7);
+    const QString request = v[0], hosp = v[1];
+    QVERIFY(!v[2].trimmed().isEmpty());   // the file has a number
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("sheet.pdf"));
+
+    ModalScript modal;
+    MessageScript messages;
+    QString shownAtLoad = QStringLiteral("not opened");
+    onNewSheet(modal, hosp, request, [&](frmHemoSheet* w) {
+        shownAtLoad = w->txtPreDialysis[39]->text();
+        retype(w->txtPreDialysis[39], typed);
+        messages.expect(TreatmentRecordSaving::SavedMessage);
+        typeKeys(QStringLiteral("<Alt+P>"));
+        typeKeys(QStringLiteral("<Alt+E>"));
+    });
+    modal.then([&](QDialog* d) {
+        if (auto* viewer = qobject_cast<frmReportviewer*>(d))
+            viewer->CRViewer1->exportPdf(pdf);
+        return int(QDialog::Rejected);
+    });
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(shownAtLoad, QString());
     QCOMPARE(run.scalar("SELECT DialysisNumber FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { hosp })
                  .toString(),
-             fileNumber);
+             typed);
+    QCOMPARE(run.scalar("SELECT DialysisNumber FROM Velmora..tbVelmoraResultEntry WHERE RequestNum = ?", { request })
+                 .toString(),
+             typed);
+    if (pdfReaderMissing())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const QString text = pdfText(pdf);
+    const QRegularExpression printed(QStringLiteral("Dialysis No\\.: ?(\\S*)"));
+    const QRegularExpressionMatch m = printed.match(text);
+    QVERIFY2(m.hasMatch(), qPrintable(text.left(600)));
+    QCOMPARE(m.captured(1), typed);
+}
+
+// The nurse saves her sheet, types the end of the treatment and saves again in
+// the same window: her second save is stored without a question. When another
+// window stores the sheet in between, she is asked; No says that nothing was
+// saved and keeps her typing, Yes stores it.
+void TestSheetRoadByKeys::secondSaveOfTheNursesOwnSheet()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList v = waitingRequest(run, QStringLiteral("I"));
+    QCOMPARE(v.size(), 7);
+    const QString request = v[0], hosp = v[1];
+    const auto stored = [&] {
+        return run.rows("SELECT HdStartTime, HdEndTime, PostHDRemarks FROM Velmora..tbVelmoraResultEntry "
+                        "WHERE RequestNum = ?",
+                        { request });
+    };
+
+    ModalScript modal;
+    MessageScript messages;
+    QStringList afterSecondSave, afterNo;
+    QString keptInWindow;
+    onNewSheet(modal, hosp, request, [&](frmHemoSheet* w) {
+        QVERIFY(tabTo(w->txtVelmora[0]));
+        typeKeys(QStringLiteral("0730"));
+        messages.expect(TreatmentRecordSaving::SavedMessage);
+        typeKeys(QStringLiteral("<Alt+S>"));
+        QVERIFY(messages.allConsumed());
+
+        QVERIFY(tabTo(w->txtVelmora[1]));
+        typeKeys(QStringLiteral("1130"));
+        messages.expect(TreatmentRecordSaving::SavedMessage);
+        typeKeys(QStringLiteral("<Alt+S>"));
+        QVERIFY(messages.allConsumed());
+        afterSecondSave = stored();
+
+        // Another window stores the sheet of the same request.
+        testsupport::exec(run.conn(), "UPDATE Velmora..tbVelmoraResultEntry SET PostHDRemarks = 'other window' "
+                                      "WHERE RequestNum = ?",
+                          { request });
+        QVERIFY(tabTo(w->txtVelmora[5]));
+        typeKeys(QStringLiteral("stable"));
+        messages.expect(QStringLiteral("saved for request %1 in another window").arg(request), ui::vbNo);
+        messages.expect(TreatmentRecordSaving::NotSavedMessage);
+        typeKeys(QStringLiteral("<Alt+S>"));
+        QVERIFY(messages.allConsumed());
+        afterNo = stored();
+        keptInWindow = frmHemoSheet::textOf(w->txtVelmora[5]);
+
+        messages.expect(QStringLiteral("saved for request %1 in another window").arg(request), ui::vbYes);
+        messages.expect(TreatmentRecordSaving::SavedMessage);
+        typeKeys(QStringLiteral("<Alt+S>"));
+        QVERIFY(messages.allConsumed());
+        typeKeys(QStringLiteral("<Alt+E>"));
+    });
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().size() == 6, qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(afterSecondSave, QStringList{ QStringLiteral("0730|1130|") });
+    QCOMPARE(afterNo, QStringList{ QStringLiteral("0730|1130|other window") });
+    QCOMPARE(keptInWindow, QStringLiteral("stable"));
+    QCOMPARE(stored(), QStringList{ QStringLiteral("0730|1130|stable") });
+}
+
+void TestSheetRoadByKeys::storedLineBreaksKept_data()
+{
+    QTest::addColumn<QString>("typed");   // typed at the end of the physician's order
+    QTest::addColumn<QString>("order");   // the order stored after the update
+    QTest::newRow("left as shown") << QString() << QStringLiteral("HD 4 hours\r\nHeparin 2000 u");
+    QTest::newRow("typed into") << QStringLiteral("<Enter>UF 2 L")
+                                << QStringLiteral("HD 4 hours\r\nHeparin 2000 u\r\nUF 2 L");
+}
+
+// A stored sheet whose multi-line boxes hold CR LF line breaks, opened in
+// Result Inquiry and updated: the line breaks are stored as they were.
+void TestSheetRoadByKeys::storedLineBreaksKept()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, order);
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList entered = firstStoredSheet(run);
+    QCOMPARE(entered.size(), 2);
+    const QString hosp = entered[0], request = entered[1];
+    const QString significant = QStringLiteral("Hb 9.8\r\nK 5.9\r\n");
+    testsupport::exec(run.conn(), "UPDATE Velmora..tbVelmoraResultEntry SET PhysiciansOrders = ?, "
+                                  "SignificantData = ? WHERE RequestNum = ?",
+                      { QStringLiteral("HD 4 hours\r\nHeparin 2000 u"), significant, request });
+
+    ModalScript modal;
+    MessageScript messages;
+    messages.expect(TreatmentRecordSaving::SavedMessage);
+    modal.then(typedInto<frmHemoResultEntry>([&](frmHemoResultEntry* w) {
+        QVERIFY(goToRequest(w, hosp, request));
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    modal.then(typedInto<frmHemoSheet>([&](frmHemoSheet* w) {
+        if (!typed.isEmpty()) {
+            QVERIFY(tabTo(w->findChild<QWidget*>(QStringLiteral("txtVelmora(20)"))));
+            typeKeys(QStringLiteral("<Ctrl+End>") + typed);
+        }
+        typeKeys(QStringLiteral("<Alt+U>"));
+        typeKeys(QStringLiteral("<Alt+E>"));
+    }));
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Inquiry")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(run.scalar("SELECT PhysiciansOrders FROM Velmora..tbVelmoraResultEntry WHERE RequestNum = ?",
+                        { request })
+                 .toString(),
+             order);
+    QCOMPARE(run.scalar("SELECT SignificantData FROM Velmora..tbVelmoraResultEntry WHERE RequestNum = ?",
+                        { request })
+                 .toString(),
+             significant);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestSheetRoadByKeys)
