@@ -1,4 +1,5 @@
 #include "frmAssessment.h"
+#include "platform/ui/Fonts.h"
 #include "common/RequestingDoctor.h"
 #include "assessment/AssessmentSaving.h"
 #include "assessment/ItemEntryGrid.h"
@@ -223,7 +224,8 @@ namespace {
 
 // The department names are the hospital's own and may be longer than their
 // places: the right column moves over as far as the left one's names need, and
-// the legend's type gets smaller until both columns fit the panel.
+// the legend's type gets smaller until both columns fit the panel. Names are
+// measured as drawn, in italics, so a slanted last letter is not cut off.
 void fitDepartmentLegend(QWidget* panel, const QList<QLabel*>& labels)
 {
     const int rightColumn = ui::px(3900);
@@ -240,7 +242,7 @@ void fitDepartmentLegend(QWidget* panel, const QList<QLabel*>& labels)
         int rightStart = panel->width();
         for (QLabel* l : std::as_const(shown)) {
             if (l->x() < rightColumn)
-                leftEnd = std::max(leftEnd, l->x() + fm.horizontalAdvance(l->text()));
+                leftEnd = std::max(leftEnd, l->x() + ui::drawnWidth(fm, l->text()));
             else
                 rightStart = std::min(rightStart, l->x());
         }
@@ -248,7 +250,7 @@ void fitDepartmentLegend(QWidget* panel, const QList<QLabel*>& labels)
         int rightEnd = 0;
         for (QLabel* l : std::as_const(shown))
             if (l->x() >= rightColumn)
-                rightEnd = std::max(rightEnd, l->x() + shift + fm.horizontalAdvance(l->text()));
+                rightEnd = std::max(rightEnd, l->x() + shift + ui::drawnWidth(fm, l->text()));
         if (rightEnd < panel->width() || font.pointSizeF() <= 6)
             break;
         font.setPointSizeF(font.pointSizeF() - 0.5);
@@ -256,7 +258,7 @@ void fitDepartmentLegend(QWidget* panel, const QList<QLabel*>& labels)
     for (QLabel* l : std::as_const(shown)) {
         l->setFont(font);
         const int x = l->x() >= rightColumn ? l->x() + shift : l->x();
-        const int width = std::max(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+        const int width = std::max(l->width(), ui::drawnWidth(l->fontMetrics(), l->text()));
         l->setGeometry(x, l->y(), std::min(width, panel->width() - 1 - x), l->height());
     }
 }

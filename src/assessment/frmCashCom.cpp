@@ -1,4 +1,5 @@
 #include "frmCashCom.h"
+#include "platform/ui/Fonts.h"
 #include "assessment/CashWindows.h"
 #include "assessment/frmCashList.h"
 #include "platform/db/Connection.h"
@@ -34,7 +35,7 @@ frmCashCom::frmCashCom(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmCashCom"));
     setWindowTitle(QStringLiteral("CASH COMMUNICATION"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Arial"));
+    QFont f(ui::windowFamily());
     f.setPointSizeF(8.25);
     setFont(f);
     resize(900, 520);

@@ -1,4 +1,5 @@
 #include "frmCashPatients.h"
+#include "platform/ui/Fonts.h"
 #include "assessment/CashWindows.h"
 #include "assessment/frmCashList.h"
 #include "assessment/frmWalkIn.h"
@@ -30,7 +31,7 @@ frmCashPatients::frmCashPatients(QWidget* parent) : QDialog(parent)
     auto* banner = new QLabel(QStringLiteral("Cash Patients    "), this);
     banner->setObjectName(QStringLiteral("lblLabel(0)"));
     banner->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    banner->setStyleSheet(QStringLiteral("background: #000080; color: #c0ffff; font: bold italic 9.75pt 'Arial'; padding: 4px;"));
+    banner->setStyleSheet(QStringLiteral("background: #000080; color: #c0ffff; font: bold italic 9.75pt '%1'; padding: 4px;").arg(ui::windowFamily()));
     lblLabel.append(banner);
     v->addWidget(banner);
 

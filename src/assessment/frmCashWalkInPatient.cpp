@@ -1,4 +1,5 @@
 #include "frmCashWalkInPatient.h"
+#include "platform/ui/Fonts.h"
 #include "assessment/CashPatients.h"
 #include "assessment/CashWindows.h"
 #include "assessment/frmCashWalkIn.h"
@@ -25,7 +26,7 @@ frmCashWalkInPatient::frmCashWalkInPatient(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmCashWalkInPatient"));
     setWindowTitle(QStringLiteral("Register Cash Patient"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont f(QStringLiteral("Arial"));
+    QFont f(ui::windowFamily());
     f.setPointSizeF(9);
     setFont(f);
     resize(760, 230);

@@ -1,4 +1,5 @@
 #include "frmCharge.h"
+#include "platform/ui/Fonts.h"
 #include "charges/ChargePricing.h"
 #include "common/RequestingDoctor.h"
 #include "common/CurrentPatient.h"
@@ -111,7 +112,7 @@ frmCharge::frmCharge()
     setObjectName(QStringLiteral("frmCharge"));
     setWindowTitle(QStringLiteral("Post Charges"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(makeFont(QStringLiteral("Arial"), 9));
+    setFont(makeFont(ui::windowFamily(), 9));
     build();
     m_entry = new GridEntry(mshflexEntry, txtEntry, this);
     m_entry->PromptLabel = lblMessage;
@@ -199,7 +200,7 @@ void frmCharge::build()
     f3->addWidget(mshflexEntry);
     txtEntry = new ui::TextBox(QStringLiteral("txtEntry"), Frame3);
     txtEntry->setFrame(false);
-    txtEntry->setFont(makeFont(QStringLiteral("Arial"), 9, true));
+    txtEntry->setFont(makeFont(ui::windowFamily(), 9, true));
     txtEntry->setStyleSheet(QStringLiteral("background-color: #c0ffff;"));
     left->addWidget(Frame3, 3);
 
@@ -219,7 +220,7 @@ void frmCharge::build()
     txtMessage = new ui::TextBox(QStringLiteral("txtMessage"), fraList);
     txtMessage->setText(QStringLiteral("No Charges Entered........"));
     txtMessage->setLocked(true);
-    txtMessage->setFont(makeFont(QStringLiteral("Arial"), 14.25, true));
+    txtMessage->setFont(makeFont(ui::windowFamily(), 14.25, true));
     txtMessage->hide();
     emptyList();
     fl->addWidget(mshflexList, 0, 0, 1, 3);
@@ -267,7 +268,7 @@ void frmCharge::build()
     lblDepartment.resize(11);
     for (int i = 0; i < 11; ++i) {
         lblDepartment[i] = label(QString(), QStringLiteral("lblDepartment(%1)").arg(i), fraDept);
-        lblDepartment[i]->setFont(makeFont(QStringLiteral("Arial"), 6.75));
+        lblDepartment[i]->setFont(makeFont(ui::windowFamily(), 6.75));
         fd->addWidget(lblDepartment[i]);
     }
     chkDiscounted = new QCheckBox(QStringLiteral("&Discounted Price"), fraDept);

@@ -1,4 +1,5 @@
 #include "frmChargeSlipVerification.h"
+#include "platform/ui/Fonts.h"
 #include "charges/SlipNumbering.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/db/Connection.h"
@@ -27,7 +28,7 @@ frmChargeSlipVerification::frmChargeSlipVerification(QWidget* parent) : QDialog(
     setWindowTitle(QStringLiteral("Charge Slip Sequence Number"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(px(6225), px(2175));
-    QFont f(QStringLiteral("Arial"));
+    QFont f(ui::windowFamily());
     f.setPointSizeF(9.75);
     setFont(f);
     setStyleSheet(QStringLiteral("QDialog#frmChargeSlipVerification { border: 1px solid #404040; }"));

@@ -1,4 +1,5 @@
 #include "frmReprint.h"
+#include "platform/ui/Fonts.h"
 #include "common/Formats.h"
 #include "common/PatientCodeList.h"
 #include "platform/components/CurrentUser.h"
@@ -39,7 +40,7 @@ frmReprint::frmReprint(QWidget* parent) : QWidget(parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipRect(0, 0, 7620, 495));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label1->setStyleSheet(QStringLiteral("background: #000080; color: #c0ffff; font: bold italic 12pt 'Arial';"));
+    Label1->setStyleSheet(QStringLiteral("background: #000080; color: #c0ffff; font: bold italic 12pt '%1';").arg(ui::windowFamily()));
 
     Frame1 = new QGroupBox(QStringLiteral("Search Patient"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

@@ -1,4 +1,5 @@
 #include "frmARPatients.h"
+#include "platform/ui/Fonts.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SpCall.h"
@@ -22,7 +23,7 @@ frmARPatients::frmARPatients(QWidget* parent) : QDialog(parent)
     auto* v = new QVBoxLayout(this);
     lblLabel0 = new QLabel(QStringLiteral("Receivable Patient Search"), this);
     lblLabel0->setObjectName(QStringLiteral("lblLabel(0)"));
-    lblLabel0->setStyleSheet(QStringLiteral("background:#000080; color:white; font: bold 12pt 'Arial'; padding:4px"));
+    lblLabel0->setStyleSheet(QStringLiteral("background:#000080; color:white; font: bold 12pt '%1'; padding:4px").arg(ui::windowFamily()));
     v->addWidget(lblLabel0);
 
     auto* top = new QHBoxLayout;

@@ -1,4 +1,5 @@
 #include "frmReceivable.h"
+#include "platform/ui/Fonts.h"
 #include "common/CurrentPatient.h"
 #include "receivables/ReceivableItemGrid.h"
 #include "receivables/ReceivablePatients.h"
@@ -81,7 +82,7 @@ void frmReceivable::build()
     auto* v = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Post Receivable Charges "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setStyleSheet(QStringLiteral("background:#000080; color:white; font: 14pt 'Arial'; padding:4px"));
+    Label1->setStyleSheet(QStringLiteral("background:#000080; color:white; font: 14pt '%1'; padding:4px").arg(ui::windowFamily()));
     v->addWidget(Label1);
 
     auto* top = new QHBoxLayout;

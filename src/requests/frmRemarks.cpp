@@ -21,12 +21,12 @@ using ui::twipRect;
 
 using ui::arial;
 
-// The captions were sized for a narrower font than this platform gives Arial:
+// The captions were sized for a narrower font than the windows are drawn in:
 // a caption that does not fit its place is drawn a little smaller, never cut.
 void fitCaption(QLabel* l)
 {
     QFont f = l->font();
-    while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width()) {
+    while (f.pointSizeF() > 6 && ui::drawnWidth(QFontMetrics(f), l->text()) > l->width()) {
         f.setPointSizeF(f.pointSizeF() - 0.5);
         l->setFont(f);
     }

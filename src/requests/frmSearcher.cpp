@@ -1,4 +1,5 @@
 #include "frmSearcher.h"
+#include "platform/ui/Fonts.h"
 #include "UltraExamSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -19,9 +20,9 @@ namespace {
 using ui::px;
 using ui::twipRect;
 
-QFont makeFont(const char* family, double points, bool bold = false, bool italic = false)
+QFont makeFont(const QString& family, double points, bool bold = false, bool italic = false)
 {
-    QFont f(QString::fromLatin1(family));
+    QFont f(family);
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setItalic(italic);
@@ -49,7 +50,7 @@ frmSearcher::frmSearcher(QWidget* parent) : QDialog(parent)
     Image1->setGeometry(twipRect(180, 0, 600, 600));
 
     txtSearchStr = new ui::TextBox(QStringLiteral("txtSearchStr"), this);
-    txtSearchStr->setFont(makeFont("Arial", 9, true));
+    txtSearchStr->setFont(makeFont(ui::windowFamily(), 9, true));
     QPalette pal = txtSearchStr->palette();
     pal.setColor(QPalette::Text, Qt::blue);
     txtSearchStr->setPalette(pal);
@@ -66,11 +67,11 @@ frmSearcher::frmSearcher(QWidget* parent) : QDialog(parent)
 
     fraDispWinFrame = new QGroupBox(QStringLiteral("Records List"), this);
     fraDispWinFrame->setObjectName(QStringLiteral("fraDispWinFrame"));
-    fraDispWinFrame->setFont(makeFont("Arial", 9, true, true));
+    fraDispWinFrame->setFont(makeFont(ui::windowFamily(), 9, true, true));
     fraDispWinFrame->setGeometry(twipRect(195, 1140, 6525, 5175));
 
     grdDispWindow = new ui::FlexGrid(QStringLiteral("grdDispWindow"), fraDispWinFrame);
-    grdDispWindow->setFont(makeFont("Arial", 9));
+    grdDispWindow->setFont(makeFont(ui::windowFamily(), 9));
     grdDispWindow->setGeometry(twipRect(135, 270, 6270, 4770));
     grdDispWindow->setHighLight(1);
 
@@ -82,7 +83,7 @@ frmSearcher::frmSearcher(QWidget* parent) : QDialog(parent)
     lblHelpTip = new QLabel(
         QStringLiteral("Press [Select] Enter or Double Click on the Table to Select, Cancel to Abort"), this);
     lblHelpTip->setObjectName(QStringLiteral("lblHelpTip"));
-    lblHelpTip->setFont(makeFont("Arial", 8.25, true, true));
+    lblHelpTip->setFont(makeFont(ui::windowFamily(), 8.25, true, true));
     lblHelpTip->setWordWrap(true);
     lblHelpTip->setGeometry(twipRect(555, 6360, 6165, 390));
 

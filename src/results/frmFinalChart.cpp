@@ -3,6 +3,7 @@
 // kept apart from the window's own file; the logic behind each tab lives beside
 // this file (VitalSigns, NurseProfile, ClinicalSummary, SummaryOfMedicines).
 #include "workstation/frmFinal.h"
+#include "platform/ui/Fonts.h"
 #include "common/CurrentPatient.h"
 #include "common/Formats.h"
 #include "platform/components/ConfinementInquiry.h"
@@ -42,7 +43,7 @@ namespace {
 
 QFont arialFont(double points, bool bold = false)
 {
-    QFont f(QStringLiteral("Arial"));
+    QFont f(ui::windowFamily());
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;

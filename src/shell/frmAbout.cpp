@@ -1,4 +1,5 @@
 #include "frmAbout.h"
+#include "platform/ui/Fonts.h"
 #include "Flash.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -52,7 +53,7 @@ frmAbout::frmAbout()
 
     const QStringList times{ QStringLiteral("Times New Roman"), QStringLiteral("DejaVu Serif"), QStringLiteral("serif") };
     const QStringList arialBlack{ QStringLiteral("Arial Black"), QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif") };
-    const QStringList arial{ QStringLiteral("Arial"), QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif") };
+    const QStringList arial{ ui::windowFamily(), QStringLiteral("DejaVu Sans"), QStringLiteral("sans-serif") };
 
     lblTeam = label(picPanel, QStringLiteral("lblTeam"), QStringLiteral("Development Team"), makeFont(times, 18),
                     QStringLiteral("white"));

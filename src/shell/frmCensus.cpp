@@ -1,4 +1,5 @@
 #include "frmCensus.h"
+#include "platform/ui/Fonts.h"
 #include "Module1.h"
 #include "frmMain.h"
 #include "frmReport.h"
@@ -41,7 +42,7 @@ frmCensus::frmCensus(QWidget* parent) : QWidget(parent)
     lblBanner = new QLabel(windowTitle() + QStringLiteral("     "), this);
     lblBanner->setObjectName(QStringLiteral("lblBanner"));
     lblBanner->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont banner(QStringLiteral("Arial"));
+    QFont banner(ui::windowFamily());
     banner.setPointSizeF(9.75);
     banner.setBold(true);
     banner.setItalic(true);

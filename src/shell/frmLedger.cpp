@@ -1,4 +1,5 @@
 #include "frmLedger.h"
+#include "platform/ui/Fonts.h"
 #include "common/Formats.h"
 #include "common/PatientCodeList.h"
 #include "Global.h"
@@ -57,7 +58,7 @@ frmLedger::frmLedger(QWidget* parent) : QWidget(parent)
     lblHeading = new QLabel(QStringLiteral("PATIENTS LEDGER "), this);
     lblHeading->setObjectName(QStringLiteral("lblHeading"));
     lblHeading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont banner(QStringLiteral("Arial"));
+    QFont banner(ui::windowFamily());
     banner.setPointSizeF(12);
     banner.setBold(true);
     lblHeading->setFont(banner);

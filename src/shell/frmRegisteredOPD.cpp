@@ -1,4 +1,5 @@
 #include "frmRegisteredOPD.h"
+#include "platform/ui/Fonts.h"
 #include "Global.h"
 #include "platform/components/KeyPress.h"
 #include "platform/db/Connection.h"
@@ -61,7 +62,7 @@ frmRegisteredOPD::frmRegisteredOPD()
 
     auto* title = new QLabel(QStringLiteral("Registered Outpatients"), this);
     title->setObjectName(QStringLiteral("lblLabel(0)"));
-    QFont titleFont(QStringLiteral("Arial"));
+    QFont titleFont(ui::windowFamily());
     titleFont.setPointSizeF(9.75);
     titleFont.setBold(true);
     titleFont.setItalic(true);

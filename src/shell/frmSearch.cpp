@@ -1,4 +1,5 @@
 #include "frmSearch.h"
+#include "platform/ui/Fonts.h"
 #include "platform/db/ServerText.h"
 #include "Global.h"
 #include "platform/components/KeyPress.h"
@@ -131,7 +132,7 @@ frmSearch::frmSearch()
     lblTitle->setStyleSheet(QStringLiteral("color: white;"));
     lblHospital = new QLabel(band);
     lblHospital->setObjectName(QStringLiteral("lblHospital"));
-    QFont hospFont(QStringLiteral("Arial"));
+    QFont hospFont(ui::windowFamily());
     hospFont.setPointSizeF(9.75);
     hospFont.setBold(true);
     hospFont.setItalic(true);
@@ -143,7 +144,7 @@ frmSearch::frmSearch()
     lblHospital->setGeometry(8, ui::twipsToPx(650), bandWidth - 16, ui::twipsToPx(300));
 
     txtSearchStr = new ui::TextBox(QStringLiteral("txtSearchStr"), this);
-    QFont searchFont(QStringLiteral("Arial"));
+    QFont searchFont(ui::windowFamily());
     searchFont.setPointSize(9);
     searchFont.setBold(true);
     txtSearchStr->setFont(searchFont);
@@ -161,7 +162,7 @@ frmSearch::frmSearch()
 
     fraDispWinFrame = new QGroupBox(QStringLiteral("Records List"), this);
     fraDispWinFrame->setObjectName(QStringLiteral("fraDispWinFrame"));
-    QFont frameFont(QStringLiteral("Arial"));
+    QFont frameFont(ui::windowFamily());
     frameFont.setPointSize(9);
     frameFont.setBold(true);
     frameFont.setItalic(true);

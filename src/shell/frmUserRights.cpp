@@ -1,4 +1,5 @@
 #include "frmUserRights.h"
+#include "platform/ui/Fonts.h"
 #include "Global.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/ui/FlexGrid.h"
@@ -26,7 +27,7 @@ frmUserRights::frmUserRights()
     lblTitle = new QLabel(QStringLiteral("Add/ Edit User Rights "), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     QFont tf;
-    tf.setFamilies({ QStringLiteral("Arial"), QStringLiteral("DejaVu Sans") });
+    tf.setFamilies({ ui::windowFamily(), QStringLiteral("DejaVu Sans") });
     tf.setPointSizeF(11.25);
     tf.setBold(true);
     lblTitle->setFont(tf);

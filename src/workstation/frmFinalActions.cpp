@@ -1,5 +1,6 @@
 // The workstation's action buttons and the report links of its tracking tab.
 #include "frmFinal.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/TextBox.h"
 #include "workstation/NursingReports.h"
 #include "workstation/WorkstationActions.h"
@@ -55,7 +56,7 @@ void frmFinal::buildReportLinks(QWidget* page, QGridLayout* grid)
     auto* column = new QVBoxLayout;
     imgRequest[0] = new QLabel(QStringLiteral("Reports"), page);
     imgRequest[0]->setObjectName(QStringLiteral("imgRequest(0)"));
-    QFont title(QStringLiteral("Arial"));
+    QFont title(ui::windowFamily());
     title.setPointSize(10);
     title.setBold(true);
     imgRequest[0]->setFont(title);

@@ -169,7 +169,7 @@ frmSearchPatient::frmSearchPatient()
         l->setObjectName(QStringLiteral("Label7(%1)").arg(i));
         l->setFont(arial(9));
         l->setGeometry(twipRect(240, tops[i], 2055, 255));
-        l->adjustSize();   // the whole caption, in whatever font the system gives Arial
+        l->adjustSize();   // the whole caption, in the font the windows are drawn in
         l->setCursor(Qt::PointingHandCursor);
         l->setMouseTracking(true);
         l->installEventFilter(this);

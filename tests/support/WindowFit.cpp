@@ -2,6 +2,7 @@
 #include "Keyboard.h"
 #include "Session.h"
 #include "platform/ui/ColumnFit.h"
+#include "platform/ui/Fonts.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -265,9 +266,27 @@ private:
         }
     }
 
+    // A control's text drawn in another font than the windows' (the measures
+    // below are then those of a font the user does not get).
+    void font(QWidget* w)
+    {
+        const bool showsText = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)
+            || qobject_cast<QGroupBox*>(w) || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QLineEdit*>(w)
+            || qobject_cast<QTabBar*>(w) || qobject_cast<QComboBox*>(w) || w == m_window;
+        if (!showsText)
+            return;
+        // a control in the window's own font shares the window's fault
+        if (w != m_window && w->font() == m_window->font())
+            return;
+        const QString shortfall = ui::windowFontShortfall(w->font());
+        if (!shortfall.isEmpty())
+            fault(w, QStringLiteral("the font is %1").arg(shortfall));
+    }
+
     // Text that does not fit its control.
     void text(QWidget* w)
     {
+        font(w);
         if (auto* l = qobject_cast<QLabel*>(w)) {
             label(l);
         } else if (auto* t = qobject_cast<QToolButton*>(w)) {
@@ -280,7 +299,7 @@ private:
             if (!b->text().isEmpty()) {
                 const QFontMetrics fm(b->font());
                 const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
-                int need = fm.horizontalAdvance(shown(b->text())) + 2 * frame + 4;
+                int need = ui::drawnWidth(fm, shown(b->text())) + 2 * frame + 4;
                 if (!b->icon().isNull())
                     need += b->iconSize().width() + 4;
                 if (need > b->width() + kSlack)
@@ -302,7 +321,7 @@ private:
             }
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             if (!g->title().isEmpty()) {
-                const int need = QFontMetrics(g->font()).horizontalAdvance(shown(g->title())) + 16;
+                const int need = ui::drawnWidth(QFontMetrics(g->font()), shown(g->title())) + 16;
                 if (need > g->width() + kSlack)
                     cut(g, g->title(), need - g->width());
             }

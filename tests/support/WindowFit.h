@@ -20,6 +20,10 @@ namespace testsupport {
 // - text is cut off: a label, a button's, check box's or group box's caption, a
 //   tab, a grid's heading or cell, or a status bar panel that is narrower than its
 //   text, where the grid or the window beside it has the room the text lacks;
+//   text is measured as drawn, slant included;
+// - a control's text in the windows' family is drawn in another family, or with
+//   its italic or bold imitated for want of the face (the program's fonts are
+//   missing on this machine);
 // - the window carries no caption of its own (the window system then shows the
 //   program's file name).
 // Every page of the window's tab controls is looked at in turn; the page shown
