@@ -654,7 +654,7 @@ void TestChargeRoad::itemOfTwoStockDepartmentsCancelledApart()
     ModalScript modal;
     MessageScript messages;
     modal.then(typedInto<components::PickListDialog>(
-        [](components::PickListDialog*) { typeKeys(QStringLiteral("<Enter><Enter>")); }));
+        [](components::PickListDialog*) { typeKeys(QStringLiteral("<Enter>")); }));
     typeKeys(QStringLiteral("HY<Enter>md210<Enter>2<Enter><Enter>"));
     QVERIFY(modal.allConsumed());
     messages.expect(QStringLiteral("You have selected"));

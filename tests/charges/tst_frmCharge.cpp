@@ -257,10 +257,11 @@ void TestFrmCharge::doctorByCodeAndThroughTheSearch()
     QCOMPARE(w->txtDoctor->text(), QStringLiteral("DR. Villanueva,Ramon Tolentino"));
     QCOMPARE(w->txtDoctorID->text(), QStringLiteral("D1"));
 
-    // Nothing picked: both boxes stay.
-    ModalScript cancel;
-    cancel.then([](QDialog* d) { static_cast<components::PickListDialog*>(d)->cmdCancel->click(); return 0; });
+    // Nothing to pick for the name as shown: no empty list, and both boxes stay.
+    MessageScript nothing;
+    nothing.expect("Nothing was found for");
     w->cmdDoctor->click();
+    QVERIFY(nothing.allConsumed());
     QCOMPARE(w->txtDoctorID->text(), QStringLiteral("D1"));
 }
 

@@ -270,10 +270,8 @@ void TestPackageWindows::editUnknownCodeLoadsNothing()
     w.show();
     w.SSTab1->setCurrentIndex(1);
     MessageScript msgs;
-    ModalScript modal;
-    // the package section's search finds nothing to choose
-    modal.then([](QDialog*) { return int(QDialog::Rejected); });
-    msgs.expect("Package Does not Exists");
+    // the package section's search finds nothing: no empty list, and no package
+    msgs.expect("Nothing was found for \"ZZ9\"").expect("Package Does not Exists");
     QTest::keyClicks(w.txtEditPack, "zz9");
     QTest::keyClick(w.txtEditPack, Qt::Key_Return);
     QVERIFY(msgs.allConsumed());

@@ -109,16 +109,10 @@ void TestFrmPostDiet::textWithoutDietIsRefused()
     QTest::keyClick(m_w->txtNewDiet, Qt::Key_Return);
     QCOMPARE(m_w->txtDietCode->text(), QStringLiteral("RD"));
     m_w->txtNewDiet->setText("NO SUCH DIET");
-    // the list offers nothing for the text; it is closed without a pick
-    ModalScript modal;
-    modal.then([](QDialog* d) {
-        d->reject();
-        return int(QDialog::Rejected);
-    });
+    // the list would offer nothing for the text: it is not shown
     MessageScript messages;
-    messages.expect("Invalid Diet Name!");
+    messages.expect("Nothing was found for \"NO SUCH DIET\"").expect("Invalid Diet Name!");
     m_w->Command1[0]->click();
-    QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
     QCOMPARE(orders(), 0);
     QCOMPARE(m_diet, QStringLiteral("Regular diet"));

@@ -195,7 +195,8 @@ void TestFrmRequest::examFoundOrNot_data()
     QTest::newRow("laboratory by code") << "LB" << "21" << -1 << "21|CREATININE|1||CHE|N|" << 6;
     QTest::newRow("laboratory by name letters") << "LB" << "blo" << 1 << "22|BLOOD UREA NITROGEN|1||CHE|N|" << 6;
     QTest::newRow("x-ray by code: no section") << "XR" << "21" << -1 << "21|SKULL APL|1|||N|" << 6;
-    QTest::newRow("x-ray pick cancelled: the text stays") << "XR" << "ZZ" << 0 << "ZZ||||||" << 1;
+    // nothing to pick: no empty list, it is said, and the text stays
+    QTest::newRow("x-ray nothing found: the text stays") << "XR" << "ZZ" << -1 << "ZZ||||||" << 1;
     QTest::newRow("ultrasound code exactly as stored") << "US" << "2" << -1 << "2|KIDNEYS, URINARY BLADDER (KUB)|1|||N|"
                                                        << 6;
     QTest::newRow("ultrasound letters: the search") << "US" << "KID" << 1 << "3|KIDNEY DOPPLER|1|||N|" << 6;
@@ -215,9 +216,14 @@ void TestFrmRequest::examFoundOrNot()
         modal.then(dept == "US" ? ultraSearch(pick == 1, typed.toUpper()) : pickList(pick));
     frmRequest* w = openEntry(dept);
     QVERIFY(w);
+    const bool nothingFound = pick < 0 && row1 == typed + "||||||";
+    if (nothingFound)
+        msgs.expect(QStringLiteral("Nothing was found for \"%1\"").arg(typed));
     playKeys(w->txtEntry, { typed, "<Enter>" });
     QVERIFY(modal.allConsumed());
-    QVERIFY(msgs.seen().isEmpty());
+    QVERIFY(msgs.allConsumed());
+    if (!nothingFound)
+        QVERIFY(msgs.seen().isEmpty());
     QCOMPARE(rowText(w->mshflexEntry, 1), row1);
     QCOMPARE(w->mshflexEntry->Col(), col);
     if (col == 1)

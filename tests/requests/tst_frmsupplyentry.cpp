@@ -317,14 +317,13 @@ void TestFrmSupplyEntry::homeAndEnd()
 void TestFrmSupplyEntry::incompleteRowsAreRefusedByName()
 {
     MessageScript msgs;
-    ModalScript modal;
-    modal.then(cancelPick);
     frmCSREntry* w = open<frmCSREntry>();
     QVERIFY(w);
     playKeys(w->txtEntry, { "300101", "<Enter>", "3", "<Enter>", "<Enter>" });
-    // Row 2: letters typed, the pick list closed without a pick.
+    // Row 2: letters typed that find nothing to pick: it is said, the letters stay.
+    msgs.expect("Nothing was found for \"ALC\"");
     playKeys(w->txtEntry, { "alc", "<Enter>" });
-    QVERIFY(modal.allConsumed());
+    QVERIFY(msgs.allConsumed());
     QCOMPARE(w->mshflexEntry->TextMatrix(2, SupplyEntryForm::ColCode), QStringLiteral("ALC"));
     msgs.expect("Row 2 (ALC): no quantity, amount");
     w->cmdMedOption[0]->click();

@@ -74,8 +74,13 @@ public:
     void windowItself()
     {
         const QString title = windowCaption();
-        if (title.trimmed().isEmpty() || title.compare(QStringLiteral("tarquel"), Qt::CaseInsensitive) == 0
-            || title == QCoreApplication::applicationName())
+        // The nursing lists' viewer opens without a title of its own, as the
+        // unit's lists always have: the title bar shows the program's name.
+        const bool untitledByDesign =
+            m_window->objectName() == QLatin1String("frmReportviewer") && title.trimmed().isEmpty();
+        if (!untitledByDesign
+            && (title.trimmed().isEmpty() || title.compare(QStringLiteral("tarquel"), Qt::CaseInsensitive) == 0
+                || title == QCoreApplication::applicationName()))
             fault(m_window, QStringLiteral("the window has no caption of its own (the title bar reads \"%1\")")
                                 .arg(QCoreApplication::applicationName()));
         if (QScreen* screen = m_top->screen()) {
