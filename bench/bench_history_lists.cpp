@@ -5,7 +5,7 @@
 // straight on SQLite's C API on the same connection, every cell read (the
 // plain-SQL side). The goal of both windows: under 100 ms; the notice window's
 // memory flat in the number of notices. The range reports (audit, daily
-// transactions, adjustments for the busiest day, monthly for its month) are
+// transactions for the busiest day, adjustments and monthly for its month) are
 // run the same way, to PDF; their goal is 100 pages/s or better.
 //
 //   bench_history_lists [--data DIR] [--generate] [--patients N] ... [benchmark options]
@@ -236,15 +236,15 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("discharge_notices/first_screen", DischargeNoticeOpen)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
     // The range reports over the busiest day of the unit's charges, and the
-    // monthly report over that day's month.
+    // monthly and adjustment reports over that day's month.
     QTemporaryDir pdfDir;
     g_pdf = pdfDir.filePath(QStringLiteral("report.pdf"));
     if (qEnvironmentVariableIsEmpty("TARQUEL_REPORTS_DIR"))
         qputenv("TARQUEL_REPORTS_DIR",
                 QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../src/Reports")).toUtf8());
     const QDate day = QDate::fromString(
-        conn->Execute(QStringLiteral("SELECT TOP 1 substr(TransDate, 1, 10) AS d, count(*) AS n FROM "
-                                     "Velmora..tbKidneyCharges GROUP BY substr(TransDate, 1, 10) ORDER BY n DESC"))
+        conn->Execute(QStringLiteral("SELECT TOP 1 CONVERT(date, TransDate) AS d, count(*) AS n FROM "
+                                     "Velmora..tbKidneyCharges GROUP BY CONVERT(date, TransDate) ORDER BY n DESC"))
             .Text(0),
         Qt::ISODate);
     const auto text = [](const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); };
@@ -254,7 +254,9 @@ int main(int argc, char** argv)
     const std::vector<std::pair<QString, QVariantList>> reportsRun = {
         { QStringLiteral("KidneyAudit.rpt"), dayValues },
         { QStringLiteral("DailyTransactionReport.rpt"), dayValues },
-        { QStringLiteral("AdjustmentReport.rpt"), dayValues },
+        // (a day's adjustments fill a page or two: the month's show the rate)
+        { QStringLiteral("AdjustmentReport.rpt"),
+          { first, last, QStringLiteral("ADDRESS"), QStringLiteral("TRANSACTION REPORT"), QStringLiteral("") } },
         { QStringLiteral("Monthly_Report.rpt"),
           { QStringLiteral("HOSPITAL"), QStringLiteral("ADDRESS"), QStringLiteral("Monthly Report"), first, last,
             QStringLiteral("") } },

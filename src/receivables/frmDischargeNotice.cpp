@@ -140,8 +140,9 @@ void frmDischargeNotice::Form_Load()
     });
     imgClear->setPixmap(StatusIcon(QStringLiteral("clear")).pixmap(16, 16));
     imgOpen->setPixmap(StatusIcon(QStringLiteral("open")).pixmap(16, 16));
-    if (lvwRequest->ListItemCount() > 0)
-        lvwRequest->setCurrentItem(lvwRequest->ListItem(1));
+    // (the first line is there at once; counting them all would read every notice)
+    if (QTreeWidgetItem* first = lvwRequest->ListItem(1))
+        lvwRequest->setCurrentItem(first);
     lvwRequest->setFocus();
 }
 

@@ -77,9 +77,9 @@ void TestReportPlans::initTestCase()
         qputenv("TARQUEL_REPORTS_DIR",
                 QDir(QStringLiteral(QT_TESTCASE_SOURCEDIR)).absoluteFilePath(QStringLiteral("../Reports")).toUtf8());
     // the busiest day of the unit's charges
-    db::Recordset day = m_conn->Execute(QStringLiteral(
-        "SELECT TOP 1 substr(TransDate, 1, 10) AS d, count(*) AS n FROM Velmora..tbKidneyCharges "
-        "GROUP BY substr(TransDate, 1, 10) ORDER BY n DESC"));
+    db::Recordset day = testsupport::exec(*m_conn, QStringLiteral(
+        "SELECT TOP 1 CONVERT(date, TransDate) AS d, count(*) AS n FROM Velmora..tbKidneyCharges "
+        "GROUP BY CONVERT(date, TransDate) ORDER BY n DESC"));
     QVERIFY(!day.EOF_());
     m_day = QDate::fromString(day.Text(0), Qt::ISODate).toString(QStringLiteral("MM/dd/yyyy"));
     QVERIFY(!m_day.isEmpty());

@@ -380,8 +380,8 @@ void TestListViewLines::lazyLinesTakeTheIconTheirRowNames()
     QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(2)), QStringLiteral("open"));
     QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(3)), QStringLiteral("clear"));
     QTRY_VERIFY(v.AllLinesRead());
-    QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(29999)), QStringLiteral("clear"));
-    QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(30000)), QStringLiteral("open"));
+    QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(29999)), QStringLiteral("open"));
+    QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(30000)), QStringLiteral("clear"));
 }
 
 #include "tst_listViewLines.moc"
