@@ -186,7 +186,7 @@ void TestDischargeNoticeWindows::longListShowsEveryNoticeInItsOrder()
     Session session(db);
     const QString hosp = db.scalar("SELECT TOP 1 HospNum FROM Velmora..tbKidneyDischargeNotice").toString();
     db.conn().BeginTrans();
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 6000; ++i)
         testsupport::exec(db.conn(),
                           "INSERT INTO Velmora..tbKidneyDischargeNotice (IdNum, HospNum, NoticeDate, DischargeNurse, "
                           "ClearDate) VALUES (?, ?, ?, 'NURSE', ?)",
@@ -195,7 +195,7 @@ void TestDischargeNoticeWindows::longListShowsEveryNoticeInItsOrder()
                             i % 3 ? QVariant() : QVariant(QStringLiteral("2024-01-01 09:00:00")) });
     db.conn().CommitTrans();
     const QVector<DischargeNotices::ListRow> expected = DischargeNotices::List(db.conn());
-    QVERIFY(expected.size() > 3000);
+    QVERIFY(expected.size() > 6000);
 
     frmDischargeNotice w;
     QVERIFY(!w.lvwRequest->AllLinesRead());
