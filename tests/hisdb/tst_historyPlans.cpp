@@ -45,16 +45,8 @@ const char* const kHistoryTables[] = {
 
 bool readsWholeHistoryTable(const QString& step)
 {
-    if (!step.startsWith(QLatin1String("SCAN ")))
-        return false;
     // an index of only the few rows a list wants (the open requests) is read whole
-    if (step.contains(QLatin1String("_Open")))
-        return false;
-    const QString object = step.mid(5).section(QLatin1Char(' '), 0, 0).section(QLatin1Char('.'), -1);
-    for (const char* t : kHistoryTables)
-        if (object.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return !step.contains(QLatin1String("_Open")) && testsupport::scansTable(step, kHistoryTables);
 }
 
 } // namespace

@@ -36,17 +36,6 @@ const char* const kHistoryTables[] = {
     "tbInvStockcard", "tbKidneyCashCharges", "tbKidneyReceivableRequest", "tbCashCommunicationItem", "tbMaster",
 };
 
-bool readsWholeHistoryTable(const QString& step)
-{
-    if (!step.startsWith(QLatin1String("SCAN ")))
-        return false;
-    const QString object = step.mid(5).section(QLatin1Char(' '), 0, 0).section(QLatin1Char('.'), -1);
-    for (const char* t : kHistoryTables)
-        if (object.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 } // namespace
 
 void TestReportPlans::initTestCase()
@@ -126,7 +115,7 @@ void TestReportPlans::rangeReportReadsNoWholeTable()
             continue;
         for (db::Recordset plan = testsupport::exec(*m_conn, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
              !plan.EOF_(); plan.MoveNext())
-            if (readsWholeHistoryTable(plan.Text(QStringLiteral("detail"))))
+            if (testsupport::scansTable(plan.Text(QStringLiteral("detail")), kHistoryTables))
                 reads << plan.Text(QStringLiteral("detail")) + QStringLiteral(" in: ") + sql.simplified();
     }
     QVERIFY2(reads.isEmpty(), qPrintable(reads.join(QStringLiteral("\n"))));
