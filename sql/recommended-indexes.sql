@@ -56,3 +56,23 @@ IF NOT EXISTS (SELECT 1 FROM BILLING.sys.indexes WHERE name = 'ixCashCommunicati
                AND object_id = OBJECT_ID('BILLING.dbo.tbCashCommunicationItem'))
     CREATE INDEX ixCashCommunicationItem_Waiting ON BILLING.dbo.tbCashCommunicationItem (RefNum)
         WHERE ChargedRequest IS NULL;
+
+-- The range reports (audit, adjustments, daily, monthly) by their dates: the
+-- log book by station and day requested or cancelled, the receivables, the
+-- unit's charges and cash charges by day.
+IF NOT EXISTS (SELECT 1 FROM STATION.sys.indexes WHERE name = 'ixNurseLogBook_StationDate'
+               AND object_id = OBJECT_ID('STATION.dbo.tbNurseLogBook'))
+    CREATE INDEX ixNurseLogBook_StationDate ON STATION.dbo.tbNurseLogBook (StationID, RequestDate);
+IF NOT EXISTS (SELECT 1 FROM STATION.sys.indexes WHERE name = 'ixNurseLogBook_StationCancel'
+               AND object_id = OBJECT_ID('STATION.dbo.tbNurseLogBook'))
+    CREATE INDEX ixNurseLogBook_StationCancel ON STATION.dbo.tbNurseLogBook (StationID, CancelDate)
+        WHERE RecordStatus = 'C';
+IF NOT EXISTS (SELECT 1 FROM STATION.sys.indexes WHERE name = 'ixNursePatientCharges_TransDate'
+               AND object_id = OBJECT_ID('STATION.dbo.tbNursePatientCharges'))
+    CREATE INDEX ixNursePatientCharges_TransDate ON STATION.dbo.tbNursePatientCharges (TransDate);
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCharges_TransDate'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCharges'))
+    CREATE INDEX ixKidneyCharges_TransDate ON Velmora.dbo.tbKidneyCharges (TransDate);
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCashCharges_TransDate'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCashCharges'))
+    CREATE INDEX ixKidneyCashCharges_TransDate ON Velmora.dbo.tbKidneyCashCharges (TransDate);

@@ -164,21 +164,56 @@ bool PrintSlip(db::Connection& conn, const QVector<Line>& lines, const QString& 
     }, error);
 }
 
+namespace {
+
+const QString kSlipLineColumns = QStringLiteral("RevenueID, ItemID, Particular, Price, Quantity, Amount, PackageCode, "
+                                                "PackageAmount, PackageName, EmployeeID, AssessmentNum");
+
+Line slipLine(const db::Recordset& rs)
+{
+    return { rs.Text(0), rs.Text(1), rs.Text(2), rs.Text(3), rs.Text(4), rs.Text(5), rs.Text(6), rs.Text(7), rs.Text(8) };
+}
+
+} // namespace
+
 QVector<Line> SlipLines(db::Connection& conn, const QString& number, QString* employeeCode)
 {
-    db::Recordset rs = conn.Execute(QStringLiteral("SELECT RevenueID, ItemID, Particular, Price, Quantity, Amount, "
-                                                   "PackageCode, PackageAmount, PackageName, EmployeeID "
-                                                   "FROM Velmora..tq_AssessmentSlipLine WHERE AssessmentNum = ? "
-                                                   "ORDER BY LineNo"),
+    db::Recordset rs = conn.Execute(QStringLiteral("SELECT %1 FROM Velmora..tq_AssessmentSlipLine WHERE AssessmentNum = ? "
+                                                   "ORDER BY LineNo").arg(kSlipLineColumns),
                                     { number.trimmed() });
     QVector<Line> lines;
     for (; !rs.EOF_(); rs.MoveNext()) {
-        lines.append({ rs.Text(0), rs.Text(1), rs.Text(2), rs.Text(3), rs.Text(4), rs.Text(5), rs.Text(6), rs.Text(7),
-                       rs.Text(8) });
+        lines.append(slipLine(rs));
         if (employeeCode)
             *employeeCode = rs.Text(9);
     }
     return lines;
+}
+
+QString SlipKey(const QString& number)
+{
+    // numbers compare without regard to case, as the table's key does
+    return number.trimmed().toCaseFolded();
+}
+
+QHash<QString, QVector<Line>> SlipLinesOf(db::Connection& conn, const QStringList& numbers)
+{
+    // A few hundred numbers a statement: one look-up per chunk instead of one per assessment.
+    constexpr int kChunk = 400;
+    QHash<QString, QVector<Line>> byNumber;
+    for (qsizetype from = 0; from < numbers.size(); from += kChunk) {
+        QVariantList params;
+        for (qsizetype k = from; k < std::min(numbers.size(), from + kChunk); ++k)
+            params << numbers[k].trimmed();
+        QStringList marks(params.size(), QStringLiteral("?"));
+        db::Recordset rs = conn.Execute(QStringLiteral("SELECT %1 FROM Velmora..tq_AssessmentSlipLine "
+                                                       "WHERE AssessmentNum IN (%2) ORDER BY AssessmentNum, LineNo")
+                                            .arg(kSlipLineColumns, marks.join(QLatin1Char(','))),
+                                        params);
+        for (; !rs.EOF_(); rs.MoveNext())
+            byNumber[SlipKey(rs.Text(10))].append(slipLine(rs));
+    }
+    return byNumber;
 }
 
 } // namespace AssessmentSaving

@@ -1,5 +1,7 @@
 #pragma once
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 #include <functional>
@@ -96,5 +98,10 @@ bool PrintSlip(db::Connection& conn, const QVector<Line>& lines, const QString& 
 // The lines of a saved assessment as its save kept them for the slip, in
 // order, and the employee who saved it; no lines when none are on file.
 QVector<Line> SlipLines(db::Connection& conn, const QString& number, QString* employeeCode);
+// The slip lines of many saved assessments at once (a list prices every
+// assessment it shows), by number as SlipKey gives it; an assessment without
+// lines on file has no entry.
+QHash<QString, QVector<Line>> SlipLinesOf(db::Connection& conn, const QStringList& numbers);
+QString SlipKey(const QString& number);
 
 } // namespace AssessmentSaving

@@ -144,11 +144,18 @@ void frmAssessStatus::bindList(const db::Recordset& rs, bool widths)
     grdTable->bind(rs);
     // Each assessment shows what its slip prints: its total is taken from the
     // lines its save kept, by the rule of the entry window and the slip.
-    for (int r = 1; r < grdTable->Rows() && grdTable->Cols() > 6; ++r) {
-        const QVector<AssessmentSaving::Line> lines =
-            AssessmentSaving::SlipLines(Global::Session(), grdTable->TextMatrix(r, 5), nullptr);
-        if (!lines.isEmpty())
-            grdTable->setTextMatrix(r, 6, Formats::Amount(AssessmentSaving::Total(lines)));
+    // (the lines of every listed assessment are read together)
+    if (grdTable->Cols() > 6) {
+        QStringList numbers;
+        for (int r = 1; r < grdTable->Rows(); ++r)
+            numbers << grdTable->TextMatrix(r, 5);
+        const QHash<QString, QVector<AssessmentSaving::Line>> lines =
+            AssessmentSaving::SlipLinesOf(Global::Session(), numbers);
+        for (int r = 1; r < grdTable->Rows() && !lines.isEmpty(); ++r) {
+            const auto it = lines.constFind(AssessmentSaving::SlipKey(numbers[r - 1]));
+            if (it != lines.constEnd())
+                grdTable->setTextMatrix(r, 6, Formats::Amount(AssessmentSaving::Total(*it)));
+        }
     }
     if (widths) {
         const int w[] = { 250, 0, 2500, 0, 3000, 1250, 1000, 1000, 0 };

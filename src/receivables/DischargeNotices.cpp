@@ -8,14 +8,29 @@ namespace DischargeNotices {
 
 QVector<ListRow> List(db::Connection& conn)
 {
+    const db::Recordset rs = conn.Execute(db::SpCall(QStringLiteral("Velmora..spkidney_LoadDischargeNotice"), {}));
+    rs.fetchAll();
     QVector<ListRow> rows;
-    for (db::Recordset rs = conn.Execute(db::SpCall(QStringLiteral("Velmora..spkidney_LoadDischargeNotice"), {}));
-         !rs.EOF_(); rs.MoveNext())
-        rows << ListRow{ rs.Text(QStringLiteral("PatientName")), rs.Text(QStringLiteral("RoomID")),
-                         rs.Text(QStringLiteral("IdNum")), rs.Text(QStringLiteral("DischargeNurse")),
-                         rs.StoredDate(QStringLiteral("noticedate")),
-                         !rs.Text(QStringLiteral("ClearDate")).trimmed().isEmpty() };
+    rows.reserve(rs.FetchedCount());
+    for (int i = 0; i < rs.FetchedCount(); ++i)
+        rows << RowAt(rs, i);
     return rows;
+}
+
+db::Recordset ListLazy(db::Connection& conn)
+{
+    return conn.ExecuteLazy(db::SpCall(QStringLiteral("Velmora..spkidney_LoadDischargeNotice"), {}));
+}
+
+ListRow RowAt(const db::Recordset& rows, int i)
+{
+    const auto cell = [&](const char* field) { return rows.at(i, rows.indexOf(QLatin1String(field))); };
+    const auto text = [&](const char* field) {
+        const QVariant v = cell(field);
+        return v.isNull() ? QString() : v.toString();
+    };
+    return ListRow{ text("PatientName"), text("RoomID"), text("IdNum"), text("DischargeNurse"),
+                    db::StoredDateTime::fromStored(cell("noticedate")), !text("ClearDate").trimmed().isEmpty() };
 }
 
 std::optional<Notice> Load(db::Connection& conn, const QString& admissionNumber)

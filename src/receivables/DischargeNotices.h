@@ -18,6 +18,10 @@ struct ListRow {
 };
 // Velmora..spkidney_LoadDischargeNotice, in the order it answers.
 QVector<ListRow> List(db::Connection& conn);
+// The same list read as its rows are asked for (years of notices show their
+// first screen at once), and its i-th row (0-based, read already).
+db::Recordset ListLazy(db::Connection& conn);
+ListRow RowAt(const db::Recordset& rows, int i);
 
 struct Notice {
     QString LastName, FirstName, MiddleName, HospNum, IdNum, Doctor, RoomID, DischargeNurse, Remarks, UserId,

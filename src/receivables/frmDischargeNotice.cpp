@@ -124,16 +124,25 @@ void frmDischargeNotice::Form_Load()
     lvwRequest->AddColumnHeader(QStringLiteral("Discharge Nurse"), 1440);
     lvwRequest->AddColumnHeader(QStringLiteral("Notice Time"), 2100);
     lvwRequest->ListItemsClear();
+    // Years of notices: the first screen shows at once, the rest is read while
+    // the user looks at it; a line's texts are made when it is first shown.
     ui::guarded([&] {
-        for (const DischargeNotices::ListRow& r : DischargeNotices::List(*Global::DbConnection))
-            lvwRequest->AddLine({ r.PatientName, r.RoomID, r.IdNum, r.DischargeNurse,
-                                  DischargeNotices::GeneralDate(r.NoticeDate) },
-                                r.Cleared ? QStringLiteral("clear") : QStringLiteral("open"));
+        lvwRequest->AddLinesFrom(
+            DischargeNotices::ListLazy(*Global::DbConnection),
+            [](const db::Recordset& rows, int i) {
+                const DischargeNotices::ListRow r = DischargeNotices::RowAt(rows, i);
+                return QStringList{ r.PatientName, r.RoomID, r.IdNum, r.DischargeNurse,
+                                    DischargeNotices::GeneralDate(r.NoticeDate) };
+            },
+            [](const db::Recordset& rows, int i) {
+                return DischargeNotices::RowAt(rows, i).Cleared ? QStringLiteral("clear") : QStringLiteral("open");
+            });
     });
     imgClear->setPixmap(StatusIcon(QStringLiteral("clear")).pixmap(16, 16));
     imgOpen->setPixmap(StatusIcon(QStringLiteral("open")).pixmap(16, 16));
-    if (lvwRequest->ListItemCount() > 0)
-        lvwRequest->setCurrentItem(lvwRequest->ListItem(1));
+    // (the first line is there at once; counting them all would read every notice)
+    if (QTreeWidgetItem* first = lvwRequest->ListItem(1))
+        lvwRequest->setCurrentItem(first);
     lvwRequest->setFocus();
 }
 

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void listReadsNoWholeTable();
     void saveReadsNoWholeTable_data();
     void saveReadsNoWholeTable();
+    void noticeListNeedsNoSort();
 
 private:
     // The steps of the plans of the statements run by `road` that read a whole
@@ -44,16 +45,8 @@ const char* const kHistoryTables[] = {
 
 bool readsWholeHistoryTable(const QString& step)
 {
-    if (!step.startsWith(QLatin1String("SCAN ")))
-        return false;
     // an index of only the few rows a list wants (the open requests) is read whole
-    if (step.contains(QLatin1String("_Open")))
-        return false;
-    const QString object = step.mid(5).section(QLatin1Char(' '), 0, 0).section(QLatin1Char('.'), -1);
-    for (const char* t : kHistoryTables)
-        if (object.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return !step.contains(QLatin1String("_Open")) && testsupport::scansTable(step, kHistoryTables);
 }
 
 } // namespace
@@ -105,6 +98,7 @@ void TestHistoryPlans::listReadsNoWholeTable_data()
     QTest::newRow("receivables") << "spHemo_ShowRecievable" << QStringList{ "A" };
     QTest::newRow("assessment status") << "Velmora..spKidney_AssessmentStatus" << QStringList{};
     QTest::newRow("assessment status by name") << "Velmora..spKidney_AssessmentStatusNew" << QStringList{ "DE", "N" };
+    QTest::newRow("previous assessments by a letter") << "Velmora..spKidney_AssessmentStatusNew" << QStringList{ "D", "Y" };
     QTest::newRow("cash patients") << "CLINICAL_AREA..sp_Get_PTCashPatient" << QStringList{ "DE", "3" };
     QTest::newRow("cash patients by full name") << "CLINICAL_AREA..sp_Get_PTCashPatient" << QStringList{ "DE, J", "3" };
     QTest::newRow("waiting cash items") << "Velmora..spKidney_HemoCashList" << QStringList{};
@@ -175,6 +169,24 @@ void TestHistoryPlans::saveReadsNoWholeTable()
     });
     QVERIFY2(saved, qPrintable(error));
     QVERIFY2(reads.isEmpty(), qPrintable(reads.join(QStringLiteral("\n"))));
+}
+
+// The discharge notices are read in the list's order from an index: the first
+// screen waits for no sort of every notice ever written.
+void TestHistoryPlans::noticeListNeedsNoSort()
+{
+    m_ran.clear();
+    m_db->conn().Execute(db::SpCall(QStringLiteral("Velmora..spkidney_LoadDischargeNotice"), {}));
+    const auto ran = m_ran;
+    QVERIFY(!ran.empty());
+    QStringList plan;
+    for (const auto& [sql, params] : ran)
+        for (db::Recordset p = testsupport::exec(m_db->conn(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+             !p.EOF_(); p.MoveNext())
+            plan << p.Text(QStringLiteral("detail"));
+    const QString text = plan.join(QLatin1Char('\n'));
+    QVERIFY2(!text.contains(QLatin1String("TEMP B-TREE")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("ixDischargeNotice_List")), qPrintable(text));
 }
 
 QTEST_MAIN(TestHistoryPlans)

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void closeAndEmptySelectPickNothing();
     void unknownNoticeCannotBeSaved();
     void datesTheProgramCannotReadShowAsStored();
+    void longListShowsEveryNoticeInItsOrder();
 };
 
 void TestDischargeNoticeWindows::pickedNoticeIsClearedThenAnnounced()
@@ -174,6 +175,45 @@ void TestDischargeNoticeWindows::datesTheProgramCannotReadShowAsStored()
     QCOMPARE(w.txtAdmDate->text(), QStringLiteral("on arrival"));
     QCOMPARE(w.txtClearDate->text(), QStringLiteral("see ledger"));
     QVERIFY2(!w.cmdSave->isEnabled(), "a stored clearance date clears, read or not");
+}
+
+// Years of notices: the window shows its first lines before it has read them
+// all, and in the end holds every notice the procedure answers, in its order
+// (those still to be cleared first, newest first), each with its icon.
+void TestDischargeNoticeWindows::longListShowsEveryNoticeInItsOrder()
+{
+    DemoCopy db;
+    Session session(db);
+    const QString hosp = db.scalar("SELECT TOP 1 HospNum FROM Velmora..tbKidneyDischargeNotice").toString();
+    db.conn().BeginTrans();
+    for (int i = 0; i < 6000; ++i)
+        testsupport::exec(db.conn(),
+                          "INSERT INTO Velmora..tbKidneyDischargeNotice (IdNum, HospNum, NoticeDate, DischargeNurse, "
+                          "ClearDate) VALUES (?, ?, ?, 'NURSE', ?)",
+                          { QStringLiteral("H%1").arg(i, 5, 10, QLatin1Char('0')), hosp,
+                            QDateTime(QDate(2020, 1, 1), QTime(8, 0)).addSecs(i * 3600).toString("yyyy-MM-dd HH:mm:ss"),
+                            i % 3 ? QVariant() : QVariant(QStringLiteral("2024-01-01 09:00:00")) });
+    db.conn().CommitTrans();
+    const QVector<DischargeNotices::ListRow> expected = DischargeNotices::List(db.conn());
+    QVERIFY(expected.size() > 6000);
+
+    frmDischargeNotice w;
+    QVERIFY(!w.lvwRequest->AllLinesRead());
+    QCOMPARE(w.lvwRequest->ListItemCount(), int(expected.size()));
+    for (int i = 0; i < expected.size(); ++i) {
+        QTreeWidgetItem* line = w.lvwRequest->ListItem(i + 1);
+        const DischargeNotices::ListRow& r = expected[i];
+        QCOMPARE(ui::ListView::SubItem(line, 2), r.IdNum);
+        QCOMPARE(ui::ListView::SubItem(line, 4), DischargeNotices::GeneralDate(r.NoticeDate));
+        QCOMPARE(ui::ListView::SmallIconKey(line), r.Cleared ? QStringLiteral("clear") : QStringLiteral("open"));
+    }
+    // the order itself: open before cleared, newest first among each
+    for (int i = 1; i < expected.size(); ++i) {
+        QVERIFY(expected[i - 1].Cleared <= expected[i].Cleared);
+        if (expected[i - 1].Cleared == expected[i].Cleared && expected[i].IdNum.startsWith('H')
+            && expected[i - 1].IdNum.startsWith('H'))
+            QVERIFY(expected[i - 1].IdNum > expected[i].IdNum);
+    }
 }
 
 QTEST_MAIN(TestDischargeNoticeWindows)

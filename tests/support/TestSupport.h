@@ -48,6 +48,20 @@ inline db::Recordset exec(db::Connection& conn, const db::SpCall& call)
     return conn.Execute(call);
 }
 
+// Whether a step of a query plan (EXPLAIN QUERY PLAN's detail) reads one of
+// `tables` from end to end instead of looking its rows up.
+template <typename Names>
+bool scansTable(const QString& step, const Names& tables)
+{
+    if (!step.startsWith(QLatin1String("SCAN ")))
+        return false;
+    const QString object = step.mid(5).section(QLatin1Char(' '), 0, 0).section(QLatin1Char('.'), -1);
+    for (const char* t : tables)
+        if (object.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // While one lives, a statement of the program that breaks the contract is still
 // refused but does not fail the running test: the test expects the refusal and
 // may read what was reported.

@@ -191,6 +191,10 @@ GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_IdNum')
     CREATE INDEX ixTqStockCardMovement_IdNum ON dbo.tq_StockCardMovement (IdNum, Refnum);
 GO
+-- The range reports read the movements by day.
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_TransDate')
+    CREATE INDEX ixTqStockCardMovement_TransDate ON dbo.tq_StockCardMovement (TransDate);
+GO
 
 -- One stock-card movement: hospital number, admission number, item code, date and
 -- time ("MM/DD/YYYY hh:mm:ss AM/PM"), reference (charge slip) number, quantity,

@@ -512,6 +512,7 @@ struct ListView::Pending {
     int maker = -1;
     int added = 0; // rows that have their line
     QString iconKey;
+    std::function<QString(const db::Recordset&, int)> iconOf; // a line's own icon, when set
     QVariant tag;
     quint64 step = 0; // the step queued for the idle time
     bool reading = false;
@@ -522,15 +523,29 @@ ListView::~ListView() = default;
 void ListView::AddLinesFrom(const db::Recordset& rows, std::function<QStringList(const db::Recordset&, int)> texts,
                             const QString& smallIconKey, const QVariant& tag)
 {
+    Pending& p = startPending(rows, std::move(texts));
+    p.iconKey = smallIconKey;
+    p.tag = tag;
+    // A sorted list needs every line before it shows one.
+    readPending(m_sorted ? -1 : kLazyFirstLines);
+}
+
+void ListView::AddLinesFrom(const db::Recordset& rows, std::function<QStringList(const db::Recordset&, int)> texts,
+                            std::function<QString(const db::Recordset&, int)> iconKey)
+{
+    startPending(rows, std::move(texts)).iconOf = std::move(iconKey);
+    readPending(m_sorted ? -1 : kLazyFirstLines);
+}
+
+ListView::Pending& ListView::startPending(const db::Recordset& rows,
+                                          std::function<QStringList(const db::Recordset&, int)> texts)
+{
     completePending(); // one lazy result at a time
     auto shared = std::make_shared<db::Recordset>(rows);
     m_pending = std::make_unique<Pending>();
     m_pending->rows = shared;
     m_pending->maker = m_model->addMaker([shared, texts = std::move(texts)](int i) { return texts(*shared, i); });
-    m_pending->iconKey = smallIconKey;
-    m_pending->tag = tag;
-    // A sorted list needs every line before it shows one.
-    readPending(m_sorted ? -1 : kLazyFirstLines);
+    return *m_pending;
 }
 
 void ListView::readPending(int rows)
@@ -555,7 +570,7 @@ void ListView::readPending(int rows)
             beginFill();
         for (int i = p.added; i < have; ++i) {
             Line l;
-            l.iconKey = p.iconKey;
+            l.iconKey = p.iconOf ? p.iconOf(*p.rows, i) : p.iconKey;
             l.tag = p.tag;
             l.maker = p.maker;
             l.source = i;

@@ -68,6 +68,9 @@ public:
     // read, sorts, or a window asks for the lines (ListItemCount, ListItem).
     void AddLinesFrom(const db::Recordset& rows, std::function<QStringList(const db::Recordset&, int)> texts,
                       const QString& smallIconKey = QString(), const QVariant& tag = QVariant());
+    // As above, each line with the small icon iconKey(rows, i) names.
+    void AddLinesFrom(const db::Recordset& rows, std::function<QStringList(const db::Recordset&, int)> texts,
+                      std::function<QString(const db::Recordset&, int)> iconKey);
     // Whether every row of the results given to AddLinesFrom has its line.
     bool AllLinesRead() const { return !m_pending; }
     static void setSubItem(QTreeWidgetItem* item, int index, const QString& text); // index 1.. = column 2..
@@ -124,6 +127,7 @@ private:
     struct Pending;
     // Lines for the next `rows` rows of the lazy result (all of them: -1).
     void readPending(int rows);
+    Pending& startPending(const db::Recordset& rows, std::function<QStringList(const db::Recordset&, int)> texts);
     void completePending() const { const_cast<ListView*>(this)->readPending(-1); }
     QModelIndex indexOfItem(const QTreeWidgetItem* item) const;
     QTreeWidgetItem* itemOfIndex(const QModelIndex& index) const;

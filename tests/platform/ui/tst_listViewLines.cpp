@@ -30,6 +30,7 @@ private Q_SLOTS:
     void lazyResultGivesWindowsEveryLine_data();
     void lazyResultGivesWindowsEveryLine();
     void clearingDropsTheRestOfALazyResult();
+    void lazyLinesTakeTheIconTheirRowNames();
 };
 
 namespace {
@@ -362,4 +363,25 @@ void TestListViewLines::clearingDropsTheRestOfALazyResult()
 }
 
 QTEST_MAIN(TestListViewLines)
+// Each line of a lazy result can carry the icon its own row calls for, on the
+// first screen and on the lines read later alike.
+void TestListViewLines::lazyLinesTakeTheIconTheirRowNames()
+{
+    testsupport::TestDb db;
+    ui::ListView v;
+    twoColumns(v);
+    v.resize(300, 200);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    v.AddLinesFrom(db.conn().ExecuteLazy(kLazyRows), lazyTexts, [](const db::Recordset& rows, int i) {
+        return rows.at(i, 0).toInt() % 3 == 0 ? QStringLiteral("clear") : QStringLiteral("open");
+    });
+    QVERIFY(!v.AllLinesRead());
+    QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(2)), QStringLiteral("open"));
+    QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(3)), QStringLiteral("clear"));
+    QTRY_VERIFY(v.AllLinesRead());
+    QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(29999)), QStringLiteral("open"));
+    QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(30000)), QStringLiteral("clear"));
+}
+
 #include "tst_listViewLines.moc"
