@@ -1,6 +1,10 @@
 #include "BenchData.h"
 #include "hisdb/Generator.h"
 #include "platform/db/DbError.h"
+#include "hisdb/EmbeddedDatabases.h"
+#include "platform/components/CurrentUser.h"
+#include "platform/db/Connection.h"
+#include "shell/Global.h"
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +12,27 @@
 #include <cstdio>
 
 namespace benchdata {
+
+std::unique_ptr<db::Connection> signedInSession(const QString& dir)
+{
+    std::unique_ptr<db::Connection> conn = hisdb::openEmbedded(dir);
+    Global::DataFolder = dir;
+    Global::CurrentUser = std::make_unique<components::CurrentUser>();
+    if (!Global::CurrentUser->AttachSession(conn.get(), QStringLiteral("1001"))) {
+        fprintf(stderr, "The database in %s has no employee 1001.\n", qPrintable(dir));
+        return nullptr;
+    }
+    Global::DbConnection = conn.get();
+    Global::UnitCode = QStringLiteral("TQ");
+    return conn;
+}
+
+QString reportsFolder()
+{
+    const QString env = qEnvironmentVariable("TARQUEL_REPORTS_DIR");
+    return env.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../src/Reports"))
+                         : env;
+}
 
 QString takeOption(std::vector<char*>& args, const char* name, bool hasValue, bool* present)
 {

@@ -3,7 +3,10 @@
 // line options, the database folder (generated when missing) and the run of the
 // registered cases.
 #include <QString>
+#include <memory>
 #include <vector>
+
+namespace db { class Connection; }
 
 namespace benchmark {
 class BenchmarkReporter;
@@ -22,6 +25,15 @@ QString takeOption(std::vector<char*>& args, const char* name, bool hasValue, bo
 // --generate is given, or when it was generated with other counts than the ones
 // given. Returns an empty string after printing why when generating fails.
 QString largeDatabase(std::vector<char*>& args, bool withCounts = false);
+
+// Opens the database in `dir` and signs employee 1001 in on it as start-up
+// does (data folder, current user, session connection, unit code). Returns
+// the connection, or null after printing why; a database error is thrown on.
+std::unique_ptr<db::Connection> signedInSession(const QString& dir);
+
+// The report files the benchmarks print: TARQUEL_REPORTS_DIR, else the build's
+// copy beside the program.
+QString reportsFolder();
 
 // Hands the remaining arguments to Google Benchmark and runs the registered
 // cases; returns the exit code of the program.

@@ -124,15 +124,9 @@ int main(int argc, char** argv)
     std::unique_ptr<db::Connection> conn;
     QString longStay, longStayHosp;
     try {
-        conn = hisdb::openEmbedded(dir);
-        Global::DataFolder = dir;
-        Global::CurrentUser = std::make_unique<components::CurrentUser>();
-        if (!Global::CurrentUser->AttachSession(conn.get(), QStringLiteral("1001"))) {
-            fprintf(stderr, "The database in %s has no employee 1001.\n", qPrintable(dir));
+        conn = benchdata::signedInSession(dir);
+        if (!conn)
             return 1;
-        }
-        Global::DbConnection = conn.get();
-        Global::UnitCode = QStringLiteral("TQ");
         Global::PatientSearch = std::make_unique<components::PatientSearch>();
         QString reserved;
         Global::PatientSearch->InitConnection(Global::CurrentUser->SQLConnection(), reserved);

@@ -210,15 +210,9 @@ int main(int argc, char** argv)
         return 1;
     std::unique_ptr<db::Connection> conn;
     try {
-        conn = hisdb::openEmbedded(dir);
-        Global::DataFolder = dir;
-        Global::CurrentUser = std::make_unique<components::CurrentUser>();
-        if (!Global::CurrentUser->AttachSession(conn.get(), QStringLiteral("1001"))) {
-            fprintf(stderr, "The database in %s has no employee 1001.\n", qPrintable(dir));
+        conn = benchdata::signedInSession(dir);
+        if (!conn)
             return 1;
-        }
-        Global::DbConnection = conn.get();
-        Global::UnitCode = QStringLiteral("TQ");
     } catch (const db::DbError& e) {
         fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;
@@ -239,9 +233,7 @@ int main(int argc, char** argv)
     // monthly and adjustment reports over that day's month.
     QTemporaryDir pdfDir;
     g_pdf = pdfDir.filePath(QStringLiteral("report.pdf"));
-    if (qEnvironmentVariableIsEmpty("TARQUEL_REPORTS_DIR"))
-        qputenv("TARQUEL_REPORTS_DIR",
-                QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../src/Reports")).toUtf8());
+    qputenv("TARQUEL_REPORTS_DIR", benchdata::reportsFolder().toUtf8());
     const QDate day = QDate::fromString(
         conn->Execute(QStringLiteral("SELECT TOP 1 CONVERT(date, TransDate) AS d, count(*) AS n FROM "
                                      "Velmora..tbKidneyCharges GROUP BY CONVERT(date, TransDate) ORDER BY n DESC"))

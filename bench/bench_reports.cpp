@@ -8,6 +8,7 @@
 // The database is generated into a temporary folder on every run (a few seconds).
 // The report files come from TARQUEL_REPORTS_DIR or from the Reports folder the
 // build copies beside the program.
+#include "BenchData.h"
 #include "hisdb/Generator.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/DbError.h"
@@ -79,9 +80,7 @@ int main(int argc, char** argv)
     }
     int n = int(args.size());
 
-    g_reports = qEnvironmentVariable("TARQUEL_REPORTS_DIR");
-    if (g_reports.isEmpty())
-        g_reports = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../src/Reports"));
+    g_reports = benchdata::reportsFolder();
 
     QTemporaryDir dir;
     g_out = dir.filePath(QStringLiteral("census.pdf"));

@@ -7,6 +7,7 @@
 //   bench_treatment_sheet [--records N] [benchmark options]
 //
 // The database is generated into a temporary folder on every run.
+#include "BenchData.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "hisdb/Generator.h"
 #include "platform/db/Connection.h"
@@ -77,9 +78,7 @@ int main(int argc, char** argv)
             args.push_back(argv[i]);
     }
     int n = int(args.size());
-    g_reports = qEnvironmentVariable("TARQUEL_REPORTS_DIR");
-    if (g_reports.isEmpty())
-        g_reports = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../src/Reports"));
+    g_reports = benchdata::reportsFolder();
 
     QTemporaryDir dir;
     g_out = dir.filePath(QStringLiteral("sheet.pdf"));
