@@ -98,12 +98,6 @@ QStringList TextMeasure::wrap(const FontSpec& font, const QString& text, double 
     return lines;
 }
 
-QString TextMeasure::elide(const FontSpec& font, const QString& text, double width)
-{
-    using namespace bandlayout;
-    return entry(font).metrics.elidedText(text, Qt::ElideRight, width / kMmPerPx);
-}
-
 void translate(DrawOp& op, QPointF offset)
 {
     if (auto* t = std::get_if<TextOp>(&op))
@@ -209,8 +203,7 @@ void setExtent(Cell& c)
 
 } // namespace bandlayout
 
-LaidBand layBand(const std::vector<BandItem>& items, double height, double contentWidth, TextMeasure& measure,
-                 bool fixedHeight)
+LaidBand layBand(const std::vector<BandItem>& items, double height, double contentWidth, TextMeasure& measure)
 {
     using namespace bandlayout;
     std::vector<Cell> cells;
@@ -246,17 +239,7 @@ LaidBand layBand(const std::vector<BandItem>& items, double height, double conte
         setExtent(c);
         if (c.lines.size() < 2)
             continue;
-        const double needed = c.lines.size() * c.lineHeight;
-        if (!fixedHeight) {
-            c.grow = std::max(0.0, needed - c.r.height());
-            continue;
-        }
-        const int keep = std::max(1, int((c.r.height() + kEps) / c.lineHeight));
-        if (keep < c.lines.size()) {
-            const QString rest = c.lines.mid(keep - 1).join(QString());
-            c.lines = c.lines.mid(0, keep - 1);
-            c.lines << measure.elide(c.def->font, rest, c.r.width());
-        }
+        c.grow = std::max(0.0, c.lines.size() * c.lineHeight - c.r.height());
     }
 
     // Down: what stands below a grown text moves down by as much, what encloses

@@ -26,8 +26,6 @@ public:
     // word only when the word alone is wider than the field. A line broken between
     // words ends with one blank, so that the lines joined give the text again.
     QStringList wrap(const FontSpec& font, const QString& text, double width);
-    // The text shortened with "…" to `width` mm.
-    QString elide(const FontSpec& font, const QString& text, double width);
 
 private:
     struct Entry;
@@ -48,11 +46,9 @@ struct LaidBand {
     double height = 0;
 };
 
-// `contentWidth`: the room between the page's margins. With `fixedHeight` (page
-// header and footer, whose room is set) nothing grows: a text that its field and
-// line cannot hold keeps the lines that fit and ends with "…".
-LaidBand layBand(const std::vector<BandItem>& items, double height, double contentWidth, TextMeasure& measure,
-                 bool fixedHeight = false);
+// `contentWidth`: the room between the page's margins. Every band grows with its
+// texts, the page header and footer too: no value is ever shortened.
+LaidBand layBand(const std::vector<BandItem>& items, double height, double contentWidth, TextMeasure& measure);
 
 // Splits a laid band at `cut` mm from its top, moved up above a text it would go
 // through (a text taller than `page`, the room of a whole page, is split between

@@ -253,7 +253,6 @@ struct Renderer::Impl {
     bool started = false;
 
     // page state
-    double bodyTop = 0, bodyBottom = 0;
     std::vector<const Instance*> openGroups; // by level: the group start instances
     std::vector<int> pendingNodes;           // tree nodes waiting for the page their first band lands on
     std::vector<int> nodeOfLevel;
@@ -440,14 +439,14 @@ struct Renderer::Impl {
     }
 
     // The band with the values of its instance put in and its texts fitted.
-    LaidBand lay(const BandDef& band, const Instance& in, int pageNo, bool fixedHeight = false)
+    LaidBand lay(const BandDef& band, const Instance& in, int pageNo)
     {
         const Report& rep = *in.data->report;
         std::vector<BandItem> items;
         items.reserve(size_t(band.items.size()));
         for (const ItemDef& it : band.items)
             items.push_back(BandItem{ &it, it.kind == ItemDef::Text ? evaluate(it.text, in, pageNo, rep) : QString() });
-        return layBand(items, band.height, contentWidth, measure, fixedHeight);
+        return layBand(items, band.height, contentWidth, measure);
     }
 
     static void put(Page& page, const LaidBand& band, double x0, double y0)
@@ -468,33 +467,167 @@ struct Renderer::Impl {
 
     // --- pagination -------------------------------------------------------
 
+    // The row whose values a page header and footer show: the page's first row of
+    // the main report, or its very first row when the page holds none.
+    int pageRow(int firstMainRow) const
+    {
+        if (firstMainRow >= 0)
+            return firstMainRow;
+        return mainData().rows.isEmpty() ? -1 : 0;
+    }
+
+    // The row a page laid from the cursor on is expected to start with.
+    int expectedFirstRow() const
+    {
+        for (size_t k = cursor; k < instances.size(); ++k) {
+            const Instance& in = instances[k];
+            if (in.role == Role::Band && in.data == &mainData() && in.row >= 0)
+                return in.row;
+        }
+        return -1;
+    }
+
+    // A page's header and footer, laid out with their values: they grow with
+    // their texts like any other band.
+    struct PageBands {
+        std::vector<LaidBand> header, footer;
+        double headerHeight = 0, footerHeight = 0;
+    };
+
+    PageBands layPageBands(int firstMainRow, int pageNo)
+    {
+        const ReportDef& def = report->definition();
+        Instance ctx;
+        ctx.data = &mainData();
+        ctx.row = pageRow(firstMainRow);
+        ctx.rangeStart = 0;
+        ctx.rangeEnd = int(mainData().rows.size());
+        PageBands out;
+        for (const BandDef& b : def.pageHeader) {
+            out.header.push_back(lay(b, ctx, pageNo));
+            out.headerHeight += out.header.back().height;
+        }
+        for (const BandDef& b : def.pageFooter) {
+            out.footer.push_back(lay(b, ctx, pageNo));
+            out.footerHeight += out.footer.back().height;
+        }
+        return out;
+    }
+
+    // A page whose header and footer leave less than a line of the report's text
+    // between them could never hold its body: an error, not pages without end.
+    void checkRoom(double header, double footer, int pageNo)
+    {
+        const ReportDef& def = report->definition();
+        const double room = doc->pageSizeMm.height() - def.margins.top() - def.margins.bottom() - header - footer;
+        if (room < measure.lineHeight(def.font))
+            throw ReportError(QStringLiteral("The page header and footer of %1 leave no room for the report on page %2.")
+                                  .arg(reportLabel(*report))
+                                  .arg(pageNo + 1));
+    }
+
+    // What laying out a page moves on, kept to lay the page out again.
+    struct Progress {
+        size_t cursor = 0;
+        std::optional<LaidBand> carried;
+        std::vector<const Instance*> openGroups;
+        std::vector<int> pendingNodes, nodeOfLevel;
+        size_t treeSize = 0;
+    };
+
+    Progress progress() const { return { cursor, carried, openGroups, pendingNodes, nodeOfLevel, doc->groupTree.size() }; }
+
+    void restore(const Progress& p)
+    {
+        cursor = p.cursor;
+        carried = p.carried;
+        openGroups = p.openGroups;
+        pendingNodes = p.pendingNodes;
+        nodeOfLevel = p.nodeOfLevel;
+        doc->groupTree.resize(p.treeSize);
+    }
+
     void layoutPage()
     {
         const ReportDef& def = report->definition();
         const int pageNo = doc->pageCount();
-        Page page;
+        // The page header and footer show the values of the page's first row, known
+        // only once the body is laid out. They are laid for the row the page is
+        // expected to start with; when the row it does start with makes them
+        // taller, the page is laid again with room for both. Each new try makes
+        // room for one more row's header and footer, so the tries end.
+        const Progress before = progress();
+        int row = expectedFirstRow();
+        double headerRoom = 0, footerRoom = 0;
+        for (;;) {
+            PageBands bands = layPageBands(row, pageNo);
+            headerRoom = std::max(headerRoom, bands.headerHeight);
+            footerRoom = std::max(footerRoom, bands.footerHeight);
+            checkRoom(headerRoom, footerRoom, pageNo);
+            Page page;
+            double headerTop = 0;
+            const int firstRow = layBody(page, pageNo, headerRoom, footerRoom, headerTop);
+            if (pageRow(firstRow) != pageRow(row)) {
+                bands = layPageBands(firstRow, pageNo);
+                if (bands.headerHeight > headerRoom + 1e-6 || bands.footerHeight > footerRoom + 1e-6) {
+                    restore(before);
+                    row = firstRow;
+                    continue;
+                }
+            }
+            const double left = def.margins.left();
+            double y = headerTop;
+            for (const LaidBand& b : bands.header) {
+                put(page, b, left, y);
+                y += b.height;
+            }
+            page.headerTop = headerTop;
+            page.headerBottom = y;
+            // The footer stands on the bottom margin.
+            y = doc->pageSizeMm.height() - def.margins.bottom() - bands.footerHeight;
+            page.footerTop = y;
+            for (const LaidBand& b : bands.footer) {
+                put(page, b, left, y);
+                y += b.height;
+            }
+            doc->pages.push_back(std::move(page));
+            if (cursor >= instances.size())
+                doc->complete = true;
+            return;
+        }
+    }
+
+    // Lays the body of a page between a page header and footer that take
+    // `headerRoom` and `footerRoom`; `headerTop` is where the page header goes.
+    // Returns the page's first row of the main report (-1 for none).
+    int layBody(Page& page, int pageNo, double headerRoom, double footerRoom, double& headerTop)
+    {
+        const ReportDef& def = report->definition();
         const double left = def.margins.left();
+        const double bodyTop = def.margins.top() + headerRoom;
+        const double bodyBottom = doc->pageSizeMm.height() - def.margins.bottom() - footerRoom;
         double y = bodyTop;
         double bottom = bodyBottom;
         int firstMainRow = -1;
         bool placedOwn = false; // something other than repeated headers
         // On the first page the report header stands above the page header: the
         // hospital's name first, the column headings over the lines they head.
-        double pageHeaderTop = def.margins.top();
+        headerTop = def.margins.top();
         bool pageHeaderPending = false;
         if (pageNo == 0 && reportHeaderEnd > 0) {
             y = def.margins.top();
-            bottom = bodyBottom - height(def.pageHeader);
+            bottom = bodyBottom - headerRoom;
             pageHeaderPending = true;
         }
         auto headerDone = [&] {
             if (!pageHeaderPending)
                 return;
             pageHeaderPending = false;
-            pageHeaderTop = y;
-            y += height(def.pageHeader);
+            headerTop = y;
+            y += headerRoom;
             bottom = bodyBottom;
         };
+
 
         auto place = [&](const Instance& in, const LaidBand& laid) {
             for (int node : pendingNodes)
@@ -601,26 +734,7 @@ struct Renderer::Impl {
             break;
         }
         headerDone();
-
-        // Page header and footer show the values of the page's first row.
-        Instance pageCtx;
-        pageCtx.data = &mainData();
-        pageCtx.row = firstMainRow >= 0 ? firstMainRow : (mainData().rows.isEmpty() ? -1 : 0);
-        pageCtx.rangeStart = 0;
-        pageCtx.rangeEnd = int(mainData().rows.size());
-        double hy = pageHeaderTop;
-        for (const BandDef& b : def.pageHeader) {
-            put(page, lay(b, pageCtx, pageNo, true), left, hy);
-            hy += b.height;
-        }
-        double fy = doc->pageSizeMm.height() - def.margins.bottom() - height(def.pageFooter);
-        for (const BandDef& b : def.pageFooter) {
-            put(page, lay(b, pageCtx, pageNo, true), left, fy);
-            fy += b.height;
-        }
-        doc->pages.push_back(std::move(page));
-        if (cursor >= instances.size())
-            doc->complete = true;
+        return firstMainRow;
     }
 };
 
@@ -645,12 +759,9 @@ void Renderer::start()
     d->doc->pageSizeMm = def.pageSizeMm();
     d->fetchAll(*d->report, true);
     d->build(d->mainData(), def, true);
-    d->bodyTop = def.margins.top() + Impl::height(def.pageHeader);
-    d->bodyBottom = d->doc->pageSizeMm.height() - def.margins.bottom() - Impl::height(def.pageFooter);
     d->contentWidth = d->doc->pageSizeMm.width() - def.margins.left() - def.margins.right();
-    if (d->bodyBottom <= d->bodyTop)
-        throw ReportError(QStringLiteral("The page header and footer of %1 leave no room for the report.")
-                              .arg(reportLabel(*d->report)));
+    // Said at once when their least heights already leave no room.
+    d->checkRoom(Impl::height(def.pageHeader), Impl::height(def.pageFooter), 0);
     d->started = true;
 }
 

@@ -16,8 +16,8 @@ namespace reports {
 // Stands in a laid-out text for the page count, known only when the last page is done.
 inline constexpr char16_t kPageCountMark = u'\uE000';
 
-// A text as it prints: the layout has already widened, wrapped or (where nothing
-// can hold it) shortened it, so painting never cuts it again.
+// A text as it prints: the layout has already widened or wrapped it, so painting
+// never cuts it.
 struct TextOp {
     QRectF rect;
     QString text;
@@ -48,6 +48,9 @@ QFont printFont(const FontSpec& spec, double pointSize);
 
 struct Page {
     std::vector<DrawOp> ops;
+    // Where the page header and footer stand, in mm from the sheet's top: they
+    // grow with their texts, so each page has its own.
+    double headerTop = 0, headerBottom = 0, footerTop = 0;
 };
 
 // One node of the group tree: a group of the main report and the page it starts on.

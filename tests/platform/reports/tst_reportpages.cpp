@@ -6,6 +6,10 @@
 #include "platform/reports/ReportPainter.h"
 #include "platform/reports/ValueFormat.h"
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <functional>
 #include <QTest>
 
 using namespace testsupport;
@@ -40,9 +44,8 @@ std::vector<BandList> bandLists(const ReportDef& def)
     return out;
 }
 
-// The value of a parameter field, long where it is a text (a page header or
-// footer keeps its height: there a text holds what its line holds).
-QVariant parameterValue(const reports::ParameterField& p, bool onPageBand = false)
+// The value of a parameter field, long where it is a text.
+QVariant parameterValue(const reports::ParameterField& p)
 {
     switch (p.valueType()) {
     case reports::ValueType::Date:
@@ -53,21 +56,7 @@ QVariant parameterValue(const reports::ParameterField& p, bool onPageBand = fals
     case reports::ValueType::Time: return QTime(14, 35);
     case reports::ValueType::Text: break;
     }
-    return onPageBand ? QStringLiteral("A%1").arg(qHash(p.name()) % 100000)
-                      : QStringLiteral("%1 of Sta. Rosa Provincial").arg(p.name());
-}
-
-// The parameters that a page header or footer shows.
-QSet<QString> pageBandParameters(const ReportDef& def)
-{
-    QSet<QString> out;
-    for (const auto* bands : { &def.pageHeader, &def.pageFooter })
-        for (const reports::BandDef& b : *bands)
-            for (const reports::ItemDef& it : b.items)
-                for (const Segment& s : it.text)
-                    if (s.kind == Segment::Parameter)
-                        out.insert(s.text.toLower());
-    return out;
+    return QStringLiteral("%1 of Sta. Rosa Provincial").arg(p.name());
 }
 
 // Rows made up for a report (or sub-report) from the fields its bands show:
@@ -234,46 +223,56 @@ QStringList pageNumberTexts(const ReportDef& def, int page, int pages)
     return out;
 }
 
-// What stands on a page past the top of its footer or past its bottom margin
-// (what the body printed over the footer, or off the paper); empty when nothing.
-QString overTheFooter(const reports::Document& doc, const ReportDef& def)
+// Whether a text stands in its page's header or footer.
+bool inPageBand(const reports::Page& page, const reports::TextOp& t)
 {
-    double footer = 0;
-    for (const reports::BandDef& b : def.pageFooter)
-        footer += b.height;
+    const bool inHeader = page.headerBottom > page.headerTop && t.rect.top() >= page.headerTop - 0.01
+        && t.rect.bottom() <= page.headerBottom + 0.01;
+    return inHeader || t.rect.top() >= page.footerTop - 0.01;
+}
+
+// What a page prints where it should not: a text of the body over the page
+// header or the footer, anything past the bottom margin, a page with nothing but
+// its header and footer; empty when nothing.
+QString misplacedText(const reports::Document& doc, const ReportDef& def)
+{
     const double foot = doc.pageSizeMm.height() - def.margins.bottom();
-    const double footerTop = foot - footer;
-    for (int p = 0; p < doc.pageCount(); ++p)
-        for (const reports::DrawOp& op : doc.pages[size_t(p)].ops)
-            if (const auto* t = std::get_if<reports::TextOp>(&op)) {
-                const bool inFooter = t->rect.top() >= footerTop - 0.01;
-                if (t->rect.bottom() > foot + 0.01 || (!inFooter && t->rect.bottom() > footerTop + 0.01))
-                    return QStringLiteral("page %1: \"%2\" at %3-%4 mm")
-                        .arg(p + 1)
-                        .arg(doc.resolve(t->text))
-                        .arg(t->rect.top())
-                        .arg(t->rect.bottom());
-            }
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const reports::Page& page = doc.pages[size_t(p)];
+        bool body = false;
+        for (const reports::DrawOp& op : page.ops) {
+            const auto* t = std::get_if<reports::TextOp>(&op);
+            if (!t)
+                continue;
+            const bool own = inPageBand(page, *t);
+            body = body || !own;
+            const bool overHeader = t->rect.top() < page.headerBottom - 0.01 && t->rect.bottom() > page.headerTop + 0.01;
+            if (t->rect.bottom() > foot + 0.01 || (!own && (overHeader || t->rect.bottom() > page.footerTop + 0.01)))
+                return QStringLiteral("page %1: \"%2\" at %3-%4 mm (header %5-%6, footer from %7)")
+                    .arg(p + 1)
+                    .arg(doc.resolve(t->text))
+                    .arg(t->rect.top())
+                    .arg(t->rect.bottom())
+                    .arg(page.headerTop)
+                    .arg(page.headerBottom)
+                    .arg(page.footerTop);
+        }
+        if (!body)
+            return QStringLiteral("page %1 holds nothing but its header and footer").arg(p + 1);
+    }
     return {};
 }
 
 // The printed pages without their page header and footer, joined: a long value
 // that a page break splits reads whole again.
-QString bodiesText(const reports::Document& doc, const ReportDef& def, const QStringList& pages)
+QString bodiesText(const reports::Document& doc, const QStringList& pages)
 {
-    double header = 0, footer = 0;
-    for (const reports::BandDef& b : def.pageHeader)
-        header += b.height;
-    for (const reports::BandDef& b : def.pageFooter)
-        footer += b.height;
-    const double footerTop = doc.pageSizeMm.height() - def.margins.bottom() - footer;
-    const double headerBottom = def.margins.top() + header;
     QString out;
     for (int p = 0; p < pages.size() && p < doc.pageCount(); ++p) {
         QString text = squeezed(pages[p]);
         for (const reports::DrawOp& op : doc.pages[size_t(p)].ops) {
             const auto* t = std::get_if<reports::TextOp>(&op);
-            if (!t || !(t->rect.top() >= footerTop - 0.01 || (p > 0 && t->rect.bottom() <= headerBottom + 0.01)))
+            if (!t || !inPageBand(doc.pages[size_t(p)], *t))
                 continue;
             const QString own = squeezed(doc.resolve(t->text));
             const int at = text.lastIndexOf(own);
@@ -301,14 +300,30 @@ void keep(Report& r, const MadeRows& made)
         r.keepRows(def.lookup, db::Recordset(made.fields, made.rows.mid(0, 1)));
 }
 
-Prepared prepare(const QString& file, int subRows = 150)
+// A report file changed before it is read.
+using Edit = std::function<void(QJsonObject&)>;
+
+std::shared_ptr<Report> openEdited(const QString& file, const Edit& edit)
+{
+    const QString path = QDir(reportsDir()).filePath(file);
+    if (!edit)
+        return Report::open(path);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    edit(o);
+    return Report::fromDefinition(reports::parseDefinition(QJsonDocument(o).toJson(), file), path);
+}
+
+// `values`: parameter values in place of the made-up ones.
+Prepared prepare(const QString& file, int subRows = 150, const Edit& edit = {}, const QVariantHash& values = {})
 {
     Prepared out;
-    out.report = Report::open(QDir(reportsDir()).filePath(file));
+    out.report = openEdited(file, edit);
     Report& r = *out.report;
-    const QSet<QString> onPage = pageBandParameters(r.definition());
     for (const auto& p : r.parameterFields())
-        p->addCurrentValue(parameterValue(*p, onPage.contains(p->name().toLower())));
+        p->addCurrentValue(values.value(p->name(), parameterValue(*p)));
     double detail = 0;
     for (const reports::BandDef& b : r.definition().detail)
         detail += b.height;
@@ -325,7 +340,7 @@ Prepared prepare(const QString& file, int subRows = 150)
             continue;
         Report& sub = *r.openSubreport(name);
         for (const auto& p : sub.parameterFields())
-            p->addCurrentValue(parameterValue(*p, onPage.contains(p->name().toLower())));
+            p->addCurrentValue(parameterValue(*p));
         const MadeRows made = makeRows(sub, subRows);
         keep(sub, made);
         out.expected += expectedTexts(sub, made);
@@ -336,6 +351,77 @@ Prepared prepare(const QString& file, int subRows = 150)
 QString pagesDump(const QStringList& pages, int from = 0, int count = 2)
 {
     return pages.mid(from, count).join(QStringLiteral("\n-----\n")).left(6000);
+}
+
+// What a report's printed pages get wrong: a value not printed whole, a cut
+// value, a page without its number, a text where it should not stand; empty when
+// nothing.
+QString printFault(const Prepared& p, const reports::Document& doc, const QStringList& pages)
+{
+    if (pages.size() != doc.pageCount())
+        return QStringLiteral("%1 pages printed, %2 laid out").arg(pages.size()).arg(doc.pageCount());
+    const QString bodies = bodiesText(doc, pages);
+    for (const QString& value : p.expected)
+        if (!firstMissing(pages, { value }).isEmpty() && !bodies.contains(squeezed(value)))
+            return QStringLiteral("\"%1\" is not printed whole:\n%2").arg(value, pagesDump(pages));
+    for (int i = 0; i < pages.size(); ++i) {
+        if (pages[i].contains(QChar(0x2026)) || pages[i].contains(QLatin1String("...")))
+            return QStringLiteral("page %1 cuts a value:\n%2").arg(i + 1).arg(pages[i]);
+        for (const QString& number : pageNumberTexts(p.report->definition(), i + 1, doc.pageCount()))
+            if (!squeezed(pages[i]).contains(squeezed(number)))
+                return QStringLiteral("page %1 lacks \"%2\":\n%3").arg(i + 1).arg(number, pages[i]);
+    }
+    return misplacedText(doc, p.report->definition());
+}
+
+// Two texts of a page printed over each other; empty when none.
+QString overlappingTexts(const reports::Document& doc)
+{
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        std::vector<const reports::TextOp*> texts;
+        for (const reports::DrawOp& op : doc.pages[size_t(p)].ops)
+            if (const auto* t = std::get_if<reports::TextOp>(&op))
+                texts.push_back(t);
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                const QRectF both = texts[i]->rect.intersected(texts[j]->rect);
+                if (both.width() > 0.01 && both.height() > 0.01)
+                    return QStringLiteral("page %1: \"%2\" and \"%3\"").arg(p + 1).arg(texts[i]->text, texts[j]->text);
+            }
+    }
+    return {};
+}
+
+// A long note added to the first band of a page header or footer, below what the
+// band holds: a narrow field that has to take its line and wrap, with the page's
+// number, so that each page's own is looked for.
+void addPageNote(QJsonObject& o, const QString& key, const QString& parameter)
+{
+    const QJsonValue v = o.value(key);
+    QJsonArray bands = v.isArray() ? v.toArray() : QJsonArray{ v };
+    QJsonObject band = bands.first().toObject();
+    const double height = band.value(QLatin1String("height")).toDouble();
+    QJsonArray items = band.value(QLatin1String("items")).toArray();
+    items.append(QJsonObject{ { "text", QStringLiteral("{?%1} (page {#page} of {#pages})").arg(parameter) },
+                              { "x", 0 }, { "y", height }, { "w", 30 }, { "h", 4 } });
+    band.insert(QLatin1String("items"), items);
+    band.insert(QLatin1String("height"), height + 4);
+    bands.replace(0, band);
+    o.insert(key, bands);
+    QJsonArray parameters = o.value(QLatin1String("parameters")).toArray();
+    parameters.append(QJsonObject{ { "name", parameter } });
+    o.insert(QLatin1String("parameters"), parameters);
+}
+
+bool hasBands(const QJsonObject& o, const QString& key)
+{
+    const QJsonValue v = o.value(key);
+    return v.isObject() || (v.isArray() && !v.toArray().isEmpty());
+}
+
+std::shared_ptr<Report> fromJson(const QByteArray& json)
+{
+    return Report::fromDefinition(reports::parseDefinition(json, QStringLiteral("fixture.rpt")), QStringLiteral("fixture.rpt"));
 }
 
 // The lines a text prints, each as it stands on paper.
@@ -365,6 +451,11 @@ class TestReportPages : public QObject {
 private slots:
     void everyReportPrintsItsValuesWhole_data();
     void everyReportPrintsItsValuesWhole();
+    void pageHeaderAndFooterGrowWithTheirValues_data();
+    void pageHeaderAndFooterGrowWithTheirValues();
+    void pageWithoutMainRowsHasRoomForTheHeaderItShows();
+    void pageBandsLeavingNoRoomAreAnError_data();
+    void pageBandsLeavingNoRoomAreAnError();
     void longStatementGoesOnOverPages();
     void treatmentSheetBoxesGrowWithTheirText();
     void slipAndStatementFieldsAreNotCut_data();
@@ -393,23 +484,140 @@ void TestReportPages::everyReportPrintsItsValuesWhole()
     QFETCH(QString, file);
     const Prepared p = prepare(file);
     const auto doc = reports::renderReport(p.report, QDateTime(QDate(2026, 3, 20), QTime(9, 30)));
-    const QStringList pages = printedPages(*doc);
-    QCOMPARE(pages.size(), doc->pageCount());
+    const QString fault = printFault(p, *doc, printedPages(*doc));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
 
-    const QString bodies = bodiesText(*doc, p.report->definition(), pages);
-    for (const QString& value : p.expected)
-        if (!firstMissing(pages, { value }).isEmpty())
-            QVERIFY2(bodies.contains(squeezed(value)),
-                     qPrintable(QStringLiteral("\"%1\" is not printed whole:\n%2").arg(value, pagesDump(pages))));
-    for (int i = 0; i < pages.size(); ++i) {
-        QVERIFY2(!pages[i].contains(QChar(0x2026)) && !pages[i].contains(QLatin1String("...")),
-                 qPrintable(QStringLiteral("page %1 cuts a value:\n%2").arg(i + 1).arg(pages[i])));
-        for (const QString& number : pageNumberTexts(p.report->definition(), i + 1, doc->pageCount()))
-            QVERIFY2(squeezed(pages[i]).contains(squeezed(number)),
-                     qPrintable(QStringLiteral("page %1 lacks \"%2\":\n%3").arg(i + 1).arg(number, pages[i])));
+void TestReportPages::pageHeaderAndFooterGrowWithTheirValues_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<bool>("footer");
+    const QStringList files = QDir(reportsDir()).entryList({ QStringLiteral("*.rpt"), QStringLiteral("*.RPT") },
+                                                            QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& f : files) {
+        QFile file(QDir(reportsDir()).filePath(f));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject o = QJsonDocument::fromJson(file.readAll()).object();
+        const bool header = hasBands(o, QStringLiteral("pageHeader")), footer = hasBands(o, QStringLiteral("pageFooter"));
+        if (header || footer)
+            QTest::newRow(qPrintable(f)) << f << header << footer;
     }
-    const QString over = overTheFooter(*doc, p.report->definition());
-    QVERIFY2(over.isEmpty(), qPrintable(over));
+}
+
+void TestReportPages::pageHeaderAndFooterGrowWithTheirValues()
+{
+    if (pdfReaderMissing())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QFETCH(QString, file);
+    QFETCH(bool, header);
+    QFETCH(bool, footer);
+    const QString headerNote = QStringLiteral(
+        "Dialysis schedule of the Renal Unit of Sta. Rosa de Lima Provincial Hospital for the members of the Provincial "
+        "Government Employees plan, the PhilHealth members and the walk-in patients, as approved by the chief of the "
+        "Department of Internal Medicine");
+    const QString footerNote = QStringLiteral(
+        "Printed for the billing section of the Provincial Government of Laguna: every charge on this page is subject to "
+        "the audit of the Commission on Audit and to the rules of the committee on professional fees of the hospital");
+    const Prepared p = prepare(
+        file, 150,
+        [&](QJsonObject& o) {
+            if (header)
+                addPageNote(o, QStringLiteral("pageHeader"), QStringLiteral("HeaderNote"));
+            if (footer)
+                addPageNote(o, QStringLiteral("pageFooter"), QStringLiteral("FooterNote"));
+        },
+        { { QStringLiteral("HeaderNote"), headerNote }, { QStringLiteral("FooterNote"), footerNote } });
+    const auto doc = reports::renderReport(p.report, QDateTime(QDate(2026, 3, 20), QTime(9, 30)));
+    const QStringList pages = printedPages(*doc);
+    const QString fault = printFault(p, *doc, pages);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString number = QStringLiteral(" (page %1 of %2)").arg(i + 1).arg(pages.size());
+        if (header)
+            QVERIFY2(squeezed(pages[i]).contains(squeezed(headerNote + number)),
+                     qPrintable(QStringLiteral("page %1:\n%2").arg(i + 1).arg(pages[i])));
+        if (footer)
+            QVERIFY2(squeezed(pages[i]).contains(squeezed(footerNote + number)),
+                     qPrintable(QStringLiteral("page %1:\n%2").arg(i + 1).arg(pages[i])));
+    }
+}
+
+void TestReportPages::pageWithoutMainRowsHasRoomForTheHeaderItShows()
+{
+    if (pdfReaderMissing())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    // The page header shows the note of the page's first row; a page that holds
+    // only lines of the sub-report shows the first row's, the long one.
+    auto r = fromJson(R"({
+      "title": "Notes", "page": { "width": 100, "height": 80, "margins": 5 },
+      "tables": [ { "name": "Visits", "location": "Velmora.dbo.tq_TestVisits" } ],
+      "query": "SELECT Note, Patient FROM {Visits}",
+      "pageHeader": { "height": 5, "items": [ { "text": "{Note}", "w": 90, "h": 5 } ] },
+      "detail": { "height": 5, "items": [ { "text": "{Patient}", "w": 90 } ] },
+      "reportFooter": [ { "subreport": "Lines" }, { "height": 5, "items": [ { "text": "End of the notes" } ] } ],
+      "subreports": [ { "name": "Lines", "tables": [ { "name": "Lines", "location": "Velmora.dbo.tq_TestLines" } ],
+                        "query": "SELECT Line FROM {Lines}",
+                        "detail": { "height": 5, "items": [ { "text": "{Line}", "w": 90 } ] } } ]
+    })");
+    QString longNote;
+    for (int i = 1; i <= 8; ++i)
+        longNote += QStringLiteral("Heparin-free session %1 for the patient of bed W202, ").arg(i);
+    r->keepRows(r->definition().query,
+                db::Recordset({ QStringLiteral("Note"), QStringLiteral("Patient") },
+                              { { longNote, QStringLiteral("Patient 1") },
+                                { QStringLiteral("Short note"), QStringLiteral("Patient 2") },
+                                { QStringLiteral("Short note"), QStringLiteral("Patient 3") } }));
+    QStringList lines;
+    QVector<QVector<QVariant>> lineRows;
+    for (int i = 1; i <= 40; ++i) {
+        lines << QStringLiteral("Line %1 of the sub-report").arg(i);
+        lineRows.push_back({ lines.last() });
+    }
+    Report& sub = *r->openSubreport(QStringLiteral("Lines"));
+    sub.keepRows(sub.definition().query, db::Recordset({ QStringLiteral("Line") }, lineRows));
+    const auto doc = reports::renderReport(r);
+    const QStringList pages = printedPages(*doc);
+    QVERIFY2(pages.size() > 3, qPrintable(QString::number(pages.size())));
+    const QString overlap = overlappingTexts(*doc);
+    QVERIFY2(overlap.isEmpty(), qPrintable(overlap));
+    QVERIFY2(firstMissing(pages, lines + QStringList{ QStringLiteral("End of the notes") }).isEmpty(),
+             qPrintable(pagesDump(pages, 0, 4)));
+    for (int i = 1; i + 1 < pages.size(); ++i)
+        QVERIFY2(squeezed(pages[i]).contains(squeezed(longNote)), qPrintable(pages[i]));
+    const QString misplaced = misplacedText(*doc, r->definition());
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
+}
+
+void TestReportPages::pageBandsLeavingNoRoomAreAnError_data()
+{
+    QTest::addColumn<double>("height"); // the page header's least height
+    QTest::addColumn<int>("noteLines"); // lines of the note it shows
+    QTest::newRow("taller than the page as written") << 100.0 << 1;
+    QTest::newRow("grows taller than the page") << 5.0 << 40;
+}
+
+void TestReportPages::pageBandsLeavingNoRoomAreAnError()
+{
+    QFETCH(double, height);
+    QFETCH(int, noteLines);
+    auto r = fromJson(QStringLiteral(R"({
+      "title": "Notes", "page": { "width": 100, "height": 80, "margins": 5 },
+      "parameters": [ { "name": "Note" } ],
+      "pageHeader": { "height": %1, "items": [ { "text": "{?Note}", "w": 90, "h": 5, "wrap": true } ] },
+      "pageFooter": { "height": 5, "items": [ { "text": "Page {#page}" } ] },
+      "reportHeader": { "height": 5, "items": [ { "text": "Notes" } ] }
+    })").arg(height).toUtf8());
+    QStringList note;
+    for (int i = 1; i <= noteLines; ++i)
+        note << QStringLiteral("note line %1").arg(i);
+    r->parameterField(QStringLiteral("Note"))->addCurrentValue(note.join(QLatin1Char('\n')));
+    try {
+        reports::renderReport(r);
+        QFAIL("the report was laid out");
+    } catch (const reports::ReportError& e) {
+        QVERIFY2(e.description().contains(QLatin1String("leave no room")), qPrintable(e.description()));
+    }
 }
 
 void TestReportPages::longStatementGoesOnOverPages()
@@ -431,7 +639,7 @@ void TestReportPages::longStatementGoesOnOverPages()
     QVERIFY(pages.last().contains(QStringLiteral("TOTAL PROFESSIONAL FEES")));
     QVERIFY(pages.last().contains(QStringLiteral("TOTAL AMOUNT DUE")));
     QVERIFY(pages.first().contains(QStringLiteral("STATEMENT OF ACCOUNT")));
-    const QString over = overTheFooter(*doc, p.report->definition());
+    const QString over = misplacedText(*doc, p.report->definition());
     QVERIFY2(over.isEmpty(), qPrintable(over));
 }
 
@@ -477,7 +685,7 @@ void TestReportPages::treatmentSheetBoxesGrowWithTheirText()
     const auto* next = findOp(QStringLiteral("Machine Readings"));
     QVERIFY(orders && next);
     QVERIFY2(next->rect.top() >= orders->rect.bottom(), qPrintable(QStringLiteral("%1 < %2").arg(next->rect.top()).arg(orders->rect.bottom())));
-    const QString over = overTheFooter(*doc, r->definition());
+    const QString over = misplacedText(*doc, r->definition());
     QVERIFY2(over.isEmpty(), qPrintable(over));
     QCOMPARE(pages.size(), doc->pageCount());
     for (int i = 0; i < pages.size(); ++i)
