@@ -310,7 +310,7 @@ std::shared_ptr<Report> openEdited(const QString& file, const Edit& edit)
         return Report::open(path);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return {};
+        return Report::open(path); // says why
     QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
     edit(o);
     return Report::fromDefinition(reports::parseDefinition(QJsonDocument(o).toJson(), file), path);
