@@ -1,11 +1,14 @@
 // The unit's report files: every definition reads, and the period reports add up
 // to what the tables hold over the whole demo period.
+#include "PageText.h"
 #include "TestSupport.h"
+#include "assessment/CashPatients.h"
 #include "platform/reports/ReportPainter.h"
 #include "platform/db/SpCall.h"
 #include "receivables/ReceivableSaving.h"
 #include "shell/Global.h"
 #include "shell/Module1.h"
+#include "treatment/record/HemoMain.h"
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
@@ -32,6 +35,7 @@ private Q_SLOTS:
     void receivablesAndCashChargesOfTheDay();
     void monthlyCountsByTheHospitalsOwnCodes();
     void chargeSlipFiguresAgree();
+    void cashChargeFiguresAgree();
 
 private:
     QString render(const QString& file, const QVariantList& params);
@@ -453,6 +457,72 @@ void TestUnitReports::chargeSlipFiguresAgree()
     // the medicine alone: what was kept of it
     const QString medicines = render("Posted Medicines.RPT", { "5001" });
     QVERIFY2(lineOf(medicines, "TOTAL").endsWith("  350.00"), qPrintable(medicines));
+}
+
+// One cash charge: a receipt paying a service, a package and a medicine, charged
+// through the cash road, beside a second receipt of the patient adjusted
+// (cancelled) while it waited. The cash list's lines of the receipt, the exams
+// the charges window shows and saves, and the printed day's transaction report
+// (the request's total and the day's) show one figure, and the cancelled
+// receipt is on none of them. The cash road prints no slip of its own.
+void TestUnitReports::cashChargeFiguresAgree()
+{
+    if (pdfReaderMissing())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    TestDb db;
+    db::Connection& conn = db.conn();
+    db::Connection* shared = Global::DbConnection;
+    Global::DbConnection = &conn;
+    const auto restore = qScopeGuard([&] { Global::DbConnection = shared; });
+    exec(conn, "INSERT INTO billing..tbCashCommunication (RefNum, PatientName, Amount) VALUES "
+               "('OR-501', 'REYES, ANA', 10700), ('OR-502', 'REYES, ANA', 800)");
+    exec(conn, "INSERT INTO billing..tbCashCommunicationItem (RefNum, RevenueID, ItemID, Description, Quantity, Price, "
+               "Amount) VALUES ('OR-501', 'HM', 'HD01', 'HEMODIALYSIS TREATMENT, 4 HOURS', 1, 3500, 3500),"
+               "('OR-501', 'PX', 'PKG-A', 'DIALYSIS PACKAGE A', 1, 6500, 6500),"
+               "('OR-501', 'KM', 'MD210', 'HEPARIN SODIUM', 2, 350, 700),"
+               "('OR-502', 'LB', 'CBC', 'COMPLETE BLOOD COUNT', 1, 800, 800)");
+    const QString total = QStringLiteral("10,700.00");
+    const auto money = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 2); };
+
+    // the second receipt adjusted from the cash list: its line leaves the list
+    exec(conn, db::SpCall("velmora..spKidney_SaveCashCancel", { "OR-502", "I" }));
+    double listed = 0;
+    for (db::Recordset rs = exec(conn, db::SpCall("velmora..spKidney_HemoCashList")); !rs.EOF_(); rs.MoveNext()) {
+        QCOMPARE(rs.Text(0), QStringLiteral("OR-501"));
+        listed += rs.Value(4).toDouble();
+    }
+    QCOMPARE(money(listed), total);
+
+    // the charges window's exams, read and saved as the window reads its grid
+    CashPatients::CashCharges charges{ "H1", "T000001", "OPD", "", "OR-501", "1001", "TQ", {} };
+    double shown = 0;
+    for (db::Recordset rs = exec(conn, db::SpCall("Velmora..spKidney_GetHemodCashExams", { "OR-501" })); !rs.EOF_();
+         rs.MoveNext()) {
+        charges.lines << CashPatients::ExamLine{ rs.Text(0), rs.Text(4), rs.Text(2) };
+        shown += rs.Value(4).toDouble();
+    }
+    QCOMPARE(charges.lines.size(), 3);
+    QCOMPARE(money(shown), total);
+    HemoMain ctx;
+    ctx.SQLConnection(&conn);
+    QString error;
+    QVERIFY2(CashPatients::SaveCashCharges(conn, ctx, charges, &error), qPrintable(error));
+    const QString request = ctx.strHnumber();
+    QCOMPARE(money(db.scalar("SELECT sum(Amount) FROM Velmora..tbKidneyCashCharges WHERE RequestNum = ?", { request })
+                       .toDouble()),
+             total);
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    Module1::OpenReport(Module1::ReportPath("DailyTransactionReport.rpt"),
+                        { today, today, "Address", "TRANSACTIONS", "K" });
+    const QStringList pages = printedPages(*reports::renderReport(Module1::CurrentReport));
+    Module1::CurrentReport.reset();
+    const QString missing = firstMissing(pages, { request, "O.R. OR-501", "HEMODIALYSIS TREATMENT, 4 HOURS",
+                                                  "DIALYSIS PACKAGE A", "HEPARIN SODIUM", "6,500.00", "Slip total " + total,
+                                                  "GRAND TOTAL: 1 charge slips, 3 lines, 1 patients " + total });
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + " not printed:\n" + pages.join('\n')));
+    QVERIFY2(firstMissing(pages, { "COMPLETE BLOOD COUNT" }) == "COMPLETE BLOOD COUNT", qPrintable(pages.join('\n')));
+    QVERIFY2(firstMissing(pages, { "OR-502" }) == "OR-502", qPrintable(pages.join('\n')));
 }
 
 QTEST_MAIN(TestUnitReports)
