@@ -15,6 +15,7 @@
 #include "shell/StoredProcs.h"
 #include "shell/frmLedger.h"
 #include "ConcurrentSaves.h"
+#include "PageText.h"
 #include "TestSupport.h"
 #include <QMap>
 #include <QScopeGuard>
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void stockReturnedOnceAndServiceCancelled();
     void slipCarriesTheSavesParticulars();
     void ledgerShowsTheReceivablesStanding();
+    void printedLedgerHoldsTheReceivablesMedicine_data();
+    void printedLedgerHoldsTheReceivablesMedicine();
     void cancellationRefused_data();
     void cancellationRefused();
     void twoConnectionsSavingAtOnceDrawDistinctSlips();
@@ -304,6 +307,59 @@ void TestReceivableSaving::ledgerShowsTheReceivablesStanding()
     QVERIFY2(Receivables::CancelCharge(m_db->conn(), *m_drugs, *fbs, account(), "I", &error), qPrintable(error));
     text = ledger();
     QVERIFY2(text.contains("5,300.00") && !text.contains("7,100.00"), qPrintable(text));
+}
+
+void TestReceivableSaving::printedLedgerHoldsTheReceivablesMedicine_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("totalLabel"); // the line that totals the hospital bill
+    QTest::newRow("ledger by department") << "StatementOfAccountPatientsLedgerByDepartment.rpt" << "TOTAL CHARGES";
+    QTest::newRow("complete statement") << "SOACompleteDetailed.rpt" << "TOTAL HOSPITAL BILL";
+}
+
+// A receivable's medicine is charged to the patient's account with its service:
+// the printed ledger lists both under the slip beside the earlier bill, and once
+// both are cancelled the account stands where it stood before the slip.
+void TestReceivableSaving::printedLedgerHoldsTheReceivablesMedicine()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("TARQUEL_REPORTS_DIR"), "run through CTest, which names the Reports folder");
+    if (pdfReaderMissing())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QFETCH(QString, file);
+    QFETCH(QString, totalLabel);
+    Global::DbConnection = &m_db->conn();
+    const auto restore = qScopeGuard([] { Global::DbConnection = nullptr; Module1::CurrentReport.reset(); });
+    testsupport::exec(m_db->conn(), "INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum, RevenueID, ItemID, Description, "
+                                    "Quantity, Amount, TransDate) VALUES ('24000077', 'C100K', 'RB', 'RB1', "
+                                    "'ROOM AND BOARD', 1, 1000, '2026-02-02 08:00:00')");
+    const QList<Line> lines = { { "LB", "CBC", "Complete blood count", "1", "1800.00", "" },
+                                { "HY", "SY10", "Syringe 10 cc", "2", "350.00", "155" } };
+    QString slip, error;
+    QVERIFY2(Receivables::SaveReceivable(m_db->conn(), *m_drugs, lines, account(), "K", {}, false, &slip, &error),
+             qPrintable(error));
+    const auto printed = [&] {
+        const QVariantList params = frmLedger::StatementParameters("24000077", {}, "Address", "Clerk");
+        Module1::OpenReportOnDatabase(Module1::ReportPath(file), "BILLING", params);
+        if (file == QLatin1String("SOACompleteDetailed.rpt")) {
+            Module1::OpenSubreport("HospitalBill", { params.value(0), QString() });
+            Module1::OpenSubreport("MedicalFee", { params.value(0), QString() });
+        }
+        const QStringList pages = printedPages(*reports::renderReport(Module1::CurrentReport));
+        Module1::CurrentReport.reset();
+        return pages;
+    };
+    QStringList pages = printed();
+    QString missing = firstMissing(pages, { "ROOM AND BOARD", slip, "Syringe 10 cc", "350.00", "1,800.00",
+                                            totalLabel + " 3,150.00" });
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" not printed:\n") + pages.join('\n')));
+
+    for (const PostedLine& l : listed("24000077"))
+        QVERIFY2(Receivables::CancelCharge(m_db->conn(), *m_drugs, l, account(), "I", &error), qPrintable(error));
+    QVERIFY(listed("24000077").isEmpty());
+    pages = printed();
+    // each cancellation is its own line, taking its charge off the bill
+    missing = firstMissing(pages, { "-350.00", "-1,800.00", totalLabel + " 1,000.00" });
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral(" not printed:\n") + pages.join('\n')));
 }
 
 void TestReceivableSaving::cancellationRefused_data()

@@ -1,11 +1,17 @@
 // The unit's report files: every definition reads, and the period reports add up
 // to what the tables hold over the whole demo period.
+#include "PageText.h"
 #include "TestSupport.h"
+#include "assessment/AssessmentSaving.h"
+#include "assessment/CashPatients.h"
 #include "platform/reports/ReportPainter.h"
 #include "platform/db/SpCall.h"
+#include "platform/components/DrugMaster.h"
 #include "receivables/ReceivableSaving.h"
 #include "shell/Global.h"
 #include "shell/Module1.h"
+#include "shell/frmLedger.h"
+#include "treatment/record/HemoMain.h"
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
@@ -31,7 +37,8 @@ private Q_SLOTS:
     void headingsStandApart();
     void receivablesAndCashChargesOfTheDay();
     void monthlyCountsByTheHospitalsOwnCodes();
-    void chargeSlipFiguresAgree();
+    void documentFiguresAgree_data();
+    void documentFiguresAgree();
 
 private:
     QString render(const QString& file, const QVariantList& params);
@@ -401,17 +408,47 @@ void TestUnitReports::monthlyCountsByTheHospitalsOwnCodes()
              qPrintable(text));
 }
 
-// One charge slip with services, a discount, a medicine from stock, a cancelled
-// service and a medicine partly returned: the charge window's list, the slip's
-// re-print, the day's transaction report and the list of medicines posted show
-// one figure for what stands.
-void TestUnitReports::chargeSlipFiguresAgree()
+namespace {
+
+// One figure of a document as one place shows it, and what that place should show.
+struct Figure {
+    QString where, shown, expected;
+};
+using Figures = QList<Figure>;
+// Makes one document on the connection (the program's too) and reads its figures.
+using Document = void (*)(db::Connection&, Figures*);
+
+QString amountText(double v)
 {
-    TestDb db;
-    db::Connection& conn = db.conn();
-    db::Connection* shared = Global::DbConnection;
-    Global::DbConnection = &conn;
-    const auto restore = qScopeGuard([&] { Global::DbConnection = shared; });
+    return QLocale(QLocale::English).toString(v, 'f', 2);
+}
+
+// The pages of a report as printed.
+QStringList printed(const QString& file, const QVariantList& params)
+{
+    Module1::OpenReport(Module1::ReportPath(file), params);
+    const QStringList pages = printedPages(*reports::renderReport(Module1::CurrentReport));
+    Module1::CurrentReport.reset();
+    return pages;
+}
+
+// The amount at the end of the first printed line that begins with `label`;
+// empty when no such line is printed.
+QString printedFigure(const QStringList& pages, const QString& label)
+{
+    static const QRegularExpression amount(QStringLiteral("(-?[0-9,]*[0-9]\\.[0-9]{2})\\s*$"));
+    for (const QString& line : pages.join(QLatin1Char('\n')).split(QLatin1Char('\n')))
+        if (squeezed(line).startsWith(squeezed(label)))
+            return amount.match(line).captured(1);
+    return {};
+}
+
+// A charge slip with services, a discount, a medicine from stock, a cancelled
+// service and a medicine partly returned: the charge window's list, the slip's
+// re-print and the day's transaction report show what stands; the list of
+// medicines posted what stands of the medicine.
+void chargeSlip(db::Connection& conn, Figures* out)
+{
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString slip = QStringLiteral("C901K");
     exec(conn, "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
@@ -435,24 +472,207 @@ void TestUnitReports::chargeSlipFiguresAgree()
     for (db::Recordset rs = exec(conn, db::SpCall("Velmora..List_All_KidneyCharges", { "H1", "5001", "TQ" })); !rs.EOF_();
          rs.MoveNext())
         listed += rs.Text(0) == "SM" ? -rs.Value(4).toDouble() : rs.Value(4).toDouble();
-    QCOMPARE(QString::number(listed, 'f', 2), standing);
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    const QStringList reprint = printed("Chargeslip.RPT", { "Velmora Slip No.: " + slip, slip, "5001", "TQ" });
+    const QStringList day = printed("DailyTransactionReport.rpt", { today, today, "Address", "TRANSACTIONS", "K" });
+    *out = { { "the charge window's list", amountText(listed), standing },
+             { "the slip's re-print", printedFigure(reprint, "TOTAL"), standing },
+             { "the day's report, the slip's total", printedFigure(day, "Slip total"), standing },
+             { "the day's report, the grand total", printedFigure(day, "GRAND TOTAL:"), standing },
+             { "the medicines posted, the medicine alone", printedFigure(printed("Posted Medicines.RPT", { "5001" }), "TOTAL"),
+               "350.00" } };
+}
 
-    const auto lineOf = [](const QString& text, const QString& start) {
-        const QStringList lines = text.split('\n');
-        const auto found = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(start); });
-        return found == lines.end() ? QString() : *found;
+// A receivable with two services and a medicine from stock, one service
+// cancelled afterwards: the slip printed at its save shows what was saved; the
+// list of receivable charges, the patient's printed ledger and the day's
+// transaction report show what stands. A receivable has no discount or package
+// of its own.
+void receivable(db::Connection& conn, Figures* out)
+{
+    exec(conn, "INSERT INTO INVENTORY..tbInvLocation (LocationID, InventoryType) VALUES ('155', 'C')");
+    exec(conn, "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName) VALUES ('SY10', 'Syringe 10 cc')");
+    components::DrugMaster drugs;
+    drugs.attach(&conn);
+    const Receivables::Account account{ "000123", "24000077", "I", "2101", "1001" };
+    const QList<Receivables::Line> lines = { { "LB", "CBC", "Complete blood count", "1", "1800.00", "" },
+                                             { "LB", "FBS", "Fasting blood sugar", "1", "1800.00", "" },
+                                             { "HY", "SY10", "Syringe 10 cc", "2", "700.00", "155" } };
+    QString slip, error;
+    QStringList slipPages;
+    QVERIFY2(Receivables::SaveReceivable(conn, drugs, lines, account, "K", {}, true, &slip, &error,
+                                         [&](const QString& drawn) {
+                                             slipPages = printed("Chargeslip_formatted.RPT",
+                                                                 { "Velmora Slip No.: " + drawn, drawn, "24000077", "TQ" });
+                                         }),
+             qPrintable(error));
+    const auto posted = [&] {
+        QList<Receivables::PostedLine> lines;
+        for (db::Recordset rs = exec(conn, db::SpCall("spHemo_ShowRecievable", { "24000077" })); !rs.EOF_(); rs.MoveNext())
+            lines << Receivables::PostedLine{ rs.Text(0), rs.Text(1), rs.Text(3), rs.Text(5), rs.Text(6), rs.Text(7) };
+        return lines;
     };
-    const QString reprint = render("Chargeslip.RPT", { "Velmora Slip No.: " + slip, slip, "5001", "TQ" });
-    QVERIFY2(lineOf(reprint, "TOTAL").endsWith("  " + standing), qPrintable(reprint));
+    for (const Receivables::PostedLine& l : posted())
+        if (l.ItemCode == QLatin1String("FBS"))
+            QVERIFY2(Receivables::CancelCharge(conn, drugs, l, account, "I", &error), qPrintable(error));
+    double listed = 0;
+    for (const Receivables::PostedLine& l : posted())
+        listed += l.Amount.toDouble();
+    Module1::OpenReportOnDatabase(Module1::ReportPath("StatementOfAccountPatientsLedgerByDepartment.rpt"), "BILLING",
+                                  frmLedger::StatementParameters("24000077", {}, "Address", "Clerk"));
+    const QStringList ledger = printedPages(*reports::renderReport(Module1::CurrentReport));
+    Module1::CurrentReport.reset();
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    const QStringList day = printed("DailyTransactionReport.rpt", { today, today, "Address", "TRANSACTIONS", "K" });
+    const QString standing = QStringLiteral("2,500.00");
+    *out = { { "the slip, printed at its save", printedFigure(slipPages, "TOTAL"), "4,300.00" },
+             { "the list of receivable charges", amountText(listed), standing },
+             { "the patient's ledger", printedFigure(ledger, "TOTAL CHARGES"), standing },
+             { "the day's report, the slip's total", printedFigure(day, "Slip total"), standing },
+             { "the day's report, the grand total", printedFigure(day, "GRAND TOTAL:"), standing } };
+}
+
+// A cash charge: a receipt paying a service, a package and a medicine, charged
+// through the cash road, beside a second receipt of the patient adjusted
+// (cancelled) while it waited. The cash list's lines of the receipt, the exams
+// the charges window shows and saves, and the printed day's transaction report
+// show one figure, and the cancelled receipt is on none of them. The cash road
+// prints no slip of its own and has no discount of its own.
+void cashCharge(db::Connection& conn, Figures* out)
+{
+    exec(conn, "INSERT INTO billing..tbCashCommunication (RefNum, PatientName, Amount) VALUES "
+               "('OR-501', 'REYES, ANA', 10700), ('OR-502', 'REYES, ANA', 800)");
+    exec(conn, "INSERT INTO billing..tbCashCommunicationItem (RefNum, RevenueID, ItemID, Description, Quantity, Price, "
+               "Amount) VALUES ('OR-501', 'HM', 'HD01', 'HEMODIALYSIS TREATMENT, 4 HOURS', 1, 3500, 3500),"
+               "('OR-501', 'PX', 'PKG-A', 'DIALYSIS PACKAGE A', 1, 6500, 6500),"
+               "('OR-501', 'KM', 'MD210', 'HEPARIN SODIUM', 2, 350, 700),"
+               "('OR-502', 'LB', 'CBC', 'COMPLETE BLOOD COUNT', 1, 800, 800)");
+    const QString total = QStringLiteral("10,700.00");
+
+    // the second receipt adjusted from the cash list: its line leaves the list
+    exec(conn, db::SpCall("velmora..spKidney_SaveCashCancel", { "OR-502", "I" }));
+    double listed = 0;
+    for (db::Recordset rs = exec(conn, db::SpCall("velmora..spKidney_HemoCashList")); !rs.EOF_(); rs.MoveNext()) {
+        QCOMPARE(rs.Text(0), QStringLiteral("OR-501"));
+        listed += rs.Value(4).toDouble();
+    }
+    // the charges window's exams, read and saved as the window reads its grid
+    CashPatients::CashCharges charges{ "H1", "T000001", "OPD", "", "OR-501", "1001", "TQ", {} };
+    double shown = 0;
+    for (db::Recordset rs = exec(conn, db::SpCall("Velmora..spKidney_GetHemodCashExams", { "OR-501" })); !rs.EOF_();
+         rs.MoveNext()) {
+        charges.lines << CashPatients::ExamLine{ rs.Text(0), rs.Text(4), rs.Text(2) };
+        shown += rs.Value(4).toDouble();
+    }
+    QCOMPARE(charges.lines.size(), 3);
+    HemoMain ctx;
+    ctx.SQLConnection(&conn);
+    QString error;
+    QVERIFY2(CashPatients::SaveCashCharges(conn, ctx, charges, &error), qPrintable(error));
+    const double saved = exec(conn, "SELECT sum(Amount) FROM Velmora..tbKidneyCashCharges WHERE RequestNum = ?",
+                              { ctx.strHnumber() }).Value(0).toDouble();
 
     const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
-    const QString day = render("DailyTransactionReport.rpt", { today, today, "Address", "TRANSACTIONS", "K" });
-    QVERIFY2(lineOf(day, "Slip total").endsWith("  " + standing), qPrintable(day));
-    QVERIFY2(lineOf(day, "GRAND TOTAL:").endsWith("  " + standing), qPrintable(day));
+    const QStringList day = printed("DailyTransactionReport.rpt", { today, today, "Address", "TRANSACTIONS", "K" });
+    const QString missing = firstMissing(day, { ctx.strHnumber(), "O.R. OR-501", "HEMODIALYSIS TREATMENT, 4 HOURS",
+                                                "DIALYSIS PACKAGE A", "HEPARIN SODIUM", "6,500.00" });
+    QVERIFY2(missing.isEmpty(), qPrintable(missing + " not printed:\n" + day.join('\n')));
+    for (const char* cancelled : { "COMPLETE BLOOD COUNT", "OR-502" })
+        QVERIFY2(firstMissing(day, { cancelled }) == QLatin1String(cancelled), qPrintable(day.join('\n')));
+    *out = { { "the cash list, the receipt's lines", amountText(listed), total },
+             { "the charges window's exams", amountText(shown), total },
+             { "the cash charges saved", amountText(saved), total },
+             { "the day's report, the request's total", printedFigure(day, "Slip total"), total },
+             { "the day's report, the grand total", printedFigure(day, "GRAND TOTAL:"), total } };
+}
 
-    // the medicine alone: what was kept of it
-    const QString medicines = render("Posted Medicines.RPT", { "5001" });
-    QVERIFY2(lineOf(medicines, "TOTAL").endsWith("  350.00"), qPrintable(medicines));
+// An assessment with services, a doctor's fee, a discount, a medicine and a
+// package: the entry window's total, its slip, the slip's re-print from what the
+// save kept and the assessment status list show one figure (the package once at
+// its amount, the discount taken off). An assessment is revoked whole; no line
+// of it is cancelled.
+void assessment(db::Connection& conn, Figures* out)
+{
+    using AssessmentSaving::Line;
+    const auto typed = [](const char* dept, const char* item, const char* qty, const char* amount) {
+        return Line{ dept, item, QString::fromLatin1(item) + " NAME", amount, qty, amount, "", "0", "" };
+    };
+    const auto packed = [](const char* dept, const char* item, const char* amount) {
+        return Line{ dept, item, QString::fromLatin1(item) + " NAME", amount, "1", amount, "PKG-A", "6500.00",
+                     "HEMODIALYSIS PACKAGE A" };
+    };
+    AssessmentSaving::Assessment a;
+    a.PatientName = "DELA CRUZ, JUAN";
+    a.AdmissionNumber = "24000077";
+    a.HospitalNumber = "000123";
+    a.DoctorCode = "D001";
+    a.DoctorName = "DR. SANTOS,ANA";
+    a.Lines = { typed("LB", "CBC", "1", "1000.00"), typed("MD", "2101", "", "2000.00"), typed("SM", "", "", "200.00"),
+                typed("HY", "MD210", "2", "1200.00"), packed("HM", "HD01", "3500.00"), packed("KU", "SP110", "1800.00"),
+                packed("KU", "SP120", "650.00"), packed("KU", "SP130", "180.00"), packed("KM", "MD210", "350.00") };
+    const QString total = QStringLiteral("10,500.00");
+    QString number, error;
+    QVERIFY2(AssessmentSaving::Save(conn, a, &number, nullptr, &error), qPrintable(error));
+    const auto slip = [&](const QVector<Line>& lines) {
+        QString failed;
+        const bool ok = AssessmentSaving::PrintSlip(conn, lines, "1001", [&] {
+            failed = Module1::OpenAndReadReport(Module1::ReportPath(AssessmentSaving::SlipReportFile()),
+                                                AssessmentSaving::SlipParameters(number, a.AdmissionNumber));
+        }, &error);
+        if (!ok || !failed.isEmpty() || !Module1::CurrentReport)
+            return QStringList{ error + failed };
+        const QStringList pages = printedPages(*reports::renderReport(Module1::CurrentReport));
+        Module1::CurrentReport.reset();
+        return pages;
+    };
+    const QStringList printedAtSave = slip(a.Lines);
+    const QStringList reprinted = slip(AssessmentSaving::SlipLines(conn, number, nullptr));
+    db::Recordset status = exec(conn, db::SpCall("Velmora..spKidney_AssessmentStatusNew", { "", "N" }));
+    QVERIFY(!status.EOF_());
+    QCOMPARE(status.Text(4), number);
+    *out = { { "the entry window's total", amountText(AssessmentSaving::Total(a.Lines)), total },
+             { "the slip", printedFigure(printedAtSave, "TOTAL"), total },
+             { "the slip's re-print", printedFigure(reprinted, "TOTAL"), total },
+             { "the assessment status list", amountText(status.Value(5).toDouble()), total } };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Document)
+
+// One table of documents, each with what it can hold of services, a discount, a
+// package, medicines and a cancellation: every place that shows a document's
+// figure shows the same one.
+void TestUnitReports::documentFiguresAgree_data()
+{
+    QTest::addColumn<Document>("document");
+    QTest::newRow("charge slip") << Document(chargeSlip);
+    QTest::newRow("assessment") << Document(assessment);
+    QTest::newRow("receivable") << Document(receivable);
+    QTest::newRow("cash charge") << Document(cashCharge);
+}
+
+void TestUnitReports::documentFiguresAgree()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("TARQUEL_REPORTS_DIR"), "run through CTest, which names the Reports folder");
+    if (pdfReaderMissing())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QFETCH(Document, document);
+    TestDb db;
+    db::Connection* shared = Global::DbConnection;
+    Global::DbConnection = &db.conn();
+    const auto restore = qScopeGuard([&] {
+        Global::DbConnection = shared;
+        Module1::CurrentReport.reset();
+    });
+    Figures figures;
+    document(db.conn(), &figures);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!figures.isEmpty());
+    for (const Figure& f : figures)
+        QVERIFY2(f.shown == f.expected, qPrintable(QStringLiteral("%1 shows \"%2\" where %3 stands")
+                                                       .arg(f.where, f.shown, f.expected)));
 }
 
 QTEST_MAIN(TestUnitReports)

@@ -1,4 +1,5 @@
 // Inventory procedures of the drug master: the stock-card movement.
+#include "PatientBill.h"
 #include "ProcText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -11,7 +12,8 @@
 // amount, employee, remarks, location, room, stock type, movement kind ("C" a
 // cancellation), patient type, package mark and the charge line's department
 // (optional). Tells the hospital's stock card the item and reference, keeps the whole movement in the program's own table and
-// answers its key (StockcardID). Item, location and reference are required.
+// answers its key (StockcardID). Item, location and reference are required. On
+// a receivable's slip the movement is on the patient's bill as well.
 TQ_PROC("INVENTORY..tq_AppendStockCard")
 {
     // The department (16th) came later: a caller that does not give it leaves
@@ -48,6 +50,24 @@ TQ_PROC("INVENTORY..tq_AppendStockCard")
                        args[14].trimmed().isEmpty() ? QVariant() : QVariant(args[14].trimmed()),
                        db::argAt(args, 15).trimmed().isEmpty() ? QVariant() : QVariant(db::argAt(args, 15).trimmed()) });
         const qint64 key = conn.Execute(QStringLiteral("SELECT last_insert_rowid()")).Value(0).toLongLong();
+        // A receivable's medicine or supply is charged to the patient's account
+        // as the receivable's services are, and its return takes it off again
+        // (the return's quantity and amount come negated). Stock moved on the
+        // unit's own slips is charged with the unit's charges, not here.
+        const QString admission = hisdb::withoutTrailingBlanks(args[1]).trimmed();
+        const QString refNum = hisdb::withoutTrailingBlanks(args[4]).trimmed();
+        if (!admission.isEmpty() && hisdb::isReceivableSlip(conn, refNum)) {
+            QString department = db::argAt(args, 15).trimmed();
+            if (department.isEmpty())
+                department = conn.Execute(QStringLiteral("SELECT RevenueID FROM BUILD_FILE..tbCoRevenueCode "
+                                                         "WHERE LocationID = ? ORDER BY KidneyActive DESC, RevenueID "
+                                                         "LIMIT 1"),
+                                          { args[9].trimmed() })
+                                 .rows().value(0).value(0).toString();
+            hisdb::postToBill(conn, admission, refNum, department, args[2].trimmed(),
+                              quantity.isNull() ? QVariant(0) : quantity, amount.toDouble(), QString(),
+                              when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        }
         if (ownTransaction)
             conn.CommitTrans();
         return conn.Execute(QStringLiteral("SELECT ? AS StockcardID"), { key });

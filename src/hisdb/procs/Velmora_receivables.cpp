@@ -2,6 +2,7 @@
 // cash-update mark, the receivable record touch, the slip's print rows, the
 // list of posted receivables with their verification and cancellation, and the
 // nursing station's diet order.
+#include "PatientBill.h"
 #include "ProcText.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
@@ -53,27 +54,6 @@ const char* const kNetLines =
     " WHERE s.IdNum = ? AND s.Refnum LIKE 'C%' GROUP BY s.Refnum, s.ItemID, s.LocationID"
     ") WHERE Amount > 0 ORDER BY TransDate, RefNum, ItemID";
 
-// A charge of the nursing station is on the patient's bill: the bill of his
-// confinement when the admission is an in-patient's, else his out-patient bill.
-// A cancellation posts the reversed amount.
-void postToBill(db::Connection& conn, const QString& admission, const QString& slip, const QString& dept,
-                const QString& item, const QVariant& quantity, double amount, const QString& doctor,
-                const QString& when)
-{
-    const bool confined =
-        !conn.Execute(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), { admission }).EOF_();
-    db::Recordset name = conn.Execute(
-        QStringLiteral("SELECT Description FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = ? AND ItemID = ? "
-                       "UNION ALL SELECT ItemName FROM INVENTORY..tbInvMaster WHERE ItemID = ? "
-                       "UNION ALL SELECT ItemName FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ? LIMIT 1"),
-        { dept, item, item, dept });
-    conn.Execute(QStringLiteral("INSERT INTO BILLING..%1 (IdNum, Refnum, RevenueID, ItemID, Description, DoctorID, "
-                                "Quantity, Amount, TransDate) VALUES (?,?,?,?,?,?,?,?,?)")
-                     .arg(confined ? QStringLiteral("tbBillDailyBill") : QStringLiteral("tbBillOPDailyOut")),
-                 { admission, slip, dept, item, name.EOF_() ? QVariant(dept) : name.Value(0),
-                   doctor.isEmpty() ? QVariant() : QVariant(doctor), quantity, amount, when });
-}
-
 } // namespace
 
 // Admission, hospital number, slip, department, item, amount, doctor, patient
@@ -104,7 +84,7 @@ TQ_PROC("STATION..spGlobal_SaveCharges")
     const QString now = stampNow();
     const double amount = hisdb::requiredNumber(args[7], "spGlobal_SaveCharges", "amount");
     const QVariant quantity = hisdb::numericOrNull(args[6], "quantity");
-    postToBill(conn, hisdb::withoutTrailingBlanks(args[1]).trimmed(), args[3].trimmed(), args[4].trimmed(),
+    hisdb::postToBill(conn, hisdb::withoutTrailingBlanks(args[1]).trimmed(), args[3].trimmed(), args[4].trimmed(),
                args[5].trimmed(), quantity.isNull() ? QVariant(0) : quantity, amount, args[8].trimmed(), now);
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientCharges (PatientType, IdNum, HospNum, RefNum, "
                                 "RevenueID, ItemID, Quantity, Amount, DoctorID, UserID, RoomID, ChargeType, "
@@ -208,7 +188,7 @@ TQ_PROC("Velmora..spHemo_UpdateCharging")
                    hisdb::requiredNumber(args[4], "spHemo_UpdateCharging", "quantity"),
                    hisdb::requiredNumber(args[3], "spHemo_UpdateCharging", "amount"), args[7].trimmed(), line.Text(QStringLiteral("RoomID")),
                    dateValue(args[5]), args[6] });
-    postToBill(conn, adm, args[11].trimmed(), line.Text(QStringLiteral("RevenueID")), args[2].trimmed(),
+    hisdb::postToBill(conn, adm, args[11].trimmed(), line.Text(QStringLiteral("RevenueID")), args[2].trimmed(),
                -hisdb::requiredNumber(args[4], "spHemo_UpdateCharging", "quantity"),
                -hisdb::requiredNumber(args[3], "spHemo_UpdateCharging", "amount"), QString(),
                dateValue(args[5]));

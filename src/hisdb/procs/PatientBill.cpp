@@ -1,0 +1,32 @@
+#include "PatientBill.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+namespace hisdb {
+
+void postToBill(db::Connection& conn, const QString& admission, const QString& slip, const QString& dept,
+                const QString& item, const QVariant& quantity, double amount, const QString& doctor,
+                const QString& when)
+{
+    const bool confined =
+        !conn.Execute(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), { admission }).EOF_();
+    db::Recordset name = conn.Execute(
+        QStringLiteral("SELECT Description FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = ? AND ItemID = ? "
+                       "UNION ALL SELECT ItemName FROM INVENTORY..tbInvMaster WHERE ItemID = ? "
+                       "UNION ALL SELECT ItemName FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ? LIMIT 1"),
+        { dept, item, item, dept });
+    conn.Execute(QStringLiteral("INSERT INTO BILLING..%1 (IdNum, Refnum, RevenueID, ItemID, Description, DoctorID, "
+                                "Quantity, Amount, TransDate) VALUES (?,?,?,?,?,?,?,?,?)")
+                     .arg(confined ? QStringLiteral("tbBillDailyBill") : QStringLiteral("tbBillOPDailyOut")),
+                 { admission, slip, dept, item, name.EOF_() ? QVariant(dept) : name.Value(0),
+                   doctor.isEmpty() ? QVariant() : QVariant(doctor), quantity, amount, when });
+}
+
+bool isReceivableSlip(db::Connection& conn, const QString& refNum)
+{
+    return !conn.Execute(QStringLiteral("SELECT 1 FROM Velmora..tq_SlipNumber WHERE RefNum = ? AND Road = 'receivable'"),
+                         { refNum.trimmed() })
+                .EOF_();
+}
+
+} // namespace hisdb

@@ -1,0 +1,23 @@
+#pragma once
+// The patient's bill as the hospital's billing keeps it, for the stand-ins that
+// charge the patient's account.
+#include <QString>
+#include <QVariant>
+
+namespace db { class Connection; }
+
+namespace hisdb {
+
+// Charges one line to the patient's account: the bill of his confinement when
+// the admission is an in-patient's, else his out-patient bill. A cancellation
+// posts the reversed quantity and amount. The line is named after the service,
+// the stock item or, failing both, its department.
+void postToBill(db::Connection& conn, const QString& admission, const QString& slip, const QString& dept,
+                const QString& item, const QVariant& quantity, double amount, const QString& doctor,
+                const QString& when);
+
+// Whether the reference is the slip of a receivable: the slips the program hands
+// out are entered in its slip register with the road that drew them.
+bool isReceivableSlip(db::Connection& conn, const QString& refNum);
+
+} // namespace hisdb
