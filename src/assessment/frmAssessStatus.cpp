@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -143,18 +144,36 @@ void frmAssessStatus::bindList(const db::Recordset& rs, bool widths)
     grdTable->Clear();
     grdTable->bind(rs);
     // Each assessment shows what its slip prints: its total is taken from the
-    // lines its save kept, by the rule of the entry window and the slip.
-    // (the lines of every listed assessment are read together)
-    if (grdTable->Cols() > 6) {
+    // lines its save kept, by the rule of the entry window and the slip. The
+    // lines of every listed assessment are read together; a row's texts are
+    // still made only when the row is first shown or read.
+    constexpr int kNumber = 4, kTotal = 5; // fields of the result
+    const int count = grdTable->Rows() - 1;
+    if (rs.FieldCount() > kTotal && count > 0) {
         QStringList numbers;
-        for (int r = 1; r < grdTable->Rows(); ++r)
-            numbers << grdTable->TextMatrix(r, 5);
+        numbers.reserve(count);
+        for (int r = 0; r < count; ++r)
+            numbers << Formats::Shown(rs.at(r, kNumber));
         const QHash<QString, QVector<AssessmentSaving::Line>> lines =
             AssessmentSaving::SlipLinesOf(Global::Session(), numbers);
-        for (int r = 1; r < grdTable->Rows() && !lines.isEmpty(); ++r) {
-            const auto it = lines.constFind(AssessmentSaving::SlipKey(numbers[r - 1]));
-            if (it != lines.constEnd())
-                grdTable->setTextMatrix(r, 6, Formats::Amount(AssessmentSaving::Total(*it)));
+        if (!lines.isEmpty()) {
+            auto totals = std::make_shared<QHash<int, QString>>();
+            for (int r = 0; r < count; ++r) {
+                const auto it = lines.constFind(AssessmentSaving::SlipKey(numbers[r]));
+                if (it != lines.constEnd())
+                    totals->insert(r, Formats::Amount(AssessmentSaving::Total(*it)));
+            }
+            const int columns = rs.FieldCount();
+            grdTable->FillRows(1, count, [rows = rs, totals, columns](int r) {
+                QStringList t;
+                t.reserve(columns);
+                for (int c = 0; c < columns; ++c)
+                    t << Formats::Shown(rows.at(r, c));
+                const auto total = totals->constFind(r);
+                if (total != totals->constEnd())
+                    t[kTotal] = *total;
+                return t;
+            });
         }
     }
     if (widths) {
