@@ -39,6 +39,21 @@ IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixVelmoraMasterFi
 IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyAssessment_Date'
                AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyAssessment'))
     CREATE INDEX ixKidneyAssessment_Date ON Velmora.dbo.tbKidneyAssessment (AssessDate);
+-- A name's assessments (Assessment Status, "Show Previous Assessments"): the
+-- lines of the names beginning with the typed text, with every column the list
+-- groups and totals; and an assessment's package lines, which the list sums
+-- for the assessments that have them. (The embedded databases keep the package
+-- lines alone in a filtered index; the server's filtered indexes take no OR, so
+-- here the index holds every line by number.)
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyAssessment_NameList'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyAssessment'))
+    CREATE INDEX ixKidneyAssessment_NameList ON Velmora.dbo.tbKidneyAssessment (PatientName, AssessmentNum)
+        INCLUDE (HospNum, DoctorID, DoctorName, UserID, IdNum, AssessDate, RevenueID, Amount, PackageCode,
+                 PackageAmount, Status);
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyAssessment_PackageLines'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyAssessment'))
+    CREATE INDEX ixKidneyAssessment_PackageLines ON Velmora.dbo.tbKidneyAssessment (AssessmentNum)
+        INCLUDE (PackageCode, PackageAmount, RevenueID, Amount);
 
 -- An admission's stock movements (its receivables and cancellations), among
 -- every ward's.

@@ -2,6 +2,7 @@
 #include "common/Formats.h"
 #include "assessment/AssessmentSaving.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SpCall.h"
 #include "platform/ui/FlexGrid.h"
@@ -23,6 +24,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -54,6 +57,64 @@ bool isDate(const QString& text)
 {
     return db::parseDateTimeParts(text, nullptr, nullptr);
 }
+
+// The fields of the list's result that the window reads.
+constexpr int kNumberField = 4, kTotalField = 5;
+
+// What the lines kept with each listed assessment's slip come to, by the rule
+// of the entry window and the slip. They are read a block of rows at a time,
+// when the first row of the block is made (shown or read): a long list waits
+// for none but its first screen's. A block that cannot be read keeps the
+// list's own totals, and the error is reported once, after the painting.
+class KeptTotals {
+public:
+    KeptTotals(const db::Recordset& rows, QObject* owner) : m_rows(rows), m_owner(owner)
+    {
+        m_read.resize((rows.RecordCount() + kBlock - 1) / kBlock);
+    }
+
+    // The total of result row `r` from its kept lines; none when it has none.
+    std::optional<QString> total(int r)
+    {
+        const int block = r / kBlock;
+        if (!m_read[block])
+            read(block);
+        const auto it = m_totals.constFind(r);
+        return it == m_totals.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    }
+
+private:
+    static constexpr int kBlock = 400;
+
+    void read(int block)
+    {
+        m_read[block] = true;
+        const int first = block * kBlock, end = std::min(first + kBlock, m_rows.RecordCount());
+        QStringList numbers;
+        for (int r = first; r < end; ++r)
+            numbers << Formats::Shown(m_rows.at(r, kNumberField));
+        try {
+            const QHash<QString, QVector<AssessmentSaving::Line>> lines =
+                AssessmentSaving::SlipLinesOf(Global::Session(), numbers);
+            for (int r = first; r < end && !lines.isEmpty(); ++r) {
+                const auto it = lines.constFind(AssessmentSaving::SlipKey(numbers[r - first]));
+                if (it != lines.constEnd())
+                    m_totals.insert(r, Formats::Amount(AssessmentSaving::Total(*it)));
+            }
+        } catch (const db::DbError& e) {
+            if (m_reported)
+                return;
+            m_reported = true;
+            QTimer::singleShot(0, m_owner, [description = e.description()] { ui::reportError(description); });
+        }
+    }
+
+    db::Recordset m_rows;
+    QObject* m_owner;
+    QVector<bool> m_read;
+    QHash<int, QString> m_totals;
+    bool m_reported = false;
+};
 
 const QString kStatusClosePrompt = QStringLiteral("Are you sure to close this program?");
 
@@ -143,19 +204,21 @@ void frmAssessStatus::bindList(const db::Recordset& rs, bool widths)
     grdTable->Clear();
     grdTable->bind(rs);
     // Each assessment shows what its slip prints: its total is taken from the
-    // lines its save kept, by the rule of the entry window and the slip.
-    // (the lines of every listed assessment are read together)
-    if (grdTable->Cols() > 6) {
-        QStringList numbers;
-        for (int r = 1; r < grdTable->Rows(); ++r)
-            numbers << grdTable->TextMatrix(r, 5);
-        const QHash<QString, QVector<AssessmentSaving::Line>> lines =
-            AssessmentSaving::SlipLinesOf(Global::Session(), numbers);
-        for (int r = 1; r < grdTable->Rows() && !lines.isEmpty(); ++r) {
-            const auto it = lines.constFind(AssessmentSaving::SlipKey(numbers[r - 1]));
-            if (it != lines.constEnd())
-                grdTable->setTextMatrix(r, 6, Formats::Amount(AssessmentSaving::Total(*it)));
-        }
+    // lines its save kept. A row's texts are made only when the row is first
+    // shown or read, its kept total with them.
+    const int count = grdTable->Rows() - 1;
+    if (rs.FieldCount() > kTotalField && count > 0) {
+        auto kept = std::make_shared<KeptTotals>(rs, grdTable);
+        const int columns = rs.FieldCount();
+        grdTable->FillRows(1, count, [rows = rs, kept, columns](int r) {
+            QStringList t;
+            t.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                t << Formats::Shown(rows.at(r, c));
+            if (const std::optional<QString> total = kept->total(r))
+                t[kTotalField] = *total;
+            return t;
+        });
     }
     if (widths) {
         const int w[] = { 250, 0, 2500, 0, 3000, 1250, 1000, 1000, 0 };

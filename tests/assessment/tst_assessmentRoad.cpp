@@ -17,6 +17,7 @@
 #include "assessment/frmCashList.h"
 #include "assessment/frmCashWalkIn.h"
 #include "assessment/frmCashWalkInPatient.h"
+#include "platform/db/SpCall.h"
 #include "platform/ui/MaskEdBox.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void statusActsOnTheChosenLine();
     void revocationByLettersLeavesTheNewListUnchosen();
     void statusDateWithItsTime();
+    void unreadableKeptLinesKeepTheListsTotals();
     void cashPatientRegisteredByKeys();
     void clerksWalkPrintedReprintedAndRevoked();
     void walkInRegisteredAndChargedByKeys();
@@ -456,6 +458,35 @@ void TestAssessmentRoad::statusDateWithItsTime()
         QVERIFY(tabTo(w->grdTable));
         QVERIFY(w->cmdPrint->isEnabled());
         QVERIFY(w->cmdRevoke->isEnabled());
+    });
+}
+
+// The lines kept with the slips cannot be read: the list still shows every
+// assessment at the total the list itself gives, and the error is told once,
+// however often the rows are painted.
+void TestAssessmentRoad::unreadableKeptLinesKeepTheListsTotals()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    QStringList listed;
+    for (db::Recordset rs = exec(run.conn(), db::SpCall("Velmora..spKidney_AssessmentStatusNew", { "", "N" }));
+         !rs.EOF_(); rs.MoveNext())
+        listed << rs.Text(4) + "|" + rs.Text(5);
+    QVERIFY(listed.size() > 1);
+    exec(run.conn(), "DROP TABLE Velmora..tq_AssessmentSlipLine");
+    MessageScript messages;
+    messages.expect(QStringLiteral("tq_AssessmentSlipLine"));
+    inAssessmentStatus(messages, [&](frmAssessStatus* w) {
+        QVERIFY(waitUntil([&] { return !messages.seen().isEmpty(); }));
+        for (int i = 0; i < 3; ++i) {
+            w->grdTable->viewport()->repaint();
+            settle(20);
+        }
+        QCOMPARE(messages.seen().size(), 1);
+        QStringList shown;
+        for (int r = 1; r < w->grdTable->Rows(); ++r)
+            shown << w->grdTable->TextMatrix(r, 5) + "|" + w->grdTable->TextMatrix(r, 6);
+        QCOMPARE(shown, listed);
     });
 }
 

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void missingCounterRowIsAnError();
     void concurrentSavesGetDistinctNumbers();
     void statusListAndRevocation();
+    void previousAssessmentsByName_data();
+    void previousAssessmentsByName();
     void revocationKeepsTheRevokingEmployee();
     void slipPrintsTheAssessmentsOwnLines();
     void totalOfAnAssessment_data();
@@ -255,6 +257,43 @@ void TestAssessmentSaving::statusListAndRevocation()
     // the day's list of every patient
     db::Recordset all = testsupport::exec(m_db->conn(), db::SpCall("Velmora..spKidney_AssessmentStatus"));
     QCOMPARE(all.Text(4), first);
+}
+
+// A name's previous assessments: every one whose patient's name begins with the
+// typed text, whatever the case of its letters (accented ones too), the text's
+// trailing blanks ignored; a wildcard typed is a letter like any other.
+void TestAssessmentSaving::previousAssessmentsByName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("listed");
+    const QStringList all = { "DELA CRUZ, JUAN", "DELAROSA, ANA", QString::fromUtf8("ÑORA, PEDRO"), "D_ANGELO, LEO",
+                              "SANTOS, PEDRO" };
+    QTest::newRow("a prefix, any case") << "dela" << QStringList{ all[0], all[1] };
+    QTest::newRow("the whole surname") << "DELA CRUZ" << QStringList{ all[0] };
+    QTest::newRow("trailing blanks") << "Dela Cruz   " << QStringList{ all[0] };
+    QTest::newRow("longer than the name") << "DELA CRUZ, JUANITO" << QStringList{};
+    QTest::newRow("an accented letter") << QString::fromUtf8("ñ") << QStringList{ all[2] };
+    QTest::newRow("an underscore typed") << "D_" << QStringList{ all[3] };
+    QTest::newRow("a percent sign typed") << "%" << QStringList{};
+    QTest::newRow("no text") << "" << all;
+}
+
+void TestAssessmentSaving::previousAssessmentsByName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, listed);
+    for (const char* name : { "DELA CRUZ, JUAN", "DELAROSA, ANA", "ÑORA, PEDRO", "D_ANGELO, LEO", "SANTOS, PEDRO" }) {
+        Assessment a = sample();
+        a.PatientName = QString::fromUtf8(name);
+        QString error;
+        QVERIFY2(AssessmentSaving::Save(m_db->conn(), a, nullptr, nullptr, &error), qPrintable(error));
+    }
+    QStringList names;
+    for (db::Recordset rs = testsupport::exec(m_db->conn(),
+                                              db::SpCall("Velmora..spKidney_AssessmentStatusNew", { typed, "Y" }));
+         !rs.EOF_(); rs.MoveNext())
+        names << rs.Text(1);
+    QCOMPARE(names, listed);
 }
 
 // The revoking employee is kept with the revocation, in its transaction: a

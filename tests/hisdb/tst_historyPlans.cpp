@@ -22,8 +22,11 @@ private Q_SLOTS:
     void saveReadsNoWholeTable_data();
     void saveReadsNoWholeTable();
     void noticeListNeedsNoSort();
+    void nameListFindsPackagesInTheirOwnIndex();
 
 private:
+    // The plans of the statements that `proc` runs with `values`, one step a line.
+    QString plansOf(const QString& proc, const QStringList& values);
     // The steps of the plans of the statements run by `road` that read a whole
     // history table, each with its statement.
     QStringList wholeTableReads(const std::function<void()>& road);
@@ -171,22 +174,41 @@ void TestHistoryPlans::saveReadsNoWholeTable()
     QVERIFY2(reads.isEmpty(), qPrintable(reads.join(QStringLiteral("\n"))));
 }
 
-// The discharge notices are read in the list's order from an index: the first
-// screen waits for no sort of every notice ever written.
-void TestHistoryPlans::noticeListNeedsNoSort()
+QString TestHistoryPlans::plansOf(const QString& proc, const QStringList& values)
 {
     m_ran.clear();
-    m_db->conn().Execute(db::SpCall(QStringLiteral("Velmora..spkidney_LoadDischargeNotice"), {}));
+    m_db->conn().Execute(db::SpCall(proc, values));
     const auto ran = m_ran;
-    QVERIFY(!ran.empty());
     QStringList plan;
     for (const auto& [sql, params] : ran)
         for (db::Recordset p = testsupport::exec(m_db->conn(), QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
              !p.EOF_(); p.MoveNext())
             plan << p.Text(QStringLiteral("detail"));
-    const QString text = plan.join(QLatin1Char('\n'));
+    return plan.join(QLatin1Char('\n'));
+}
+
+// The discharge notices are read in the list's order from an index: the first
+// screen waits for no sort of every notice ever written.
+void TestHistoryPlans::noticeListNeedsNoSort()
+{
+    const QString text = plansOf(QStringLiteral("Velmora..spkidney_LoadDischargeNotice"), {});
+    QVERIFY(!text.isEmpty());
     QVERIFY2(!text.contains(QLatin1String("TEMP B-TREE")), qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("ixDischargeNotice_List")), qPrintable(text));
+}
+
+// A name's assessments: their lines come from the name's index alone, and
+// whether each listed assessment has package lines, and what its packages come
+// to, from the small index of the package lines, not from a search of every
+// line by number once per assessment.
+void TestHistoryPlans::nameListFindsPackagesInTheirOwnIndex()
+{
+    const QString text = plansOf(QStringLiteral("Velmora..spKidney_AssessmentStatusNew"), { "D", "Y" });
+    QVERIFY2(text.contains(QLatin1String("COVERING INDEX ixKidneyAssessment_NameList (PatientName>? AND PatientName<?)")),
+             qPrintable(text));
+    QVERIFY2(text.count(QLatin1String("COVERING INDEX ixKidneyAssessment_PackageLines (AssessmentNum=?)")) == 2,
+             qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("ixKidneyAssessment_Num ")), qPrintable(text));
 }
 
 QTEST_MAIN(TestHistoryPlans)

@@ -46,7 +46,8 @@ db::Recordset listAssessments(db::Connection& conn, const QString& namePattern, 
         "SELECT HospNum, PatientName, ifnull(DoctorID, '') AS DoctorID, ifnull(DoctorName, '') AS RequestingDoctor, "
         "AssessmentNum, printf('%.2f', SUM(CASE WHEN ifnull(PackageCode, '') <> '' OR ifnull(PackageAmount, 0) <> 0 "
         "THEN 0 WHEN trim(RevenueID) = 'SM' THEN -Amount ELSE Amount END) + "
-        // (packages are summed only for an assessment that has package lines)
+        // (packages are summed only for an assessment that has package lines;
+        // both look-ups read the small index of the package lines alone)
         "CASE WHEN EXISTS (SELECT 1 FROM Velmora..tbKidneyAssessment x WHERE x.AssessmentNum = a.AssessmentNum "
         "AND (ifnull(x.PackageCode, '') <> '' OR ifnull(x.PackageAmount, 0) <> 0)) THEN ifnull((SELECT SUM(p.Total) FROM "
         "(SELECT CASE WHEN MAX(ifnull(k.PackageAmount, 0)) <> 0 THEN MAX(k.PackageAmount) "
@@ -56,16 +57,26 @@ db::Recordset listAssessments(db::Connection& conn, const QString& namePattern, 
         "GROUP BY ifnull(k.PackageCode, ''), ifnull(k.PackageAmount, 0)) p), 0) ELSE 0 END) AS Amount, "
         "CASE WHEN MAX(ifnull(Status, '')) = 'R' THEN 'REVOKED' ELSE strftime('%m/%d/%Y', MIN(AssessDate)) END "
         "AS Status, UserID, IdNum "
-        "FROM Velmora..tbKidneyAssessment a WHERE %1PatientName LIKE ? ESCAPE '\\' ")
-                      // the day's are found by their date, whatever the name
-                      .arg(todayOnly ? QStringLiteral("+") : QString());
-    // (a range of the date, which its index serves)
-    if (todayOnly)
-        sql += QStringLiteral("AND AssessDate >= date('now', 'localtime') AND AssessDate < date('now', 'localtime', "
-                              "'+1 day') ");
+        "FROM Velmora..tbKidneyAssessment a WHERE ");
+    QVariantList params;
+    if (todayOnly) {
+        // the day's are found by their date, whatever the name (a range of the
+        // date, which its index serves)
+        sql += QStringLiteral("+PatientName LIKE ? ESCAPE '\\' AND AssessDate >= date('now', 'localtime') "
+                              "AND AssessDate < date('now', 'localtime', '+1 day') ");
+        params = { namePattern };
+    } else {
+        // A name's: the pattern is the name and a closing wildcard, so the
+        // names it matches are exactly the range of texts that begin with the
+        // name, in the order of the name index (no letter-by-letter match of
+        // every line besides).
+        sql += QStringLiteral("PatientName COLLATE NOCASE >= tq_likefrom(?, '\\') "
+                              "AND PatientName COLLATE NOCASE < tq_liketo(?, '\\') ");
+        params = { namePattern, namePattern };
+    }
     sql += QStringLiteral("GROUP BY AssessmentNum, HospNum, PatientName, DoctorID, DoctorName, UserID, IdNum "
                           "ORDER BY MIN(AssessDate), MIN(AssessLineID)");
-    return conn.Execute(sql, { namePattern });
+    return conn.Execute(sql, params);
 }
 
 } // namespace
