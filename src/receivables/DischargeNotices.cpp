@@ -17,9 +17,9 @@ QVector<ListRow> List(db::Connection& conn)
     return rows;
 }
 
-db::Recordset ListLazy(db::Connection& conn)
+std::unique_ptr<db::RowStream> ListPages(db::Connection& conn)
 {
-    return conn.ExecuteLazy(db::SpCall(QStringLiteral("Velmora..spkidney_LoadDischargeNotice"), {}));
+    return conn.ExecuteStream(db::SpCall(QStringLiteral("Velmora..spkidney_LoadDischargeNotice"), {}));
 }
 
 ListRow RowAt(const db::Recordset& rows, int i)

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 namespace db { class Connection; }
@@ -18,9 +19,9 @@ struct ListRow {
 };
 // Velmora..spkidney_LoadDischargeNotice, in the order it answers.
 QVector<ListRow> List(db::Connection& conn);
-// The same list read as its rows are asked for (years of notices show their
-// first screen at once), and its i-th row (0-based, read already).
-db::Recordset ListLazy(db::Connection& conn);
+// The same list read a page at a time (years of notices show their first
+// screen at once, and a page read is not kept), and the i-th row of a page.
+std::unique_ptr<db::RowStream> ListPages(db::Connection& conn);
 ListRow RowAt(const db::Recordset& rows, int i);
 
 struct Notice {

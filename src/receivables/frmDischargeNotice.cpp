@@ -125,10 +125,10 @@ void frmDischargeNotice::Form_Load()
     lvwRequest->AddColumnHeader(QStringLiteral("Notice Time"), 2100);
     lvwRequest->ListItemsClear();
     // Years of notices: the first screen shows at once, the rest is read while
-    // the user looks at it; a line's texts are made when it is first shown.
+    // the user looks at it, and the list holds only the pages about the screen.
     ui::guarded([&] {
-        lvwRequest->AddLinesFrom(
-            DischargeNotices::ListLazy(*Global::DbConnection),
+        lvwRequest->AddLinesPaged(
+            DischargeNotices::ListPages(*Global::DbConnection),
             [](const db::Recordset& rows, int i) {
                 const DischargeNotices::ListRow r = DischargeNotices::RowAt(rows, i);
                 return QStringList{ r.PatientName, r.RoomID, r.IdNum, r.DischargeNurse,

@@ -1,7 +1,8 @@
 // The list view's lines as a window holds them: handles onto lines kept by the
 // view, lines added in bulk, the selection across sorting and clearing,
 // columns that widen to their texts, and the lines of a lazy result: the first
-// screen at once, the rest in the idle time or when the list needs them.
+// screen at once, the rest in the idle time or when the list needs them; and
+// paged lists, which hold only a few pages of their lines.
 #include "TestSupport.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ListView.h"
@@ -31,6 +32,12 @@ private Q_SLOTS:
     void lazyResultGivesWindowsEveryLine();
     void clearingDropsTheRestOfALazyResult();
     void lazyLinesTakeTheIconTheirRowNames();
+    void pagedListShowsEveryLineInItsOrder();
+    void pagedListGivesWindowsEveryLine_data();
+    void pagedListGivesWindowsEveryLine();
+    void pagedHandlesOutliveTheirPage();
+    void pagedListGoesOnAfterAWrite();
+    void clearingDropsTheRestOfAPagedList();
 };
 
 namespace {
@@ -382,6 +389,167 @@ void TestListViewLines::lazyLinesTakeTheIconTheirRowNames()
     QTRY_VERIFY(v.AllLinesRead());
     QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(29999)), QStringLiteral("open"));
     QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(30000)), QStringLiteral("clear"));
+}
+
+namespace {
+
+QString iconOfRow(const db::Recordset& rows, int i)
+{
+    return rows.at(i, 0).toInt() % 3 == 0 ? QStringLiteral("clear") : QStringLiteral("open");
+}
+
+// A paged list of kLazyRows (30,000 lines, far more than the pages it holds).
+void showPaged(ui::ListView& v, db::Connection& conn)
+{
+    twoColumns(v);
+    v.resize(300, 200);
+    v.show();
+    v.AddLinesPaged(conn.ExecuteStream(kLazyRows), lazyTexts, iconOfRow);
+}
+
+} // namespace
+
+// The first screen at once, the rest while nothing else happens; afterwards
+// every line reads back, from wherever it is kept, in the stream's order with
+// its icon, forwards and backwards.
+void TestListViewLines::pagedListShowsEveryLineInItsOrder()
+{
+    testsupport::TestDb db;
+    ui::ListView v;
+    showPaged(v, db.conn());
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    const int first = v.model()->rowCount();
+    QVERIFY2(first >= 100 && first < 30000, qPrintable(QString::number(first)));
+    QVERIFY(!v.AllLinesRead());
+    QTRY_VERIFY(v.AllLinesRead());
+    QCOMPARE(v.model()->rowCount(), 30000);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < 30000; ++k) {
+            const int row = pass == 0 ? k : 29999 - k;
+            const QModelIndex at = v.model()->index(row, 1);
+            if (at.data().toString() != QStringLiteral("name %1").arg(row + 1)
+                || v.model()->index(row, 0).data().toString() != QString::number(row + 1))
+                QFAIL(qPrintable(QStringLiteral("line %1 reads %2").arg(row + 1).arg(at.data().toString())));
+        }
+    QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(2)), QStringLiteral("open"));
+    QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(30000)), QStringLiteral("clear"));
+    QCOMPARE(v.ListItemCount(), 30000);
+}
+
+// Whatever needs the whole list has it at once: the count and lines of a
+// window, End; the keys move over lines not yet read.
+void TestListViewLines::pagedListGivesWindowsEveryLine_data()
+{
+    QTest::addColumn<int>("need");
+    QTest::newRow("count") << 0;
+    QTest::newRow("a far line") << 1;
+    QTest::newRow("End") << 2;
+    QTest::newRow("Page Down") << 3;
+}
+
+void TestListViewLines::pagedListGivesWindowsEveryLine()
+{
+    QFETCH(int, need);
+    testsupport::TestDb db;
+    ui::ListView v;
+    showPaged(v, db.conn());
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    QVERIFY(!v.AllLinesRead());
+    const int first = v.model()->rowCount();
+    v.setFocus();
+    v.setCurrentItem(v.ListItem(1));
+    switch (need) {
+    case 0:
+        QCOMPARE(v.ListItemCount(), 30000);
+        break;
+    case 1:
+        QCOMPARE(v.ListItem(29000)->text(0), QStringLiteral("29000"));
+        QCOMPARE(v.ListItem(30001), nullptr);
+        break;
+    case 2:
+        QTest::keyClick(&v, Qt::Key_End);
+        QCOMPARE(v.SelectedItem()->text(0), QStringLiteral("30000"));
+        break;
+    case 3:
+        for (int i = 0; i * 5 < first + 50; ++i)
+            QTest::keyClick(&v, Qt::Key_PageDown);
+        QVERIFY(v.SelectedItem()->text(0).toInt() > first);
+        QCOMPARE(v.SelectedItem(), v.ListItem(v.SelectedItem()->text(0).toInt()));
+        return; // (the rest comes in the idle time)
+    }
+    QVERIFY(v.AllLinesRead());
+    QCOMPARE(v.model()->rowCount(), 30000);
+}
+
+// A handle a window took stays its line's, with the line's texts, after its
+// page has gone to the spool; it selects its line, and a line selected by the
+// keys gives the same handle.
+void TestListViewLines::pagedHandlesOutliveTheirPage()
+{
+    testsupport::TestDb db;
+    ui::ListView v;
+    showPaged(v, db.conn());
+    QTreeWidgetItem* second = v.ListItem(2);
+    QCOMPARE(second->text(1), QStringLiteral("name 2"));
+    QCOMPARE(v.ListItem(30000)->text(1), QStringLiteral("name 30000"));
+    for (int row = 29999; row > 10000; row -= 100)
+        QVERIFY(v.model()->index(row, 0).data().isValid());
+    QCOMPARE(second->text(1), QStringLiteral("name 2"));
+    QCOMPARE(ui::ListView::SubItem(second, 1), QStringLiteral("name 2"));
+    v.setCurrentItem(second);
+    QCOMPARE(v.currentIndex().row(), 1);
+    QCOMPARE(v.SelectedItem(), second);
+    QSignalSpy changed(&v, &ui::ListView::currentItemChanged);
+    v.setFocus();
+    QTest::keyClick(&v, Qt::Key_Down);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).value<QTreeWidgetItem*>(), v.ListItem(3));
+    QCOMPARE(changed.first().at(1).value<QTreeWidgetItem*>(), second);
+    // a handle deleted by the window is made anew when asked for again
+    delete v.ListItem(5);
+    QCOMPARE(v.ListItem(5)->text(0), QStringLiteral("5"));
+}
+
+// A write on the connection while the list is being read lets the reading go;
+// the list goes on with the next line, every line once.
+void TestListViewLines::pagedListGoesOnAfterAWrite()
+{
+    testsupport::TestDb db;
+    ui::ListView v;
+    showPaged(v, db.conn());
+    QVERIFY(!v.AllLinesRead());
+    db.conn().Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate) "
+                                     "VALUES ('1', 'H', 'D1', '2024-01-01')"));
+    QTRY_VERIFY(v.AllLinesRead());
+    QCOMPARE(v.ListItemCount(), 30000);
+    for (int i : { 1, 256, 257, 5000, 12345, 30000 })
+        QCOMPARE(v.ListItem(i)->text(0), QString::number(i));
+}
+
+// Emptied, a paged list lets its stream go, and with it the read lock; a list
+// filled again shows only its new lines.
+void TestListViewLines::clearingDropsTheRestOfAPagedList()
+{
+    testsupport::TestDb db;
+    ui::ListView v;
+    twoColumns(v);
+    v.AddLinesPaged(db.conn().ExecuteStream(QStringLiteral(
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                        "SELECT IdNum, HospNum FROM STATION..tbNurseDiet UNION ALL SELECT i, 'name ' || i FROM n")),
+                    lazyTexts, iconOfRow);
+    QVERIFY(!v.AllLinesRead());
+    v.ListItemsClear();
+    QVERIFY(v.AllLinesRead());
+    QCOMPARE(v.ListItemCount(), 0);
+    QTest::qWait(20);
+    QCOMPARE(v.ListItemCount(), 0);
+    std::unique_ptr<db::Connection> other = db.openAnother();
+    other->setCommandTimeout(1);
+    other->Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate) "
+                                  "VALUES ('1', 'H', 'D1', '2024-01-01')"));
+    v.AddLinesPaged(db.conn().ExecuteStream(QStringLiteral("SELECT 7 AS i, 'seven' AS name")), lazyTexts, iconOfRow);
+    QTRY_VERIFY(v.AllLinesRead());
+    QCOMPARE(column(v, 1), QStringList{ QStringLiteral("seven") });
 }
 
 #include "tst_listViewLines.moc"
