@@ -4,6 +4,7 @@
 #include "platform/db/Recordset.h"
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <memory>
 #include <optional>
@@ -23,6 +24,10 @@ QVector<ListRow> List(db::Connection& conn);
 // screen at once, and a page read is not kept), and the i-th row of a page.
 std::unique_ptr<db::RowStream> ListPages(db::Connection& conn);
 ListRow RowAt(const db::Recordset& rows, int i);
+// The list's texts of the i-th row of a page (Patient, Room, Adm. #, Discharge
+// Nurse, Notice Time as GeneralDate shows it), and whether it is cleared.
+QStringList LineTexts(const db::Recordset& rows, int i);
+bool ClearedAt(const db::Recordset& rows, int i);
 
 struct Notice {
     QString LastName, FirstName, MiddleName, HospNum, IdNum, Doctor, RoomID, DischargeNurse, Remarks, UserId,

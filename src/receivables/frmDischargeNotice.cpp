@@ -128,14 +128,9 @@ void frmDischargeNotice::Form_Load()
     // the user looks at it, and the list holds only the pages about the screen.
     ui::guarded([&] {
         lvwRequest->AddLinesPaged(
-            DischargeNotices::ListPages(*Global::DbConnection),
+            DischargeNotices::ListPages(*Global::DbConnection), DischargeNotices::LineTexts,
             [](const db::Recordset& rows, int i) {
-                const DischargeNotices::ListRow r = DischargeNotices::RowAt(rows, i);
-                return QStringList{ r.PatientName, r.RoomID, r.IdNum, r.DischargeNurse,
-                                    DischargeNotices::GeneralDate(r.NoticeDate) };
-            },
-            [](const db::Recordset& rows, int i) {
-                return DischargeNotices::RowAt(rows, i).Cleared ? QStringLiteral("clear") : QStringLiteral("open");
+                return DischargeNotices::ClearedAt(rows, i) ? QStringLiteral("clear") : QStringLiteral("open");
             });
     });
     imgClear->setPixmap(StatusIcon(QStringLiteral("clear")).pixmap(16, 16));

@@ -61,9 +61,8 @@ struct Line {
 
 // The positions of [from, to) a long list is measured on: its first lines and
 // an even sample of the rest, the last included.
-std::vector<int> samplePositions(int from, int to)
+std::vector<int> samplePositions(int from, int to, int kFirst = 64, int kSample = 192)
 {
-    constexpr int kFirst = 64, kSample = 192;
     std::vector<int> at;
     for (int p = from; p < to && p < from + kFirst; ++p)
         at.push_back(p);
@@ -150,7 +149,7 @@ private:
 class ListPages {
 public:
     static constexpr int kPageLines = 256;
-    static constexpr size_t kHeldPages = 32;
+    static constexpr size_t kHeldPages = 8;
 
     ListPages(std::unique_ptr<db::RowStream> rows, std::function<QStringList(const db::Recordset&, int)> texts,
               std::function<QString(const db::Recordset&, int)> iconOf, const Icons* icons)
@@ -556,9 +555,12 @@ const Handle* asHandle(const QTreeWidgetItem* item)
 } // namespace
 
 // The rows a lazy result gives at once (more than a screen holds), and at each
-// later step.
+// later step. A paged list's lines cost more to read (their texts are made and
+// spooled at once): its steps are smaller, and the view's own call for more
+// lines (its last line in sight) reads a single page.
 constexpr int kLazyFirstLines = 200;
 constexpr int kLazyStepLines = 5000;
+constexpr int kPagedStepLines = 4 * ListPages::kPageLines;
 
 bool ListViewModel::canFetchMore(const QModelIndex& parent) const
 {
@@ -569,7 +571,7 @@ bool ListViewModel::canFetchMore(const QModelIndex& parent) const
 void ListViewModel::fetchMore(const QModelIndex& parent)
 {
     if (auto* view = qobject_cast<ListView*>(QObject::parent()); view && !parent.isValid())
-        view->readPending(kLazyStepLines);
+        view->readPending(pages ? ListPages::kPageLines : kLazyStepLines);
 }
 
 QTreeWidgetItem* ListViewModel::handleFor(int id)
@@ -771,10 +773,11 @@ void ListView::readPages(int lines)
     const int now = pages->read();
     if (now > before) {
         m_model->announceTo(now);
-        // the new lines measured on their first lines and a sample of the rest
+        // The first lines measured as any fill's; each later step on a few of
+        // its lines, so that measuring costs little beside reading.
         std::vector<QStringList> measured;
         bool anyIcon = false;
-        for (int p : samplePositions(before, now)) {
+        for (int p : before == 0 ? samplePositions(0, now) : samplePositions(before, now, 0, 16)) {
             const Line& l = pages->line(p);
             measured.push_back(l.texts);
             anyIcon = anyIcon || !l.iconKey.isEmpty();
@@ -795,7 +798,7 @@ void ListView::schedulePages()
         if (m_pageStep != step || !m_model->pages)
             return;
         try {
-            readPages(kLazyStepLines);
+            readPages(kPagedStepLines);
         } catch (const std::exception& e) {
             qWarning("list %s: reading stopped: %s", qPrintable(objectName()), e.what());
         }
@@ -805,7 +808,7 @@ void ListView::schedulePages()
 void ListView::readPending(int rows)
 {
     if (m_model->pages) {
-        readPages(rows);
+        readPages(rows < 0 ? -1 : qMin(rows, kPagedStepLines));
         return;
     }
     // (the fill below may sort, and a sort reads every line: it finds this
