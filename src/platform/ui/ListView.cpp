@@ -1,4 +1,5 @@
 #include "ListView.h"
+#include "platform/db/DbError.h"
 #include "ColumnFit.h"
 #include <QStyleOptionViewItem>
 #include "KeyEvents.h"
@@ -243,9 +244,11 @@ private:
         QDataStream in(&m_spool);
         qint32 n = 0;
         in >> n;
-        loaded->resize(size_t(qMax(0, n)));
+        loaded->resize(size_t(qBound(0, n, kPageLines)));
         for (Line& l : *loaded)
             in >> l.texts >> l.iconKey;
+        // (a spool that cannot be read back shows empty lines, never too few)
+        loaded->resize(size_t(qMin(kPageLines, m_read - p * kPageLines)));
         hold(p, loaded);
         return loaded;
     }
@@ -748,27 +751,36 @@ void ListView::AddLinesPaged(std::unique_ptr<db::RowStream> rows,
 {
     ListItemsClear();
     m_model->pages = std::make_unique<ListPages>(std::move(rows), std::move(texts), std::move(iconKey), &m_model->icons);
-    readPages(kLazyFirstLines);
+    const QString failed = readPages(kLazyFirstLines);
+    if (!failed.isEmpty())
+        throw db::DbError(failed);
 }
 
 bool ListView::AllLinesRead() const { return !m_pending && !(m_model->pages && !m_model->pages->ended()); }
 
-void ListView::readPages(int lines)
+// A failure ends the list where it found it; its description goes back to the
+// caller (a reading the view or the keys asked for has no one to tell, and
+// logs it).
+QString ListView::readPages(int lines)
 {
     ListPages* pages = m_model->pages.get();
     if (!pages || pages->ended() || m_readingPages)
-        return;
+        return {};
     m_readingPages = true;
     struct Done { bool& flag; ~Done() { flag = false; } } done{ m_readingPages };
     const int before = pages->read();
+    QString failed;
     try {
         while ((lines < 0 || pages->read() - before < lines) && pages->readPage()) {
         }
-    } catch (...) {
-        // the list ends where the failure found it
+    } catch (const db::DbError& e) {
+        failed = e.description();
+    } catch (const std::exception& e) {
+        failed = QString::fromLocal8Bit(e.what());
+    }
+    if (!failed.isEmpty()) {
         pages->stop();
-        m_model->announceTo(pages->read());
-        throw;
+        qWarning("list %s: reading stopped: %s", qPrintable(objectName()), qPrintable(failed));
     }
     const int now = pages->read();
     if (now > before) {
@@ -786,22 +798,16 @@ void ListView::readPages(int lines)
     }
     if (!pages->ended())
         schedulePages();
+    return failed;
 }
 
-// The rest of a paged list while the user does nothing. A failure there ends
-// the list where it stands and is only logged: no window action is under way
-// to report it.
+// The rest of a paged list while the user does nothing.
 void ListView::schedulePages()
 {
     const quint64 step = ++m_pageStep;
     QTimer::singleShot(0, this, [this, step] {
-        if (m_pageStep != step || !m_model->pages)
-            return;
-        try {
+        if (m_pageStep == step && m_model->pages)
             readPages(kPagedStepLines);
-        } catch (const std::exception& e) {
-            qWarning("list %s: reading stopped: %s", qPrintable(objectName()), e.what());
-        }
     });
 }
 

@@ -144,8 +144,8 @@ private:
     void readPending(int rows);
     Pending& startPending(const db::Recordset& rows, std::function<QStringList(const db::Recordset&, int)> texts);
     void completePending() const { const_cast<ListView*>(this)->readPending(-1); }
-    // The paged list's next `lines` lines (all of them: -1).
-    void readPages(int lines);
+    // The paged list's next `lines` lines (all of them: -1); "" or what failed.
+    QString readPages(int lines);
     void schedulePages();
     QModelIndex indexOfItem(const QTreeWidgetItem* item) const;
     QTreeWidgetItem* itemOfIndex(const QModelIndex& index) const;

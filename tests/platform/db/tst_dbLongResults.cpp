@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "platform/db/DbError.h"
 #include <QTest>
+#include <functional>
 
 using namespace testsupport;
 
@@ -103,6 +104,25 @@ void TestDbLongResults::fieldsFoundByNameInWideResults()
     QCOMPARE(narrow.indexOf(QStringLiteral("ADMISSION #")), 0);
 }
 
+// 3,000 diet rows, and another workstation's write of one of them: whether it
+// got through within a second.
+static std::function<bool()> dietRowsAndAWriter(TestDb& t)
+{
+    t.conn().Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate) "
+                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                    "SELECT i, 'H', 'D1', '2024-01-01' FROM n"));
+    std::shared_ptr<db::Connection> other = t.openAnother();
+    other->setCommandTimeout(1);
+    return [other] {
+        try {
+            other->Execute(QStringLiteral("UPDATE STATION..tbNurseDiet SET Remarks = 'x' WHERE IdNum = '1'"));
+            return true;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    };
+}
+
 static const QString kNumbers = QStringLiteral(
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) SELECT i, 'row ' || i AS t FROM n");
 
@@ -135,19 +155,7 @@ void TestDbLongResults::lazyResultReadsAsAsked()
 void TestDbLongResults::lazyResultLetsWritersOnWhenDoneOrGone()
 {
     TestDb t;
-    t.conn().Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate) "
-                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                    "SELECT i, 'H', 'D1', '2024-01-01' FROM n"));
-    std::unique_ptr<db::Connection> other = t.openAnother();
-    other->setCommandTimeout(1);
-    auto write = [&] {
-        try {
-            other->Execute(QStringLiteral("UPDATE STATION..tbNurseDiet SET Remarks = 'x' WHERE IdNum = '1'"));
-            return true;
-        } catch (const db::DbError&) {
-            return false;
-        }
-    };
+    const auto write = dietRowsAndAWriter(t);
     const QString sql = QStringLiteral("SELECT IdNum FROM STATION..tbNurseDiet");
     {
         db::Recordset rs = t.conn().ExecuteLazy(sql);
@@ -251,19 +259,7 @@ void TestDbLongResults::streamHandsOverPagesInOrder()
 void TestDbLongResults::writeLetsAStreamGoAndItGoesOnWhereItStood()
 {
     TestDb t;
-    t.conn().Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate) "
-                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                    "SELECT i, 'H', 'D1', '2024-01-01' FROM n"));
-    std::unique_ptr<db::Connection> other = t.openAnother();
-    other->setCommandTimeout(1);
-    auto write = [&] {
-        try {
-            other->Execute(QStringLiteral("UPDATE STATION..tbNurseDiet SET Remarks = 'x' WHERE IdNum = '1'"));
-            return true;
-        } catch (const db::DbError&) {
-            return false;
-        }
-    };
+    const auto write = dietRowsAndAWriter(t);
     const QString sql = QStringLiteral("SELECT CAST(IdNum AS int) AS i FROM STATION..tbNurseDiet ORDER BY 1");
     std::unique_ptr<db::RowStream> stream = t.conn().ExecuteStream(sql);
     QCOMPARE(stream->next(1000).at(999, 0).toInt(), 1000);

@@ -28,16 +28,16 @@ private Q_SLOTS:
     void aFarLineIsFoundAndShown();
     void linesAreMadeWhenFirstNeeded();
     void lazyResultShowsItsFirstScreenAtOnce();
-    void lazyResultGivesWindowsEveryLine_data();
-    void lazyResultGivesWindowsEveryLine();
+    void longResultGivesWindowsEveryLine_data();
+    void longResultGivesWindowsEveryLine();
     void clearingDropsTheRestOfALazyResult();
     void lazyLinesTakeTheIconTheirRowNames();
     void pagedListShowsEveryLineInItsOrder();
-    void pagedListGivesWindowsEveryLine_data();
-    void pagedListGivesWindowsEveryLine();
     void pagedHandlesOutliveTheirPage();
     void pagedListGoesOnAfterAWrite();
     void clearingDropsTheRestOfAPagedList();
+    void pagedListEndsWhereItsStreamFailed_data();
+    void pagedListEndsWhereItsStreamFailed();
 };
 
 namespace {
@@ -277,6 +277,20 @@ QStringList lazyTexts(const db::Recordset& rows, int i)
     return { rows.at(i, 0).toString(), rows.at(i, 1).toString() };
 }
 
+QString iconOfRow(const db::Recordset& rows, int i)
+{
+    return rows.at(i, 0).toInt() % 3 == 0 ? QStringLiteral("clear") : QStringLiteral("open");
+}
+
+// A paged list of kLazyRows (30,000 lines, far more than the pages it holds).
+void showPaged(ui::ListView& v, db::Connection& conn)
+{
+    twoColumns(v);
+    v.resize(300, 200);
+    v.show();
+    v.AddLinesPaged(conn.ExecuteStream(kLazyRows), lazyTexts, iconOfRow);
+}
+
 } // namespace
 
 void TestListViewLines::lazyResultShowsItsFirstScreenAtOnce()
@@ -300,19 +314,26 @@ void TestListViewLines::lazyResultShowsItsFirstScreenAtOnce()
     QCOMPARE(ui::ListView::Tag(v.ListItem(1)).toString(), QStringLiteral("I"));
 }
 
-// Whatever needs the whole list has it at once: the count and lines of a
-// window, End, a sort.
-void TestListViewLines::lazyResultGivesWindowsEveryLine_data()
+// Whatever needs the whole list has it at once, a lazy result's or a paged
+// list's: the count and lines of a window, End, a sort; Page Down moves over
+// lines not yet read.
+void TestListViewLines::longResultGivesWindowsEveryLine_data()
 {
+    QTest::addColumn<bool>("paged");
     QTest::addColumn<int>("need");
-    QTest::newRow("count") << 0;
-    QTest::newRow("a far line") << 1;
-    QTest::newRow("End") << 2;
-    QTest::newRow("sort") << 3;
+    for (bool paged : { false, true }) {
+        const char* kind = paged ? "paged" : "lazy";
+        QTest::addRow("%s: count", kind) << paged << 0;
+        QTest::addRow("%s: a far line", kind) << paged << 1;
+        QTest::addRow("%s: End", kind) << paged << 2;
+    }
+    QTest::newRow("lazy: sort") << false << 3;
+    QTest::newRow("paged: Page Down") << true << 4;
 }
 
-void TestListViewLines::lazyResultGivesWindowsEveryLine()
+void TestListViewLines::longResultGivesWindowsEveryLine()
 {
+    QFETCH(bool, paged);
     QFETCH(int, need);
     testsupport::TestDb db;
     ui::ListView v;
@@ -320,18 +341,23 @@ void TestListViewLines::lazyResultGivesWindowsEveryLine()
     v.resize(300, 200);
     v.show();
     QVERIFY(QTest::qWaitForWindowExposed(&v));
-    v.AddLinesFrom(db.conn().ExecuteLazy(kLazyRows), lazyTexts);
+    if (paged)
+        v.AddLinesPaged(db.conn().ExecuteStream(kLazyRows), lazyTexts, iconOfRow);
+    else
+        v.AddLinesFrom(db.conn().ExecuteLazy(kLazyRows), lazyTexts);
     QVERIFY(!v.AllLinesRead());
+    const int first = v.model()->rowCount();
+    v.setFocus();
+    v.setCurrentItem(v.ListItem(1));
     switch (need) {
     case 0:
         QCOMPARE(v.ListItemCount(), 30000);
         break;
     case 1:
         QCOMPARE(v.ListItem(29000)->text(0), QStringLiteral("29000"));
+        QCOMPARE(v.ListItem(30001), nullptr);
         break;
     case 2:
-        v.setFocus();
-        v.setCurrentItem(v.ListItem(1));
         QTest::keyClick(&v, Qt::Key_End);
         QCOMPARE(v.SelectedItem()->text(0), QStringLiteral("30000"));
         break;
@@ -340,6 +366,12 @@ void TestListViewLines::lazyResultGivesWindowsEveryLine()
         v.setSorted(true);
         QCOMPARE(v.ListItem(1)->text(0), QStringLiteral("9999"));
         break;
+    case 4:
+        for (int i = 0; i * 5 < first + 50; ++i)
+            QTest::keyClick(&v, Qt::Key_PageDown);
+        QVERIFY(v.SelectedItem()->text(0).toInt() > first);
+        QCOMPARE(v.SelectedItem(), v.ListItem(v.SelectedItem()->text(0).toInt()));
+        return; // (the rest comes in the idle time)
     }
     QVERIFY(v.AllLinesRead());
     QCOMPARE(v.model()->rowCount(), 30000);
@@ -380,9 +412,7 @@ void TestListViewLines::lazyLinesTakeTheIconTheirRowNames()
     v.resize(300, 200);
     v.show();
     QVERIFY(QTest::qWaitForWindowExposed(&v));
-    v.AddLinesFrom(db.conn().ExecuteLazy(kLazyRows), lazyTexts, [](const db::Recordset& rows, int i) {
-        return rows.at(i, 0).toInt() % 3 == 0 ? QStringLiteral("clear") : QStringLiteral("open");
-    });
+    v.AddLinesFrom(db.conn().ExecuteLazy(kLazyRows), lazyTexts, iconOfRow);
     QVERIFY(!v.AllLinesRead());
     QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(2)), QStringLiteral("open"));
     QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(3)), QStringLiteral("clear"));
@@ -391,23 +421,6 @@ void TestListViewLines::lazyLinesTakeTheIconTheirRowNames()
     QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(30000)), QStringLiteral("clear"));
 }
 
-namespace {
-
-QString iconOfRow(const db::Recordset& rows, int i)
-{
-    return rows.at(i, 0).toInt() % 3 == 0 ? QStringLiteral("clear") : QStringLiteral("open");
-}
-
-// A paged list of kLazyRows (30,000 lines, far more than the pages it holds).
-void showPaged(ui::ListView& v, db::Connection& conn)
-{
-    twoColumns(v);
-    v.resize(300, 200);
-    v.show();
-    v.AddLinesPaged(conn.ExecuteStream(kLazyRows), lazyTexts, iconOfRow);
-}
-
-} // namespace
 
 // The first screen at once, the rest while nothing else happens; afterwards
 // every line reads back, from wherever it is kept, in the stream's order with
@@ -434,51 +447,6 @@ void TestListViewLines::pagedListShowsEveryLineInItsOrder()
     QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(2)), QStringLiteral("open"));
     QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(30000)), QStringLiteral("clear"));
     QCOMPARE(v.ListItemCount(), 30000);
-}
-
-// Whatever needs the whole list has it at once: the count and lines of a
-// window, End; the keys move over lines not yet read.
-void TestListViewLines::pagedListGivesWindowsEveryLine_data()
-{
-    QTest::addColumn<int>("need");
-    QTest::newRow("count") << 0;
-    QTest::newRow("a far line") << 1;
-    QTest::newRow("End") << 2;
-    QTest::newRow("Page Down") << 3;
-}
-
-void TestListViewLines::pagedListGivesWindowsEveryLine()
-{
-    QFETCH(int, need);
-    testsupport::TestDb db;
-    ui::ListView v;
-    showPaged(v, db.conn());
-    QVERIFY(QTest::qWaitForWindowExposed(&v));
-    QVERIFY(!v.AllLinesRead());
-    const int first = v.model()->rowCount();
-    v.setFocus();
-    v.setCurrentItem(v.ListItem(1));
-    switch (need) {
-    case 0:
-        QCOMPARE(v.ListItemCount(), 30000);
-        break;
-    case 1:
-        QCOMPARE(v.ListItem(29000)->text(0), QStringLiteral("29000"));
-        QCOMPARE(v.ListItem(30001), nullptr);
-        break;
-    case 2:
-        QTest::keyClick(&v, Qt::Key_End);
-        QCOMPARE(v.SelectedItem()->text(0), QStringLiteral("30000"));
-        break;
-    case 3:
-        for (int i = 0; i * 5 < first + 50; ++i)
-            QTest::keyClick(&v, Qt::Key_PageDown);
-        QVERIFY(v.SelectedItem()->text(0).toInt() > first);
-        QCOMPARE(v.SelectedItem(), v.ListItem(v.SelectedItem()->text(0).toInt()));
-        return; // (the rest comes in the idle time)
-    }
-    QVERIFY(v.AllLinesRead());
-    QCOMPARE(v.model()->rowCount(), 30000);
 }
 
 // A handle a window took stays its line's, with the line's texts, after its
@@ -550,6 +518,59 @@ void TestListViewLines::clearingDropsTheRestOfAPagedList()
     v.AddLinesPaged(db.conn().ExecuteStream(QStringLiteral("SELECT 7 AS i, 'seven' AS name")), lazyTexts, iconOfRow);
     QTRY_VERIFY(v.AllLinesRead());
     QCOMPARE(column(v, 1), QStringList{ QStringLiteral("seven") });
+}
+
+namespace {
+
+// Rows "1", "2", ... in pages as asked, failing once `failAt` rows are handed over.
+class FailingStream : public db::RowStream {
+public:
+    explicit FailingStream(int failAt) : m_failAt(failAt) {}
+    db::Recordset next(int rows) override
+    {
+        if (m_handed >= m_failAt)
+            throw db::DbError(QStringLiteral("The server went away."));
+        QVector<QVector<QVariant>> page;
+        for (; page.size() < rows && m_handed < m_failAt; ++m_handed)
+            page.append({ m_handed + 1, QStringLiteral("name %1").arg(m_handed + 1) });
+        return db::Recordset(QStringList{ QStringLiteral("i"), QStringLiteral("name") }, page);
+    }
+    bool atEnd() const override { return false; }
+
+private:
+    int m_failAt;
+    int m_handed = 0;
+};
+
+} // namespace
+
+// A stream that fails on the first screen fails the filling (the window
+// reports it); one that fails later ends the list at the lines read, and the
+// list reads no further.
+void TestListViewLines::pagedListEndsWhereItsStreamFailed_data()
+{
+    QTest::addColumn<int>("failAt");
+    QTest::newRow("first screen") << 0;
+    QTest::newRow("a later page") << 1000;
+}
+
+void TestListViewLines::pagedListEndsWhereItsStreamFailed()
+{
+    QFETCH(int, failAt);
+    ui::ListView v;
+    twoColumns(v);
+    bool reported = false;
+    try {
+        v.AddLinesPaged(std::make_unique<FailingStream>(failAt), lazyTexts, iconOfRow);
+    } catch (const db::DbError& e) {
+        reported = e.description() == QStringLiteral("The server went away.");
+    }
+    QCOMPARE(reported, failAt == 0);
+    QTRY_VERIFY(v.AllLinesRead());
+    QCOMPARE(v.ListItemCount(), failAt - failAt % 256);
+    QCOMPARE(v.model()->rowCount(), v.ListItemCount());
+    if (failAt > 0)
+        QCOMPARE(v.ListItem(v.ListItemCount())->text(1), QStringLiteral("name %1").arg(v.ListItemCount()));
 }
 
 #include "tst_listViewLines.moc"
