@@ -156,8 +156,13 @@ public:
               std::function<QString(const db::Recordset&, int)> iconOf, const Icons* icons)
         : m_rows(std::move(rows)), m_texts(std::move(texts)), m_iconOf(std::move(iconOf)), m_icons(icons)
     {
-        // Without a spool file every page stays in memory.
+        // Without a spool file every page stays in memory. The file has no
+        // name (Qt makes it unnamed where the system can; elsewhere its name
+        // goes at once, the open file staying the list's): whatever becomes of
+        // the program, no patient's line is left behind on the disk.
         m_spooled = m_spool.open();
+        if (m_spooled && m_spool.exists())
+            QFile::remove(m_spool.fileName());
     }
     ~ListPages()
     {

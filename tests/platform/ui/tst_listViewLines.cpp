@@ -8,6 +8,8 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include <QSignalSpy>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestListViewLines : public QObject {
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void lazyLinesTakeTheIconTheirRowNames();
     void pagedListShowsEveryLineInItsOrder();
     void pagedHandlesOutliveTheirPage();
+    void pagedListLeavesNoFileBehind();
     void pagedListGoesOnAfterAWrite();
     void clearingDropsTheRestOfAPagedList();
     void pagedListEndsWhereItsStreamFailed_data();
@@ -476,6 +479,26 @@ void TestListViewLines::pagedHandlesOutliveTheirPage()
     // a handle deleted by the window is made anew when asked for again
     delete v.ListItem(5);
     QCOMPARE(v.ListItem(5)->text(0), QStringLiteral("5"));
+}
+
+// The lines a paged list keeps on the disk are in a file without a name: none
+// is left in the temporary folder, while the list stands or after.
+void TestListViewLines::pagedListLeavesNoFileBehind()
+{
+    testsupport::TestDb db;
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QByteArray was = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    auto v = std::make_unique<ui::ListView>();
+    showPaged(*v, db.conn());
+    qputenv("TMPDIR", was);
+    QTRY_VERIFY(v->AllLinesRead());
+    QCOMPARE(v->model()->index(0, 1).data().toString(), QStringLiteral("name 1")); // back from the disk
+    const auto left = [&] { return QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); };
+    QCOMPARE(left(), QStringList());
+    v.reset();
+    QCOMPARE(left(), QStringList());
 }
 
 // A write on the connection while the list is being read lets the reading go;
