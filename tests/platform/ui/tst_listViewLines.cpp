@@ -32,13 +32,13 @@ private Q_SLOTS:
     void lazyResultShowsItsFirstScreenAtOnce();
     void longResultGivesWindowsEveryLine_data();
     void longResultGivesWindowsEveryLine();
-    void clearingDropsTheRestOfALazyResult();
+    void clearingDropsTheRestOfALongResult_data();
+    void clearingDropsTheRestOfALongResult();
     void lazyLinesTakeTheIconTheirRowNames();
     void pagedListShowsEveryLineInItsOrder();
     void pagedHandlesOutliveTheirPage();
     void pagedListLeavesNoFileBehind();
     void pagedListGoesOnAfterAWrite();
-    void clearingDropsTheRestOfAPagedList();
     void pagedListEndsWhereItsStreamFailed_data();
     void pagedListEndsWhereItsStreamFailed();
 };
@@ -380,18 +380,31 @@ void TestListViewLines::longResultGivesWindowsEveryLine()
     QCOMPARE(v.model()->rowCount(), 30000);
 }
 
-// A new search empties the list: what was left to read of the last one is let
-// go, and with it the database's read lock.
-void TestListViewLines::clearingDropsTheRestOfALazyResult()
+// A new search empties the list: what was left to read of the last one, a
+// lazy result or a paged list, is let go, and with it the database's read
+// lock; filled again, the list shows only its new lines.
+void TestListViewLines::clearingDropsTheRestOfALongResult_data()
 {
+    QTest::addColumn<bool>("paged");
+    QTest::newRow("lazy") << false;
+    QTest::newRow("paged") << true;
+}
+
+void TestListViewLines::clearingDropsTheRestOfALongResult()
+{
+    QFETCH(bool, paged);
     testsupport::TestDb db;
     ui::ListView v;
     twoColumns(v);
+    const auto fill = [&](const QString& sql) {
+        if (paged)
+            v.AddLinesPaged(db.conn().ExecuteStream(sql), lazyTexts, iconOfRow);
+        else
+            v.AddLinesFrom(db.conn().ExecuteLazy(sql), lazyTexts);
+    };
     // (a read of the station's file, which the write below needs free)
-    v.AddLinesFrom(db.conn().ExecuteLazy(QStringLiteral(
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
-                       "SELECT IdNum, HospNum FROM STATION..tbNurseDiet UNION ALL SELECT i, 'name ' || i FROM n")),
-                   lazyTexts);
+    fill(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                        "SELECT IdNum, HospNum FROM STATION..tbNurseDiet UNION ALL SELECT i, 'name ' || i FROM n"));
     QVERIFY(!v.AllLinesRead());
     v.ListItemsClear();
     QVERIFY(v.AllLinesRead());
@@ -402,6 +415,9 @@ void TestListViewLines::clearingDropsTheRestOfALazyResult()
     other->setCommandTimeout(1);
     other->Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate) "
                                   "VALUES ('1', 'H', 'D1', '2024-01-01')"));
+    fill(QStringLiteral("SELECT 7 AS i, 'seven' AS name"));
+    QTRY_VERIFY(v.AllLinesRead());
+    QCOMPARE(column(v, 1), QStringList{ QStringLiteral("seven") });
 }
 
 QTEST_MAIN(TestListViewLines)
@@ -515,32 +531,6 @@ void TestListViewLines::pagedListGoesOnAfterAWrite()
     QCOMPARE(v.ListItemCount(), 30000);
     for (int i : { 1, 256, 257, 5000, 12345, 30000 })
         QCOMPARE(v.ListItem(i)->text(0), QString::number(i));
-}
-
-// Emptied, a paged list lets its stream go, and with it the read lock; a list
-// filled again shows only its new lines.
-void TestListViewLines::clearingDropsTheRestOfAPagedList()
-{
-    testsupport::TestDb db;
-    ui::ListView v;
-    twoColumns(v);
-    v.AddLinesPaged(db.conn().ExecuteStream(QStringLiteral(
-                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
-                        "SELECT IdNum, HospNum FROM STATION..tbNurseDiet UNION ALL SELECT i, 'name ' || i FROM n")),
-                    lazyTexts, iconOfRow);
-    QVERIFY(!v.AllLinesRead());
-    v.ListItemsClear();
-    QVERIFY(v.AllLinesRead());
-    QCOMPARE(v.ListItemCount(), 0);
-    QTest::qWait(20);
-    QCOMPARE(v.ListItemCount(), 0);
-    std::unique_ptr<db::Connection> other = db.openAnother();
-    other->setCommandTimeout(1);
-    other->Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate) "
-                                  "VALUES ('1', 'H', 'D1', '2024-01-01')"));
-    v.AddLinesPaged(db.conn().ExecuteStream(QStringLiteral("SELECT 7 AS i, 'seven' AS name")), lazyTexts, iconOfRow);
-    QTRY_VERIFY(v.AllLinesRead());
-    QCOMPARE(column(v, 1), QStringList{ QStringLiteral("seven") });
 }
 
 namespace {
