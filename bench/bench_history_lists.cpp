@@ -36,9 +36,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +59,8 @@ std::unordered_map<std::string, sqlite3_stmt*> g_prepared;
 std::map<std::string, std::vector<double>> g_times; // ms per run
 std::map<std::string, double> g_rows;
 std::map<std::string, double> g_memory; // MB
+std::vector<double> g_noticeHeap;       // MB the notice window holds, per run
+std::vector<double> g_noticeCache;      // MB SQLite's page cache grew by, per run
 std::map<std::string, double> g_pages;  // pages of a report
 QString g_pdf;
 
@@ -76,6 +80,20 @@ double residentMB()
         return 0;
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
+}
+
+// The heap in use, MB: SQLite's (its page cache above all) and the rest, the
+// program's own objects.
+struct Heap {
+    double program = 0, sqlite = 0;
+};
+Heap heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    sqlite3_int64 now = 0, high = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &high, 0);
+    const double mb = 1024.0 * 1024.0;
+    return { (double(m.uordblks + m.hblkhd) - double(now)) / mb, double(now) / mb };
 }
 
 void bindValue(sqlite3_stmt* st, int i, const QVariant& v)
@@ -154,13 +172,16 @@ void ShowPrevious(benchmark::State& state, QString letter)
     }
 }
 
-// The Discharge Notice window opened and its first screen painted; its memory
-// once every notice has its line.
+// The Discharge Notice window opened and its first screen painted; then left
+// standing until every notice has its line, and End pressed, its last screen
+// painted: the time that takes, and the memory the open window holds then
+// (the process's, and apart the heap of its objects and SQLite's page cache).
 void DischargeNoticeOpen(benchmark::State& state)
 {
     const std::string name = "discharge_notices/first_screen";
     for (auto _ : state) {
         const double before = residentMB();
+        const Heap heapBefore = heapInUse();
         std::unique_ptr<frmDischargeNotice> w;
         layerAndStraight(name, [&] {
             w = std::make_unique<frmDischargeNotice>();
@@ -171,9 +192,14 @@ void DischargeNoticeOpen(benchmark::State& state)
         t.start();
         while (!w->lvwRequest->AllLinesRead())
             QApplication::processEvents();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QApplication::sendEvent(w->lvwRequest, &end);
         w->lvwRequest->viewport()->repaint();
         g_times["discharge_notices/all_lines"].push_back(t.nsecsElapsed() / 1e6);
         g_memory[name] = std::max(g_memory[name], residentMB() - before);
+        const Heap heapAfter = heapInUse();
+        g_noticeHeap.push_back(heapAfter.program - heapBefore.program);
+        g_noticeCache.push_back(heapAfter.sqlite - heapBefore.sqlite);
         state.counters["notices"] = w->lvwRequest->ListItemCount();
     }
 }
@@ -281,6 +307,12 @@ int main(int argc, char** argv)
                median(g_times["discharge_notices/all_lines"]));
     for (const auto& [name, mb] : g_memory)
         printf("  %-36s %9.1f MB more while open, every line read\n", name.c_str(), mb);
+    if (!g_noticeHeap.empty())
+        printf("  %-36s %9.1f MB heap of the window's objects (most %.1f); the connection's page cache grew by "
+               "up to %.1f MB\n",
+               "discharge_notices/held", median(g_noticeHeap),
+               *std::max_element(g_noticeHeap.begin(), g_noticeHeap.end()),
+               *std::max_element(g_noticeCache.begin(), g_noticeCache.end()));
     for (auto& [sql, st] : g_prepared)
         sqlite3_finalize(st);
     Global::ReleaseSession();

@@ -17,21 +17,44 @@ QVector<ListRow> List(db::Connection& conn)
     return rows;
 }
 
-db::Recordset ListLazy(db::Connection& conn)
+std::unique_ptr<db::RowStream> ListPages(db::Connection& conn)
 {
-    return conn.ExecuteLazy(db::SpCall(QStringLiteral("Velmora..spkidney_LoadDischargeNotice"), {}));
+    return conn.ExecuteStream(db::SpCall(QStringLiteral("Velmora..spkidney_LoadDischargeNotice"), {}));
 }
+
+namespace {
+
+QVariant cellAt(const db::Recordset& rows, int i, const char* field)
+{
+    return rows.at(i, rows.indexOf(QLatin1String(field)));
+}
+
+QString textAt(const db::Recordset& rows, int i, const char* field)
+{
+    const QVariant v = cellAt(rows, i, field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+const QString kGeneralDate = QStringLiteral("m/d/yyyy h:mm:ss AM/PM");
+
+} // namespace
 
 ListRow RowAt(const db::Recordset& rows, int i)
 {
-    const auto cell = [&](const char* field) { return rows.at(i, rows.indexOf(QLatin1String(field))); };
-    const auto text = [&](const char* field) {
-        const QVariant v = cell(field);
-        return v.isNull() ? QString() : v.toString();
-    };
-    return ListRow{ text("PatientName"), text("RoomID"), text("IdNum"), text("DischargeNurse"),
-                    db::StoredDateTime::fromStored(cell("noticedate")), !text("ClearDate").trimmed().isEmpty() };
+    return ListRow{ textAt(rows, i, "PatientName"), textAt(rows, i, "RoomID"), textAt(rows, i, "IdNum"),
+                    textAt(rows, i, "DischargeNurse"), db::StoredDateTime::fromStored(cellAt(rows, i, "noticedate")),
+                    ClearedAt(rows, i) };
 }
+
+QStringList LineTexts(const db::Recordset& rows, int i)
+{
+    // (the notice time goes from the stored value to its text directly: a
+    // date-time made on the way would look up the time zone for every line)
+    return { textAt(rows, i, "PatientName"), textAt(rows, i, "RoomID"), textAt(rows, i, "IdNum"),
+             textAt(rows, i, "DischargeNurse"), Formats::Shown(cellAt(rows, i, "noticedate"), kGeneralDate, kGeneralDate) };
+}
+
+bool ClearedAt(const db::Recordset& rows, int i) { return !textAt(rows, i, "ClearDate").trimmed().isEmpty(); }
 
 std::optional<Notice> Load(db::Connection& conn, const QString& admissionNumber)
 {
@@ -60,7 +83,7 @@ std::optional<Notice> Load(db::Connection& conn, const QString& admissionNumber)
 
 QString GeneralDate(const db::StoredDateTime& when)
 {
-    return Formats::Format(when, QStringLiteral("m/d/yyyy h:mm:ss AM/PM"));
+    return Formats::Format(when, kGeneralDate);
 }
 
 bool Clear(db::Connection& conn, const QString& admissionNumber, const QString& employeeCode, const QString& remarks,

@@ -4,7 +4,9 @@
 #include "platform/db/Recordset.h"
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVector>
+#include <memory>
 #include <optional>
 
 namespace db { class Connection; }
@@ -18,10 +20,14 @@ struct ListRow {
 };
 // Velmora..spkidney_LoadDischargeNotice, in the order it answers.
 QVector<ListRow> List(db::Connection& conn);
-// The same list read as its rows are asked for (years of notices show their
-// first screen at once), and its i-th row (0-based, read already).
-db::Recordset ListLazy(db::Connection& conn);
+// The same list read a page at a time (years of notices show their first
+// screen at once, and a page read is not kept), and the i-th row of a page.
+std::unique_ptr<db::RowStream> ListPages(db::Connection& conn);
 ListRow RowAt(const db::Recordset& rows, int i);
+// The list's texts of the i-th row of a page (Patient, Room, Adm. #, Discharge
+// Nurse, Notice Time as GeneralDate shows it), and whether it is cleared.
+QStringList LineTexts(const db::Recordset& rows, int i);
+bool ClearedAt(const db::Recordset& rows, int i);
 
 struct Notice {
     QString LastName, FirstName, MiddleName, HospNum, IdNum, Doctor, RoomID, DischargeNurse, Remarks, UserId,

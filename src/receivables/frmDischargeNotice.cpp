@@ -125,17 +125,12 @@ void frmDischargeNotice::Form_Load()
     lvwRequest->AddColumnHeader(QStringLiteral("Notice Time"), 2100);
     lvwRequest->ListItemsClear();
     // Years of notices: the first screen shows at once, the rest is read while
-    // the user looks at it; a line's texts are made when it is first shown.
+    // the user looks at it, and the list holds only the pages about the screen.
     ui::guarded([&] {
-        lvwRequest->AddLinesFrom(
-            DischargeNotices::ListLazy(*Global::DbConnection),
+        lvwRequest->AddLinesPaged(
+            DischargeNotices::ListPages(*Global::DbConnection), DischargeNotices::LineTexts,
             [](const db::Recordset& rows, int i) {
-                const DischargeNotices::ListRow r = DischargeNotices::RowAt(rows, i);
-                return QStringList{ r.PatientName, r.RoomID, r.IdNum, r.DischargeNurse,
-                                    DischargeNotices::GeneralDate(r.NoticeDate) };
-            },
-            [](const db::Recordset& rows, int i) {
-                return DischargeNotices::RowAt(rows, i).Cleared ? QStringLiteral("clear") : QStringLiteral("open");
+                return DischargeNotices::ClearedAt(rows, i) ? QStringLiteral("clear") : QStringLiteral("open");
             });
     });
     imgClear->setPixmap(StatusIcon(QStringLiteral("clear")).pixmap(16, 16));

@@ -177,16 +177,17 @@ void TestDischargeNoticeWindows::datesTheProgramCannotReadShowAsStored()
     QVERIFY2(!w.cmdSave->isEnabled(), "a stored clearance date clears, read or not");
 }
 
-// Years of notices: the window shows its first lines before it has read them
-// all, and in the end holds every notice the procedure answers, in its order
-// (those still to be cleared first, newest first), each with its icon.
+// Years of notices (more than the pages the list holds at a time): the window
+// shows its first lines before it has read them all, and in the end lists
+// every notice the procedure answers, in its order (those still to be cleared
+// first, newest first), each with its icon.
 void TestDischargeNoticeWindows::longListShowsEveryNoticeInItsOrder()
 {
     DemoCopy db;
     Session session(db);
     const QString hosp = db.scalar("SELECT TOP 1 HospNum FROM Velmora..tbKidneyDischargeNotice").toString();
     db.conn().BeginTrans();
-    for (int i = 0; i < 6000; ++i)
+    for (int i = 0; i < 9000; ++i)
         testsupport::exec(db.conn(),
                           "INSERT INTO Velmora..tbKidneyDischargeNotice (IdNum, HospNum, NoticeDate, DischargeNurse, "
                           "ClearDate) VALUES (?, ?, ?, 'NURSE', ?)",
@@ -195,7 +196,7 @@ void TestDischargeNoticeWindows::longListShowsEveryNoticeInItsOrder()
                             i % 3 ? QVariant() : QVariant(QStringLiteral("2024-01-01 09:00:00")) });
     db.conn().CommitTrans();
     const QVector<DischargeNotices::ListRow> expected = DischargeNotices::List(db.conn());
-    QVERIFY(expected.size() > 6000);
+    QVERIFY(expected.size() > 9000);
 
     frmDischargeNotice w;
     QVERIFY(!w.lvwRequest->AllLinesRead());

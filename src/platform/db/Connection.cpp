@@ -67,6 +67,8 @@ struct Connection::Cursor : RowSource {
     StatementCache::Entry entry;
     std::shared_ptr<CompactRows> rows;
     bool done = false;
+    bool restartable = false; // a stream's: a Settle lets it go instead of reading on
+    bool interrupted = false; // ... and has done so
 
     ~Cursor() override { finish(); }
 
@@ -77,7 +79,31 @@ struct Connection::Cursor : RowSource {
         int rc = SQLITE_ROW;
         while (rows->rowCount() < wanted && (rc = sqlite3_step(entry.stmt)) == SQLITE_ROW)
             rows->appendRow(entry.stmt);
-        if (rc == SQLITE_ROW)
+        stepped(rc);
+    }
+    // Steps over `wanted` rows without keeping them; how many there were.
+    int skip(int wanted)
+    {
+        int n = 0;
+        int rc = SQLITE_ROW;
+        while (!done && n < wanted && (rc = sqlite3_step(entry.stmt)) == SQLITE_ROW)
+            ++n;
+        stepped(rc);
+        return n;
+    }
+    bool finished() const override { return done; }
+    void interrupt()
+    {
+        if (done)
+            return;
+        interrupted = true;
+        finish();
+    }
+
+    // After the last step: at the end (or on an error) the statement goes.
+    void stepped(int rc)
+    {
+        if (rc == SQLITE_ROW || done)
             return;
         const QString error = rc == SQLITE_DONE ? QString()
                                                 : QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(entry.stmt)));
@@ -85,7 +111,6 @@ struct Connection::Cursor : RowSource {
         if (!error.isEmpty())
             throw DbError(error);
     }
-    bool finished() const override { return done; }
 
     void finish()
     {
@@ -107,6 +132,70 @@ struct Connection::Cursor : RowSource {
         conn = nullptr;
         sqlite3_finalize(std::exchange(entry.stmt, nullptr));
     }
+};
+
+// A stream's pages: the lazy result's statement steps into a fresh page for
+// each. A result that comes whole (a stand-in that made its own rows, the ODBC
+// backend) is handed over by pages of it.
+struct Connection::Stream : RowStream {
+    Connection* conn = nullptr;
+    std::function<Recordset()> open; // the lazy result, run again after a Settle
+    std::shared_ptr<Cursor> cursor;
+    Recordset shape;
+    Recordset whole;
+    int handed = 0; // rows handed over
+    bool ended = false;
+
+    void start()
+    {
+        Recordset rs = open();
+        cursor.reset();
+        if (const RowSource* source = rs.source(); source && rs.FetchedCount() == 0)
+            for (auto& w : conn->m_cursors)
+                if (auto c = w.lock(); c && c.get() == source)
+                    cursor = c;
+        shape = Recordset(rs, {});
+        if (cursor) {
+            cursor->restartable = true;
+        } else {
+            rs.fetchAll();
+            whole = rs;
+        }
+    }
+
+    Recordset next(int rows) override
+    {
+        if (ended || rows <= 0)
+            return shape;
+        if (!cursor) {
+            const auto& all = whole.rows();
+            QVector<QVector<QVariant>> page;
+            for (; handed < all.size() && page.size() < rows; ++handed)
+                page.append(all[handed]);
+            ended = handed >= all.size();
+            return Recordset(shape, std::move(page));
+        }
+        if (!cursor->conn)
+            throw DbError(QStringLiteral("The connection of this result has been closed."));
+        if (cursor->interrupted) {
+            // Let go for a write: the call again, past the rows handed over
+            // (as they stand now).
+            start();
+            if (cursor && cursor->skip(handed) < handed) {
+                ended = true;
+                return shape;
+            }
+            if (!cursor)
+                return next(rows);
+        }
+        auto page = std::make_shared<CompactRows>(shape.FieldCount());
+        cursor->rows = page;
+        cursor->fetch(rows);
+        handed += page->rowCount();
+        ended = cursor->done && !cursor->interrupted;
+        return Recordset::compact(shape, std::move(page));
+    }
+    bool atEnd() const override { return ended; }
 };
 
 // The contract's checks on the embedded backend. While a statement of the
@@ -843,13 +932,38 @@ Recordset Connection::ExecuteLazy(const SpCall& call)
     return rs;
 }
 
+std::unique_ptr<RowStream> Connection::ExecuteStream(const SpCall& call)
+{
+    return startStream([this, call] { return ExecuteLazy(call); });
+}
+
+std::unique_ptr<RowStream> Connection::ExecuteStream(const QString& sql, const QVariantList& params)
+{
+    return startStream([this, sql, params] { return ExecuteLazy(sql, params); });
+}
+
+std::unique_ptr<RowStream> Connection::startStream(std::function<Recordset()> open)
+{
+    auto stream = std::make_unique<Stream>();
+    stream->conn = this;
+    stream->open = std::move(open);
+    stream->start();
+    return stream;
+}
+
 void Connection::Settle() { settleExcept(nullptr); }
 
 void Connection::settleExcept(const RowSource* keep)
 {
-    for (size_t i = 0; i < m_cursors.size(); ++i)
-        if (auto c = m_cursors[i].lock(); c && c.get() != keep)
+    for (size_t i = 0; i < m_cursors.size(); ++i) {
+        auto c = m_cursors[i].lock();
+        if (!c || c.get() == keep)
+            continue;
+        if (c->restartable)
+            c->interrupt();
+        else
             c->fetch(std::numeric_limits<int>::max());
+    }
 }
 
 void Connection::BeginTrans()

@@ -53,6 +53,15 @@ public:
     // reads the whole result, as Execute does.
     Recordset ExecuteLazy(const QString& sql, const QVariantList& params = {});
     Recordset ExecuteLazy(const SpCall& call);
+    // The rows of the call read forward a page at a time (RowStream), none of
+    // them kept once handed over: a list of years of rows in flat memory.
+    // Between pages the statement holds the read lock as a lazy result does;
+    // a write on this connection (Settle) lets it go instead of reading the
+    // rest, and the next page runs the call again and steps over the rows
+    // already handed over. The ODBC backend reads the whole result first and
+    // hands it over by pages.
+    std::unique_ptr<RowStream> ExecuteStream(const SpCall& call);
+    std::unique_ptr<RowStream> ExecuteStream(const QString& sql, const QVariantList& params = {});
     // Reads every lazy result of this connection to its end.
     void Settle();
 
@@ -97,7 +106,9 @@ public:
 private:
     struct StatementCache;
     struct Cursor;
+    struct Stream;
     void settleExcept(const RowSource* keep);
+    std::unique_ptr<RowStream> startStream(std::function<Recordset()> open);
     Connection(Kind kind);
     Recordset run(const QString& sql, const QVariantList& params);
     static Recordset collect(QSqlQuery& q, Recordset* shape);

@@ -15,6 +15,7 @@ struct sqlite3_stmt;
 namespace db {
 
 class StoredDateTime;
+class Recordset;
 
 // The cells of a result as the embedded database hands them over: numbers as
 // they are, texts as their UTF-8 bytes in one block. A cell becomes a QVariant
@@ -63,6 +64,17 @@ public:
     // Reads rows until `rows` are there or the result has ended.
     virtual void fetch(int rows) = 0;
     virtual bool finished() const = 0;
+};
+
+// A long result read forward a page at a time (Connection::ExecuteStream):
+// each page is a result of its own, and the stream keeps none of the rows it
+// has handed over, so a result of any length is walked in flat memory.
+class RowStream {
+public:
+    virtual ~RowStream() = default;
+    // The next rows, at most `rows` of them (none once the result has ended).
+    virtual Recordset next(int rows) = 0;
+    virtual bool atEnd() const = 0;
 };
 
 // A result. Most are materialised: every row is read when the recordset is

@@ -1,4 +1,5 @@
 #include "ListView.h"
+#include "platform/db/DbError.h"
 #include "ColumnFit.h"
 #include <QStyleOptionViewItem>
 #include "KeyEvents.h"
@@ -8,13 +9,20 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QDataStream>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QStyle>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <list>
+#include <unordered_map>
 
 namespace ui {
+
+class ListPages;
 
 namespace {
 
@@ -51,6 +59,22 @@ struct Line {
     int maker = -1;  // texts not made yet: the maker that makes them, and
     int source = -1; // the line it knows them by
 };
+
+// The positions of [from, to) a long list is measured on: its first lines and
+// an even sample of the rest, the last included.
+std::vector<int> samplePositions(int from, int to, int kFirst = 64, int kSample = 192)
+{
+    std::vector<int> at;
+    for (int p = from; p < to && p < from + kFirst; ++p)
+        at.push_back(p);
+    if (to - from > kFirst) {
+        const int step = qMax(1, (to - from - kFirst + kSample - 1) / kSample);
+        for (int p = from + kFirst; p < to; p += step)
+            at.push_back(p);
+        at.push_back(to - 1);
+    }
+    return at;
+}
 
 quint64 roleKey(int column, int role) { return (quint64(quint32(column)) << 32) | quint32(role); }
 
@@ -93,6 +117,172 @@ void setLineData(Line& l, int column, int role, const QVariant& value)
     }
 }
 
+// The QTreeWidgetItem a window holds for a line of a paged list: a copy of the
+// line, which the list lets go when it is cleared.
+class PagedHandle : public QTreeWidgetItem {
+public:
+    PagedHandle(ListPages* owner, int row, Line line, const Icons* icons)
+        : QTreeWidgetItem(UserType + 1), m_owner(owner), m_row(row), m_line(std::move(line)), m_icons(icons)
+    {
+    }
+    ~PagedHandle() override;
+
+    QVariant data(int column, int role) const override { return lineData(m_line, column, role, *m_icons); }
+    void setData(int column, int role, const QVariant& value) override { setLineData(m_line, column, role, value); }
+
+    const ListPages* owner() const { return m_owner; }
+    int row() const { return m_row; }
+    void unbind() { m_owner = nullptr; }
+
+private:
+    ListPages* m_owner;
+    int m_row;
+    Line m_line;
+    const Icons* m_icons;
+};
+
+} // namespace
+
+// The lines of a paged list: read from their stream a page at a time, each page
+// written to a spool file as it is made, and only the pages last used held in
+// memory. Every page but the last is full, so a line's page is its row divided
+// by the page size.
+class ListPages {
+public:
+    static constexpr int kPageLines = 256;
+    static constexpr size_t kHeldPages = 8;
+
+    ListPages(std::unique_ptr<db::RowStream> rows, std::function<QStringList(const db::Recordset&, int)> texts,
+              std::function<QString(const db::Recordset&, int)> iconOf, const Icons* icons)
+        : m_rows(std::move(rows)), m_texts(std::move(texts)), m_iconOf(std::move(iconOf)), m_icons(icons)
+    {
+        // Without a spool file every page stays in memory. The file has no
+        // name (Qt makes it unnamed where the system can; elsewhere its name
+        // goes at once, the open file staying the list's): whatever becomes of
+        // the program, no patient's line is left behind on the disk.
+        m_spooled = m_spool.open();
+        if (m_spooled && m_spool.exists())
+            QFile::remove(m_spool.fileName());
+    }
+    ~ListPages()
+    {
+        for (auto& [row, h] : m_handles) {
+            h->unbind();
+            delete h;
+        }
+    }
+
+    int read() const { return m_read; }
+    bool ended() const { return !m_rows; }
+    // Stops reading (the stream failed): the lines read stay.
+    void stop() { m_rows.reset(); }
+
+    // Reads the next page; false at the end. The stream goes once it has
+    // ended, and with it the database's read lock.
+    bool readPage()
+    {
+        if (!m_rows)
+            return false;
+        auto page = std::make_shared<Page>();
+        while (int(page->size()) < kPageLines && !m_rows->atEnd()) {
+            const db::Recordset rs = m_rows->next(kPageLines - int(page->size()));
+            if (rs.FetchedCount() == 0)
+                break;
+            for (int i = 0; i < rs.FetchedCount(); ++i) {
+                Line l;
+                l.texts = m_texts(rs, i);
+                l.iconKey = m_iconOf ? m_iconOf(rs, i) : QString();
+                page->push_back(std::move(l));
+            }
+        }
+        if (m_rows->atEnd())
+            m_rows.reset();
+        if (page->empty())
+            return false;
+        const int p = int(m_offsets.size());
+        m_offsets.push_back(m_spoolEnd);
+        if (m_spooled) {
+            m_spool.seek(m_spoolEnd);
+            QDataStream out(&m_spool);
+            out << qint32(page->size());
+            for (const Line& l : *page)
+                out << l.texts << l.iconKey;
+            m_spooled = out.status() == QDataStream::Ok;
+            m_spoolEnd = m_spool.pos();
+        }
+        m_read += int(page->size());
+        hold(p, std::move(page));
+        return true;
+    }
+
+    // A line read already (row < read()).
+    const Line& line(int row) { return (*page(row / kPageLines))[size_t(row % kPageLines)]; }
+
+    QTreeWidgetItem* handle(int row)
+    {
+        auto it = m_handles.find(row);
+        if (it == m_handles.end())
+            it = m_handles.emplace(row, new PagedHandle(this, row, line(row), m_icons)).first;
+        return it->second;
+    }
+    // The row of one of this list's handles; -1 for any other item.
+    int rowOf(const QTreeWidgetItem* item) const
+    {
+        const auto* h = item && item->type() == QTreeWidgetItem::UserType + 1 ? dynamic_cast<const PagedHandle*>(item)
+                                                                              : nullptr;
+        return h && h->owner() == this ? h->row() : -1;
+    }
+    void forget(int row) { m_handles.erase(row); }
+
+private:
+    using Page = std::vector<Line>;
+
+    std::shared_ptr<Page> page(int p)
+    {
+        for (auto it = m_held.begin(); it != m_held.end(); ++it)
+            if (it->first == p) {
+                m_held.splice(m_held.begin(), m_held, it);
+                return it->second;
+            }
+        auto loaded = std::make_shared<Page>();
+        m_spool.seek(m_offsets[size_t(p)]);
+        QDataStream in(&m_spool);
+        qint32 n = 0;
+        in >> n;
+        loaded->resize(size_t(qBound(0, n, kPageLines)));
+        for (Line& l : *loaded)
+            in >> l.texts >> l.iconKey;
+        // (a spool that cannot be read back shows empty lines, never too few)
+        loaded->resize(size_t(qMin(kPageLines, m_read - p * kPageLines)));
+        hold(p, loaded);
+        return loaded;
+    }
+    void hold(int p, std::shared_ptr<Page> page)
+    {
+        m_held.emplace_front(p, std::move(page));
+        if (m_spooled && m_held.size() > kHeldPages)
+            m_held.pop_back();
+    }
+
+    std::unique_ptr<db::RowStream> m_rows; // until it has ended
+    std::function<QStringList(const db::Recordset&, int)> m_texts;
+    std::function<QString(const db::Recordset&, int)> m_iconOf;
+    const Icons* m_icons;
+    int m_read = 0;
+    QTemporaryFile m_spool;
+    bool m_spooled = false;
+    qint64 m_spoolEnd = 0;
+    std::vector<qint64> m_offsets;                        // by page
+    std::list<std::pair<int, std::shared_ptr<Page>>> m_held; // the last used first
+    std::unordered_map<int, PagedHandle*> m_handles;      // by row
+};
+
+namespace {
+PagedHandle::~PagedHandle()
+{
+    if (m_owner)
+        m_owner->forget(m_row);
+}
 } // namespace
 
 // The lines of one view, kept by id (the order they were added in), and the
@@ -110,6 +300,7 @@ public:
     ~ListViewModel() override { dropHandles(); }
 
     Icons icons;
+    std::unique_ptr<ListPages> pages; // a paged list's lines (the lines below stay empty)
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : m_announced; }
     int columnCount(const QModelIndex& parent = {}) const override
@@ -120,6 +311,8 @@ public:
     {
         if (!index.isValid() || index.row() >= m_announced)
             return {};
+        if (pages)
+            return lineData(pages->line(index.row()), index.column(), role, icons);
         return lineData(line(m_order[index.row()]), index.column(), role, icons);
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
@@ -198,12 +391,14 @@ public:
     }
 
     // The lines added during a fill are shown.
-    void announce()
+    void announce() { announceTo(count()); }
+    // The first `lines` lines are shown (of a paged list: those read).
+    void announceTo(int lines)
     {
-        if (m_announced >= count())
+        if (m_announced >= lines)
             return;
-        beginInsertRows({}, m_announced, count() - 1);
-        m_announced = count();
+        beginInsertRows({}, m_announced, lines - 1);
+        m_announced = lines;
         endInsertRows();
     }
 
@@ -228,6 +423,7 @@ public:
     void clear()
     {
         beginResetModel();
+        pages.reset();
         dropHandles();
         m_lines.clear();
         m_makers.clear();
@@ -367,9 +563,12 @@ const Handle* asHandle(const QTreeWidgetItem* item)
 } // namespace
 
 // The rows a lazy result gives at once (more than a screen holds), and at each
-// later step.
+// later step. A paged list's lines cost more to read (their texts are made and
+// spooled at once): its steps are smaller, and the view's own call for more
+// lines (its last line in sight) reads a single page.
 constexpr int kLazyFirstLines = 200;
 constexpr int kLazyStepLines = 5000;
+constexpr int kPagedStepLines = 4 * ListPages::kPageLines;
 
 bool ListViewModel::canFetchMore(const QModelIndex& parent) const
 {
@@ -380,7 +579,7 @@ bool ListViewModel::canFetchMore(const QModelIndex& parent) const
 void ListViewModel::fetchMore(const QModelIndex& parent)
 {
     if (auto* view = qobject_cast<ListView*>(QObject::parent()); view && !parent.isValid())
-        view->readPending(kLazyStepLines);
+        view->readPending(pages ? ListPages::kPageLines : kLazyStepLines);
 }
 
 QTreeWidgetItem* ListViewModel::handleFor(int id)
@@ -424,7 +623,10 @@ ListView::ListView(QWidget* parent) : QTreeView(parent), m_model(new ListViewMod
     connect(header(), &QHeaderView::sectionClicked, this, [this](int logical) { Q_EMIT ColumnClick(logical + 1); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
-                Q_EMIT currentItemChanged(itemOfIndex(current), itemOfIndex(previous));
+                // (a handle is made for a line only when someone is told of it)
+                static const QMetaMethod changed = QMetaMethod::fromSignal(&ListView::currentItemChanged);
+                if (isSignalConnected(changed))
+                    Q_EMIT currentItemChanged(itemOfIndex(current), itemOfIndex(previous));
             });
 }
 
@@ -548,8 +750,78 @@ ListView::Pending& ListView::startPending(const db::Recordset& rows,
     return *m_pending;
 }
 
+void ListView::AddLinesPaged(std::unique_ptr<db::RowStream> rows,
+                             std::function<QStringList(const db::Recordset&, int)> texts,
+                             std::function<QString(const db::Recordset&, int)> iconKey)
+{
+    ListItemsClear();
+    m_model->pages = std::make_unique<ListPages>(std::move(rows), std::move(texts), std::move(iconKey), &m_model->icons);
+    const QString failed = readPages(kLazyFirstLines);
+    if (!failed.isEmpty())
+        throw db::DbError(failed);
+}
+
+bool ListView::AllLinesRead() const { return !m_pending && !(m_model->pages && !m_model->pages->ended()); }
+
+// A failure ends the list where it found it; its description goes back to the
+// caller (a reading the view or the keys asked for has no one to tell, and
+// logs it).
+QString ListView::readPages(int lines)
+{
+    ListPages* pages = m_model->pages.get();
+    if (!pages || pages->ended() || m_readingPages)
+        return {};
+    m_readingPages = true;
+    struct Done { bool& flag; ~Done() { flag = false; } } done{ m_readingPages };
+    const int before = pages->read();
+    QString failed;
+    try {
+        while ((lines < 0 || pages->read() - before < lines) && pages->readPage()) {
+        }
+    } catch (const db::DbError& e) {
+        failed = e.description();
+    } catch (const std::exception& e) {
+        failed = QString::fromLocal8Bit(e.what());
+    }
+    if (!failed.isEmpty()) {
+        pages->stop();
+        qWarning("list %s: reading stopped: %s", qPrintable(objectName()), qPrintable(failed));
+    }
+    const int now = pages->read();
+    if (now > before) {
+        m_model->announceTo(now);
+        // The first lines measured as any fill's; each later step on a few of
+        // its lines, so that measuring costs little beside reading.
+        std::vector<QStringList> measured;
+        bool anyIcon = false;
+        for (int p : before == 0 ? samplePositions(0, now) : samplePositions(before, now, 0, 16)) {
+            const Line& l = pages->line(p);
+            measured.push_back(l.texts);
+            anyIcon = anyIcon || !l.iconKey.isEmpty();
+        }
+        widenTo(measured, anyIcon);
+    }
+    if (!pages->ended())
+        schedulePages();
+    return failed;
+}
+
+// The rest of a paged list while the user does nothing.
+void ListView::schedulePages()
+{
+    const quint64 step = ++m_pageStep;
+    QTimer::singleShot(0, this, [this, step] {
+        if (m_pageStep == step && m_model->pages)
+            readPages(kPagedStepLines);
+    });
+}
+
 void ListView::readPending(int rows)
 {
+    if (m_model->pages) {
+        readPages(rows < 0 ? -1 : qMin(rows, kPagedStepLines));
+        return;
+    }
     // (the fill below may sort, and a sort reads every line: it finds this
     // reading under way)
     if (!m_pending || m_pending->reading)
@@ -627,11 +899,16 @@ QVariant ListView::Tag(const QTreeWidgetItem* item) { return item ? item->data(0
 int ListView::ListItemCount() const
 {
     completePending();
-    return m_model->count();
+    return m_model->pages ? m_model->shown() : m_model->count();
 }
 
 QTreeWidgetItem* ListView::ListItem(int index) const
 {
+    if (ListPages* pages = m_model->pages.get()) {
+        if (index > m_model->shown())
+            completePending();
+        return index >= 1 && index <= m_model->shown() ? pages->handle(index - 1) : nullptr;
+    }
     if (index > m_model->count())
         completePending();
     if (index < 1 || index > m_model->count())
@@ -649,6 +926,10 @@ void ListView::ListItemsClear()
 
 QModelIndex ListView::indexOfItem(const QTreeWidgetItem* item) const
 {
+    if (m_model->pages) {
+        const int row = m_model->pages->rowOf(item);
+        return row >= 0 && row < m_model->shown() ? m_model->index(row, 0) : QModelIndex();
+    }
     const Handle* h = asHandle(item);
     if (!h || h->model() != m_model)
         return {};
@@ -660,6 +941,8 @@ QTreeWidgetItem* ListView::itemOfIndex(const QModelIndex& index) const
 {
     if (!index.isValid() || index.model() != m_model || index.row() >= m_model->shown())
         return nullptr;
+    if (m_model->pages)
+        return m_model->pages->handle(index.row());
     return m_model->handleFor(m_model->idAt(index.row()));
 }
 
@@ -741,6 +1024,8 @@ void ListView::endFill()
 
 void ListView::resort()
 {
+    if (m_model->pages)
+        return; // a paged list keeps its stream's order
     completePending();
     if (m_filling > 0) {
         m_resortPending = true;
@@ -756,35 +1041,33 @@ void ListView::resort()
 // alone.
 void ListView::widenColumns(int onlyId)
 {
-    const int columns = m_model->columnCount();
-    const int n = m_model->shown();
-    constexpr int kFirst = 64, kSample = 192;
     std::vector<int> ids;
-    if (onlyId >= 0) {
+    if (onlyId >= 0)
         ids.push_back(onlyId);
-    } else {
-        for (int p = 0; p < n && p < kFirst; ++p)
+    else
+        for (int p : samplePositions(0, m_model->shown()))
             ids.push_back(m_model->idAt(p));
-        if (n > kFirst) {
-            const int step = qMax(1, (n - kFirst + kSample - 1) / kSample);
-            for (int p = kFirst; p < n; p += step)
-                ids.push_back(m_model->idAt(p));
-            ids.push_back(m_model->idAt(n - 1));
-        }
+    std::vector<QStringList> lines;
+    bool anyIcon = false;
+    for (int id : ids) {
+        const Line& l = m_model->line(id);
+        lines.push_back(l.texts);
+        anyIcon = anyIcon || !l.iconKey.isEmpty();
     }
+    widenTo(lines, anyIcon);
+}
+
+void ListView::widenTo(const std::vector<QStringList>& lines, bool anyIcon)
+{
+    const int columns = m_model->columnCount();
     QStyleOptionViewItem base;
     initViewItemOption(&base);
-    bool anyIcon = false;
-    for (int id : ids)
-        anyIcon = anyIcon || !m_model->line(id).iconKey.isEmpty();
     for (int c = 0; c < columns && c < int(m_minWidths.size()); ++c) {
         // as the view's style measures what it draws whole
         int widest = headingWidthNeeded(header(), c);
-        for (int id : ids) {
-            const QStringList& t = m_model->line(id).texts;
+        for (const QStringList& t : lines)
             if (c < t.size() && !t[c].isEmpty())
                 widest = qMax(widest, cellWidthNeeded(this, base, t[c], font(), c == 0 && anyIcon));
-        }
         const int width = qMax(m_minWidths[c], widest);
         if (columnWidth(c) < width)
             setColumnWidth(c, width);
@@ -808,7 +1091,7 @@ void ListView::keyPressEvent(QKeyEvent* e)
         return;
     }
     // Moving past the lines read reads the rest first: End goes to the last row.
-    if (m_pending) {
+    if (!AllLinesRead()) {
         if (e->key() == Qt::Key_End)
             completePending();
         else if (e->key() == Qt::Key_PageDown || e->key() == Qt::Key_Down)

@@ -71,8 +71,23 @@ public:
     // As above, each line with the small icon iconKey(rows, i) names.
     void AddLinesFrom(const db::Recordset& rows, std::function<QStringList(const db::Recordset&, int)> texts,
                       std::function<QString(const db::Recordset&, int)> iconKey);
-    // Whether every row of the results given to AddLinesFrom has its line.
-    bool AllLinesRead() const { return !m_pending; }
+    // One line per row of a stream (db::Connection::ExecuteStream), with the
+    // texts and small icon that texts(page, i) and iconKey(page, i) make of the
+    // i-th row of the page it came in; the lines the list had go first. The
+    // rows are read as a lazy result's are (the first screen at once, the rest
+    // in small steps while the user does nothing, or at once when he moves past
+    // them or a window asks for them), but the view holds only the lines of a
+    // few pages: the others wait in a spool file until they are shown again, so
+    // a list of a million rows costs no more memory than one of a thousand. The
+    // lines keep the stream's order (Sorted does not apply) and are for
+    // reading: a handle's setText changes the handle alone. The handles a
+    // window asks for are kept until the list is cleared.
+    void AddLinesPaged(std::unique_ptr<db::RowStream> rows,
+                       std::function<QStringList(const db::Recordset&, int)> texts,
+                       std::function<QString(const db::Recordset&, int)> iconKey);
+    // Whether every row of the results given to AddLinesFrom or AddLinesPaged
+    // has its line.
+    bool AllLinesRead() const;
     static void setSubItem(QTreeWidgetItem* item, int index, const QString& text); // index 1.. = column 2..
     static QString SubItem(const QTreeWidgetItem* item, int index);
     static QString SmallIconKey(const QTreeWidgetItem* item);
@@ -129,10 +144,14 @@ private:
     void readPending(int rows);
     Pending& startPending(const db::Recordset& rows, std::function<QStringList(const db::Recordset&, int)> texts);
     void completePending() const { const_cast<ListView*>(this)->readPending(-1); }
+    // The paged list's next `lines` lines (all of them: -1); "" or what failed.
+    QString readPages(int lines);
+    void schedulePages();
     QModelIndex indexOfItem(const QTreeWidgetItem* item) const;
     QTreeWidgetItem* itemOfIndex(const QModelIndex& index) const;
     void resort();
     void widenColumns(int onlyId = -1);
+    void widenTo(const std::vector<QStringList>& lines, bool anyIcon);
 
     ListViewModel* m_model;
     std::unique_ptr<Pending> m_pending;
@@ -142,6 +161,8 @@ private:
     bool m_resortPending = false;
     int m_sortKey = 0;
     int m_sortOrder = lvwAscending;
+    quint64 m_pageStep = 0; // the paged list's step queued for the idle time
+    bool m_readingPages = false;
 };
 
 } // namespace ui

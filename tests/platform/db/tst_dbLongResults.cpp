@@ -1,10 +1,12 @@
 // Results of the embedded database as the layer keeps them: every kind of cell
 // read back as it was stored, in short and in long results, by cursor, by
 // position and as whole rows; and lazy results, read as they are asked for,
-// that never keep another workstation from writing once they are done or gone.
+// that never keep another workstation from writing once they are done or gone;
+// and streams, handed over a page at a time, each page a result of its own.
 #include "TestSupport.h"
 #include "platform/db/DbError.h"
 #include <QTest>
+#include <functional>
 
 using namespace testsupport;
 
@@ -21,6 +23,9 @@ private Q_SLOTS:
     void lazyResultLetsWritersOnWhenDoneOrGone();
     void writeOnTheSameConnectionReadsTheRestFirst();
     void lazyProcedureResultKeepsOnlyWhatItReturns();
+    void streamHandsOverPagesInOrder_data();
+    void streamHandsOverPagesInOrder();
+    void writeLetsAStreamGoAndItGoesOnWhereItStood();
 };
 
 void TestDbLongResults::cellsReadBackAsStored()
@@ -99,6 +104,25 @@ void TestDbLongResults::fieldsFoundByNameInWideResults()
     QCOMPARE(narrow.indexOf(QStringLiteral("ADMISSION #")), 0);
 }
 
+// 3,000 diet rows, and another workstation's write of one of them: whether it
+// got through within a second.
+static std::function<bool()> dietRowsAndAWriter(TestDb& t)
+{
+    t.conn().Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate) "
+                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                    "SELECT i, 'H', 'D1', '2024-01-01' FROM n"));
+    std::shared_ptr<db::Connection> other = t.openAnother();
+    other->setCommandTimeout(1);
+    return [other] {
+        try {
+            other->Execute(QStringLiteral("UPDATE STATION..tbNurseDiet SET Remarks = 'x' WHERE IdNum = '1'"));
+            return true;
+        } catch (const db::DbError&) {
+            return false;
+        }
+    };
+}
+
 static const QString kNumbers = QStringLiteral(
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) SELECT i, 'row ' || i AS t FROM n");
 
@@ -131,19 +155,7 @@ void TestDbLongResults::lazyResultReadsAsAsked()
 void TestDbLongResults::lazyResultLetsWritersOnWhenDoneOrGone()
 {
     TestDb t;
-    t.conn().Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate) "
-                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                    "SELECT i, 'H', 'D1', '2024-01-01' FROM n"));
-    std::unique_ptr<db::Connection> other = t.openAnother();
-    other->setCommandTimeout(1);
-    auto write = [&] {
-        try {
-            other->Execute(QStringLiteral("UPDATE STATION..tbNurseDiet SET Remarks = 'x' WHERE IdNum = '1'"));
-            return true;
-        } catch (const db::DbError&) {
-            return false;
-        }
-    };
+    const auto write = dietRowsAndAWriter(t);
     const QString sql = QStringLiteral("SELECT IdNum FROM STATION..tbNurseDiet");
     {
         db::Recordset rs = t.conn().ExecuteLazy(sql);
@@ -193,6 +205,73 @@ void TestDbLongResults::lazyProcedureResultKeepsOnlyWhatItReturns()
     QVERIFY(!rs.EOF_());
     QCOMPARE(rs.Text(QStringLiteral("hospital #")), all.Text(QStringLiteral("hospital #")));
     QCOMPARE(rs.rows(), all.rows());
+}
+
+// A stream gives the rows of the whole result, in its order, page by page:
+// a statement, a procedure's stand-in reading lazily, and a stand-in that
+// read its result on the way (which comes whole).
+void TestDbLongResults::streamHandsOverPagesInOrder_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("pageRows");
+    QTest::newRow("statement, pages of 700") << 0 << 700;
+    QTest::newRow("statement, pages dividing it") << 0 << 1000;
+    QTest::newRow("procedure") << 1 << 3;
+    QTest::newRow("procedure result read on the way") << 2 << 2;
+}
+
+void TestDbLongResults::streamHandsOverPagesInOrder()
+{
+    QFETCH(int, source);
+    QFETCH(int, pageRows);
+    TestDb t(source != 0);
+    db::SpCall call(QStringLiteral("Velmora..spKidney_GetPatient"),
+                    { QStringLiteral("T"), QString(), QString(), QString() });
+    if (source == 2) {
+        // (the stand-in reads a row to decide, then hands its result over)
+        const db::Recordset stay = t.conn().Execute(QStringLiteral(
+            "SELECT IdNum, HospNum FROM PATIENT_DATA..tbPatient WHERE RoomID IS NOT NULL"));
+        call = db::SpCall(QStringLiteral("STATION..Nurse_CheckPatientRoom"),
+                          { stay.Text(0), stay.Text(1), QStringLiteral("NO SUCH ROOM") });
+    }
+    std::unique_ptr<db::RowStream> stream = source == 0 ? t.conn().ExecuteStream(kNumbers) : t.conn().ExecuteStream(call);
+    const db::Recordset all = source == 0 ? t.conn().Execute(kNumbers) : t.conn().Execute(call);
+    QVERIFY(all.RecordCount() > 0);
+    QVector<QVector<QVariant>> got;
+    std::vector<db::Recordset> pages;
+    while (!stream->atEnd()) {
+        db::Recordset page = stream->next(pageRows);
+        QVERIFY(page.FetchedCount() <= pageRows);
+        QCOMPARE(page.FieldNames(), all.FieldNames());
+        got += page.rows();
+        pages.push_back(page);
+        QVERIFY(pages.size() <= size_t(all.RecordCount() / pageRows + 2));
+    }
+    QCOMPARE(got, all.rows());
+    QCOMPARE(stream->next(pageRows).FetchedCount(), 0);
+    // each page keeps its own rows after the stream has gone on
+    QCOMPARE(pages.front().rows().first(), all.rows().first());
+}
+
+// A write on the connection lets a stream's read lock go rather than reading
+// the rest into memory; the next page runs the statement again and goes on
+// after the rows handed over.
+void TestDbLongResults::writeLetsAStreamGoAndItGoesOnWhereItStood()
+{
+    TestDb t;
+    const auto write = dietRowsAndAWriter(t);
+    const QString sql = QStringLiteral("SELECT CAST(IdNum AS int) AS i FROM STATION..tbNurseDiet ORDER BY 1");
+    std::unique_ptr<db::RowStream> stream = t.conn().ExecuteStream(sql);
+    QCOMPARE(stream->next(1000).at(999, 0).toInt(), 1000);
+    QVERIFY(!write()); // still being read
+    t.conn().Execute(QStringLiteral("DELETE FROM STATION..tbNurseDiet WHERE IdNum = 'none'"));
+    QVERIFY(write());
+    const db::Recordset second = stream->next(1000);
+    QCOMPARE(second.FetchedCount(), 1000);
+    QCOMPARE(second.at(0, 0).toInt(), 1001);
+    QCOMPARE(stream->next(5000).FetchedCount(), 1000);
+    QVERIFY(stream->atEnd());
+    QVERIFY(write()); // read to its end, it holds nothing
 }
 
 QTEST_GUILESS_MAIN(TestDbLongResults)

@@ -1,12 +1,15 @@
 // The list view's lines as a window holds them: handles onto lines kept by the
 // view, lines added in bulk, the selection across sorting and clearing,
 // columns that widen to their texts, and the lines of a lazy result: the first
-// screen at once, the rest in the idle time or when the list needs them.
+// screen at once, the rest in the idle time or when the list needs them; and
+// paged lists, which hold only a few pages of their lines.
 #include "TestSupport.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Twips.h"
 #include <QSignalSpy>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestListViewLines : public QObject {
@@ -27,10 +30,17 @@ private Q_SLOTS:
     void aFarLineIsFoundAndShown();
     void linesAreMadeWhenFirstNeeded();
     void lazyResultShowsItsFirstScreenAtOnce();
-    void lazyResultGivesWindowsEveryLine_data();
-    void lazyResultGivesWindowsEveryLine();
-    void clearingDropsTheRestOfALazyResult();
+    void longResultGivesWindowsEveryLine_data();
+    void longResultGivesWindowsEveryLine();
+    void clearingDropsTheRestOfALongResult_data();
+    void clearingDropsTheRestOfALongResult();
     void lazyLinesTakeTheIconTheirRowNames();
+    void pagedListShowsEveryLineInItsOrder();
+    void pagedHandlesOutliveTheirPage();
+    void pagedListLeavesNoFileBehind();
+    void pagedListGoesOnAfterAWrite();
+    void pagedListEndsWhereItsStreamFailed_data();
+    void pagedListEndsWhereItsStreamFailed();
 };
 
 namespace {
@@ -270,6 +280,20 @@ QStringList lazyTexts(const db::Recordset& rows, int i)
     return { rows.at(i, 0).toString(), rows.at(i, 1).toString() };
 }
 
+QString iconOfRow(const db::Recordset& rows, int i)
+{
+    return rows.at(i, 0).toInt() % 3 == 0 ? QStringLiteral("clear") : QStringLiteral("open");
+}
+
+// A paged list of kLazyRows (30,000 lines, far more than the pages it holds).
+void showPaged(ui::ListView& v, db::Connection& conn)
+{
+    twoColumns(v);
+    v.resize(300, 200);
+    v.show();
+    v.AddLinesPaged(conn.ExecuteStream(kLazyRows), lazyTexts, iconOfRow);
+}
+
 } // namespace
 
 void TestListViewLines::lazyResultShowsItsFirstScreenAtOnce()
@@ -293,19 +317,26 @@ void TestListViewLines::lazyResultShowsItsFirstScreenAtOnce()
     QCOMPARE(ui::ListView::Tag(v.ListItem(1)).toString(), QStringLiteral("I"));
 }
 
-// Whatever needs the whole list has it at once: the count and lines of a
-// window, End, a sort.
-void TestListViewLines::lazyResultGivesWindowsEveryLine_data()
+// Whatever needs the whole list has it at once, a lazy result's or a paged
+// list's: the count and lines of a window, End, a sort; Page Down moves over
+// lines not yet read.
+void TestListViewLines::longResultGivesWindowsEveryLine_data()
 {
+    QTest::addColumn<bool>("paged");
     QTest::addColumn<int>("need");
-    QTest::newRow("count") << 0;
-    QTest::newRow("a far line") << 1;
-    QTest::newRow("End") << 2;
-    QTest::newRow("sort") << 3;
+    for (bool paged : { false, true }) {
+        const char* kind = paged ? "paged" : "lazy";
+        QTest::addRow("%s: count", kind) << paged << 0;
+        QTest::addRow("%s: a far line", kind) << paged << 1;
+        QTest::addRow("%s: End", kind) << paged << 2;
+    }
+    QTest::newRow("lazy: sort") << false << 3;
+    QTest::newRow("paged: Page Down") << true << 4;
 }
 
-void TestListViewLines::lazyResultGivesWindowsEveryLine()
+void TestListViewLines::longResultGivesWindowsEveryLine()
 {
+    QFETCH(bool, paged);
     QFETCH(int, need);
     testsupport::TestDb db;
     ui::ListView v;
@@ -313,18 +344,23 @@ void TestListViewLines::lazyResultGivesWindowsEveryLine()
     v.resize(300, 200);
     v.show();
     QVERIFY(QTest::qWaitForWindowExposed(&v));
-    v.AddLinesFrom(db.conn().ExecuteLazy(kLazyRows), lazyTexts);
+    if (paged)
+        v.AddLinesPaged(db.conn().ExecuteStream(kLazyRows), lazyTexts, iconOfRow);
+    else
+        v.AddLinesFrom(db.conn().ExecuteLazy(kLazyRows), lazyTexts);
     QVERIFY(!v.AllLinesRead());
+    const int first = v.model()->rowCount();
+    v.setFocus();
+    v.setCurrentItem(v.ListItem(1));
     switch (need) {
     case 0:
         QCOMPARE(v.ListItemCount(), 30000);
         break;
     case 1:
         QCOMPARE(v.ListItem(29000)->text(0), QStringLiteral("29000"));
+        QCOMPARE(v.ListItem(30001), nullptr);
         break;
     case 2:
-        v.setFocus();
-        v.setCurrentItem(v.ListItem(1));
         QTest::keyClick(&v, Qt::Key_End);
         QCOMPARE(v.SelectedItem()->text(0), QStringLiteral("30000"));
         break;
@@ -333,23 +369,42 @@ void TestListViewLines::lazyResultGivesWindowsEveryLine()
         v.setSorted(true);
         QCOMPARE(v.ListItem(1)->text(0), QStringLiteral("9999"));
         break;
+    case 4:
+        for (int i = 0; i * 5 < first + 50; ++i)
+            QTest::keyClick(&v, Qt::Key_PageDown);
+        QVERIFY(v.SelectedItem()->text(0).toInt() > first);
+        QCOMPARE(v.SelectedItem(), v.ListItem(v.SelectedItem()->text(0).toInt()));
+        return; // (the rest comes in the idle time)
     }
     QVERIFY(v.AllLinesRead());
     QCOMPARE(v.model()->rowCount(), 30000);
 }
 
-// A new search empties the list: what was left to read of the last one is let
-// go, and with it the database's read lock.
-void TestListViewLines::clearingDropsTheRestOfALazyResult()
+// A new search empties the list: what was left to read of the last one, a
+// lazy result or a paged list, is let go, and with it the database's read
+// lock; filled again, the list shows only its new lines.
+void TestListViewLines::clearingDropsTheRestOfALongResult_data()
 {
+    QTest::addColumn<bool>("paged");
+    QTest::newRow("lazy") << false;
+    QTest::newRow("paged") << true;
+}
+
+void TestListViewLines::clearingDropsTheRestOfALongResult()
+{
+    QFETCH(bool, paged);
     testsupport::TestDb db;
     ui::ListView v;
     twoColumns(v);
+    const auto fill = [&](const QString& sql) {
+        if (paged)
+            v.AddLinesPaged(db.conn().ExecuteStream(sql), lazyTexts, iconOfRow);
+        else
+            v.AddLinesFrom(db.conn().ExecuteLazy(sql), lazyTexts);
+    };
     // (a read of the station's file, which the write below needs free)
-    v.AddLinesFrom(db.conn().ExecuteLazy(QStringLiteral(
-                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
-                       "SELECT IdNum, HospNum FROM STATION..tbNurseDiet UNION ALL SELECT i, 'name ' || i FROM n")),
-                   lazyTexts);
+    fill(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                        "SELECT IdNum, HospNum FROM STATION..tbNurseDiet UNION ALL SELECT i, 'name ' || i FROM n"));
     QVERIFY(!v.AllLinesRead());
     v.ListItemsClear();
     QVERIFY(v.AllLinesRead());
@@ -360,6 +415,9 @@ void TestListViewLines::clearingDropsTheRestOfALazyResult()
     other->setCommandTimeout(1);
     other->Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate) "
                                   "VALUES ('1', 'H', 'D1', '2024-01-01')"));
+    fill(QStringLiteral("SELECT 7 AS i, 'seven' AS name"));
+    QTRY_VERIFY(v.AllLinesRead());
+    QCOMPARE(column(v, 1), QStringList{ QStringLiteral("seven") });
 }
 
 QTEST_MAIN(TestListViewLines)
@@ -373,15 +431,159 @@ void TestListViewLines::lazyLinesTakeTheIconTheirRowNames()
     v.resize(300, 200);
     v.show();
     QVERIFY(QTest::qWaitForWindowExposed(&v));
-    v.AddLinesFrom(db.conn().ExecuteLazy(kLazyRows), lazyTexts, [](const db::Recordset& rows, int i) {
-        return rows.at(i, 0).toInt() % 3 == 0 ? QStringLiteral("clear") : QStringLiteral("open");
-    });
+    v.AddLinesFrom(db.conn().ExecuteLazy(kLazyRows), lazyTexts, iconOfRow);
     QVERIFY(!v.AllLinesRead());
     QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(2)), QStringLiteral("open"));
     QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(3)), QStringLiteral("clear"));
     QTRY_VERIFY(v.AllLinesRead());
     QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(29999)), QStringLiteral("open"));
     QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(30000)), QStringLiteral("clear"));
+}
+
+
+// The first screen at once, the rest while nothing else happens; afterwards
+// every line reads back, from wherever it is kept, in the stream's order with
+// its icon, forwards and backwards.
+void TestListViewLines::pagedListShowsEveryLineInItsOrder()
+{
+    testsupport::TestDb db;
+    ui::ListView v;
+    showPaged(v, db.conn());
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    const int first = v.model()->rowCount();
+    QVERIFY2(first >= 100 && first < 30000, qPrintable(QString::number(first)));
+    QVERIFY(!v.AllLinesRead());
+    QTRY_VERIFY(v.AllLinesRead());
+    QCOMPARE(v.model()->rowCount(), 30000);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < 30000; ++k) {
+            const int row = pass == 0 ? k : 29999 - k;
+            const QModelIndex at = v.model()->index(row, 1);
+            if (at.data().toString() != QStringLiteral("name %1").arg(row + 1)
+                || v.model()->index(row, 0).data().toString() != QString::number(row + 1))
+                QFAIL(qPrintable(QStringLiteral("line %1 reads %2").arg(row + 1).arg(at.data().toString())));
+        }
+    QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(2)), QStringLiteral("open"));
+    QCOMPARE(ui::ListView::SmallIconKey(v.ListItem(30000)), QStringLiteral("clear"));
+    QCOMPARE(v.ListItemCount(), 30000);
+}
+
+// A handle a window took stays its line's, with the line's texts, after its
+// page has gone to the spool; it selects its line, and a line selected by the
+// keys gives the same handle.
+void TestListViewLines::pagedHandlesOutliveTheirPage()
+{
+    testsupport::TestDb db;
+    ui::ListView v;
+    showPaged(v, db.conn());
+    QTreeWidgetItem* second = v.ListItem(2);
+    QCOMPARE(second->text(1), QStringLiteral("name 2"));
+    QCOMPARE(v.ListItem(30000)->text(1), QStringLiteral("name 30000"));
+    for (int row = 29999; row > 10000; row -= 100)
+        QVERIFY(v.model()->index(row, 0).data().isValid());
+    QCOMPARE(second->text(1), QStringLiteral("name 2"));
+    QCOMPARE(ui::ListView::SubItem(second, 1), QStringLiteral("name 2"));
+    v.setCurrentItem(second);
+    QCOMPARE(v.currentIndex().row(), 1);
+    QCOMPARE(v.SelectedItem(), second);
+    QSignalSpy changed(&v, &ui::ListView::currentItemChanged);
+    v.setFocus();
+    QTest::keyClick(&v, Qt::Key_Down);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).value<QTreeWidgetItem*>(), v.ListItem(3));
+    QCOMPARE(changed.first().at(1).value<QTreeWidgetItem*>(), second);
+    // a handle deleted by the window is made anew when asked for again
+    delete v.ListItem(5);
+    QCOMPARE(v.ListItem(5)->text(0), QStringLiteral("5"));
+}
+
+// The lines a paged list keeps on the disk are in a file without a name: none
+// is left in the temporary folder, while the list stands or after.
+void TestListViewLines::pagedListLeavesNoFileBehind()
+{
+    testsupport::TestDb db;
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QByteArray was = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    auto v = std::make_unique<ui::ListView>();
+    showPaged(*v, db.conn());
+    qputenv("TMPDIR", was);
+    QTRY_VERIFY(v->AllLinesRead());
+    QCOMPARE(v->model()->index(0, 1).data().toString(), QStringLiteral("name 1")); // back from the disk
+    const auto left = [&] { return QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); };
+    QCOMPARE(left(), QStringList());
+    v.reset();
+    QCOMPARE(left(), QStringList());
+}
+
+// A write on the connection while the list is being read lets the reading go;
+// the list goes on with the next line, every line once.
+void TestListViewLines::pagedListGoesOnAfterAWrite()
+{
+    testsupport::TestDb db;
+    ui::ListView v;
+    showPaged(v, db.conn());
+    QVERIFY(!v.AllLinesRead());
+    db.conn().Execute(QStringLiteral("INSERT INTO STATION..tbNurseDiet (IdNum, HospNum, DietCode, OrderDate) "
+                                     "VALUES ('1', 'H', 'D1', '2024-01-01')"));
+    QTRY_VERIFY(v.AllLinesRead());
+    QCOMPARE(v.ListItemCount(), 30000);
+    for (int i : { 1, 256, 257, 5000, 12345, 30000 })
+        QCOMPARE(v.ListItem(i)->text(0), QString::number(i));
+}
+
+namespace {
+
+// Rows "1", "2", ... in pages as asked, failing once `failAt` rows are handed over.
+class FailingStream : public db::RowStream {
+public:
+    explicit FailingStream(int failAt) : m_failAt(failAt) {}
+    db::Recordset next(int rows) override
+    {
+        if (m_handed >= m_failAt)
+            throw db::DbError(QStringLiteral("The server went away."));
+        QVector<QVector<QVariant>> page;
+        for (; page.size() < rows && m_handed < m_failAt; ++m_handed)
+            page.append({ m_handed + 1, QStringLiteral("name %1").arg(m_handed + 1) });
+        return db::Recordset(QStringList{ QStringLiteral("i"), QStringLiteral("name") }, page);
+    }
+    bool atEnd() const override { return false; }
+
+private:
+    int m_failAt;
+    int m_handed = 0;
+};
+
+} // namespace
+
+// A stream that fails on the first screen fails the filling (the window
+// reports it); one that fails later ends the list at the lines read, and the
+// list reads no further.
+void TestListViewLines::pagedListEndsWhereItsStreamFailed_data()
+{
+    QTest::addColumn<int>("failAt");
+    QTest::newRow("first screen") << 0;
+    QTest::newRow("a later page") << 1000;
+}
+
+void TestListViewLines::pagedListEndsWhereItsStreamFailed()
+{
+    QFETCH(int, failAt);
+    ui::ListView v;
+    twoColumns(v);
+    bool reported = false;
+    try {
+        v.AddLinesPaged(std::make_unique<FailingStream>(failAt), lazyTexts, iconOfRow);
+    } catch (const db::DbError& e) {
+        reported = e.description() == QStringLiteral("The server went away.");
+    }
+    QCOMPARE(reported, failAt == 0);
+    QTRY_VERIFY(v.AllLinesRead());
+    QCOMPARE(v.ListItemCount(), failAt - failAt % 256);
+    QCOMPARE(v.model()->rowCount(), v.ListItemCount());
+    if (failAt > 0)
+        QCOMPARE(v.ListItem(v.ListItemCount())->text(1), QStringLiteral("name %1").arg(v.ListItemCount()));
 }
 
 #include "tst_listViewLines.moc"
