@@ -180,7 +180,7 @@ frmSearchPatient::frmSearchPatient()
     Image2->setPixmap(style()->standardPixmap(QStyle::SP_ArrowLeft));
     Image2->setGeometry(twipRect(2340, 240, 480, 300));
     Image2->hide();
-    chkPrevious = new QCheckBox(QStringLiteral("View &Previous Registration"), Frame3);
+    chkPrevious = new QCheckBox(QStringLiteral("&View Previous Registration"), Frame3);
     chkPrevious->setObjectName(QStringLiteral("chkPrevious"));
     chkPrevious->setFont(arial(9));
     chkPrevious->setGeometry(twipRect(240, 1680, 3000, 300));
