@@ -406,14 +406,18 @@ void frmSearchPatient::setLinksEnabled(bool on)
 }
 
 // The selected row is the chosen patient, however the selection moved; with no
-// row selected the links and the ledger entries are off.
+// row selected the links and the ledger entries are off. A row chosen by the
+// arrow keys opens the links and the check box as a click does, also after the
+// workstation closed and put them off.
 void frmSearchPatient::selectionChanged()
 {
     if (m_unloaded)
         return;
     QTreeWidgetItem* row = ListView1->SelectedItem();
-    if (row)
+    if (row) {
+        Frame3->setEnabled(true);
         chooseRow(row);
+    }
     setLinksEnabled(row != nullptr);
     SyncLedgerEntries();
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -134,11 +135,12 @@ private:
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QTabBar*>(w) || qobject_cast<QMenuBar*>(w)
-                    || qobject_cast<QLabel*>(w)))
+                    || qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w)))
             return false;
         QWidget* window = w->window();
         QWidget* scope = window;
-        for (QWidget* p = QApplication::focusWidget(); p; p = p->parentWidget())
+        // a dialog is a window of its own, even over a child window of the main window
+        for (QWidget* p = QApplication::focusWidget(); p && p != window && !p->isWindow(); p = p->parentWidget())
             if (qobject_cast<QMdiSubWindow*>(p)) {
                 scope = p;
                 break;
@@ -206,6 +208,10 @@ private:
         for (QLabel* l : scope->findChildren<QLabel*>())
             if (l->isVisible() && usable(l->buddy()) && !inBars(l, window) && QKeySequence::mnemonic(l->text()) == key)
                 found << Letter{ l, l->buddy() };
+        for (QGroupBox* g : scope->findChildren<QGroupBox*>())
+            if (usable(g) && !inBars(g, window) && QKeySequence::mnemonic(g->title()) == key)
+                if (QWidget* first = g->isCheckable() ? g : firstFocusable(g))
+                    found << Letter{ g, first };
         if (found.size() < 2)
             return found;
         QHash<QWidget*, int> order;
@@ -218,12 +224,28 @@ private:
         return found;
     }
 
+    // The first control inside `box` that takes the focus, as its letter gives it.
+    static QWidget* firstFocusable(QWidget* box)
+    {
+        for (QWidget* x = box->nextInFocusChain(); x && x != box; x = x->nextInFocusChain()) {
+            if (!box->isAncestorOf(x))
+                continue;
+            if (usable(x) && (x->focusPolicy() & Qt::TabFocus))
+                return x;
+        }
+        return nullptr;
+    }
+
     // The one control of a letter acts as its letter alone makes it act: a
     // button is pressed, a label's box takes the focus.
     static void press(const Letter& l)
     {
         if (auto* b = qobject_cast<QAbstractButton*>(l.target)) {
             b->click();
+            return;
+        }
+        if (auto* g = qobject_cast<QGroupBox*>(l.target)) {
+            g->setChecked(!g->isChecked());
             return;
         }
         if (l.target->focusPolicy() != Qt::NoFocus)
