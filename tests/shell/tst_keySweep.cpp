@@ -566,7 +566,7 @@ private Q_SLOTS:
     void workstationButtons_data();
     void workstationButtons();
     void chargeWindow();
-    void sameLetterControlsTakeTurns();
+    void theRuleOnThePatientListAndWorkstation();
 
 private:
     frmFinal* workstation();
@@ -802,18 +802,44 @@ void TestKeySweep::chargeWindow()
     QCOMPARE(w->txtEntry->text(), QStringLiteral("HM"));
 }
 
-// The rule's cases on the real windows: the patient list's "Re&ports" by its
-// letter while the list's own box has "&View"; the clinical summary's "&View"
-// over the "&View  Results" tab; in the workstation "P&rocessing Sheet" keeps
-// Alt+R over "&Results".
-void TestKeySweep::sameLetterControlsTakeTurns()
+// The rule's cases on the real windows: on the patient list Alt+P opens
+// "Re&ports" and the previous-registration box has Alt+V; on the clinical
+// summary Alt+V presses the page's "&View", not the "&View  Results" tab; in the
+// workstation Alt+R presses "P&rocessing Sheet", not "&Results".
+void TestKeySweep::theRuleOnThePatientListAndWorkstation()
 {
     frmMain* main = m_run->main;
     MessageScript messages;
     messages.acceptAll(ui::vbOK);
     frmFinal* f = workstation();
     QVERIFY(f);
-    f->tabSSTab1->setCurrentIndex(frmFinal::TabRequests);
+
+    // the clinical summary's View composes the summary of the chosen confinement
+    // (the tab by its letter from the vital signs: on the first page Alt+C is
+    // "&Central Supply")
+    typeKeys(QStringLiteral("<Alt+L><Alt+C>"));
+    QCOMPARE(f->tabSSTab1->currentIndex(), int(frmFinal::TabClinicalSummary));
+    QVERIFY(f->cmdClinical[0]->isEnabled());
+    f->rtbClinical->clear();
+    typeKeys(QStringLiteral("<Alt+V>"));
+    QCOMPARE(f->tabSSTab1->currentIndex(), int(frmFinal::TabClinicalSummary));
+    QVERIFY(waitUntil([f] { return !f->rtbClinical->toPlainText().trimmed().isEmpty(); }));
+
+    // the workstation's own letter before the menu bar's
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QCOMPARE(f->tabSSTab1->currentIndex(), int(frmFinal::TabRequests));
+    ModalScript modal;
+    bool sheet = false;
+    modal.then(typedInto<QDialog>(
+        [&](QDialog* d) {
+            sheet = QString::fromLatin1(d->metaObject()->className()) == QLatin1String("frmHBPS");
+        },
+        true));
+    typeKeys(QStringLiteral("<Alt+R>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(sheet);
+    QVERIFY(!main->menuBar()->activeAction());
+
     QVERIFY(pressByKeys(f->cmdExit));
     QVERIFY(waitUntil([] { return patientList() && patientList()->isVisible(); }));
     frmSearchPatient* list = patientList();
@@ -824,7 +850,8 @@ void TestKeySweep::sameLetterControlsTakeTurns()
     QVERIFY(choosePatient(admission));
     QVERIFY(tabTo(list->txtSearch[0]));
     typeKeys(QStringLiteral("<Alt+P>"));
-    QCOMPARE(main->menuBar()->activeAction(), main->mnuReports->menuAction());
+    QVERIFY(main->menuBar()->activeAction() == main->mnuReports->menuAction()
+            || QApplication::activePopupWidget() == main->mnuReports);
     leaveMenus(main);
     QVERIFY(!list->chkPrevious->isChecked());
     typeKeys(QStringLiteral("<Alt+V>"));
