@@ -563,13 +563,14 @@ private Q_SLOTS:
     void mainWindowEntries();
     void workstationTabs_data();
     void workstationTabs();
-    void workstationButtons_data();
-    void workstationButtons();
     void chargeWindow();
+    void windowButtons_data();
+    void windowButtons();
     void theRuleOnThePatientListAndWorkstation();
 
 private:
     frmFinal* workstation();
+    QWidget* openChargeWindow();
     std::unique_ptr<DemoRun> m_run;
 };
 
@@ -746,23 +747,28 @@ void TestKeySweep::workstationTabs()
     sweepWindow(m_run->main, QStringLiteral("workstation tab %1").arg(tab), Escape::Free);
 }
 
-void TestKeySweep::workstationButtons_data()
+void TestKeySweep::windowButtons_data()
 {
-    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("owner");    // the window whose button opens it
+    QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("cls");
     QTest::addColumn<int>("escape");
-    QTest::newRow("pharmacy") << int(WorkstationActions::Pharmacy) << "frmPHEntry" << int(Escape::Asks);
-    QTest::newRow("central supply") << int(WorkstationActions::CentralSupply) << "frmCSREntry" << int(Escape::Asks);
-    QTest::newRow("processing sheet") << int(WorkstationActions::ProcessingSheet) << "frmHBPS"
-                                      << int(Escape::Asks);
-    QTest::newRow("assessment") << int(WorkstationActions::Assessment) << "frmAssessment" << int(Escape::Asks);
-    QTest::newRow("assessment status") << int(WorkstationActions::AssessmentStatus) << "frmAssessStatus"
-                                       << int(Escape::Free);
+    const int asks = int(Escape::Asks), free = int(Escape::Free);
+    QTest::newRow("pharmacy") << "workstation" << "cmdNextPatient(1)" << "frmPHEntry" << asks;
+    QTest::newRow("central supply") << "workstation" << "cmdNextPatient(2)" << "frmCSREntry" << asks;
+    QTest::newRow("processing sheet") << "workstation" << "cmdNextPatient(3)" << "frmHBPS" << asks;
+    QTest::newRow("assessment") << "workstation" << "cmdNextPatient(4)" << "frmAssessment" << asks;
+    QTest::newRow("assessment status") << "workstation" << "cmdNextPatient(6)" << "frmAssessStatus" << free;
+    QTest::newRow("laboratory requests") << "workstation" << "cmdLabMore" << "frmRequest" << asks;
+    QTest::newRow("x-ray requests") << "workstation" << "cmdXrayMore" << "frmRequest" << asks;
+    QTest::newRow("ultrasound requests") << "workstation" << "cmdUltraMore" << "frmRequest" << asks;
+    QTest::newRow("charge window's package") << "charge" << "btnHemoPckge" << "frmListPackage" << free;
 }
 
-void TestKeySweep::workstationButtons()
+void TestKeySweep::windowButtons()
 {
-    QFETCH(int, button);
+    QFETCH(QString, owner);
+    QFETCH(QString, button);
     QFETCH(QString, cls);
     QFETCH(int, escape);
     MessageScript messages;
@@ -771,11 +777,34 @@ void TestKeySweep::workstationButtons()
     QVERIFY(f);
     f->tabSSTab1->setCurrentIndex(frmFinal::TabRequests);
     settle();
+    QWidget* window = f;
+    if (owner == QLatin1String("charge")) {
+        window = openChargeWindow();
+        QVERIFY(window);
+    }
+    auto* b = window->findChild<QAbstractButton*>(button);
+    QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(button));
     ModalScript modal;
     bool seen = false;
     modal.then(sweptDialog(m_run->main, cls, Escape(escape), &seen));
-    QVERIFY(pressByKeys(f->cmdNextPatient[button]));
+    QVERIFY(pressByKeys(b));
     QVERIFY2(seen, qPrintable(cls + QStringLiteral(" did not open")));
+}
+
+// The charge window of the workstation's patient, opened by its button.
+QWidget* TestKeySweep::openChargeWindow()
+{
+    if (!(ui::Forms::isLoaded<frmCharge>() && ui::Forms::get<frmCharge>()->isVisible())) {
+        frmFinal* f = workstation();
+        if (!f || !pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]))
+            return nullptr;
+        if (!waitUntil([] { return ui::Forms::isLoaded<frmCharge>() && ui::Forms::get<frmCharge>()->isVisible(); }))
+            return nullptr;
+    }
+    frmCharge* w = ui::Forms::get<frmCharge>();
+    ui::activateChild(w);
+    settle();
+    return w;
 }
 
 // The charge window lies in the main window: its letters and the main window's
@@ -788,9 +817,8 @@ void TestKeySweep::chargeWindow()
     QVERIFY(f);
     f->tabSSTab1->setCurrentIndex(frmFinal::TabRequests);
     settle();
-    QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]));
-    QVERIFY(waitUntil([] { return ui::Forms::isLoaded<frmCharge>() && ui::Forms::get<frmCharge>()->isVisible(); }));
-    frmCharge* w = ui::Forms::get<frmCharge>();
+    auto* w = static_cast<frmCharge*>(openChargeWindow());
+    QVERIFY(w);
     sweepWindow(m_run->main, QStringLiteral("charge window"), Escape::Free);
     // from the grid's editor
     QVERIFY(tabTo(w->txtEntry->isVisible() ? static_cast<QWidget*>(w->txtEntry) : w->mshflexEntry));
