@@ -215,6 +215,17 @@ Reach reachOf(QWidget* scope, frmMain* main, const QString& letter)
     return r;
 }
 
+// The main window's entries that run something: its toolbar's buttons, the
+// items of its menus and the menu bar's entries without a menu.
+QList<QAction*> mainEntries(frmMain* main)
+{
+    QList<QAction*> entries = main->Toolbar1->actions();
+    for (QAction* a : main->menuBar()->actions())
+        entries << (a->menu() ? a->menu()->actions() : QList<QAction*>{ a });
+    entries.removeIf([](QAction* a) { return a->isSeparator(); });
+    return entries;
+}
+
 // ---- holding what a key could set off ----
 
 // While it lives the buttons and tab bars of `scope`, and the main window's
@@ -225,15 +236,9 @@ class Hold {
 public:
     Hold(QWidget* scope, frmMain* main)
     {
-        // groups first: an exclusive group keeps its checked button
-        for (QButtonGroup* g : scope->findChildren<QButtonGroup*>()) {
-            m_groups.append({ g, g->signalsBlocked(), g->exclusive() });
-            g->blockSignals(true);
-            g->setExclusive(false);
-        }
+        // groups first: an exclusive group keeps its checked button (a group
+        // belongs to the window, not to the widget holding its buttons)
         for (QButtonGroup* g : scope->window()->findChildren<QButtonGroup*>()) {
-            if (m_groups.end() != std::find_if(m_groups.begin(), m_groups.end(), [g](const G& x) { return x.g == g; }))
-                continue;
             m_groups.append({ g, g->signalsBlocked(), g->exclusive() });
             g->blockSignals(true);
             g->setExclusive(false);
@@ -257,12 +262,7 @@ public:
             t->blockSignals(true);
         }
         if (main) {
-            QList<QAction*> actions = main->Toolbar1->actions();
-            for (QAction* a : main->menuBar()->actions())
-                actions << (a->menu() ? a->menu()->actions() : QList<QAction*>{ a });
-            for (QAction* a : actions) {
-                if (a->isSeparator())
-                    continue;
+            for (QAction* a : mainEntries(main)) {
                 m_actions.append({ a, a->signalsBlocked(), a->isCheckable(), a->isChecked() });
                 a->blockSignals(true);
                 a->setCheckable(true);
@@ -470,11 +470,7 @@ void sweepLetters(QWidget* scope, frmMain* main, const QString& where)
 // entry, nothing is typed.
 void sweepCtrlKeys(QWidget* scope, frmMain* main, const QString& where)
 {
-    QList<QAction*> actions = main->Toolbar1->actions();
-    for (QAction* a : main->menuBar()->actions())
-        if (a->menu())
-            actions << a->menu()->actions();
-    for (QAction* a : actions) {
+    for (QAction* a : mainEntries(main)) {
         if (a->shortcut().isEmpty() || !a->isEnabled() || !a->isVisible())
             continue;
         const QKeyCombination k = a->shortcut()[0];
@@ -622,11 +618,8 @@ void TestKeySweep::everyEntryIsSwept()
 {
     frmMain* main = m_run->main;
     QStringList unknown;
-    QList<QAction*> actions = main->Toolbar1->actions();
-    for (QAction* a : main->menuBar()->actions())
-        actions << (a->menu() ? a->menu()->actions() : QList<QAction*>{ a });
-    for (QAction* a : actions)
-        if (!a->isSeparator() && a->isVisible() && !entryWindows().contains(a->objectName()))
+    for (QAction* a : mainEntries(main))
+        if (a->isVisible() && !entryWindows().contains(a->objectName()))
             unknown << a->objectName() + QStringLiteral(" \"") + a->text() + u'"';
     QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("entries the sweep does not know: ") + unknown.join(", ")));
 }

@@ -237,19 +237,24 @@ private:
     }
 
     // The one control of a letter acts as its letter alone makes it act: a
-    // button is pressed, a label's box takes the focus.
+    // button is pressed, a group box with a check box ticked, a labelled box or
+    // a group's first control takes the focus (a button named by a label is
+    // pressed as well).
     static void press(const Letter& l)
     {
-        if (auto* b = qobject_cast<QAbstractButton*>(l.target)) {
+        if (auto* b = qobject_cast<QAbstractButton*>(l.owner)) {
             b->click();
             return;
         }
-        if (auto* g = qobject_cast<QGroupBox*>(l.target)) {
+        if (auto* g = qobject_cast<QGroupBox*>(l.owner); g && g->isCheckable()) {
             g->setChecked(!g->isChecked());
             return;
         }
         if (l.target->focusPolicy() != Qt::NoFocus)
             l.target->setFocus(Qt::ShortcutFocusReason);
+        if (qobject_cast<QLabel*>(l.owner))
+            if (auto* b = qobject_cast<QAbstractButton*>(l.target))
+                b->click();
     }
 
     // Several controls share the letter: the focus goes to the one after the
