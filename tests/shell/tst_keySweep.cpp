@@ -507,8 +507,6 @@ void sweepWindow(frmMain* main, const QString& where, Escape escape)
 {
     QWidget* scope = windowAtWork();
     QVERIFY2(scope, qPrintable(where + QStringLiteral(": no window at work")));
-    if (scope == main)
-        scope = main;
     const bool inMain = scope->window() == main;
     QWidget* box = firstTypingBox(scope);
     if (box)

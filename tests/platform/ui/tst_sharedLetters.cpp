@@ -53,9 +53,7 @@ struct Fixture {
         v->addWidget(search);
         tabs = new QTabWidget(child);
         tabs->addTab(new QWidget, QStringLiteral("&General"));
-        auto* page = new QWidget;
-        auto* pv = new QVBoxLayout(page);
-        tabs->addTab(page, QStringLiteral("&Results"));
+        tabs->addTab(new QWidget, QStringLiteral("&Results"));
         tabs->addTab(new QWidget, QStringLiteral("&View Notes"));
         v->addWidget(tabs);
         for (const char* caption : { "&Save", "&Send", "&View", "&Print" }) {
@@ -64,7 +62,6 @@ struct Fixture {
             v->addWidget(b);
             buttons << b;
         }
-        (void)pv;
         area->addSubWindow(child)->showMaximized();
         main.resize(800, 600);
         main.show();
