@@ -741,7 +741,7 @@ void TestKeySweep::workstationTabs()
 void TestKeySweep::windowButtons_data()
 {
     QTest::addColumn<QString>("owner");    // the window whose button opens it
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("button");   // its name, or the key that stands for it ("<F8>")
     QTest::addColumn<QString>("cls");
     QTest::addColumn<int>("escape");
     const int asks = int(Escape::Asks), free = int(Escape::Free);
@@ -753,6 +753,7 @@ void TestKeySweep::windowButtons_data()
     QTest::newRow("laboratory requests") << "workstation" << "cmdLabMore" << "frmRequest" << asks;
     QTest::newRow("x-ray requests") << "workstation" << "cmdXrayMore" << "frmRequest" << asks;
     QTest::newRow("ultrasound requests") << "workstation" << "cmdUltraMore" << "frmRequest" << asks;
+    QTest::newRow("discharge or transfer") << "workstation" << "<F8>" << "frmDischargeMenu" << free;
     QTest::newRow("charge window's package") << "charge" << "btnHemoPckge" << "frmListPackage" << free;
 }
 
@@ -773,12 +774,17 @@ void TestKeySweep::windowButtons()
         window = openChargeWindow();
         QVERIFY(window);
     }
-    auto* b = window->findChild<QAbstractButton*>(button);
-    QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(button));
     ModalScript modal;
     bool seen = false;
     modal.then(sweptDialog(m_run->main, cls, Escape(escape), &seen));
-    QVERIFY(pressByKeys(b));
+    if (button.startsWith(QLatin1Char('<'))) {
+        QVERIFY(window->isAncestorOf(keyTarget()));
+        typeKeys(button);
+    } else {
+        auto* b = window->findChild<QAbstractButton*>(button);
+        QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(button));
+        QVERIFY(pressByKeys(b));
+    }
     QVERIFY2(seen, qPrintable(cls + QStringLiteral(" did not open")));
 }
 
