@@ -560,6 +560,7 @@ private Q_SLOTS:
     void chargeWindow();
     void windowButtons_data();
     void windowButtons();
+    void cashPatientWindows();
     void theRuleOnThePatientListAndWorkstation();
 
 private:
@@ -825,6 +826,40 @@ void TestKeySweep::chargeWindow()
     sweepLetters(scope, m_run->main, QStringLiteral("charge window's editor"));
     sweepCtrlKeys(scope, m_run->main, QStringLiteral("charge window's editor"));
     QCOMPARE(w->txtEntry->text(), QStringLiteral("HM"));
+}
+
+// The cash patient's road: the communications, Return on one opens the cash
+// patient pick, its "&Register" the walk-in registration; each swept.
+void TestKeySweep::cashPatientWindows()
+{
+    frmMain* main = m_run->main;
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    ModalScript modal;
+    bool registration = false;
+    modal.then(typedInto<QDialog>(
+        [&](QDialog* d) {
+            QCOMPARE(QString::fromLatin1(d->metaObject()->className()), QStringLiteral("frmCashCom"));
+            sweepWindow(main, QStringLiteral("frmCashCom"), Escape::Free);
+            auto* grid = d->findChild<QWidget*>(QStringLiteral("MSHFlexCashcom"));
+            QVERIFY(grid);
+            QVERIFY(tabTo(grid));
+            typeKeys(QStringLiteral("<Enter>"));
+        },
+        true));
+    modal.then(typedInto<QDialog>(
+        [&](QDialog* d) {
+            QCOMPARE(QString::fromLatin1(d->metaObject()->className()), QStringLiteral("frmCashList"));
+            sweepWindow(main, QStringLiteral("frmCashList"), Escape::Free);
+            auto* reg = d->findChild<QAbstractButton*>(QStringLiteral("cmdRegister"));
+            QVERIFY(reg);
+            QVERIFY(pressByKeys(reg));
+        },
+        true));
+    modal.then(sweptDialog(main, QStringLiteral("frmCashWalkInPatient"), Escape::Asks, &registration));
+    QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Cash Patient")));
+    QVERIFY(registration);
+    QVERIFY(modal.allConsumed());
 }
 
 // The rule's cases on the real windows: on the patient list Alt+P opens
