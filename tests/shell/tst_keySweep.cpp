@@ -1,7 +1,10 @@
 // tarquel-test: on-screen
 // The keyboard over the whole program, from the real start-up on the demo data:
-// every window that the menus, the toolbar and the windows' own buttons open.
-// In each, from a text box (and from a grid's editor where the window has one):
+// every window of the menus and the toolbar (a new entry fails until it is
+// listed here), and the windows that the workstation's buttons and keys, the
+// charge window and the cash patient's road open.
+// In each, from its first text box (the grid's editor in the request and supply
+// entries; the charge window besides from its editor holding a typed code):
 // an Alt letter that names nothing types nothing and does nothing; each
 // underlined letter reaches the one control the program's rule gives (the
 // window at work before its tabs, its tabs before the main window's menu bar,
