@@ -5,6 +5,7 @@
 #include "assessment/frmCashWalkIn.h"
 #include "common/CurrentPatient.h"
 #include "platform/components/CodeSearch.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Forms.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -118,6 +120,26 @@ void frmCashWalkInPatient::cmdOption_Click(int index)
     if (ui::MsgBox(CashWindows::ClosePrompt, ui::vbOKCancel | ui::vbQuestion, QStringLiteral("Register Cash Patient"))
         != ui::vbCancel)
         reject();
+}
+
+// Escape drops a registration being typed only on the clerk's word, as Cancel
+// asks; an empty one closes at once.
+void frmCashWalkInPatient::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (ui::mayDropTypedWork(this, holdsTyping()))
+            reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool frmCashWalkInPatient::holdsTyping() const
+{
+    for (const ui::TextBox* t : txtInfo)
+        if (!t->text().trimmed().isEmpty())
+            return true;
+    return false;
 }
 
 void frmCashWalkInPatient::Save()

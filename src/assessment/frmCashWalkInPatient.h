@@ -37,7 +37,12 @@ public Q_SLOTS:
     void txtInfo_KeyPress(int index, int& KeyAscii);
     void mskBirth_KeyPress(int& KeyAscii);
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
+    // Whether anything is typed into the boxes of the registration.
+    bool holdsTyping() const;
     void Save();
     void TownLookUp(const QString& text);
     void CivilLookUp(const QString& text);

@@ -1,4 +1,5 @@
 #include "frmReceivable.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/Fonts.h"
 #include "common/CurrentPatient.h"
 #include "receivables/ReceivableItemGrid.h"
@@ -400,10 +401,8 @@ void frmReceivable::cmdClose_Click()
 
 void frmReceivable::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && Receivables::HasChargeLine(Lines())) {
-        if (ui::MsgBox(QStringLiteral("Are you sure to close this program?"), ui::vbQuestion + ui::vbOKCancel,
-                       windowTitle())
-            == ui::vbOK)
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (ui::mayDropTypedWork(this, Receivables::HasChargeLine(Lines())))
             reject();
         return;
     }

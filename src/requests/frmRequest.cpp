@@ -1,5 +1,6 @@
 #include "platform/ui/Fonts.h"
 #include "frmRequest.h"
+#include "platform/ui/CloseQuestion.h"
 #include "RequestEntry.h"
 #include "UltraExamSearch.h"
 #include "common/GridEntry.h"
@@ -261,10 +262,7 @@ void frmRequest::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         // Escape that the editor did not take: typed rows are not dropped
         // without the nurse's word (Close and the close box end at once).
-        if (!holdsRows()
-            || ui::MsgBox(QStringLiteral("Are you sure to close this program?"), ui::vbQuestion + ui::vbOKCancel,
-                          windowTitle())
-                == ui::vbOK)
+        if (ui::mayDropTypedWork(this, holdsRows()))
             done(QDialog::Rejected);
         return;
     }

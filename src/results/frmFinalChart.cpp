@@ -344,7 +344,7 @@ void frmFinal::buildClinicalSummaryTab(QWidget* page)
     mshflexClin->setMaximumHeight(ui::twipsToPx(2200));
     r->addWidget(mshflexClin);
     cmdClinical.resize(2);
-    cmdClinical[0] = chartButton(QStringLiteral("cmdClinical(0)"), QStringLiteral("Vie&w"), right);
+    cmdClinical[0] = chartButton(QStringLiteral("cmdClinical(0)"), QStringLiteral("&View"), right);
     cmdClinical[0]->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdClinical[1] = chartExitButton(QStringLiteral("cmdClinical(1)"), right);
     auto* b = new QHBoxLayout;

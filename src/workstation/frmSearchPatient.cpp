@@ -180,7 +180,7 @@ frmSearchPatient::frmSearchPatient()
     Image2->setPixmap(style()->standardPixmap(QStyle::SP_ArrowLeft));
     Image2->setGeometry(twipRect(2340, 240, 480, 300));
     Image2->hide();
-    chkPrevious = new QCheckBox(QStringLiteral("View &Previous Registration"), Frame3);
+    chkPrevious = new QCheckBox(QStringLiteral("&View Previous Registration"), Frame3);
     chkPrevious->setObjectName(QStringLiteral("chkPrevious"));
     chkPrevious->setFont(arial(9));
     chkPrevious->setGeometry(twipRect(240, 1680, 3000, 300));
@@ -406,14 +406,18 @@ void frmSearchPatient::setLinksEnabled(bool on)
 }
 
 // The selected row is the chosen patient, however the selection moved; with no
-// row selected the links and the ledger entries are off.
+// row selected the links and the ledger entries are off. A row chosen by the
+// arrow keys opens the links and the check box as a click does, also after the
+// workstation closed and put them off.
 void frmSearchPatient::selectionChanged()
 {
     if (m_unloaded)
         return;
     QTreeWidgetItem* row = ListView1->SelectedItem();
-    if (row)
+    if (row) {
+        Frame3->setEnabled(true);
         chooseRow(row);
+    }
     setLinksEnabled(row != nullptr);
     SyncLedgerEntries();
 }

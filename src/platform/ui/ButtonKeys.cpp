@@ -1,7 +1,12 @@
 #include "ButtonKeys.h"
+#include <algorithm>
+#include <climits>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -116,38 +121,176 @@ private:
         return false;
     }
 
-    // A letter shared by a tab and a button of the page on show: the button wins,
-    // as the users expect ("&Save" on the "&Send Requests" tab). Inside the main
-    // window the child window at work comes first ("P&rocessing Sheet"), then
-    // the main window's menu bar, then its toolbar ("&Results" over "&Receivable
-    // Entry", which has Ctrl+R). Any other sharing is left to the toolkit's
-    // cycling through the controls.
+    // A letter that several controls share, by one rule everywhere. The window
+    // at work comes first (the child window holding the focus inside the main
+    // window, else the dialog or window itself): its buttons and the boxes that
+    // labels name; the one of them is pressed (its box focused), and when several
+    // share the letter each press moves the focus to the next, so that none is
+    // out of reach. Its tabs come after them ("&Save" on the "&Send Requests" tab
+    // wins); tabs sharing a letter take turns. Only then the main window's menu
+    // bar ("&Results" over "&Receivable Entry", which has Ctrl+R), last its toolbar.
     static bool sharedMnemonic(QObject* watched, QShortcutEvent* e)
     {
-        if (!e->isAmbiguous())
+        if (!e->isAmbiguous() || !isLetterKey(e->key()))
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
-        if (!w || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QTabBar*>(w) || qobject_cast<QMenuBar*>(w)))
+        if (!w || !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QTabBar*>(w) || qobject_cast<QMenuBar*>(w)
+                    || qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w)))
             return false;
-        QWidget* scope = w->window();
-        for (QWidget* p = QApplication::focusWidget(); p; p = p->parentWidget())
+        QWidget* window = w->window();
+        QWidget* scope = window;
+        // a dialog is a window of its own, even over a child window of the main window
+        for (QWidget* p = QApplication::focusWidget(); p && p != window && !p->isWindow(); p = p->parentWidget())
             if (qobject_cast<QMdiSubWindow*>(p)) {
                 scope = p;
                 break;
             }
-        bool several = false;
-        QAbstractButton* only = onlyButton(scope->findChildren<QAbstractButton*>(), e->key(), &several);
-        if (!only && !several && scope != w->window()) {
-            if (openMenu(w->window(), e->key()))
-                return true;
-            QList<QAbstractButton*> toolButtons;
-            for (QToolBar* bar : w->window()->findChildren<QToolBar*>())
-                toolButtons += bar->findChildren<QAbstractButton*>();
-            only = onlyButton(toolButtons, e->key(), &several);
+        const QKeySequence key = e->key();
+        const QList<Letter> controls = lettered(scope, window, key);
+        if (controls.size() == 1) {
+            press(controls.first());
+            return true;
         }
-        if (!only)
+        if (controls.size() > 1) {
+            focusNext(controls);
+            return true;
+        }
+        if (switchTab(scope, window, key))
+            return true;
+        if (openMenu(window, key))
+            return true;
+        QList<QAbstractButton*> tools;
+        for (QToolBar* bar : window->findChildren<QToolBar*>())
+            for (QAbstractButton* b : bar->findChildren<QAbstractButton*>())
+                if (usable(b) && QKeySequence::mnemonic(b->text()) == key)
+                    tools << b;
+        if (tools.size() != 1)
             return false;
-        only->click();
+        tools.first()->click();
+        return true;
+    }
+
+    // Alt with one letter or digit: the key of an underlined letter.
+    static bool isLetterKey(const QKeySequence& key)
+    {
+        if (key.count() != 1)
+            return false;
+        const QKeyCombination k = key[0];
+        return k.keyboardModifiers() == Qt::AltModifier
+               && ((k.key() >= Qt::Key_A && k.key() <= Qt::Key_Z) || (k.key() >= Qt::Key_0 && k.key() <= Qt::Key_9));
+    }
+
+    static bool usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+
+    // Whether `w` belongs to the main window's bars rather than to a window at work.
+    static bool inBars(QWidget* w, QWidget* window)
+    {
+        for (QWidget* p = w; p && p != window; p = p->parentWidget())
+            if (qobject_cast<QToolBar*>(p) || qobject_cast<QMenuBar*>(p))
+                return true;
+        return false;
+    }
+
+    // A control that owns a letter: a button, or a label with the box it names.
+    struct Letter {
+        QWidget* owner;
+        QWidget* target;
+    };
+
+    // The shown and enabled buttons and named boxes of `scope` whose letter is
+    // `key`, in the order of the window's focus chain.
+    static QList<Letter> lettered(QWidget* scope, QWidget* window, const QKeySequence& key)
+    {
+        QList<Letter> found;
+        for (QAbstractButton* b : scope->findChildren<QAbstractButton*>())
+            if (usable(b) && !inBars(b, window) && QKeySequence::mnemonic(b->text()) == key)
+                found << Letter{ b, b };
+        for (QLabel* l : scope->findChildren<QLabel*>())
+            if (l->isVisible() && usable(l->buddy()) && !inBars(l, window) && QKeySequence::mnemonic(l->text()) == key)
+                found << Letter{ l, l->buddy() };
+        for (QGroupBox* g : scope->findChildren<QGroupBox*>())
+            if (usable(g) && !inBars(g, window) && QKeySequence::mnemonic(g->title()) == key)
+                if (QWidget* first = g->isCheckable() ? g : firstFocusable(g))
+                    found << Letter{ g, first };
+        if (found.size() < 2)
+            return found;
+        QHash<QWidget*, int> order;
+        int n = 0;
+        for (QWidget* x = window->nextInFocusChain(); x && x != window && !order.contains(x); x = x->nextInFocusChain())
+            order.insert(x, n++);
+        std::stable_sort(found.begin(), found.end(), [&order](const Letter& a, const Letter& b) {
+            return order.value(a.target, INT_MAX) < order.value(b.target, INT_MAX);
+        });
+        return found;
+    }
+
+    // The first control inside `box` that takes the focus, as its letter gives it.
+    static QWidget* firstFocusable(QWidget* box)
+    {
+        for (QWidget* x = box->nextInFocusChain(); x && x != box; x = x->nextInFocusChain()) {
+            if (!box->isAncestorOf(x))
+                continue;
+            if (usable(x) && (x->focusPolicy() & Qt::TabFocus))
+                return x;
+        }
+        return nullptr;
+    }
+
+    // The one control of a letter acts as its letter alone makes it act: a
+    // button is pressed, a group box with a check box ticked, a labelled box or
+    // a group's first control takes the focus (a button named by a label is
+    // pressed as well).
+    static void press(const Letter& l)
+    {
+        if (auto* b = qobject_cast<QAbstractButton*>(l.owner)) {
+            b->click();
+            return;
+        }
+        if (auto* g = qobject_cast<QGroupBox*>(l.owner); g && g->isCheckable()) {
+            g->setChecked(!g->isChecked());
+            return;
+        }
+        if (l.target->focusPolicy() != Qt::NoFocus)
+            l.target->setFocus(Qt::ShortcutFocusReason);
+        if (qobject_cast<QLabel*>(l.owner))
+            if (auto* b = qobject_cast<QAbstractButton*>(l.target))
+                b->click();
+    }
+
+    // Several controls share the letter: the focus goes to the one after the
+    // control that has it, round to the first.
+    static void focusNext(const QList<Letter>& controls)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            if (focus && (focus == controls[i].target || controls[i].target->isAncestorOf(focus)))
+                at = i;
+        const Letter& next = controls[(at + 1) % controls.size()];
+        next.target->setFocus(Qt::ShortcutFocusReason);
+        next.target->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+
+    // The tab of `scope`'s tab bars on show whose letter is `key`; tabs sharing
+    // it take turns, beginning with one that is not on show.
+    static bool switchTab(QWidget* scope, QWidget* window, const QKeySequence& key)
+    {
+        QList<std::pair<QTabBar*, int>> tabs;
+        for (QTabBar* bar : scope->findChildren<QTabBar*>())
+            if (usable(bar) && !inBars(bar, window))
+                for (int i = 0; i < bar->count(); ++i)
+                    if (bar->isTabEnabled(i) && bar->isTabVisible(i)
+                        && QKeySequence::mnemonic(bar->tabText(i)) == key)
+                        tabs.append({ bar, i });
+        if (tabs.isEmpty())
+            return false;
+        auto chosen = tabs.first();
+        for (const auto& t : tabs)
+            if (t.first->currentIndex() != t.second) {
+                chosen = t;
+                break;
+            }
+        chosen.first->setCurrentIndex(chosen.second);
         return true;
     }
 
@@ -165,22 +308,6 @@ private:
                     return true;
                 }
         return false;
-    }
-
-    // The one shown and enabled button of `buttons` whose mnemonic is `key`.
-    static QAbstractButton* onlyButton(const QList<QAbstractButton*>& buttons, const QKeySequence& key, bool* several)
-    {
-        QAbstractButton* only = nullptr;
-        for (QAbstractButton* b : buttons) {
-            if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != key)
-                continue;
-            if (only) {
-                *several = true;
-                return nullptr;
-            }
-            only = b;
-        }
-        return only;
     }
 };
 

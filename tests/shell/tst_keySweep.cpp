@@ -1,0 +1,927 @@
+// tarquel-test: on-screen
+// The keyboard over the whole program, from the real start-up on the demo data:
+// every window of the menus and the toolbar (a new entry fails until it is
+// listed here), and the windows that the workstation's buttons and keys, the
+// charge window and the cash patient's road open.
+// In each, from its first text box (the grid's editor in the request and supply
+// entries; the charge window besides from its editor holding a typed code):
+// an Alt letter that names nothing types nothing and does nothing; each
+// underlined letter reaches the one control the program's rule gives (the
+// window at work before its tabs, its tabs before the main window's menu bar,
+// the menu bar before the toolbar; controls of one window sharing a letter take
+// turns, press by press); the main window's Ctrl keys work from the box and the
+// editor; Escape never drops typed work without asking.
+//
+// While a letter is tried, the buttons, tabs and menu entries it could reach are
+// held: a press shows on them (a held button turns checked) but runs nothing, so
+// that every window is tried without saving, printing or closing anything.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "charges/frmCharge.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TabControl.h"
+#include "platform/ui/TextBox.h"
+#include "shell/frmMain.h"
+#include "workstation/WorkstationActions.h"
+#include "workstation/frmFinal.h"
+#include "workstation/frmSearchPatient.h"
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QAbstractSpinBox>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+#include <QScopeGuard>
+
+using namespace testsupport;
+
+namespace {
+
+// What Escape may do in a window holding typed text.
+enum class Escape {
+    Asks,    // an entry window: it asks, and No or Cancel keeps the window and the text
+    Free,    // a look-up, a password, a viewer or a list: Escape may cancel it
+};
+
+// ---- boxes and their text ----
+
+QString boxText(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        return e->toPlainText();
+    if (auto* e = qobject_cast<QTextEdit*>(w))
+        return e->toPlainText();
+    return QString();
+}
+
+bool isBox(QWidget* w)
+{
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
+}
+
+// The text of every box on show, in every window.
+QHash<QWidget*, QString> boxTexts()
+{
+    QHash<QWidget*, QString> texts;
+    for (QWidget* w : QApplication::allWidgets())
+        if (isBox(w) && w->isVisible())
+            texts.insert(w, boxText(w));
+    return texts;
+}
+
+QString changedBoxes(const QHash<QWidget*, QString>& before)
+{
+    QStringList changed;
+    const QHash<QWidget*, QString> now = boxTexts();
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (before.contains(it.key()) && before.value(it.key()) != it.value())
+            changed << QStringLiteral("%1: \"%2\" -> \"%3\"")
+                           .arg(it.key()->objectName(), before.value(it.key()), it.value());
+    return changed.join(QStringLiteral("; "));
+}
+
+// The first box of `scope` that takes typing, in the order of its focus chain.
+QWidget* firstTypingBox(QWidget* scope)
+{
+    QWidget* window = scope->window();
+    for (QWidget* x = window->nextInFocusChain(); x && x != window; x = x->nextInFocusChain()) {
+        if (!scope->isAncestorOf(x) || !x->isVisible() || !x->isEnabled() || !(x->focusPolicy() & Qt::TabFocus))
+            continue;
+        // the line edits inside date and number boxes are left to their box's own keys
+        if (qobject_cast<QAbstractSpinBox*>(x->parentWidget()) || qobject_cast<QComboBox*>(x->parentWidget()))
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(x); e && !e->isReadOnly())
+            return x;
+        if (auto* e = qobject_cast<QPlainTextEdit*>(x); e && !e->isReadOnly())
+            return x;
+    }
+    return nullptr;
+}
+
+// ---- the controls a letter may reach ----
+
+QString letterOf(const QString& caption)
+{
+    const QKeySequence k = QKeySequence::mnemonic(caption);
+    return k.isEmpty() ? QString() : k.toString().section(QLatin1Char('+'), -1).toUpper();
+}
+
+bool usable(const QWidget* w) { return w && w->isVisible() && w->isEnabled(); }
+
+bool inBars(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w; p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QToolBar*>(p) || qobject_cast<const QMenuBar*>(p))
+            return true;
+    return false;
+}
+
+// The widget that a letter's control hands the focus to.
+QWidget* focusOf(QWidget* owner)
+{
+    if (auto* l = qobject_cast<QLabel*>(owner))
+        return l->buddy();
+    if (auto* g = qobject_cast<QGroupBox*>(owner); g && !g->isCheckable()) {
+        for (QWidget* x = g->nextInFocusChain(); x && x != g; x = x->nextInFocusChain())
+            if (g->isAncestorOf(x) && usable(x) && (x->focusPolicy() & Qt::TabFocus))
+                return x;
+        return nullptr;
+    }
+    return owner;
+}
+
+// What a letter should reach in the window at work `scope` (with the main
+// window's bars when `main` is given), by the program's rule.
+struct Reach {
+    enum Kind { Nothing, Control, Turns, Tab, Menu, Tool } kind = Nothing;
+    QList<QWidget*> controls;   // Control: one; Turns: several
+    QTabBar* bar = nullptr;
+    int tab = -1;
+    QAction* action = nullptr;  // Menu: the menu bar's entry; Tool: the toolbar's action
+    QString describe() const
+    {
+        QStringList names;
+        for (QWidget* c : controls)
+            names << c->objectName();
+        switch (kind) {
+        case Nothing: return QStringLiteral("nothing");
+        case Control: return QStringLiteral("control ") + names.join(QLatin1Char(','));
+        case Turns: return QStringLiteral("turns among ") + names.join(QLatin1Char(','));
+        case Tab: return QStringLiteral("tab %1").arg(bar->tabText(tab));
+        case Menu: return QStringLiteral("menu ") + action->text();
+        case Tool: return QStringLiteral("toolbar ") + action->text();
+        }
+        return QString();
+    }
+};
+
+Reach reachOf(QWidget* scope, frmMain* main, const QString& letter)
+{
+    Reach r;
+    QWidget* window = scope->window();
+    for (QAbstractButton* b : scope->findChildren<QAbstractButton*>())
+        if (usable(b) && !inBars(b, window) && letterOf(b->text()) == letter)
+            r.controls << b;
+    for (QLabel* l : scope->findChildren<QLabel*>())
+        if (l->isVisible() && usable(l->buddy()) && !inBars(l, window) && letterOf(l->text()) == letter)
+            r.controls << l;
+    for (QGroupBox* g : scope->findChildren<QGroupBox*>())
+        if (usable(g) && letterOf(g->title()) == letter && focusOf(g))
+            r.controls << g;
+    if (!r.controls.isEmpty()) {
+        r.kind = r.controls.size() == 1 ? Reach::Control : Reach::Turns;
+        return r;
+    }
+    for (QTabBar* bar : scope->findChildren<QTabBar*>())
+        if (usable(bar))
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabEnabled(i) && letterOf(bar->tabText(i)) == letter && r.kind == Reach::Nothing) {
+                    r.kind = Reach::Tab;
+                    r.bar = bar;
+                    r.tab = i;
+                }
+    if (r.kind != Reach::Nothing || !main)
+        return r;
+    for (QAction* a : main->menuBar()->actions())
+        if (a->isVisible() && a->isEnabled() && letterOf(a->text()) == letter) {
+            r.kind = Reach::Menu;
+            r.action = a;
+            return r;
+        }
+    for (QAction* a : main->Toolbar1->actions())
+        if (a->isVisible() && a->isEnabled() && letterOf(a->iconText()) == letter) {
+            r.kind = Reach::Tool;
+            r.action = a;
+            return r;
+        }
+    return r;
+}
+
+// The main window's entries that run something: its toolbar's buttons, the
+// items of its menus and the menu bar's entries without a menu.
+QList<QAction*> mainEntries(frmMain* main)
+{
+    QList<QAction*> entries = main->Toolbar1->actions();
+    for (QAction* a : main->menuBar()->actions())
+        entries << (a->menu() ? a->menu()->actions() : QList<QAction*>{ a });
+    entries.removeIf([](QAction* a) { return a->isSeparator(); });
+    return entries;
+}
+
+// ---- holding what a key could set off ----
+
+// While it lives the buttons and tab bars of `scope`, and the main window's
+// menu and toolbar entries, run nothing: a held button or entry turns checked
+// when it is pressed, a held tab bar changes its current tab without changing
+// the page. Everything is put back as it was.
+class Hold {
+public:
+    Hold(QWidget* scope, frmMain* main)
+    {
+        // groups first: an exclusive group keeps its checked button (a group
+        // belongs to the window, not to the widget holding its buttons)
+        for (QButtonGroup* g : scope->window()->findChildren<QButtonGroup*>()) {
+            m_groups.append({ g, g->signalsBlocked(), g->exclusive() });
+            g->blockSignals(true);
+            g->setExclusive(false);
+        }
+        for (QAbstractButton* b : scope->findChildren<QAbstractButton*>()) {
+            if (inBars(b, scope->window()))
+                continue;
+            m_buttons.append({ b, b->signalsBlocked(), b->isCheckable(), b->isChecked(), b->autoExclusive() });
+            b->blockSignals(true);
+            b->setAutoExclusive(false);
+            b->setCheckable(true);
+            b->setChecked(false);
+        }
+        for (QGroupBox* g : scope->findChildren<QGroupBox*>())
+            if (g->isCheckable()) {
+                m_boxes.append({ g, g->signalsBlocked(), g->isChecked() });
+                g->blockSignals(true);
+            }
+        for (QTabBar* t : scope->findChildren<QTabBar*>()) {
+            m_tabs.append({ t, t->signalsBlocked(), t->currentIndex() });
+            t->blockSignals(true);
+        }
+        if (main) {
+            for (QAction* a : mainEntries(main)) {
+                m_actions.append({ a, a->signalsBlocked(), a->isCheckable(), a->isChecked() });
+                a->blockSignals(true);
+                a->setCheckable(true);
+                a->setChecked(false);
+            }
+        }
+    }
+    ~Hold()
+    {
+        for (const B& b : m_buttons)
+            if (b.b) {
+                b.b->setChecked(b.checked);
+                b.b->setCheckable(b.checkable);
+                b.b->setAutoExclusive(b.autoExclusive);
+                b.b->blockSignals(b.blocked);
+            }
+        for (const G& g : m_groups)
+            if (g.g) {
+                g.g->setExclusive(g.exclusive);
+                g.g->blockSignals(g.blocked);
+            }
+        for (const X& g : m_boxes)
+            if (g.g) {
+                g.g->setChecked(g.checked);
+                g.g->blockSignals(g.blocked);
+            }
+        for (const T& t : m_tabs)
+            if (t.t) {
+                t.t->setCurrentIndex(t.index);
+                t.t->blockSignals(t.blocked);
+            }
+        for (const A& a : m_actions)
+            if (a.a) {
+                a.a->setChecked(a.checked);
+                a.a->setCheckable(a.checkable);
+                a.a->blockSignals(a.blocked);
+            }
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+    // The held buttons, check boxes, tabs and entries a key pressed.
+    QStringList pressed() const
+    {
+        QStringList p;
+        for (const B& b : m_buttons)
+            if (b.b && b.b->isChecked())
+                p << QStringLiteral("button ") + b.b->objectName();
+        for (const X& g : m_boxes)
+            if (g.g && g.g->isChecked() != g.checked)
+                p << QStringLiteral("group ") + g.g->objectName();
+        for (const T& t : m_tabs)
+            if (t.t && t.t->currentIndex() != t.index)
+                p << QStringLiteral("tab ") + t.t->tabText(t.t->currentIndex());
+        for (const A& a : m_actions)
+            if (a.a && a.a->isChecked())
+                p << QStringLiteral("entry ") + a.a->objectName();
+        return p;
+    }
+
+private:
+    struct B { QPointer<QAbstractButton> b; bool blocked, checkable, checked, autoExclusive; };
+    struct G { QPointer<QButtonGroup> g; bool blocked, exclusive; };
+    struct X { QPointer<QGroupBox> g; bool blocked, checked; };
+    struct T { QPointer<QTabBar> t; bool blocked; int index; };
+    struct A { QPointer<QAction> a; bool blocked, checkable, checked; };
+    QList<B> m_buttons;
+    QList<G> m_groups;
+    QList<X> m_boxes;
+    QList<T> m_tabs;
+    QList<A> m_actions;
+};
+
+// ---- keys ----
+
+QWindow* keyWindow()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->window()->windowHandle();
+    if (QWindow* w = QGuiApplication::focusWindow())
+        return w;
+    return QApplication::activeWindow() ? QApplication::activeWindow()->windowHandle() : nullptr;
+}
+
+bool anyButtonDown()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isDown())
+            return true;
+    return false;
+}
+
+// A key as the window system sends it, Alt or Ctrl with the letter's text, as
+// a keyboard types it; a button's letter is done once its press has come.
+void sendKey(Qt::Key key, Qt::KeyboardModifiers mods, const QString& text)
+{
+    QWindow* w = keyWindow();
+    QVERIFY2(w, "no window has the focus");
+    QTest::sendKeyEvent(QTest::Press, w, key, text, mods);
+    settle();
+    QTest::qWaitFor([] { return !anyButtonDown(); }, 2000);
+    if (QWindow* again = keyWindow())
+        QTest::sendKeyEvent(QTest::Release, again, key, text, mods);
+    settle();
+}
+
+void altLetter(QChar c)
+{
+    sendKey(Qt::Key(Qt::Key_A + (c.toUpper().unicode() - 'A')), Qt::AltModifier, QString(c.toLower()));
+}
+
+// Leaves the menu bar's keyboard mode and closes an open menu.
+void leaveMenus(frmMain* main)
+{
+    for (int i = 0; i < 3 && (QApplication::activePopupWidget() || (main && main->menuBar()->activeAction())); ++i)
+        typeKeys(QStringLiteral("<Esc>"));
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+// ---- the sweep of one window ----
+
+// Every Alt letter in the window at work `scope`, from the widget that has the
+// focus now: what it reaches is checked against the rule, and no box changes.
+void sweepLetters(QWidget* scope, frmMain* main, const QString& where)
+{
+    QWidget* from = QApplication::focusWidget();
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const QString letter = QString(QLatin1Char(c));
+        const QString at = QStringLiteral("%1, Alt+%2").arg(where, letter);
+        const Reach reach = reachOf(scope, main, letter);
+        const auto texts = boxTexts();
+        QStringList pressed;
+        QSet<QWidget*> visited;
+        const bool onShow = reach.kind == Reach::Tab && reach.bar->currentIndex() == reach.tab;
+        {
+            Hold hold(scope, main);
+            const int presses = reach.kind == Reach::Turns ? int(reach.controls.size()) : 1;
+            for (int i = 0; i < presses; ++i) {
+                altLetter(QLatin1Char(c));
+                if (QTest::currentTestFailed())
+                    return;
+                visited.insert(QApplication::focusWidget());
+            }
+            pressed = hold.pressed();
+        }
+        const auto closeMenus = qScopeGuard([main] { leaveMenus(main); });
+        const QString changed = changedBoxes(texts);
+        QVERIFY2(changed.isEmpty(), qPrintable(at + QStringLiteral(": typed into ") + changed));
+        const QString seen = QStringLiteral("%1: expected %2, pressed [%3], focus on %4")
+                                 .arg(at, reach.describe(), pressed.join(QStringLiteral(", ")),
+                                      QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                  : QStringLiteral("nothing"));
+        switch (reach.kind) {
+        case Reach::Nothing:
+            QVERIFY2(pressed.isEmpty() && QApplication::focusWidget() == from && !QApplication::activePopupWidget()
+                         && (!main || !main->menuBar()->activeAction()),
+                     qPrintable(seen));
+            break;
+        case Reach::Control: {
+            QWidget* c0 = reach.controls.first();
+            if (qobject_cast<QAbstractButton*>(c0))
+                QVERIFY2(pressed == QStringList{ QStringLiteral("button ") + c0->objectName() }, qPrintable(seen));
+            else if (auto* g = qobject_cast<QGroupBox*>(c0); g && g->isCheckable())
+                QVERIFY2(pressed == QStringList{ QStringLiteral("group ") + g->objectName() }, qPrintable(seen));
+            else
+                QVERIFY2(pressed.isEmpty() && QApplication::focusWidget() == focusOf(c0), qPrintable(seen));
+            break;
+        }
+        case Reach::Turns: {
+            QSet<QWidget*> expected;
+            for (QWidget* w : reach.controls)
+                expected.insert(focusOf(w));
+            QVERIFY2(pressed.isEmpty() && visited == expected, qPrintable(seen));
+            break;
+        }
+        case Reach::Tab:
+            if (onShow)
+                QVERIFY2(pressed.isEmpty(), qPrintable(seen));   // the tab on show already
+            else
+                QVERIFY2(pressed == QStringList{ QStringLiteral("tab ") + reach.bar->tabText(reach.tab) },
+                         qPrintable(seen));
+            break;
+        case Reach::Menu:
+            if (reach.action->menu())
+                QVERIFY2(pressed.isEmpty()
+                             && (main->menuBar()->activeAction() == reach.action
+                                 || QApplication::activePopupWidget() == reach.action->menu()),
+                         qPrintable(seen));
+            else
+                QVERIFY2(pressed == QStringList{ QStringLiteral("entry ") + reach.action->objectName() },
+                         qPrintable(seen));
+            break;
+        case Reach::Tool:
+            QVERIFY2(pressed == QStringList{ QStringLiteral("entry ") + reach.action->objectName() }, qPrintable(seen));
+            break;
+        }
+        if (from && QApplication::focusWidget() != from)
+            from->setFocus(Qt::OtherFocusReason);   // the next letter from the same place
+        settle();
+    }
+}
+
+// The main window's Ctrl keys from the widget that has the focus: each runs its
+// entry, nothing is typed.
+void sweepCtrlKeys(QWidget* scope, frmMain* main, const QString& where)
+{
+    for (QAction* a : mainEntries(main)) {
+        if (a->shortcut().isEmpty() || !a->isEnabled() || !a->isVisible())
+            continue;
+        const QKeyCombination k = a->shortcut()[0];
+        const auto texts = boxTexts();
+        QStringList pressed;
+        {
+            Hold hold(scope, main);
+            const QChar c = QChar(QLatin1Char(char(k.key())));
+            sendKey(k.key(), k.keyboardModifiers(), QString(QChar(c.toLatin1() - 'A' + 1)));
+            pressed = hold.pressed();
+        }
+        const QString at = QStringLiteral("%1, %2").arg(where, a->shortcut().toString());
+        const QString changed = changedBoxes(texts);
+        QVERIFY2(changed.isEmpty(), qPrintable(at + QStringLiteral(": typed into ") + changed));
+        QVERIFY2(pressed == QStringList{ QStringLiteral("entry ") + a->objectName() },
+                 qPrintable(at + QStringLiteral(": pressed [") + pressed.join(QStringLiteral(", ")) + u']'));
+    }
+}
+
+// The window at work that holds the focus: the main window's child window, or
+// the window itself.
+QWidget* windowAtWork()
+{
+    for (QWidget* p = QApplication::focusWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(p))
+            return p;
+    return QApplication::activeWindow();
+}
+
+// The sweep of the window at work: from its first text box, its letters (and
+// the main window's Ctrl keys when it lies in the main window); then, with a
+// character typed into the box, Escape.
+void sweepWindow(frmMain* main, const QString& where, Escape escape)
+{
+    QWidget* scope = windowAtWork();
+    QVERIFY2(scope, qPrintable(where + QStringLiteral(": no window at work")));
+    const bool inMain = scope->window() == main;
+    QWidget* box = firstTypingBox(scope);
+    if (box)
+        QVERIFY(tabTo(box));
+    sweepLetters(scope, inMain ? main : nullptr, where);
+    if (QTest::currentTestFailed())
+        return;
+    if (inMain)
+        sweepCtrlKeys(scope, main, where);
+    if (QTest::currentTestFailed() || !box || escape != Escape::Asks)
+        return;
+    typeKeys(QStringLiteral("7"));
+    const QString typed = boxText(box);
+    QVERIFY2(!typed.isEmpty(), qPrintable(where + QStringLiteral(": the first box takes no typing")));
+    MessageScript messages;
+    messages.acceptAll(ui::vbCancel);
+    QPointer<QWidget> window(scope);
+    typeKeys(QStringLiteral("<Esc>"));
+    QVERIFY2(window && window->isVisible(), qPrintable(where + QStringLiteral(": Escape closed the window")));
+    // a grid's editor closes on Escape and drops what it held; a box stays with its text
+    if (box->isVisible())
+        QVERIFY2(boxText(box) == typed, qPrintable(where + QStringLiteral(": Escape dropped the typed text")));
+}
+
+// A modal-script step: the dialog of class `cls` is swept and then left with
+// Escape's answer aside (it is closed as cancelled).
+ModalScript::Step sweptDialog(frmMain* main, const QString& cls, Escape escape, bool* seen)
+{
+    return typedInto(
+        [=](QDialog* d) {
+            *seen = true;
+            QCOMPARE(QString::fromLatin1(d->metaObject()->className()), cls);
+            sweepWindow(main, cls, escape);
+        },
+        true);
+}
+
+} // namespace
+
+class TestKeySweep : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup() { leaveMenus(m_run ? m_run->main : nullptr); }
+    void everyEntryIsSwept();
+    void mainWindowEntries_data();
+    void mainWindowEntries();
+    void workstationTabs_data();
+    void workstationTabs();
+    void chargeWindow();
+    void windowButtons_data();
+    void windowButtons();
+    void cashPatientWindows();
+    void theRuleOnThePatientListAndWorkstation();
+
+private:
+    frmFinal* workstation();
+    QWidget* openChargeWindow();
+    std::unique_ptr<DemoRun> m_run;
+};
+
+namespace {
+
+// Each entry of the main window's menu bar and toolbar, with the window it opens
+// ("" for the two that end the program or ask first).
+const QHash<QString, QString>& entryWindows()
+{
+    static const QHash<QString, QString> w = {
+        { "mnuAssessment", "frmAssessment" },
+        { "mnuHemoTransac", "frmSearchPatient" },
+        { "mnuCash", "frmCashCom" },
+        { "mnuExit", "" },
+        { "mnuResultEntry", "frmHemoResultEntry" },
+        { "mnuResultInquiry", "frmHemoResultEntry" },
+        { "mnuReportAudit", "frmReportRange" },
+        { "mnuReportMonthly", "frmReportRange" },
+        { "mnuReportDailyTrans", "frmReportRange" },
+        { "mnuReportAdjustment", "frmReportRange" },
+        { "mnuCensus", "frmCensus" },
+        { "mnuReportStatus", "frmAssessStatus" },
+        { "mnuMLedger", "frmLedger" },
+        { "mnuDischargeNotice", "frmDischargeNotice" },
+        { "mnuSettings", "components::SettingsPasswordDialog" },
+        { "mnuAbout", "frmAbout" },
+        { "Toolbar1_assess", "frmAssessment" },
+        { "Toolbar1_VelmoraTransaction", "frmSearchPatient" },
+        { "Toolbar1_ledger", "frmLedger" },
+        { "Toolbar1_Receivable", "frmReceivable" },
+        { "Toolbar1_exit", "" },
+    };
+    return w;
+}
+
+} // namespace
+
+void TestKeySweep::initTestCase()
+{
+    m_run = std::make_unique<DemoRun>();
+    QVERIFY(m_run->main);
+}
+
+void TestKeySweep::cleanupTestCase() { m_run.reset(); }
+
+// A new entry of the menus or the toolbar fails here until the sweep knows the
+// window it opens.
+void TestKeySweep::everyEntryIsSwept()
+{
+    frmMain* main = m_run->main;
+    QStringList unknown;
+    for (QAction* a : mainEntries(main))
+        if (a->isVisible() && !entryWindows().contains(a->objectName()))
+            unknown << a->objectName() + QStringLiteral(" \"") + a->text() + u'"';
+    QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("entries the sweep does not know: ") + unknown.join(", ")));
+}
+
+void TestKeySweep::mainWindowEntries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("escape");
+    const int asks = int(Escape::Asks), free = int(Escape::Free);
+    QTest::newRow("assessment") << "mnuAssessment" << "Request" << "Assessment" << "" << asks;
+    QTest::newRow("patient list") << "mnuHemoTransac" << "Request" << "Velmora Transaction" << "" << free;
+    QTest::newRow("cash patient") << "mnuCash" << "Request" << "Cash Patient" << "" << free;
+    QTest::newRow("result entry") << "mnuResultEntry" << "Results" << "Result Entry" << "" << free;
+    QTest::newRow("result inquiry") << "mnuResultInquiry" << "Results" << "Result Inquiry" << "" << free;
+    QTest::newRow("audit report") << "mnuReportAudit" << "Reports" << "Audit Report" << "" << free;
+    QTest::newRow("monthly report") << "mnuReportMonthly" << "Reports" << "Monthly Report" << "" << free;
+    QTest::newRow("daily transactions") << "mnuReportDailyTrans" << "Reports" << "Daily Transaction Report" << ""
+                                        << free;
+    QTest::newRow("adjustments") << "mnuReportAdjustment" << "Reports" << "Daily Adjustment/Cancellation Report"
+                                 << "" << free;
+    QTest::newRow("census") << "mnuCensus" << "Reports" << "Inpatient Census" << "" << free;
+    QTest::newRow("assessment status") << "mnuReportStatus" << "Reports" << "Assessment Status" << "" << free;
+    QTest::newRow("ledger") << "mnuMLedger" << "Patient's Ledger" << "" << "" << free;
+    QTest::newRow("discharge notice") << "mnuDischargeNotice" << "Maintenance" << "Discharge Notice" << "" << free;
+    QTest::newRow("user settings") << "mnuSettings" << "Maintenance" << "User Settings" << "" << free;
+    QTest::newRow("about") << "mnuAbout" << "About" << "" << "" << free;
+    // its first box is the patient search; the question over typed lines is walked by its road test
+    QTest::newRow("receivable entry") << "Toolbar1_Receivable" << "" << "" << "<Ctrl+R>" << free;
+}
+
+void TestKeySweep::mainWindowEntries()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, menu);
+    QFETCH(QString, item);
+    QFETCH(QString, keys);
+    QFETCH(int, escape);
+    frmMain* main = m_run->main;
+    const QString cls = entryWindows().value(entry);
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    if (entry == QLatin1String("mnuMLedger") && !main->mnuMLedger->isEnabled()) {
+        if (!patientList())
+            QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Velmora Transaction")));
+        const QString admission = m_run->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
+                                                "ORDER BY IdNum LIMIT 1")
+                                      .toString();
+        QVERIFY(choosePatient(admission));
+    }
+    ModalScript modal;
+    bool modalSeen = false;
+    modal.then(sweptDialog(main, cls, Escape(escape), &modalSeen));
+    if (keys.isEmpty())
+        QVERIFY(chooseMenu(menu, item));
+    else
+        typeKeys(keys);
+    if (modalSeen)
+        return;
+    // a window that is not modal: the one at work now
+    QWidget* atWork = nullptr;
+    QVERIFY2(waitUntil([&] {
+                 atWork = windowAtWork();
+                 QWidget* inner = qobject_cast<QMdiSubWindow*>(atWork) ? static_cast<QMdiSubWindow*>(atWork)->widget()
+                                                                       : atWork;
+                 return inner && QString::fromLatin1(inner->metaObject()->className()) == cls;
+             }),
+             qPrintable(QStringLiteral("%1 opened %2, not %3")
+                            .arg(entry, atWork ? QString::fromLatin1(atWork->metaObject()->className()) : "nothing",
+                                 cls)));
+    sweepWindow(main, cls, Escape(escape));
+    if (!qobject_cast<QMdiSubWindow*>(atWork) && atWork != main)
+        atWork->close();
+}
+
+frmFinal* TestKeySweep::workstation()
+{
+    if (ui::Forms::isLoaded<frmFinal>() && ui::Forms::get<frmFinal>()->isVisible()) {
+        frmFinal* f = ui::Forms::get<frmFinal>();
+        ui::activateChild(f);   // in front of the charge window, as the Window list would bring it
+        settle();
+        return f;
+    }
+    if (!patientList())
+        chooseMenu(QStringLiteral("Request"), QStringLiteral("Velmora Transaction"));
+    const QString admission = m_run->scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
+                                            "AND BillingDate IS NULL ORDER BY IdNum")
+                                  .toString();
+    return openPatient(admission);
+}
+
+void TestKeySweep::workstationTabs_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::newRow("send requests") << int(frmFinal::TabRequests);
+    QTest::newRow("nurses activity") << int(frmFinal::TabActivity);
+    QTest::newRow("results") << int(frmFinal::TabResults);
+    QTest::newRow("vital signs") << int(frmFinal::TabVitalSigns);
+    QTest::newRow("profile") << int(frmFinal::TabProfile);
+    QTest::newRow("clinical summary") << int(frmFinal::TabClinicalSummary);
+    QTest::newRow("summary of medicines") << int(frmFinal::TabSummaryOfMedicines);
+}
+
+void TestKeySweep::workstationTabs()
+{
+    QFETCH(int, tab);
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    frmFinal* f = workstation();
+    QVERIFY(f);
+    f->tabSSTab1->setCurrentIndex(tab);
+    settle();
+    QVERIFY(waitUntil([f] { return f->isActiveWindow(); }));
+    if (!f->isAncestorOf(QApplication::focusWidget()))
+        QVERIFY(tabTo(f->tabSSTab1->tabBar()));
+    sweepWindow(m_run->main, QStringLiteral("workstation tab %1").arg(tab), Escape::Free);
+}
+
+void TestKeySweep::windowButtons_data()
+{
+    QTest::addColumn<QString>("owner");    // the window whose button opens it
+    QTest::addColumn<QString>("button");   // its name, or the key that stands for it ("<F8>")
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<int>("escape");
+    const int asks = int(Escape::Asks), free = int(Escape::Free);
+    QTest::newRow("pharmacy") << "workstation" << "cmdNextPatient(1)" << "frmPHEntry" << asks;
+    QTest::newRow("central supply") << "workstation" << "cmdNextPatient(2)" << "frmCSREntry" << asks;
+    QTest::newRow("processing sheet") << "workstation" << "cmdNextPatient(3)" << "frmHBPS" << asks;
+    QTest::newRow("assessment") << "workstation" << "cmdNextPatient(4)" << "frmAssessment" << asks;
+    QTest::newRow("assessment status") << "workstation" << "cmdNextPatient(6)" << "frmAssessStatus" << free;
+    QTest::newRow("laboratory requests") << "workstation" << "cmdLabMore" << "frmRequest" << asks;
+    QTest::newRow("x-ray requests") << "workstation" << "cmdXrayMore" << "frmRequest" << asks;
+    QTest::newRow("ultrasound requests") << "workstation" << "cmdUltraMore" << "frmRequest" << asks;
+    QTest::newRow("discharge or transfer") << "workstation" << "<F8>" << "frmDischargeMenu" << free;
+    QTest::newRow("charge window's package") << "charge" << "btnHemoPckge" << "frmListPackage" << free;
+}
+
+void TestKeySweep::windowButtons()
+{
+    QFETCH(QString, owner);
+    QFETCH(QString, button);
+    QFETCH(QString, cls);
+    QFETCH(int, escape);
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    frmFinal* f = workstation();
+    QVERIFY(f);
+    f->tabSSTab1->setCurrentIndex(frmFinal::TabRequests);
+    settle();
+    QWidget* window = f;
+    if (owner == QLatin1String("charge")) {
+        window = openChargeWindow();
+        QVERIFY(window);
+    }
+    ModalScript modal;
+    bool seen = false;
+    modal.then(sweptDialog(m_run->main, cls, Escape(escape), &seen));
+    if (button.startsWith(QLatin1Char('<'))) {
+        QVERIFY(window->isAncestorOf(keyTarget()));
+        typeKeys(button);
+    } else {
+        auto* b = window->findChild<QAbstractButton*>(button);
+        QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(button));
+        QVERIFY(pressByKeys(b));
+    }
+    QVERIFY2(seen, qPrintable(cls + QStringLiteral(" did not open")));
+}
+
+// The charge window of the workstation's patient, opened by its button.
+QWidget* TestKeySweep::openChargeWindow()
+{
+    if (!(ui::Forms::isLoaded<frmCharge>() && ui::Forms::get<frmCharge>()->isVisible())) {
+        frmFinal* f = workstation();
+        if (!f || !pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]))
+            return nullptr;
+        if (!waitUntil([] { return ui::Forms::isLoaded<frmCharge>() && ui::Forms::get<frmCharge>()->isVisible(); }))
+            return nullptr;
+    }
+    frmCharge* w = ui::Forms::get<frmCharge>();
+    ui::activateChild(w);
+    settle();
+    return w;
+}
+
+// The charge window lies in the main window: its letters and the main window's
+// Ctrl keys from its grid's editor too.
+void TestKeySweep::chargeWindow()
+{
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    frmFinal* f = workstation();
+    QVERIFY(f);
+    f->tabSSTab1->setCurrentIndex(frmFinal::TabRequests);
+    settle();
+    auto* w = static_cast<frmCharge*>(openChargeWindow());
+    QVERIFY(w);
+    sweepWindow(m_run->main, QStringLiteral("charge window"), Escape::Free);
+    // from the grid's editor
+    QVERIFY(tabTo(w->txtEntry->isVisible() ? static_cast<QWidget*>(w->txtEntry) : w->mshflexEntry));
+    typeKeys(QStringLiteral("HM"));
+    QCOMPARE(keyTarget(), w->txtEntry);
+    QWidget* scope = windowAtWork();
+    sweepLetters(scope, m_run->main, QStringLiteral("charge window's editor"));
+    sweepCtrlKeys(scope, m_run->main, QStringLiteral("charge window's editor"));
+    QCOMPARE(w->txtEntry->text(), QStringLiteral("HM"));
+}
+
+// The cash patient's road: the communications, Return on one opens the cash
+// patient pick, its "&Register" the walk-in registration; each swept.
+void TestKeySweep::cashPatientWindows()
+{
+    frmMain* main = m_run->main;
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    ModalScript modal;
+    bool registration = false;
+    modal.then(typedInto<QDialog>(
+        [&](QDialog* d) {
+            QCOMPARE(QString::fromLatin1(d->metaObject()->className()), QStringLiteral("frmCashCom"));
+            sweepWindow(main, QStringLiteral("frmCashCom"), Escape::Free);
+            auto* grid = d->findChild<QWidget*>(QStringLiteral("MSHFlexCashcom"));
+            QVERIFY(grid);
+            QVERIFY(tabTo(grid));
+            typeKeys(QStringLiteral("<Enter>"));
+        },
+        true));
+    modal.then(typedInto<QDialog>(
+        [&](QDialog* d) {
+            QCOMPARE(QString::fromLatin1(d->metaObject()->className()), QStringLiteral("frmCashList"));
+            sweepWindow(main, QStringLiteral("frmCashList"), Escape::Free);
+            auto* reg = d->findChild<QAbstractButton*>(QStringLiteral("cmdRegister"));
+            QVERIFY(reg);
+            QVERIFY(pressByKeys(reg));
+        },
+        true));
+    modal.then(sweptDialog(main, QStringLiteral("frmCashWalkInPatient"), Escape::Asks, &registration));
+    QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Cash Patient")));
+    QVERIFY(registration);
+    QVERIFY(modal.allConsumed());
+}
+
+// The rule's cases on the real windows: on the patient list Alt+P opens
+// "Re&ports" and the previous-registration box has Alt+V; on the clinical
+// summary Alt+V presses the page's "&View", not the "&View  Results" tab; in the
+// workstation Alt+R presses "P&rocessing Sheet", not "&Results".
+void TestKeySweep::theRuleOnThePatientListAndWorkstation()
+{
+    frmMain* main = m_run->main;
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    frmFinal* f = workstation();
+    QVERIFY(f);
+
+    // the clinical summary's View composes the summary of the chosen confinement
+    // (the tab by its letter from the vital signs: on the first page Alt+C is
+    // "&Central Supply")
+    typeKeys(QStringLiteral("<Alt+L><Alt+C>"));
+    QCOMPARE(f->tabSSTab1->currentIndex(), int(frmFinal::TabClinicalSummary));
+    QVERIFY(f->cmdClinical[0]->isEnabled());
+    f->rtbClinical->clear();
+    typeKeys(QStringLiteral("<Alt+V>"));
+    QCOMPARE(f->tabSSTab1->currentIndex(), int(frmFinal::TabClinicalSummary));
+    QVERIFY(waitUntil([f] { return !f->rtbClinical->toPlainText().trimmed().isEmpty(); }));
+
+    // the workstation's own letter before the menu bar's
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QCOMPARE(f->tabSSTab1->currentIndex(), int(frmFinal::TabRequests));
+    ModalScript modal;
+    bool sheet = false;
+    modal.then(typedInto<QDialog>(
+        [&](QDialog* d) {
+            sheet = QString::fromLatin1(d->metaObject()->className()) == QLatin1String("frmHBPS");
+        },
+        true));
+    typeKeys(QStringLiteral("<Alt+R>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(sheet);
+    QVERIFY(!main->menuBar()->activeAction());
+
+    QVERIFY(pressByKeys(f->cmdExit));
+    QVERIFY(waitUntil([] { return patientList() && patientList()->isVisible(); }));
+    frmSearchPatient* list = patientList();
+    // the list's links and box answer once a registration is chosen
+    const QString admission = m_run->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
+                                            "ORDER BY IdNum LIMIT 1")
+                                  .toString();
+    QVERIFY(choosePatient(admission));
+    QVERIFY(tabTo(list->txtSearch[0]));
+    typeKeys(QStringLiteral("<Alt+P>"));
+    QVERIFY(main->menuBar()->activeAction() == main->mnuReports->menuAction()
+            || QApplication::activePopupWidget() == main->mnuReports);
+    leaveMenus(main);
+    QVERIFY(!list->chkPrevious->isChecked());
+    typeKeys(QStringLiteral("<Alt+V>"));
+    QVERIFY(list->chkPrevious->isChecked());
+    typeKeys(QStringLiteral("<Alt+V>"));
+    QVERIFY(!list->chkPrevious->isChecked());
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestKeySweep)
+#include "tst_keySweep.moc"
