@@ -213,6 +213,8 @@ void TestWindowsFitWorkstation::supplyEntriesAndTheirPickLists_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("letters");
     QTest::newRow("pharmacy") << "<F6>" << "frmPHEntry" << "PARA";
+    // the demo's longest medicine, beside the empty remarks
+    QTest::newRow("pharmacy, a long description") << "<F6>" << "frmPHEntry" << "EPO";
     QTest::newRow("central supply") << "<F7>" << "frmCSREntry" << "SYR";
 }
 
