@@ -9,6 +9,7 @@
 // package breakdown. Every window is opened the way a nurse opens it.
 #include "DemoPatient.h"
 #include "Keyboard.h"
+#include "Roads.h"
 #include "Session.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
@@ -116,6 +117,11 @@ void TestWindowsFitWorkstation::workstationAndItsWindows()
         modal.then(walk.lookInto<frmRemarks>([](frmRemarks* r) { r->Command1->click(); }));
         tick(f->lstListXray, 0);
     }
+    walk.look(f);
+    // the request sent: the nurses' pending requests list it with the second it
+    // was sent at and its sender's whole name
+    QVERIFY(pressByKeys(f->cmdSave));
+    settle(100);
     walk.look(f);
     // the function keys' windows: discharge and transfer, processing sheet,
     // diagnosis codes, statement of account
