@@ -529,6 +529,8 @@ bool ItemEntryGrid::LookupDoctor(QString& code)
 {
     components::CodeSearch& search = *Global::CodeSearch;
     search.SearchMode(true);
+    // the callers say "Invalid Code" for a doctor that is nobody: once
+    const components::PickListDialog::QuietWhenNothingFound quiet;
     if (!search.SearchListing(code, components::CodeSearch::ListingDoctor))
         return false;
     const auto& d = search.DoctorRecord;
