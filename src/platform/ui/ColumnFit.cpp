@@ -82,13 +82,13 @@ QVector<int> fitColumnWidths(const QVector<ColumnNeed>& columns, int available, 
         shareEvenly(widths, slack, take, -1);
         free += take;
     }
-    if (free >= 0) {
+    if (free >= std::accumulate(missing.begin(), missing.end(), 0)) {
         shareEvenly(widths, missing, free, 1);
         return widths;
     }
-    // Still too wide: every column gets what it needs up to one common width,
-    // so the long texts are the ones cut and the short ones (dates, numbers,
-    // headings) stay whole.
+    // The texts together are wider than the room: every column gets what it
+    // needs up to one common width, so the long texts are the ones cut and the
+    // short ones (dates, numbers, headings) stay whole.
     const int room = qMax(0, available);
     QVector<int> needs;
     for (int i = 0; i < widths.size(); ++i)

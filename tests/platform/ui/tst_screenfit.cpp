@@ -72,8 +72,10 @@ void TestScreenFit::columnWidths_data()
         << QStringList{ "100/60", "50/80" } << 150 << true << QVector<int>{ 70, 80 };
     QTest::newRow("too wide after the spare room: a date stays whole, the long text is cut")
         << QStringList{ "60/140", "60/72", "220/400" } << 280 << true << QVector<int>{ 104, 72, 104 };
-    QTest::newRow("too wide with room to spare in one column: the cut columns get it")
-        << QStringList{ "67/72", "220/120", "67/120" } << 300 << true << QVector<int>{ 72, 120, 108 };
+    QTest::newRow("filled to the pixel with a cut date: the long text gives what it lacks")
+        << QStringList{ "300/430", "100/138", "100/90" } << 500 << true << QVector<int>{ 272, 138, 90 };
+    QTest::newRow("too wide with room to spare in one column: it gives, the long texts share alike")
+        << QStringList{ "67/72", "220/120", "67/120" } << 300 << true << QVector<int>{ 72, 114, 114 };
     QTest::newRow("an entry grid keeps its columns when only fillers can give way")
         << QStringList{ "100/60", "100/100" } << 170 << false << QVector<int>{ 100, 100 };
     QTest::newRow("an entry grid: an empty column lends what its heading leaves to a cut one")
