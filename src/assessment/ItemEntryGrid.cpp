@@ -1,4 +1,5 @@
 #include "ItemEntryGrid.h"
+#include "platform/components/PickListDialog.h"
 #include "charges/ChargePricing.h"
 #include "common/Formats.h"
 #include "common/GridEntry.h"
@@ -528,6 +529,8 @@ bool ItemEntryGrid::LookupDoctor(QString& code)
 {
     components::CodeSearch& search = *Global::CodeSearch;
     search.SearchMode(true);
+    // the callers say "Invalid Code" for a doctor that is nobody: once
+    const components::PickListDialog::QuietWhenNothingFound quiet;
     if (!search.SearchListing(code, components::CodeSearch::ListingDoctor))
         return false;
     const auto& d = search.DoctorRecord;
@@ -543,6 +546,8 @@ bool ItemEntryGrid::LookupStockItem(QString& code)
     const QString location = cell(ColLocation);
     QString error;
     components::DrugRecord& drug = Global::DrugMaster->Drug;
+    // the callers say "Invalid Code" for a code that is nobody's: once
+    const components::PickListDialog::QuietWhenNothingFound quiet;
     const bool found = RunLookup(code, [&](QString& c) {
         Global::DrugList->ListTitle(properCase(cell(ColParticular)));
         bool numeric = false;

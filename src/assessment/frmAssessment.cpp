@@ -144,8 +144,9 @@ frmAssessment::frmAssessment(QWidget* parent) : QDialog(parent)
     fraLegend->setObjectName(QStringLiteral("fraLegend"));
     fraLegend->setGeometry(twipRect(0, 5970, 6735, 1185));
     fraLegend->setStyleSheet(QStringLiteral("QGroupBox { background: #c0c0c0; border: none; }"));
-    // on two lines: one is too narrow for it beside the legend
-    auto* legendCaption = new QLabel(QStringLiteral("Dept. Codes : "), fraLegend);
+    // on two lines where one is too narrow for it beside the legend; the colon
+    // stays with its word (a non-breaking space before it)
+    auto* legendCaption = new QLabel(QStringLiteral("Dept. Codes\u00a0:"), fraLegend);
     legendCaption->setWordWrap(true);
     legendCaption->setGeometry(twipRect(60, 30, 1260, 480));
     QFont bold = legendCaption->font();

@@ -57,12 +57,13 @@ frmCash::frmCash(QWidget* parent) : QDialog(parent)
         optSex.append(o);
         gs->addWidget(o);
     }
-    gn->addWidget(fraSex, 2, 0);
+    gn->addWidget(fraSex, 2, 0, 2, 1);
+    // captions over their boxes, as the names' are
     const char* const infoCaptions[] = { "Status", "Age" };
     for (int i = 0; i < 2; ++i) {
         txtInfo.append(box(QStringLiteral("txtInfo(%1)").arg(i), true, fraName));
-        gn->addWidget(new QLabel(QString::fromLatin1(infoCaptions[i]), fraName), 3, i + 1);
-        gn->addWidget(txtInfo[i], 2, i + 1);
+        gn->addWidget(new QLabel(QString::fromLatin1(infoCaptions[i]), fraName), 2, i + 1);
+        gn->addWidget(txtInfo[i], 3, i + 1);
     }
     top->addWidget(fraName, 3);
 

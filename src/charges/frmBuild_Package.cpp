@@ -1,4 +1,5 @@
 #include "frmBuild_Package.h"
+#include "platform/components/PickListDialog.h"
 #include "assessment/ItemEntryGrid.h"
 #include "charges/PackageBuilding.h"
 #include "charges/clsBuildPack.h"
@@ -380,6 +381,8 @@ void frmBuild_Package::txtEditPack_KeyPress(int& KeyAscii)
         return;
     ui::guarded([this] {
         FormatEditGrid();
+        // a code that is nobody's is told once, in this window's words
+        const components::PickListDialog::QuietWhenNothingFound quiet;
         if (Global::HemoMain->IsNewPackageCode(txtEditPack->text())
             && !PickPackageCode(txtEditPack->text(), txtEditPack, txtEditPackName, txtEditPackAmount)) {
             ui::MsgBox(QStringLiteral("Package Does not Exists"), ui::vbInformation);

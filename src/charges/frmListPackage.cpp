@@ -21,6 +21,8 @@ using ui::twipRect;
 // The stations' number of the unit.
 const QString kUnitStation = QStringLiteral("14");
 const QColor kRed(255, 0, 0);
+// Twips the window and its package list are widened by.
+constexpr int kWider = 1000;
 
 QColor windowText() { return QApplication::palette().color(QPalette::WindowText); }
 
@@ -63,7 +65,9 @@ frmListPackage::frmListPackage(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmListPackage"));
     setWindowTitle(QStringLiteral("LIST OF PACKAGES"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setFixedSize(px(10740), px(6675));
+    // Wider than the classic form by the room the package list needs to show
+    // its descriptions whole.
+    setFixedSize(px(10740 + kWider), px(6675));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -81,16 +85,21 @@ frmListPackage::frmListPackage(QWidget* parent) : QDialog(parent)
     lblTitle->setStyleSheet(QStringLiteral("font-weight: bold;"));
 
     mshflexPackage = new ui::FlexGrid(QStringLiteral("mshflexPackage"), this);
-    mshflexPackage->setGeometry(twipRect(120, 900, 3300, 4700));
+    mshflexPackage->setGeometry(twipRect(120, 900, 3300 + kWider, 4700));
     lblInfo.resize(3);
     for (int i = 1; i <= 2; ++i) {
         lblInfo[i] = new QLabel(this);
         lblInfo[i]->setObjectName(QStringLiteral("lblInfo(%1)").arg(i));
-        lblInfo[i]->setGeometry(twipRect(3600, 300 + i * 300, 6900, 285));
+        // the package's description and its gross amount on one line over the
+        // items, the amount at the right (under it would be the items' grid)
+        lblInfo[i]->setGeometry(i == 1 ? twipRect(3600 + kWider, 600, 4800, 285)
+                                       : twipRect(8500 + kWider, 600, 2100, 285));
+        if (i == 2)
+            lblInfo[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblInfo[i]->setStyleSheet(QStringLiteral("font-weight: bold;"));
     }
     mshflexPackageItems = new ui::FlexGrid(QStringLiteral("mshflexPackageItems"), this);
-    mshflexPackageItems->setGeometry(twipRect(3600, 900, 7000, 4700));
+    mshflexPackageItems->setGeometry(twipRect(3600 + kWider, 900, 7000, 4700));
 
     lblGuideline = new QLabel(QStringLiteral("Guideline: Click on the List of Packages to view the details."), this);
     lblGuideline->setObjectName(QStringLiteral("lblGuideline"));
@@ -108,14 +117,14 @@ frmListPackage::frmListPackage(QWidget* parent) : QDialog(parent)
     };
     legendButton(2, ImageList1[2], QStringLiteral("Selected Item"), twipRect(1050, 6060, 1800, 360));
     legendButton(0, ImageList1[3], QStringLiteral("Un-used Item"), twipRect(2900, 6060, 1800, 360));
-    legendButton(1, exitPicture(), QString(), twipRect(10260, 60, 420, 420));
+    legendButton(1, exitPicture(), QString(), twipRect(10260 + kWider, 60, 420, 420));
     imgLegend[1]->setToolTip(QStringLiteral("Exit"));
 
     cmdOption.resize(2);
     cmdOption[1] = new QPushButton(QStringLiteral("&Accept "), this);
     cmdOption[0] = new QPushButton(QStringLiteral("E&xit"), this);
-    cmdOption[1]->setGeometry(twipRect(7800, 5900, 1300, 480));
-    cmdOption[0]->setGeometry(twipRect(9240, 5900, 1300, 480));
+    cmdOption[1]->setGeometry(twipRect(7800 + kWider, 5900, 1300, 480));
+    cmdOption[0]->setGeometry(twipRect(9240 + kWider, 5900, 1300, 480));
     for (int i = 0; i < 2; ++i) {
         cmdOption[i]->setObjectName(QStringLiteral("cmdOption(%1)").arg(i));
         cmdOption[i]->setAutoDefault(true);

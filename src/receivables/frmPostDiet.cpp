@@ -1,4 +1,5 @@
 #include "frmPostDiet.h"
+#include "platform/components/PickListDialog.h"
 #include "receivables/DietPosting.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/CurrentUser.h"
@@ -105,7 +106,11 @@ void frmPostDiet::txtNewDiet_Validate()
     // The code search's diet listing: the diet by its code, else its pick list.
     components::CodeSearch& search = *Global::CodeSearch;
     bool found = false;
-    ui::guarded([&] { found = search.SearchListing(txtNewDiet->text(), components::CodeSearch::ListingDiet); });
+    {
+        // a diet that is nobody's is told once, by the save ("Invalid Diet Name!")
+        const components::PickListDialog::QuietWhenNothingFound quiet;
+        ui::guarded([&] { found = search.SearchListing(txtNewDiet->text(), components::CodeSearch::ListingDiet); });
+    }
     m_validating = false;
     if (!found) {
         m_validatedText = txtNewDiet->text();

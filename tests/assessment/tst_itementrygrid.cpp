@@ -46,6 +46,8 @@ private Q_SLOTS:
     void stockDuplicateComparesTheFoundCode();
     void lookupRetriesOnceWithoutARecord_data();
     void lookupRetriesOnceWithoutARecord();
+    void codeOfNobodyIsToldOnce_data();
+    void codeOfNobodyIsToldOnce();
 
 private:
     void enter(const QString& text);
@@ -269,6 +271,28 @@ void TestItemEntryGrid::lookupRetriesOnceWithoutARecord()
     if (calls == 2)
         QCOMPARE(codes.last(), QString());   // the retry runs with an emptied code
     QCOMPARE(err, error_out);
+}
+
+void TestItemEntryGrid::codeOfNobodyIsToldOnce_data()
+{
+    QTest::addColumn<QString>("dept");
+    QTest::newRow("a medicine by its name") << "HY";
+    QTest::newRow("a doctor") << "MD";
+}
+
+void TestItemEntryGrid::codeOfNobodyIsToldOnce()
+{
+    QFETCH(QString, dept);
+    enter(dept);
+    QCOMPARE(m_grid->Col(), 2);
+    // the pick list finds nothing and shows nothing; the grid says it, once
+    ModalScript modal;
+    MessageScript msgs;
+    msgs.expect("Invalid Code");
+    enter("ZZNOBODY");
+    QCOMPARE(modal.shown(), 0);
+    QCOMPARE(msgs.texts(), QStringList{ QStringLiteral("Invalid Code") });
+    QCOMPARE(m_grid->Col(), 2);   // the code is asked again
 }
 
 QTEST_MAIN(TestItemEntryGrid)

@@ -270,11 +270,13 @@ void TestPackageWindows::editUnknownCodeLoadsNothing()
     w.show();
     w.SSTab1->setCurrentIndex(1);
     MessageScript msgs;
-    // the package section's search finds nothing: no empty list, and no package
-    msgs.expect("Nothing was found for \"ZZ9\"").expect("Package Does not Exists");
+    // the package section's search finds nothing: no empty list, no package,
+    // and one message that says so, the window's own
+    msgs.expect("Package Does not Exists");
     QTest::keyClicks(w.txtEditPack, "zz9");
     QTest::keyClick(w.txtEditPack, Qt::Key_Return);
     QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.texts(), QStringList{ QStringLiteral("Package Does not Exists") });
     QVERIFY(w.LoadedCode().isEmpty());
     QVERIFY(!w.Frame1->isEnabled());
     QVERIFY(w.mshFgEditPackage->TextMatrix(1, 1).isEmpty());

@@ -109,11 +109,13 @@ void TestFrmPostDiet::textWithoutDietIsRefused()
     QTest::keyClick(m_w->txtNewDiet, Qt::Key_Return);
     QCOMPARE(m_w->txtDietCode->text(), QStringLiteral("RD"));
     m_w->txtNewDiet->setText("NO SUCH DIET");
-    // the list would offer nothing for the text: it is not shown
+    // the list would offer nothing for the text: it is not shown, and the
+    // window says so once, in its own words
     MessageScript messages;
-    messages.expect("Nothing was found for \"NO SUCH DIET\"").expect("Invalid Diet Name!");
+    messages.expect("Invalid Diet Name!");
     m_w->Command1[0]->click();
     QVERIFY(messages.allConsumed());
+    QCOMPARE(messages.texts(), QStringList{ QStringLiteral("Invalid Diet Name!") });
     QCOMPARE(orders(), 0);
     QCOMPARE(m_diet, QStringLiteral("Regular diet"));
 }

@@ -36,6 +36,7 @@
 #include "workstation/frmSearchPatient.h"
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -298,11 +299,23 @@ void TestWindowsFitMain::receivableEntry()
         "SELECT TOP 1 m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
         "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL ORDER BY m.LastName")).toString();
     QVERIFY(!lastName.isEmpty());
+    // a late charge on each account of that name, for the list of charges
+    exec(run.conn(),
+         QStringLiteral(
+             "INSERT INTO STATION..tbNursePatientCharges (PatientType, IdNum, HospNum, RefNum, RevenueID, ItemID, "
+             "Quantity, Amount, UserID, TransType, TransDate) "
+             "SELECT 'I', p.IdNum, p.HospNum, 'C7001K', 'HM', 'HD01', 1, 3500, '1001', 'D', ? "
+             "FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+             "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND m.LastName = ?"),
+         { QDateTime::currentDateTime().addDays(-1), lastName });
     ModalScript modal;
     modal.then(walk.lookInto<frmReceivable>([&](frmReceivable* w) {
         w->optType[1]->click();
+        // the charges of no patient yet: the box that says so
+        w->cmdListCharges->click();
+        QCOMPARE(messages.seen().size(), 1);
         w->txtSname->setFocus();
-        typeKeys(lastName.left(3) + QStringLiteral("<Enter>"));
+        typeKeys(lastName + QStringLiteral("<Enter>"));
         walk.look(w);
         {
             // a department by its first letter: the revenue codes' picker
@@ -320,7 +333,10 @@ void TestWindowsFitMain::receivableEntry()
         s->grdTable->setRow(1);
         s->cmdSelect->click();
     }));
-    modal.then(walk.lookInto());
+    modal.then(walk.lookInto<frmListReceivable>([](frmListReceivable* l) {
+        // measured on the account's own charges
+        QVERIFY(l->grdCharges->Rows() > 1);
+    }));
     run.main->ToolbarButton(4)->trigger();
     QVERIFY(walk.report({ QStringLiteral("frmReceivable"), QStringLiteral("frmARPatients"),
                           QStringLiteral("frmListReceivable"), QStringLiteral("frmSearch") }));

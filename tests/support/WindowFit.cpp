@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/MsgBox.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -16,9 +17,11 @@
 #include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,6 +33,7 @@
 #include <QStyleOptionHeader>
 #include <QIcon>
 #include <QTabBar>
+#include <QTextLayout>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -349,6 +353,8 @@ private:
     {
         if (l->text().trimmed().isEmpty() || l->hasScaledContents())
             return;
+        covered(l);
+        captionUnderItsBox(l);
         if (l->wordWrap()) {
             const int need = l->heightForWidth(l->width());
             if (need > l->height() + kSlack)
@@ -356,6 +362,7 @@ private:
                              .arg(shown(l->text()))
                              .arg(need)
                              .arg(l->height()));
+            strandedEnd(l);
             return;
         }
         // the label's own measure of its text (mnemonic, margins, indent, rich text)
@@ -367,6 +374,139 @@ private:
                          .arg(shown(l->text()))
                          .arg(need.height())
                          .arg(l->height()));
+    }
+
+    // The rectangle a label's text is drawn in, in the window.
+    QRect labelText(QLabel* l) const
+    {
+        const QRect inside = l->contentsRect();
+        const QSize need = l->sizeHint().boundedTo(inside.size() + QSize(2 * l->margin(), 2 * l->margin()));
+        const QRect text = QStyle::alignedRect(l->layoutDirection(), l->alignment(), need, inside);
+        return text.translated(inWindow(l).topLeft());
+    }
+
+    // A label's text under (or over) another control or another label's text:
+    // neither can be read where they cross.
+    void covered(QLabel* l)
+    {
+        const QRect text = labelText(l);
+        const auto all = m_window->findChildren<QWidget*>();
+        for (QWidget* o : all) {
+            if (o == l || !o->isVisible() || o->isWindow() || o->isAncestorOf(l) || l->isAncestorOf(o))
+                continue;
+            if (o->objectName().startsWith(QLatin1String("qt_")) || !o->window()->isAncestorOf(l)
+                || o->window() != l->window())
+                continue;
+            QRect other;
+            if (auto* ol = qobject_cast<QLabel*>(o)) {
+                // each pair of labels once; a caption over its own shadow is one caption
+                if (ol->text().trimmed().isEmpty() || ol->hasScaledContents() || ol < l || ol->text() == l->text())
+                    continue;
+                other = labelText(ol);
+            } else if (qobject_cast<QLineEdit*>(o) || qobject_cast<QAbstractSpinBox*>(o) || qobject_cast<QComboBox*>(o)
+                       || qobject_cast<QAbstractButton*>(o) || qobject_cast<QAbstractScrollArea*>(o)) {
+                other = inWindow(o);
+            } else {
+                continue;
+            }
+            const QRect both = text & other;
+            if (both.width() > 2 * kSlack && both.height() > 2 * kSlack)
+                fault(l, QStringLiteral("\"%1\" lies under %2 (%3 in the window's %4)")
+                             .arg(shown(l->text()), controlName(o), rectText(both), rectText(m_window->rect())));
+        }
+    }
+
+    // A wrapped label that leaves the end of its text (a word's last letter, a
+    // colon) alone on a line of its own, for want of a few pixels of width.
+    void strandedEnd(QLabel* l)
+    {
+        if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+            return;
+        const int width = l->contentsRect().width() - 2 * l->margin() - qMax(0, l->indent());
+        if (width <= 0)
+            return;
+        QString text = l->text();
+        if (l->buddy()) {   // a mnemonic's marks are not drawn
+            text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+            text.remove(QLatin1Char('&'));
+            text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        }
+        QTextLayout layout(text, l->font());
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        const auto wordless = [](const QString& t) {
+            for (QChar ch : t)
+                if (ch.isLetterOrNumber())
+                    return false;
+            return true;
+        };
+        if (lines.size() >= 2 && (lines.last().size() <= 1 || wordless(lines.last()))) {
+            fault(l, QStringLiteral("\"%1\" leaves \"%2\" alone on its last line").arg(shown(l->text()), lines.last()));
+            return;
+        }
+        // A wrapping label whose text ends in a mark of its own (a colon after a
+        // blank) leaves it alone on a line wherever the text is a little wider
+        // than here (another face, another size): the mark must stay with its word.
+        const QStringList words = text.trimmed().split(QRegularExpression(QStringLiteral("[ \\t\\n]+")));
+        if (words.size() >= 2 && wordless(words.last()))
+            fault(l, QStringLiteral("\"%1\" wraps, and may leave \"%2\" alone on its last line")
+                         .arg(shown(l->text()), words.last()));
+    }
+
+    // A caption standing under the box it names, where the window's other
+    // captions stand over theirs: read downwards it names nothing, or the
+    // box under it.
+    void captionUnderItsBox(QLabel* l)
+    {
+        if (l->wordWrap() || l->buddy() || l->text().trimmed().isEmpty() || !l->parentWidget())
+            return;
+        const auto isBox = [](QWidget* w) {
+            return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+        };
+        const QRect text = labelText(l);
+        const int gap = 2 * l->fontMetrics().height();
+        QWidget* above = nullptr;
+        QWidget* below = nullptr;
+        bool captionsOver = false;
+        const auto siblings = l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* o : siblings) {
+            if (!o->isVisible())
+                continue;
+            if (isBox(o)) {
+                const QRect r = inWindow(o);
+                // a box beside it on its line is the one it names
+                if (r.top() <= text.bottom() && r.bottom() >= text.top() && r.left() >= text.right()
+                    && r.left() - text.right() <= 3 * gap)
+                    return;
+                if (r.left() > text.right() || r.right() < text.left())
+                    continue;
+                if (r.bottom() <= text.top() && text.top() - r.bottom() <= gap)
+                    above = o;
+                if (r.top() >= text.bottom() && r.top() - text.bottom() <= gap)
+                    below = o;
+            } else if (auto* other = qobject_cast<QLabel*>(o); other && other != l && !other->wordWrap()) {
+                // another caption of the same parent with its box right under it
+                const QRect t = labelText(other);
+                for (QWidget* b : siblings)
+                    if (b->isVisible() && isBox(b)) {
+                        const QRect r = inWindow(b);
+                        if (r.top() >= t.bottom() && r.top() - t.bottom() <= gap && r.left() <= t.right()
+                            && r.right() >= t.left())
+                            captionsOver = true;
+                    }
+            }
+        }
+        if (above && !below && captionsOver)
+            fault(l, QStringLiteral("\"%1\" stands under %2, where the other captions stand over their boxes")
+                         .arg(shown(l->text()), controlName(above)));
     }
 
     // Free width beside a control in the window: to its right up to the next
@@ -459,8 +599,8 @@ private:
                     used += header->sectionSize(c);
         // the room is measured to the pixel but a layout's spacing is not: two
         // pixels of it count for nothing
-        const int room = qMax(0, (header ? qMax(0, viewportWidth - used) : 0) + blankRowHeadings(view)
-                                     + roomBeside(view) + roomToGrow() - 2);
+        const int outside = qMax(0, (header ? qMax(0, viewportWidth - used) : 0) + blankRowHeadings(view)
+                                        + roomBeside(view) + roomToGrow() - 2);
 
         QStyleOptionViewItem option;
         option.initFrom(view);
@@ -474,24 +614,26 @@ private:
         option.textElideMode = view->textElideMode();
         const int grid = table && table->showGrid() ? 1 : 0;
 
+        // Every shown column with what its heading and its widest text take.
+        struct Column {
+            int c = 0;
+            int width = 0;
+            int heading = 0;   // 0: no heading shown
+            int cells = 0;     // 0: no text
+            QString widest;
+            int need() const { return qMax(heading, cells); }
+        };
+        QList<Column> shownColumns;
         for (int c = 0; c < columns; ++c) {
             if (header && header->isSectionHidden(c))
                 continue;
-            const int width = header ? header->sectionSize(c) : viewportWidth;
-            if (width <= 0)
+            Column col;
+            col.c = c;
+            col.width = header ? header->sectionSize(c) : viewportWidth;
+            if (col.width <= 0)
                 continue;
-            const QString caption = model->headerData(c, Qt::Horizontal).toString();
-            if (header && header->isVisible() && !caption.isEmpty()) {
-                const int need = ui::headingWidthNeeded(header, c);
-                if (need > width && need - width <= room)
-                    fault(view, QStringLiteral("the heading of column %1 \"%2\" is cut off (%3 px short, %4 px free)")
-                                    .arg(c + 1)
-                                    .arg(shown(caption))
-                                    .arg(need - width)
-                                    .arg(room));
-            }
-            int worst = 0;
-            QString worstText;
+            if (header && header->isVisible() && !model->headerData(c, Qt::Horizontal).toString().isEmpty())
+                col.heading = ui::headingWidthNeeded(header, c);
             for (int r = 0; r < rows; ++r) {
                 if (table && table->isRowHidden(r))
                     continue;
@@ -503,18 +645,50 @@ private:
                 int need = view->itemDelegateForIndex(index)->sizeHint(o, index).width() + grid;
                 if (tree && c == tree->treePosition() && tree->rootIsDecorated())
                     need += tree->indentation();
-                if (need - width > worst) {
-                    worst = need - width;
-                    worstText = t;
+                if (need > col.cells) {
+                    col.cells = need;
+                    col.widest = t;
                 }
             }
-            if (worst > 0 && worst <= room)
-                fault(view, QStringLiteral("column %1 \"%2\" cuts \"%3\" (%4 px short, %5 px free)")
-                                .arg(c + 1)
-                                .arg(shown(caption))
-                                .arg(shown(worstText))
-                                .arg(worst)
-                                .arg(room));
+            shownColumns << col;
+        }
+        // What the columns are given beyond their texts (all of a column that
+        // shows nothing) is room a cut text could have had.
+        int spare = 0;
+        for (const Column& col : shownColumns)
+            spare += qMax(0, col.width - col.need());
+
+        for (const Column& col : shownColumns) {
+            const QString caption = model->headerData(col.c, Qt::Horizontal).toString();
+            // The room for a cut text: the grid's and the window's free room and
+            // what the other columns have to spare; and where the list is wider
+            // than its room, the width of a cut column that would stay wider than
+            // this one even after giving it what it lacks.
+            const auto judged = [&](int short_) -> QString {
+                if (short_ <= 0)
+                    return {};
+                const int room = outside + spare;
+                if (short_ <= room)
+                    return QStringLiteral("%1 px short, %2 px free or to spare").arg(short_).arg(room);
+                for (const Column& other : shownColumns)
+                    if (other.c != col.c && other.width < other.need() && other.width - short_ >= col.need())
+                        return QStringLiteral("%1 px short while column %2 \"%3\", itself cut, is %4 px wide")
+                            .arg(short_)
+                            .arg(other.c + 1)
+                            .arg(shown(model->headerData(other.c, Qt::Horizontal).toString()))
+                            .arg(other.width);
+                return {};
+            };
+            const QString heading = judged(col.heading - col.width);
+            if (!heading.isEmpty())
+                fault(view, QStringLiteral("the heading of column %1 \"%2\" is cut off (%3)")
+                                .arg(col.c + 1)
+                                .arg(shown(caption), heading));
+            const QString cells = judged(col.cells - col.width);
+            if (!cells.isEmpty())
+                fault(view, QStringLiteral("column %1 \"%2\" cuts \"%3\" (%4)")
+                                .arg(col.c + 1)
+                                .arg(shown(caption), shown(col.widest), cells));
         }
     }
 
@@ -571,8 +745,41 @@ void FitWalk::look(QWidget* window)
                    QStringLiteral("%1-%2.png").arg(seen.count(name)).arg(name));
 }
 
-bool FitWalk::report(const QStringList& expected) const
+void FitWalk::lookAtMessages(const MessageScript& script)
 {
+    // The window manager's title font (a bold sans of 8 points) and its
+    // frame: the window's icon on the left, three buttons on the right.
+    QFont titleFont(QStringLiteral("Sans"));
+    titleFont.setPointSize(8);
+    titleFont.setBold(true);
+    const QFontMetrics fm(titleFont);
+    const int frame = 4 * (fm.height() + 6) + 16;
+    for (const ui::Message& m : script.seen()) {
+        const QString key = m.title + QLatin1Char('\n') + m.text;
+        if (m_messagesLooked.contains(key))
+            continue;
+        m_messagesLooked << key;
+        std::unique_ptr<QMessageBox> box = ui::messageBox(m);
+        box->show();
+        settleGeometry(box.get());
+        const int need = fm.horizontalAdvance(m.title) + frame;
+        if (box->frameGeometry().width() < need) {
+            const QString f = QStringLiteral("message box \"%1\": the title \"%2\" is cut off (the box is %3 px wide, "
+                                             "its title bar needs %4)")
+                                  .arg(shown(m.text), m.title)
+                                  .arg(box->frameGeometry().width())
+                                  .arg(need);
+            faults << f;
+            qWarning("%s", qPrintable(f));
+        }
+        box->hide();
+    }
+}
+
+bool FitWalk::report(const QStringList& expected)
+{
+    if (messages)
+        lookAtMessages(*messages);
     bool ok = true;
     for (const QString& name : expected)
         if (!seen.contains(name)) {

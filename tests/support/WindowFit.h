@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include <QString>
 #include <QStringList>
+#include <QSet>
 #include <functional>
 
 class QDialog;
@@ -57,12 +58,21 @@ public:
                               .arg(QString::fromLatin1(d->metaObject()->className()), d->windowTitle());
         });
     }
+    // Looks at the message boxes `messages` has answered so far, each as the
+    // box the program shows for it: a box narrower than its title bar needs
+    // shows its title cut. Called by report() for the walk's own script.
+    void lookAtMessages(const MessageScript& messages);
     // True when every window of `expected` (object names) was looked at and no
     // fault was found; a window not looked at is logged.
-    bool report(const QStringList& expected) const;
+    bool report(const QStringList& expected);
+    // The script whose messages report() looks at (none: no messages looked at).
+    const MessageScript* messages = nullptr;
     // The windows looked at (their object names) and what was found.
     QStringList seen;
     QStringList faults;
+
+private:
+    QSet<QString> m_messagesLooked;
 };
 
 // A fit walk from the real start-up on a fresh demo folder. The walk looks at
@@ -71,7 +81,11 @@ struct DemoFitWalk {
     DemoRun run;
     FitWalk walk;
     MessageScript messages;
-    DemoFitWalk() { messages.acceptAll(); }
+    DemoFitWalk()
+    {
+        messages.acceptAll();
+        walk.messages = &messages;
+    }
 };
 
 } // namespace testsupport

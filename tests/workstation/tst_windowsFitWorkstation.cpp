@@ -9,6 +9,7 @@
 // package breakdown. Every window is opened the way a nurse opens it.
 #include "DemoPatient.h"
 #include "Keyboard.h"
+#include "Roads.h"
 #include "Session.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
@@ -117,6 +118,11 @@ void TestWindowsFitWorkstation::workstationAndItsWindows()
         tick(f->lstListXray, 0);
     }
     walk.look(f);
+    // the request sent: the nurses' pending requests list it with the second it
+    // was sent at and its sender's whole name
+    QVERIFY(pressByKeys(f->cmdSave));
+    settle(100);
+    walk.look(f);
     // the function keys' windows: discharge and transfer, processing sheet,
     // diagnosis codes, statement of account
     f->tabSSTab1->setTab(frmFinal::TabRequests);
@@ -213,6 +219,8 @@ void TestWindowsFitWorkstation::supplyEntriesAndTheirPickLists_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("letters");
     QTest::newRow("pharmacy") << "<F6>" << "frmPHEntry" << "PARA";
+    // the demo's longest medicine, beside the empty remarks
+    QTest::newRow("pharmacy, a long description") << "<F6>" << "frmPHEntry" << "EPO";
     QTest::newRow("central supply") << "<F7>" << "frmCSREntry" << "SYR";
 }
 

@@ -98,10 +98,19 @@ QString PickListDialog::Picked(const QString& field) const
     return i < 0 ? QString() : m_rows.at(m_pickedRow, i).toString();
 }
 
+namespace {
+bool g_quiet = false;
+} // namespace
+
+PickListDialog::QuietWhenNothingFound::QuietWhenNothingFound() : m_was(g_quiet) { g_quiet = true; }
+PickListDialog::QuietWhenNothingFound::~QuietWhenNothingFound() { g_quiet = m_was; }
+
 int PickListDialog::Show()
 {
     if (m_rows.RecordCount() == 0) {
         // An empty list would only stand in the way of what is typed next.
+        if (g_quiet)
+            return QDialog::Rejected;
         const QString text = txtSearch->text().trimmed();
         ui::MsgBox(text.isEmpty() ? QStringLiteral("There is nothing to choose from.")
                                   : QStringLiteral("Nothing was found for \"%1\".").arg(text),

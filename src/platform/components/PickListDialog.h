@@ -32,8 +32,22 @@ public:
 
     void Refresh();
     // Shows the list modally. A list that finds nothing for its first text is
-    // not shown: the user is told so and nothing is picked (Rejected).
+    // not shown: the user is told so (unless a QuietWhenNothingFound lives) and
+    // nothing is picked (Rejected).
     int Show();
+
+    // While one lives, a list that finds nothing closes without a word: for the
+    // look-ups whose callers say it in their own words ("Invalid Code").
+    class QuietWhenNothingFound {
+    public:
+        QuietWhenNothingFound();
+        ~QuietWhenNothingFound();
+        QuietWhenNothingFound(const QuietWhenNothingFound&) = delete;
+        QuietWhenNothingFound& operator=(const QuietWhenNothingFound&) = delete;
+
+    private:
+        bool m_was;
+    };
 
 public Q_SLOTS:
     void cmdSelect_Click();

@@ -54,35 +54,72 @@ QVector<int> fitColumnWidths(const QVector<ColumnNeed>& columns, int available, 
         wanted -= take;
         free += take;
     }
-    if (free < 0) {
-        int excess = -free;
-        if (mayShrink) {
-            QVector<int> slack;
-            for (int i = 0; i < widths.size(); ++i)
-                slack << qMax(0, widths[i] - columns[i].need);
-            excess = shareEvenly(widths, slack, excess, -1);
+    if (!mayShrink) {
+        // An entry grid keeps its columns, but one with nothing typed in it yet
+        // lends what its heading leaves to a text that is cut beside it.
+        int lacking = std::accumulate(missing.begin(), missing.end(), 0) - qMax(0, free);
+        for (int i = int(widths.size()) - 1; i >= 0 && lacking > 0; --i) {
+            if (!columns[i].blank || columns[i].filler)
+                continue;
+            const int take = qMin(qMax(0, widths[i] - columns[i].need), lacking);
+            widths[i] -= take;
+            lacking -= take;
+            free += take;
         }
-        if (excess > 0 && mayShrink) {
-            const int left = std::accumulate(widths.begin(), widths.end(), 0);
-            if (left > 0) {
-                const double keep = double(left - excess) / left;
-                int given = 0;
-                int last = -1;
-                for (int i = 0; i < widths.size(); ++i) {
-                    if (widths[i] == 0)
-                        continue;
-                    widths[i] = int(widths[i] * keep);
-                    given += widths[i];
-                    last = i;
-                }
-                // what the rounding down left over goes to the last column
-                if (last >= 0)
-                    widths[last] += qMax(0, (left - excess) - given);
-            }
-        }
+        if (free > 0)
+            shareEvenly(widths, missing, free, 1);
         return widths;
     }
-    shareEvenly(widths, missing, free, 1);
+    // Columns wider than their texts give the difference: to bring the grid
+    // within its room, then to the columns that cut their texts.
+    QVector<int> slack;
+    for (int i = 0; i < widths.size(); ++i)
+        slack << (columns[i].filler ? 0 : qMax(0, widths[i] - columns[i].need));
+    const int slackTotal = std::accumulate(slack.begin(), slack.end(), 0);
+    const int owed = std::accumulate(missing.begin(), missing.end(), 0) - free;
+    if (owed > 0) {
+        const int take = qMin(slackTotal, owed);
+        shareEvenly(widths, slack, take, -1);
+        free += take;
+    }
+    if (free >= std::accumulate(missing.begin(), missing.end(), 0)) {
+        shareEvenly(widths, missing, free, 1);
+        return widths;
+    }
+    // The texts together are wider than the room: every column gets what it
+    // needs up to one common width, so the long texts are the ones cut and the
+    // short ones (dates, numbers, headings) stay whole.
+    const int room = qMax(0, available);
+    QVector<int> needs;
+    for (int i = 0; i < widths.size(); ++i)
+        needs << (columns[i].filler || widths[i] <= 0 ? 0 : qMax(widths[i], columns[i].need));
+    QVector<int> order;
+    for (int i = 0; i < needs.size(); ++i)
+        if (needs[i] > 0)
+            order << i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return needs[a] < needs[b]; });
+    int left = room;
+    for (int k = 0; k < order.size(); ++k) {
+        const int i = order[k];
+        const int count = int(order.size()) - k;
+        const int cap = left / count;
+        if (needs[i] <= cap) {
+            widths[i] = needs[i];
+        } else {
+            // this one and every wider one share what is left alike; the
+            // rounding's remainder goes to the last (widest) ones
+            int rest = left - cap * count;
+            for (int j = k; j < order.size(); ++j) {
+                const int extra = j >= int(order.size()) - rest ? 1 : 0;
+                widths[order[j]] = cap + extra;
+            }
+            return widths;
+        }
+        left -= widths[i];
+    }
+    for (int i = 0; i < widths.size(); ++i)
+        if (needs[i] == 0)
+            widths[i] = 0;
     return widths;
 }
 

@@ -758,11 +758,13 @@ QVector<ColumnNeed> FlexGrid::columnNeeds(QVector<int>* shown) const
         bool empty = m_model->text(0, c).trimmed().isEmpty();
         if (!empty && !horizontalHeader()->isHidden())
             n.need = headingWidthNeeded(horizontalHeader(), c - 1);
+        n.blank = true;
         for (int r : measured) {
             const QString text = m_model->text(r + 1, c);
             if (text.isEmpty())
                 continue;
             empty = empty && text.trimmed().isEmpty();
+            n.blank = n.blank && text.trimmed().isEmpty();
             // measured as the view draws it: by the cell's delegate with the cell's font,
             // alignment and decoration
             const QModelIndex at = m_model->index(r, c - 1);

@@ -1,6 +1,7 @@
 #include "MsgBox.h"
 #include <QApplication>
 #include <QInputDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -48,50 +49,89 @@ static QWidget* parentWidget()
     return QApplication::activeWindow();
 }
 
+namespace {
+
+struct Answer {
+    QMessageBox::StandardButton button;
+    int result;
+};
+
+QList<Answer> answersOf(int buttons)
+{
+    switch (buttons) {
+    case vbOKCancel: return { { QMessageBox::Ok, vbOK }, { QMessageBox::Cancel, vbCancel } };
+    case vbAbortRetryIgnore:
+        return { { QMessageBox::Abort, vbAbort }, { QMessageBox::Retry, vbRetry }, { QMessageBox::Ignore, vbIgnore } };
+    case vbYesNoCancel: return { { QMessageBox::Yes, vbYes }, { QMessageBox::No, vbNo }, { QMessageBox::Cancel, vbCancel } };
+    case vbYesNo: return { { QMessageBox::Yes, vbYes }, { QMessageBox::No, vbNo } };
+    case vbRetryCancel: return { { QMessageBox::Retry, vbRetry }, { QMessageBox::Cancel, vbCancel } };
+    default: return { { QMessageBox::Ok, vbOK } };
+    }
+}
+
+// The width a title bar takes to show `title` whole: the title in a bold face
+// of the window font (window managers draw titles bold), a fifth more for a
+// wider face of the desktop's own, and the frame's icon and buttons beside it.
+int titleBarWidth(const QString& title)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int text = QFontMetrics(bold).horizontalAdvance(title);
+    constexpr int kIconAndButtons = 110;
+    return text + text / 5 + kIconAndButtons;
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> messageBox(const Message& m, QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(m.title);
+    box->setText(m.text);
+    switch (m.icon()) {
+    case vbCritical: box->setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box->setIcon(QMessageBox::Question); break;
+    case vbExclamation: box->setIcon(QMessageBox::Warning); break;
+    case vbInformation: box->setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    const QList<Answer> answers = answersOf(m.buttons());
+    QMessageBox::StandardButtons all;
+    for (const Answer& a : answers)
+        all |= a.button;
+    box->setStandardButtons(all);
+    const int def = (m.style & vbDefaultButton3) ? 2 : (m.style & vbDefaultButton2) ? 1 : 0;
+    if (def < answers.size())
+        box->setDefaultButton(answers[def].button);
+    // A short message makes a narrow box, whose title bar would cut its title:
+    // the box sizes itself to its layout's least width, so the buttons' row
+    // (which spans the box) asks for the title's.
+    if (auto* buttons = box->findChild<QWidget*>(QStringLiteral("qt_msgbox_buttonbox"))) {
+        int side = 0;
+        if (QLayout* layout = box->layout()) {
+            const QMargins margins = layout->contentsMargins();
+            side = margins.left() + margins.right();
+        }
+        buttons->setMinimumWidth(qMax(buttons->minimumWidth(), titleBarWidth(m.title) - side));
+    }
+    return box;
+}
+
 int MsgBox(const QString& prompt, int style, const QString& title)
 {
     Message m{ prompt, title.isEmpty() ? g_title : title, style };
     if (g_handler)
         return g_handler(m);
 
-    QMessageBox box(parentWidget());
-    box.setWindowTitle(m.title);
-    box.setText(prompt);
-    switch (m.icon()) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
-    struct B { QMessageBox::StandardButton b; int result; };
-    QList<B> buttons;
-    switch (m.buttons()) {
-    case vbOKCancel: buttons = { { QMessageBox::Ok, vbOK }, { QMessageBox::Cancel, vbCancel } }; break;
-    case vbAbortRetryIgnore:
-        buttons = { { QMessageBox::Abort, vbAbort }, { QMessageBox::Retry, vbRetry }, { QMessageBox::Ignore, vbIgnore } };
-        break;
-    case vbYesNoCancel:
-        buttons = { { QMessageBox::Yes, vbYes }, { QMessageBox::No, vbNo }, { QMessageBox::Cancel, vbCancel } };
-        break;
-    case vbYesNo: buttons = { { QMessageBox::Yes, vbYes }, { QMessageBox::No, vbNo } }; break;
-    case vbRetryCancel: buttons = { { QMessageBox::Retry, vbRetry }, { QMessageBox::Cancel, vbCancel } }; break;
-    default: buttons = { { QMessageBox::Ok, vbOK } }; break;
-    }
-    QMessageBox::StandardButtons all;
-    for (const B& b : buttons)
-        all |= b.b;
-    box.setStandardButtons(all);
-    const int def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
-    if (def < buttons.size())
-        box.setDefaultButton(buttons[def].b);
+    std::unique_ptr<QMessageBox> box = messageBox(m, parentWidget());
+    const QList<Answer> answers = answersOf(m.buttons());
     QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const int r = box.exec();
+    const int r = box->exec();
     QApplication::restoreOverrideCursor();
-    for (const B& b : buttons)
-        if (int(b.b) == r)
-            return b.result;
-    return buttons.size() > 1 ? vbCancel : vbOK;
+    for (const Answer& a : answers)
+        if (int(a.button) == r)
+            return a.result;
+    return answers.size() > 1 ? vbCancel : vbOK;
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool password)

@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace ui {
@@ -26,6 +28,10 @@ struct Message {
     int buttons() const { return style & 0x0f; }
     int icon() const { return style & 0x70; }
 };
+
+// The box that shows `m` (not yet shown): its title, text, icon and buttons,
+// and a width that keeps the title whole in the window's title bar.
+std::unique_ptr<QMessageBox> messageBox(const Message& m, QWidget* parent = nullptr);
 
 // Shows a message box; every message of the program passes here.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());

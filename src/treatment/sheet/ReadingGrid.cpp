@@ -23,6 +23,12 @@ public:
     {
         QStyleOptionViewItem plain = option;
         plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        // The grid has already filled a selected cell's row panel with the
+        // selection's colour: a cell without a colour of its own covers it
+        // with the window's.
+        const QVariant back = index.data(Qt::BackgroundRole);
+        if (!back.isValid() || back.value<QBrush>().style() == Qt::NoBrush)
+            painter->fillRect(option.rect, option.palette.brush(QPalette::Base));
         QStyledItemDelegate::paint(painter, plain, index);
         if (option.state & QStyle::State_HasFocus) {
             painter->save();
@@ -73,8 +79,11 @@ void ReadingGrid::SetUp(const QStringList& captions, int col1Width)
     m_grid->setRow(1);
     m_grid->setCol(0);
     // The starting cell's own text, so that Esc before any move brings it back
-    // rather than an empty text.
+    // rather than an empty text; and its colour as the current cell, which a
+    // grid already standing on it was not given by the move. The focus stays
+    // where the window puts it.
     m_grid->Tag = m_grid->TextMatrix(m_grid->Row(), m_grid->Col());
+    m_grid->setCellBackColor(m_currentColor);
 }
 
 void ReadingGrid::hideEditor()

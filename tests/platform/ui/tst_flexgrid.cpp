@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <algorithm>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QTest>
 
 using ui::FlexGrid;
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void writingABoundRowKeepsItsOtherCells();
     void formatsMoveWithTheirRows();
     void columnsFitWithoutMakingALongResult();
+    void narrowGridCutsOnlyItsLongestTexts();
     void paddedHeadingReadsBackWhole();
 };
 
@@ -431,6 +434,53 @@ void TestFlexGrid::columnsFitWithoutMakingALongResult()
     const auto count = std::count_if(made.begin(), made.end(), [](int n) { return n > 0; });
     QVERIFY2(count > 0 && count < 200, qPrintable(QString::number(count)));
     QCOMPARE(g.ColWidth(2), 600); // what the window set stays
+}
+
+void TestFlexGrid::narrowGridCutsOnlyItsLongestTexts()
+{
+    // a list of pending requests whose texts together are wider than the grid:
+    // the date to the second and the sender's name stay whole, the long
+    // description gives what they lack
+    FlexGrid g;
+    g.setCols(5);
+    const int widths[] = { 0, 4500, 600, 1500, 1000 };
+    const char* const headings[] = { "", "ITEM DESCRIPTION", "QTY", "DATE/TIME", "ENCODER" };
+    for (int c = 0; c < 5; ++c) {
+        g.setColWidth(c, widths[c]);
+        g.setTextMatrix(0, c, QString::fromLatin1(headings[c]));
+    }
+    g.setRows(3);
+    const QStringList rows[] = {
+        { "", "HEMODIALYSIS, ACUTE / EMERGENCY WITH CONTINUOUS MONITORING", "1", "12/13/2026 03:21:47 AM",
+          "Maria S. Reyes" },
+        { "", "CHEST PA", "1", "12/13/2026 11:05:09 PM", "Jose Cruz" },
+    };
+    for (int r = 0; r < 2; ++r)
+        for (int c = 1; c < 5; ++c)
+            g.setTextMatrix(r + 1, c, rows[r][c]);
+    g.resize(500, 200);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    QTRY_VERIFY(g.columnWidth(0) + g.columnWidth(1) + g.columnWidth(2) + g.columnWidth(3)
+                <= g.viewport()->width());
+    // the widest cell of a column as the grid's delegate draws it, grid line included
+    const auto widest = [&g](int c) {
+        QStyleOptionViewItem option;
+        option.initFrom(&g);
+        option.widget = &g;
+        option.font = g.font();
+        option.fontMetrics = QFontMetrics(g.font());
+        int w = 0;
+        for (int r = 0; r < g.model()->rowCount(); ++r) {
+            const QModelIndex at = g.model()->index(r, c);
+            w = qMax(w, g.itemDelegateForIndex(at)->sizeHint(option, at).width() + 1);
+        }
+        return w;
+    };
+    for (int c : { 1, 2, 3 })
+        QVERIFY2(g.columnWidth(c) >= widest(c),
+                 qPrintable(QStringLiteral("column %1: %2 px of %3").arg(c + 1).arg(g.columnWidth(c)).arg(widest(c))));
+    QVERIFY(g.columnWidth(0) < widest(0));
 }
 
 void TestFlexGrid::paddedHeadingReadsBackWhole()

@@ -22,7 +22,8 @@ private Q_SLOTS:
 
 namespace {
 
-// "width/need" or "width/need/f" (a filler: no heading, no text), one per column.
+// "width/need", "width/need/f" (a filler: no heading, no text) or "width/need/b"
+// (a blank column: a heading, no text), one per column.
 QVector<ui::ColumnNeed> needsOf(const QStringList& columns)
 {
     QVector<ui::ColumnNeed> needs;
@@ -32,6 +33,7 @@ QVector<ui::ColumnNeed> needsOf(const QStringList& columns)
         n.width = p.value(0).toInt();
         n.need = p.value(1).toInt();
         n.filler = p.value(2) == QLatin1String("f");
+        n.blank = n.filler || p.value(2) == QLatin1String("b");
         needs << n;
     }
     return needs;
@@ -66,8 +68,22 @@ void TestScreenFit::columnWidths_data()
         << QStringList{ "100/60", "100/100" } << 170 << true << QVector<int>{ 70, 100 };
     QTest::newRow("still too wide: all narrow alike")
         << QStringList{ "100/100", "100/100" } << 100 << true << QVector<int>{ 50, 50 };
+    QTest::newRow("no free room: a column wider than its text gives to a cut one")
+        << QStringList{ "100/60", "50/80" } << 150 << true << QVector<int>{ 70, 80 };
+    QTest::newRow("too wide after the spare room: a date stays whole, the long text is cut")
+        << QStringList{ "60/140", "60/72", "220/400" } << 280 << true << QVector<int>{ 104, 72, 104 };
+    QTest::newRow("filled to the pixel with a cut date: the long text gives what it lacks")
+        << QStringList{ "300/430", "100/138", "100/90" } << 500 << true << QVector<int>{ 272, 138, 90 };
+    QTest::newRow("too wide with room to spare in one column: it gives, the long texts share alike")
+        << QStringList{ "67/72", "220/120", "67/120" } << 300 << true << QVector<int>{ 72, 114, 114 };
     QTest::newRow("an entry grid keeps its columns when only fillers can give way")
         << QStringList{ "100/60", "100/100" } << 170 << false << QVector<int>{ 100, 100 };
+    QTest::newRow("an entry grid: an empty column lends what its heading leaves to a cut one")
+        << QStringList{ "100/130", "40/30", "100/50/b" } << 240 << false << QVector<int>{ 130, 40, 70 };
+    QTest::newRow("an entry grid: an empty column keeps its heading whole")
+        << QStringList{ "100/200", "100/50/b" } << 200 << false << QVector<int>{ 150, 50 };
+    QTest::newRow("an entry grid: a typed column lends nothing")
+        << QStringList{ "100/130", "100/50" } << 200 << false << QVector<int>{ 100, 100 };
 }
 
 void TestScreenFit::columnWidths()

@@ -116,9 +116,17 @@ void TestReadingGridRoad::readingsTypedAndSaved()
         ui::HierFlexGrid* vitals = w->flxDialysis1;
         ui::HierFlexGrid* events = w->flxDialysis2;
 
+        // Until a grid is entered its current cell (the first) shows the
+        // sheet's colour for it, never the selection's fill; entering changes
+        // nothing of it.
+        QCOMPARE(shownColour(machine, 1, 0), ui::vbColor(ui::vbWindowBackground));
+        QCOMPARE(shownColour(vitals, 1, 0), kLightYellow);
+
         // ---- the machine readings: typed along the first row with Return ----
         QVERIFY(tabTo(machine));
         QCOMPARE(current(machine), QPoint(1, 0));
+        QCOMPARE(shownColour(machine, 1, 0), ui::vbColor(ui::vbWindowBackground));
+        QCOMPARE(shownColour(vitals, 1, 0), kLightYellow);
         typeKeys(QStringLiteral("08:00<Enter>"));
         QCOMPARE(machine->TextMatrix(1, 0), QStringLiteral("08:00"));
         QCOMPARE(current(machine), QPoint(1, 1));
@@ -200,6 +208,7 @@ void TestReadingGridRoad::readingsTypedAndSaved()
         // ---- the vital signs: the current cell is light yellow on the screen ----
         QVERIFY(tabTo(vitals));
         QCOMPARE(current(vitals), QPoint(1, 0));
+        QCOMPARE(shownColour(vitals, 1, 0), kLightYellow);
         typeKeys(QStringLiteral("09:00<Enter>130/80<Enter>"));
         QCOMPARE(current(vitals), QPoint(1, 2));
         QCOMPARE(shownColour(vitals, 1, 2), kLightYellow);
@@ -242,7 +251,9 @@ void TestReadingGridRoad::readingsTypedAndSaved()
         QCOMPARE(w->SSTab1->currentIndex(), 2);
         QCOMPARE(current(vitals), QPoint(1, 4));
         QCOMPARE(vitals->TextMatrix(1, 4), QString());
+        QCOMPARE(shownColour(events, 1, 0), kLightYellow);
         QVERIFY(tabTo(events));
+        QCOMPARE(shownColour(events, 1, 0), kLightYellow);
         typeKeys(QStringLiteral("10:15<Enter>cramps, saline given"));
         QVERIFY(editorOverCell(events, w->T3));
         // the box takes no more than 20 characters
