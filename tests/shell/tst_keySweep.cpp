@@ -2,7 +2,10 @@
 // The keyboard over the whole program, from the real start-up on the demo data:
 // every window of the menus and the toolbar (a new entry fails until it is
 // listed here), and the windows that the workstation's buttons and keys, the
-// charge window and the cash patient's road open.
+// charge window and the cash patient's road open; the receivable entry's and
+// the assessment's patient searches and pick lists, the charge window's
+// re-print (the report viewer) and doctor pick list, the discharge notice's
+// clearance window.
 // In each, from its first text box (the grid's editor in the request and supply
 // entries; the charge window besides from its editor holding a typed code):
 // an Alt letter that names nothing types nothing and does nothing; each
@@ -534,6 +537,22 @@ void sweepWindow(frmMain* main, const QString& where, Escape escape)
         QVERIFY2(boxText(box) == typed, qPrintable(where + QStringLiteral(": Escape dropped the typed text")));
 }
 
+// The requesting doctor's pick list of an entry window, by keys: the name box
+// holds the whole name of the doctor shown, which finds nothing; code 0 frees it
+// for the start of a name, and the button beside it looks that up.
+void pickDoctorByName(QWidget* window)
+{
+    auto* code = window->findChild<QLineEdit*>(QStringLiteral("txtDoctorID"));
+    auto* name = window->findChild<QLineEdit*>(QStringLiteral("txtDoctor"));
+    auto* button = window->findChild<QAbstractButton*>(QStringLiteral("cmdDoctor"));
+    QVERIFY(code && name && button);
+    QVERIFY(tabTo(code));
+    typeKeys(QStringLiteral("<End><Shift+Home>0<Enter>"));
+    QCOMPARE(keyTarget(), name);
+    typeKeys(QStringLiteral("<End><Shift+Home>Villa"));
+    QVERIFY(pressByKeys(button));
+}
+
 // A modal-script step: the dialog of class `cls` is swept and then left with
 // Escape's answer aside (it is closed as cancelled).
 ModalScript::Step sweptDialog(frmMain* main, const QString& cls, Escape escape, bool* seen)
@@ -564,6 +583,12 @@ private Q_SLOTS:
     void windowButtons_data();
     void windowButtons();
     void cashPatientWindows();
+    void receivableSubWindows();
+    void assessmentPickLists_data();
+    void assessmentPickLists();
+    void chargeWindowDialogs_data();
+    void chargeWindowDialogs();
+    void clearanceWindow();
     void theRuleOnThePatientListAndWorkstation();
 
 private:
@@ -863,6 +888,162 @@ void TestKeySweep::cashPatientWindows()
     QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Cash Patient")));
     QVERIFY(registration);
     QVERIFY(modal.allConsumed());
+}
+
+// The receivable entry's own windows: its patient search (swept, then the
+// patient chosen from it), the medicines' pick list a typed name opens, and the
+// list of the patient's charges.
+void TestKeySweep::receivableSubWindows()
+{
+    frmMain* main = m_run->main;
+    const QStringList patient = m_run->rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
+                                            "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+                                            "WHERE p.Latecharges = 1 AND p.DcrDate IS NULL AND p.RoomID IS NOT NULL "
+                                            "ORDER BY p.IdNum")
+                                        .value(0)
+                                        .split(QLatin1Char('|'));
+    QCOMPARE(patient.size(), 2);
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    ModalScript modal;
+    bool search = false, pick = false, list = false;
+    modal.then(typedInto<QDialog>(
+        [&](QDialog*) {
+            typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
+            typeKeys(QStringLiteral("HY<Enter>hepa<Enter>"));
+            typeKeys(QStringLiteral("<Alt+H>"));
+        },
+        true));
+    modal.then(typedInto<QDialog>([&](QDialog* d) {
+        QCOMPARE(QString::fromLatin1(d->metaObject()->className()), QStringLiteral("frmARPatients"));
+        search = true;
+        sweepWindow(main, QStringLiteral("frmARPatients"), Escape::Free);
+        auto* grid = d->findChild<ui::FlexGrid*>(QStringLiteral("grdTable"));
+        QVERIFY(grid);
+        QVERIFY(tabTo(grid));
+        for (int i = 0; i < grid->Rows() && grid->TextMatrix(grid->Row(), 2) != patient[0]; ++i)
+            typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(grid->TextMatrix(grid->Row(), 2), patient[0]);
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    modal.then(sweptDialog(main, QStringLiteral("components::PickListDialog"), Escape::Free, &pick));
+    modal.then(sweptDialog(main, QStringLiteral("frmListReceivable"), Escape::Free, &list));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
+    QVERIFY(search);
+    QVERIFY(pick);
+    QVERIFY(list);
+    QVERIFY(modal.allConsumed());
+}
+
+// The assessment's patient search and its pick lists: an exam and a supply by
+// the start of their names, the requesting doctor by his.
+void TestKeySweep::assessmentPickLists_data()
+{
+    QTest::addColumn<QString>("keys");   // typed into the item grid's editor once the patient is chosen
+    QTest::newRow("exam") << "HM<Enter>hemo<Enter>";
+    QTest::newRow("stock") << "HQ<Enter>gauze<Enter>";
+    QTest::newRow("doctor") << "";   // pickDoctorByName
+}
+
+void TestKeySweep::assessmentPickLists()
+{
+    QFETCH(QString, keys);
+    frmMain* main = m_run->main;
+    const QStringList patient = m_run->rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
+                                            "JOIN PATIENT_DATA..tbpatient2 t ON t.Idnum = p.IdNum "
+                                            "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+                                            "WHERE p.DcrDate IS NULL AND t.OkeyDI = 1 ORDER BY p.IdNum")
+                                        .value(0)
+                                        .split(QLatin1Char('|'));
+    QCOMPARE(patient.size(), 2);
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    ModalScript modal;
+    bool pick = false;
+    modal.then(typedInto<QDialog>(
+        [&](QDialog* w) {
+            typeKeys(patient[1] + QStringLiteral("<Enter>"));
+            if (keys.isEmpty())
+                pickDoctorByName(w);
+            else
+                typeKeys(keys);
+        },
+        true));
+    modal.then(typedInto<QDialog>([&](QDialog* d) {
+        QCOMPARE(QString::fromLatin1(d->metaObject()->className()), QStringLiteral("frmCashWalkIn"));
+        sweepWindow(main, QStringLiteral("frmCashWalkIn"), Escape::Free);
+        auto* grid = d->findChild<ui::FlexGrid*>(QStringLiteral("MSHFlexCash"));
+        QVERIFY(grid);
+        QVERIFY(tabTo(grid));
+        for (int i = 0; i < grid->Rows() && grid->TextMatrix(grid->Row(), 2) != patient[0]; ++i)
+            typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(grid->TextMatrix(grid->Row(), 2), patient[0]);
+        typeKeys(QStringLiteral("<Enter>"));
+    }));
+    modal.then(sweptDialog(main, QStringLiteral("components::PickListDialog"), Escape::Free, &pick));
+    QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Assessment")));
+    QVERIFY2(pick, qPrintable(QStringLiteral("no pick list opened; ") + messages.texts().join(QLatin1Char('|'))));
+    QVERIFY(modal.allConsumed());
+}
+
+// The charge window's own windows: the re-print of a posted slip in the report
+// viewer, and the requesting doctor's pick list.
+void TestKeySweep::chargeWindowDialogs_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("cls");
+    QTest::newRow("re-print") << "cmdOption(0)" << "frmReportviewer";
+    QTest::newRow("doctor") << "cmdDoctor" << "components::PickListDialog";
+}
+
+void TestKeySweep::chargeWindowDialogs()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, cls);
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    frmFinal* f = workstation();
+    QVERIFY(f);
+    f->tabSSTab1->setCurrentIndex(frmFinal::TabRequests);
+    settle();
+    auto* w = static_cast<frmCharge*>(openChargeWindow());
+    QVERIFY(w);
+    if (button == QLatin1String("cmdOption(0)")) {
+        // a slip posted to re-print
+        QVERIFY(tabTo(w->txtEntry->isVisible() ? static_cast<QWidget*>(w->txtEntry) : w->mshflexEntry));
+        typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Alt+S>"));
+        typeKeys(QStringLiteral("<Alt+L>"));
+    }
+    ModalScript modal;
+    bool seen = false;
+    modal.then(sweptDialog(m_run->main, cls, Escape::Free, &seen));
+    if (button == QLatin1String("cmdDoctor")) {
+        pickDoctorByName(w);
+    } else {
+        auto* b = w->findChild<QAbstractButton*>(button);
+        QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(button));
+        QVERIFY(pressByKeys(b));
+    }
+    QVERIFY2(seen, qPrintable(cls + QStringLiteral(" did not open; ") + messages.texts().join(QLatin1Char('|'))));
+}
+
+// The discharge notice's clearance window, opened on the first notice chosen.
+void TestKeySweep::clearanceWindow()
+{
+    frmMain* main = m_run->main;
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    ModalScript modal;
+    bool seen = false;
+    modal.then(typedInto<QDialog>([&](QDialog* d) {
+        QCOMPARE(QString::fromLatin1(d->metaObject()->className()), QStringLiteral("frmDischargeNotice"));
+        auto* select = d->findChild<QAbstractButton*>(QStringLiteral("cmdSelect"));
+        QVERIFY(select);
+        QVERIFY(pressByKeys(select));
+    }));
+    modal.then(sweptDialog(main, QStringLiteral("frmClearPatient"), Escape::Asks, &seen));
+    QVERIFY(chooseMenu(QStringLiteral("Maintenance"), QStringLiteral("Discharge Notice")));
+    QVERIFY2(seen, "the clearance window did not open");
 }
 
 // The rule's cases on the real windows: on the patient list Alt+P opens
