@@ -5,7 +5,7 @@
 // charge window and the cash patient's road open; the receivable entry's and
 // the assessment's patient searches and pick lists, the charge window's
 // re-print (the report viewer) and doctor pick list, the discharge notice's
-// clearance window.
+// clearance window, the user rights behind the supervisor's password.
 // In each, from its first text box (the grid's editor in the request and supply
 // entries; the charge window besides from its editor holding a typed code):
 // an Alt letter that names nothing types nothing and does nothing; each
@@ -589,6 +589,7 @@ private Q_SLOTS:
     void chargeWindowDialogs_data();
     void chargeWindowDialogs();
     void clearanceWindow();
+    void userRights();
     void theRuleOnThePatientListAndWorkstation();
 
 private:
@@ -1044,6 +1045,21 @@ void TestKeySweep::clearanceWindow()
     modal.then(sweptDialog(main, QStringLiteral("frmClearPatient"), Escape::Asks, &seen));
     QVERIFY(chooseMenu(QStringLiteral("Maintenance"), QStringLiteral("Discharge Notice")));
     QVERIFY2(seen, "the clearance window did not open");
+}
+
+// The user rights, behind the supervisor's password.
+void TestKeySweep::userRights()
+{
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    ModalScript modal;
+    bool seen = false;
+    modal.then(typedInto<QDialog>([&](QDialog*) {
+        typeKeys(QStringLiteral("9001<Tab>super123<Enter>"));
+    }));
+    modal.then(sweptDialog(m_run->main, QStringLiteral("frmUserRights"), Escape::Free, &seen));
+    QVERIFY(chooseMenu(QStringLiteral("Maintenance"), QStringLiteral("User Settings")));
+    QVERIFY2(seen, qPrintable(QStringLiteral("the user rights did not open; ") + messages.texts().join(QLatin1Char('|'))));
 }
 
 // The rule's cases on the real windows: on the patient list Alt+P opens
