@@ -537,6 +537,42 @@ void sweepWindow(frmMain* main, const QString& where, Escape escape)
         QVERIFY2(boxText(box) == typed, qPrintable(where + QStringLiteral(": Escape dropped the typed text")));
 }
 
+// A modal-script step: the dialog of class `cls`, swept first when `sweep`,
+// then its button `button` pressed by keys.
+ModalScript::Step pressedIn(frmMain* main, const QString& cls, const QString& button, bool sweep)
+{
+    return typedInto(
+        [=](QDialog* d) {
+            QCOMPARE(QString::fromLatin1(d->metaObject()->className()), cls);
+            if (sweep)
+                sweepWindow(main, cls, Escape::Free);
+            auto* b = d->findChild<QAbstractButton*>(button);
+            QVERIFY2(b, qPrintable(button));
+            QVERIFY(pressByKeys(b));
+        },
+        true);
+}
+
+// A modal-script step for a patient search of class `cls`: swept, then the
+// admission's row of its list `gridName` reached by the arrow keys and chosen
+// by `chooseKey`.
+ModalScript::Step sweptSearchThenPick(frmMain* main, const QString& cls, const QString& gridName,
+                                      const QString& admission, const QString& chooseKey, bool* seen)
+{
+    return typedInto([=](QDialog* d) {
+        QCOMPARE(QString::fromLatin1(d->metaObject()->className()), cls);
+        *seen = true;
+        sweepWindow(main, cls, Escape::Free);
+        auto* grid = d->findChild<ui::FlexGrid*>(gridName);
+        QVERIFY(grid);
+        QVERIFY(tabTo(grid));
+        for (int i = 0; i < grid->Rows() && grid->TextMatrix(grid->Row(), 2) != admission; ++i)
+            typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(grid->TextMatrix(grid->Row(), 2), admission);
+        typeKeys(chooseKey);
+    });
+}
+
 // The requesting doctor's pick list of an entry window, by keys: the name box
 // holds the whole name of the doctor shown, which finds nothing; code 0 frees it
 // for the start of a name, and the button beside it looks that up.
@@ -594,7 +630,9 @@ private Q_SLOTS:
 
 private:
     frmFinal* workstation();
+    frmFinal* workstationOnRequests();
     QWidget* openChargeWindow();
+    QStringList currentPatient(const QString& join, const QString& where);
     std::unique_ptr<DemoRun> m_run;
 };
 
@@ -795,10 +833,8 @@ void TestKeySweep::windowButtons()
     QFETCH(int, escape);
     MessageScript messages;
     messages.acceptAll(ui::vbOK);
-    frmFinal* f = workstation();
+    frmFinal* f = workstationOnRequests();
     QVERIFY(f);
-    f->tabSSTab1->setCurrentIndex(frmFinal::TabRequests);
-    settle();
     QWidget* window = f;
     if (owner == QLatin1String("charge")) {
         window = openChargeWindow();
@@ -816,6 +852,17 @@ void TestKeySweep::windowButtons()
         QVERIFY(pressByKeys(b));
     }
     QVERIFY2(seen, qPrintable(cls + QStringLiteral(" did not open")));
+}
+
+// The workstation on its first page, where its buttons and the charge window's are.
+frmFinal* TestKeySweep::workstationOnRequests()
+{
+    frmFinal* f = workstation();
+    if (f) {
+        f->tabSSTab1->setCurrentIndex(frmFinal::TabRequests);
+        settle();
+    }
+    return f;
 }
 
 // The charge window of the workstation's patient, opened by its button.
@@ -840,10 +887,8 @@ void TestKeySweep::chargeWindow()
 {
     MessageScript messages;
     messages.acceptAll(ui::vbOK);
-    frmFinal* f = workstation();
+    frmFinal* f = workstationOnRequests();
     QVERIFY(f);
-    f->tabSSTab1->setCurrentIndex(frmFinal::TabRequests);
-    settle();
     auto* w = static_cast<frmCharge*>(openChargeWindow());
     QVERIFY(w);
     sweepWindow(m_run->main, QStringLiteral("charge window"), Escape::Free);
@@ -876,19 +921,24 @@ void TestKeySweep::cashPatientWindows()
             typeKeys(QStringLiteral("<Enter>"));
         },
         true));
-    modal.then(typedInto<QDialog>(
-        [&](QDialog* d) {
-            QCOMPARE(QString::fromLatin1(d->metaObject()->className()), QStringLiteral("frmCashList"));
-            sweepWindow(main, QStringLiteral("frmCashList"), Escape::Free);
-            auto* reg = d->findChild<QAbstractButton*>(QStringLiteral("cmdRegister"));
-            QVERIFY(reg);
-            QVERIFY(pressByKeys(reg));
-        },
-        true));
+    modal.then(pressedIn(main, QStringLiteral("frmCashList"), QStringLiteral("cmdRegister"), true));
     modal.then(sweptDialog(main, QStringLiteral("frmCashWalkInPatient"), Escape::Asks, &registration));
     QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Cash Patient")));
     QVERIFY(registration);
     QVERIFY(modal.allConsumed());
+}
+
+// The first current patient that `where` picks (over the patient `p` with
+// `join`): admission number and last name. Fixed text of the test, no input.
+QStringList TestKeySweep::currentPatient(const QString& join, const QString& where)
+{
+    return m_run
+        ->rows(QStringLiteral("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p %1 "
+                              "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+                              "WHERE p.DcrDate IS NULL AND %2 ORDER BY p.IdNum")
+                   .arg(join, where))
+        .value(0)
+        .split(QLatin1Char('|'));
 }
 
 // The receivable entry's own windows: its patient search (swept, then the
@@ -897,12 +947,8 @@ void TestKeySweep::cashPatientWindows()
 void TestKeySweep::receivableSubWindows()
 {
     frmMain* main = m_run->main;
-    const QStringList patient = m_run->rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
-                                            "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
-                                            "WHERE p.Latecharges = 1 AND p.DcrDate IS NULL AND p.RoomID IS NOT NULL "
-                                            "ORDER BY p.IdNum")
-                                        .value(0)
-                                        .split(QLatin1Char('|'));
+    // an account that takes late charges
+    const QStringList patient = currentPatient(QString(), QStringLiteral("p.Latecharges = 1 AND p.RoomID IS NOT NULL"));
     QCOMPARE(patient.size(), 2);
     MessageScript messages;
     messages.acceptAll(ui::vbOK);
@@ -915,18 +961,8 @@ void TestKeySweep::receivableSubWindows()
             typeKeys(QStringLiteral("<Alt+H>"));
         },
         true));
-    modal.then(typedInto<QDialog>([&](QDialog* d) {
-        QCOMPARE(QString::fromLatin1(d->metaObject()->className()), QStringLiteral("frmARPatients"));
-        search = true;
-        sweepWindow(main, QStringLiteral("frmARPatients"), Escape::Free);
-        auto* grid = d->findChild<ui::FlexGrid*>(QStringLiteral("grdTable"));
-        QVERIFY(grid);
-        QVERIFY(tabTo(grid));
-        for (int i = 0; i < grid->Rows() && grid->TextMatrix(grid->Row(), 2) != patient[0]; ++i)
-            typeKeys(QStringLiteral("<Down>"));
-        QCOMPARE(grid->TextMatrix(grid->Row(), 2), patient[0]);
-        typeKeys(QStringLiteral("<Alt+S>"));
-    }));
+    modal.then(sweptSearchThenPick(main, QStringLiteral("frmARPatients"), QStringLiteral("grdTable"), patient[0],
+                                   QStringLiteral("<Alt+S>"), &search));
     modal.then(sweptDialog(main, QStringLiteral("components::PickListDialog"), Escape::Free, &pick));
     modal.then(sweptDialog(main, QStringLiteral("frmListReceivable"), Escape::Free, &list));
     typeKeys(QStringLiteral("<Ctrl+R>"));
@@ -950,12 +986,9 @@ void TestKeySweep::assessmentPickLists()
 {
     QFETCH(QString, keys);
     frmMain* main = m_run->main;
-    const QStringList patient = m_run->rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
-                                            "JOIN PATIENT_DATA..tbpatient2 t ON t.Idnum = p.IdNum "
-                                            "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
-                                            "WHERE p.DcrDate IS NULL AND t.OkeyDI = 1 ORDER BY p.IdNum")
-                                        .value(0)
-                                        .split(QLatin1Char('|'));
+    // an in-patient on cash basis, whom an assessment is for
+    const QStringList patient = currentPatient(QStringLiteral("JOIN PATIENT_DATA..tbpatient2 t ON t.Idnum = p.IdNum"),
+                                               QStringLiteral("t.OkeyDI = 1"));
     QCOMPARE(patient.size(), 2);
     MessageScript messages;
     messages.acceptAll(ui::vbOK);
@@ -970,19 +1003,12 @@ void TestKeySweep::assessmentPickLists()
                 typeKeys(keys);
         },
         true));
-    modal.then(typedInto<QDialog>([&](QDialog* d) {
-        QCOMPARE(QString::fromLatin1(d->metaObject()->className()), QStringLiteral("frmCashWalkIn"));
-        sweepWindow(main, QStringLiteral("frmCashWalkIn"), Escape::Free);
-        auto* grid = d->findChild<ui::FlexGrid*>(QStringLiteral("MSHFlexCash"));
-        QVERIFY(grid);
-        QVERIFY(tabTo(grid));
-        for (int i = 0; i < grid->Rows() && grid->TextMatrix(grid->Row(), 2) != patient[0]; ++i)
-            typeKeys(QStringLiteral("<Down>"));
-        QCOMPARE(grid->TextMatrix(grid->Row(), 2), patient[0]);
-        typeKeys(QStringLiteral("<Enter>"));
-    }));
+    bool search = false;
+    modal.then(sweptSearchThenPick(main, QStringLiteral("frmCashWalkIn"), QStringLiteral("MSHFlexCash"), patient[0],
+                                   QStringLiteral("<Enter>"), &search));
     modal.then(sweptDialog(main, QStringLiteral("components::PickListDialog"), Escape::Free, &pick));
     QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Assessment")));
+    QVERIFY(search);
     QVERIFY2(pick, qPrintable(QStringLiteral("no pick list opened; ") + messages.texts().join(QLatin1Char('|'))));
     QVERIFY(modal.allConsumed());
 }
@@ -1003,10 +1029,8 @@ void TestKeySweep::chargeWindowDialogs()
     QFETCH(QString, cls);
     MessageScript messages;
     messages.acceptAll(ui::vbOK);
-    frmFinal* f = workstation();
+    frmFinal* f = workstationOnRequests();
     QVERIFY(f);
-    f->tabSSTab1->setCurrentIndex(frmFinal::TabRequests);
-    settle();
     auto* w = static_cast<frmCharge*>(openChargeWindow());
     QVERIFY(w);
     if (button == QLatin1String("cmdOption(0)")) {
@@ -1036,12 +1060,7 @@ void TestKeySweep::clearanceWindow()
     messages.acceptAll(ui::vbOK);
     ModalScript modal;
     bool seen = false;
-    modal.then(typedInto<QDialog>([&](QDialog* d) {
-        QCOMPARE(QString::fromLatin1(d->metaObject()->className()), QStringLiteral("frmDischargeNotice"));
-        auto* select = d->findChild<QAbstractButton*>(QStringLiteral("cmdSelect"));
-        QVERIFY(select);
-        QVERIFY(pressByKeys(select));
-    }));
+    modal.then(pressedIn(main, QStringLiteral("frmDischargeNotice"), QStringLiteral("cmdSelect"), false));
     modal.then(sweptDialog(main, QStringLiteral("frmClearPatient"), Escape::Asks, &seen));
     QVERIFY(chooseMenu(QStringLiteral("Maintenance"), QStringLiteral("Discharge Notice")));
     QVERIFY2(seen, "the clearance window did not open");
