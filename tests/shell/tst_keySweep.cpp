@@ -5,7 +5,8 @@
 // charge window and the cash patient's road open; the receivable entry's and
 // the assessment's patient searches and pick lists, the charge window's
 // re-print (the report viewer) and doctor pick list, the discharge notice's
-// clearance window, the user rights behind the supervisor's password.
+// clearance window, the user rights behind the supervisor's password, the
+// ultrasound request's search.
 // In each, from its first text box (the grid's editor in the request and supply
 // entries; the charge window besides from its editor holding a typed code):
 // an Alt letter that names nothing types nothing and does nothing; each
@@ -626,6 +627,7 @@ private Q_SLOTS:
     void chargeWindowDialogs();
     void clearanceWindow();
     void userRights();
+    void ultrasoundSearch();
     void theRuleOnThePatientListAndWorkstation();
 
 private:
@@ -1079,6 +1081,21 @@ void TestKeySweep::userRights()
     modal.then(sweptDialog(m_run->main, QStringLiteral("frmUserRights"), Escape::Free, &seen));
     QVERIFY(chooseMenu(QStringLiteral("Maintenance"), QStringLiteral("User Settings")));
     QVERIFY2(seen, qPrintable(QStringLiteral("the user rights did not open; ") + messages.texts().join(QLatin1Char('|'))));
+}
+
+// The ultrasound request's search, opened by the letters of an exam's name.
+void TestKeySweep::ultrasoundSearch()
+{
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    frmFinal* f = workstationOnRequests();
+    QVERIFY(f);
+    ModalScript modal;
+    bool seen = false;
+    modal.then(typedInto<QDialog>([&](QDialog*) { typeKeys(QStringLiteral("renal<Enter>")); }, true));
+    modal.then(sweptDialog(m_run->main, QStringLiteral("frmSearcher"), Escape::Free, &seen));
+    QVERIFY(pressByKeys(f->cmdUltraMore));
+    QVERIFY2(seen, qPrintable(QStringLiteral("the search did not open; ") + messages.texts().join(QLatin1Char('|'))));
 }
 
 // The rule's cases on the real windows: on the patient list Alt+P opens
