@@ -6,7 +6,7 @@
 // the assessment's patient searches and pick lists, the charge window's
 // re-print (the report viewer) and doctor pick list, the discharge notice's
 // clearance window, the user rights behind the supervisor's password, the
-// ultrasound request's search.
+// ultrasound request's search, the treatment sheet of the result entry.
 // In each, from its first text box (the grid's editor in the request and supply
 // entries; the charge window besides from its editor holding a typed code):
 // an Alt letter that names nothing types nothing and does nothing; each
@@ -628,6 +628,7 @@ private Q_SLOTS:
     void clearanceWindow();
     void userRights();
     void ultrasoundSearch();
+    void treatmentSheet();
     void theRuleOnThePatientListAndWorkstation();
 
 private:
@@ -1096,6 +1097,28 @@ void TestKeySweep::ultrasoundSearch()
     modal.then(sweptDialog(m_run->main, QStringLiteral("frmSearcher"), Escape::Free, &seen));
     QVERIFY(pressByKeys(f->cmdUltraMore));
     QVERIFY2(seen, qPrintable(QStringLiteral("the search did not open; ") + messages.texts().join(QLatin1Char('|'))));
+}
+
+// The treatment sheet of the result entry's first request.
+void TestKeySweep::treatmentSheet()
+{
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    ModalScript modal;
+    bool seen = false;
+    modal.then(typedInto<QDialog>(
+        [&](QDialog* d) {
+            // Return on the first patient lists his requests; the first one chosen
+            typeKeys(QStringLiteral("<Enter>"));
+            auto* requests = d->findChild<ui::FlexGrid*>(QStringLiteral("MSHFlexKidneyList"));
+            QVERIFY(requests && requests->Rows() > 1);
+            QVERIFY(tabTo(requests));
+            typeKeys(QStringLiteral("<Alt+S>"));
+        },
+        true));
+    modal.then(sweptDialog(m_run->main, QStringLiteral("frmHemoSheet"), Escape::Asks, &seen));
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+    QVERIFY2(seen, qPrintable(QStringLiteral("the sheet did not open; ") + messages.texts().join(QLatin1Char('|'))));
 }
 
 // The rule's cases on the real windows: on the patient list Alt+P opens
