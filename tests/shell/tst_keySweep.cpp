@@ -6,7 +6,8 @@
 // the assessment's patient searches and pick lists, the charge window's
 // re-print (the report viewer) and doctor pick list, the discharge notice's
 // clearance window, the user rights behind the supervisor's password, the
-// ultrasound request's search, the treatment sheet of the result entry.
+// ultrasound request's search, the treatment sheet of the result entry, the
+// census report.
 // In each, from its first text box (the grid's editor in the request and supply
 // entries; the charge window besides from its editor holding a typed code):
 // an Alt letter that names nothing types nothing and does nothing; each
@@ -629,6 +630,7 @@ private Q_SLOTS:
     void userRights();
     void ultrasoundSearch();
     void treatmentSheet();
+    void censusReport();
     void theRuleOnThePatientListAndWorkstation();
 
 private:
@@ -1119,6 +1121,34 @@ void TestKeySweep::treatmentSheet()
     modal.then(sweptDialog(m_run->main, QStringLiteral("frmHemoSheet"), Escape::Asks, &seen));
     QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
     QVERIFY2(seen, qPrintable(QStringLiteral("the sheet did not open; ") + messages.texts().join(QLatin1Char('|'))));
+}
+
+// The census report, a window of its own in the main window, shown by the
+// census window's View.
+void TestKeySweep::censusReport()
+{
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Inpatient Census")));
+    QAbstractButton* view = nullptr;
+    QVERIFY(waitUntil([&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("cmdView") && w->isVisible()
+                && QString::fromLatin1(w->parentWidget()->metaObject()->className()) == QLatin1String("frmCensus"))
+                view = qobject_cast<QAbstractButton*>(w);
+        return view != nullptr;
+    }));
+    QVERIFY(pressByKeys(view));
+    QWidget* report = nullptr;
+    QVERIFY2(waitUntil([&] {
+                 report = windowAtWork();
+                 auto* sub = qobject_cast<QMdiSubWindow*>(report);
+                 return sub && sub->widget()
+                     && QString::fromLatin1(sub->widget()->metaObject()->className()) == QLatin1String("frmReport");
+             }),
+             qPrintable(QStringLiteral("the census report did not open; ") + messages.texts().join(QLatin1Char('|'))));
+    sweepWindow(m_run->main, QStringLiteral("frmReport"), Escape::Free);
+    static_cast<QMdiSubWindow*>(report)->close();
 }
 
 // The rule's cases on the real windows: on the patient list Alt+P opens
