@@ -2,12 +2,14 @@
 #include "receivables/DischargeNotices.h"
 #include "common/Formats.h"
 #include "platform/components/CurrentUser.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -167,3 +169,16 @@ void frmClearPatient::cmdSave_Click()
 }
 
 void frmClearPatient::cmdIgnore_Click() { reject(); }
+
+// Escape drops remarks being typed only on the user's word; a notice without
+// them (or a cleared one, shown read-only) closes at once.
+void frmClearPatient::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        const bool typed = !txtClearRemarks->isReadOnly() && !txtClearRemarks->toPlainText().trimmed().isEmpty();
+        if (ui::mayDropTypedWork(this, typed))
+            reject();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

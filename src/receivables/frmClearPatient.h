@@ -36,6 +36,9 @@ public Q_SLOTS:
     void cmdSave_Click();
     void cmdIgnore_Click();
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void Form_Load();
     QString m_idNum;

@@ -25,6 +25,8 @@ class TestDischargeNoticeWindows : public QObject {
 private Q_SLOTS:
     void pickedNoticeIsClearedThenAnnounced();
     void clearedNoticeOpensReadOnly();
+    void escapeAsksOverTypedRemarks_data();
+    void escapeAsksOverTypedRemarks();
     void closeAndEmptySelectPickNothing();
     void unknownNoticeCannotBeSaved();
     void datesTheProgramCannotReadShowAsStored();
@@ -113,6 +115,49 @@ void TestDischargeNoticeWindows::clearedNoticeOpensReadOnly()
              db.scalar("SELECT ClearRemarks FROM Velmora..tbKidneyDischargeNotice WHERE IdNum = ?", { adm }).toString());
     QCOMPARE(w.txtClearedBy->text(), QStringLiteral("1002"));
     QCOMPARE(w.txtAdmDate->text().size(), 10);
+}
+
+// Escape drops remarks being typed only when the question is answered OK; a
+// notice without them, or a cleared one (its stored remarks read-only), closes
+// at once.
+void TestDischargeNoticeWindows::escapeAsksOverTypedRemarks_data()
+{
+    QTest::addColumn<bool>("cleared");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");   // 0: no question expected
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("nothing typed") << false << "" << 0 << true;
+    QTest::newRow("only spaces typed") << false << "   " << 0 << true;
+    QTest::newRow("typed, OK") << false << "settled" << int(ui::vbOK) << true;
+    QTest::newRow("typed, Cancel") << false << "settled" << int(ui::vbCancel) << false;
+    QTest::newRow("cleared notice") << true << "" << 0 << true;
+}
+
+void TestDischargeNoticeWindows::escapeAsksOverTypedRemarks()
+{
+    QFETCH(bool, cleared);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    DemoCopy db;
+    Session session(db);
+    const QString adm = db.scalar(QStringLiteral("SELECT IdNum FROM Velmora..tbKidneyDischargeNotice WHERE ClearDate IS ")
+                                  + (cleared ? "NOT NULL" : "NULL") + " ORDER BY IdNum")
+                            .toString();
+    QVERIFY(!adm.isEmpty());
+    frmClearPatient w(adm);
+    w.show();
+    if (!cleared)
+        w.txtClearRemarks->setPlainText(typed);
+    MessageScript messages;
+    if (answer)
+        messages.expect(QStringLiteral("Are you sure to close this program?"), answer);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(messages.seen().size(), answer ? 1 : 0);
+    QCOMPARE(!w.isVisible(), closes);
+    if (!closes)
+        QCOMPARE(w.txtClearRemarks->toPlainText(), typed);
 }
 
 void TestDischargeNoticeWindows::closeAndEmptySelectPickNothing()

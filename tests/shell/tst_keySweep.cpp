@@ -2,7 +2,12 @@
 // The keyboard over the whole program, from the real start-up on the demo data:
 // every window of the menus and the toolbar (a new entry fails until it is
 // listed here), and the windows that the workstation's buttons and keys, the
-// charge window and the cash patient's road open.
+// charge window and the cash patient's road open; the receivable entry's and
+// the assessment's patient searches and pick lists, the charge window's
+// re-print (the report viewer) and doctor pick list, the discharge notice's
+// clearance window, the user rights behind the supervisor's password, the
+// ultrasound request's search, the treatment sheet of the result entry, the
+// census report.
 // In each, from its first text box (the grid's editor in the request and supply
 // entries; the charge window besides from its editor holding a typed code):
 // an Alt letter that names nothing types nothing and does nothing; each
@@ -534,6 +539,58 @@ void sweepWindow(frmMain* main, const QString& where, Escape escape)
         QVERIFY2(boxText(box) == typed, qPrintable(where + QStringLiteral(": Escape dropped the typed text")));
 }
 
+// A modal-script step: the dialog of class `cls`, swept first when `sweep`,
+// then its button `button` pressed by keys.
+ModalScript::Step pressedIn(frmMain* main, const QString& cls, const QString& button, bool sweep)
+{
+    return typedInto(
+        [=](QDialog* d) {
+            QCOMPARE(QString::fromLatin1(d->metaObject()->className()), cls);
+            if (sweep)
+                sweepWindow(main, cls, Escape::Free);
+            auto* b = d->findChild<QAbstractButton*>(button);
+            QVERIFY2(b, qPrintable(button));
+            QVERIFY(pressByKeys(b));
+        },
+        true);
+}
+
+// A modal-script step for a patient search of class `cls`: swept, then the
+// admission's row of its list `gridName` reached by the arrow keys and chosen
+// by `chooseKey`.
+ModalScript::Step sweptSearchThenPick(frmMain* main, const QString& cls, const QString& gridName,
+                                      const QString& admission, const QString& chooseKey, bool* seen)
+{
+    return typedInto([=](QDialog* d) {
+        QCOMPARE(QString::fromLatin1(d->metaObject()->className()), cls);
+        *seen = true;
+        sweepWindow(main, cls, Escape::Free);
+        auto* grid = d->findChild<ui::FlexGrid*>(gridName);
+        QVERIFY(grid);
+        QVERIFY(tabTo(grid));
+        for (int i = 0; i < grid->Rows() && grid->TextMatrix(grid->Row(), 2) != admission; ++i)
+            typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(grid->TextMatrix(grid->Row(), 2), admission);
+        typeKeys(chooseKey);
+    });
+}
+
+// The requesting doctor's pick list of an entry window, by keys: the name box
+// holds the whole name of the doctor shown, which finds nothing; code 0 frees it
+// for the start of a name, and the button beside it looks that up.
+void pickDoctorByName(QWidget* window)
+{
+    auto* code = window->findChild<QLineEdit*>(QStringLiteral("txtDoctorID"));
+    auto* name = window->findChild<QLineEdit*>(QStringLiteral("txtDoctor"));
+    auto* button = window->findChild<QAbstractButton*>(QStringLiteral("cmdDoctor"));
+    QVERIFY(code && name && button);
+    QVERIFY(tabTo(code));
+    typeKeys(QStringLiteral("<End><Shift+Home>0<Enter>"));
+    QCOMPARE(keyTarget(), name);
+    typeKeys(QStringLiteral("<End><Shift+Home>Villa"));
+    QVERIFY(pressByKeys(button));
+}
+
 // A modal-script step: the dialog of class `cls` is swept and then left with
 // Escape's answer aside (it is closed as cancelled).
 ModalScript::Step sweptDialog(frmMain* main, const QString& cls, Escape escape, bool* seen)
@@ -564,11 +621,23 @@ private Q_SLOTS:
     void windowButtons_data();
     void windowButtons();
     void cashPatientWindows();
+    void receivableSubWindows();
+    void assessmentPickLists_data();
+    void assessmentPickLists();
+    void chargeWindowDialogs_data();
+    void chargeWindowDialogs();
+    void clearanceWindow();
+    void userRights();
+    void ultrasoundSearch();
+    void treatmentSheet();
+    void censusReport();
     void theRuleOnThePatientListAndWorkstation();
 
 private:
     frmFinal* workstation();
+    frmFinal* workstationOnRequests();
     QWidget* openChargeWindow();
+    QStringList currentPatient(const QString& join, const QString& where);
     std::unique_ptr<DemoRun> m_run;
 };
 
@@ -769,10 +838,8 @@ void TestKeySweep::windowButtons()
     QFETCH(int, escape);
     MessageScript messages;
     messages.acceptAll(ui::vbOK);
-    frmFinal* f = workstation();
+    frmFinal* f = workstationOnRequests();
     QVERIFY(f);
-    f->tabSSTab1->setCurrentIndex(frmFinal::TabRequests);
-    settle();
     QWidget* window = f;
     if (owner == QLatin1String("charge")) {
         window = openChargeWindow();
@@ -790,6 +857,17 @@ void TestKeySweep::windowButtons()
         QVERIFY(pressByKeys(b));
     }
     QVERIFY2(seen, qPrintable(cls + QStringLiteral(" did not open")));
+}
+
+// The workstation on its first page, where its buttons and the charge window's are.
+frmFinal* TestKeySweep::workstationOnRequests()
+{
+    frmFinal* f = workstation();
+    if (f) {
+        f->tabSSTab1->setCurrentIndex(frmFinal::TabRequests);
+        settle();
+    }
+    return f;
 }
 
 // The charge window of the workstation's patient, opened by its button.
@@ -814,10 +892,8 @@ void TestKeySweep::chargeWindow()
 {
     MessageScript messages;
     messages.acceptAll(ui::vbOK);
-    frmFinal* f = workstation();
+    frmFinal* f = workstationOnRequests();
     QVERIFY(f);
-    f->tabSSTab1->setCurrentIndex(frmFinal::TabRequests);
-    settle();
     auto* w = static_cast<frmCharge*>(openChargeWindow());
     QVERIFY(w);
     sweepWindow(m_run->main, QStringLiteral("charge window"), Escape::Free);
@@ -850,19 +926,229 @@ void TestKeySweep::cashPatientWindows()
             typeKeys(QStringLiteral("<Enter>"));
         },
         true));
-    modal.then(typedInto<QDialog>(
-        [&](QDialog* d) {
-            QCOMPARE(QString::fromLatin1(d->metaObject()->className()), QStringLiteral("frmCashList"));
-            sweepWindow(main, QStringLiteral("frmCashList"), Escape::Free);
-            auto* reg = d->findChild<QAbstractButton*>(QStringLiteral("cmdRegister"));
-            QVERIFY(reg);
-            QVERIFY(pressByKeys(reg));
-        },
-        true));
+    modal.then(pressedIn(main, QStringLiteral("frmCashList"), QStringLiteral("cmdRegister"), true));
     modal.then(sweptDialog(main, QStringLiteral("frmCashWalkInPatient"), Escape::Asks, &registration));
     QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Cash Patient")));
     QVERIFY(registration);
     QVERIFY(modal.allConsumed());
+}
+
+// The first current patient that `where` picks (over the patient `p` with
+// `join`): admission number and last name. Fixed text of the test, no input.
+QStringList TestKeySweep::currentPatient(const QString& join, const QString& where)
+{
+    return m_run
+        ->rows(QStringLiteral("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p %1 "
+                              "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+                              "WHERE p.DcrDate IS NULL AND %2 ORDER BY p.IdNum")
+                   .arg(join, where))
+        .value(0)
+        .split(QLatin1Char('|'));
+}
+
+// The receivable entry's own windows: its patient search (swept, then the
+// patient chosen from it), the medicines' pick list a typed name opens, and the
+// list of the patient's charges.
+void TestKeySweep::receivableSubWindows()
+{
+    frmMain* main = m_run->main;
+    // an account that takes late charges
+    const QStringList patient = currentPatient(QString(), QStringLiteral("p.Latecharges = 1 AND p.RoomID IS NOT NULL"));
+    QCOMPARE(patient.size(), 2);
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    ModalScript modal;
+    bool search = false, pick = false, list = false;
+    modal.then(typedInto<QDialog>(
+        [&](QDialog*) {
+            typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
+            typeKeys(QStringLiteral("HY<Enter>hepa<Enter>"));
+            typeKeys(QStringLiteral("<Alt+H>"));
+        },
+        true));
+    modal.then(sweptSearchThenPick(main, QStringLiteral("frmARPatients"), QStringLiteral("grdTable"), patient[0],
+                                   QStringLiteral("<Alt+S>"), &search));
+    modal.then(sweptDialog(main, QStringLiteral("components::PickListDialog"), Escape::Free, &pick));
+    modal.then(sweptDialog(main, QStringLiteral("frmListReceivable"), Escape::Free, &list));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
+    QVERIFY(search);
+    QVERIFY(pick);
+    QVERIFY(list);
+    QVERIFY(modal.allConsumed());
+}
+
+// The assessment's patient search and its pick lists: an exam and a supply by
+// the start of their names, the requesting doctor by his.
+void TestKeySweep::assessmentPickLists_data()
+{
+    QTest::addColumn<QString>("keys");   // typed into the item grid's editor once the patient is chosen
+    QTest::newRow("exam") << "HM<Enter>hemo<Enter>";
+    QTest::newRow("stock") << "HQ<Enter>gauze<Enter>";
+    QTest::newRow("doctor") << "";   // pickDoctorByName
+}
+
+void TestKeySweep::assessmentPickLists()
+{
+    QFETCH(QString, keys);
+    frmMain* main = m_run->main;
+    // an in-patient on cash basis, whom an assessment is for
+    const QStringList patient = currentPatient(QStringLiteral("JOIN PATIENT_DATA..tbpatient2 t ON t.Idnum = p.IdNum"),
+                                               QStringLiteral("t.OkeyDI = 1"));
+    QCOMPARE(patient.size(), 2);
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    ModalScript modal;
+    bool pick = false;
+    modal.then(typedInto<QDialog>(
+        [&](QDialog* w) {
+            typeKeys(patient[1] + QStringLiteral("<Enter>"));
+            if (keys.isEmpty())
+                pickDoctorByName(w);
+            else
+                typeKeys(keys);
+        },
+        true));
+    bool search = false;
+    modal.then(sweptSearchThenPick(main, QStringLiteral("frmCashWalkIn"), QStringLiteral("MSHFlexCash"), patient[0],
+                                   QStringLiteral("<Enter>"), &search));
+    modal.then(sweptDialog(main, QStringLiteral("components::PickListDialog"), Escape::Free, &pick));
+    QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Assessment")));
+    QVERIFY(search);
+    QVERIFY2(pick, qPrintable(QStringLiteral("no pick list opened; ") + messages.texts().join(QLatin1Char('|'))));
+    QVERIFY(modal.allConsumed());
+}
+
+// The charge window's own windows: the re-print of a posted slip in the report
+// viewer, and the requesting doctor's pick list.
+void TestKeySweep::chargeWindowDialogs_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("cls");
+    QTest::newRow("re-print") << "cmdOption(0)" << "frmReportviewer";
+    QTest::newRow("doctor") << "cmdDoctor" << "components::PickListDialog";
+}
+
+void TestKeySweep::chargeWindowDialogs()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, cls);
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    frmFinal* f = workstationOnRequests();
+    QVERIFY(f);
+    auto* w = static_cast<frmCharge*>(openChargeWindow());
+    QVERIFY(w);
+    if (button == QLatin1String("cmdOption(0)")) {
+        // a slip posted to re-print
+        QVERIFY(tabTo(w->txtEntry->isVisible() ? static_cast<QWidget*>(w->txtEntry) : w->mshflexEntry));
+        typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Alt+S>"));
+        typeKeys(QStringLiteral("<Alt+L>"));
+    }
+    ModalScript modal;
+    bool seen = false;
+    modal.then(sweptDialog(m_run->main, cls, Escape::Free, &seen));
+    if (button == QLatin1String("cmdDoctor")) {
+        pickDoctorByName(w);
+    } else {
+        auto* b = w->findChild<QAbstractButton*>(button);
+        QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(button));
+        QVERIFY(pressByKeys(b));
+    }
+    QVERIFY2(seen, qPrintable(cls + QStringLiteral(" did not open; ") + messages.texts().join(QLatin1Char('|'))));
+}
+
+// The discharge notice's clearance window, opened on the first notice chosen.
+void TestKeySweep::clearanceWindow()
+{
+    frmMain* main = m_run->main;
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    ModalScript modal;
+    bool seen = false;
+    modal.then(pressedIn(main, QStringLiteral("frmDischargeNotice"), QStringLiteral("cmdSelect"), false));
+    modal.then(sweptDialog(main, QStringLiteral("frmClearPatient"), Escape::Asks, &seen));
+    QVERIFY(chooseMenu(QStringLiteral("Maintenance"), QStringLiteral("Discharge Notice")));
+    QVERIFY2(seen, "the clearance window did not open");
+}
+
+// The user rights, behind the supervisor's password.
+void TestKeySweep::userRights()
+{
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    ModalScript modal;
+    bool seen = false;
+    modal.then(typedInto<QDialog>([&](QDialog*) {
+        typeKeys(QStringLiteral("9001<Tab>super123<Enter>"));
+    }));
+    modal.then(sweptDialog(m_run->main, QStringLiteral("frmUserRights"), Escape::Free, &seen));
+    QVERIFY(chooseMenu(QStringLiteral("Maintenance"), QStringLiteral("User Settings")));
+    QVERIFY2(seen, qPrintable(QStringLiteral("the user rights did not open; ") + messages.texts().join(QLatin1Char('|'))));
+}
+
+// The ultrasound request's search, opened by the letters of an exam's name.
+void TestKeySweep::ultrasoundSearch()
+{
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    frmFinal* f = workstationOnRequests();
+    QVERIFY(f);
+    ModalScript modal;
+    bool seen = false;
+    modal.then(typedInto<QDialog>([&](QDialog*) { typeKeys(QStringLiteral("renal<Enter>")); }, true));
+    modal.then(sweptDialog(m_run->main, QStringLiteral("frmSearcher"), Escape::Free, &seen));
+    QVERIFY(pressByKeys(f->cmdUltraMore));
+    QVERIFY2(seen, qPrintable(QStringLiteral("the search did not open; ") + messages.texts().join(QLatin1Char('|'))));
+}
+
+// The treatment sheet of the result entry's first request.
+void TestKeySweep::treatmentSheet()
+{
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    ModalScript modal;
+    bool seen = false;
+    modal.then(typedInto<QDialog>(
+        [&](QDialog* d) {
+            // Return on the first patient lists his requests; the first one chosen
+            typeKeys(QStringLiteral("<Enter>"));
+            auto* requests = d->findChild<ui::FlexGrid*>(QStringLiteral("MSHFlexKidneyList"));
+            QVERIFY(requests && requests->Rows() > 1);
+            QVERIFY(tabTo(requests));
+            typeKeys(QStringLiteral("<Alt+S>"));
+        },
+        true));
+    modal.then(sweptDialog(m_run->main, QStringLiteral("frmHemoSheet"), Escape::Asks, &seen));
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+    QVERIFY2(seen, qPrintable(QStringLiteral("the sheet did not open; ") + messages.texts().join(QLatin1Char('|'))));
+}
+
+// The census report, a window of its own in the main window, shown by the
+// census window's View.
+void TestKeySweep::censusReport()
+{
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Inpatient Census")));
+    QAbstractButton* view = nullptr;
+    QVERIFY(waitUntil([&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("cmdView") && w->isVisible()
+                && QString::fromLatin1(w->parentWidget()->metaObject()->className()) == QLatin1String("frmCensus"))
+                view = qobject_cast<QAbstractButton*>(w);
+        return view != nullptr;
+    }));
+    QVERIFY(pressByKeys(view));
+    QWidget* report = nullptr;
+    QVERIFY2(waitUntil([&] {
+                 report = windowAtWork();
+                 auto* sub = qobject_cast<QMdiSubWindow*>(report);
+                 return sub && sub->widget()
+                     && QString::fromLatin1(sub->widget()->metaObject()->className()) == QLatin1String("frmReport");
+             }),
+             qPrintable(QStringLiteral("the census report did not open; ") + messages.texts().join(QLatin1Char('|'))));
+    sweepWindow(m_run->main, QStringLiteral("frmReport"), Escape::Free);
+    static_cast<QMdiSubWindow*>(report)->close();
 }
 
 // The rule's cases on the real windows: on the patient list Alt+P opens
