@@ -709,8 +709,11 @@ private:
 void settleGeometry(QWidget* window)
 {
     QWidget* top = window->window();
-    if (!QTest::qWaitForWindowExposed(top))
+    // On a busy machine the window manager may take seconds to map a window;
+    // until then its geometry is a placeholder, not what the user will see.
+    if (!QTest::qWaitForWindowExposed(top, 30000))
         return;
+    QTest::qWaitFor([top] { return top->frameGeometry().width() > 1; }, 10000);
     QRect was = top->frameGeometry();
     for (int i = 0; i < 40; ++i) {
         settle(50);
