@@ -9,7 +9,8 @@
 // ultrasound request's search, the treatment sheet of the result entry, the
 // census report, the diagnosis code search, the other departments' exam
 // pickers and the remarks of a ticked exam, the cash patient's charges, the
-// breakdown of a posted package and, on a fresh start-up, the sign-in.
+// breakdown of a posted package, the ledger's out-patient search and, on a
+// fresh start-up, the sign-in.
 // In each, from its first text box (the grid's editor in the request and supply
 // entries; the charge window besides from its editor holding a typed code):
 // an Alt letter that names nothing types nothing and does nothing; each
@@ -643,6 +644,7 @@ private Q_SLOTS:
     void cashCharges();
     void packageBreakdown();
     void theRuleOnThePatientListAndWorkstation();
+    void outpatientSearch();
     void signIn();   // last: it starts the program anew
 
 private:
@@ -1303,6 +1305,35 @@ void TestKeySweep::packageBreakdown()
     modal.then(sweptDialog(m_run->main, QStringLiteral("frmListPackageCharges"), Escape::Free, &seen));
     typeKeys(QStringLiteral("<Menu>"));
     QVERIFY2(seen, qPrintable(QStringLiteral("the breakdown did not open; ") + messages.texts().join(QLatin1Char('|'))));
+    QVERIFY(modal.allConsumed());
+}
+
+// The ledger's out-patient search: the chosen registration's number is the
+// start of another registration's, so the ledger asks which one.
+void TestKeySweep::outpatientSearch()
+{
+    frmMain* main = m_run->main;
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    const QStringList visit = m_run
+                                  ->rows(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbOutPatient "
+                                                        "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum"))
+                                  .value(0)
+                                  .split(QLatin1Char('|'));
+    QCOMPARE(visit.size(), 2);
+    exec(m_run->conn(),
+         QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AccountNum, PatientType, AdmDate) "
+                        "SELECT ?, HospNum, AccountNum, PatientType, AdmDate FROM PATIENT_DATA..tbOutPatient "
+                        "WHERE IdNum = ?"),
+         { visit[0] + QLatin1Char('1'), visit[0] });
+    if (!patientList() || !patientList()->isVisible())
+        QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Velmora Transaction")));
+    QVERIFY(choosePatient(visit[0], PatientTypes::Kind::OutPatient));
+    ModalScript modal;
+    bool seen = false;
+    modal.then(sweptDialog(main, QStringLiteral("frmRegisteredOPD"), Escape::Free, &seen));
+    QVERIFY(chooseMenu(QStringLiteral("Patient's Ledger"), QString()));
+    QVERIFY2(seen, qPrintable(QStringLiteral("the search did not open; ") + messages.texts().join(QLatin1Char('|'))));
     QVERIFY(modal.allConsumed());
 }
 
