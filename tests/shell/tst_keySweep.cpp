@@ -598,6 +598,23 @@ void pickDoctorByName(QWidget* window)
     QVERIFY(pressByKeys(button));
 }
 
+// Space on the department's line (the start of its text) of the workstation's
+// other departments, reached by the arrow keys: its exam picker opens. The
+// line's index in `index`.
+void tickDepartment(frmFinal* f, const QString& line, int* index)
+{
+    *index = -1;
+    for (int i = 0; i < f->lstListOthers->ListCount(); ++i)
+        if (f->lstListOthers->List(i).startsWith(line, Qt::CaseInsensitive))
+            *index = i;
+    QVERIFY2(*index >= 0, qPrintable(line));
+    QVERIFY(tabTo(f->lstListOthers));
+    typeKeys(QStringLiteral("<Home>"));
+    for (int i = 0; i < *index; ++i)
+        typeKeys(QStringLiteral("<Down>"));
+    typeKeys(QStringLiteral("<Space>"));
+}
+
 // A modal-script step: the dialog of class `cls` is swept and then left with
 // Escape's answer aside (it is closed as cancelled).
 ModalScript::Step sweptDialog(frmMain* main, const QString& cls, Escape escape, bool* seen)
@@ -1188,11 +1205,6 @@ void TestKeySweep::examPickers()
     messages.acceptAll(ui::vbOK);
     frmFinal* f = workstationOnRequests();
     QVERIFY(f);
-    int department = -1;
-    for (int i = 0; i < f->lstListOthers->ListCount(); ++i)
-        if (f->lstListOthers->List(i).startsWith(line, Qt::CaseInsensitive))
-            department = i;
-    QVERIFY2(department >= 0, qPrintable(line));
     ModalScript modal;
     bool seen = false;
     modal.then(typedInto<QDialog>(
@@ -1205,11 +1217,8 @@ void TestKeySweep::examPickers()
             QVERIFY(pressByKeys(picker->ExitButton));
         },
         true));
-    QVERIFY(tabTo(f->lstListOthers));
-    typeKeys(QStringLiteral("<Home>"));
-    for (int i = 0; i < department; ++i)
-        typeKeys(QStringLiteral("<Down>"));
-    typeKeys(QStringLiteral("<Space>"));
+    int department = -1;
+    tickDepartment(f, line, &department);
     QVERIFY2(seen, qPrintable(cls + QStringLiteral(" did not open; ") + messages.texts().join(QLatin1Char('|'))));
     QVERIFY(modal.allConsumed());
     QVERIFY(!f->lstListOthers->Selected(department));
@@ -1223,11 +1232,6 @@ void TestKeySweep::remarksEntry()
     messages.acceptAll(ui::vbOK);
     frmFinal* f = workstationOnRequests();
     QVERIFY(f);
-    int department = -1;
-    for (int i = 0; i < f->lstListOthers->ListCount(); ++i)
-        if (f->lstListOthers->List(i).startsWith(QStringLiteral("Heart Station")))
-            department = i;
-    QVERIFY(department >= 0);
     ModalScript modal;
     bool seen = false;
     modal.then(typedInto<ExamPicker>([&](ExamPicker* p) {
@@ -1240,11 +1244,8 @@ void TestKeySweep::remarksEntry()
         QVERIFY(!p->List->Selected(0));
         QVERIFY(pressByKeys(p->ExitButton));
     }));
-    QVERIFY(tabTo(f->lstListOthers));
-    typeKeys(QStringLiteral("<Home>"));
-    for (int i = 0; i < department; ++i)
-        typeKeys(QStringLiteral("<Down>"));
-    typeKeys(QStringLiteral("<Space>"));
+    int department = -1;
+    tickDepartment(f, QStringLiteral("Heart Station"), &department);
     QVERIFY2(seen, qPrintable(QStringLiteral("the remarks did not open; ") + messages.texts().join(QLatin1Char('|'))));
     QVERIFY(modal.allConsumed());
     QCOMPARE(f->OrderLineCount(), 0);
