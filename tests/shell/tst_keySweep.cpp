@@ -7,7 +7,10 @@
 // re-print (the report viewer) and doctor pick list, the discharge notice's
 // clearance window, the user rights behind the supervisor's password, the
 // ultrasound request's search, the treatment sheet of the result entry, the
-// census report.
+// census report, the diagnosis code search, the other departments' exam
+// pickers and the remarks of a ticked exam, the cash patient's charges, the
+// breakdown of a posted package, the ledger's out-patient search and, on a
+// fresh start-up, the sign-in.
 // In each, from its first text box (the grid's editor in the request and supply
 // entries; the charge window besides from its editor holding a typed code):
 // an Alt letter that names nothing types nothing and does nothing; each
@@ -25,11 +28,14 @@
 #include "Session.h"
 #include "TestSupport.h"
 #include "charges/frmCharge.h"
+#include "platform/ui/CheckList.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
+#include "shell/Global.h"
 #include "shell/frmMain.h"
+#include "requests/ExamPicker.h"
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
 #include "workstation/frmSearchPatient.h"
@@ -56,6 +62,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 using namespace testsupport;
 
@@ -591,6 +598,23 @@ void pickDoctorByName(QWidget* window)
     QVERIFY(pressByKeys(button));
 }
 
+// Space on the department's line (the start of its text) of the workstation's
+// other departments, reached by the arrow keys: its exam picker opens. The
+// line's index in `index`.
+void tickDepartment(frmFinal* f, const QString& line, int* index)
+{
+    *index = -1;
+    for (int i = 0; i < f->lstListOthers->ListCount(); ++i)
+        if (f->lstListOthers->List(i).startsWith(line, Qt::CaseInsensitive))
+            *index = i;
+    QVERIFY2(*index >= 0, qPrintable(line));
+    QVERIFY(tabTo(f->lstListOthers));
+    typeKeys(QStringLiteral("<Home>"));
+    for (int i = 0; i < *index; ++i)
+        typeKeys(QStringLiteral("<Down>"));
+    typeKeys(QStringLiteral("<Space>"));
+}
+
 // A modal-script step: the dialog of class `cls` is swept and then left with
 // Escape's answer aside (it is closed as cancelled).
 ModalScript::Step sweptDialog(frmMain* main, const QString& cls, Escape escape, bool* seen)
@@ -631,7 +655,14 @@ private Q_SLOTS:
     void ultrasoundSearch();
     void treatmentSheet();
     void censusReport();
+    void examPickers_data();
+    void examPickers();
+    void remarksEntry();
+    void cashCharges();
+    void packageBreakdown();
     void theRuleOnThePatientListAndWorkstation();
+    void outpatientSearch();
+    void signIn();   // last: it starts the program anew
 
 private:
     frmFinal* workstation();
@@ -827,6 +858,7 @@ void TestKeySweep::windowButtons_data()
     QTest::newRow("x-ray requests") << "workstation" << "cmdXrayMore" << "frmRequest" << asks;
     QTest::newRow("ultrasound requests") << "workstation" << "cmdUltraMore" << "frmRequest" << asks;
     QTest::newRow("discharge or transfer") << "workstation" << "<F8>" << "frmDischargeMenu" << free;
+    QTest::newRow("diagnosis code search") << "workstation" << "<F10>" << "frmSearch" << free;
     QTest::newRow("charge window's package") << "charge" << "btnHemoPckge" << "frmListPackage" << free;
 }
 
@@ -1149,6 +1181,189 @@ void TestKeySweep::censusReport()
              qPrintable(QStringLiteral("the census report did not open; ") + messages.texts().join(QLatin1Char('|'))));
     sweepWindow(m_run->main, QStringLiteral("frmReport"), Escape::Free);
     static_cast<QMdiSubWindow*>(report)->close();
+}
+
+// The other departments' exam pickers, each opened by Space on its line of the
+// workstation's list and left by its Exit, which unticks the line again.
+void TestKeySweep::examPickers_data()
+{
+    QTest::addColumn<QString>("line");   // the start of the department's line
+    QTest::addColumn<QString>("cls");
+    QTest::newRow("heart station") << "Heart Station" << "frmHeart";
+    QTest::newRow("audiometry") << "Audiometry" << "frmAudio";
+    QTest::newRow("rehabilitation") << "Rehabilitation" << "frmPTFile";
+    QTest::newRow("nuclear medicine") << "Nuclear" << "frmNuclear";
+    QTest::newRow("ct scan") << "CT Scan" << "frmCTfile";
+    QTest::newRow("pulmonary") << "Pulmonary" << "frmRTfile";
+}
+
+void TestKeySweep::examPickers()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, cls);
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    frmFinal* f = workstationOnRequests();
+    QVERIFY(f);
+    ModalScript modal;
+    bool seen = false;
+    modal.then(typedInto<QDialog>(
+        [&](QDialog* d) {
+            seen = true;
+            QCOMPARE(QString::fromLatin1(d->metaObject()->className()), cls);
+            sweepWindow(m_run->main, cls, Escape::Free);
+            auto* picker = qobject_cast<ExamPicker*>(d);
+            QVERIFY(picker);
+            QVERIFY(pressByKeys(picker->ExitButton));
+        },
+        true));
+    int department = -1;
+    tickDepartment(f, line, &department);
+    QVERIFY2(seen, qPrintable(cls + QStringLiteral(" did not open; ") + messages.texts().join(QLatin1Char('|'))));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(!f->lstListOthers->Selected(department));
+}
+
+// The remarks asked for an exam ticked in the heart station's picker; Escape
+// there keeps the typed remarks. The exam is unticked again after.
+void TestKeySweep::remarksEntry()
+{
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    frmFinal* f = workstationOnRequests();
+    QVERIFY(f);
+    ModalScript modal;
+    bool seen = false;
+    modal.then(typedInto<ExamPicker>([&](ExamPicker* p) {
+        QVERIFY(p->List->ListCount() > 0);
+        modal.then(sweptDialog(m_run->main, QStringLiteral("frmRemarks"), Escape::Asks, &seen));
+        QVERIFY(tabTo(p->List));
+        typeKeys(QStringLiteral("<Home><Space>"));
+        QVERIFY(p->List->Selected(0));
+        typeKeys(QStringLiteral("<Space>"));
+        QVERIFY(!p->List->Selected(0));
+        QVERIFY(pressByKeys(p->ExitButton));
+    }));
+    int department = -1;
+    tickDepartment(f, QStringLiteral("Heart Station"), &department);
+    QVERIFY2(seen, qPrintable(QStringLiteral("the remarks did not open; ") + messages.texts().join(QLatin1Char('|'))));
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(f->OrderLineCount(), 0);
+}
+
+// The cash patient's charges: the first communication, the cash patients it
+// finds, Return on the first one.
+void TestKeySweep::cashCharges()
+{
+    frmMain* main = m_run->main;
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    ModalScript modal;
+    bool seen = false;
+    modal.then(typedInto<QDialog>(
+        [&](QDialog* d) {
+            auto* grid = d->findChild<QWidget*>(QStringLiteral("MSHFlexCashcom"));
+            QVERIFY(grid);
+            QVERIFY(tabTo(grid));
+            typeKeys(QStringLiteral("<Enter>"));
+        },
+        true));
+    modal.then(typedInto<QDialog>([&](QDialog* d) {
+        QCOMPARE(QString::fromLatin1(d->metaObject()->className()), QStringLiteral("frmCashList"));
+        typeKeys(QStringLiteral("<Alt+C><Alt+S>"));
+        auto* grid = d->findChild<ui::FlexGrid*>(QStringLiteral("MSHFlexCash"));
+        QVERIFY(grid && grid->Rows() > 1 && !grid->TextMatrix(1, 1).trimmed().isEmpty());
+        QVERIFY(tabTo(grid));
+        typeKeys(QStringLiteral("<Enter>"));
+    }));
+    modal.then(sweptDialog(main, QStringLiteral("frmCash"), Escape::Free, &seen));
+    QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Cash Patient")));
+    QVERIFY2(seen, qPrintable(QStringLiteral("the charges did not open; ") + messages.texts().join(QLatin1Char('|'))));
+    QVERIFY(modal.allConsumed());
+}
+
+// The breakdown of a package line of the charge window's list, opened by the
+// context-menu key on a package posted for it.
+void TestKeySweep::packageBreakdown()
+{
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    frmFinal* f = workstationOnRequests();
+    QVERIFY(f);
+    auto* w = static_cast<frmCharge*>(openChargeWindow());
+    QVERIFY(w);
+    QVERIFY(tabTo(w->txtEntry->isVisible() ? static_cast<QWidget*>(w->txtEntry) : w->mshflexEntry));
+    typeKeys(QStringLiteral("<End><Shift+Home>PK<Enter>PKG-A<Enter>1<Enter><Enter><Alt+S>"));
+    typeKeys(QStringLiteral("<Alt+L>"));
+    ui::FlexGrid* list = w->mshflexList;
+    QVERIFY(tabTo(list));
+    typeKeys(QStringLiteral("<Ctrl+Home>"));
+    for (int i = 0; i < list->Rows() && list->TextMatrix(list->Row(), 2) != QLatin1String("PKG-A"); ++i)
+        typeKeys(QStringLiteral("<Down>"));
+    QCOMPARE(list->TextMatrix(list->Row(), 2), QStringLiteral("PKG-A"));
+    ModalScript modal;
+    bool seen = false;
+    modal.then(sweptDialog(m_run->main, QStringLiteral("frmListPackageCharges"), Escape::Free, &seen));
+    typeKeys(QStringLiteral("<Menu>"));
+    QVERIFY2(seen, qPrintable(QStringLiteral("the breakdown did not open; ") + messages.texts().join(QLatin1Char('|'))));
+    QVERIFY(modal.allConsumed());
+}
+
+// The ledger's out-patient search: the chosen registration's number is the
+// start of another registration's, so the ledger asks which one.
+void TestKeySweep::outpatientSearch()
+{
+    frmMain* main = m_run->main;
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    const QStringList visit = m_run
+                                  ->rows(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbOutPatient "
+                                                        "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum"))
+                                  .value(0)
+                                  .split(QLatin1Char('|'));
+    QCOMPARE(visit.size(), 2);
+    exec(m_run->conn(),
+         QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AccountNum, PatientType, AdmDate) "
+                        "SELECT ?, HospNum, AccountNum, PatientType, AdmDate FROM PATIENT_DATA..tbOutPatient "
+                        "WHERE IdNum = ?"),
+         { visit[0] + QLatin1Char('1'), visit[0] });
+    if (!patientList() || !patientList()->isVisible())
+        QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Velmora Transaction")));
+    QVERIFY(choosePatient(visit[0], PatientTypes::Kind::OutPatient));
+    ModalScript modal;
+    bool seen = false;
+    modal.then(sweptDialog(main, QStringLiteral("frmRegisteredOPD"), Escape::Free, &seen));
+    QVERIFY(chooseMenu(QStringLiteral("Patient's Ledger"), QString()));
+    QVERIFY2(seen, qPrintable(QStringLiteral("the search did not open; ") + messages.texts().join(QLatin1Char('|'))));
+    QVERIFY(modal.allConsumed());
+}
+
+// The sign-in of a fresh start-up on the demo data, swept and then filled in by
+// keys; the program starts behind it.
+void TestKeySweep::signIn()
+{
+    m_run.reset();
+    TestDb db(true);
+    QStandardPaths::setTestModeEnabled(true);
+    Global::DataFolder = db.dir();
+    const auto end = qScopeGuard([] {
+        ui::Forms::unloadAll();
+        Global::ReleaseSession();
+    });
+    MessageScript messages;
+    messages.acceptAll(ui::vbOK);
+    ModalScript modal;
+    bool seen = false;
+    modal.then(typedInto<QDialog>([&](QDialog* d) {
+        seen = true;
+        QCOMPARE(QString::fromLatin1(d->metaObject()->className()), QStringLiteral("components::LoginDialog"));
+        sweepWindow(nullptr, QStringLiteral("LoginDialog"), Escape::Free);
+        typeKeys(QStringLiteral("<Alt+D><Alt+E>1001<Tab>nurse123<Enter>"));
+    }));
+    frmMain* main = frmMain::Start();
+    QVERIFY(seen);
+    QVERIFY2(main, qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QVERIFY(modal.allConsumed());
 }
 
 // The rule's cases on the real windows: on the patient list Alt+P opens
