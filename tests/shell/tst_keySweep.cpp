@@ -635,6 +635,7 @@ class TestKeySweep : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void cleanup() { leaveMenus(m_run ? m_run->main : nullptr); }
     void everyEntryIsSwept();
     void mainWindowEntries_data();
@@ -1134,6 +1135,19 @@ void TestKeySweep::ultrasoundSearch()
 }
 
 // The treatment sheet of the result entry's first request.
+// Every row starts at the main window, as a user comes back to it. On a busy
+// machine the window manager may hand the focus back late after the last
+// row's window closed; a row must not start typing into no window.
+void TestKeySweep::init()
+{
+    if (!m_run || !m_run->main)
+        return;
+    if (!QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 10000)) {
+        m_run->main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_run->main, 10000));
+    }
+}
+
 void TestKeySweep::treatmentSheet()
 {
     MessageScript messages;

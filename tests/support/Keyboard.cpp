@@ -72,7 +72,7 @@ void click(Qt::Key key, Qt::KeyboardModifiers mods, const QString& text)
 {
     // A window that has just closed hands the focus back through the window manager.
     QWindow* w = keyWindow();
-    if (!w && QTest::qWaitFor([] { return keyWindow() != nullptr; }, 2000))
+    if (!w && QTest::qWaitFor([] { return keyWindow() != nullptr; }, 5000))
         w = keyWindow();
     if (!w) {
         QTest::qFail("no window has the focus to take a key", __FILE__, __LINE__);
