@@ -766,11 +766,14 @@ void FitWalk::lookAtMessages(const MessageScript& script)
         box->show();
         settleGeometry(box.get());
         const int need = fm.horizontalAdvance(m.title) + frame;
-        if (box->frameGeometry().width() < need) {
+        // What the box asks for is its own width; a window manager that has not
+        // framed it yet reports a placeholder frame of 1 px.
+        const int wide = qMax(box->frameGeometry().width(), box->geometry().width());
+        if (wide < need) {
             const QString f = QStringLiteral("message box \"%1\": the title \"%2\" is cut off (the box is %3 px wide, "
                                              "its title bar needs %4)")
                                   .arg(shown(m.text), m.title)
-                                  .arg(box->frameGeometry().width())
+                                  .arg(wide)
                                   .arg(need);
             faults << f;
             qWarning("%s", qPrintable(f));
