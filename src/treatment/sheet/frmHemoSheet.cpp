@@ -19,7 +19,6 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -470,15 +469,27 @@ void frmHemoSheet::AddGridColumn() { m_grids[0]->AddGridColumn(); }
 void frmHemoSheet::AddGridRow() { m_grids[0]->AddGridRow(); }
 void frmHemoSheet::DeleteGridColumn() { m_grids[0]->DeleteGridColumn(); }
 
-void frmHemoSheet::keyPressEvent(QKeyEvent* e)
+QStringList frmHemoSheet::entries() const
 {
-    // Esc belongs to the cell editors; the sheet closes only on "&Exit" or its
-    // close box, so a stray Esc never throws away what was typed.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
+    clsSaveTreatmentRecord record;
+    SheetTransfer::SheetToRecord(*this, record, {});
+    return record.values();
+}
+
+bool frmHemoSheet::hasUnsavedEntries() const
+{
+    return !m_savedEntries.isEmpty() && entries() != m_savedEntries;
+}
+
+void frmHemoSheet::reject()
+{
+    // Escape in an open cell editor stays with the editor (it brings the cell's
+    // text back); Escape anywhere else, "&Exit" and the close box come here.
+    if (hasUnsavedEntries()
+        && ui::MsgBox(HemoSheet::CloseQuestion, ui::vbQuestion + ui::vbOKCancel + ui::vbDefaultButton2, windowTitle())
+               != ui::vbOK)
         return;
-    }
-    QDialog::keyPressEvent(e);
+    QDialog::reject();
 }
 
 // ---------------------------------------------------------------------------
@@ -629,6 +640,7 @@ bool frmHemoSheet::Form_Load()
                                                       hemo.strRequestNumber());
     SSTab1->setTab(0);
     txtVelmora[0]->setFocus();
+    m_savedEntries = entries();
     return true;
 }
 
@@ -667,6 +679,7 @@ bool frmHemoSheet::save()
         return false;
     }
     m_knownSheet = TreatmentRecordSaving::StoredSheet(conn, admission, hemo.strRequestNumber());
+    m_savedEntries = entries();
     ui::MsgBox(TreatmentRecordSaving::SavedMessage, ui::vbInformation, HemoSheet::SavedTitle);
     return true;
 }

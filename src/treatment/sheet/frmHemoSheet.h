@@ -6,7 +6,6 @@
 class QCheckBox;
 class QFrame;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class ReadingGrid;
@@ -118,16 +117,23 @@ public:
     static QString textOf(const QWidget* box);
     static void setTextOf(QWidget* box, const QString& text);
 
+    // Whether the sheet holds entries that a close would drop: anything that the
+    // save would store differs from what the window loaded or last saved.
+    bool hasUnsavedEntries() const;
+
 public Q_SLOTS:
     void cmdDialysis_Click(int Index);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    // "&Exit", Escape and the close box: a sheet holding unsaved entries asks
+    // first, and closes only on OK (Cancel, the default, keeps it open).
+    void reject() override;
 
 private:
     bool loadHeader();
     bool save();
     void print();
+    // Every value the save would store, in the record's field order.
+    QStringList entries() const;
+    QStringList m_savedEntries;     // entries() as loaded or last saved; empty before the load
     QVector<ReadingGrid*> m_grids;
     QString m_knownSheet;           // the stored sheet as this window last loaded or saved it (null: none)
     QString m_storedDate;           // the stored sheet's date as it stands, "" for a new sheet
@@ -144,6 +150,8 @@ inline const QString ViewerCaption = QStringLiteral("Print ChargeSlip");
 // "O" and "C".
 QString NoPatientMessage(const QString& patientType, const QString& idnum, const QString& hospnum,
                          const QString& request);
+// Asked before a close drops entries that were not saved.
+inline const QString CloseQuestion = QStringLiteral("Are you sure to close this program?");
 inline const QString NoSavedSheetMessage = QStringLiteral("No saved treatment sheet was found for this request.");
 inline const QString MissingKeysMessage =
     QStringLiteral("The hospital number, admission number and request number are required to save the sheet.");
