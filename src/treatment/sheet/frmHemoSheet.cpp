@@ -7,6 +7,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/HierFlexGrid.h"
+#include "platform/ui/LengthLimit.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
@@ -65,6 +66,7 @@ frmHemoSheet::frmHemoSheet()
     auto box = [](const QString& name, QWidget* parent, int l, int t, int w, int h = 315) {
         auto* b = new ui::TextBox(name, parent);
         b->setGeometry(twipRect(l, t, w, h));
+        ui::showLengthLimit(b);   // the record's texts have no width: a full box is one a user can see
         return b;
     };
     auto group = [](const QString& name, const QString& caption, QWidget* parent, int l, int t, int w, int h) {
@@ -211,7 +213,6 @@ frmHemoSheet::frmHemoSheet()
                       const std::vector<std::pair<const char*, int>>& items) {
         int x = l;
         int index = firstIndex;
-        QCheckBox* other = nullptr;   // the blank box that guards the "other" text after it
         for (const auto& [caption, text] : items) {
             if (caption) {
                 const QString c = QString::fromLatin1(caption);
@@ -222,19 +223,11 @@ frmHemoSheet::frmHemoSheet()
                 if (array.size() <= index)
                     array.resize(index + 1);
                 array[index++] = cb;
-                other = c.isEmpty() ? cb : nullptr;
                 x += w + 60;
             } else {
                 // the "other" answers get room; the two boxes inside a row stay short
                 const int w = (text == 6 || text == 9) ? 1300 : 2800;
                 txtPreDialysis[text] = box(QStringLiteral("txtPreDialysis(%1)").arg(text), parent, x, t - 10, w);
-                if (other) {
-                    // The "other" text is kept only with its box ticked: it takes
-                    // typing only then, so that nothing typed is lost on save.
-                    QWidget* guarded = txtPreDialysis[text];
-                    guarded->setEnabled(other->isChecked());
-                    connect(other, &QCheckBox::toggled, guarded, &QWidget::setEnabled);
-                }
                 x += w + 60;
             }
         }
@@ -382,6 +375,22 @@ frmHemoSheet::frmHemoSheet()
         cmdDialysis << b;
     }
 
+    // A text that the record keeps only with its box ticked takes typing only
+    // then, so that nothing typed is dropped by the save: greyed until the box
+    // is ticked, whether the box is an "other" one or a captioned choice that the
+    // text details.
+    for (const TreatmentField& f : clsSaveTreatmentRecord::Fields()) {
+        if (f.kind != TreatmentField::Kind::Guarded)
+            continue;
+        auto* guarded = findChild<QWidget*>(f.objectName());
+        auto* guard = findChild<QCheckBox*>(clsSaveTreatmentRecord::field(f.guard)->objectName());
+        Q_ASSERT(guarded && guard);
+        if (!guarded || !guard)
+            continue;
+        guarded->setEnabled(guard->isChecked());
+        connect(guard, &QCheckBox::toggled, guarded, &QWidget::setEnabled);
+    }
+
     m_grids << new ReadingGrid(flxDialysis, T1, AutoReturn, ui::vbColor(ui::vbWindowBackground), this)
             << new ReadingGrid(flxDialysis1, T2, AutoReturn1, kCurrentCell, this)
             << new ReadingGrid(flxDialysis2, T3, AutoReturn2, kCurrentCell, this);
@@ -473,7 +482,9 @@ QStringList frmHemoSheet::entries() const
 {
     clsSaveTreatmentRecord record;
     SheetTransfer::SheetToRecord(*this, record, {});
-    return record.values();
+    // The last name and the doctor take typing though the record has no place
+    // for them: what was typed there is typed work all the same.
+    return record.values() << txtName[0]->text() << txtHospital[2]->text();
 }
 
 bool frmHemoSheet::hasUnsavedEntries() const
@@ -614,8 +625,9 @@ bool frmHemoSheet::Form_Load()
     // number back, and an update must not write another patient's.
     hemo.checkdialysisfile(txtHospital[0]->text());
     if (entry) {
-        // The nurse types the dialysis number: the box starts empty.
-        hemo.DialysisNumber(QString());
+        // The box opens with the number of the patient's dialysis file: the save
+        // writes what the box holds to the file, so an empty box would erase it.
+        txtPreDialysis[39]->setText(hemo.DialysisNumberOnFile());
         cmdDialysis[1]->setText(QStringLiteral("&Save"));
         // A new sheet is today's treatment.
         dtpDate[0]->setValue(QDate::currentDate());

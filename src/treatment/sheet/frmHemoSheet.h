@@ -118,7 +118,8 @@ public:
     static void setTextOf(QWidget* box, const QString& text);
 
     // Whether the sheet holds entries that a close would drop: anything that the
-    // save would store differs from what the window loaded or last saved.
+    // save would store, or a header box that takes typing, differs from what the
+    // window loaded or last saved.
     bool hasUnsavedEntries() const;
 
 public Q_SLOTS:
@@ -131,7 +132,8 @@ private:
     bool loadHeader();
     bool save();
     void print();
-    // Every value the save would store, in the record's field order.
+    // Every value the save would store, in the record's field order, and the
+    // header boxes that take typing.
     QStringList entries() const;
     QStringList m_savedEntries;     // entries() as loaded or last saved; empty before the load
     QVector<ReadingGrid*> m_grids;
