@@ -176,9 +176,12 @@ void frmHemoResultEntry::Form_Load()
 void frmHemoResultEntry::MSHKidneyPatient_Click()
 {
     const bool entry = Global::HemoMain->Dialysis();
-    const QString cell = MSHKidneyPatient->TextMatrix(MSHKidneyPatient->Row(), MSHKidneyPatient->Col());
+    // The clicked patient's hospital number, whichever of his cells was clicked:
+    // his name would also list the requests of every namesake, and Select could
+    // then open another patient's sheet.
+    const QString patient = MSHKidneyPatient->TextMatrix(MSHKidneyPatient->Row(), DialysisResultList::PatientHospNumCol);
     db::Recordset rs = TreatmentRecord::sessionConnection().Execute(
-        DialysisResultList::RequestSearchCall(entry, txtSearch->text(), cell));
+        DialysisResultList::RequestSearchCall(entry, txtSearch->text(), patient));
     bindKeepingLayout(MSHFlexKidneyList, rs, true);
 }
 

@@ -7,10 +7,12 @@
 // new sheet of an in- or out-patient shows him, is today's under his file's
 // number and keeps what the nurse typed until she saves it, asking before a
 // close drops it; a text kept only with its box ticked takes typing only then;
-// a long event is stored and printed whole.
+// a long event is stored and printed whole; a namesake's requests are not
+// listed with the patient's.
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
+#include "TableRows.h"
 #include "TestSupport.h"
 #include "charges/frmCharge.h"
 #include "platform/components/PickListDialog.h"
@@ -34,6 +36,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabBar>
 #include <QMessageBox>
 #include <QTest>
@@ -55,6 +58,7 @@ private Q_SLOTS:
     void storedLineBreaksKept_data();
     void storedLineBreaksKept();
     void textsKeptOnlyWithTheirBoxTakeTypingOnlyThen();
+    void namesakesRequestsAreNotListed();
     void longEventStoredAndPrintedWhole();
     void closingAsksBeforeDroppingEntries();
 };
@@ -614,6 +618,62 @@ void TestSheetRoadByKeys::textsKeptOnlyWithTheirBoxTakeTypingOnlyThen()
                       "WHERE RequestNum = ?",
                       { request }),
              QStringList{ QStringLiteral("1|bibasal|1|+2|1|dressing changed|1|4000 u SC") });
+}
+
+// Two patients of one name, each with a dialysis waiting: a click on one's
+// name lists his requests only, and Select opens his sheet.
+void TestSheetRoadByKeys::namesakesRequestsAreNotListed()
+{
+    QStringList first, second;   // request, hospital number
+    DemoRun run([&](db::Connection& c) {
+        const QStringList waiting = tableRows(c, "SELECT l.RequestNum, l.HospNum FROM Velmora..tbvelmoraLogbook l "
+                                                 "WHERE l.PatientType = 'I' AND ISNULL(l.RecordStatus, '') <> 'R' "
+                                                 "ORDER BY l.RequestNum");
+        QVERIFY(waiting.size() >= 2);
+        first = waiting[0].split(QLatin1Char('|'));
+        second = waiting[1].split(QLatin1Char('|'));
+        QVERIFY(first[1] != second[1]);
+        testsupport::exec(c, "UPDATE PATIENT_DATA..tbMaster SET LastName = 'DELA CRUZ', FirstName = 'JUAN', "
+                             "MiddleName = 'SANTOS' WHERE HospNum IN (?, ?)",
+                          { first[1], second[1] });
+    });
+    QVERIFY(run.main);
+    QCOMPARE(first.size(), 2);
+
+    ModalScript modal;
+    MessageScript messages;
+    QStringList listedPatients, listedRequests;
+    QString clickedName, sheetHosp;
+    modal.then(typedInto<frmHemoResultEntry>([&](frmHemoResultEntry* w) {
+        ui::FlexGrid* patients = w->MSHKidneyPatient;
+        QCOMPARE(keyTarget(), patients);
+        const int row = rowHolding(patients, 1, second[1]);
+        QVERIFY(row > 0);
+        for (int r = patients->Row(); r < row; ++r)
+            typeKeys(QStringLiteral("<Down>"));
+        while (patients->Col() < 3)
+            typeKeys(QStringLiteral("<Right>"));
+        clickedName = patients->TextMatrix(patients->Row(), patients->Col());
+        typeKeys(QStringLiteral("<Enter>"));
+        for (int r = 1; r < w->MSHFlexKidneyList->Rows(); ++r) {
+            listedPatients << w->MSHFlexKidneyList->TextMatrix(r, 1);
+            listedRequests << w->MSHFlexKidneyList->TextMatrix(r, 3);
+        }
+        QVERIFY(tabTo(w->MSHFlexKidneyList));
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    modal.then(typedInto<frmHemoSheet>([&](frmHemoSheet* w) {
+        sheetHosp = w->txtHospital[0]->text();
+        typeKeys(QStringLiteral("<Alt+E>"));
+    }));
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(clickedName, QStringLiteral("DELA CRUZ, JUAN SANTOS"));
+    QVERIFY(listedRequests.contains(second[0]));
+    QVERIFY2(!listedRequests.contains(first[0]), qPrintable(listedRequests.join(QLatin1Char(' '))));
+    QCOMPARE(QSet<QString>(listedPatients.begin(), listedPatients.end()), QSet<QString>{ second[1] });
+    QCOMPARE(sheetHosp, second[1]);
 }
 
 // An intradialytic event longer than twenty characters, typed in the events
