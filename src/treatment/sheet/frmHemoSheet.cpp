@@ -66,7 +66,7 @@ frmHemoSheet::frmHemoSheet()
     auto box = [](const QString& name, QWidget* parent, int l, int t, int w, int h = 315) {
         auto* b = new ui::TextBox(name, parent);
         b->setGeometry(twipRect(l, t, w, h));
-        ui::showLengthLimit(b);   // the record's texts have no width: a full box is one a user can see
+        ui::showLengthLimit(b);   // a full box says so rather than dropping keys unseen
         return b;
     };
     auto group = [](const QString& name, const QString& caption, QWidget* parent, int l, int t, int w, int h) {

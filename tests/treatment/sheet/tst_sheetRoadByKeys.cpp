@@ -316,6 +316,36 @@ void onNewSheet(ModalScript& modal, const QString& hosp, const QString& request,
     modal.then(typedInto<frmHemoSheet>(work));
 }
 
+// A new sheet of the request, worked by `fill`, then saved and printed by
+// "&Print/Save" and left by Exit's letter: the printed page's text, its
+// ligatures ("ff") read back as their letters; empty when pdftotext is missing.
+QString printNewSheet(const QString& hosp, const QString& request, const std::function<void(frmHemoSheet*)>& fill)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("sheet.pdf"));
+    ModalScript modal;
+    MessageScript messages;
+    onNewSheet(modal, hosp, request, [&](frmHemoSheet* w) {
+        fill(w);
+        messages.expect(TreatmentRecordSaving::SavedMessage);
+        typeKeys(QStringLiteral("<Alt+P>"));
+        typeKeys(QStringLiteral("<Alt+E>"));
+    });
+    modal.then([&](QDialog* d) {
+        if (auto* viewer = qobject_cast<frmReportviewer*>(d))
+            viewer->CRViewer1->exportPdf(pdf);
+        return int(QDialog::Rejected);
+    });
+    [&] {
+        QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+        QVERIFY(modal.allConsumed());
+        QVERIFY(messages.allConsumed());
+    }();
+    if (pdfReaderMissing())
+        return QString();
+    return pdfText(pdf).normalized(QString::NormalizationForm_KC);
+}
+
 // The sheet's tab `index` shown by the arrow keys on its tab row.
 void toTab(frmHemoSheet* w, int index)
 {
@@ -421,28 +451,15 @@ void TestSheetRoadByKeys::dialysisNumberAsTyped()
     const QString request = v[0], hosp = v[1], onFile = v[2];
     QVERIFY(!onFile.trimmed().isEmpty());   // the file has a number
     const QString expected = retyped ? typed : onFile;
-    QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("sheet.pdf"));
 
-    ModalScript modal;
-    MessageScript messages;
     QString shownAtLoad = QStringLiteral("not opened");
-    onNewSheet(modal, hosp, request, [&](frmHemoSheet* w) {
+    const QString text = printNewSheet(hosp, request, [&](frmHemoSheet* w) {
         shownAtLoad = w->txtPreDialysis[39]->text();
         if (retyped)
             retype(w->txtPreDialysis[39], typed);
-        messages.expect(TreatmentRecordSaving::SavedMessage);
-        typeKeys(QStringLiteral("<Alt+P>"));
-        typeKeys(QStringLiteral("<Alt+E>"));
     });
-    modal.then([&](QDialog* d) {
-        if (auto* viewer = qobject_cast<frmReportviewer*>(d))
-            viewer->CRViewer1->exportPdf(pdf);
-        return int(QDialog::Rejected);
-    });
-    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
-    QVERIFY(modal.allConsumed());
-    QVERIFY(messages.allConsumed());
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(shownAtLoad, onFile);
     QCOMPARE(run.scalar("SELECT DialysisNumber FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { hosp })
                  .toString(),
@@ -452,7 +469,6 @@ void TestSheetRoadByKeys::dialysisNumberAsTyped()
              expected);
     if (pdfReaderMissing())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    const QString text = pdfText(pdf);
     const QRegularExpression printed(QStringLiteral("Dialysis No\\.: ?(\\S*)"));
     const QRegularExpressionMatch m = printed.match(text);
     QVERIFY2(m.hasMatch(), qPrintable(text.left(600)));
@@ -686,29 +702,16 @@ void TestSheetRoadByKeys::longEventStoredAndPrintedWhole()
     QCOMPARE(v.size(), 7);
     const QString request = v[0], hosp = v[1];
     const QString event = QStringLiteral("Hypotension 90/60 w/ cramps; UF off");
-    QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("sheet.pdf"));
 
-    ModalScript modal;
-    MessageScript messages;
     QString inTheCell;
-    onNewSheet(modal, hosp, request, [&](frmHemoSheet* w) {
+    const QString text = printNewSheet(hosp, request, [&](frmHemoSheet* w) {
         toTab(w, 2);
         QVERIFY(tabTo(w->flxDialysis2));
         typeKeys(QStringLiteral("10:15<Enter>") + event + QStringLiteral("<Enter>"));
         inTheCell = w->flxDialysis2->TextMatrix(1, 1);
-        messages.expect(TreatmentRecordSaving::SavedMessage);
-        typeKeys(QStringLiteral("<Alt+P>"));
-        typeKeys(QStringLiteral("<Alt+E>"));
     });
-    modal.then([&](QDialog* d) {
-        if (auto* viewer = qobject_cast<frmReportviewer*>(d))
-            viewer->CRViewer1->exportPdf(pdf);
-        return int(QDialog::Rejected);
-    });
-    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
-    QVERIFY(modal.allConsumed());
-    QVERIFY(messages.allConsumed());
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(inTheCell, event);
     QCOMPARE(run.rows("SELECT IntraDialyticTime1, IntraDialyticEvent1 FROM Velmora..tbVelmoraResultEntry "
                       "WHERE RequestNum = ?",
@@ -716,8 +719,6 @@ void TestSheetRoadByKeys::longEventStoredAndPrintedWhole()
              QStringList{ QStringLiteral("10:15|") + event });
     if (pdfReaderMissing())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    // the PDF's ligatures ("ff") read back as their letters
-    const QString text = pdfText(pdf).normalized(QString::NormalizationForm_KC);
     QVERIFY2(text.contains(QStringLiteral("10:15")) && text.contains(event),
              qPrintable(text.mid(text.indexOf(QStringLiteral("Intradialytic")), 400)));
 }

@@ -338,7 +338,7 @@ void TestSheetReadingGrid::currentCellColour()
 void TestSheetReadingGrid::editorTakesTheWholeReading()
 {
     // The stored reading is a text of any length: every key typed reaches the
-    // cell, past the twenty characters the editor used to stop at.
+    // cell, well past twenty characters.
     Fixture f;
     f.moveTo(1, 1);
     const QString event = QStringLiteral("Hypotension 90/60 w/ cramps; UF off");
