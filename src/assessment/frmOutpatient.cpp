@@ -444,30 +444,14 @@ void frmOutpatient::SaveAndPrint()
 
 QString frmOutpatient::PrintChargeSlip(const QString& number)
 {
-    try {
-        auto report = reports::Report::open(Module1::ReportPath(QStringLiteral("ChargeSlip.rpt")));
-        for (const auto& table : report->tables())
-            Module1::SetTableLogOn(*table, QStringLiteral("REPORTS"));
-        const QHash<QString, QString> texts = {
-            { QStringLiteral("TITLE"), Global::SystemTitle.toUpper() + QStringLiteral(" CC. NO. ") + number },
-            { QStringLiteral("PATIENT"), txtSname->text() + QStringLiteral(", ") + txtFname->text() },
-            { QStringLiteral("COMPANY"), m_patientCompany },
-            { QStringLiteral("ADMNO"), QStringLiteral("ADM. NO. #") + txtAdmNo->text() },
-            { QStringLiteral("ISSUER"), Global::CurrentUser->EmployeeName() },
-            { QStringLiteral("REMARKS"), QString() },
-            { QStringLiteral("USERID"), Global::CurrentUser->EmployeeCode() },
-            { QStringLiteral("CHARGEDATE"), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) },
-        };
-        for (const auto& formula : report->formulaFields()) {
-            const auto it = texts.find(formula->name().toUpper());
-            if (it != texts.end())
-                formula->setText(*it);
-        }
-        reports::prefetch(report);
-        Module1::CurrentReport = std::move(report);
-        return QString();
-    } catch (const db::DbError& e) { // a report error among them
-        Module1::CurrentReport.reset();
-        return e.description();
-    }
+    return Module1::OpenAndReadFormulaReport(
+        Module1::ReportPath(QStringLiteral("ChargeSlip.rpt")), QStringLiteral("REPORTS"),
+        { { QStringLiteral("TITLE"), Global::SystemTitle.toUpper() + QStringLiteral(" CC. NO. ") + number },
+          { QStringLiteral("PATIENT"), txtSname->text() + QStringLiteral(", ") + txtFname->text() },
+          { QStringLiteral("COMPANY"), m_patientCompany },
+          { QStringLiteral("ADMNO"), QStringLiteral("ADM. NO. #") + txtAdmNo->text() },
+          { QStringLiteral("ISSUER"), Global::CurrentUser->EmployeeName() },
+          { QStringLiteral("REMARKS"), QString() },
+          { QStringLiteral("USERID"), Global::CurrentUser->EmployeeCode() },
+          { QStringLiteral("CHARGEDATE"), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) } });
 }
