@@ -113,7 +113,8 @@ frmOutpatient::frmOutpatient()
     txtAdmDate = locked(box("txtAdmDate", fraAdmission, 4220, 510, 1300, 10));
     lblORNum = label(QStringLiteral("O.R. Num:"), fraAdmission, 6120, 240, 1000);
     lblORNum->setObjectName(QStringLiteral("lblORNum"));
-    txtORNum = locked(box("txtORNum", fraAdmission, 6120, 510, 1500, 10));
+    // The receipt is shown whole, however long the cashier's numbers run.
+    txtORNum = locked(box("txtORNum", fraAdmission, 6120, 510, 2940));
     lblORNum->hide();
     txtORNum->hide();
     auto* lblDoctor = label(QStringLiteral("Attending Doctor"), fraAdmission, 120, 870, 1700);
@@ -375,7 +376,8 @@ bool frmOutpatient::SaveRequest(QString* number, const PaidRequests::SlipReader&
     p.HospitalNumber = txtHospNo->text();
     p.DoctorCode = txtDoctorID->text();
     p.Room = txtRoomNo->text();
-    p.ReceiptNumber = txtORNum->text();
+    // The receipt the window was opened for, as its lines were loaded under it.
+    p.ReceiptNumber = m_orNumber;
     p.CashPatient = m_cashPatient;
     PaidRequests::Refusal refusal;
     QString error;

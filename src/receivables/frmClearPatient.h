@@ -38,6 +38,7 @@ public Q_SLOTS:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Form_Load();

@@ -4,6 +4,7 @@
 #include "common/Formats.h"
 #include "common/GridEntry.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridRoom.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
@@ -73,6 +74,8 @@ SupplyEntryForm::SupplyEntryForm(SupplyRequests::Kind kind, const QString& capti
     setTabOrder(cmdMedOption[1], mshflexEntry);
 
     m_entry = new GridEntry(mshflexEntry, txtEntry, this);
+    // long descriptions and remarks widen the window rather than being cut
+    ui::growForGrid(this, mshflexEntry);
     m_entry->PromptLabel = lblMessage;
     m_entry->Prompts = {
         { ColCode, CodePrompt },

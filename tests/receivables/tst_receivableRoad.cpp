@@ -107,8 +107,11 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
                       "AND IdNum = ?",
                       { slip, admission }),
              QStringList{ "HM|HD01|1" });
-    QCOMPARE(run.rows("SELECT ItemID, Quantity, LocationID FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ?", { slip }),
-             QStringList{ "MD210|2|199" });
+    // the medicine's movement carries its line's department
+    QCOMPARE(run.rows("SELECT ItemID, Quantity, LocationID, RevenueID FROM INVENTORY..tq_StockCardMovement "
+                      "WHERE Refnum = ?",
+                      { slip }),
+             QStringList{ "MD210|2|199|HY" });
 
     // The list of charges: the medicine's line cancelled; its question stays
     // above the list, and the list above the main window.
@@ -144,10 +147,10 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
     QVERIFY(listInSight);
-    QCOMPARE(run.rows("SELECT ItemID, Quantity, TransType FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ? "
-                      "ORDER BY TransType",
+    QCOMPARE(run.rows("SELECT ItemID, Quantity, TransType, RevenueID FROM INVENTORY..tq_StockCardMovement "
+                      "WHERE Refnum = ? ORDER BY TransType",
                       { slip }),
-             (QStringList{ "MD210|-2|C", "MD210|2|D" }));
+             (QStringList{ "MD210|-2|C|HY", "MD210|2|D|HY" }));
 }
 
 void TestReceivableRoad::itemGridByKeys()

@@ -568,7 +568,8 @@ void receivable(db::Connection& conn, Figures* out)
     const auto posted = [&] {
         QList<Receivables::PostedLine> lines;
         for (db::Recordset rs = exec(conn, db::SpCall("spHemo_ShowRecievable", { "24000077" })); !rs.EOF_(); rs.MoveNext())
-            lines << Receivables::PostedLine{ rs.Text(0), rs.Text(1), rs.Text(3), rs.Text(5), rs.Text(6), rs.Text(7) };
+            lines << Receivables::PostedLine{ rs.Text(0), rs.Text(1), rs.Text(3), rs.Text(5), rs.Text(6), rs.Text(7),
+                                              rs.Text(2) };
         return lines;
     };
     for (const Receivables::PostedLine& l : posted())

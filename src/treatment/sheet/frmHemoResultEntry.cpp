@@ -2,6 +2,7 @@
 #include "frmHemoSheet.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridRoom.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
@@ -105,6 +106,9 @@ frmHemoResultEntry::frmHemoResultEntry()
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmHemoResultEntry::txtSearch_KeyPress);
 
     Form_Load();
+    // names and exams of their full length widen the window rather than being cut
+    ui::growForGrid(this, MSHKidneyPatient);
+    ui::growForGrid(this, MSHFlexKidneyList);
     MSHKidneyPatient->setFocus();
 }
 
