@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SuperJournals.h"
 #include "platform/db/WriteLock.h"
 #include <QDir>
 #include <QDirIterator>
@@ -890,43 +891,12 @@ bool journalsLeftBehind(const QString& dataDir)
     return false;
 }
 
-// Whether a journal still names the super-journal at its end (a rollback needs it).
-static bool journalNeeds(const QString& journal, const QByteArray& superName)
-{
-    QFile f(journal);
-    if (!f.open(QIODevice::ReadOnly))
-        return QFileInfo::exists(journal); // cannot tell: keep the super-journal
-    const qint64 tail = superName.size() + 64;
-    if (f.size() > tail)
-        f.seek(f.size() - tail);
-    return f.readAll().contains(superName);
-}
-
 int removeStaleSuperJournals(const QString& dataDir)
 {
-    int removed = 0;
-    const QDir dir(dataDir);
-    for (const QString& n : databaseNames()) {
-        const QStringList supers = dir.entryList({ fileName(n) + QStringLiteral("-mj*") }, QDir::Files | QDir::Hidden);
-        for (const QString& s : supers) {
-            const QString path = dir.filePath(s);
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            const QList<QByteArray> children = f.readAll().split('\0');
-            f.close();
-            // Matched by its own name: the journals hold SQLite's full path of it,
-            // which may spell the folder otherwise (links); the name is random.
-            const QByteArray superName = QFile::encodeName(s);
-            bool needed = false;
-            for (const QByteArray& child : children)
-                if (!child.isEmpty() && journalNeeds(QFile::decodeName(child), superName))
-                    needed = true;
-            if (!needed && QFile::remove(path))
-                ++removed;
-        }
-    }
-    return removed;
+    QStringList files;
+    for (const QString& n : databaseNames())
+        files << databaseFile(dataDir, n);
+    return db::removeStaleSuperJournals(files);
 }
 
 bool isNetworkFileSystemType(quint64 type, QString* name)

@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "Odbc.h"
 #include "ProcRegistry.h"
+#include "SuperJournals.h"
 #include "WriteLock.h"
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -350,6 +351,9 @@ std::unique_ptr<Connection> Connection::openSqlite(const QString& mainFile,
     c->m_dataDir = QFileInfo(mainFile).absolutePath();
     c->m_connectionString = QStringLiteral("Provider=SQLite;Data Source=%1").arg(QFileInfo(mainFile).absoluteFilePath());
     c->m_writeLock = std::make_unique<WriteLock>(c->m_dataDir, mainFile);
+    c->m_files << QFileInfo(mainFile).absoluteFilePath();
+    for (const auto& a : attachments)
+        c->m_files << QFileInfo(a.second).absoluteFilePath();
     c->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->m_name);
     c->m_db.setDatabaseName(mainFile);
     if (!c->m_db.open())
@@ -410,6 +414,17 @@ void* Connection::sqliteHandle() const
     if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
         return *static_cast<sqlite3* const*>(v.constData());
     return nullptr;
+}
+
+// A writer before this one that ended while it held the folder's lock (a
+// process killed in a save) may have left a super-journal behind: it is
+// cleared now, while no commit can be under way, instead of at the next start
+// of a program that finds nobody saving.
+void Connection::takeWriteLock()
+{
+    m_writeLock->lock(busyWaitMs());
+    if (m_writeLock->lastHolderDied())
+        removeStaleSuperJournals(m_files);
 }
 
 int Connection::busyWaitMs() const { return m_commandTimeout > 0 ? m_commandTimeout * 1000 : -1; }
@@ -624,7 +639,7 @@ Recordset Connection::runSqlite(sqlite3* h, const QString& sql, const QVariantLi
     if (!sqlite3_stmt_readonly(st))
         Settle();
     if (!m_inTrans && m_writeLock && !sqlite3_stmt_readonly(st)) {
-        m_writeLock->lock(busyWaitMs());
+        takeWriteLock();
         held.lock = m_writeLock.get();
     }
     const int wanted = sqlite3_bind_parameter_count(st);
@@ -980,7 +995,7 @@ void Connection::BeginTrans()
     // transaction itself is deferred, so SQLite locks, journals and syncs only the
     // files it reads or changes (an IMMEDIATE one would lock all nine).
     if (m_writeLock)
-        m_writeLock->lock(busyWaitMs());
+        takeWriteLock();
     try {
         run(QStringLiteral("BEGIN"), {});
     } catch (...) {

@@ -31,6 +31,9 @@ private Q_SLOTS:
     void waitersAreServedInTheOrderTheyCame();
     void rollbackReleasesTheLock();
     void aStartThatWritesWaitsForTheSaveUnderWay();
+    void superJournalOfASaveKilledInItsCommitGoesAtTheNextSave();
+    void nextHolderKnowsWhenTheOneBeforeDied_data();
+    void nextHolderKnowsWhenTheOneBeforeDied();
     void lockFileTakesTheDatabasesPermissions();
     void lockFileServesTheUsersOfAGroup();
 };
@@ -316,6 +319,82 @@ void TestWriteLock::aStartThatWritesWaitsForTheSaveUnderWay()
     QCOMPARE(sqlite3_column_int(st, 0), int(hisdb::databaseNames().size()));
     sqlite3_finalize(st);
     sqlite3_close(h);
+}
+
+// Stands for SQLite's opening of the folder to sync it: the process dies there.
+static int dieHere(const char*, int*)
+{
+    ::_exit(9);
+}
+
+// A workstation is killed in the middle of a commit over two files, right after
+// its super-journal was written and before the files' journals name it: the
+// super-journal is left, and nothing of SQLite's removes it. The next save of
+// any workstation clears it (before, it stayed until a program started while
+// nobody saved).
+void TestWriteLock::superJournalOfASaveKilledInItsCommitGoesAtTheNextSave()
+{
+    TestDb t;
+    addTable(t);
+    testsupport::exec(t.conn(), QStringLiteral("CREATE TABLE tq_w (HospNum TEXT, IdNum TEXT)"));
+    const QString dir = t.dir();
+    int status = 0;
+    inChildProcess([&] {
+        auto c = hisdb::openEmbedded(dir);
+        c->BeginTrans();
+        for (const char* table : { "Velmora..tq_w", "STATION..tq_w" })
+            testsupport::exec(*c, QStringLiteral("INSERT INTO %1 (HospNum, IdNum) VALUES (?, ?)").arg(QLatin1String(table)),
+                              { "K1", "A1" });
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (vfs->xSetSystemCall(vfs, "openDirectory", reinterpret_cast<sqlite3_syscall_ptr>(&dieHere)) != SQLITE_OK)
+            return QStringLiteral("the folder's sync cannot be taken over");
+        c->CommitTrans();
+        return QStringLiteral("committed");
+    }, nullptr, &status);
+    QCOMPARE(status, 9);
+    const QStringList superJournal{ QStringLiteral("Velmora.db-mj*") };
+    QCOMPARE(QDir(dir).entryList(superJournal, QDir::Files).size(), 1);
+
+    t.conn().BeginTrans();
+    testsupport::exec(t.conn(), QStringLiteral("INSERT INTO Velmora..tq_w (HospNum, IdNum) VALUES (?, ?)"), { "H2", "A2" });
+    t.conn().CommitTrans();
+    QCOMPARE(QDir(dir).entryList(superJournal, QDir::Files), QStringList());
+    // the killed save was rolled back whole
+    QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM Velmora..tq_w WHERE HospNum = 'K1'")).toInt(), 0);
+    QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM STATION..tq_w WHERE HospNum = 'K1'")).toInt(), 0);
+    QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM Velmora..tq_w WHERE HospNum = 'H2'")).toInt(), 1);
+}
+
+void TestWriteLock::nextHolderKnowsWhenTheOneBeforeDied_data()
+{
+    QTest::addColumn<QString>("end"); // how the holder before let go
+    QTest::addColumn<bool>("died");
+    QTest::newRow("unlocked") << "unlock" << false;
+    QTest::newRow("its lock object went while held") << "destroyed" << false;
+    QTest::newRow("its process was killed while it held it") << "killed" << true;
+}
+
+void TestWriteLock::nextHolderKnowsWhenTheOneBeforeDied()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, died);
+    QTemporaryDir dir;
+    int status = 0;
+    inChildProcess([&] {
+        db::WriteLock lock(dir.path());
+        lock.lock(-1);
+        if (end == QLatin1String("killed"))
+            ::_exit(9);
+        if (end == QLatin1String("unlock"))
+            lock.unlock();
+        return QString();
+    }, nullptr, &status);
+    db::WriteLock next(dir.path());
+    QVERIFY(next.tryLock());
+    QCOMPARE(next.lastHolderDied(), died);
+    next.unlock();
+    QVERIFY(next.tryLock());
+    QVERIFY(!next.lastHolderDied());
 }
 
 static mode_t modeOf(const QString& path)
