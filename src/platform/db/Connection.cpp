@@ -7,6 +7,9 @@
 #include "SuperJournals.h"
 #include "WriteLock.h"
 #include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -16,6 +19,9 @@
 #include <QSqlRecord>
 #include "TextFolding.h"
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
@@ -512,6 +518,59 @@ QString Connection::translate(const QString& sql) const
     return out;
 }
 
+// The folder SQLite keeps its temporary files in (big sorts, statement
+// journals), found as SQLite finds it.
+static QString sqliteTempFolder()
+{
+    QStringList candidates;
+    if (sqlite3_temp_directory)
+        candidates << QFile::decodeName(sqlite3_temp_directory);
+    for (const char* var : { "SQLITE_TMPDIR", "TMPDIR" })
+        if (const QByteArray v = qgetenv(var); !v.isEmpty())
+            candidates << QFile::decodeName(v);
+    candidates << QStringLiteral("/var/tmp") << QStringLiteral("/usr/tmp") << QStringLiteral("/tmp");
+    for (const QString& c : candidates) {
+        struct stat st {};
+        const QByteArray path = QFile::encodeName(c);
+        if (::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.constData(), W_OK | X_OK) == 0)
+            return c;
+    }
+    return QStringLiteral(".");
+}
+
+// Where a write found no room: the data folder, or SQLite's folder of temporary
+// files when that lies on another disk with less room; what is left there.
+static QString fullDiskText(const QString& dataDir, const QString& description)
+{
+    struct Place {
+        QString what;
+        qint64 free = -1;
+        dev_t disk = 0;
+    };
+    auto place = [](const QString& what, const QString& path) {
+        Place p{ what };
+        struct stat st {};
+        struct statvfs fs {};
+        const QByteArray name = QFile::encodeName(path);
+        if (::stat(name.constData(), &st) == 0 && ::statvfs(name.constData(), &fs) == 0) {
+            p.free = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+            p.disk = st.st_dev;
+        }
+        return p;
+    };
+    const QString temp = sqliteTempFolder();
+    const Place data = place(QStringLiteral("the data folder %1").arg(QDir::toNativeSeparators(dataDir)), dataDir);
+    const Place tmp = place(QStringLiteral("the folder of temporary files %1").arg(QDir::toNativeSeparators(temp)), temp);
+    const Place& full = tmp.free >= 0 && tmp.disk != data.disk && (data.free < 0 || tmp.free < data.free) ? tmp : data;
+    const QString left = full.free < 0 ? QString()
+                                       : QStringLiteral(" (%1 free on its disk)")
+                                             .arg(QLocale::c().formattedDataSize(full.free, 1,
+                                                                                 QLocale::DataSizeTraditionalFormat));
+    return QStringLiteral("There is no room left for this work in %1%2: %3. Nothing of it was stored. Free some space "
+                          "on that disk, then try again.")
+        .arg(full.what, left, description);
+}
+
 Recordset Connection::run(const QString& sql, const QVariantList& params)
 {
     if (m_recording)
@@ -524,8 +583,11 @@ Recordset Connection::run(const QString& sql, const QVariantList& params)
                 return rs;
             } catch (const DbError& e) {
                 endBusyWait();
-                if ((sqlite3_extended_errcode(h) & 0xff) == SQLITE_BUSY)
+                const int code = sqlite3_extended_errcode(h) & 0xff;
+                if (code == SQLITE_BUSY)
                     throw DbError(busyErrorText(e.description()));
+                if (code == SQLITE_FULL)
+                    throw DbError(fullDiskText(m_dataDir, e.description()));
                 throw;
             }
         }
