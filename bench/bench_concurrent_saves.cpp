@@ -67,10 +67,16 @@ constexpr int kRoundsBetweenLogIns = 4;
 struct Admission {
     QString id, hosp, room, doctor, name;
 };
+// An item as the grids carry it: department, code, name, price, and the stock
+// location of a medicine or supply (empty for a service).
+struct Item {
+    QString dept, code, name, price, location;
+};
 struct Fixture {
-    std::vector<Admission> open;  // current in-patients
-    std::vector<Admission> cash;  // registered cash patients
-    QStringList labExams;         // "code|name|price"
+    std::vector<Admission> open; // current in-patients
+    std::vector<Admission> cash; // registered cash patients
+    std::vector<Item> stock;     // the medicines and supplies of the unit's first package
+    std::vector<Item> services;  // laboratory exams
 };
 Fixture g_data;
 
@@ -79,9 +85,10 @@ struct Workstation {
     std::unique_ptr<db::Connection> conn;
     components::DrugMaster drugs;
     std::unique_ptr<HemoMain> hemo;
-    QString slipToCancel;  // posted for the cancellation
-    QString receipt;       // issued for the cash charges
-    QString assessment;    // saved, to be revoked
+    QString slipToCancel; // posted for the cancellation
+    Item cancelled;       // ... its stock line
+    QString receipt;      // issued for the cash charges
+    QString assessment;   // saved, to be revoked
     QString assessedHosp;
     int serial = 0;
 
@@ -99,47 +106,32 @@ struct Workstation {
     }
 };
 
-QString money(double v) { return QString::number(v, 'f', 2); }
-
-const Admission& pick(const std::vector<Admission>& from, int n) { return from[size_t(n) % from.size()]; }
+template <class T> const T& pick(const std::vector<T>& from, int n) { return from[size_t(n) % from.size()]; }
 
 ChargeSaving::SlipContext slipContext(const Admission& a)
 {
-    ChargeSaving::SlipContext ctx;
-    ctx.HospitalNumber = a.hosp;
-    ctx.AdmissionNumber = a.id;
-    ctx.Room = a.room;
-    ctx.UnitCode = QStringLiteral("TQ");
-    ctx.DoctorID = a.doctor;
-    ctx.DoctorName = QStringLiteral("DR. RAMON VILLANUEVA");
-    ctx.EmployeeCode = QStringLiteral("1001");
-    ctx.PatientType = QStringLiteral("I");
-    ctx.PackageDepartment = QStringLiteral("PK");
-    ctx.SlipSuffix = QStringLiteral("K");
-    return ctx;
+    return { .HospitalNumber = a.hosp, .AdmissionNumber = a.id, .Room = a.room, .UnitCode = QStringLiteral("TQ"),
+             .DoctorID = a.doctor, .DoctorName = QStringLiteral("DR. RAMON VILLANUEVA"),
+             .EmployeeCode = QStringLiteral("1001"), .PatientType = QStringLiteral("I"),
+             .PackageDepartment = QStringLiteral("PK"), .SlipSuffix = QStringLiteral("K") };
 }
 
-QVector<ChargeSaving::ChargeLine> chargeLines(int n)
+// `stock` lines from stock, then services, `count` in all, from the n-th on.
+std::vector<Item> items(int n, int stock, int count)
 {
-    struct Item { const char* dept; const char* code; const char* what; double amount; const char* location; };
-    static const Item items[] = { { "HY", "MD210", "HEPARIN SODIUM 5,000 IU/ML, 5 ML VIAL", 350, "199" },
-                                  { "HQ", "SP110", "DIALYZER, HIGH FLUX 1.6 SQ.M.", 1800, "200" },
-                                  { "HM", "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", 3500, "" },
-                                  { "TQ", "TQ01", "DIALYSIS CHAIR FEE", 500, "" },
-                                  { "LB", "1", "COMPLETE BLOOD COUNT", 250, "" } };
+    std::vector<Item> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(i < stock ? pick(g_data.stock, n + i) : pick(g_data.services, n + i));
+    return out;
+}
+
+QVector<ChargeSaving::ChargeLine> chargeLines(const std::vector<Item>& from)
+{
     QVector<ChargeSaving::ChargeLine> lines;
-    for (int i = 0; i < n; ++i) {
-        const Item& it = i < 2 ? items[i] : items[2 + i % 3];
-        ChargeSaving::ChargeLine l;
-        l.Row = i + 1;
-        l.DepartmentCode = QString::fromLatin1(it.dept);
-        l.ItemCode = QString::fromLatin1(it.code);
-        l.Description = QString::fromLatin1(it.what);
-        l.Quantity = QStringLiteral("1");
-        l.Amount = money(it.amount);
-        l.LocationID = QString::fromLatin1(it.location);
-        lines << l;
-    }
+    for (const Item& it : from)
+        lines << ChargeSaving::ChargeLine{ .Row = int(lines.size()) + 1, .DepartmentCode = it.dept, .ItemCode = it.code,
+                                           .Description = it.name, .Quantity = QStringLiteral("1"), .Amount = it.price,
+                                           .LocationID = it.location };
     return lines;
 }
 
@@ -147,8 +139,8 @@ QVector<ChargeSaving::ChargeLine> chargeLines(int n)
 
 bool saveChargeSlip(Workstation& w, int n, QString* error)
 {
-    return ChargeSaving::SaveChargeSlip(*w.conn, w.drugs, chargeLines(10), slipContext(pick(g_data.open, n)), nullptr,
-                                        error);
+    return ChargeSaving::SaveChargeSlip(*w.conn, w.drugs, chargeLines(items(n, 2, 10)), slipContext(pick(g_data.open, n)),
+                                        nullptr, error);
 }
 
 bool savePackage(Workstation& w, int n, QString* error)
@@ -163,7 +155,9 @@ bool savePackage(Workstation& w, int n, QString* error)
     return ChargeSaving::SaveChargeSlip(*w.conn, w.drugs, { l }, slipContext(pick(g_data.open, n + 3)), nullptr, error);
 }
 
-PaidRequests::Patient paidPatient(int n)
+// A paid request of two exams, saved alone or with its slip read from the report
+// inside the save, as the window does before it prints.
+bool savePaidRequest(Workstation& w, int n, bool printed, QString* error)
 {
     const Admission& a = pick(g_data.open, n + 5);
     PaidRequests::Patient p;
@@ -171,34 +165,9 @@ PaidRequests::Patient paidPatient(int n)
     p.HospitalNumber = a.hosp;
     p.DoctorCode = a.doctor;
     p.Room = a.room;
-    return p;
-}
-
-QList<PaidRequests::Line> paidLines(int n)
-{
     QList<PaidRequests::Line> lines;
-    for (int i = 0; i < 2; ++i) {
-        const QStringList exam = g_data.labExams[(n + i) % g_data.labExams.size()].split(QLatin1Char('|'));
-        lines << PaidRequests::Line{ i + 1, QStringLiteral("LB"), exam[0], exam[1], exam[2], QStringLiteral("1"), exam[2] };
-    }
-    return lines;
-}
-
-bool savePaidRequest(Workstation& w, int n, QString* error)
-{
-    QString number;
-    PaidRequests::Refusal refusal;
-    const bool ok = PaidRequests::Save(*w.conn, paidPatient(n), paidLines(n), QStringLiteral("K"), QStringLiteral("TQ"),
-                                       &number, &refusal, error);
-    if (!ok && refusal.refused())
-        *error = refusal.Text;
-    return ok;
-}
-
-// The slip's rows read from its report inside the save, as the window does
-// before it prints.
-bool savePaidRequestPrinted(Workstation& w, int n, QString* error)
-{
+    for (const Item& it : items(n, 0, 2))
+        lines << PaidRequests::Line{ int(lines.size()) + 1, it.dept, it.code, it.name, it.price, QStringLiteral("1"), it.price };
     const PaidRequests::SlipReader read = [](const QString& number) {
         try {
             auto report = reports::Report::open(QDir(g_reports).filePath(QStringLiteral("ChargeSlip.rpt")));
@@ -215,29 +184,27 @@ bool savePaidRequestPrinted(Workstation& w, int n, QString* error)
     };
     QString number, slipError;
     PaidRequests::Refusal refusal;
-    const bool ok = PaidRequests::SaveAndPrint(*w.conn, paidPatient(n), paidLines(n), QStringLiteral("K"),
-                                               QStringLiteral("TQ"), QStringLiteral("1001"), read, &number, &slipError,
-                                               &refusal, error);
+    const bool ok = printed ? PaidRequests::SaveAndPrint(*w.conn, p, lines, QStringLiteral("K"), QStringLiteral("TQ"),
+                                                         QStringLiteral("1001"), read, &number, &slipError, &refusal, error)
+                            : PaidRequests::Save(*w.conn, p, lines, QStringLiteral("K"), QStringLiteral("TQ"), &number,
+                                                 &refusal, error);
     if (!ok && refusal.refused())
         *error = refusal.Text;
-    if (ok && !slipError.isEmpty()) {
+    if (ok && !slipError.isEmpty())
         *error = QStringLiteral("the slip was not read: ") + slipError;
-        return false;
-    }
-    return ok;
+    return ok && slipError.isEmpty();
 }
+
+bool savePaidRequestAlone(Workstation& w, int n, QString* error) { return savePaidRequest(w, n, false, error); }
+bool savePaidRequestPrinted(Workstation& w, int n, QString* error) { return savePaidRequest(w, n, true, error); }
 
 bool saveReceivable(Workstation& w, int n, QString* error)
 {
     const Admission& a = pick(g_data.open, n + 7);
     const Receivables::Account account{ a.hosp, a.id, QStringLiteral("I"), a.room, QStringLiteral("1001") };
-    const QList<Receivables::Line> lines{
-        { QStringLiteral("TQ"), QStringLiteral("TQ01"), QStringLiteral("DIALYSIS CHAIR FEE"), QStringLiteral("1"),
-          QStringLiteral("500"), QString() },
-        { QStringLiteral("HY"), QStringLiteral("MD240"), QStringLiteral("SODIUM CHLORIDE 0.9% 1 L"), QStringLiteral("1"),
-          QStringLiteral("95"), QStringLiteral("199") },
-        { QStringLiteral("HM"), QStringLiteral("HD05"), QStringLiteral("DOUBLE-LUMEN CATHETER CARE"), QStringLiteral("1"),
-          QStringLiteral("300"), QString() } };
+    QList<Receivables::Line> lines;
+    for (const Item& it : items(n, 1, 3))
+        lines << Receivables::Line{ it.dept, it.code, it.name, QStringLiteral("1"), it.price, it.location };
     db::Connection& conn = *w.conn;
     QString slip;
     return Receivables::SaveReceivable(
@@ -248,12 +215,15 @@ bool saveReceivable(Workstation& w, int n, QString* error)
 // The slip whose stock line the cancellation takes back.
 void postSlipToCancel(Workstation& w, int n)
 {
+    const std::vector<Item> posted = items(n, 1, 2);
     ChargeSaving::SlipResult r;
     QString error;
-    if (ChargeSaving::SaveChargeSlip(*w.conn, w.drugs, chargeLines(2), slipContext(pick(g_data.open, n + 9)), &r, &error))
+    w.slipToCancel.clear();
+    if (ChargeSaving::SaveChargeSlip(*w.conn, w.drugs, chargeLines(posted), slipContext(pick(g_data.open, n + 9)), &r,
+                                     &error)) {
         w.slipToCancel = r.SlipNumber;
-    else
-        w.slipToCancel.clear();
+        w.cancelled = posted.front();
+    }
 }
 
 bool cancelCharge(Workstation& w, int n, QString* error)
@@ -267,8 +237,8 @@ bool cancelCharge(Workstation& w, int n, QString* error)
     static_cast<ChargeSaving::SlipContext&>(ctx) = slipContext(a);
     ctx.EmployeeCode = QStringLiteral("1002");
     ctx.ChargeRoom = a.room;
-    const ChargeCancelling::PostedCharge line{ QStringLiteral("HY"), QStringLiteral("MD210"), QStringLiteral("1"),
-                                               QStringLiteral("350"), w.slipToCancel, QStringLiteral("199") };
+    const Item& it = w.cancelled;
+    const ChargeCancelling::PostedCharge line{ it.dept, it.code, QStringLiteral("1"), it.price, w.slipToCancel, it.location };
     ChargeCancelling::Refusal refused = ChargeCancelling::Refusal::None;
     const bool ok = ChargeCancelling::CancelCharge(
         *w.conn, w.drugs, line, ctx, [](const QString&, const QString&) { return QString(); }, &refused, error);
@@ -279,25 +249,16 @@ bool cancelCharge(Workstation& w, int n, QString* error)
 bool saveAssessment(Workstation& w, int n, QString* error)
 {
     const Admission& a = pick(g_data.open, n + 11);
-    AssessmentSaving::Assessment as;
-    as.PatientName = a.name;
-    as.AdmissionNumber = a.id;
-    as.HospitalNumber = a.hosp;
-    as.DoctorCode = a.doctor;
-    as.DoctorName = QStringLiteral("DR. RAMON VILLANUEVA");
-    static const char* const items[][4] = { { "HM", "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3500" },
-                                            { "HQ", "SP110", "DIALYZER, HIGH FLUX 1.6 SQ.M.", "1700" },
-                                            { "TQ", "TQ01", "DIALYSIS CHAIR FEE", "500" } };
-    for (const auto& it : items)
-        as.Lines << AssessmentSaving::Line{ QString::fromLatin1(it[0]), QString::fromLatin1(it[1]),
-                                            QString::fromLatin1(it[2]), QString::fromLatin1(it[3]), QStringLiteral("1"),
-                                            money(QByteArray(it[3]).toDouble()), QString(), QStringLiteral("0"), QString() };
+    AssessmentSaving::Assessment as{ a.name, a.id, a.hosp, a.doctor, QStringLiteral("DR. RAMON VILLANUEVA"), {} };
+    for (const Item& it : items(n, 0, 3))
+        as.Lines << AssessmentSaving::Line{ it.dept, it.code, it.name, it.price, QStringLiteral("1"), it.price,
+                                            QString(), QStringLiteral("0"), QString() };
     AssessmentSaving::Refusal refusal;
     w.assessment.clear();
+    w.assessedHosp = a.hosp;
     const bool ok = AssessmentSaving::Save(*w.conn, as, &w.assessment, &refusal, error);
     if (!ok && refusal.refused())
         *error = refusal.Text;
-    w.assessedHosp = a.hosp;
     return ok;
 }
 
@@ -306,11 +267,12 @@ void issueReceipt(Workstation& w, int n)
 {
     const Admission& a = pick(g_data.cash, n);
     w.receipt = QStringLiteral("OR-C%1-%2").arg(::getpid()).arg(++w.serial);
-    const QList<hisdb::CashReceiptItem> items{ { QStringLiteral("HM"), QStringLiteral("HD01"), QStringLiteral("EXAM"), 3500, 1 },
-                                               { QStringLiteral("HM"), QStringLiteral("HD05"), QStringLiteral("EXAM"), 300, 1 } };
+    QList<hisdb::CashReceiptItem> receipt;
+    for (const Item& it : items(n, 0, 2))
+        receipt << hisdb::CashReceiptItem{ it.dept, it.code, it.name, it.price.toDouble(), 1 };
     try {
         w.conn->BeginTrans();
-        hisdb::addCashReceipt(*w.conn, w.receipt, a.name, a.hosp, a.id, QDateTime::currentDateTime(), items);
+        hisdb::addCashReceipt(*w.conn, w.receipt, a.name, a.hosp, a.id, QDateTime::currentDateTime(), receipt);
         w.conn->CommitTrans();
     } catch (const db::DbError&) {
         w.conn->RollbackTrans();
@@ -327,8 +289,8 @@ bool saveCashCharges(Workstation& w, int n, QString* error)
     const Admission& a = pick(g_data.cash, n);
     CashPatients::CashCharges c{ a.hosp, a.id, QStringLiteral("HEMO"), QStringLiteral("295"), w.receipt,
                                  QStringLiteral("1001"), QStringLiteral("TQ"), {} };
-    c.lines << CashPatients::ExamLine{ QStringLiteral("HD01"), QStringLiteral("3500"), QStringLiteral("1") }
-            << CashPatients::ExamLine{ QStringLiteral("HD05"), QStringLiteral("300"), QStringLiteral("1") };
+    for (const Item& it : items(n, 0, 2))
+        c.lines << CashPatients::ExamLine{ it.code, it.price, QStringLiteral("1") };
     return CashPatients::SaveCashCharges(*w.conn, *w.hemo, c, error);
 }
 
@@ -349,7 +311,7 @@ struct Road {
 };
 const std::vector<std::vector<Road>> kWorkstations = {
     { { "charge slip", nullptr, saveChargeSlip }, { "package", nullptr, savePackage } },
-    { { "paid request", nullptr, savePaidRequest }, { "paid + print", nullptr, savePaidRequestPrinted } },
+    { { "paid request", nullptr, savePaidRequestAlone }, { "paid + print", nullptr, savePaidRequestPrinted } },
     { { "receivable", nullptr, saveReceivable }, { "charge cancel", postSlipToCancel, cancelCharge } },
     { { "assessment", nullptr, saveAssessment }, { "cash charge", issueReceipt, saveCashCharges },
       { "revoke", nullptr, revokeAssessment } },
@@ -544,14 +506,22 @@ void prepareFolder(const QString& dir)
         "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND p.RoomID IS NOT NULL ORDER BY p.IdNum"));
     g_data.cash = admissions(*c, QStringLiteral(
         "SELECT IdNum, HospNum, '', '', LastName + ', ' + FirstName FROM CLINICAL_AREA..tbPTCashPatient ORDER BY IdNum"));
+    for (db::Recordset rs = c->Execute(db::SpCall(QStringLiteral("VELMORA..spKidney_GetPackageItems"), { "PKG-A" }));
+         !rs.EOF_(); rs.MoveNext())
+        if (!rs.Text(QStringLiteral("LocationID")).trimmed().isEmpty())
+            g_data.stock.push_back({ rs.Text(QStringLiteral("RevenueID")), rs.Text(QStringLiteral("ItemID")),
+                                     rs.Text(QStringLiteral("ItemDescription")),
+                                     QString::number(rs.Num(QStringLiteral("Amount")), 'f', 2),
+                                     rs.Text(QStringLiteral("LocationID")) });
     for (db::Recordset rs = c->Execute(QStringLiteral(
              "SELECT e.Code, e.Description, x.Amount FROM STATION..tbNurseExam e JOIN STATION..tbNurseExamRate x "
              "ON x.RevenueID = e.RevenueID AND x.Code = e.Code AND x.RateClass = 'B' WHERE e.RevenueID = 'LB' "
              "AND e.Status = 'A' ORDER BY e.Code"));
          !rs.EOF_(); rs.MoveNext())
-        g_data.labExams << rs.Text(0) + '|' + rs.Text(1) + '|' + money(rs.Num(2));
-    if (g_data.open.empty() || g_data.cash.empty() || g_data.labExams.isEmpty())
-        throw db::DbError(QStringLiteral("The demo folder %1 holds no in-patients, cash patients or laboratory exams.")
+        g_data.services.push_back({ QStringLiteral("LB"), rs.Text(0), rs.Text(1), QString::number(rs.Num(2), 'f', 2), {} });
+    if (g_data.open.empty() || g_data.cash.empty() || g_data.stock.empty() || g_data.services.empty())
+        throw db::DbError(QStringLiteral("The demo folder %1 lacks in-patients, cash patients, package stock items or "
+                                         "laboratory exams.")
                               .arg(dir));
 }
 

@@ -806,6 +806,8 @@ FolderResult prepareDataFolder(const QString& dataDir, const FolderOptions& opti
     if (toWrite) {
         db::WriteLock lock(dataDir, mainFile);
         lock.lock(kStartWaitMs);
+        if (lock.lastHolderDied()) // as a save does (see db::Connection)
+            removeStaleSuperJournals(dataDir);
         for (const QString& n : o.databases)
             migrate(databaseFile(dataDir, n), n);
         recordFiles(mainFile, o.databases);
