@@ -1,4 +1,5 @@
 #include "EmbeddedDatabases.h"
+#include "platform/components/LoginDialog.h"
 #include "platform/db/Contract.h"
 #include "platform/db/TextFolding.h"
 #include "DemoValues.h"
@@ -757,6 +758,14 @@ bool hasEmployeeWithPassword(db::Connection& conn)
                                         "WHERE ISNULL(PasswordHash, '') <> ''"))
                 .EOF_();
 }
+
+// The log-in dialog opens the data folder, and asks after its employee master,
+// through these.
+static const bool linkedLoginDialog = [] {
+    components::LoginDialog::links().openEmbedded = &openEmbedded;
+    components::LoginDialog::links().hasEmployeeWithPassword = &hasEmployeeWithPassword;
+    return true;
+}();
 
 // The super-journal a journal names at its end, when it names one: the record a
 // multi-file commit appends (name, its length, a checksum, the journal's magic).
