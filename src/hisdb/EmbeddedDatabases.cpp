@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/WriteLock.h"
+#include "receivables/DeletionPassword.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -757,6 +758,17 @@ bool hasEmployeeWithPassword(db::Connection& conn)
     return !conn.Execute(QStringLiteral("SELECT TOP 1 EMPLOYEEID FROM PASSWORD..tbPasswordMaster "
                                         "WHERE ISNULL(PasswordHash, '') <> ''"))
                 .EOF_();
+}
+
+void setDeletionPassword(db::Connection& conn, const QString& password)
+{
+    const db::contract::HospitalSide administrator;
+    const QString hash = DeletionPassword::Hash(password);
+    db::Recordset rs = conn.Execute(QStringLiteral("SELECT COUNT(*) AS N FROM Velmora..tq_UnitSettings"));
+    if (rs.Value(QStringLiteral("N")).toInt() == 0)
+        conn.Execute(QStringLiteral("INSERT INTO Velmora..tq_UnitSettings (DeletionPasswordHash) VALUES (?)"), { hash });
+    else
+        conn.Execute(QStringLiteral("UPDATE Velmora..tq_UnitSettings SET DeletionPasswordHash = ?"), { hash });
 }
 
 // The log-in dialog opens the data folder, and asks after its employee master,
