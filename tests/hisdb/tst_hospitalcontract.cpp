@@ -13,7 +13,6 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/reports/ReportDefinition.h"
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -436,19 +435,11 @@ void TestHospitalContract::scriptGrantsWhatTheProgramDoesToItsObjects()
     const auto c = hisdb::hospitalContract();
     QVERIFY(c->ownObject(QStringLiteral("Velmora"), QStringLiteral("tq_SlipNumber")));
     OwnUses uses;
-    // the hospital's side (stand-ins, demo data, the embedded databases' own set-up)
-    // and the embedded backend stand apart
-    const QDir root(testsupport::sourceRoot());
-    QDirIterator it(root.path(), { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = root.relativeFilePath(path);
-        if (rel.startsWith(QLatin1String("hisdb/")) || rel.startsWith(QLatin1String("platform/db/")))
-            continue;
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        uses.addSource(*c, rel, QString::fromUtf8(f.readAll()));
+    const QList<testsupport::SourceFile> sources = testsupport::programSources();
+    QVERIFY(!sources.isEmpty());
+    for (const testsupport::SourceFile& file : sources) {
+        QVERIFY2(!file.text.isNull(), qPrintable(file.path));
+        uses.addSource(*c, file.path, file.text);
     }
     const QDir reportsDir(qEnvironmentVariable("TARQUEL_REPORTS_DIR"));
     for (const QString& file : reportsDir.entryList({ QStringLiteral("*.rpt"), QStringLiteral("*.RPT") }, QDir::Files)) {

@@ -1,5 +1,7 @@
 #include "SourceText.h"
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace testsupport {
@@ -87,6 +89,23 @@ QString sourceRoot()
 {
     // the report files' folder (set by CTest) stands beside src/
     return QDir(qEnvironmentVariable("TARQUEL_REPORTS_DIR")).absoluteFilePath(QStringLiteral("../src"));
+}
+
+QList<SourceFile> programSources()
+{
+    QList<SourceFile> out;
+    const QDir root(sourceRoot());
+    QDirIterator it(root.path(), { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = root.relativeFilePath(path);
+        if (rel.startsWith(QLatin1String("hisdb/")) || rel.startsWith(QLatin1String("platform/db/")))
+            continue;
+        QFile f(path);
+        out << SourceFile{ rel, f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString() };
+    }
+    return out;
 }
 
 } // namespace testsupport

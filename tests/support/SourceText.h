@@ -23,4 +23,14 @@ QList<SourceLiteral> statementsOf(const QString& source);
 // The program's src/ folder (beside the report files' folder that CTest names).
 QString sourceRoot();
 
+// The program's own sources (src/**/*.cpp and *.h), their paths relative to
+// src/: without the hospital's side (the stand-ins, demo and generated data and
+// the embedded databases' own set-up in src/hisdb) and the embedded backend's own
+// statements (src/platform/db). A file that cannot be read comes with a null text.
+struct SourceFile {
+    QString path;
+    QString text;
+};
+QList<SourceFile> programSources();
+
 } // namespace testsupport

@@ -6,9 +6,6 @@
 #include "SourceText.h"
 #include "platform/db/SqlDialect.h"
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QTest>
 
 using namespace testsupport;
@@ -62,20 +59,13 @@ void TestSourceStatements::everyStatementOfTheSourcesIsTheServers()
     QVERIFY2(root.exists(QStringLiteral("platform/db/SqlDialect.cpp")), qPrintable(root.path()));
     QStringList faults;
     int statements = 0;
-    QDirIterator it(root.path(), { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString rel = root.relativeFilePath(path);
-        if (rel.startsWith(QLatin1String("hisdb/")) || rel.startsWith(QLatin1String("platform/db/")))
-            continue;
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        for (const SourceLiteral& s : statementsOf(QString::fromUtf8(f.readAll()))) {
+    for (const SourceFile& file : programSources()) {
+        QVERIFY2(!file.text.isNull(), qPrintable(file.path));
+        for (const SourceLiteral& s : statementsOf(file.text)) {
             ++statements;
             const QStringList found = faultsOf(s.sql);
             if (!found.isEmpty())
-                faults << QStringLiteral("%1:%2: %3 (%4)").arg(rel).arg(s.line).arg(found.join(QStringLiteral(", ")), s.sql);
+                faults << QStringLiteral("%1:%2: %3 (%4)").arg(file.path).arg(s.line).arg(found.join(QStringLiteral(", ")), s.sql);
         }
     }
     QVERIFY2(statements > 0, "no statement found in the sources");
