@@ -18,7 +18,8 @@ namespace db {
 // statements of those (ComponentSide) may use it. A third, "known", lists what
 // they still use until the work that removes it, in the same way. Objects whose name starts with
 // the project's prefix (tq_) are the program's own, created on the server by its
-// own script; they are not listed.
+// own script; they are not listed here, but read from that script with what it
+// grants the program (readOwnObjects).
 //
 // Text form, one entry a line, '#' starts a comment (the entry's source):
 //   database Velmora
