@@ -60,7 +60,7 @@ static int setDeletionPassword(const QString& dataDir)
             fprintf(stderr, "An empty or blank password is not set.\n");
             return 1;
         }
-        DeletionPassword::Set(*conn, pw);
+        hisdb::setDeletionPassword(*conn, pw);
         fprintf(stderr, "Deletion password set.\n");
         return 0;
     } catch (const db::DbError& e) {

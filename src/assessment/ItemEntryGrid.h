@@ -1,5 +1,7 @@
 #pragma once
 #include "assessment/AssessmentSaving.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
 #include "shell/clsRevenueCode.h"
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/ui/FlexGrid.h"
 #include <QDialog>
 #include <QPixmap>
 #include <QPointer>

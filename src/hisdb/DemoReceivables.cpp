@@ -3,7 +3,6 @@
 // password is the demo log-in's.
 #include "EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
-#include "receivables/DeletionPassword.h"
 
 namespace {
 
@@ -13,7 +12,7 @@ void seedReceivables(db::Connection& c)
     c.Execute(QStringLiteral("UPDATE PATIENT_DATA..tbOutPatient SET Latecharges = 1 WHERE BillingDate IS NULL"));
     // The unit's own services are priced from their section items.
     c.Execute(QStringLiteral("UPDATE BUILD_FILE..tbCoRevenueCode SET WithItems = 'Y' WHERE RevenueID IN ('HM', 'TQ')"));
-    DeletionPassword::Set(c, QString::fromLatin1(hisdb::kDemoPassword));
+    hisdb::setDeletionPassword(c, QString::fromLatin1(hisdb::kDemoPassword));
 }
 
 const bool registeredDemoReceivables = hisdb::registerDemoSeeder(260, QStringLiteral("receivables"), seedReceivables);

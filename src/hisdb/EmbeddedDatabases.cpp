@@ -1,4 +1,5 @@
 #include "EmbeddedDatabases.h"
+#include "platform/components/LoginDialog.h"
 #include "platform/db/Contract.h"
 #include "platform/db/TextFolding.h"
 #include "DemoValues.h"
@@ -7,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SuperJournals.h"
 #include "platform/db/WriteLock.h"
+#include "receivables/DeletionPassword.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -840,6 +842,25 @@ bool hasEmployeeWithPassword(db::Connection& conn)
                                         "WHERE ISNULL(PasswordHash, '') <> ''"))
                 .EOF_();
 }
+
+void setDeletionPassword(db::Connection& conn, const QString& password)
+{
+    const db::contract::HospitalSide administrator;
+    const QString hash = DeletionPassword::Hash(password);
+    db::Recordset rs = conn.Execute(QStringLiteral("SELECT COUNT(*) AS N FROM Velmora..tq_UnitSettings"));
+    if (rs.Value(QStringLiteral("N")).toInt() == 0)
+        conn.Execute(QStringLiteral("INSERT INTO Velmora..tq_UnitSettings (DeletionPasswordHash) VALUES (?)"), { hash });
+    else
+        conn.Execute(QStringLiteral("UPDATE Velmora..tq_UnitSettings SET DeletionPasswordHash = ?"), { hash });
+}
+
+// The log-in dialog opens the data folder, and asks after its employee master,
+// through these.
+static const bool linkedLoginDialog = [] {
+    components::LoginDialog::links().openEmbedded = &openEmbedded;
+    components::LoginDialog::links().hasEmployeeWithPassword = &hasEmployeeWithPassword;
+    return true;
+}();
 
 // The super-journal a journal names at its end, when it names one: the record a
 // multi-file commit appends (name, its length, a checksum, the journal's magic).

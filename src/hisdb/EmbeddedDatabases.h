@@ -71,6 +71,11 @@ bool journalsLeftBehind(const QString& dataDir);
 // employee master has a password.
 bool hasEmployeeWithPassword(db::Connection& conn);
 
+// Stores the unit's deletion password (its hash, DeletionPassword::Hash) in the
+// embedded databases, as the administrator of a hospital's server stores the
+// printed hash: the program itself only reads the setting.
+void setDeletionPassword(db::Connection& conn, const QString& password);
+
 // SQLite's locking is not reliable on a network file system: true (and the file
 // system's name) when `path` lies on one.
 bool onNetworkFileSystem(const QString& path, QString* fileSystem = nullptr);

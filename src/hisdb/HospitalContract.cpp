@@ -4,13 +4,23 @@
 
 namespace hisdb {
 
+static QString resourceText(const QString& path, const char* missing)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(missing);
+    return QString::fromUtf8(f.readAll());
+}
+
 std::shared_ptr<const db::Contract> hospitalContract()
 {
     static const std::shared_ptr<const db::Contract> contract = [] {
-        QFile f(QStringLiteral(":/hisdb/contract/hospital-objects.txt"));
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error("The list of the hospital's objects is missing from the program.");
-        return std::make_shared<const db::Contract>(db::Contract::parse(QString::fromUtf8(f.readAll())));
+        db::Contract c = db::Contract::parse(resourceText(QStringLiteral(":/hisdb/contract/hospital-objects.txt"),
+                                                          "The list of the hospital's objects is missing from the program."));
+        c.readOwnObjects(resourceText(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"),
+                                      "The script of the program's own objects is missing from the program."),
+                         QString::fromLatin1(kProgramRole));
+        return std::make_shared<const db::Contract>(std::move(c));
     }();
     return contract;
 }

@@ -16,14 +16,4 @@ bool Check(db::Connection& conn, const QString& entry)
 
 QString Hash(const QString& password) { return components::hashPassword(password.toUpper()); }
 
-void Set(db::Connection& conn, const QString& password)
-{
-    const QString hash = Hash(password);
-    db::Recordset rs = conn.Execute(QStringLiteral("SELECT COUNT(*) AS N FROM Velmora..tq_UnitSettings"));
-    if (rs.Value(QStringLiteral("N")).toInt() == 0)
-        conn.Execute(QStringLiteral("INSERT INTO Velmora..tq_UnitSettings (DeletionPasswordHash) VALUES (?)"), { hash });
-    else
-        conn.Execute(QStringLiteral("UPDATE Velmora..tq_UnitSettings SET DeletionPasswordHash = ?"), { hash });
-}
-
 } // namespace DeletionPassword

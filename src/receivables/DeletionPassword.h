@@ -10,9 +10,8 @@ namespace DeletionPassword {
 
 // True when the entry matches the stored password; never when none is set.
 bool Check(db::Connection& conn, const QString& entry);
-// Stores the hash of `password` (upper-cased) as the unit's deletion password.
-void Set(db::Connection& conn, const QString& password);
-// The hash that Set stores for `password`.
+// The hash stored for `password` (upper-cased). The program only reads it: the
+// administrator stores it (hisdb::setDeletionPassword on the embedded databases).
 QString Hash(const QString& password);
 
 } // namespace DeletionPassword

@@ -1,5 +1,5 @@
 #include "ResultPrints.h"
-#include "RtfText.h"
+#include "platform/format/RtfText.h"
 
 namespace ResultPrints {
 

@@ -1,7 +1,7 @@
 #include "ResultsPages.h"
 #include "ResultList.h"
 #include "ResultPrints.h"
-#include "RtfText.h"
+#include "platform/format/RtfText.h"
 #include "common/CurrentPatient.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/CurrentUser.h"

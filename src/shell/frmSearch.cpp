@@ -2,6 +2,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/db/ServerText.h"
 #include "Global.h"
+#include "platform/components/ICDCodeSearch.h"
 #include "platform/components/KeyPress.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Contract.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -87,6 +89,23 @@ BoundText bindPlaceholders(const QString& query, const QString& criteria)
     }
     return out;
 }
+
+// The components' diagnosis-code search opens this picker.
+const bool linkedFrmSearch = [] {
+    components::ICDCodeSearch::links().pickCode = [](const QString& objectName, const QString& caption,
+                                                     const QString& query) -> std::optional<QString> {
+        std::unique_ptr<frmSearch> picker(new frmSearch());
+        picker->setObjectName(objectName);
+        picker->setSearchCaption(caption);
+        picker->setComponentQuery(query);
+        picker->setCriteria(QString());
+        picker->Show();
+        if (!picker->Valid())
+            return std::nullopt;
+        return picker->ResultCode();
+    };
+    return true;
+}();
 
 } // namespace
 

@@ -1,11 +1,15 @@
 // The record of the hospital's objects against what the program ships: the
 // embedded hospital tables hold only the columns the record gives them, the
 // program's own objects are the same in the server's script and in the embedded
-// databases, and every report file queries in the server's dialect.
+// databases, the script grants the program's role on each exactly what the
+// program's statements do to it, and every report file queries in the server's
+// dialect.
+#include "SourceText.h"
 #include "TestSupport.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "hisdb/HospitalContract.h"
 #include "platform/db/ProcRegistry.h"
+#include "platform/db/SpCall.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/reports/ReportDefinition.h"
 #include <QDir>
@@ -69,6 +73,71 @@ QString readResource(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// What the program does to each of its own objects ("DB..name" as the script
+// spells it -> SELECT, INSERT, ...), and each place where that cannot be told.
+struct OwnUses {
+    QMap<QString, QSet<QString>> rights;
+    QStringList faults;
+
+    // An object named at `where`, as a statement names it.
+    void add(const db::Contract& c, const QString& where, const QString& object, const QString& right)
+    {
+        const QString n = db::normaliseObjectName(object);
+        const int dots = n.indexOf(QLatin1String(".."));
+        const db::Contract::OwnObject* o = c.ownObject(dots < 0 ? QString() : n.left(dots), n.section(QLatin1String(".."), -1));
+        if (!o)
+            faults << QStringLiteral("%1: %2, which the server's script does not make").arg(where, object);
+        else if (right.isEmpty() || (right == QLatin1String("EXECUTE")) != o->procedure)
+            faults << QStringLiteral("%1: %2 where the statement does not say what it does to it").arg(where, object);
+        else
+            rights[o->database + QStringLiteral("..") + o->name].insert(right);
+    }
+
+    // The SQL texts of a source file: every string literal that names an own object.
+    void addSource(const db::Contract& c, const QString& file, const QString& source)
+    {
+        static const QRegularExpression placeholder(QStringLiteral(R"(%\d)"));
+        for (testsupport::SourceLiteral s : testsupport::literalsOf(source)) {
+            if (!s.sql.contains(QLatin1String("tq_"), Qt::CaseInsensitive))
+                continue;
+            s.sql.replace(placeholder, QStringLiteral("x"));
+            for (const db::SqlDialect::ObjectUse& u : db::SqlDialect::objectUses(s.sql, QStringLiteral("tq_")))
+                add(c, QStringLiteral("%1:%2").arg(file).arg(s.line), u.object, u.right);
+        }
+    }
+
+    // A report reads the tables it lists, and whatever its queries name.
+    void addReport(const db::Contract& c, const QString& file, const reports::ReportDef& def)
+    {
+        for (const reports::TableDef& t : def.tables)
+            if (db::Contract::isOwnObject(db::normaliseObjectName(t.location).section(QLatin1String(".."), -1)))
+                add(c, file, t.location, QStringLiteral("SELECT"));
+        for (const QString& sql : { def.query, def.lookup })
+            for (const db::SqlDialect::ObjectUse& u : db::SqlDialect::objectUses(sql, QStringLiteral("tq_")))
+                add(c, file, u.object, u.right);
+        for (const auto& sub : def.subreports)
+            addReport(c, file + QLatin1Char('/') + sub->name, *sub);
+    }
+
+    // Each own object whose grants differ from what the program does to it.
+    QStringList differences(const db::Contract& c) const
+    {
+        QStringList out;
+        auto sorted = [](const QSet<QString>& set) {
+            QStringList l(set.cbegin(), set.cend());
+            l.sort();
+            return l.isEmpty() ? QStringLiteral("nothing") : l.join(QStringLiteral(", "));
+        };
+        for (const db::Contract::OwnObject& o : c.ownObjects()) {
+            const QSet<QString> done = rights.value(o.database + QStringLiteral("..") + o.name);
+            if (done != o.grants)
+                out << QStringLiteral("%1..%2: the program does %3; the script grants %4")
+                           .arg(o.database, o.name, sorted(done), sorted(o.grants));
+        }
+        return out;
+    }
+};
+
 } // namespace
 
 class TestHospitalContract : public QObject {
@@ -83,8 +152,16 @@ private Q_SLOTS:
     void scriptGrantsItsObjectsAndKeepsThemOnARerun();
     void hospitalTablesAreWrittenOnlyAsListed_data();
     void hospitalTablesAreWrittenOnlyAsListed();
+    void findsWhatTheSourcesDoToTheOwnObjects();
+    void scriptGrantsWhatTheProgramDoesToItsObjects();
+    void ownTablesAreUsedOnlyAsGranted_data();
+    void ownTablesAreUsedOnlyAsGranted();
 
 private:
+    // Runs `sql` as the program does on a fresh database: refused with a text
+    // holding `refused` (and naming the statement), or passed when it is empty.
+    void verifyRefusal(const QString& sql, const QVariantList& values, const QString& refused);
+
     std::unique_ptr<TestDb> m_db;
 };
 
@@ -227,14 +304,26 @@ void TestHospitalContract::scriptGrantsItsObjectsAndKeepsThemOnARerun()
     sections.last() = script.mid(last);
     static const QRegularExpression table(QStringLiteral(R"(CREATE TABLE dbo\.(\w+))"));
     static const QRegularExpression proc(QStringLiteral(R"(CREATE PROCEDURE dbo\.(\w+))"));
+    const auto c = hisdb::hospitalContract();
     for (int i = 0; i < sections.size(); ++i) {
         const QString& sql = sections[i];
         QVERIFY2(sql.contains(QLatin1String("IF DATABASE_PRINCIPAL_ID(N'tarquel_program') IS NULL\n    CREATE ROLE tarquel_program;")),
                  qPrintable(databases[i]));
+        // What a table's grants leave out is revoked, so that a re-run takes back
+        // what an earlier version granted (what they hold:
+        // scriptGrantsWhatTheProgramDoesToItsObjects).
         for (auto it = table.globalMatch(sql); it.hasNext();) {
             const QString name = it.next().captured(1);
-            QVERIFY2(sql.contains(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON dbo.%1 TO tarquel_program;").arg(name)),
-                     qPrintable(databases[i] + QStringLiteral("..") + name));
+            const db::Contract::OwnObject* o = c->ownObject(databases[i], name);
+            QVERIFY2(o, qPrintable(name));
+            QStringList missing;
+            for (const char* right : { "SELECT", "INSERT", "UPDATE", "DELETE" })
+                if (!o->grants.contains(QLatin1String(right)))
+                    missing << QLatin1String(right);
+            if (!missing.isEmpty())
+                QVERIFY2(sql.contains(QStringLiteral("REVOKE %1 ON dbo.%2 FROM tarquel_program;")
+                                          .arg(missing.join(QStringLiteral(", ")), name)),
+                         qPrintable(databases[i] + QStringLiteral("..") + name));
         }
         for (auto it = proc.globalMatch(sql); it.hasNext();) {
             const QString name = it.next().captured(1);
@@ -280,6 +369,11 @@ void TestHospitalContract::hospitalTablesAreWrittenOnlyAsListed()
     QFETCH(QString, sql);
     QFETCH(QVariantList, values);
     QFETCH(QString, refused);
+    verifyRefusal(sql, values, refused);
+}
+
+void TestHospitalContract::verifyRefusal(const QString& sql, const QVariantList& values, const QString& refused)
+{
     TestDb db(true);
     const ExpectedViolations expected;
     QString text;
@@ -295,6 +389,102 @@ void TestHospitalContract::hospitalTablesAreWrittenOnlyAsListed()
     }
     QVERIFY2(text.contains(refused), qPrintable(text));
     QVERIFY2(text.contains(sql), qPrintable(text));
+}
+
+void TestHospitalContract::findsWhatTheSourcesDoToTheOwnObjects()
+{
+    db::Contract c;
+    c.readOwnObjects(QStringLiteral("USE Velmora;\nCREATE TABLE dbo.tq_Slip (RefNum varchar(20));\n"
+                                    "CREATE TABLE dbo.tq_Set (Hash varchar(20));\n"
+                                    "GRANT SELECT, INSERT, DELETE ON dbo.tq_Slip TO tarquel_program;\n"
+                                    "USE INVENTORY;\nCREATE PROCEDURE dbo.tq_Append AS RETURN;\n"
+                                    "CREATE TABLE dbo.tq_Move (PackageID varchar(20));\n"),
+                     QStringLiteral("tarquel_program"));
+    const QString code = QStringLiteral(R"cpp(
+void save(db::Connection& c, const QString& columns)
+{
+    // "DELETE FROM Velmora..tq_Slip" in a comment
+    c.Execute(QStringLiteral("SELECT %1 FROM Velmora..tq_Slip WHERE RefNum = ? "
+                             "ORDER BY RefNum").arg(columns), { r });
+    c.Execute(QStringLiteral("INSERT INTO Velmora..tq_Slip (RefNum) VALUES (?)"), { r });
+    c.Execute(db::SpCall(QStringLiteral("INVENTORY..tq_Append"), { r }));
+    c.Execute(QStringLiteral("UPDATE INVENTORY..tq_Move SET PackageID = ? WHERE RefNum = ?"), { p, r });
+    const QString table = QStringLiteral("Velmora..tq_Set");
+    c.Execute(QStringLiteral("TRUNCATE TABLE Velmora..tq_Slip"));
+    c.Execute(QStringLiteral("SELECT * FROM Velmora..tq_Gone"));
+}
+)cpp");
+    OwnUses uses;
+    uses.addSource(c, QStringLiteral("a.cpp"), code);
+    QCOMPARE(uses.faults, QStringList({ "a.cpp:10: Velmora..tq_Set where the statement does not say what it does to it",
+                                        "a.cpp:11: Velmora..tq_Slip where the statement does not say what it does to it",
+                                        "a.cpp:12: Velmora..tq_Gone, which the server's script does not make" }));
+    QCOMPARE(uses.differences(c),
+             QStringList({ "Velmora..tq_Slip: the program does INSERT, SELECT; the script grants DELETE, INSERT, SELECT",
+                           "INVENTORY..tq_Append: the program does EXECUTE; the script grants nothing",
+                           "INVENTORY..tq_Move: the program does SELECT, UPDATE; the script grants nothing" }));
+}
+
+// The rights of the program's role on its own objects are what its statements
+// (in the sources, read as the compiler reads their literals, and in the report
+// files) do to them: no more, so that a log-in cannot do what the program never
+// does (delete the slip-number register, read or rewrite who revoked an
+// assessment), and no less, so that nothing the program does is refused.
+void TestHospitalContract::scriptGrantsWhatTheProgramDoesToItsObjects()
+{
+    const auto c = hisdb::hospitalContract();
+    QVERIFY(c->ownObject(QStringLiteral("Velmora"), QStringLiteral("tq_SlipNumber")));
+    OwnUses uses;
+    const QList<testsupport::SourceFile> sources = testsupport::programSources();
+    QVERIFY(!sources.isEmpty());
+    for (const testsupport::SourceFile& file : sources) {
+        QVERIFY2(!file.text.isNull(), qPrintable(file.path));
+        uses.addSource(*c, file.path, file.text);
+    }
+    const QDir reportsDir(qEnvironmentVariable("TARQUEL_REPORTS_DIR"));
+    for (const QString& file : reportsDir.entryList({ QStringLiteral("*.rpt"), QStringLiteral("*.RPT") }, QDir::Files)) {
+        QFile f(reportsDir.filePath(file));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        uses.addReport(*c, file, *reports::parseDefinition(f.readAll(), file));
+    }
+    QVERIFY2(uses.faults.isEmpty(), qPrintable(uses.faults.join(QLatin1Char('\n'))));
+    QVERIFY(!uses.rights.isEmpty());
+    const QStringList differences = uses.differences(*c);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+}
+
+void TestHospitalContract::ownTablesAreUsedOnlyAsGranted_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("refused"); // "" when allowed
+    QTest::newRow("the slip register, read") << "SELECT RefNum FROM Velmora..tq_SlipNumber WHERE RefNum = ?"
+                                             << QVariantList{ "none" } << "";
+    QTest::newRow("the slip register, deleted")
+        << "DELETE FROM Velmora..tq_SlipNumber WHERE RefNum = ?" << QVariantList{ "none" }
+        << "deletes from Velmora..tq_SlipNumber, on which the server's script grants the program no DELETE";
+    QTest::newRow("a revocation, read") << "SELECT RevokedBy FROM Velmora..tq_AssessmentRevocation"
+                                        << QVariantList{} << "reads Velmora..tq_AssessmentRevocation, on which";
+    QTest::newRow("a revocation, rewritten") << "UPDATE Velmora..tq_AssessmentRevocation SET RevokedBy = ?"
+                                             << QVariantList{ "9001" }
+                                             << "writes Velmora..tq_AssessmentRevocation, on which";
+    QTest::newRow("the deletion password, replaced")
+        << "UPDATE Velmora..tq_UnitSettings SET DeletionPasswordHash = ?" << QVariantList{ "x" }
+        << "writes Velmora..tq_UnitSettings, on which the server's script grants the program no UPDATE";
+    QTest::newRow("a stock movement's package") << "UPDATE INVENTORY..tq_StockCardMovement SET PackageID = ? "
+                                                   "WHERE StockcardID = ?"
+                                                << QVariantList{ "P", 0 } << "";
+    QTest::newRow("a stock movement, but through its procedure")
+        << "INSERT INTO INVENTORY..tq_StockCardMovement (ItemID, Refnum) VALUES (?, ?)" << QVariantList{ "I", "R" }
+        << "inserts into INVENTORY..tq_StockCardMovement, on which the server's script grants the program no INSERT";
+}
+
+void TestHospitalContract::ownTablesAreUsedOnlyAsGranted()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, refused);
+    verifyRefusal(sql, values, refused);
 }
 
 QTEST_MAIN(TestHospitalContract)

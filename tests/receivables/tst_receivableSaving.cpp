@@ -1,5 +1,6 @@
 // Receivable charges without their window: the slip draw, the save of stock and
 // service lines, the cancellation, the deletion password and the diet order.
+#include "hisdb/EmbeddedDatabases.h"
 #include "receivables/DeletionPassword.h"
 #include "receivables/DietPosting.h"
 #include "charges/SlipNumbering.h"
@@ -442,7 +443,7 @@ void TestReceivableSaving::deletionPassword()
 {
     QFETCH(QString, entry);
     QFETCH(bool, accepted);
-    DeletionPassword::Set(m_db->conn(), "Kelp7");
+    hisdb::setDeletionPassword(m_db->conn(), "Kelp7");
     QVERIFY(!m_db->scalar("SELECT DeletionPasswordHash FROM Velmora..tq_UnitSettings").toString().contains("KELP7"));
     QCOMPARE(DeletionPassword::Check(m_db->conn(), entry), accepted);
 }

@@ -1,5 +1,5 @@
 // The reader of the rich-text interpretations: what it shows of a stored text.
-#include "results/RtfText.h"
+#include "platform/format/RtfText.h"
 #include <QApplication>
 #include <QTest>
 #include <QTextBlock>

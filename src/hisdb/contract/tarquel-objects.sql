@@ -9,9 +9,12 @@
 --     sqlcmd -S <server> -U <user> -i tarquel-objects.sql
 --
 -- Rights: in Velmora and in INVENTORY the script makes the database role
--- tarquel_program and grants it what the program does with its own objects:
--- SELECT, INSERT, UPDATE and DELETE on the tq_ tables, EXECUTE on the procedure.
--- The program's log-in joins the role in both databases (as a user of each):
+-- tarquel_program and grants it on each of the program's own objects only what
+-- the program does to it (see the grants at the end of each database's part);
+-- it deletes from none of them, and appends stock movements only through the
+-- procedure. A right the role held from an earlier run of the script and no
+-- longer needs is revoked. The program's log-in joins the role in both
+-- databases (as a user of each):
 --
 --     USE Velmora;   ALTER ROLE tarquel_program ADD MEMBER <user>;
 --     USE INVENTORY; ALTER ROLE tarquel_program ADD MEMBER <user>;
@@ -127,11 +130,21 @@ IF OBJECT_ID(N'dbo.tq_AssessmentRevocation', N'U') IS NULL
     );
 GO
 
-GRANT SELECT, INSERT, UPDATE, DELETE ON dbo.tq_UnitSettings TO tarquel_program;
-GRANT SELECT, INSERT, UPDATE, DELETE ON dbo.tq_PostedPackageContent TO tarquel_program;
-GRANT SELECT, INSERT, UPDATE, DELETE ON dbo.tq_SlipNumber TO tarquel_program;
-GRANT SELECT, INSERT, UPDATE, DELETE ON dbo.tq_AssessmentSlipLine TO tarquel_program;
-GRANT SELECT, INSERT, UPDATE, DELETE ON dbo.tq_AssessmentRevocation TO tarquel_program;
+-- What the program does to each: it reads the settings (the administrator sets
+-- the deletion password's hash), enters package contents, slip numbers,
+-- assessment slip lines and revocations and reads back all but the last, and
+-- changes or deletes none of them.
+GRANT SELECT ON dbo.tq_UnitSettings TO tarquel_program;
+GRANT SELECT, INSERT ON dbo.tq_PostedPackageContent TO tarquel_program;
+GRANT SELECT, INSERT ON dbo.tq_SlipNumber TO tarquel_program;
+GRANT SELECT, INSERT ON dbo.tq_AssessmentSlipLine TO tarquel_program;
+GRANT INSERT ON dbo.tq_AssessmentRevocation TO tarquel_program;
+-- What earlier runs of the script granted beyond it.
+REVOKE INSERT, UPDATE, DELETE ON dbo.tq_UnitSettings FROM tarquel_program;
+REVOKE UPDATE, DELETE ON dbo.tq_PostedPackageContent FROM tarquel_program;
+REVOKE UPDATE, DELETE ON dbo.tq_SlipNumber FROM tarquel_program;
+REVOKE UPDATE, DELETE ON dbo.tq_AssessmentSlipLine FROM tarquel_program;
+REVOKE SELECT, UPDATE, DELETE ON dbo.tq_AssessmentRevocation FROM tarquel_program;
 GO
 
 ------------------------------------------------------------------------------
@@ -260,6 +273,10 @@ BEGIN
 END;
 GO
 
-GRANT SELECT, INSERT, UPDATE, DELETE ON dbo.tq_StockCardMovement TO tarquel_program;
+-- The program reads the movements and marks a movement's package; it appends
+-- them only through the procedure, whose owner writes them.
+GRANT SELECT, UPDATE ON dbo.tq_StockCardMovement TO tarquel_program;
 GRANT EXECUTE ON dbo.tq_AppendStockCard TO tarquel_program;
+-- What earlier runs of the script granted beyond it.
+REVOKE INSERT, DELETE ON dbo.tq_StockCardMovement FROM tarquel_program;
 GO

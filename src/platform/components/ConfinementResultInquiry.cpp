@@ -1,10 +1,10 @@
 #include "ConfinementResultInquiry.h"
 #include "ComponentQuery.h"
 #include "SessionConnection.h"
-#include "common/Formats.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "results/RtfText.h"
+#include "platform/format/Formats.h"
+#include "platform/format/RtfText.h"
 
 TQ_COMPONENT(components::ConfinementResultInquiry, "Lumetra.clsConfinementResults");
 

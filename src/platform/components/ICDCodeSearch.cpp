@@ -2,8 +2,6 @@
 #include "ComponentQuery.h"
 #include "SessionConnection.h"
 #include "platform/db/Connection.h"
-#include "shell/frmSearch.h"
-#include <memory>
 
 TQ_COMPONENT(components::ICDCodeSearch, "Pellago.ICDCodeSearch");
 
@@ -17,17 +15,21 @@ QString ICDCodeSearch::SearchQuery()
                           "ORDER BY Description");
 }
 
+ICDCodeSearch::Links& ICDCodeSearch::links()
+{
+    static Links l;
+    return l;
+}
+
 bool ICDCodeSearch::ValidateICDCode()
 {
-    std::unique_ptr<frmSearch> picker(new frmSearch());
-    picker->setObjectName(QStringLiteral("frmSearchICD"));
-    picker->setSearchCaption(QStringLiteral("ICD 10 Diagnosis Codes"));
-    picker->setComponentQuery(SearchQuery());
-    picker->setCriteria(QString());
-    picker->Show();
-    if (!picker->Valid())
+    if (!links().pickCode)
         return false;
-    m_code = picker->ResultCode();
+    const std::optional<QString> picked =
+        links().pickCode(QStringLiteral("frmSearchICD"), QStringLiteral("ICD 10 Diagnosis Codes"), SearchQuery());
+    if (!picked)
+        return false;
+    m_code = *picked;
     m_description.clear();
     if (m_connection && m_connection->IsOpen()) {
         db::Recordset rs = components::query(**m_connection,

@@ -1,6 +1,8 @@
 #pragma once
 #include "Component.h"
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace components {
 
@@ -24,6 +26,17 @@ public:
     // The picker's query ("##" stands for what the user types).
     static QString SearchQuery();
     QString ICDDescription() const { return m_description; }
+
+    // The picker is one of the program's windows, which the components do not
+    // know: the program hands it in. It shows `caption` over the rows of the
+    // component's `query` ("##" stands for what is typed) as the window named
+    // `objectName`, and answers the picked row's code, or nothing when none was
+    // picked. Without it nothing is picked.
+    struct Links {
+        std::function<std::optional<QString>(const QString& objectName, const QString& caption, const QString& query)>
+            pickCode;
+    };
+    static Links& links();
 
 private:
     SessionConnection* m_connection = nullptr;

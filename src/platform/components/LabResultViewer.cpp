@@ -1,6 +1,6 @@
 #include "LabResultViewer.h"
 #include "ComponentQuery.h"
-#include "common/Formats.h"
+#include "platform/format/Formats.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Forms.h"

@@ -1,6 +1,6 @@
 #include "LoginDialog.h"
 #include "CurrentUser.h"
-#include "hisdb/EmbeddedDatabases.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Odbc.h"
 #include "platform/ui/MsgBox.h"
@@ -28,6 +28,19 @@ static const char* kTitle = "Log In";
 static QSettings savedChoice() { return QSettings(QStringLiteral("tarquel"), QStringLiteral("login")); }
 
 QString LoginDialog::SettingsFile() { return savedChoice().fileName(); }
+
+LoginDialog::Links& LoginDialog::links()
+{
+    static Links l;
+    return l;
+}
+
+static std::unique_ptr<db::Connection> openDataFolder(const QString& dir)
+{
+    if (!LoginDialog::links().openEmbedded)
+        throw db::DbError(QStringLiteral("This program has no embedded databases."));
+    return LoginDialog::links().openEmbedded(dir);
+}
 
 // The file is made readable by its owner only before anything is written to it
 // (the settings are rewritten in place of it with its permissions).
@@ -211,7 +224,7 @@ void LoginDialog::cmdOK_Click()
     std::unique_ptr<db::Connection> conn;
     try {
         conn = server ? db::Connection::openOdbc(cs, txtDbUser->text(), txtDbPassword->text())
-                      : hisdb::openEmbedded(m_user->DataFolder());
+                      : openDataFolder(m_user->DataFolder());
     } catch (const db::DbError& e) {
         ui::MsgBox(QStringLiteral("The database cannot be opened.\n\n") + e.description(), ui::vbCritical,
                    QString::fromLatin1(kTitle));
@@ -222,7 +235,7 @@ void LoginDialog::cmdOK_Click()
     bool ok = false;
     try {
         // A data folder that holds only the schema is no hospital to log in to.
-        if (!server && !hisdb::hasEmployeeWithPassword(*conn)) {
+        if (!server && links().hasEmployeeWithPassword && !links().hasEmployeeWithPassword(*conn)) {
             ui::MsgBox(QStringLiteral("Nobody can log in to the data folder %1: its employee master holds no employee "
                                       "with a password.\n\nLoad the hospital's employee master into PASSWORD.db and "
                                       "set the passwords (--set-password), fill a new, empty folder with the demo data "

@@ -1,11 +1,14 @@
 #pragma once
 #include <QDialog>
+#include <functional>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+namespace db { class Connection; }
 
 namespace components {
 
@@ -44,6 +47,16 @@ public:
     static void SaveChoice(bool useServer, const QString& connectionString);
     static QString SavedConnectionString();
     static QString SettingsFile();
+
+    // The embedded data folder is the program's, which the components do not
+    // know: the program hands in how it is opened (a db::DbError when it cannot
+    // be) and whether anybody can sign in there. Without them the data folder
+    // cannot be opened.
+    struct Links {
+        std::function<std::unique_ptr<db::Connection>(const QString& dataFolder)> openEmbedded;
+        std::function<bool(db::Connection&)> hasEmployeeWithPassword;
+    };
+    static Links& links();
 
 public Q_SLOTS:
     void cmdOK_Click();

@@ -1,7 +1,7 @@
 #include "ResultInquiry.h"
 #include "ComponentQuery.h"
 #include "SessionConnection.h"
-#include "common/Formats.h"
+#include "platform/format/Formats.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 

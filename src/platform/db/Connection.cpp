@@ -232,9 +232,21 @@ static void checkTableUse(Connection::ContractState* st, const char* dbName, con
 {
     const Contract& c = *st->contract;
     const QString name = QString::fromUtf8(table ? table : "");
-    if (Contract::isOwnObject(name))
-        return;
     const QString database = QString::fromUtf8(dbName ? dbName : "main");
+    if (Contract::isOwnObject(name)) {
+        // only what the server's script grants the program's role
+        static const QHash<QString, QString> rights = { { QStringLiteral("reads"), QStringLiteral("SELECT") },
+                                                        { QStringLiteral("writes"), QStringLiteral("UPDATE") },
+                                                        { QStringLiteral("inserts into"), QStringLiteral("INSERT") },
+                                                        { QStringLiteral("deletes from"), QStringLiteral("DELETE") } };
+        const QString why = database == QLatin1String("temp")
+            ? QString()
+            : c.ownRefusal(database == QLatin1String("main") ? QString() : database, name,
+                           rights.value(QLatin1String(verb)));
+        if (!why.isEmpty())
+            st->faults << QStringLiteral("%1 %2, %3").arg(QLatin1String(verb), hospitalObject(c, dbName, table), why);
+        return;
+    }
     const Contract::Table* t = database == QLatin1String("temp")
         ? nullptr
         : c.table(database == QLatin1String("main") ? QString() : database, name);
@@ -870,8 +882,14 @@ void Connection::checkCall(const SpCall& call)
 {
     const Contract& c = *contract::active();
     const QString key = normaliseObjectName(call.name);
-    if (Contract::isOwnObject(key.section(QLatin1String(".."), -1)))
+    if (Contract::isOwnObject(key.section(QLatin1String(".."), -1))) {
+        const int dots = key.indexOf(QLatin1String(".."));
+        const QString why = c.ownRefusal(dots < 0 ? QString() : key.left(dots), key.section(QLatin1String(".."), -1),
+                                         QStringLiteral("EXECUTE"));
+        if (!why.isEmpty())
+            refuse({ QStringLiteral("calls %1, %2").arg(call.name, why) }, call.commandText());
         return;
+    }
     const Contract::Procedure* p = c.procedureByName(call.name);
     if (!p) {
         refuse({ QStringLiteral("calls %1, which is not a procedure of the hospital's contract").arg(call.name) },

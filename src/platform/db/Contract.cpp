@@ -130,6 +130,69 @@ QString Contract::writeRefusal(const Table& t, const QString& verb, const QStrin
                                            : QStringLiteral("which the program may only read");
 }
 
+void Contract::readOwnObjects(const QString& script, const QString& role)
+{
+    static const QRegularExpression statement(
+        QStringLiteral(R"(\bUSE\s+(\w+)\s*;|\bCREATE\s+(TABLE|PROCEDURE)\s+dbo\.(\w+)|\bGRANT\b([^;]*);)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression grant(QStringLiteral(R"(^\s*([\w\s,]+?)\s+ON\s+dbo\.(\w+)\s+TO\s+(\w+)\s*$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QSet<QString> rights = { "SELECT", "INSERT", "UPDATE", "DELETE", "EXECUTE" };
+    auto fail = [](const QString& what, const QString& why) {
+        throw std::runtime_error(QStringLiteral("the script's \"GRANT%1;\": %2").arg(what, why).toStdString());
+    };
+    static const QRegularExpression comment(QStringLiteral(R"(--[^\n]*|/\*.*?\*/)"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    QString database;
+    for (auto it = statement.globalMatch(QString(script).remove(comment)); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            database = m.captured(1);
+        } else if (!m.captured(3).isEmpty()) {
+            const QString k = key(database.isEmpty() ? m_main : database, m.captured(3));
+            if (!m_own.contains(k)) {
+                m_own.insert(k, int(m_ownList.size()));
+                m_ownList.append(OwnObject{ database.isEmpty() ? m_main : database, m.captured(3),
+                                            m.captured(2).compare(QLatin1String("PROCEDURE"), Qt::CaseInsensitive) == 0,
+                                            {} });
+            }
+        } else {
+            const auto g = grant.match(m.captured(4));
+            if (!g.hasMatch())
+                fail(m.captured(4), QStringLiteral("not a grant of rights on one object of dbo to one principal"));
+            if (g.captured(3).compare(role, Qt::CaseInsensitive) != 0)
+                fail(m.captured(4), QStringLiteral("granted to %1, not to %2").arg(g.captured(3), role));
+            const auto own = m_own.constFind(key(database.isEmpty() ? m_main : database, g.captured(2)));
+            if (own == m_own.constEnd())
+                fail(m.captured(4), QStringLiteral("on an object the script does not make"));
+            for (const QString& r : g.captured(1).split(QLatin1Char(','))) {
+                const QString right = r.simplified().toUpper();
+                if (!rights.contains(right))
+                    fail(m.captured(4), QStringLiteral("the right %1, which the program's role is not to hold").arg(right));
+                m_ownList[own.value()].grants.insert(right);
+            }
+        }
+    }
+}
+
+const Contract::OwnObject* Contract::ownObject(const QString& database, const QString& name) const
+{
+    const auto it = m_own.constFind(key(database.isEmpty() ? m_main : database, name));
+    return it == m_own.constEnd() ? nullptr : &m_ownList[it.value()];
+}
+
+QString Contract::ownRefusal(const QString& database, const QString& name, const QString& right) const
+{
+    const OwnObject* o = ownObject(database, name);
+    if (!o || o->grants.contains(right.toUpper()))
+        return QString();
+    QStringList granted(o->grants.cbegin(), o->grants.cend());
+    granted.sort();
+    return QStringLiteral("on which the server's script grants the program no %1 (%2)")
+        .arg(right.toUpper(), granted.isEmpty() ? QStringLiteral("nothing granted")
+                                                : QStringLiteral("granted: ") + granted.join(QStringLiteral(", ")));
+}
+
 const Contract::Table* Contract::table(const QString& database, const QString& name) const
 {
     const auto it = m_tables.constFind(key(database.isEmpty() ? m_main : database, name));

@@ -18,7 +18,8 @@ namespace db {
 // statements of those (ComponentSide) may use it. A third, "known", lists what
 // they still use until the work that removes it, in the same way. Objects whose name starts with
 // the project's prefix (tq_) are the program's own, created on the server by its
-// own script; they are not listed.
+// own script; they are not listed here, but read from that script with what it
+// grants the program (readOwnObjects).
 //
 // Text form, one entry a line, '#' starts a comment (the entry's source):
 //   database Velmora
@@ -97,6 +98,29 @@ public:
     // The project's own objects: the prefix tq_ on the object's name.
     static bool isOwnObject(const QString& name) { return name.startsWith(QLatin1String("tq_"), Qt::CaseInsensitive); }
 
+    // The own objects as the server's script makes them, with the rights it
+    // grants the program's role on each: SELECT, INSERT, UPDATE, DELETE on a
+    // table, EXECUTE on a procedure.
+    struct OwnObject {
+        QString database;
+        QString name;
+        bool procedure = false;
+        QSet<QString> grants; // upper case
+    };
+    // Reads the script (T-SQL, its comments left out): the database of each
+    // "USE DB;", the tables of "CREATE TABLE dbo.X", the procedures of "CREATE
+    // PROCEDURE dbo.X" and the rights of "GRANT R, ... ON dbo.X TO role". Throws
+    // std::runtime_error naming a GRANT it cannot read, one to anybody but
+    // `role`, or one of a right the program's role is not to hold (ALL,
+    // CONTROL, ALTER, ...).
+    void readOwnObjects(const QString& script, const QString& role);
+    const QList<OwnObject>& ownObjects() const { return m_ownList; }
+    // `database` as for table(); null when the script does not make it.
+    const OwnObject* ownObject(const QString& database, const QString& name) const;
+    // Why the program may not do `right` to the own object ("" when it may, or
+    // when the script does not make the object: a test's own table).
+    QString ownRefusal(const QString& database, const QString& name, const QString& right) const;
+
 private:
     static QString key(const QString& database, const QString& name) { return database.toLower() + QStringLiteral("..") + name.toLower(); }
     QString m_main = QStringLiteral("Velmora");
@@ -104,6 +128,8 @@ private:
     QList<Procedure> m_procList;
     QHash<QString, int> m_tables;
     QHash<QString, int> m_procs;
+    QList<OwnObject> m_ownList;
+    QHash<QString, int> m_own;
     int m_current = -1; // the table being read
 };
 

@@ -1193,6 +1193,150 @@ bool SqlDialect::insertTarget(const QString& sql, QString* table, QStringList* c
     return true;
 }
 
+namespace {
+
+// The name that begins at flat[i] (words or quoted names joined by dots, as
+// "DB..name"), one past its end in *end; "" when none begins there.
+QString nameAt(const Nodes& flat, int i, int* end)
+{
+    QString name;
+    bool wantPart = true;
+    int j = i;
+    for (; j < flat.size(); ++j) {
+        if (flat[j].kind == K::Word || flat[j].kind == K::Quoted) {
+            if (!wantPart)
+                break;
+            name += unquoted(flat[j].text);
+            wantPart = false;
+        } else if (isPunct(flat[j], '.') && !name.isEmpty()) {
+            name += QLatin1Char('.');
+            wantPart = true;
+        } else {
+            break;
+        }
+    }
+    *end = j;
+    return name;
+}
+
+QString keywordAt(const Nodes& flat, int i)
+{
+    return i >= 0 && i < flat.size() && flat[i].kind == K::Word ? flat[i].text.toLower() : QString();
+}
+
+// The keyword that opens the clause holding flat[i], at its own depth of
+// parentheses (a list's "from" for an item after a comma); "" when none.
+QString clauseOf(const Nodes& flat, int i)
+{
+    int depth = 0;
+    for (int k = i - 1; k >= 0; --k) {
+        if (isPunct(flat[k], ')')) {
+            ++depth;
+        } else if (isPunct(flat[k], '(')) {
+            if (depth-- == 0)
+                return QString();
+        } else if (depth == 0 && flat[k].kind == K::Word && isReserved(flat[k].text) && !isWord(flat[k], "as")) {
+            return flat[k].text.toLower();
+        }
+    }
+    return QString();
+}
+
+// Whether the UPDATE or DELETE whose target ends at flat[from] reads the target's
+// columns: a WHERE of its own, or a new value computed from a column.
+bool targetRead(const Nodes& flat, int from)
+{
+    int depth = 0;
+    bool inValue = false; // after the "=" of a SET item
+    for (int k = from; k < flat.size(); ++k) {
+        const Node& nd = flat[k];
+        if (isPunct(nd, '(')) {
+            ++depth;
+        } else if (isPunct(nd, ')')) {
+            --depth;
+        } else if (depth == 0 && (isWord(nd, "where"))) {
+            return true;
+        } else if (depth == 0 && (isWord(nd, "from") || isWord(nd, "output"))) {
+            inValue = false;
+        } else if (depth == 0 && isPunct(nd, ',')) {
+            inValue = false;
+        } else if (depth == 0 && isPunct(nd, '=')) {
+            inValue = true;
+        } else if (inValue && nd.kind == K::Word && !isReserved(nd.text) && !nd.text.startsWith(QLatin1Char('@'))
+                   && !(k + 1 < flat.size() && isPunct(flat[k + 1], '('))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QList<SqlDialect::ObjectUse> SqlDialect::objectUses(const QString& sql, const QString& prefix)
+{
+    Nodes flat;
+    flatten(parse(sql), flat);
+    QList<ObjectUse> uses;
+    QHash<QString, QString> aliases; // lower case -> the object it stands for
+    struct Target {
+        QString name; // an object, or an alias
+        QString right;
+        int end;
+    };
+    QList<Target> targets;
+    for (int i = 0; i < flat.size();) {
+        int end = i;
+        const QString name = nameAt(flat, i, &end);
+        if (name.isEmpty()) {
+            ++i;
+            continue;
+        }
+        const QString prev = keywordAt(flat, i - 1);
+        const QString before = keywordAt(flat, i - 2);
+        QString right;
+        if (prev == QLatin1String("into"))
+            right = before == QLatin1String("insert") ? QStringLiteral("INSERT") : QString();
+        else if (prev == QLatin1String("insert"))
+            right = QStringLiteral("INSERT");
+        else if (prev == QLatin1String("update"))
+            right = QStringLiteral("UPDATE");
+        else if (prev == QLatin1String("delete") || (prev == QLatin1String("from") && before == QLatin1String("delete")))
+            right = QStringLiteral("DELETE");
+        else if (prev == QLatin1String("from") || prev == QLatin1String("join"))
+            right = QStringLiteral("SELECT");
+        else if (prev == QLatin1String("exec") || prev == QLatin1String("execute") || i == 0)
+            right = QStringLiteral("EXECUTE");
+        else if (i > 0 && isPunct(flat[i - 1], ',') && clauseOf(flat, i - 1) == QLatin1String("from"))
+            right = QStringLiteral("SELECT");
+        const bool own = name.section(QLatin1Char('.'), -1).startsWith(prefix, Qt::CaseInsensitive);
+        if (own) {
+            uses << ObjectUse{ name, right };
+            if (right == QLatin1String("SELECT")) {
+                int a = end;
+                if (a < flat.size() && isWord(flat[a], "as"))
+                    ++a;
+                if (a < flat.size() && flat[a].kind == K::Word && !isReserved(flat[a].text))
+                    aliases.insert(flat[a].text.toLower(), name);
+            }
+        }
+        if ((own || !name.contains(QLatin1Char('.')))
+            && (right == QLatin1String("UPDATE") || right == QLatin1String("DELETE")))
+            targets << Target{ name, right, end };
+        i = end;
+    }
+    for (const Target& t : targets) {
+        const bool own = t.name.section(QLatin1Char('.'), -1).startsWith(prefix, Qt::CaseInsensitive);
+        const QString object = own ? t.name : aliases.value(t.name.toLower());
+        if (object.isEmpty())
+            continue;
+        if (!own)
+            uses << ObjectUse{ object, t.right };
+        if (targetRead(flat, t.end))
+            uses << ObjectUse{ object, QStringLiteral("SELECT") };
+    }
+    return uses;
+}
+
 // ---- DATEADD / DATEDIFF as the server computes them -------------------------
 
 static QDateTime readDate(const QVariant& v, bool* hasTime)

@@ -61,6 +61,20 @@ public:
     // list). False when `sql` is not an INSERT.
     static bool insertTarget(const QString& sql, QString* table, QStringList* columns);
 
+    // What the statement does to each object it names whose own name (the last
+    // part of "DB..name") begins with `prefix`, as the server's rights count it:
+    // "SELECT" for one read (in a FROM or JOIN, and the target of an UPDATE or
+    // DELETE whose WHERE or new values read its columns), "INSERT", "UPDATE",
+    // "DELETE", "EXECUTE" (after EXEC, or a name that begins the text, which the
+    // server runs as a procedure), and "" where the statement does not say (as
+    // after TRUNCATE TABLE or MERGE). The object as written, in the order met.
+    struct ObjectUse {
+        QString object;
+        QString right;
+        bool operator==(const ObjectUse&) const = default;
+    };
+    static QList<ObjectUse> objectUses(const QString& sql, const QString& prefix);
+
 private:
     QString m_main;
 };

@@ -1,5 +1,5 @@
 #include "ValueFormat.h"
-#include "common/Formats.h"
+#include "platform/format/Formats.h"
 #include "platform/db/Recordset.h"
 #include <QRegularExpression>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "FlexGrid.h"
-#include "common/Formats.h"
+#include "platform/format/Formats.h"
 #include <QContextMenuEvent>
 #include <memory>
 #include <QIcon>

@@ -47,7 +47,42 @@ table tbMaster
   LastName
 )";
 
+// The server's script of the program's own objects, and what it grants.
+const char* const kScript = R"(
+-- Rights: SELECT, INSERT, UPDATE and DELETE are granted below; USE STATION; GRANT ALL;
+USE Velmora;
+GO
+IF OBJECT_ID(N'dbo.tq_Book', N'U') IS NULL
+    CREATE TABLE dbo.tq_Book (Name varchar(20) NOT NULL, Value varchar(20) NULL);
+GO
+CREATE TABLE dbo.tq_Log (Line varchar(20) NULL);
+GRANT SELECT, INSERT ON dbo.tq_Book TO tarquel_program;
+grant insert on dbo.tq_Log to TARQUEL_PROGRAM;
+GO
+USE STATION;
+GO
+CREATE TABLE dbo.tq_Move (ItemID varchar(20) NULL, PackageID varchar(20) NULL);
+IF OBJECT_ID(N'dbo.tq_Append', N'P') IS NULL
+    EXEC (N'CREATE PROCEDURE dbo.tq_Append AS RETURN;');
+GO
+CREATE PROCEDURE dbo.tq_Hidden AS RETURN;
+GO
+GRANT SELECT, UPDATE ON dbo.tq_Move TO tarquel_program;
+GRANT EXECUTE ON dbo.tq_Append TO tarquel_program;
+)";
+
 } // namespace
+
+// The program's own procedures, standing in for the server's.
+TQ_PROC("STATION..tq_Append")
+{
+    return {};
+}
+
+TQ_PROC("STATION..tq_Hidden")
+{
+    return {};
+}
 
 // A stand-in of the hospital: reads a table of its own.
 TQ_PROC("Velmora..spSave")
@@ -93,6 +128,12 @@ private Q_SLOTS:
     void hospitalSideIsNotChecked();
     void aStatementPreparedUncheckedIsCheckedForTheProgram();
     void violationFailsBeforeAnythingIsWritten();
+    void readsTheScriptsOwnObjectsAndGrants();
+    void grantsBeyondTheProgramsRoleAreRefused_data();
+    void grantsBeyondTheProgramsRoleAreRefused();
+    void ownTablesOnlyAsGranted_data();
+    void ownTablesOnlyAsGranted();
+    void ownProceduresOnlyAsGranted();
 
 private:
     db::Recordset program(const QString& sql, const QVariantList& params = {});
@@ -122,6 +163,9 @@ void TestContract::init()
                  "CREATE TABLE tbSettings (PackageId TEXT, Enabled INTEGER, SectionCode TEXT)",
                  "CREATE TABLE tbStandInBook (Name TEXT)",
                  "CREATE TABLE tq_Own (Name TEXT, Value TEXT)",
+                 "CREATE TABLE tq_Book (Name TEXT, Value TEXT)",
+                 "CREATE TABLE tq_Log (Line TEXT)",
+                 "CREATE TABLE STATION.tq_Move (ItemID TEXT, PackageID TEXT)",
                  "CREATE TABLE tbStock (ItemID TEXT, PackageID TEXT)",
                  "CREATE TABLE tbPrint (Line TEXT)",
                  "CREATE TABLE tbTransfer (IdNum TEXT, Room TEXT, Remarks TEXT)",
@@ -505,6 +549,103 @@ void TestContract::violationFailsBeforeAnythingIsWritten()
     const db::contract::HospitalSide test;
     QCOMPARE(program(QStringLiteral("SELECT PackageId || SectionCode FROM Velmora..tbSettings")).Text(0),
              QStringLiteral("PKHD"));
+}
+
+void TestContract::readsTheScriptsOwnObjectsAndGrants()
+{
+    db::Contract c = db::Contract::parse(QString::fromLatin1(kContract));
+    c.readOwnObjects(QString::fromLatin1(kScript), QStringLiteral("tarquel_program"));
+    QStringList read;
+    for (const db::Contract::OwnObject& o : c.ownObjects()) {
+        QStringList grants(o.grants.cbegin(), o.grants.cend());
+        grants.sort();
+        read << QStringLiteral("%1..%2%3 %4").arg(o.database, o.name, o.procedure ? QStringLiteral("()") : QString(),
+                                                  grants.join(QLatin1Char(',')));
+    }
+    // the comment's words are no statements; the last USE names the database
+    QCOMPARE(read, QStringList({ "Velmora..tq_Book INSERT,SELECT", "Velmora..tq_Log INSERT",
+                                 "STATION..tq_Move SELECT,UPDATE", "STATION..tq_Append() EXECUTE",
+                                 "STATION..tq_Hidden() " }));
+    QVERIFY(c.ownObject(QString(), QStringLiteral("TQ_BOOK"))); // the main database's, in any case
+    QVERIFY(!c.ownObject(QStringLiteral("STATION"), QStringLiteral("tq_Book")));
+    QCOMPARE(c.ownRefusal(QStringLiteral("velmora"), QStringLiteral("tq_Book"), QStringLiteral("select")), QString());
+    QCOMPARE(c.ownRefusal(QStringLiteral("Velmora"), QStringLiteral("tq_Book"), QStringLiteral("DELETE")),
+             QStringLiteral("on which the server's script grants the program no DELETE (granted: INSERT, SELECT)"));
+    QCOMPARE(c.ownRefusal(QStringLiteral("Velmora"), QStringLiteral("tq_Own"), QStringLiteral("DELETE")), QString());
+}
+
+void TestContract::grantsBeyondTheProgramsRoleAreRefused_data()
+{
+    QTest::addColumn<QString>("grant");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("every right") << "GRANT ALL ON dbo.tq_Book TO tarquel_program;" << "the right ALL";
+    QTest::newRow("a right on the object itself") << "GRANT SELECT, ALTER ON dbo.tq_Book TO tarquel_program;"
+                                                  << "the right ALTER";
+    QTest::newRow("to everybody") << "GRANT SELECT ON dbo.tq_Book TO public;" << "granted to public";
+    QTest::newRow("on no object of the script") << "GRANT SELECT ON dbo.tq_Other TO tarquel_program;"
+                                                << "an object the script does not make";
+    QTest::newRow("on some columns") << "GRANT UPDATE (Value) ON dbo.tq_Book TO tarquel_program;"
+                                     << "not a grant of rights on one object";
+}
+
+void TestContract::grantsBeyondTheProgramsRoleAreRefused()
+{
+    QFETCH(QString, grant);
+    QFETCH(QString, refused);
+    db::Contract c;
+    try {
+        c.readOwnObjects(QStringLiteral("USE Velmora;\nCREATE TABLE dbo.tq_Book (Name varchar(20));\n") + grant,
+                         QStringLiteral("tarquel_program"));
+        QFAIL("the grant was taken");
+    } catch (const std::runtime_error& e) {
+        QVERIFY2(QString::fromStdString(e.what()).contains(refused), e.what());
+    }
+}
+
+void TestContract::ownTablesOnlyAsGranted_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("refused"); // "" when allowed
+    QTest::newRow("a read granted") << "SELECT Name, Value FROM Velmora..tq_Book WHERE Name = 'a'" << "";
+    QTest::newRow("an insert granted") << "INSERT INTO Velmora..tq_Book (Name, Value) VALUES ('a', 'b')" << "";
+    QTest::newRow("an update not granted")
+        << "UPDATE Velmora..tq_Book SET Value = 'x'"
+        << "writes Velmora..tq_Book, on which the server's script grants the program no UPDATE (granted: INSERT, SELECT)";
+    QTest::newRow("a delete not granted") << "DELETE FROM Velmora..tq_Book"
+                                          << "deletes from Velmora..tq_Book, on which the server's script grants "
+                                             "the program no DELETE";
+    QTest::newRow("a read of a table only written")
+        << "SELECT Line FROM Velmora..tq_Log" << "reads Velmora..tq_Log, on which the server's script grants the "
+                                                  "program no SELECT (granted: INSERT)";
+    QTest::newRow("an update granted in the other database")
+        << "UPDATE STATION..tq_Move SET PackageID = 'P' WHERE ItemID = 'I'" << "";
+    QTest::newRow("an insert not granted there") << "INSERT INTO STATION..tq_Move (ItemID) VALUES ('I')"
+                                                 << "inserts into STATION..tq_Move, on which";
+    QTest::newRow("an update's WHERE is a read")
+        << "UPDATE Velmora..tq_Log SET Line = 'x' WHERE Line = 'y'" << "reads Velmora..tq_Log";
+    QTest::newRow("an own table the script does not make") << "DELETE FROM Velmora..tq_Own" << "";
+}
+
+void TestContract::ownTablesOnlyAsGranted()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, refused);
+    db::Contract c = db::Contract::parse(QString::fromLatin1(kContract));
+    c.readOwnObjects(QString::fromLatin1(kScript), QStringLiteral("tarquel_program"));
+    db::contract::enable(std::make_shared<const db::Contract>(std::move(c)));
+    verifyRefusal(sql, {}, refused);
+}
+
+void TestContract::ownProceduresOnlyAsGranted()
+{
+    db::Contract c = db::Contract::parse(QString::fromLatin1(kContract));
+    c.readOwnObjects(QString::fromLatin1(kScript), QStringLiteral("tarquel_program"));
+    db::contract::enable(std::make_shared<const db::Contract>(std::move(c)));
+    QCOMPARE(refusal(db::SpCall(QStringLiteral("STATION.dbo.tq_Append"), { "a" })), QString());
+    const QString text = refusal(db::SpCall(QStringLiteral("STATION..tq_Hidden"), { "a" }));
+    QVERIFY2(text.contains(QStringLiteral("calls STATION..tq_Hidden, on which the server's script grants the program "
+                                          "no EXECUTE (nothing granted)")),
+             qPrintable(text));
 }
 
 QTEST_MAIN(TestContract)

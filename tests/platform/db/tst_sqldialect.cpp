@@ -18,6 +18,8 @@ private Q_SLOTS:
     void dateAdd();
     void dateDiff_data();
     void dateDiff();
+    void objectUses_data();
+    void objectUses();
 
 private:
     QTemporaryDir m_dir;
@@ -266,6 +268,52 @@ void TestSqlDialect::dateDiff()
     QFETCH(QString, to);
     QFETCH(qint64, expected);
     QCOMPARE(db::SqlDialect::dateDiff(part, from, to).toLongLong(), expected);
+}
+
+void TestSqlDialect::objectUses_data()
+{
+    // "object right" for each use, in the order met
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("uses");
+    QTest::newRow("read, other tables apart")
+        << "SELECT s.RefNum FROM Velmora..tq_Slip s JOIN STATION..tbNurse n ON n.RefNum = s.RefNum"
+        << QStringList{ "Velmora..tq_Slip SELECT" };
+    QTest::newRow("read in a list and a union")
+        << "Select a From BILLING..tbBill, Velmora..tq_Slip Where a = ? Union All Select b From Velmora.dbo.tq_Pack"
+        << QStringList{ "Velmora..tq_Slip SELECT", "Velmora.dbo.tq_Pack SELECT" };
+    QTest::newRow("insert from a read")
+        << "INSERT INTO Velmora..tq_Slip (RefNum) SELECT RefNum FROM (SELECT RefNum FROM tq_Pack) p"
+        << QStringList{ "Velmora..tq_Slip INSERT", "tq_Pack SELECT" };
+    QTest::newRow("insert without INTO") << "INSERT [Velmora]..[tq_Slip] (RefNum) VALUES (?)"
+                                         << QStringList{ "Velmora..tq_Slip INSERT" };
+    QTest::newRow("update of given values") << "UPDATE Velmora..tq_Set SET Hash = ?, Code = 'TQ'"
+                                            << QStringList{ "Velmora..tq_Set UPDATE" };
+    QTest::newRow("update where") << "UPDATE INVENTORY..tq_Move SET PackageID = ? WHERE StockcardID = ?"
+                                  << QStringList{ "INVENTORY..tq_Move UPDATE", "INVENTORY..tq_Move SELECT" };
+    QTest::newRow("update from its own value") << "UPDATE tq_Move SET Quantity = Quantity - ?, At = GETDATE()"
+                                               << QStringList{ "tq_Move UPDATE", "tq_Move SELECT" };
+    QTest::newRow("update of an alias") << "UPDATE m SET PackageID = NULL FROM INVENTORY..tq_Move AS m"
+                                        << QStringList{ "INVENTORY..tq_Move SELECT", "INVENTORY..tq_Move UPDATE" };
+    QTest::newRow("delete all") << "DELETE FROM Velmora..tq_Slip" << QStringList{ "Velmora..tq_Slip DELETE" };
+    QTest::newRow("delete where, without FROM")
+        << "DELETE Velmora..tq_Slip WHERE RefNum IN (SELECT RefNum FROM Velmora..tq_Pack)"
+        << QStringList{ "Velmora..tq_Slip DELETE", "Velmora..tq_Pack SELECT", "Velmora..tq_Slip SELECT" };
+    QTest::newRow("procedure") << "EXEC INVENTORY..tq_Append ?, ?" << QStringList{ "INVENTORY..tq_Append EXECUTE" };
+    QTest::newRow("procedure by its name") << "INVENTORY..tq_Append" << QStringList{ "INVENTORY..tq_Append EXECUTE" };
+    QTest::newRow("emptied, which the text does not say")
+        << "TRUNCATE TABLE Velmora..tq_Slip" << QStringList{ "Velmora..tq_Slip " };
+    QTest::newRow("names in texts and comments are none")
+        << "SELECT 'Velmora..tq_Slip' AS n FROM t -- DELETE FROM tq_Slip" << QStringList{};
+}
+
+void TestSqlDialect::objectUses()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, uses);
+    QStringList found;
+    for (const db::SqlDialect::ObjectUse& u : db::SqlDialect::objectUses(sql, QStringLiteral("tq_")))
+        found << u.object + QLatin1Char(' ') + u.right;
+    QCOMPARE(found, uses);
 }
 
 QTEST_MAIN(TestSqlDialect)

@@ -1,0 +1,69 @@
+#pragma once
+#include "platform/db/Recordset.h"
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// The text forms in which the program shows and passes dates, times and numbers.
+namespace Formats {
+
+// Patterns as the windows name them. Date letters are read without regard to
+// case (d, m, y, h, n for minutes, s; "m" right after an hour means minutes);
+// "AM/PM" switches to the 12-hour clock and prints AM or PM in the pattern's
+// case. Number patterns use "0" (a digit always shown), "#" (a digit when
+// needed), "." and "," (grouping); rounding is half away from zero.
+inline const QString RequestTimePattern = QStringLiteral("MM/DD/YYYY hh:mm:ss AM/PM");
+inline const QString DatePattern = QStringLiteral("mm/dd/yyyy");
+inline const QString TimePattern = QStringLiteral("hh:mm:ss AM/PM");
+inline const QString ShortTimePattern = QStringLiteral("hh:mmAM/PM");
+inline const QString AmountPattern = QStringLiteral("0.00");
+
+// A value in a pattern: a date/time (QDateTime, QDate, or a text that reads as
+// one), or a number (or a text that reads as one). Null or "" gives ""; a text
+// that does not read as the pattern's kind comes back unchanged.
+QString Format(const QVariant& value, const QString& pattern);
+QString Format(const QDateTime& value, const QString& pattern);
+QString Format(double value, const QString& pattern);
+
+// The named forms.
+QString RequestTime(const QDateTime& v);   // 03/05/2012 02:07:09 PM
+QString RequestTime(const QVariant& v);    // the same; "" for null, a text that is no date as stored
+QString DateText(const QDateTime& v);      // 03/05/2012
+QString DateText(const QVariant& v);       // "" for null
+// A date as the hospital stored it (Shown): "" for null, a stored value that is
+// no date as stored, never empty.
+QString DateText(const db::StoredDateTime& v);
+QString Format(const db::StoredDateTime& v, const QString& pattern);
+QString ShortTime(const QDateTime& v);     // 02:07PM
+QString ShortTime(const QVariant& v);      // "" for null
+QString Amount(double v);                  // 1234.50 (no grouping)
+
+// A date as text without a pattern: the short date, and the time of day when
+// it is not midnight (03/05/2012, 03/05/2012 2:07:09 PM); "" when invalid.
+QString GeneralDate(const QDateTime& v);
+QString GeneralDate(const QVariant& v);
+// A number as plain text: up to 15 significant digits, no grouping, no trailing
+// zeros, a minus sign when negative (2, 150.5, -2).
+QString GeneralNumber(double v);
+// The same with one leading blank where a minus sign would stand (" 1", "-1").
+QString Str(double v);
+// The number a text begins with (leading blanks skipped), 0 when none.
+double Val(const QString& text);
+// The one way a value read from the database is shown, whatever type the
+// driver hands over: a date-time (or a text in any of the stored date forms:
+// ISO as the embedded database and the drivers give it, the hospital's
+// "3/5/2026" and "03/05/2026 10:30:00 AM") in `dateTimePattern`, a date alone
+// (a date value, or a text without a time of day) in `datePattern`; a number
+// (integer, floating or decimal value) as plain text (GeneralNumber); any other
+// text exactly as stored, never replaced. Null gives "". Without patterns the
+// general date form is used (the time of day only when it is not midnight).
+QString Shown(const QVariant& v);
+QString Shown(const QVariant& v, const QString& dateTimePattern, const QString& datePattern);
+
+// A value read as a date/time; invalid when it is none.
+QDateTime ToDateTime(const QVariant& v);
+// A value read as a day and a time of day, without the local time zone (the
+// way to read the dates of long lists); false when it is none.
+bool ToDateParts(const QVariant& v, QDate* date, QTime* time);
+
+} // namespace Formats
