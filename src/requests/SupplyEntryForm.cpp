@@ -275,8 +275,9 @@ void SupplyEntryForm::save()
                    QStringLiteral("Message"));
         return;
     }
+    // No finished row: there is nothing to send, and the window closes as after a save.
     if (std::none_of(rows.begin(), rows.end(), [this](const Row& r) { return Complete(r, m_kind); })) {
-        ui::MsgBox(RequestSaving::NoDataMessage);
+        done(QDialog::Accepted);
         return;
     }
     QString error;
