@@ -287,7 +287,7 @@ void SupplyEntryForm::save()
     else if (const std::optional<RequestSaving::Context> ctx = RequestSaving::ContextOf(*ui::Forms::get<frmFinal>(), &error))
         saved = Save(*Global::DbConnection, rows, m_kind, *ctx, &error);
     if (!saved) {
-        ui::MsgBox(SaveErrorPrefix(m_kind) + error);
+        ui::MsgBox(SaveErrorPrefix + error);
         return;
     }
     done(QDialog::Accepted);

@@ -393,7 +393,7 @@ void TestFrmSupplyEntry::aFailedSaveKeepsEverything()
     frmCSREntry* w = open<frmCSREntry>();
     QVERIFY(w);
     playKeys(w->txtEntry, { "300101", "<Enter>", "3", "<Enter>", "<Enter>", "300102", "<Enter>", "1", "<Enter>" });
-    msgs.expect("Error While Saving Central Supply Requests  the log book is locked");
+    msgs.expect("Error While Saving Pharmacy Requests  the log book is locked");
     w->cmdMedOption[0]->click();
     QVERIFY(msgs.allConsumed());
     QCOMPARE(calls, 2);
