@@ -36,7 +36,7 @@ class TestDischargeRoadWindows : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
-    void requestFoundConfirmedAndCancelled();
+    void requestFoundAndCancelled();
     void noRequestNoCancel();
     void searchKindsAndKeys();
     void pendingRequestPostedAndPrinted();
@@ -63,7 +63,7 @@ void TestDischargeRoadWindows::cleanup()
     m_db.reset();
 }
 
-void TestDischargeRoadWindows::requestFoundConfirmedAndCancelled()
+void TestDischargeRoadWindows::requestFoundAndCancelled()
 {
     const QString lastName = m_db->scalar(
         "SELECT m.LastName FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum "
@@ -93,18 +93,11 @@ void TestDischargeRoadWindows::requestFoundConfirmedAndCancelled()
     saveScreenShot(&w, "TARQUEL_DISCHARGE_SCREENSHOTS", "cancellation.png");
     const QString slip = w.txtRefNum->text();
     const double total = w.txtAmount->text().toDouble();
-    {
-        // No at the confirmation writes nothing
-        MessageScript msgs;
-        msgs.expect("Cancel request " + request, ui::vbNo);
-        w.cmdSave->click();
-        QVERIFY(msgs.allConsumed());
-        QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { slip }).toInt(), 0);
-    }
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { slip }).toInt(), 0);
+    // the button cancels at once, without a question
     MessageScript msgs;
-    msgs.expect("Cancel request " + request, ui::vbYes);
     w.cmdSave->click();
-    QVERIFY(msgs.allConsumed());
+    QVERIFY(msgs.seen().isEmpty());
     QCOMPARE(m_db->scalar("SELECT sum(Amount) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { slip }).toDouble(),
              -total);
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ? AND CancelDate IS NULL",
