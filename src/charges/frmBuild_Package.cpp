@@ -116,9 +116,30 @@ TabControls buildTab(QWidget* page, const QString& codeName, const QString& name
     return t;
 }
 
+// The package builder's line grid: the assessment's item grid with the
+// builder's own total and words.
+class PackageLineGrid : public ItemEntryGrid {
+public:
+    using ItemEntryGrid::ItemEntryGrid;
+
+    // The package amount is the sum of the lines' amounts, every line adding.
+    void ComputeTotalAmount() override
+    {
+        if (!totalBox())
+            return;
+        double sum = 0;
+        for (int r = 1; r < grid()->Rows(); ++r)
+            sum += Formats::Val(grid()->TextMatrix(r, ColAmount));
+        totalBox()->setText(Formats::Amount(sum));
+    }
+
+protected:
+    void sayStockItemListed() const override { ui::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !")); }
+};
+
 ItemEntryGrid* makeGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBox* total, QObject* owner)
 {
-    auto* g = new ItemEntryGrid(grid, editor, total, owner);
+    auto* g = new PackageLineGrid(grid, editor, total, owner);
     // Packages are priced at the first rate and the in-patient selling price.
     g->PriceClass = [] { return QStringLiteral("A"); };
     g->InPatientPrice = [] { return true; };
