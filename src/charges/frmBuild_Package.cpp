@@ -404,13 +404,15 @@ void frmBuild_Package::txtEditPack_KeyPress(int& KeyAscii)
         FormatEditGrid();
         // a code that is nobody's is told once, in this window's words
         const components::PickListDialog::QuietWhenNothingFound quiet;
-        if (Global::HemoMain->IsNewPackageCode(txtEditPack->text())
-            && !PickPackageCode(txtEditPack->text(), txtEditPack, txtEditPackName, txtEditPackAmount)) {
+        const bool stored = !Global::HemoMain->IsNewPackageCode(txtEditPack->text());
+        if (!stored && !PickPackageCode(txtEditPack->text(), txtEditPack, txtEditPackName, txtEditPackAmount)) {
             ui::MsgBox(QStringLiteral("Package Does not Exists"), ui::vbInformation);
             return;
         }
-        // A package whose lines are loaded can be edited, however its code was found.
-        Frame1->setEnabled(LoadBuildPackage(txtEditPack->text()) && !txtEditPack->text().isEmpty());
+        // A stored code opens the lines; after a search they keep the state they had.
+        if (stored)
+            Frame1->setEnabled(!txtEditPack->text().isEmpty());
+        LoadBuildPackage(txtEditPack->text());
     });
 }
 

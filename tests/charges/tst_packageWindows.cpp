@@ -46,6 +46,8 @@ private Q_SLOTS:
     void editNeedsAType();
     void deleteAsksAndSaysWhenNothingWasDeleted();
     void editUnknownCodeLoadsNothing();
+    void editPackageFoundBySearchKeepsTheLinesFrame_data();
+    void editPackageFoundBySearchKeepsTheLinesFrame();
     void builderAsksBeforeClosing_data();
     void builderAsksBeforeClosing();
     void pickerCopiesTheTickedItems();
@@ -336,6 +338,37 @@ void TestPackageWindows::editUnknownCodeLoadsNothing()
     QVERIFY(w.LoadedCode().isEmpty());
     QVERIFY(!w.Frame1->isEnabled());
     QVERIFY(w.mshFgEditPackage->TextMatrix(1, 1).isEmpty());
+}
+
+void TestPackageWindows::editPackageFoundBySearchKeepsTheLinesFrame_data()
+{
+    QTest::addColumn<bool>("loadedBefore");   // a stored package was loaded by its code first
+    QTest::newRow("fresh tab: the lines stay closed") << false;
+    QTest::newRow("after a stored code: the lines stay open") << true;
+}
+
+// A stored code opens the lines frame; a package found through the package
+// search is loaded with the frame as it was.
+void TestPackageWindows::editPackageFoundBySearchKeepsTheLinesFrame()
+{
+    QFETCH(bool, loadedBefore);
+    frmBuild_Package w;
+    w.show();
+    w.SSTab1->setCurrentIndex(1);
+    if (loadedBefore) {
+        QTest::keyClicks(w.txtEditPack, "pkg-a");
+        QTest::keyClick(w.txtEditPack, Qt::Key_Return);
+        QVERIFY(w.Frame1->isEnabled());
+    }
+    w.txtEditPack->clear();
+    ModalScript modal;
+    modal.then(pickFirstOffered);
+    QTest::keyClicks(w.txtEditPack, "hmo");
+    QTest::keyClick(w.txtEditPack, Qt::Key_Return);
+    QCOMPARE(w.txtEditPack->text(), QStringLiteral("PKG-H"));
+    QCOMPARE(w.LoadedCode(), QStringLiteral("PKG-H"));
+    QCOMPARE(w.mshFgEditPackage->TextMatrix(3, 2), QStringLiteral("MD220"));
+    QCOMPARE(w.Frame1->isEnabled(), loadedBefore);
 }
 
 void TestPackageWindows::builderAsksBeforeClosing_data()
