@@ -567,7 +567,7 @@ bool ItemEntryGrid::LookupStockItem(QString& code)
     const double price = InPatientPrice && InPatientPrice() ? drug.Invent.SellingPriceIn : drug.Invent.SellingPriceOut;
     // The item found, not the text typed, is what another line may already hold.
     if (!StockItemNotListed(cell(ColDepartment), drug.DrugCode, m_grid->Row())) {
-        ui::MsgBox(QStringLiteral("Supply already selected."), ui::vbExclamation, kTitle);
+        sayStockItemListed();
         CloseEditor();
         setCell(ColCode, QString());
         OpenEditor();
@@ -578,6 +578,11 @@ bool ItemEntryGrid::LookupStockItem(QString& code)
     setCell(ColPrice, Formats::Amount(price));
     setCell(ColPriceTyped, price == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
     return true;
+}
+
+void ItemEntryGrid::sayStockItemListed() const
+{
+    ui::MsgBox(QStringLiteral("Supply already selected."), ui::vbExclamation, kTitle);
 }
 
 bool ItemEntryGrid::ExamAlreadyListed(int row, const QString& department, const QString& code) const
@@ -609,8 +614,7 @@ void ItemEntryGrid::ComputeTotalAmount()
 {
     if (!m_total)
         return;
-    // Grids without the package columns (package builder, receivables) hold
-    // typed lines only.
+    // Grids without the package columns (receivables) hold typed lines only.
     const bool packages = m_grid->Cols() > ColPackageName;
     QVector<AssessmentSaving::Line> lines;
     for (int r = 1; r < m_grid->Rows(); ++r) {

@@ -70,7 +70,9 @@ public:
     // False when another row holds the department and the code.
     bool StockItemNotListed(const QString& department, const QString& code, int row) const;
     void ComputeRowAmount();
-    void ComputeTotalAmount();
+    // The total box: the assessment's total of the lines (a discount line
+    // subtracts, a package counts once).
+    virtual void ComputeTotalAmount();
     bool Check_Code(const QString& code) const;
 
     // Runs one look-up step of the code. When the component reports that no
@@ -87,6 +89,7 @@ public:
     clsRevenueCode& Revenue() { return m_revenue; }
     ui::FlexGrid* grid() const { return m_grid; }
     ui::TextBox* editor() const { return m_editor; }
+    ui::TextBox* totalBox() const { return m_total; }
 
     // ---- grid and editor events (connected by the constructor) ----
     virtual void EditorKeyPress(int& KeyAscii);
@@ -115,6 +118,9 @@ protected:
     bool takeExam(const QString& code, const QString& name, double price, bool typable);
     // The price of a service by the price class ("A".."E"; 0 for another).
     double classRate(const components::CodeSearchOtherRevenue& rec) const;
+    // Says that the medicine or supply found stands on another line of its
+    // department already.
+    virtual void sayStockItemListed() const;
 
 private:
     void enterKey(int& KeyAscii);

@@ -1,5 +1,6 @@
 #include "ChargeSaving.h"
 #include "common/Formats.h"
+#include "common/PatientTypes.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
@@ -140,8 +141,14 @@ QString DrawSlipNumber(db::Connection& conn, const SlipContext& ctx)
 }
 
 void PostPackageItems(db::Connection& conn, const components::DrugMaster& drugs, const QString& slipNumber,
-                      const QString& packageCode, const SlipContext& ctx)
+                      const QString& packageCode, const SlipContext& slip)
 {
+    // The contents are booked for the kind of patient the admission number
+    // tells (in-patient admissions are numeric), whatever the patient list shows.
+    SlipContext ctx = slip;
+    ctx.PatientType = PatientTypes::code(PatientTypes::isNumericAdmission(slip.AdmissionNumber)
+                                             ? PatientTypes::Kind::InPatient
+                                             : PatientTypes::Kind::OutPatient);
     db::Recordset rs =
         conn.Execute(db::SpCall(QStringLiteral("VELMORA..spKidney_GetPackageItems"), { packageCode.trimmed() }));
     for (; !rs.EOF_(); rs.MoveNext()) {

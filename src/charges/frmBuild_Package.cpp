@@ -116,9 +116,30 @@ TabControls buildTab(QWidget* page, const QString& codeName, const QString& name
     return t;
 }
 
+// The package builder's line grid: the assessment's item grid with the
+// builder's own total and words.
+class PackageLineGrid : public ItemEntryGrid {
+public:
+    using ItemEntryGrid::ItemEntryGrid;
+
+    // The package amount is the sum of the lines' amounts, every line adding.
+    void ComputeTotalAmount() override
+    {
+        if (!totalBox())
+            return;
+        double sum = 0;
+        for (int r = 1; r < grid()->Rows(); ++r)
+            sum += Formats::Val(grid()->TextMatrix(r, ColAmount));
+        totalBox()->setText(Formats::Amount(sum));
+    }
+
+protected:
+    void sayStockItemListed() const override { ui::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !")); }
+};
+
 ItemEntryGrid* makeGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBox* total, QObject* owner)
 {
-    auto* g = new ItemEntryGrid(grid, editor, total, owner);
+    auto* g = new PackageLineGrid(grid, editor, total, owner);
     // Packages are priced at the first rate and the in-patient selling price.
     g->PriceClass = [] { return QStringLiteral("A"); };
     g->InPatientPrice = [] { return true; };
@@ -383,13 +404,15 @@ void frmBuild_Package::txtEditPack_KeyPress(int& KeyAscii)
         FormatEditGrid();
         // a code that is nobody's is told once, in this window's words
         const components::PickListDialog::QuietWhenNothingFound quiet;
-        if (Global::HemoMain->IsNewPackageCode(txtEditPack->text())
-            && !PickPackageCode(txtEditPack->text(), txtEditPack, txtEditPackName, txtEditPackAmount)) {
+        const bool stored = !Global::HemoMain->IsNewPackageCode(txtEditPack->text());
+        if (!stored && !PickPackageCode(txtEditPack->text(), txtEditPack, txtEditPackName, txtEditPackAmount)) {
             ui::MsgBox(QStringLiteral("Package Does not Exists"), ui::vbInformation);
             return;
         }
-        // A package whose lines are loaded can be edited, however its code was found.
-        Frame1->setEnabled(LoadBuildPackage(txtEditPack->text()) && !txtEditPack->text().isEmpty());
+        // A stored code opens the lines; after a search they keep the state they had.
+        if (stored)
+            Frame1->setEnabled(!txtEditPack->text().isEmpty());
+        LoadBuildPackage(txtEditPack->text());
     });
 }
 

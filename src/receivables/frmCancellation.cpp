@@ -123,12 +123,8 @@ void frmCancellation::OpenRequestCancellation()
 
 void frmCancellation::cmdSave_Click()
 {
+    // The window shows the one request it was opened for: the button is the confirmation.
     if (!m_request)
-        return;
-    if (ui::MsgBox(QStringLiteral("Cancel request %1 (%2) and reverse its charge of %3?")
-                       .arg(m_request->RequestNum, txtExam->text(), txtAmount->text()),
-                   ui::vbQuestion + ui::vbYesNo)
-        != ui::vbYes)
         return;
     QString error;
     bool done = false;

@@ -95,7 +95,6 @@ frmDischargeNotice::frmDischargeNotice(QWidget* parent) : QDialog(parent)
     v->addLayout(legend);
     connect(cmdSelect, &QPushButton::clicked, this, &frmDischargeNotice::cmdSelect_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmDischargeNotice::cmdClose_Click);
-    connect(lvwRequest, &ui::ListView::DblClick, this, &frmDischargeNotice::cmdSelect_Click);
     Form_Load();
 }
 

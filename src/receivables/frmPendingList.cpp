@@ -53,7 +53,7 @@ frmPendingList::frmPendingList(QWidget* parent) : QDialog(parent)
     chkView->setObjectName(QStringLiteral("chkView"));
     bottom->addWidget(chkView);
     bottom->addStretch();
-    cmdPending = { new QPushButton(QStringLiteral("Save and &Print"), this) };
+    cmdPending = { new QPushButton(QStringLiteral("&Save and Print"), this) };
     cmdPending[0]->setObjectName(QStringLiteral("cmdPending(0)"));
     cmdClose = new QPushButton(QStringLiteral("E&xit"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));

@@ -278,8 +278,9 @@ void SupplyEntryForm::save()
                    QStringLiteral("Message"));
         return;
     }
+    // No finished row: there is nothing to send, and the window closes as after a save.
     if (std::none_of(rows.begin(), rows.end(), [this](const Row& r) { return Complete(r, m_kind); })) {
-        ui::MsgBox(RequestSaving::NoDataMessage);
+        done(QDialog::Accepted);
         return;
     }
     QString error;
@@ -289,7 +290,7 @@ void SupplyEntryForm::save()
     else if (const std::optional<RequestSaving::Context> ctx = RequestSaving::ContextOf(*ui::Forms::get<frmFinal>(), &error))
         saved = Save(*Global::DbConnection, rows, m_kind, *ctx, &error);
     if (!saved) {
-        ui::MsgBox(SaveErrorPrefix(m_kind) + error);
+        ui::MsgBox(SaveErrorPrefix + error);
         return;
     }
     done(QDialog::Accepted);

@@ -102,10 +102,4 @@ bool Save(db::Connection& conn, const QList<Row>& rows, Kind kind, const Request
         error);
 }
 
-QString SaveErrorPrefix(Kind kind)
-{
-    return kind == Kind::Pharmacy ? QStringLiteral("Error While Saving Pharmacy Requests  ")
-                                  : QStringLiteral("Error While Saving Central Supply Requests  ");
-}
-
 } // namespace SupplyRequests

@@ -47,7 +47,7 @@ RequestLine LineFromRow(const Row& r, Kind kind, const RequestSaving::Context& c
 bool Save(db::Connection& conn, const QList<Row>& rows, Kind kind, const RequestSaving::Context& ctx,
           QString* error);
 
-// "Error While Saving Central Supply Requests  " or "Error While Saving Pharmacy Requests  ".
-QString SaveErrorPrefix(Kind kind);
+// What a failed save says before the error's description, in both entries.
+inline const QString SaveErrorPrefix = QStringLiteral("Error While Saving Pharmacy Requests  ");
 
 } // namespace SupplyRequests

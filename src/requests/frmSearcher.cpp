@@ -171,9 +171,12 @@ void frmSearcher::grdDispWindow_DblClick()
 void frmSearcher::cmdSelect_Click()
 {
     const int r = grdDispWindow->Row();
-    // An empty list has nothing to pick: the window stays for another search.
-    if (grdDispWindow->Rows() < 2 || r < 1 || grdDispWindow->Cols() < 3)
+    // An empty list has nothing to pick: the window closes with no pick (an empty code).
+    if (grdDispWindow->Rows() < 2 || r < 1 || grdDispWindow->Cols() < 3) {
+        SearcherResultCode.clear();
+        done(QDialog::Rejected);
         return;
+    }
     SearcherResultName = grdDispWindow->TextMatrix(r, 1);
     SearcherResultCode = grdDispWindow->TextMatrix(r, 2);
     done(QDialog::Accepted);

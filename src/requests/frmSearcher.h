@@ -15,8 +15,8 @@ class TextBox;
 // code typed in the request entry matches none. The list shows the exams whose
 // name begins with the text in the search box and follows every change of it;
 // the focus stays in the box until Down or Tab takes it to the list. Enter,
-// a double click or Select picks the current exam; Cancel, Esc and the close box
-// pick nothing.
+// a double click or Select picks the current exam (on an empty list they close
+// the window with nothing picked); Cancel, Esc and the close box pick nothing.
 class frmSearcher : public QDialog {
     Q_OBJECT
 public:

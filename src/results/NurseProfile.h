@@ -42,12 +42,11 @@ struct Profile {
     std::array<QString, 9> examination;
 };
 
-// The allergies of the patient master (through `patients`; with `masterRead`
-// the master `patients` already holds) and the profile row of the admission;
-// what is not found stays empty.
+// The allergies of the patient master (read through `patients`, whose patient
+// master it replaces) and the profile row of the admission; what is not found
+// stays empty.
 Profile Read(db::Connection& conn, components::PatientSearch& patients, const QString& hospitalNumber,
-             const QString& admissionNumber,
-             bool masterRead = false);
+             const QString& admissionNumber);
 
 inline const QString ChooseFive = QStringLiteral("Choose only Five");
 inline const QString ChooseFour = QStringLiteral("Choose only Four");

@@ -542,13 +542,12 @@ void frmFinal::LoadNurseProfile()
         t->clear();
 
     // Before start-up has connected the components there is nothing to read.
-    const std::unique_ptr<components::PatientSearch> patients = ownPatientSearch();
-    if (!patients || !Global::DbConnection)
+    components::PatientSearch* patients = Global::PatientSearch.get();
+    if (!patients || !patients->connection() || !patients->connection()->IsOpen() || !Global::DbConnection)
         return;
-    QDateTime admitted;
-    const bool masterRead = fromSharedRegistration(patients->PatientMaster, &admitted);
-    const NurseProfile::Profile p =
-        NurseProfile::Read(connection(), *patients, txtPno->text(), txtId->text(), masterRead);
+    // The shared component's patient master becomes this window's patient, the
+    // one the header load put there; its admission and visit stay as they are.
+    const NurseProfile::Profile p = NurseProfile::Read(connection(), *patients, txtPno->text(), txtId->text());
     for (const QString& code : p.allergyCodes)
         tickGroup(chkAllergy, NurseProfile::AllergyBox(code));
     txtBriefHistory->setPlainText(p.briefHistory);

@@ -68,7 +68,6 @@ frmCensus::frmCensus(QWidget* parent) : QWidget(parent)
     cmdView = new QPushButton(QStringLiteral("&View"), this);
     cmdView->setObjectName(QStringLiteral("cmdView"));
     cmdView->setGeometry(twipRect(1980, 1800, 1215, 435));
-    cmdView->setDefault(true);
     cmdClose = new QPushButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));

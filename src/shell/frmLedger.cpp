@@ -114,7 +114,6 @@ frmLedger::frmLedger(QWidget* parent) : QWidget(parent)
     cmdView = new QPushButton(QStringLiteral("&View"), this);
     cmdView->setObjectName(QStringLiteral("cmdView"));
     cmdView->setGeometry(twipRect(3300, 3870, 1215, 435));
-    cmdView->setDefault(true);
     cmdClose = new QPushButton(this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));

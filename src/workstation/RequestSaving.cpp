@@ -46,8 +46,8 @@ RequestLine lineFromOrder(const OrderLine& order, const Context& ctx, const QDat
     RequestLine l = lineFor(ctx, when);
     l.itemCode = order.code.trimmed();
     l.amount = order.amount.trimmed();
-    const QString qty = order.qty.trimmed();
-    l.quantity = qty.isEmpty() ? QStringLiteral("1") : qty;
+    // An exam is requested once, whatever its quantity cell holds.
+    l.quantity = QStringLiteral("1");
     l.sectionCode = order.section.trimmed();
     l.department = order.dept.trimmed();
     l.remarks = order.remarks.trimmed();

@@ -30,8 +30,7 @@ RequestLine lineFor(const Context& ctx, const QDateTime& when);
 std::optional<Context> ContextOf(const frmFinal& f, QString* error);
 
 // The request line of one order line, requested at `when`. Cells are sent
-// without their surrounding blanks; the quantity typed for the exam is kept
-// ("1" when none was given).
+// without their surrounding blanks; the quantity is always "1".
 RequestLine lineFromOrder(const OrderLine& order, const Context& ctx, const QDateTime& when);
 
 // The patient's current room and station, when he is no longer in `room`.

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void stockTypeFollowsTheLocation_data();
     void stockTypeFollowsTheLocation();
     void packagePostedAndReversedExactly();
+    void packageContentsTakeTheKindOfTheAdmissionNumber_data();
+    void packageContentsTakeTheKindOfTheAdmissionNumber();
     void twoConnectionsDrawDistinctNumbers();
     void twoConnectionsPostingAtOnce();
     void oneSlipCounterWithReceivables();
@@ -464,6 +466,39 @@ void TestChargeSaving::packagePostedAndReversedExactly()
     CancelPackageItems(c, *m_drugs, r.SlipNumber, "P1", context());
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyPackageContent").toInt(), 2);
     QCOMPARE(m_db->scalar("SELECT count(*) FROM INVENTORY..tq_StockCardMovement").toInt(), 2);
+}
+
+void TestChargeSaving::packageContentsTakeTheKindOfTheAdmissionNumber_data()
+{
+    QTest::addColumn<QString>("admission");
+    QTest::addColumn<QString>("listKind");   // the kind chosen in the patient list
+    QTest::addColumn<QString>("kind");       // the kind the contents are booked for
+    QTest::newRow("digits, list on out-patients") << "1001" << "O" << "I";
+    QTest::newRow("letters, list on in-patients") << "OPD-1001" << "I" << "O";
+    QTest::newRow("digits and a letter") << "1001A" << "I" << "O";
+}
+
+void TestChargeSaving::packageContentsTakeTheKindOfTheAdmissionNumber()
+{
+    QFETCH(QString, admission);
+    QFETCH(QString, listKind);
+    QFETCH(QString, kind);
+    db::Connection& c = m_db->conn();
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, InventoryCode) VALUES ('M100','Heparin','PH')");
+    testsupport::exec(c, "INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageAmount, RevenueID, ItemID, "
+              "ItemDescription, Quantity, Amount) VALUES "
+              "('P1','Dialysis set','3000','KM','M100','Heparin','2','150.5'), "
+              "('P1','Dialysis set','3000','LB','L7','CBC','1','300')");
+    ChargeLine pack = line(1, "PK", "P1", "1", "3000");
+    pack.PackageCode = "P1";
+    pack.PackageName = "Dialysis set";
+    SlipContext ctx = context();
+    ctx.AdmissionNumber = admission;
+    ctx.PatientType = listKind;
+    QString error;
+    QVERIFY2(SaveChargeSlip(c, *m_drugs, { pack }, ctx, nullptr, &error), qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT group_concat(PatientType) FROM Velmora..tbKidneyPackageContent").toString(), kind);
+    QCOMPARE(m_db->scalar("SELECT group_concat(PatientType) FROM INVENTORY..tq_StockCardMovement").toString(), kind);
 }
 
 void TestChargeSaving::twoConnectionsDrawDistinctNumbers()

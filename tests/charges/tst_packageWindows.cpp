@@ -39,11 +39,15 @@ private Q_SLOTS:
     void cleanup();
     void builderAddsAPackageTypedLineByLine();
     void builderRefusesATakenCodeOnSave();
+    void builderAmountIsTheSumOfTheLines();
+    void builderRefusesARepeatedMedicineInItsOwnWords();
     void editWritesBackUnderTheLoadedCode();
     void editRefusedWhenTheBoxHoldsAnotherCode();
     void editNeedsAType();
     void deleteAsksAndSaysWhenNothingWasDeleted();
     void editUnknownCodeLoadsNothing();
+    void editPackageFoundBySearchKeepsTheLinesFrame_data();
+    void editPackageFoundBySearchKeepsTheLinesFrame();
     void builderAsksBeforeClosing_data();
     void builderAsksBeforeClosing();
     void pickerCopiesTheTickedItems();
@@ -150,6 +154,60 @@ void TestPackageWindows::builderRefusesATakenCodeOnSave()
     QCOMPARE(stored("PKG-A"), before);
     QVERIFY(w.fraExams->isEnabled());
     QCOMPARE(w.grdTable->TextMatrix(1, 1), QStringLiteral("HM"));
+}
+
+// A discount line adds to the package amount like any other line.
+void TestPackageWindows::builderAmountIsTheSumOfTheLines()
+{
+    frmBuild_Package w;
+    w.show();
+    QTest::keyClicks(w.txtPackageCode, "pkg-c");
+    QTest::keyClick(w.txtPackageCode, Qt::Key_Return);
+    QTest::keyClicks(w.txtPackagename, "hemo c");
+    QTest::keyClick(w.txtPackagename, Qt::Key_Return);
+    for (const char* typed : { "tq", "tq01", "" }) {
+        w.txtEntry->setText(typed);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    }
+    QCOMPARE(w.txtPackageAmount->text(), QStringLiteral("500.00"));
+    QCOMPARE(w.grdTable->Row(), 2);
+    for (const char* typed : { "sm", "100" }) {
+        w.txtEntry->setText(typed);
+        QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    }
+    QCOMPARE(w.grdTable->TextMatrix(2, 1), QStringLiteral("SM"));
+    QCOMPARE(w.grdTable->TextMatrix(2, 6), QStringLiteral("100.00"));
+    QCOMPARE(w.txtPackageAmount->text(), QStringLiteral("600.00"));
+}
+
+void TestPackageWindows::builderRefusesARepeatedMedicineInItsOwnWords()
+{
+    frmBuild_Package w;
+    w.show();
+    QTest::keyClicks(w.txtPackageCode, "pkg-c");
+    QTest::keyClick(w.txtPackageCode, Qt::Key_Return);
+    QTest::keyClicks(w.txtPackagename, "hemo c");
+    // heparin stands on the first line; the second line looks it up by name
+    w.grdTable->setTextMatrix(1, 1, "HY");
+    w.grdTable->setTextMatrix(1, 2, "MD210");
+    w.grdTable->setRow(2);
+    w.grdTable->setCol(1);
+    QTest::keyClick(w.txtPackagename, Qt::Key_Return);
+    w.txtEntry->setText("HY");
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    QCOMPARE(w.grdTable->Col(), 2);
+    ModalScript modal;
+    modal.then(pickFirstOffered);
+    MessageScript msgs;
+    msgs.expect("Can't charge the same Medicine/Supply !").expect("Invalid Code");
+    w.txtEntry->setText("HEPARIN");
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
+    QCOMPARE(modal.shown(), 1);
+    QVERIFY(msgs.allConsumed());
+    // the builder's own box: no icon, not the assessment's title
+    QCOMPARE(msgs.seen().first().icon(), 0);
+    QVERIFY(msgs.seen().first().title != QStringLiteral("Assessment"));
+    QVERIFY(w.grdTable->TextMatrix(2, 2).isEmpty());
 }
 
 void TestPackageWindows::editWritesBackUnderTheLoadedCode()
@@ -280,6 +338,37 @@ void TestPackageWindows::editUnknownCodeLoadsNothing()
     QVERIFY(w.LoadedCode().isEmpty());
     QVERIFY(!w.Frame1->isEnabled());
     QVERIFY(w.mshFgEditPackage->TextMatrix(1, 1).isEmpty());
+}
+
+void TestPackageWindows::editPackageFoundBySearchKeepsTheLinesFrame_data()
+{
+    QTest::addColumn<bool>("loadedBefore");   // a stored package was loaded by its code first
+    QTest::newRow("fresh tab: the lines stay closed") << false;
+    QTest::newRow("after a stored code: the lines stay open") << true;
+}
+
+// A stored code opens the lines frame; a package found through the package
+// search is loaded with the frame as it was.
+void TestPackageWindows::editPackageFoundBySearchKeepsTheLinesFrame()
+{
+    QFETCH(bool, loadedBefore);
+    frmBuild_Package w;
+    w.show();
+    w.SSTab1->setCurrentIndex(1);
+    if (loadedBefore) {
+        QTest::keyClicks(w.txtEditPack, "pkg-a");
+        QTest::keyClick(w.txtEditPack, Qt::Key_Return);
+        QVERIFY(w.Frame1->isEnabled());
+    }
+    w.txtEditPack->clear();
+    ModalScript modal;
+    modal.then(pickFirstOffered);
+    QTest::keyClicks(w.txtEditPack, "hmo");
+    QTest::keyClick(w.txtEditPack, Qt::Key_Return);
+    QCOMPARE(w.txtEditPack->text(), QStringLiteral("PKG-H"));
+    QCOMPARE(w.LoadedCode(), QStringLiteral("PKG-H"));
+    QCOMPARE(w.mshFgEditPackage->TextMatrix(3, 2), QStringLiteral("MD220"));
+    QCOMPARE(w.Frame1->isEnabled(), loadedBefore);
 }
 
 void TestPackageWindows::builderAsksBeforeClosing_data()

@@ -166,6 +166,13 @@ void TestDischargeNoticeWindows::closeAndEmptySelectPickNothing()
     Session session(db);
     frmDischargeNotice w;
     QVERIFY(w.lvwRequest->ListItemCount() >= 3);
+    // only Select picks: a double click on a notice does not
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect row = w.lvwRequest->visualItemRect(w.lvwRequest->ListItem(1));
+    QTest::mouseDClick(w.lvwRequest->viewport(), Qt::LeftButton, {}, row.center());
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.Valid());
     w.lvwRequest->setCurrentItem(nullptr);
     w.cmdSelect->click();
     QVERIFY(!w.Valid());

@@ -1,7 +1,6 @@
 // The windows of request cancellation and of the nurse pending requests on the
 // demo data, and the discharge order and discharge windows over a demo patient.
-// A request is found, shown read-only, confirmed and cancelled with its
-// reversal; a pending request is picked, posted under the employee's own slip
+// A request is found, shown read-only and cancelled with its reversal; a pending request is picked, posted under the employee's own slip
 // with its own request number and printed. With TARQUEL_DISCHARGE_SCREENSHOTS
 // set to a folder every window is saved there.
 #include "Session.h"
@@ -22,11 +21,13 @@
 #include "receivables/frmPendingList.h"
 #include "shell/Global.h"
 #include "shell/frmReportviewer.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 
 using namespace testsupport;
@@ -36,11 +37,12 @@ class TestDischargeRoadWindows : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
-    void requestFoundConfirmedAndCancelled();
+    void requestFoundAndCancelled();
     void noRequestNoCancel();
     void searchKindsAndKeys();
     void pendingRequestPostedAndPrinted();
     void pendingListAsksBeforeClosing();
+    void pendingListSharesItsLetterS();
     void dischargeWindowsOnDemoPatient();
     void noSharedMnemonics();
     void cancellationOpensAsChildWindow();
@@ -63,7 +65,7 @@ void TestDischargeRoadWindows::cleanup()
     m_db.reset();
 }
 
-void TestDischargeRoadWindows::requestFoundConfirmedAndCancelled()
+void TestDischargeRoadWindows::requestFoundAndCancelled()
 {
     const QString lastName = m_db->scalar(
         "SELECT m.LastName FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbMaster m ON m.HospNum = c.HospNum "
@@ -93,18 +95,11 @@ void TestDischargeRoadWindows::requestFoundConfirmedAndCancelled()
     saveScreenShot(&w, "TARQUEL_DISCHARGE_SCREENSHOTS", "cancellation.png");
     const QString slip = w.txtRefNum->text();
     const double total = w.txtAmount->text().toDouble();
-    {
-        // No at the confirmation writes nothing
-        MessageScript msgs;
-        msgs.expect("Cancel request " + request, ui::vbNo);
-        w.cmdSave->click();
-        QVERIFY(msgs.allConsumed());
-        QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { slip }).toInt(), 0);
-    }
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { slip }).toInt(), 0);
+    // the button cancels at once, without a question
     MessageScript msgs;
-    msgs.expect("Cancel request " + request, ui::vbYes);
     w.cmdSave->click();
-    QVERIFY(msgs.allConsumed());
+    QVERIFY(msgs.seen().isEmpty());
     QCOMPARE(m_db->scalar("SELECT sum(Amount) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { slip }).toDouble(),
              -total);
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ? AND CancelDate IS NULL",
@@ -198,6 +193,28 @@ void TestDischargeRoadWindows::pendingListAsksBeforeClosing()
     w.cmdClose->click();
     QVERIFY(msgs.allConsumed());
     QVERIFY(!w.isVisible());
+}
+
+// "&Search Patient" and "&Save and Print" share S: each Alt+S moves the focus
+// to the next of them, and neither is pressed.
+void TestDischargeRoadWindows::pendingListSharesItsLetterS()
+{
+    frmPendingList w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.cmdPending[0]->text(), QStringLiteral("&Save and Print"));
+    w.grdPendingList->setRow(2);   // a request chosen: pressing the button would post it
+    QSet<QWidget*> visited;
+    MessageScript msgs;
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        visited.insert(QApplication::focusWidget());
+    }
+    QCOMPARE(visited, (QSet<QWidget*>{ w.txtSearch, w.cmdPending[0] }));
+    QVERIFY(msgs.seen().isEmpty());
+    QVERIFY(w.isVisible());
+    QVERIFY(w.lastSlip().isEmpty());
 }
 
 void TestDischargeRoadWindows::dischargeWindowsOnDemoPatient()

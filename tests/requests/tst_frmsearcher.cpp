@@ -28,7 +28,7 @@ private Q_SLOTS:
     void keys();
     void doubleClickOnARowPicks();
     void resultsAreClearedWhenTheWindowOpens();
-    void nothingToPickKeepsTheWindowOpen();
+    void selectOnAnEmptyListClosesWithNoPick();
 
 private:
     QStringList listedCodes(frmSearcher& s) const;
@@ -150,8 +150,8 @@ void TestFrmSearcher::keys_data()
     QTest::newRow("Tab goes to the list, a letter there picks nothing")
         << "KID" << QList<int>{ Qt::Key_Tab, Qt::Key_K } << true << "" << "";
     QTest::newRow("Esc cancels") << "KID" << QList<int>{ Qt::Key_Escape } << false << "" << "";
-    QTest::newRow("Enter on an empty list picks nothing") << "ZZZ" << QList<int>{ Qt::Key_Return } << true << ""
-                                                          << "";
+    QTest::newRow("Enter on an empty list closes with no pick") << "ZZZ" << QList<int>{ Qt::Key_Return } << false
+                                                                << "" << "";
 }
 
 void TestFrmSearcher::keys()
@@ -209,17 +209,16 @@ void TestFrmSearcher::resultsAreClearedWhenTheWindowOpens()
     QCOMPARE(frmSearcher::SearcherResultName, QString());
 }
 
-void TestFrmSearcher::nothingToPickKeepsTheWindowOpen()
+void TestFrmSearcher::selectOnAnEmptyListClosesWithNoPick()
 {
     frmSearcher::SearcherQuery = "NO SUCH EXAM";
     frmSearcher s;
     openActive(s);
     QCOMPARE(s.grdDispWindow->Rows(), 1);
     s.cmdSelect->click();
-    QVERIFY(s.isVisible());
-    QCOMPARE(frmSearcher::SearcherResultCode, QString());
-    s.cmdCancel->click();
     QVERIFY(!s.isVisible());
+    QCOMPARE(s.result(), int(QDialog::Rejected));
+    QCOMPARE(frmSearcher::SearcherResultCode, QString());
 }
 
 QTEST_MAIN(TestFrmSearcher)

@@ -1,6 +1,6 @@
 // The central-supply and pharmacy request entries in their windows: amounts
 // that follow the code, the quantity and the dosage; quantities; the generic
-// flag; Save refusing unfinished rows, with nothing to save and after a failure;
+// flag; Save refusing unfinished rows, closing with nothing to save, after a failure;
 // the patient values of the saved lines.
 #include "Session.h"
 #include "TestSupport.h"
@@ -60,7 +60,9 @@ private Q_SLOTS:
     void homeAndEnd_data();
     void homeAndEnd();
     void incompleteRowsAreRefusedByName();
-    void nothingToSaveKeepsTheWindow();
+    void nothingToSaveClosesTheWindow_data();
+    void nothingToSaveClosesTheWindow();
+    void closeAsksBeforeLeaving();
     void aFailedSaveKeepsEverything();
     void savedLinesCarryTheWorkstationsPatient();
 
@@ -340,16 +342,34 @@ void TestFrmSupplyEntry::incompleteRowsAreRefusedByName()
     QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNurseLogBook").toInt(), 1);
 }
 
-void TestFrmSupplyEntry::nothingToSaveKeepsTheWindow()
+void TestFrmSupplyEntry::nothingToSaveClosesTheWindow_data()
+{
+    QTest::addColumn<bool>("pharmacy");
+    QTest::newRow("central supply") << false;
+    QTest::newRow("pharmacy") << true;
+}
+
+// Save with only the empty row writes nothing, says nothing and closes.
+void TestFrmSupplyEntry::nothingToSaveClosesTheWindow()
+{
+    QFETCH(bool, pharmacy);
+    MessageScript msgs;
+    SupplyEntryForm* w = pharmacy ? static_cast<SupplyEntryForm*>(open<frmPHEntry>()) : open<frmCSREntry>();
+    QVERIFY(w);
+    w->cmdMedOption[0]->click();
+    QVERIFY(msgs.seen().isEmpty());
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->result(), int(QDialog::Accepted));
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNurseLogBook").toInt(), 0);
+    QVERIFY(!m_db->conn().InTransaction());
+}
+
+// Close asks; Cancel keeps the window, OK closes it without saving.
+void TestFrmSupplyEntry::closeAsksBeforeLeaving()
 {
     MessageScript msgs;
     frmPHEntry* w = open<frmPHEntry>();
     QVERIFY(w);
-    msgs.expect("No data to be saved!");
-    w->cmdMedOption[0]->click();
-    QVERIFY(msgs.allConsumed());
-    QVERIFY(w->isVisible());
-    // Close asks; Cancel keeps the window, OK closes it without saving.
     msgs.expect("Are you sure to close this program?", ui::vbCancel);
     w->cmdMedOption[1]->click();
     QVERIFY(w->isVisible());
@@ -373,7 +393,7 @@ void TestFrmSupplyEntry::aFailedSaveKeepsEverything()
     frmCSREntry* w = open<frmCSREntry>();
     QVERIFY(w);
     playKeys(w->txtEntry, { "300101", "<Enter>", "3", "<Enter>", "<Enter>", "300102", "<Enter>", "1", "<Enter>" });
-    msgs.expect("Error While Saving Central Supply Requests  the log book is locked");
+    msgs.expect("Error While Saving Pharmacy Requests  the log book is locked");
     w->cmdMedOption[0]->click();
     QVERIFY(msgs.allConsumed());
     QCOMPARE(calls, 2);

@@ -170,9 +170,6 @@ void TestSupplyRequests::aFailureStoresNothing()
     QVERIFY2(error.contains("log book refused the line"), qPrintable(error));
     QVERIFY(!t.conn().InTransaction());
     QCOMPARE(t.scalar("SELECT count(*) FROM STATION..tbNurseLogBook").toInt(), 0);
-    QCOMPARE(SupplyRequests::SaveErrorPrefix(Kind::CentralSupply),
-             QStringLiteral("Error While Saving Central Supply Requests  "));
-    QCOMPARE(SupplyRequests::SaveErrorPrefix(Kind::Pharmacy), QStringLiteral("Error While Saving Pharmacy Requests  "));
 }
 
 QTEST_MAIN(TestSupplyRequests)

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void historyBox();
     void profileOfThePatient();
     void nextPatientShowsOnlyHisTicks();
+    void allergiesComeThroughTheSharedComponent();
     void groupLimit();
     void exitBeforeThePatientIsLoaded();
 
@@ -138,6 +139,20 @@ void TestChartNurseProfile::nextPatientShowsOnlyHisTicks()
     g->LoadNurseProfile();
     QVERIFY(ticked(g->chkAllergy).isEmpty() && ticked(g->chkPH).isEmpty());
     QVERIFY(g->txtBriefHistory->toPlainText().isEmpty());
+}
+
+// The allergies are read through the shared patient component: its patient
+// master becomes the workstation's patient again, and the admission the header
+// loaded stays the current one.
+void TestChartNurseProfile::allergiesComeThroughTheSharedComponent()
+{
+    frmFinal* f = fixture::openWorkstation("5001", "H1", Kind::InPatient);
+    components::PatientSearch& shared = *Global::PatientSearch;
+    QVERIFY(shared.ValidatePatient("H3"));   // another patient's master read meanwhile
+    f->tabSSTab1->setTab(frmFinal::TabProfile);
+    QCOMPARE(ticked(f->chkAllergy), QStringList({ "Fish (tuna)", "Aspirin", "House Dust" }));
+    QCOMPARE(shared.PatientMaster.HospitalNumber, QStringLiteral("H1"));
+    QCOMPARE(shared.Admission.IDNumber, QStringLiteral("5001"));
 }
 
 void TestChartNurseProfile::groupLimit()

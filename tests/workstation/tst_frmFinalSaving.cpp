@@ -31,7 +31,7 @@ private Q_SLOTS:
     void cleanup();
     void emptyGridSavesNothing();
     void threeOrdersAreSavedInRowOrder();
-    void typedQuantityAndApostrophesAreKept();
+    void quantityIsOneAndApostrophesAreKept();
     void anErrorAtTheThirdKeepsTheOrders();
     void aFailureAfterTheCommitSendsNothingTwice();
     void theGridShowsItsFirstColumnAfterASave();
@@ -146,7 +146,7 @@ void TestFrmFinalSaving::threeOrdersAreSavedInRowOrder()
     QCOMPARE(f->lstListXray->SelCount() + f->lstListLaboratory->SelCount() + f->lstListUltra->SelCount(), 0);
 }
 
-void TestFrmFinalSaving::typedQuantityAndApostrophesAreKept()
+void TestFrmFinalSaving::quantityIsOneAndApostrophesAreKept()
 {
     OrderLine typed;
     typed.dept = "LB";
@@ -163,7 +163,7 @@ void TestFrmFinalSaving::typedQuantityAndApostrophesAreKept()
     MessageScript msgs;
     f->cmdSave_Click();
     QCOMPARE(stored(), (QStringList{
-                           "LB|21|3||ask O'Neil's lab|Creatinine (patient's own kit)| |1001|TQ|I|2101",
+                           "LB|21|1||ask O'Neil's lab|Creatinine (patient's own kit)| |1001|TQ|I|2101",
                            "LB|21|1|||Creatinine (patient's own kit)| |1001|TQ|I|2101",
                        }));
 }

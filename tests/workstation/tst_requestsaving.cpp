@@ -52,8 +52,8 @@ void TestRequestSaving::lineFromOrder_data()
     OrderLine typed = order(" XR ", "  10", "Plain abdomen (kub)                          ");
     typed.qty = " 3 ";
     typed.amount = "";
-    QTest::newRow("typed quantity kept, no price")
-        << typed << QStringList{ "10", "", "3", "", "XR", "", "Plain abdomen (kub)", "N" };
+    QTest::newRow("typed quantity sent as one, no price")
+        << typed << QStringList{ "10", "", "1", "", "XR", "", "Plain abdomen (kub)", "N" };
 
     OrderLine noQty = order("US", "2", "Kidneys");
     noQty.qty = "   ";
