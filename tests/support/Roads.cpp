@@ -214,9 +214,15 @@ ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted)
                 at = r;
         }
         QVERIFY2(at > 0, qPrintable(offered->join(QLatin1Char('\n'))));
-        typeKeys(QStringLiteral("<Down>"));   // from the search box to the list's top row
-        for (int r = 1; r < at; ++r)
+        // Down from the search box goes on in the list, to the row after the
+        // top one; the arrow keys there go on to the row wanted.
+        typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(keyTarget(), d->grdList);
+        for (int i = 0; i < d->grdList->Rows() && d->grdList->Row() < at; ++i)
             typeKeys(QStringLiteral("<Down>"));
+        for (int i = 0; i < d->grdList->Rows() && d->grdList->Row() > at; ++i)
+            typeKeys(QStringLiteral("<Up>"));
+        QCOMPARE(d->grdList->Row(), at);
         typeKeys(QStringLiteral("<Enter>"));
     });
 }

@@ -54,8 +54,8 @@ bool stackedAbove(QWidget* upper, QWidget* lower);
 
 // A modal-script step for a pick list (components::PickListDialog) worked by
 // keys: the offered rows noted in `offered` ("code name"), then the row whose
-// name is `wanted` chosen by Down (from the search box to the list), the arrow
-// keys and Return. Fails the test when it is not offered.
+// name is `wanted` chosen by Down (from the search box into the list, on its
+// second row), the arrow keys and Return. Fails the test when it is not offered.
 ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted);
 
 // A modal-script step for the report viewer a print opens: its caption and the
