@@ -116,6 +116,8 @@ frmCharge::frmCharge()
     build();
     m_entry = new GridEntry(mshflexEntry, txtEntry, this);
     m_entry->PromptLabel = lblMessage;
+    m_entry->NumberNames = { { 4, QStringLiteral("a quantity") }, { 5, QStringLiteral("a unit price") },
+                             { 6, QStringLiteral("an amount") } };
     m_entry->Prompts = {
         { 1, QStringLiteral("Type the Charging Code..(See Department Codes for the list)") },
         { 2, QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key") },

@@ -74,6 +74,7 @@ SupplyEntryForm::SupplyEntryForm(SupplyRequests::Kind kind, const QString& capti
 
     m_entry = new GridEntry(mshflexEntry, txtEntry, this);
     m_entry->PromptLabel = lblMessage;
+    m_entry->NumberNames = { { ColQuantity, QStringLiteral("a quantity") }, { ColAmount, QStringLiteral("an amount") } };
     m_entry->Prompts = {
         { ColCode, CodePrompt },
         { ColQuantity, QStringLiteral("Type Quantity to request then Press <Enter>....") },

@@ -441,8 +441,13 @@ QString FlexGrid::TextMatrix(int row, int col) const
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     checkCell(this, row, col);
+    const bool data = row >= 1 && col >= 1;
+    if (data && m_model->text(row, col) == text)
+        return;
     m_model->setText(row, col, text);
     scheduleFit();
+    if (data)
+        Q_EMIT CellChanged(row, col);
 }
 
 Qt::Alignment FlexGrid::alignmentOf(int row, int col, const QString& text) const

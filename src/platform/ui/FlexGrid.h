@@ -182,6 +182,9 @@ Q_SIGNALS:
     void RowColChange();
     void GotFocus();
     void LostFocus();
+    // A data cell's text was changed by setTextMatrix (or setText); not raised
+    // by Clear, by filling from a result or by rows added or removed.
+    void CellChanged(int row, int col);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
