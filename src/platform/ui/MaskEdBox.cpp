@@ -72,23 +72,12 @@ QString MaskEdBox::ClipText() const
 {
     if (m_mask.isEmpty())
         return text();
-    // the typed characters only: positions of placeholders that are not blank
+    // the typed characters only: places that are not blank
     const QString shown = displayText();
     QString clip;
-    int pos = 0;
-    for (int i = 0; i < m_mask.size() && pos < shown.size(); ++i) {
-        const QChar c = m_mask[i];
-        if (c == '>' || c == '<')
-            continue;
-        if (c == '\\') {
-            ++i;
-            ++pos;
-            continue;
-        }
-        if (isHolder(c) && shown[pos] != m_prompt)
-            clip += shown[pos];
-        ++pos;
-    }
+    for (int p : places())
+        if (p < shown.size() && shown[p] != m_prompt)
+            clip += shown[p];
     return clip;
 }
 
