@@ -200,7 +200,13 @@ bool ItemEntryGrid::cellNumberRead()
         return true;
     const std::optional<double> v = TypedNumbers::Read(text, what);
     if (!v) {
+        // The editor opens on it again; what the cell held before it was
+        // typed stays what a move elsewhere gives back.
+        const QString opened = m_openText;
+        const bool same = m_openRow == m_grid->Row() && m_openCol == col;
         placeEditor();
+        if (same)
+            m_openText = opened;
         m_editor->selectAll();
         return false;
     }
@@ -224,7 +230,7 @@ void ItemEntryGrid::leaveCell()
     CloseEditor();
 }
 
-void ItemEntryGrid::cellWritten(int row, int col)
+void ItemEntryGrid::cellWritten(int row, int col, const QString&)
 {
     if (!m_editor || m_editor->isHidden() || row != m_grid->Row() || col != m_grid->Col())
         return;

@@ -135,7 +135,7 @@ private:
     // the text it had when the editor opened, after the refusal.
     void leaveCell();
     // The window wrote a cell: the editor open over it shows its new text.
-    void cellWritten(int row, int col);
+    void cellWritten(int row, int col, const QString& previous);
     bool eventFilter(QObject* watched, QEvent* e) override;
 
     QPointer<ui::FlexGrid> m_grid;

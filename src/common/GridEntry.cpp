@@ -81,14 +81,12 @@ void GridEntry::followCell()
     }
 }
 
-void GridEntry::cellWritten(int row, int col)
+void GridEntry::cellWritten(int row, int col, const QString& previous)
 {
     if (m_leaving || m_inAction || !m_editor || m_editor->isHidden() || row != m_placedRow || col != m_placedCol
-        || row != m_grid->Row() || col != m_grid->Col())
+        || row != m_grid->Row() || col != m_grid->Col() || previous.isEmpty() || m_editor->text() != previous)
         return;
     const QString text = m_grid->TextMatrix(row, col);
-    if (m_editor->text() == text)
-        return;
     m_editor->setText(text);
     m_editor->selectAll();
 }
@@ -100,6 +98,8 @@ bool GridEntry::editorNumberRead(int col)
     const std::optional<double> v = TypedNumbers::Read(m_editor->text(), NumberNames.value(col, QStringLiteral("a number")));
     if (!v) {
         m_editor->selectAll();
+        if (NumberRefused)
+            NumberRefused(col);
         return false;
     }
     m_editor->setText(TypedNumbers::Plain(*v));

@@ -67,9 +67,11 @@ bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<voi
 // text that is no number ("1.5.2") is refused there, named, and the editor
 // stays on it; one that is ("1,500") goes on in plain figures ("1500").
 //
-// A cell written by the window while the editor lies open over it (a price
-// changed by a switch of the window) shows its new text in the editor, so
-// that the next Enter or move does not write the old one back.
+// A cell written by the window while the editor lies open over it showing the
+// cell's text (a price changed by a switch of the window) shows its new text in
+// the editor, so that the next Enter or move does not write the old one back.
+// An empty cell filled behind an empty editor (a look-up, a package's lines)
+// stays the window's: the editor is left empty, and leaving writes nothing.
 class GridEntry : public QObject {
     Q_OBJECT
 public:
@@ -88,6 +90,9 @@ public:
     // What each numeric column takes, named in the refusal of a text that is
     // no number ("a quantity"); "a number" where none is given.
     QHash<int, QString> NumberNames;
+    // Told of each refused number (after its message), with its column: the
+    // window's own consequences of a refused figure.
+    std::function<void(int col)> NumberRefused;
     QPointer<QLabel> PromptLabel;
 
     // ---- row rules ----
@@ -208,8 +213,9 @@ private:
     // in plain figures; false (after the refusal) when it is none. Other
     // columns and an empty editor pass as they are.
     bool editorNumberRead(int col);
-    // The window wrote a cell: the open editor over it shows the new text.
-    void cellWritten(int row, int col);
+    // The window wrote a cell: the open editor over it, showing the text the
+    // cell had, shows the new one.
+    void cellWritten(int row, int col, const QString& previous);
 
     QPointer<ui::FlexGrid> m_grid;
     QPointer<ui::TextBox> m_editor;

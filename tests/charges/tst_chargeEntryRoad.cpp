@@ -39,10 +39,7 @@ namespace {
 // current in-patient whose account is open.
 struct ChargeRun {
     DemoRun run;
-    QString admission = run.main ? run.scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
-                                              "AND BillingDate IS NULL ORDER BY IdNum")
-                                       .toString()
-                                 : QString();
+    QString admission = run.main ? firstOpenAdmission(run) : QString();
     frmCharge* w = admission.isEmpty() ? nullptr : open();
 
     frmCharge* open() const
@@ -90,8 +87,14 @@ void TestChargeEntryRoad::discountedPriceShowsInTheOpenEditor()
     QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("1100"));
     QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("1100"));
     QCOMPARE(c.w->txtEntry->text(), QStringLiteral("1100"));
-    // Return where the entry stands goes on with the discounted price.
-    c.w->txtEntry->setFocus();
+    // Back in the editor (a click on it where the box took the focus), Return
+    // takes the discounted price.
+    if (keyTarget() != c.w->txtEntry) {
+        QTest::mouseClick(c.w->txtEntry, Qt::LeftButton);
+        settle();
+    }
+    QCOMPARE(keyTarget(), c.w->txtEntry);
+    QCOMPARE(c.w->txtEntry->text(), QStringLiteral("1100"));
     typeKeys(QStringLiteral("<Enter><Alt+S>"));
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     QCOMPARE(c.saved(), QStringList{ QStringLiteral("HY|MD220|1|1100") });
