@@ -34,17 +34,6 @@ private Q_SLOTS:
 
 namespace {
 
-// An in-patient on cash basis: admission number and last name.
-QStringList cashInPatient(DemoRun& run)
-{
-    return run
-        .rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbpatient2 t "
-              "ON t.Idnum = p.IdNum JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
-              "WHERE p.DcrDate IS NULL AND t.OkeyDI = 1 ORDER BY p.IdNum")
-        .value(0)
-        .split(QLatin1Char('|'));
-}
-
 // Picks the admission in the assessment's patient search by keys.
 ModalScript::Step pickPatient(const QString& admission)
 {
@@ -181,13 +170,7 @@ void TestItemFiguresRoad::receivableQuantityRefusedWhereTyped()
 {
     DemoRun run;
     QVERIFY(run.main);
-    const QStringList patient = run
-                                    .rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
-                                          "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
-                                          "WHERE p.Latecharges = 1 AND p.DcrDate IS NULL AND p.RoomID IS NOT NULL "
-                                          "ORDER BY p.IdNum")
-                                    .value(0)
-                                    .split(QLatin1Char('|'));
+    const QStringList patient = lateChargeInPatient(run);
     QCOMPARE(patient.size(), 2);
     ModalScript modal;
     MessageScript messages;

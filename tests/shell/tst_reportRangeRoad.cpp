@@ -41,13 +41,8 @@ void TestReportRangeRoad::typedPeriodIsThePrintedOne()
     DemoRun run;
     QVERIFY(run.main);
     QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Audit Report")));
-    frmReportRange* range = nullptr;
-    QVERIFY(waitUntil([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* r = qobject_cast<frmReportRange*>(w); r && r->isVisible() && r->isActiveWindow())
-                range = r;
-        return range != nullptr;
-    }));
+    frmReportRange* range = activeWindow<frmReportRange>();
+    QVERIFY(range);
     // A period that is not the one the boxes open with.
     const QDate start = QDate::currentDate().addMonths(-2).addDays(-3);
     const QDate end = QDate::currentDate().addMonths(-1);

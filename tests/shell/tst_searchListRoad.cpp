@@ -110,9 +110,7 @@ void TestSearchListRoad::drugPickListTakesTheRowBelow()
 {
     DemoRun run;
     QVERIFY(run.main);
-    const QString admission = run.scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
-                                         "AND BillingDate IS NULL ORDER BY IdNum")
-                                  .toString();
+    const QString admission = firstOpenAdmission(run);
     frmFinal* f = openPatient(admission);
     QVERIFY(f && f->PatientFound());
     QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]));

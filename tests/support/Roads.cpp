@@ -1,5 +1,6 @@
 #include "Roads.h"
 #include "Keyboard.h"
+#include "Session.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/reports/ReportViewer.h"
 #include "platform/ui/FlexGrid.h"
@@ -247,6 +248,34 @@ ModalScript::Step viewedReport(QString* shown)
                          __FILE__, __LINE__);
         return int(QDialog::Rejected);
     };
+}
+
+QString firstOpenAdmission(DemoRun& run)
+{
+    return run
+        .scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
+                "ORDER BY IdNum")
+        .toString();
+}
+
+QStringList lateChargeInPatient(DemoRun& run, int nth)
+{
+    return run
+        .rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
+              "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+              "WHERE p.Latecharges = 1 AND p.DcrDate IS NULL AND p.RoomID IS NOT NULL ORDER BY p.IdNum")
+        .value(nth)
+        .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+QStringList cashInPatient(DemoRun& run)
+{
+    return run
+        .rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbpatient2 t "
+              "ON t.Idnum = p.IdNum JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+              "WHERE p.DcrDate IS NULL AND t.OkeyDI = 1 ORDER BY p.IdNum")
+        .value(0)
+        .split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
 
 } // namespace testsupport
