@@ -1,6 +1,7 @@
 #include "AssessmentSaving.h"
 #include "charges/ChargePricing.h"
 #include "common/Formats.h"
+#include "common/TypedNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
 #include "platform/db/Recordset.h"
@@ -55,10 +56,19 @@ Refusal CheckLines(const Assessment& a)
     if (a.PatientName.trimmed() == QLatin1String(","))
         return { QStringLiteral("Please enter the patient's lastname."), kTitle };
     bool any = false;
+    int lineNo = 0;
     for (const Line& l : a.Lines) {
         if (!counts(l))
             continue;
         any = true;
+        ++lineNo;
+        // Figures the hospital's procedure could not convert are named here.
+        for (const auto& [text, what] : { std::pair{ l.Price, QStringLiteral("a price") },
+                                          std::pair{ l.Quantity, QStringLiteral("a quantity") },
+                                          std::pair{ l.Amount, QStringLiteral("an amount") } })
+            if (!text.trimmed().isEmpty())
+                if (const QString r = TypedNumbers::LineRefusal(lineNo, text, what); !r.isEmpty())
+                    return { r, kTitle };
         if (Formats::Val(l.Amount) == 0)
             return { QStringLiteral("Please enter the quantity for the exam ") + l.Particular + QLatin1Char('.'), kTitle };
     }

@@ -150,7 +150,7 @@ void ExamEntryGrid::filterKey(int& KeyAscii) const
             KeyAscii = 0;
         break;
     case 3:
-        if (!QStringLiteral("1234567890.+").contains(QChar(KeyAscii)))
+        if (!QStringLiteral("1234567890.,+").contains(QChar(KeyAscii)))
             KeyAscii = 0;
         break;
     default:
@@ -163,6 +163,8 @@ void ExamEntryGrid::EditorKeyPress(int& KeyAscii)
     ui::FlexGrid* g = grid();
     if (KeyAscii == ui::vbKeyReturn) {
         KeyAscii = 0;   // Enter is handled; it types nothing
+        if (!cellNumberRead())
+            return;
         const int col = g->Col();
         if (col == ColDepartment) {
             const QString accepted = QLatin1Char('[') + Global::SectionCode + QStringLiteral("][MD]");

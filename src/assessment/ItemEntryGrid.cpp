@@ -3,6 +3,7 @@
 #include "charges/ChargePricing.h"
 #include "common/Formats.h"
 #include "common/GridEntry.h"
+#include "common/TypedNumbers.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/components/ListDrugs.h"
@@ -48,7 +49,8 @@ ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBo
     connect(grid, &ui::FlexGrid::EnterCell, this, &ItemEntryGrid::OpenEditor);
     connect(grid, &ui::FlexGrid::Click, this, &ItemEntryGrid::OpenEditor);
     connect(grid, &ui::FlexGrid::GotFocus, this, &ItemEntryGrid::gridGotFocus);
-    connect(grid, &ui::FlexGrid::LeaveCell, this, &ItemEntryGrid::CloseEditor);
+    connect(grid, &ui::FlexGrid::LeaveCell, this, &ItemEntryGrid::leaveCell);
+    connect(grid, &ui::FlexGrid::CellChanged, this, &ItemEntryGrid::cellWritten);
     connect(grid, &ui::FlexGrid::RowColChange, this, &ItemEntryGrid::rowColChange);
     connect(editor, &ui::TextBox::Change, this, [this] {
         if (m_grid->Row() >= 1 && m_grid->Col() >= 1)
@@ -128,8 +130,11 @@ void ItemEntryGrid::OpenEditor()
 
 void ItemEntryGrid::placeEditor()
 {
+    m_openRow = m_grid->Row();
+    m_openCol = m_grid->Col();
+    m_openText = cell(m_openCol);
     m_editor->blockSignals(true);
-    m_editor->setText(cell(m_grid->Col()));
+    m_editor->setText(m_openText);
     m_editor->blockSignals(false);
     fitEditor();
     m_editor->show();
@@ -178,6 +183,63 @@ void ItemEntryGrid::CloseEditor()
         m_grid->setFocus();
         m_handingFocus = handing;
     }
+}
+
+bool ItemEntryGrid::cellNumberRead()
+{
+    const int col = m_grid->Col();
+    QString what;
+    switch (col) {
+    case ColPrice: what = QStringLiteral("a price"); break;
+    case ColQuantity: what = QStringLiteral("a quantity"); break;
+    case ColAmount: what = QStringLiteral("an amount"); break;
+    default: return true;
+    }
+    const QString text = cell(col);
+    if (text.trimmed().isEmpty())
+        return true;
+    const std::optional<double> v = TypedNumbers::Read(text, what);
+    if (!v) {
+        // The editor opens on it again; what the cell held before it was
+        // typed stays what a move elsewhere gives back.
+        const QString opened = m_openText;
+        const bool same = m_openRow == m_grid->Row() && m_openCol == col;
+        placeEditor();
+        if (same)
+            m_openText = opened;
+        m_editor->selectAll();
+        return false;
+    }
+    setCell(col, TypedNumbers::Plain(*v));
+    return true;
+}
+
+void ItemEntryGrid::leaveCell()
+{
+    const int row = m_grid->Row(), col = m_grid->Col();
+    if ((col == ColPrice || col == ColQuantity || col == ColAmount) && row == m_openRow && col == m_openCol
+        && !Formats::ReadTypedNumber(cell(col), nullptr) && !cell(col).trimmed().isEmpty()) {
+        const QString typed = cell(col);
+        setCell(col, m_openText);
+        ui::MsgBox(TypedNumbers::Refusal(typed, col == ColQuantity ? QStringLiteral("a quantity")
+                                                 : col == ColPrice ? QStringLiteral("a price")
+                                                                   : QStringLiteral("an amount"))
+                       + QStringLiteral(" It was not kept."),
+                   ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Input Check"));
+    }
+    CloseEditor();
+}
+
+void ItemEntryGrid::cellWritten(int row, int col, const QString&)
+{
+    if (!m_editor || m_editor->isHidden() || row != m_grid->Row() || col != m_grid->Col())
+        return;
+    const QString text = m_grid->TextMatrix(row, col);
+    if (m_editor->text() == text)
+        return;
+    m_editor->blockSignals(true);
+    m_editor->setText(text);
+    m_editor->blockSignals(false);
 }
 
 void ItemEntryGrid::gridGotFocus()
@@ -286,6 +348,10 @@ void ItemEntryGrid::MoveToNextCell()
 void ItemEntryGrid::EditorKeyDown(int& KeyCode, int)
 {
     const int row = m_grid->Row();
+    if ((KeyCode == ui::vbKeyUp || KeyCode == ui::vbKeyDown) && !cellNumberRead()) {
+        KeyCode = 0;
+        return;
+    }
     if (KeyCode == ui::vbKeyUp && row > 1) {
         CloseEditor();
         moveTo(row - 1, m_grid->Col());
@@ -304,7 +370,7 @@ void ItemEntryGrid::filterKey(int& KeyAscii) const
         KeyAscii = QChar(KeyAscii).toUpper().unicode();
         break;
     case 2:
-        if (KeyAscii >= 32 && !QStringLiteral("1234567890.").contains(QChar(KeyAscii)))
+        if (KeyAscii >= 32 && !QStringLiteral("1234567890.,").contains(QChar(KeyAscii)))
             KeyAscii = 0;
         break;
     default:
@@ -330,6 +396,8 @@ void ItemEntryGrid::EditorKeyPress(int& KeyAscii)
 
 void ItemEntryGrid::enterKey(int&)
 {
+    if (!cellNumberRead())
+        return;
     const int col = m_grid->Col();
     const auto advance = [this] { advanceCell(); };
     switch (col) {

@@ -30,6 +30,13 @@ class TextBox;
 // medicine or supply on a stock line), Quantity and Amount recompute the line
 // and the total. The window supplies the price class, the senior-citizen
 // pricing and the total box.
+//
+// Price, Quantity and Amount take numbers as clerks type them ("1,500.50"):
+// Enter, Up and Down read the cell first, and a text that is no number
+// ("abc", "1.5.2") is refused there by name, the editor staying on it; a
+// click elsewhere drops it (the cell gets back what it held). A cell the
+// window writes while the editor lies over it shows its new text in the
+// editor.
 class ItemEntryGrid : public QObject {
     Q_OBJECT
 public:
@@ -97,6 +104,11 @@ public:
 
 protected:
     virtual void rowColChange();
+    // The current cell read as a number when its column takes one (Price,
+    // Quantity, Amount) and it is not empty, and kept in plain figures; a text
+    // that is no number is refused (TypedNumbers::Read) and the editor opened
+    // on it again: false then.
+    bool cellNumberRead();
     void moveTo(int row, int col);
     QString cell(int col) const;
     void setCell(int col, const QString& text);
@@ -127,6 +139,11 @@ private:
     void filterKey(int& KeyAscii) const;
     void editorGotFocus();
     void gridGotFocus();
+    // The grid's LeaveCell: a number cell left holding no number gets back
+    // the text it had when the editor opened, after the refusal.
+    void leaveCell();
+    // The window wrote a cell: the editor open over it shows its new text.
+    void cellWritten(int row, int col, const QString& previous);
     bool eventFilter(QObject* watched, QEvent* e) override;
 
     QPointer<ui::FlexGrid> m_grid;
@@ -136,4 +153,8 @@ private:
     bool m_ownMove = false;
     bool m_handingFocus = false;
     bool m_passingOver = false;
+    // The cell the editor last opened on, and its text then.
+    int m_openRow = -1;
+    int m_openCol = -1;
+    QString m_openText;
 };

@@ -1,5 +1,6 @@
 #include "PaidRequests.h"
 #include "common/Formats.h"
+#include "common/TypedNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SpCall.h"
 #include "platform/db/Transaction.h"
@@ -29,6 +30,16 @@ Refusal Check(const Patient& patient, const QList<Line>& lines)
     for (const Line& l : lines) {
         if (!hasDepartment(l) && hasCode(l))
             return { NoDepartmentMessage(l.Code), l.Row, 1 };
+        if (isRequestLine(l)) {
+            // Figures the save could not convert are named, on their cell.
+            if (!l.Quantity.trimmed().isEmpty())
+                if (const QString r = TypedNumbers::LineRefusal(l.Row, l.Quantity, QStringLiteral("a quantity"));
+                    !r.isEmpty())
+                    return { r, l.Row, 5 };
+            if (const QString r = TypedNumbers::LineRefusal(l.Row, l.Amount, QStringLiteral("an amount")); !r.isEmpty()
+                && !l.Amount.trimmed().isEmpty())
+                return { r, l.Row, 6 };
+        }
         if (isRequestLine(l) && Formats::Val(l.Amount) == 0)
             return { UnpricedMessage(l.Code), l.Row, 1 };
     }

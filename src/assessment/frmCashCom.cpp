@@ -1,5 +1,6 @@
 #include "frmCashCom.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/SearchList.h"
 #include "assessment/CashWindows.h"
 #include "assessment/frmCashList.h"
 #include "platform/db/Connection.h"
@@ -76,6 +77,7 @@ frmCashCom::frmCashCom(QWidget* parent) : QDialog(parent)
     mnuAdjust->setObjectName(QStringLiteral("mnuAdjust"));
 
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmCashCom::txtSearch_KeyPress);
+    ui::DownIntoList(txtSearch, MSHFlexCashcom, [this] { return !MSHFlexCashcom->IsEmpty(); });
     connect(MSHFlexCashcom, &ui::FlexGrid::DblClick, this, &frmCashCom::MSHFlexCashcom_DblClick);
     // Return on a communication opens it, as a double click does.
     connect(MSHFlexCashcom, &ui::FlexGrid::KeyPress, this, [this](int& k) {

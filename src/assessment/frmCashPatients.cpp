@@ -1,5 +1,6 @@
 #include "frmCashPatients.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/SearchList.h"
 #include "assessment/CashWindows.h"
 #include "assessment/frmCashList.h"
 #include "assessment/frmWalkIn.h"
@@ -78,12 +79,7 @@ frmCashPatients::frmCashPatients(QWidget* parent) : QDialog(parent)
     connect(cmbPatientType, &QComboBox::currentIndexChanged, this, &frmCashPatients::cmbPatientType_Click);
     cmbPatientType->installEventFilter(this);
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmCashPatients::txtSearch_KeyPress);
-    connect(txtSearch, &ui::TextBox::KeyDown, this, [this](int& code, int) {
-        if (code == ui::vbKeyDown) {
-            grdTable->setRow(1);
-            grdTable->setFocus();
-        }
-    });
+    ui::DownIntoList(txtSearch, grdTable);
     connect(grdTable, &ui::FlexGrid::DblClick, this, [this] {
         if (cmdSelect->isEnabled())
             cmdSelect_Click();

@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/SearchList.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
@@ -66,6 +67,7 @@ frmCashWalkIn::frmCashWalkIn(QWidget* parent) : QDialog(parent)
     v->addLayout(buttons);
 
     connect(txtCash, &ui::TextBox::KeyPress, this, &frmCashWalkIn::txtCash_KeyPress);
+    ui::DownIntoList(txtCash, MSHFlexCash, [this] { return !MSHFlexCash->IsEmpty(); });
     // The search takes the box's text as it stands, whatever changed it.
     connect(txtCash, &QLineEdit::textEdited, this, [](const QString& t) { Global::WalkInName = t; });
     connect(cmdSearch, &QPushButton::clicked, this, &frmCashWalkIn::cmdSearch_Click);

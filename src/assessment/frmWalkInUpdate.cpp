@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/SearchList.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
@@ -136,10 +137,7 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget* parent) : QDialog(parent)
     v->addWidget(cmdClose, 0, Qt::AlignRight);
 
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmWalkInUpdate::txtSearch_KeyPress);
-    connect(txtSearch, &ui::TextBox::KeyDown, this, [this](int& code, int) {
-        if (code == ui::vbKeyDown)
-            grdTable->setFocus();
-    });
+    ui::DownIntoList(txtSearch, grdTable);
     connect(grdTable, &ui::FlexGrid::DblClick, this, [this] {
         if (cmdEdit->isEnabled())
             cmdEdit_Click();

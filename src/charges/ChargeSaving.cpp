@@ -1,6 +1,7 @@
 #include "ChargeSaving.h"
 #include "common/Formats.h"
 #include "common/PatientTypes.h"
+#include "common/TypedNumbers.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Counters.h"
@@ -237,6 +238,19 @@ bool SaveChargeSlip(db::Connection& conn, const components::DrugMaster& drugs, c
     for (const ChargeLine& l : lines)
         if (l.complete())
             posted.append(l);
+    // A figure the stock card and the bill could not read goes no further.
+    for (const ChargeLine& l : posted) {
+        QString refused = l.Quantity.trimmed().isEmpty()
+            ? QString()
+            : TypedNumbers::LineRefusal(l.Row, l.Quantity, QStringLiteral("a quantity"));
+        if (refused.isEmpty())
+            refused = TypedNumbers::LineRefusal(l.Row, l.Amount, QStringLiteral("an amount"));
+        if (!refused.isEmpty()) {
+            if (error)
+                *error = refused;
+            return false;
+        }
+    }
     if (posted.isEmpty()) {
         if (error)
             *error = QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first.....");

@@ -1,6 +1,7 @@
 #include "PackageBuilding.h"
 #include "charges/clsBuildPack.h"
 #include "common/Formats.h"
+#include "common/TypedNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -67,9 +68,22 @@ Refusal CheckPackage(const Header& header, const QString& amountBox, const QVect
         return { QStringLiteral("Choose the Package Type..."), ui::vbInformation, velmora };
     if (header.Type == QLatin1String("1") && amountBox.trimmed().isEmpty())
         return { QStringLiteral("Package Amount Left Blank..."), ui::vbInformation, velmora };
+    if (!amountBox.trimmed().isEmpty())
+        if (const QString r = TypedNumbers::Refusal(amountBox, QStringLiteral("the package amount")); !r.isEmpty())
+            return { r, ui::vbExclamation, QStringLiteral("Input Check") };
     if (lines.isEmpty())
         return { QStringLiteral("The package has no lines. Enter at least one line..."), ui::vbExclamation,
                  QStringLiteral("Input Check") };
+    // Figures the server could not convert are named, line by line.
+    for (int i = 0; i < lines.size(); ++i) {
+        QString r = lines[i].Quantity.trimmed().isEmpty()
+            ? QString()
+            : TypedNumbers::LineRefusal(i + 1, lines[i].Quantity, QStringLiteral("a quantity"));
+        if (r.isEmpty())
+            r = TypedNumbers::LineRefusal(i + 1, lines[i].Amount, QStringLiteral("an amount"));
+        if (!r.isEmpty())
+            return { r, ui::vbExclamation, QStringLiteral("Input Check") };
+    }
     for (const Line& l : lines)
         if (Formats::Val(l.Amount) == 0)
             return { QStringLiteral("Please enter the quantity for the exam ") + l.Description + QStringLiteral("."),

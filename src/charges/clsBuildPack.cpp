@@ -137,9 +137,10 @@ bool clsBuildPack::LoadAssessPackage(const QString& code, ui::FlexGrid& grid, in
         grid.setTextMatrix(row, 1, l.dept);
         grid.setTextMatrix(row, 2, l.item);
         grid.setTextMatrix(row, 3, l.description);
-        grid.setTextMatrix(row, 4, Formats::GeneralNumber(amount / (quantity == 0 ? 1 : quantity)));
+        // Price and amount in the grid's one form ("0.00"), as its typed lines.
+        grid.setTextMatrix(row, 4, Formats::Amount(amount / (quantity == 0 ? 1 : quantity)));
         grid.setTextMatrix(row, 5, l.quantity);
-        grid.setTextMatrix(row, 6, l.amount);
+        grid.setTextMatrix(row, 6, Formats::Amount(amount));
         grid.setTextMatrix(row, 11, l.code);
         grid.setTextMatrix(row, 12, l.packageAmount);
         grid.setTextMatrix(row, 13, l.name);

@@ -4,6 +4,7 @@
 #include "charges/PackageBuilding.h"
 #include "charges/clsBuildPack.h"
 #include "common/Formats.h"
+#include "common/TypedNumbers.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -163,6 +164,16 @@ void showType(ui::TextBox* amountBox, int index)
     amountBox->setEnabled(index == 0);
     if (index == 1)
         amountBox->clear();
+}
+
+// The package amount box in the "0.00" form when it reads as a number
+// ("1,500" typed), so that the figure kept is the one read; a text that is
+// none stays for the save's check to name.
+void plainAmount(ui::TextBox* amountBox)
+{
+    double v = 0;
+    if (Formats::ReadTypedNumber(amountBox->text(), &v))
+        amountBox->setText(Formats::Amount(v));
 }
 
 void holdPackage(const QString& type, const QString& name, const QString& amountBox)
@@ -356,6 +367,7 @@ void frmBuild_Package::cmdPackage_Click(int index)
     const QString code = txtPackageCode->text();
     if (askedFor(txtPackagename->text(), txtPackagename, QStringLiteral("Input Package Name...")))
         return;
+    plainAmount(txtPackageAmount);
     holdPackage(chosenType(optPackageType), txtPackagename->text(), txtPackageAmount->text());
     bool saved = false;
     ui::guarded([&] { saved = BuildPack().SaveBuildPackage(code, *grdTable, txtPackageAmount->text()); });
@@ -451,6 +463,7 @@ void frmBuild_Package::cmdEditPack_Click(int index)
 
 void frmBuild_Package::writeBack()
 {
+    plainAmount(txtEditPackAmount);
     holdPackage(chosenType(optEditPackType), txtEditPackName->text(), txtEditPackAmount->text());
     bool saved = false;
     ui::guarded([&] {

@@ -116,6 +116,16 @@ frmCharge::frmCharge()
     build();
     m_entry = new GridEntry(mshflexEntry, txtEntry, this);
     m_entry->PromptLabel = lblMessage;
+    m_entry->NumberNames = { { 4, QStringLiteral("a quantity") }, { 5, QStringLiteral("a unit price") },
+                             { 6, QStringLiteral("an amount") } };
+    // A quantity refused holds the slip back, as one that is not above zero
+    // does, until one is taken.
+    m_entry->NumberRefused = [this](int col) {
+        if (col == 4) {
+            Command1[0]->setEnabled(false);
+            Command1[5]->setEnabled(false);
+        }
+    };
     m_entry->Prompts = {
         { 1, QStringLiteral("Type the Charging Code..(See Department Codes for the list)") },
         { 2, QStringLiteral("Type the Service Code or First letters of Service Name then Press the <Enter> Key") },

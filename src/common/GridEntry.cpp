@@ -1,4 +1,5 @@
 #include "GridEntry.h"
+#include "common/TypedNumbers.h"
 #include "platform/components/KeyPress.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<void()>& open)
@@ -36,6 +38,7 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     connect(grid, &ui::FlexGrid::Click, this, &GridEntry::Click);
     connect(grid, &ui::FlexGrid::GotFocus, this, &GridEntry::GotFocus);
     connect(grid, &ui::FlexGrid::KeyDown, this, &GridEntry::GridKeyDown);
+    connect(grid, &ui::FlexGrid::CellChanged, this, &GridEntry::cellWritten);
     connect(editor, &ui::TextBox::KeyPress, this, &GridEntry::EditorKeyPress);
     connect(editor, &ui::TextBox::KeyDown, this, &GridEntry::EditorKeyDown);
     // The editor follows its cell when the grid is laid out again (the window
@@ -76,6 +79,31 @@ void GridEntry::followCell()
             m_editor->setFixedSize(r.size());
         }
     }
+}
+
+void GridEntry::cellWritten(int row, int col, const QString& previous)
+{
+    if (m_leaving || m_inAction || !m_editor || m_editor->isHidden() || row != m_placedRow || col != m_placedCol
+        || row != m_grid->Row() || col != m_grid->Col() || previous.isEmpty() || m_editor->text() != previous)
+        return;
+    const QString text = m_grid->TextMatrix(row, col);
+    m_editor->setText(text);
+    m_editor->selectAll();
+}
+
+bool GridEntry::editorNumberRead(int col)
+{
+    if (!numeric(col) || m_editor->text().trimmed().isEmpty())
+        return true;
+    const std::optional<double> v = TypedNumbers::Read(m_editor->text(), NumberNames.value(col, QStringLiteral("a number")));
+    if (!v) {
+        m_editor->selectAll();
+        if (NumberRefused)
+            NumberRefused(col);
+        return false;
+    }
+    m_editor->setText(TypedNumbers::Plain(*v));
+    return true;
 }
 
 int GridEntry::lastCol() const { return m_grid->Cols() - 1; }
@@ -356,7 +384,11 @@ void GridEntry::LeaveCell()
         if (CompleteRow(row) && col < AddRowBelowCol)
             AddRow(row);
     } else if (!m_editor->text().isEmpty()) {
-        if (!StoreTypedCode(row, col, m_editor->text()))
+        // A number that cannot be read is named and not stored: the cell keeps
+        // what it held.
+        if (!editorNumberRead(col))
+            m_editor->clear();
+        else if (!StoreTypedCode(row, col, m_editor->text()))
             m_grid->setTextMatrix(row, col, m_editor->text());
         m_editor->hide();
         m_editor->clear();
@@ -364,8 +396,10 @@ void GridEntry::LeaveCell()
             AddRow(row);
     } else {
         // An empty editor changes no cell: lookups and package loads write cells
-        // behind the editor's back, and those must stay.
-        m_editor->show();
+        // behind the editor's back, and those must stay. One closed by Escape
+        // stays closed.
+        if (!m_editorClosed)
+            m_editor->show();
     }
     m_leaving = false;
 }
@@ -417,6 +451,11 @@ void GridEntry::GridKeyDown(int& KeyCode, int)
         EnterCell();
         return;
     }
+    // Closed by Escape, the editor stays closed whatever else is pressed on the
+    // grid (Escape again included): a character typed opens it, Return and F2
+    // do, a move opens it on the cell moved to.
+    if (m_editorClosed && m_editor->isHidden())
+        return;
     LeaveCell();
 }
 
@@ -429,7 +468,7 @@ void GridEntry::EditorKeyPress(int& KeyAscii)
     const int col = m_grid->Col();
     if (numeric(col)) {
         const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
-        if (!(digit || KeyAscii == '.' || KeyAscii == '/' || KeyAscii == ui::vbKeyBack))
+        if (!(digit || KeyAscii == '.' || KeyAscii == ',' || KeyAscii == '/' || KeyAscii == ui::vbKeyBack))
             KeyAscii = 0;
         return;
     }
@@ -470,6 +509,10 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
     if (key == ui::vbKeyLeft || key == ui::vbKeyRight)
         return;
     KeyCode = 0; // the editor's own Home/End/Up/Down handling is replaced
+    // Whatever the key, a number that cannot be read goes no further: the
+    // editor stays on it with the text selected for typing over.
+    if (!editorNumberRead(m_grid->Col()))
+        return;
     const int row = m_grid->Row();
     if (key == ui::vbKeyHome) {
         for (int c = m_grid->Col() - 1; c >= 1; --c) {
@@ -503,7 +546,12 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
         const int enteredRow = m_grid->Row();
         const int enteredCol = entryCol;
         const QString before = m_grid->TextMatrix(enteredRow, enteredCol);
-        if (ColumnAction && !ColumnAction(*this, entryCol))
+        bool go = true;
+        if (ColumnAction) {
+            const QScopedValueRollback<bool> acting(m_inAction, true);
+            go = ColumnAction(*this, entryCol);
+        }
+        if (!go)
             return;
         // What the action wrote into the cell (the code it found, the quantity it
         // accepted) stays there when the editor moves on.

@@ -61,8 +61,17 @@ bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<voi
 // complete (CompleteRow), then moves on (from RowEndCol to column 1 of the next
 // row, otherwise to the next column that is not exempt and takes typing) and
 // calls AfterAdvance.
-// Characters: numeric columns take digits, ".", "/" and Backspace only; the
-// others are upper-cased.
+// Characters: numeric columns take digits, ".", ",", "/" and Backspace only;
+// the others are upper-cased. What a numeric column's editor holds is read as
+// a number (TypedNumbers::Read) before it is stored or Enter's action runs: a
+// text that is no number ("1.5.2") is refused there, named, and the editor
+// stays on it; one that is ("1,500") goes on in plain figures ("1500").
+//
+// A cell written by the window while the editor lies open over it showing the
+// cell's text (a price changed by a switch of the window) shows its new text in
+// the editor, so that the next Enter or move does not write the old one back.
+// An empty cell filled behind an empty editor (a look-up, a package's lines)
+// stays the window's: the editor is left empty, and leaving writes nothing.
 class GridEntry : public QObject {
     Q_OBJECT
 public:
@@ -78,6 +87,12 @@ public:
     QVector<QPair<int, int>> NavigationExempt;          // (entry, column) set at every navigation key
     int LastNavigableCol = -1;                          // columns beyond it count as exempt; -1 = the last column
     QHash<int, QString> Prompts;                        // prompt shown in PromptLabel per column
+    // What each numeric column takes, named in the refusal of a text that is
+    // no number ("a quantity"); "a number" where none is given.
+    QHash<int, QString> NumberNames;
+    // Told of each refused number (after its message), with its column: the
+    // window's own consequences of a refused figure.
+    std::function<void(int col)> NumberRefused;
     QPointer<QLabel> PromptLabel;
 
     // ---- row rules ----
@@ -194,10 +209,18 @@ private:
     void closeEditor();
     void moveToNextColumn(int from);
     void appendRow();
+    // The editor's text over a numeric column read as a number and put back
+    // in plain figures; false (after the refusal) when it is none. Other
+    // columns and an empty editor pass as they are.
+    bool editorNumberRead(int col);
+    // The window wrote a cell: the open editor over it, showing the text the
+    // cell had, shows the new one.
+    void cellWritten(int row, int col, const QString& previous);
 
     QPointer<ui::FlexGrid> m_grid;
     QPointer<ui::TextBox> m_editor;
     bool m_leaving = false;
+    bool m_inAction = false;   // Enter's column action runs: it sets the editor itself
     bool m_editorClosed = false;
     int m_placedRow = -1;   // the cell the editor was last laid over
     int m_placedCol = -1;   // by Escape, until a cell is entered again

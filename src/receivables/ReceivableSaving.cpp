@@ -1,6 +1,8 @@
 #include "ReceivableSaving.h"
 #include "shell/Module1.h"
 #include "charges/ChargePricing.h"
+#include "common/Formats.h"
+#include "common/TypedNumbers.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/db/Connection.h"
@@ -23,9 +25,12 @@ bool isAdmissionNumeric(const QString& admissionNumber)
     return ok;
 }
 
+// A figure of a line as typed ("1,500" is 1500); 0 when it is none, which
+// FirstUnreadableLine refuses before anything is saved.
 double number(const QString& text)
 {
-    return text.trimmed().toDouble();
+    double v = 0;
+    return Formats::ReadTypedNumber(text, &v) ? v : 0;
 }
 
 // The value as the classic conversion to a number and back gives it: 150.00 -> 150.
@@ -94,6 +99,25 @@ int FirstUnpricedLine(const QList<Line>& lines)
     return -1;
 }
 
+int FirstUnreadableLine(const QList<Line>& lines, QString* message)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (l.Department.trimmed().isEmpty())
+            continue;
+        QString r = l.Quantity.trimmed().isEmpty() ? QString()
+                                                   : TypedNumbers::LineRefusal(i + 1, l.Quantity, QStringLiteral("a quantity"));
+        if (r.isEmpty())
+            r = TypedNumbers::LineRefusal(i + 1, l.Amount, QStringLiteral("an amount"));
+        if (!r.isEmpty()) {
+            if (message)
+                *message = r;
+            return i;
+        }
+    }
+    return -1;
+}
+
 bool HasChargeLine(const QList<Line>& lines)
 {
     for (const Line& l : lines)
@@ -109,6 +133,12 @@ bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, c
     if (!HasChargeLine(lines)) {
         if (error)
             *error = NothingToSave;
+        return false;
+    }
+    QString unreadable;
+    if (FirstUnreadableLine(lines, &unreadable) >= 0) {
+        if (error)
+            *error = unreadable;
         return false;
     }
     const int unpriced = FirstUnpricedLine(lines);

@@ -44,6 +44,9 @@ QString StockTypeOf(db::Connection& conn, const QString& locationId);
 // The first line (index into `lines`) with a department whose amount reads as
 // 0, or -1.
 int FirstUnpricedLine(const QList<Line>& lines);
+// The first line (index) with a department whose quantity or amount is no
+// number ("1.5.2"), or -1; `message` names the line and the text.
+int FirstUnreadableLine(const QList<Line>& lines, QString* message);
 // Whether any line carries a department code (blanks only do not count).
 bool HasChargeLine(const QList<Line>& lines);
 

@@ -1,5 +1,6 @@
 #include "frmARPatients.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/SearchList.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SpCall.h"
@@ -60,6 +61,7 @@ frmARPatients::frmARPatients(QWidget* parent) : QDialog(parent)
     connect(cmdClose, &QPushButton::clicked, this, &frmARPatients::cmdClose_Click);
     connect(grdTable, &ui::FlexGrid::DblClick, this, &frmARPatients::cmdSelect_Click);
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmARPatients::txtSearch_KeyPress);
+    ui::DownIntoList(txtSearch, grdTable);
 
     // Load
     Valid = false;

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/SearchList.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/TextBox.h"
@@ -56,7 +57,7 @@ frmCancelList::frmCancelList(QWidget* parent) : QDialog(parent)
     v->addLayout(buttons);
 
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmCancelList::txtSearch_KeyPress);
-    connect(txtSearch, &ui::TextBox::KeyDown, this, &frmCancelList::txtSearch_KeyDown);
+    ui::DownIntoList(txtSearch, grdTable, [this] { return cmdSelect->isEnabled(); });
     connect(grdTable, &ui::FlexGrid::KeyPress, this, &frmCancelList::grdTable_KeyPress);
     connect(grdTable, &ui::FlexGrid::DblClick, this, &frmCancelList::grdTable_DblClick);
     connect(cmdSelect, &QPushButton::clicked, this, &frmCancelList::cmdSelect_Click);
@@ -123,15 +124,6 @@ void frmCancelList::txtSearch_KeyPress(int& KeyAscii)
         return;
     }
     KeyAscii = QChar(KeyAscii).toUpper().unicode();
-}
-
-void frmCancelList::txtSearch_KeyDown(int& KeyCode, int Shift)
-{
-    Q_UNUSED(Shift);
-    if (KeyCode == ui::vbKeyDown && cmdSelect->isEnabled()) {
-        grdTable->setRow(1);
-        grdTable->setFocus();
-    }
 }
 
 void frmCancelList::grdTable_KeyPress(int& KeyAscii)

@@ -26,7 +26,6 @@ public:
 
 public Q_SLOTS:
     void txtSearch_KeyPress(int& KeyAscii);
-    void txtSearch_KeyDown(int& KeyCode, int Shift);
     void grdTable_KeyPress(int& KeyAscii);
     void grdTable_DblClick();
     void cmdSelect_Click();

@@ -3,6 +3,7 @@
 #include "platform/components/CurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/SearchList.h"
 #include "platform/ui/HierFlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
@@ -64,6 +65,7 @@ frmPendingList::frmPendingList(QWidget* parent) : QDialog(parent)
     v->addLayout(bottom);
 
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmPendingList::txtSearch_KeyPress);
+    ui::DownIntoList(txtSearch, grdPendingList);
     connect(cmdSearch, &QPushButton::clicked, this, &frmPendingList::Search);
     connect(chkView, &QCheckBox::clicked, this, &frmPendingList::Search);
     connect(grdPendingList, &ui::HierFlexGrid::KeyPress, this, &frmPendingList::grdPendingList_KeyPress);

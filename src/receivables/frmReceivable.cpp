@@ -332,9 +332,14 @@ bool frmReceivable::SaveReceivable(bool print)
         ui::MsgBox(QStringLiteral("No Patient Found."), ui::vbInformation, QStringLiteral("Message Alert"));
         return false;
     }
-    const int unpriced = Receivables::FirstUnpricedLine(lines);
+    QString unreadable;
+    const int unread = Receivables::FirstUnreadableLine(lines, &unreadable);
+    const int unpriced = unread >= 0 ? unread : Receivables::FirstUnpricedLine(lines);
     if (unpriced >= 0) {
-        ui::MsgBox(Receivables::UnpricedMessage(lines[unpriced].ItemCode));
+        if (unread >= 0)
+            ui::MsgBox(unreadable, ui::vbExclamation, QStringLiteral("Input Check"));
+        else
+            ui::MsgBox(Receivables::UnpricedMessage(lines[unpriced].ItemCode));
         grdTable->setRow(unpriced + 1);
         grdTable->setCol(cDept);
         grdTable->setFocus();

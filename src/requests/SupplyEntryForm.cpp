@@ -77,6 +77,7 @@ SupplyEntryForm::SupplyEntryForm(SupplyRequests::Kind kind, const QString& capti
     // long descriptions and remarks widen the window rather than being cut
     ui::growForGrid(this, mshflexEntry);
     m_entry->PromptLabel = lblMessage;
+    m_entry->NumberNames = { { ColQuantity, QStringLiteral("a quantity") }, { ColAmount, QStringLiteral("an amount") } };
     m_entry->Prompts = {
         { ColCode, CodePrompt },
         { ColQuantity, QStringLiteral("Type Quantity to request then Press <Enter>....") },

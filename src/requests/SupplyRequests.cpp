@@ -2,18 +2,13 @@
 #include "common/Formats.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
-#include <QRegularExpression>
 
 namespace SupplyRequests {
 
 std::optional<double> ParseQuantity(const QString& text)
 {
-    static const QRegularExpression decimal(QStringLiteral("^(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    const QString t = text.trimmed();
-    if (!decimal.match(t).hasMatch())
-        return std::nullopt;
-    const double v = t.toDouble();
-    if (!(v > 0))
+    double v = 0;
+    if (!Formats::ReadTypedNumber(text, &v) || !(v > 0))
         return std::nullopt;
     return v;
 }

@@ -20,8 +20,8 @@ struct Row {
     QString code, description, dosage, quantity, amount, remarks, genericFlag;
 };
 
-// A quantity is a positive decimal ("2", "2.5", ".5"): blanks around it are
-// allowed; signs, fractions with "/", exponents and anything else are not.
+// A quantity is a positive decimal ("2", "2.5", ".5", "1,500"): blanks around
+// it are allowed; signs, fractions with "/", exponents and anything else are not.
 std::optional<double> ParseQuantity(const QString& text);
 // The quantity as stored: plain decimal text without trailing zeros ("02.50" -> "2.5").
 QString QuantityText(double quantity);

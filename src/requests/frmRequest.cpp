@@ -92,6 +92,7 @@ frmRequest::frmRequest(QWidget* parent) : QDialog(parent)
 
     m_entry = new GridEntry(mshflexEntry, txtEntry, this);
     m_entry->PromptLabel = lblMessage;
+    m_entry->NumberNames = { { ColQty, QStringLiteral("a quantity") } };
     m_entry->Prompts = {
         { ColCode, kCodePrompt },
         { ColStat, QStringLiteral("Type [Y]-YES if the Exam. is STAT and [N]-NO if it is Routine") },

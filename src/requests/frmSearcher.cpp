@@ -1,5 +1,6 @@
 #include "frmSearcher.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/SearchList.h"
 #include "UltraExamSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -99,6 +100,7 @@ frmSearcher::frmSearcher(QWidget* parent) : QDialog(parent)
 
     connect(txtSearchStr, &ui::TextBox::Change, this, &frmSearcher::txtSearchStr_Change);
     connect(txtSearchStr, &ui::TextBox::KeyDown, this, &frmSearcher::txtSearchStr_KeyDown);
+    ui::DownIntoList(txtSearchStr, grdDispWindow);
     connect(grdDispWindow, &ui::FlexGrid::KeyDown, this, &frmSearcher::grdDispWindow_KeyDown);
     connect(grdDispWindow, &ui::FlexGrid::DblClick, this, &frmSearcher::grdDispWindow_DblClick);
     connect(cmdSelect, &QPushButton::clicked, this, &frmSearcher::cmdSelect_Click);
@@ -143,10 +145,7 @@ void frmSearcher::txtSearchStr_Change() { LoadExamList(); }
 void frmSearcher::txtSearchStr_KeyDown(int& KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    if (KeyCode == ui::vbKeyDown) {
-        KeyCode = 0;
-        grdDispWindow->setFocus();
-    } else if (KeyCode == ui::vbKeyReturn) {
+    if (KeyCode == ui::vbKeyReturn) {
         KeyCode = 0;
         cmdSelect_Click();
     }

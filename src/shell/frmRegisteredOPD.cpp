@@ -1,5 +1,6 @@
 #include "frmRegisteredOPD.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/SearchList.h"
 #include "Global.h"
 #include "platform/components/KeyPress.h"
 #include "platform/db/Connection.h"
@@ -113,7 +114,7 @@ frmRegisteredOPD::frmRegisteredOPD()
     lay->addWidget(Frame1, 1);
     lay->addLayout(buttons);
 
-    connect(txtSearch, &ui::TextBox::KeyDown, this, &frmRegisteredOPD::txtSearch_KeyDown);
+    ui::DownIntoList(txtSearch, grdTable);
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmRegisteredOPD::txtSearch_KeyPress);
     connect(chkCurrent, &QCheckBox::clicked, this, &frmRegisteredOPD::chkCurrent_Click);
     connect(grdTable, &ui::FlexGrid::DblClick, this, &frmRegisteredOPD::grdTable_DblClick);
@@ -179,14 +180,6 @@ void frmRegisteredOPD::FormatGrid()
     static const char* const captions[] = { "Adm #", "Last Name", "First Name", "Middle Name", "Adm. Date" };
     for (int c = 1; c <= 5; ++c)
         grdTable->setTextMatrix(0, c, QString::fromLatin1(captions[c - 1]));
-}
-
-void frmRegisteredOPD::txtSearch_KeyDown(int& KeyCode, int)
-{
-    if (KeyCode == ui::vbKeyDown && grdTable->Rows() > 1) {
-        grdTable->setRow(1);
-        grdTable->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void frmRegisteredOPD::txtSearch_KeyPress(int& KeyAscii)

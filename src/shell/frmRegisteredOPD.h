@@ -45,7 +45,6 @@ public Q_SLOTS:
     void Form_Activate();
     void SearchOutpatients();
     void FormatGrid();
-    void txtSearch_KeyDown(int& KeyCode, int Shift);
     void txtSearch_KeyPress(int& KeyAscii);
     void chkCurrent_Click();
     void grdTable_DblClick();

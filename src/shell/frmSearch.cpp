@@ -1,5 +1,6 @@
 #include "frmSearch.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/SearchList.h"
 #include "platform/db/ServerText.h"
 #include "Global.h"
 #include "platform/components/ICDCodeSearch.h"
@@ -209,6 +210,7 @@ frmSearch::frmSearch()
     lay->addLayout(body, 1);
 
     connect(txtSearchStr, &ui::TextBox::KeyDown, this, &frmSearch::txtSearchStr_KeyDown);
+    ui::DownIntoList(txtSearchStr, grdDispWindow, [this] { return grdDispWindow->Rows() > 1; });
     connect(txtSearchStr, &ui::TextBox::KeyPress, this, &frmSearch::txtSearchStr_KeyPress);
     connect(txtSearchStr, &ui::TextBox::Change, this, &frmSearch::txtSearchStr_Change);
     connect(grdDispWindow, &ui::FlexGrid::RowColChange, this, &frmSearch::grdDispWindow_RowColChange);
@@ -274,10 +276,6 @@ void frmSearch::SearchRecord()
 void frmSearch::txtSearchStr_KeyDown(int& KeyCode, int)
 {
     switch (KeyCode) {
-    case ui::vbKeyDown:
-        grdDispWindow->setRow(grdDispWindow->TopRow());
-        grdDispWindow->setFocus(Qt::OtherFocusReason);
-        break;
     case ui::vbKeyReturn:
         if (grdDispWindow->Rows() > 1) {
             grdDispWindow->setRow(grdDispWindow->TopRow());

@@ -1,5 +1,6 @@
 #include "frmUserRights.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/SearchList.h"
 #include "Global.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/ui/FlexGrid.h"
@@ -90,6 +91,7 @@ frmUserRights::frmUserRights()
     for (QPushButton* b : { cmdSearch, cmdSave, cmdClose })
         b->setAutoDefault(false);
     txtEmployeeID->installEventFilter(this);
+    ui::DownIntoList(txtEmployeeID, grdUsers, [this] { return !grdUsers->TextMatrix(1, 1).isEmpty(); });
     connect(cmdSearch, &QPushButton::clicked, this, &frmUserRights::cmdSearch_Click);
     connect(txtEmployeeID, &QLineEdit::textEdited, this, [this] { txtEmployeeID_Change(); });
     connect(grdUsers, &ui::FlexGrid::DblClick, this, &frmUserRights::grdUsers_DblClick);
@@ -250,11 +252,8 @@ bool frmUserRights::eventFilter(QObject* watched, QEvent* e)
             cmdSearch_Click();
             return true;
         }
-        if (key == Qt::Key_Down) {
-            if (!grdUsers->TextMatrix(1, 1).isEmpty())
-                grdUsers->setFocus();
-            return true;
-        }
+        if (key == Qt::Key_Down)
+            return true;   // an empty list: the box keeps it (DownIntoList takes it otherwise)
     }
     return QDialog::eventFilter(watched, e);
 }

@@ -1,4 +1,5 @@
 #include "platform/ui/Fonts.h"
+#include "platform/ui/SearchList.h"
 #include "frmSearchPatient.h"
 #include "common/CurrentPatient.h"
 #include "common/Formats.h"
@@ -189,6 +190,8 @@ frmSearchPatient::frmSearchPatient()
     ListView1 = new ui::ListView(QStringLiteral("ListView1"), this);
     root->addWidget(ListView1, 1);
     connect(ListView1, &ui::ListView::Click, this, &frmSearchPatient::ListView1_Click);
+    for (ui::TextBox* t : txtSearch)
+        ui::DownIntoList(t, ListView1);
     connect(ListView1, &ui::ListView::DblClick, this, &frmSearchPatient::ListView1_DblClick);
     connect(ListView1, &ui::ListView::KeyPress, this, &frmSearchPatient::ListView1_KeyPress);
     connect(ListView1, &ui::ListView::ColumnClick, this, &frmSearchPatient::ListView1_ColumnClick);

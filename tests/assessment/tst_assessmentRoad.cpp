@@ -51,18 +51,6 @@ private Q_SLOTS:
 
 namespace {
 
-// An in-patient on cash basis (the in-patients an assessment is for): admission
-// number and last name.
-QStringList cashInPatient(DemoRun& run)
-{
-    return run
-        .rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbpatient2 t "
-              "ON t.Idnum = p.IdNum JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
-              "WHERE p.DcrDate IS NULL AND t.OkeyDI = 1 ORDER BY p.IdNum")
-        .value(0)
-        .split(QLatin1Char('|'));
-}
-
 // Picks the admission in the patient search by keys: Tab to the list, the
 // arrow keys down to its row, Return.
 ModalScript::Step pickPatient(const QString& admission, const QString& searchName = QString())

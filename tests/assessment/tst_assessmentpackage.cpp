@@ -113,11 +113,12 @@ void TestAssessmentPackage::packageColumns()
     QFETCH(QString, codeColumn);
     addLines("PKG-T", type, 3);
     QVERIFY(BuildPack().LoadAssessPackage("PKG-T", *m_grid, 1));
-    // quantity 2 and 300.00: price 150; quantity 0: the amount is the price
-    const QStringList first = { "HM", "IT1", "ITEM 1", "150", "2", "300.00" };
+    // quantity 2 and 300.00: price 150.00; quantity 0: the amount is the
+    // price; both in the "0.00" form of the grid's typed lines
+    const QStringList first = { "HM", "IT1", "ITEM 1", "150.00", "2", "300.00" };
     for (int c = 1; c <= 6; ++c)
         QCOMPARE(m_grid->TextMatrix(1, c), first[c - 1]);
-    QCOMPARE(m_grid->TextMatrix(2, 4), QStringLiteral("100"));
+    QCOMPARE(m_grid->TextMatrix(2, 4), QStringLiteral("100.00"));
     for (int r = 1; r <= 3; ++r) {
         QCOMPARE(m_grid->TextMatrix(r, 11), codeColumn);
         QCOMPARE(m_grid->TextMatrix(r, 12), QStringLiteral("5000.00"));

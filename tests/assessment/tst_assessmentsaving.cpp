@@ -127,6 +127,14 @@ void TestAssessmentSaving::refusedBeforeDrawing_data()
     Assessment zero = sample();
     zero.Lines[2].Amount = "0.00";
     QTest::newRow("zero amount") << zero << "Please enter the quantity for the exam SP110 NAME.";
+    Assessment letters = sample();
+    letters.Lines[2].Amount = "abc";
+    QTest::newRow("amount not a number") << letters
+                                         << "Line 2: \"abc\" cannot be read as an amount: type it in figures, such as 2, 1500 or 1,500.50.";
+    Assessment twoPoints = sample();
+    twoPoints.Lines[0].Quantity = "1.5.2";
+    QTest::newRow("quantity with two points") << twoPoints
+                                              << "Line 1: \"1.5.2\" cannot be read as a quantity: type it in figures, such as 2, 1500 or 1,500.50.";
 }
 
 void TestAssessmentSaving::refusedBeforeDrawing()

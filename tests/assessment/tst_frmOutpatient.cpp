@@ -367,7 +367,7 @@ void TestFrmOutpatient::quantityKeysFiltered_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("typed");
     QTest::newRow("digits, point and plus pass") << "1.5+" << "1.5+";
-    QTest::newRow("minus, letter and comma dropped") << "2-a,3" << "23";
+    QTest::newRow("minus and letter dropped, a thousands comma kept") << "2-a,300" << "2,300";
     QTest::newRow("blank passes") << "1 2" << "1 2";
 }
 

@@ -48,6 +48,9 @@ private Q_SLOTS:
     void lookupRetriesOnceWithoutARecord();
     void codeOfNobodyIsToldOnce_data();
     void codeOfNobodyIsToldOnce();
+    void figuresReadOrRefused_data();
+    void figuresReadOrRefused();
+    void cellWrittenUnderTheEditorShowsInIt();
 
 private:
     void enter(const QString& text);
@@ -293,6 +296,86 @@ void TestItemEntryGrid::codeOfNobodyIsToldOnce()
     QCOMPARE(modal.shown(), 0);
     QCOMPARE(msgs.texts(), QStringList{ QStringLiteral("Invalid Code") });
     QCOMPARE(m_grid->Col(), 2);   // the code is asked again
+}
+
+void TestItemEntryGrid::figuresReadOrRefused_data()
+{
+    QTest::addColumn<QString>("typed");     // a quantity, on a service line
+    QTest::addColumn<QString>("leave");     // "enter", "down" or "click" (another cell made current)
+    QTest::addColumn<QString>("quantity");  // the cell afterwards
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<int>("col");           // where the cursor is afterwards
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("separated, Enter") << "1,000" << "enter" << "1000" << "500000.00" << 1 << "";
+    QTest::newRow("two points, Enter") << "1.5.2" << "enter" << "1.5.2" << "500.00" << 5
+                                       << "\"1.5.2\" cannot be read as a quantity";
+    QTest::newRow("two points, Down") << "1.5.2" << "down" << "1.5.2" << "500.00" << 5
+                                      << "\"1.5.2\" cannot be read as a quantity";
+    // left by a click, it is dropped: the cell gets back what it held
+    QTest::newRow("two points, a click elsewhere") << "1.5.2" << "click" << "1" << "500.00" << 2
+                                                   << "\"1.5.2\" cannot be read as a quantity";
+}
+
+void TestItemEntryGrid::figuresReadOrRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, leave);
+    QFETCH(QString, quantity);
+    QFETCH(QString, amount);
+    QFETCH(int, col);
+    QFETCH(QString, refusal);
+    enter("TQ");
+    enter("TQ01");
+    QCOMPARE(m_grid->Col(), 5);
+    enter("1");
+    QCOMPARE(m_grid->TextMatrix(1, 6), QStringLiteral("500.00"));
+    // back on the quantity
+    m_grid->setRow(1);
+    m_grid->setCol(5);
+    m_entry->OpenEditor();
+    MessageScript msgs;
+    if (!refusal.isEmpty())
+        msgs.expect(refusal);
+    m_editor->clear();
+    QTest::keyClicks(m_editor, typed);
+    if (leave == QLatin1String("enter"))
+        QTest::keyClick(m_editor, Qt::Key_Return);
+    else if (leave == QLatin1String("down"))
+        QTest::keyClick(m_editor, Qt::Key_Down);
+    else
+        m_grid->setCol(2);
+    if (!refusal.isEmpty() && leave == QLatin1String("enter")) {
+        // one refusal only, and the editor stays on what was typed
+        QCOMPARE(m_editor->selectedText(), typed);
+        QVERIFY(m_editor->isVisible());
+    }
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().size(), refusal.isEmpty() ? 0 : 1);
+    QCOMPARE(m_grid->TextMatrix(1, 5), quantity);
+    QCOMPARE(m_grid->TextMatrix(1, 6), amount);
+    QCOMPARE(m_grid->Row(), leave == QLatin1String("enter") && refusal.isEmpty() ? 2 : 1);
+    QCOMPARE(m_grid->Col(), col);
+    if (!refusal.isEmpty() && leave != QLatin1String("click")) {
+        // typed over, it goes on
+        m_editor->selectAll();
+        enter("3");
+        QCOMPARE(m_grid->TextMatrix(1, 6), QStringLiteral("1500.00"));
+    }
+}
+
+void TestItemEntryGrid::cellWrittenUnderTheEditorShowsInIt()
+{
+    enter("TQ");
+    enter("TQ01");
+    QCOMPARE(m_grid->Col(), 5);
+    QCOMPARE(m_editor->text(), QStringLiteral("1"));
+    // The window writes the cell the editor lies over; the next key types on
+    // what it shows.
+    m_grid->setTextMatrix(1, 5, QStringLiteral("4"));
+    QCOMPARE(m_editor->text(), QStringLiteral("4"));
+    m_editor->end(false);
+    QTest::keyClicks(m_editor, QStringLiteral("0"));
+    QCOMPARE(m_grid->TextMatrix(1, 5), QStringLiteral("40"));
 }
 
 QTEST_MAIN(TestItemEntryGrid)

@@ -190,8 +190,13 @@ void TestPaidRequestSaving::refused_data()
                                         << "Enter the quantity for the exam D07." << 2;
     QList<Line> notNumber = typedLines();
     notNumber[0].Amount = "abc";
+    // named as it stands, not taken for 0
     QTest::newRow("amount not a number") << patient("24000077") << notNumber
-                                         << "Enter the quantity for the exam TQ01." << 1;
+                                         << "Line 1: \"abc\" cannot be read as an amount: type it in figures, such as 2, 1500 or 1,500.50." << 1;
+    QList<Line> twoPoints = typedLines();
+    twoPoints[1].Quantity = "1.5.2";
+    QTest::newRow("quantity with two points") << patient("24000077") << twoPoints
+                                              << "Line 2: \"1.5.2\" cannot be read as a quantity: type it in figures, such as 2, 1500 or 1,500.50." << 2;
     QTest::newRow("nothing to write") << patient("24000077") << QList<Line>{ { 1, "TQ", "", "", "", "", "" },
                                                                             { 2, "  ", "", "", "", "", "" } }
                                       << PaidRequests::NothingToSaveMessage << 0;

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void dialysisSlipWaitsForItsSheet();
     void usedNumbersAreSkipped();
     void incompleteLineRefusesTheSave();
+    void unreadableFigureRefusesTheSave_data();
+    void unreadableFigureRefusesTheSave();
     void noCompleteLineIsBlank();
     void noPatientNoSave_data();
     void noPatientNoSave();
@@ -292,6 +294,29 @@ void TestChargeSaving::incompleteLineRefusesTheSave()
     QString error;
     QVERIFY(!SaveChargeSlip(m_db->conn(), *m_drugs, lines, context(), nullptr, &error));
     QVERIFY2(error.contains("Line 2"), qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toInt(), 1);
+}
+
+void TestChargeSaving::unreadableFigureRefusesTheSave_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("named");   // what the refusal names
+    QTest::newRow("two points in the quantity") << "1.5.2" << "10" << "Line 2: \"1.5.2\" cannot be read as a quantity";
+    QTest::newRow("letters for the amount") << "1" << "abc" << "Line 2: \"abc\" cannot be read as an amount";
+    QTest::newRow("a fraction for the quantity") << "1/2" << "10" << "Line 2: \"1/2\" cannot be read as a quantity";
+}
+
+void TestChargeSaving::unreadableFigureRefusesTheSave()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, amount);
+    QFETCH(QString, named);
+    const QVector<ChargeLine> lines = { line(1, "LB", "L7", "1", "10"), line(2, "LB", "L8", quantity, amount) };
+    QString error;
+    QVERIFY(!SaveChargeSlip(m_db->conn(), *m_drugs, lines, context(), nullptr, &error));
+    QVERIFY2(error.startsWith(named), qPrintable(error));
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges").toInt(), 0);
     QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toInt(), 1);
 }

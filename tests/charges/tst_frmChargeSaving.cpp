@@ -105,11 +105,16 @@ void TestFrmChargeSaving::quantityStep_data()
     QTest::addColumn<QString>("price");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("amount");
-    QTest::newRow("2 at 12.5") << "2" << "12.5" << true << "25";
-    QTest::newRow("no unit price") << "3" << "" << true << "0";
-    QTest::newRow("zero") << "0" << "12.5" << false << "";
-    QTest::newRow("negative") << "-1" << "12.5" << false << "";
-    QTest::newRow("letters") << "ab" << "12.5" << false << "";
+    QTest::addColumn<QString>("refusal");
+    const QString notAbove = QStringLiteral("Quantity should be greater than Zero!");
+    QTest::newRow("2 at 12.5") << "2" << "12.5" << true << "25" << "";
+    QTest::newRow("no unit price") << "3" << "" << true << "0" << "";
+    QTest::newRow("thousands separated") << "1,000" << "12.5" << true << "12500" << "";
+    QTest::newRow("zero") << "0" << "12.5" << false << "" << notAbove;
+    QTest::newRow("negative") << "-1" << "12.5" << false << "" << notAbove;
+    // named as it stands, never taken for 0
+    QTest::newRow("letters") << "ab" << "12.5" << false << "" << "\"ab\" cannot be read as a quantity";
+    QTest::newRow("two points") << "1.5.2" << "12.5" << false << "" << "\"1.5.2\" cannot be read as a quantity";
 }
 
 void TestFrmChargeSaving::quantityStep()
@@ -118,13 +123,15 @@ void TestFrmChargeSaving::quantityStep()
     QFETCH(QString, price);
     QFETCH(bool, accepted);
     QFETCH(QString, amount);
+    QFETCH(QString, refusal);
     frmCharge* w = openCharges();
     QVERIFY(w);
     setLine(w, 1, { "HM", "HD01", "HEMODIALYSIS", "", price, "" });
     MessageScript msgs;
     if (!accepted)
-        msgs.expect("Quantity should be greater than Zero!");
+        msgs.expect(refusal);
     enterAt(w, 1, 4, quantity);
+    QVERIFY(msgs.allConsumed());
     QCOMPARE(w->mshflexEntry->TextMatrix(1, 6), amount);
     QCOMPARE(w->Command1[0]->isEnabled(), accepted);
     QCOMPARE(w->Command1[5]->isEnabled(), accepted);

@@ -136,6 +136,12 @@ void TestPackageBuilding::refusals_data()
                               << "The package has no lines. Enter at least one line...";
     QTest::newRow("a line at 0") << "P1" << "P" << "1" << "10" << true << "0.00"
                                  << "Please enter the quantity for the exam DIALYZER, HIGH FLUX 1.6 SQ.M..";
+    // figures that are none are named, not stored
+    QTest::newRow("an amount box of letters") << "P1" << "P" << "1" << "abc" << true << ""
+                                              << "\"abc\" cannot be read as the package amount: type it in figures, such as 2, 1500 or 1,500.50.";
+    QTest::newRow("a line's amount of two points") << "P1" << "P" << "1" << "10" << true << "1.5.2"
+                                                   << "Line 2: \"1.5.2\" cannot be read as an amount: type it in figures, such as 2, 1500 or 1,500.50.";
+    QTest::newRow("a separated amount box") << "P1" << "P" << "1" << "1,500" << true << "" << "";
 }
 
 void TestPackageBuilding::refusals()

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void generalNumberAndStr();
     void val_data();
     void val();
+    void readTypedNumber_data();
+    void readTypedNumber();
 };
 
 static const QDateTime kAfternoon(QDate(2012, 3, 5), QTime(14, 7, 9));
@@ -200,6 +202,41 @@ void TestFormats::val()
     QFETCH(QString, text);
     QFETCH(double, value);
     QCOMPARE(Formats::Val(text), value);
+}
+
+void TestFormats::readTypedNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<double>("value");
+    QTest::newRow("plain") << "1500" << true << 1500.0;
+    QTest::newRow("thousands separated") << "1,500" << true << 1500.0;
+    QTest::newRow("millions with cents") << "1,234,567.89" << true << 1234567.89;
+    QTest::newRow("cents only") << ".5" << true << 0.5;
+    QTest::newRow("a point last") << "4." << true << 4.0;
+    QTest::newRow("blanks around") << "  2 " << true << 2.0;
+    QTest::newRow("negative") << "-20" << true << -20.0;
+    QTest::newRow("letters") << "abc" << false << 0.0;
+    QTest::newRow("two points") << "1.5.2" << false << 0.0;
+    QTest::newRow("a comma out of place") << "1,50" << false << 0.0;
+    QTest::newRow("a group of four") << "1,5000" << false << 0.0;
+    QTest::newRow("a comma in the cents") << "1.500,5" << false << 0.0;
+    QTest::newRow("figures then letters") << "12abc" << false << 0.0;
+    QTest::newRow("a fraction") << "1/2" << false << 0.0;
+    QTest::newRow("an exponent") << "1e3" << false << 0.0;
+    QTest::newRow("a point alone") << "." << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+}
+
+void TestFormats::readTypedNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, read);
+    QFETCH(double, value);
+    double v = -1;
+    QCOMPARE(Formats::ReadTypedNumber(typed, &v), read);
+    if (read)
+        QCOMPARE(v, value);
 }
 
 QTEST_GUILESS_MAIN(TestFormats)

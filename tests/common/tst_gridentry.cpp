@@ -1,6 +1,7 @@
 // The grid-entry behaviour: navigation keys, column rules, rows and checks, on a
 // grid laid out like the charge entry grid.
 #include "common/GridEntry.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
@@ -29,6 +30,10 @@ private Q_SLOTS:
     void checkCodeLooksAtOtherRowsOfTheSameDepartment();
     void leavingAnEmptiedCellKeepsItsNeighbour();
     void editorLiesOverTheCurrentCell();
+    void editorShowsACellWrittenUnderIt();
+    void numbersAreReadBeforeTheyGoOn_data();
+    void numbersAreReadBeforeTheyGoOn();
+    void escapeOnTheClosedEditorKeepsItClosedForTyping();
 
 private:
     void fill(const QList<QStringList>& rows);
@@ -311,6 +316,99 @@ void TestGridEntry::editorLiesOverTheCurrentCell()
     QCOMPARE(editor->geometry(), QRect(grid->mapTo(editor->parentWidget(), cell.topLeft()), cell.size()));
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->maxLength(), 35);
+}
+
+void TestGridEntry::editorShowsACellWrittenUnderIt()
+{
+    fill({ { "HY", "MD220", "EPOETIN", "1", "1200", "1200" } });
+    grid->setCol(5);
+    QCOMPARE(editor->text(), QStringLiteral("1200"));
+    // The window reprices the line under the open editor (a discount switch).
+    grid->setTextMatrix(1, 5, QStringLiteral("1100"));
+    QCOMPARE(editor->text(), QStringLiteral("1100"));
+    QCOMPARE(editor->selectedText(), QStringLiteral("1100"));
+    // A cell beside it changes nothing in the editor.
+    grid->setTextMatrix(1, 6, QStringLiteral("1100"));
+    QCOMPARE(editor->text(), QStringLiteral("1100"));
+    // Leaving writes the price shown, not the one the editor opened with.
+    grid->setCol(4);
+    QCOMPARE(grid->TextMatrix(1, 5), QStringLiteral("1100"));
+}
+
+void TestGridEntry::numbersAreReadBeforeTheyGoOn_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("key");        // "enter", "up" or "leave" (another cell made current)
+    QTest::addColumn<QString>("seen");       // the editor's text the column action sees; "-" not run
+    QTest::addColumn<QString>("stored");     // the quantity cell afterwards
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("separated, Enter") << "1,500" << "enter" << "1500" << "" << false;
+    QTest::newRow("separated, left") << "1,500" << "leave" << "-" << "1500" << false;
+    QTest::newRow("two points, Enter") << "1.5.2" << "enter" << "-" << "2" << true;
+    QTest::newRow("two points, Up") << "1.5.2" << "up" << "-" << "2" << true;
+    QTest::newRow("two points, left") << "1.5.2" << "leave" << "-" << "2" << true;
+}
+
+void TestGridEntry::numbersAreReadBeforeTheyGoOn()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, key);
+    QFETCH(QString, seen);
+    QFETCH(QString, stored);
+    QFETCH(bool, refused);
+    fill({ { "HY", "MD210", "HEPARIN", "2", "350", "700" }, {} });
+    g->NumberNames = { { 4, QStringLiteral("a quantity") } };
+    QString seenByAction = QStringLiteral("-");
+    g->ColumnAction = [&](GridEntry&, int& col) {
+        if (col == 4)
+            seenByAction = editor->text();
+        return false;
+    };
+    QStringList messages;
+    const ui::MessageHandler before = ui::setMessageHandler([&](const ui::Message& m) {
+        messages << m.text;
+        return int(ui::vbOK);
+    });
+    grid->setRow(1);
+    grid->setCol(4);
+    editor->setText(typed);
+    if (key == QLatin1String("enter"))
+        QTest::keyClick(editor, Qt::Key_Return);
+    else if (key == QLatin1String("up"))
+        QTest::keyClick(editor, Qt::Key_Up);
+    else
+        grid->setCol(2);
+    ui::setMessageHandler(before);
+    QCOMPARE(seenByAction, seen);
+    if (!stored.isEmpty())
+        QCOMPARE(grid->TextMatrix(1, 4), stored);
+    QCOMPARE(messages.size(), refused ? 1 : 0);
+    if (refused) {
+        QVERIFY2(messages[0].startsWith(QStringLiteral("\"1.5.2\" cannot be read as a quantity")),
+                 qPrintable(messages[0]));
+        // The keys stop where it was typed; a click elsewhere drops it.
+        QCOMPARE(grid->Col(), key == QLatin1String("leave") ? 2 : 4);
+        QCOMPARE(grid->Row(), 1);
+    }
+}
+
+void TestGridEntry::escapeOnTheClosedEditorKeepsItClosedForTyping()
+{
+    fill({ { "HM", "HD05", "CATHETER CARE", "", "", "" } });
+    grid->setRow(1);
+    grid->setCol(4);
+    editor->setText(QStringLiteral("2"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QVERIFY(editor->isHidden());
+    QCOMPARE(grid->TextMatrix(1, 4), QString());
+    // Escape again, on the grid: the editor stays closed...
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QVERIFY(editor->isHidden());
+    // ...so that a figure typed on the grid opens it and goes into it.
+    QTest::keyClicks(grid, QStringLiteral("2"));
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->text(), QStringLiteral("2"));
+    QCOMPARE(grid->Col(), 4);
 }
 
 QTEST_MAIN(TestGridEntry)

@@ -41,18 +41,6 @@ private Q_SLOTS:
 
 namespace {
 
-// A current in-patient in a room whose account takes late charges: admission
-// number and last name.
-QStringList lateChargeInPatient(DemoRun& run, int nth = 0)
-{
-    return run
-        .rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
-              "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
-              "WHERE p.Latecharges = 1 AND p.DcrDate IS NULL AND p.RoomID IS NOT NULL ORDER BY p.IdNum")
-        .value(nth)
-        .split(QLatin1Char('|'));
-}
-
 // Chooses the admission in the receivable patient search by keys.
 ModalScript::Step pickAdmission(const QString& admission)
 {

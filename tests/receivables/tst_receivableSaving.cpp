@@ -180,6 +180,9 @@ void TestReceivableSaving::saveRefused_data()
                                       << Receivables::NothingToSave;
     QTest::newRow("unpriced line") << QList<Line>{ { "LB", "CBC", "", "1", "250", "" }, { "XR", "K1", "", "1", "0.00", "" } }
                                    << QStringLiteral("Enter the quantity for the exam K1.");
+    QTest::newRow("quantity with two points")
+        << QList<Line>{ { "LB", "CBC", "", "1", "250", "" }, { "XR", "K1", "", "1.5.2", "2700", "" } }
+        << QStringLiteral("Line 2: \"1.5.2\" cannot be read as a quantity: type it in figures, such as 2, 1500 or 1,500.50.");
 }
 
 void TestReceivableSaving::saveRefused()

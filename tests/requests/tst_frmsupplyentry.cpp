@@ -151,12 +151,15 @@ void TestFrmSupplyEntry::amounts_data()
     QTest::newRow("supply: zero refused") << false
         << QStringList{ "300101", "<Enter>", "0", "<Enter>" } << "300101|SYRINGE 10 ML|||12.5"
         << "Quantity should be greater than zero!";
+    // figures that are none are named as typed
     QTest::newRow("supply: fraction refused") << false
         << QStringList{ "300101", "<Enter>", "1/2", "<Enter>" }
-        << "300101|SYRINGE 10 ML|||12.5" << "Quantity should be greater than zero!";
+        << "300101|SYRINGE 10 ML|||12.5" << "\"1/2\" cannot be read as a quantity";
     QTest::newRow("supply: a refused quantity leaves the stored one") << false
         << QStringList{ "300101", "<Enter>", "3", "<Enter>", "<Home>", "<Clear>", "3/", "<Enter>" }
-        << "300101|SYRINGE 10 ML||3|37.5" << "Quantity should be greater than zero!";
+        << "300101|SYRINGE 10 ML||3|37.5" << "\"3/\" cannot be read as a quantity";
+    QTest::newRow("supply: thousands separated") << false
+        << QStringList{ "300101", "<Enter>", "1,000", "<Enter>" } << "300101|SYRINGE 10 ML||1000|12500" << "";
     QTest::newRow("supply: unknown code") << false
         << QStringList{ "999999", "<Enter>" } << "999999||||" << "Code Not Exists!";
     QTest::newRow("supply: inactive item") << false

@@ -295,7 +295,8 @@ void TestRequestEntryRoad::xrayAndUltrasoundByKeys()
     QCOMPARE(f->OrderLineCount(), 2);
 
     // Ultrasound: an exact code found at once, and letters that open the
-    // ultrasound search, where Down and Return pick the second exam listed.
+    // ultrasound search, where Down and Return pick the second exam listed
+    // (Down from the search box goes on to the row after the top one).
     QString picked;
     modal.then(typedInto<frmRequest>([&](frmRequest* w) {
         ui::FlexGrid* g = w->mshflexEntry;
@@ -307,7 +308,10 @@ void TestRequestEntryRoad::xrayAndUltrasoundByKeys()
             QCOMPARE(s->txtSearchStr->text(), QStringLiteral("RENA"));
             QVERIFY(s->grdDispWindow->Rows() >= 3);
             picked = s->grdDispWindow->TextMatrix(2, 1);
-            typeKeys(QStringLiteral("<Down><Down><Enter>"));
+            typeKeys(QStringLiteral("<Down>"));
+            QCOMPARE(keyTarget(), s->grdDispWindow);
+            QCOMPARE(s->grdDispWindow->Row(), 2);
+            typeKeys(QStringLiteral("<Enter>"));
         }));
         // CODE takes four characters: the search starts from them.
         typeKeys(QStringLiteral("renal<Enter>"));

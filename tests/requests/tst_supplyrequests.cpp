@@ -38,6 +38,8 @@ void TestSupplyRequests::quantity_data()
     QTest::newRow("point first") << ".5" << "0.5";
     QTest::newRow("point last") << "4." << "4";
     QTest::newRow("blanks around") << " 3 " << "3";
+    QTest::newRow("thousands separated") << "1,500" << "1500";
+    QTest::newRow("a comma out of place") << "1,50" << "";
     QTest::newRow("zero") << "0" << "";
     QTest::newRow("zero decimal") << "0.00" << "";
     QTest::newRow("empty") << "" << "";

@@ -211,10 +211,10 @@ void TestFrmSearch::downMovesIntoTheGridWithoutSearching()
         f->activateWindow();
         [&] {
         QTest::keyClick(f->txtSearchStr, Qt::Key_L); // searches once for "L"
-        f->grdDispWindow->setRow(2);
-        QTest::keyClick(f->txtSearchStr, Qt::Key_Down);
         QCOMPARE(f->grdDispWindow->Row(), 1);
-        QTest::keyClick(f->grdDispWindow, Qt::Key_Down);
+        // Down goes on in the list, as there: to the row after the top one.
+        QTest::keyClick(f->txtSearchStr, Qt::Key_Down);
+        QCOMPARE(f->focusWidget(), f->grdDispWindow);
         QCOMPARE(f->grdDispWindow->Row(), 2);
         QCOMPARE(f->txtSearchStr->text(), QStringLiteral("LABORATORY"));
         QTest::keyClick(f->grdDispWindow, Qt::Key_Up);

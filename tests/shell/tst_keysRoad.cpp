@@ -71,13 +71,8 @@ void TestKeysRoad::reportRangeStaysInFrontAfterItsWarning()
     DemoRun run;
     QVERIFY(run.main);
     QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Audit Report")));
-    frmReportRange* range = nullptr;
-    QVERIFY(waitUntil([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* r = qobject_cast<frmReportRange*>(w); r && r->isVisible() && r->isActiveWindow())
-                range = r;
-        return range != nullptr;
-    }));
+    frmReportRange* range = activeWindow<frmReportRange>();
+    QVERIFY(range);
     const QDate start = QDate::currentDate().addDays(1);
     range->dtpStartDate->setValue(start);
     MessageScript messages;

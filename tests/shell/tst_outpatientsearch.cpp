@@ -160,7 +160,8 @@ void TestOutpatientSearch::unknownNumberOpensThePicker()
     m_db->conn().setRecording(true);
     MessageScript msgs;
     ModalScript modal;
-    modal.then([](QDialog* d) {
+    int rowAfterDown = 0;
+    modal.then([&rowAfterDown](QDialog* d) {
         auto* f = static_cast<frmRegisteredOPD*>(d);
         f->show();
         [&] {
@@ -186,13 +187,17 @@ void TestOutpatientSearch::unknownNumberOpensThePicker()
             f->chkCurrent->click();
             QCOMPARE(column(f->grdTable, 1), (QStringList{ "120301A", "120305A", "120306B", "120306C" }));
         }();
+        // Down from the box goes on to the second row; Up there back to the first.
         QTest::keyClick(f->txtSearch, Qt::Key_Down);
+        rowAfterDown = f->grdTable->Row();
+        QTest::keyClick(f->grdTable, Qt::Key_Up);
         QTest::keyClick(f->grdTable, Qt::Key_Return);
         return f->result();
     });
     clsOutpatientSearch os;
     QVERIFY(os.ValidatePatient(QStringLiteral("1203")));
     QCOMPARE(modal.shown(), 1);
+    QCOMPARE(rowAfterDown, 2);
     QCOMPARE(os.IDNumber(), QStringLiteral("120301A"));
     QCOMPARE(os.DcrTime(), QStringLiteral("01:30PM"));
     const QStringList log = m_db->conn().statementLog();

@@ -1,5 +1,6 @@
 #include "Roads.h"
 #include "Keyboard.h"
+#include "Session.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/reports/ReportViewer.h"
 #include "platform/ui/FlexGrid.h"
@@ -215,9 +216,15 @@ ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted)
                 at = r;
         }
         QVERIFY2(at > 0, qPrintable(offered->join(QLatin1Char('\n'))));
-        typeKeys(QStringLiteral("<Down>"));   // from the search box to the list's top row
-        for (int r = 1; r < at; ++r)
+        // Down from the search box goes on in the list, to the row after the
+        // top one; the arrow keys there go on to the row wanted.
+        typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(keyTarget(), d->grdList);
+        for (int i = 0; i < d->grdList->Rows() && d->grdList->Row() < at; ++i)
             typeKeys(QStringLiteral("<Down>"));
+        for (int i = 0; i < d->grdList->Rows() && d->grdList->Row() > at; ++i)
+            typeKeys(QStringLiteral("<Up>"));
+        QCOMPARE(d->grdList->Row(), at);
         typeKeys(QStringLiteral("<Enter>"));
     });
 }
@@ -256,6 +263,34 @@ ModalScript::Step viewedToItsLastPage(QString* shown)
         last->trigger();
         return viewedReport(shown)(d);
     };
+}
+
+QString firstOpenAdmission(DemoRun& run)
+{
+    return run
+        .scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL AND BillingDate IS NULL "
+                "ORDER BY IdNum")
+        .toString();
+}
+
+QStringList lateChargeInPatient(DemoRun& run, int nth)
+{
+    return run
+        .rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p "
+              "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+              "WHERE p.Latecharges = 1 AND p.DcrDate IS NULL AND p.RoomID IS NOT NULL ORDER BY p.IdNum")
+        .value(nth)
+        .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+QStringList cashInPatient(DemoRun& run)
+{
+    return run
+        .rows("SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbpatient2 t "
+              "ON t.Idnum = p.IdNum JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+              "WHERE p.DcrDate IS NULL AND t.OkeyDI = 1 ORDER BY p.IdNum")
+        .value(0)
+        .split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "common/PatientTypes.h"
 #include "platform/ui/TarquelApplication.h"
+#include <QApplication>
 #include <QList>
 #include <QString>
 #include <QTest>
@@ -17,6 +18,8 @@ class frmFinal;
 class frmSearchPatient;
 
 namespace testsupport {
+
+class DemoRun;
 
 // Moves the focus with Tab until `target` has it (the focus chain of the window
 // at work); false, and a failed test, when a round of the chain misses it.
@@ -54,8 +57,8 @@ bool stackedAbove(QWidget* upper, QWidget* lower);
 
 // A modal-script step for a pick list (components::PickListDialog) worked by
 // keys: the offered rows noted in `offered` ("code name"), then the row whose
-// name is `wanted` chosen by Down (from the search box to the list), the arrow
-// keys and Return. Fails the test when it is not offered.
+// name is `wanted` chosen by Down (from the search box into the list, on its
+// second row), the arrow keys and Return. Fails the test when it is not offered.
 ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted);
 
 // A modal-script step for the report viewer a print opens: its caption and the
@@ -72,6 +75,31 @@ bool escapeAskedAndCancelled(MessageScript& messages, QWidget* window, QWidget* 
 
 // Waits until `pred` holds, letting the events run; false after `ms`.
 bool waitUntil(const std::function<bool()>& pred, int ms = 5000);
+
+// The shown and active top-level window of kind W, waited for; null after `ms`.
+template <class W> W* activeWindow(int ms = 5000)
+{
+    W* found = nullptr;
+    waitUntil(
+        [&found] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* t = qobject_cast<W*>(w); t && t->isVisible() && t->isActiveWindow())
+                    found = t;
+            return found != nullptr;
+        },
+        ms);
+    return found;
+}
+
+// Patients of the demo the roads are walked with, as rows of their columns
+// joined by '|' split apart (empty when the demo has none):
+// the first current in-patient whose account is open (admission number);
+QString firstOpenAdmission(DemoRun& run);
+// the `nth` current in-patient in a room whose account takes late charges
+// (admission number, last name);
+QStringList lateChargeInPatient(DemoRun& run, int nth = 0);
+// the first current in-patient on cash basis (admission number, last name).
+QStringList cashInPatient(DemoRun& run);
 
 } // namespace testsupport
 

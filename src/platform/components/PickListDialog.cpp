@@ -1,4 +1,5 @@
 #include "PickListDialog.h"
+#include "platform/ui/SearchList.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Forms.h"
@@ -56,20 +57,20 @@ PickListDialog::PickListDialog(const QString& caption, Search search, const QStr
         if (key > 0 && key <= 0xffff)
             key = QChar(key).toUpper().unicode();
     });
-    // From the search box: Down goes to the list's top row in sight, Return
-    // takes that row (the only one, or the top one, of what was found).
+    // From the search box: Return takes the list's top row in sight (the only
+    // one, or the top one, of what was found); Down goes on in the list, to the
+    // row after its current one.
     connect(txtSearch, &ui::TextBox::KeyDown, this, [this](int& key, int shift) {
-        if ((key != ui::vbKeyReturn && key != ui::vbKeyDown) || shift != 0)
+        if (key != ui::vbKeyReturn || shift != 0)
             return;
-        const bool pick = key == ui::vbKeyReturn;
         key = 0;
         if (m_rows.RecordCount() == 0)
             return;
         grdList->setRow(qBound(1, grdList->TopRow(), grdList->Rows() - 1));
         grdList->setFocus();
-        if (pick)
-            cmdSelect_Click();
+        cmdSelect_Click();
     });
+    ui::DownIntoList(txtSearch, grdList, [this] { return m_rows.RecordCount() > 0; });
     connect(txtSearch, &ui::TextBox::Change, this, &PickListDialog::Refresh);
     txtSearch->setText(firstText.trimmed().toUpper());
     Refresh();

@@ -480,4 +480,23 @@ double Val(const QString& text)
     return ok ? d : 0;
 }
 
+bool ReadTypedNumber(const QString& text, double* value)
+{
+    // a minus sign, figures grouped by three with commas or not, then a
+    // decimal part; at least one figure somewhere
+    static const QRegularExpression typed(
+        QStringLiteral("^-?(?=.*[0-9])(?:[0-9]{1,3}(?:,[0-9]{3})+|[0-9]*)(?:\\.[0-9]*)?$"));
+    QString t = text.trimmed();
+    if (!typed.match(t).hasMatch())
+        return false;
+    t.remove(QLatin1Char(','));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return false;
+    if (value)
+        *value = v;
+    return true;
+}
+
 } // namespace Formats

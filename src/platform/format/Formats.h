@@ -49,6 +49,11 @@ QString GeneralNumber(double v);
 QString Str(double v);
 // The number a text begins with (leading blanks skipped), 0 when none.
 double Val(const QString& text);
+// A number as a clerk types it into an amount or quantity box: figures with an
+// optional decimal point, thousands separated by commas or not ("1500",
+// "1,500.50", ".5", "-20"), blanks around it ignored. False for anything else
+// ("abc", "1.5.2", "1,50", "1/2", ""): such a text is no number to charge.
+bool ReadTypedNumber(const QString& text, double* value);
 // The one way a value read from the database is shown, whatever type the
 // driver hands over: a date-time (or a text in any of the stored date forms:
 // ISO as the embedded database and the drivers give it, the hospital's

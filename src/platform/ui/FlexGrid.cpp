@@ -441,8 +441,14 @@ QString FlexGrid::TextMatrix(int row, int col) const
 void FlexGrid::setTextMatrix(int row, int col, const QString& text)
 {
     checkCell(this, row, col);
+    const bool data = row >= 1 && col >= 1;
+    const QString previous = data ? m_model->text(row, col) : QString();
+    if (data && previous == text)
+        return;
     m_model->setText(row, col, text);
     scheduleFit();
+    if (data)
+        Q_EMIT CellChanged(row, col, previous);
 }
 
 Qt::Alignment FlexGrid::alignmentOf(int row, int col, const QString& text) const

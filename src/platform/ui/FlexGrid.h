@@ -182,6 +182,10 @@ Q_SIGNALS:
     void RowColChange();
     void GotFocus();
     void LostFocus();
+    // A data cell's text was changed by setTextMatrix (or setText) from
+    // `previous`; not raised by Clear, by filling from a result or by rows
+    // added or removed.
+    void CellChanged(int row, int col, const QString& previous);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -1,6 +1,17 @@
 #include "MaskEdBox.h"
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace ui {
+
+namespace {
+
+bool isHolder(QChar c)
+{
+    return c == '#' || c == '9' || c == '?' || c == 'A' || c == 'a' || c == '&' || c == 'C';
+}
+
+} // namespace
 
 MaskEdBox::MaskEdBox(QWidget* parent) : TextBox(parent) {}
 MaskEdBox::MaskEdBox(const QString& objectName, QWidget* parent) : MaskEdBox(parent) { setObjectName(objectName); }
@@ -61,11 +72,20 @@ QString MaskEdBox::ClipText() const
 {
     if (m_mask.isEmpty())
         return text();
-    // the typed characters only: positions of placeholders that are not blank
+    // the typed characters only: places that are not blank
     const QString shown = displayText();
     QString clip;
+    for (int p : places())
+        if (p < shown.size() && shown[p] != m_prompt)
+            clip += shown[p];
+    return clip;
+}
+
+QVector<int> MaskEdBox::places() const
+{
+    QVector<int> out;
     int pos = 0;
-    for (int i = 0; i < m_mask.size() && pos < shown.size(); ++i) {
+    for (int i = 0; i < m_mask.size(); ++i) {
         const QChar c = m_mask[i];
         if (c == '>' || c == '<')
             continue;
@@ -74,12 +94,52 @@ QString MaskEdBox::ClipText() const
             ++pos;
             continue;
         }
-        const bool holder = c == '#' || c == '9' || c == '?' || c == 'A' || c == 'a' || c == '&' || c == 'C';
-        if (holder && shown[pos] != m_prompt)
-            clip += shown[pos];
+        if (isHolder(c))
+            out << pos;
         ++pos;
     }
-    return clip;
+    return out;
+}
+
+int MaskEdBox::FirstFreePlace() const
+{
+    if (m_mask.isEmpty())
+        return -1;
+    const QString shown = displayText();
+    for (int p : places())
+        if (p < shown.size() && shown[p] == m_prompt)
+            return p;
+    return -1;
+}
+
+bool MaskEdBox::placeFrom(int pos) const
+{
+    const QVector<int> all = places();
+    return !all.isEmpty() && all.last() >= pos;
+}
+
+void MaskEdBox::keyPressEvent(QKeyEvent* e)
+{
+    // A character typed where the mask takes no more goes to the first free
+    // place instead of being dropped.
+    const bool typing = !e->text().isEmpty() && e->text().at(0).isPrint()
+        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (typing && !m_mask.isEmpty() && !hasSelectedText() && !placeFrom(cursorPosition())) {
+        const int free = FirstFreePlace();
+        if (free >= 0)
+            setCursorPosition(free);
+    }
+    TextBox::keyPressEvent(e);
+}
+
+void MaskEdBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    TextBox::mouseReleaseEvent(e);
+    if (m_mask.isEmpty() || hasSelectedText() || e->button() != Qt::LeftButton)
+        return;
+    const int free = FirstFreePlace();
+    if (free >= 0 && cursorPosition() > free)
+        setCursorPosition(free);
 }
 
 } // namespace ui

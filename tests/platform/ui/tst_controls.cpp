@@ -7,6 +7,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/MaskEdBox.h"
+#include "platform/ui/MsgBox.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
@@ -29,7 +30,13 @@ private Q_SLOTS:
     void maskedBox_data();
     void maskedBox();
     void maskedBoxClearsWhenItsMaskIsSetAgain();
+    void maskedBoxFillsFromItsFirstFreePlace_data();
+    void maskedBoxFillsFromItsFirstFreePlace();
     void datePickerTakesTextAndReportsUserChanges();
+    void datePickerTakesFiguresWhereTheCaretStands_data();
+    void datePickerTakesFiguresWhereTheCaretStands();
+    void datePickerRefusesAFigureThatMakesNoDate_data();
+    void datePickerRefusesAFigureThatMakesNoDate();
     void tabChangesRunTheHandler();
     void statusBarPanels();
     void animationPlaysAndStops();
@@ -215,6 +222,55 @@ void TestControls::maskedBoxClearsWhenItsMaskIsSetAgain()
     QCOMPARE(m.Text(), QStringLiteral("___/___"));
 }
 
+void TestControls::maskedBoxFillsFromItsFirstFreePlace_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("before");   // typed first, from the start
+    QTest::addColumn<QString>("caret");    // "click right", "click start", "end" or "click inside"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty, clicked in its right half") << "###/###" << "" << "click right" << "12080" << "120/80 ";
+    QTest::newRow("temperature, clicked in its right half") << "##.##" << "" << "click right" << "3650" << "36.50";
+    QTest::newRow("part typed, clicked in its right half") << "###/###" << "12" << "click right" << "0080"
+                                                           << "120/080";
+    QTest::newRow("the caret past the last place") << "###/###" << "" << "end" << "12080" << "120/80 ";
+    QTest::newRow("clicked at the start") << "###/###" << "" << "click start" << "12080" << "120/80 ";
+    // a click inside what was typed keeps its place, to type over it
+    QTest::newRow("clicked inside the typed") << "###/###" << "120080" << "click inside" << "9" << "190/080";
+}
+
+void TestControls::maskedBoxFillsFromItsFirstFreePlace()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, before);
+    QFETCH(QString, caret);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QWidget window;
+    ui::MaskEdBox m(QStringLiteral("m"), &window);
+    m.setPromptChar(QLatin1Char(' '));
+    m.setMask(mask);
+    m.setGeometry(10, 10, 200, 24);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClicks(&m, before);
+    const QPoint middle(0, m.height() / 2);
+    if (caret == QLatin1String("click right"))
+        QTest::mouseClick(&m, Qt::LeftButton, Qt::NoModifier, middle + QPoint(m.width() * 3 / 4, 0));
+    else if (caret == QLatin1String("click start"))
+        QTest::mouseClick(&m, Qt::LeftButton, Qt::NoModifier, middle + QPoint(3, 0));
+    else if (caret == QLatin1String("click inside")) {
+        // a point that puts the caret after the first figure
+        int x = 0;
+        while (x < m.width() && m.cursorPositionAt(QPoint(x, middle.y())) < 1)
+            ++x;
+        QTest::mouseClick(&m, Qt::LeftButton, Qt::NoModifier, QPoint(x + 1, middle.y()));
+    } else
+        m.setCursorPosition(m.displayText().size());
+    QTest::keyClicks(&m, typed);
+    QCOMPARE(m.Text(), text);
+}
+
 void TestControls::datePickerTakesTextAndReportsUserChanges()
 {
     ui::DatePicker d;
@@ -232,6 +288,91 @@ void TestControls::datePickerTakesTextAndReportsUserChanges()
     t.setFormat(ui::DatePicker::dtpTime);
     t.setValue(QDateTime(QDate(2012, 3, 5), QTime(14, 7)));
     QCOMPARE(t.text(), QStringLiteral("2:07:00 PM"));
+}
+
+void TestControls::datePickerTakesFiguresWhereTheCaretStands_data()
+{
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<QString>("keys");   // "^A" Ctrl+A, "H" Home, "E" End, ">" Right, "<" Backspace, else typed
+    QTest::addColumn<QDate>("value");
+    const QDate dec13(2026, 12, 13);
+    QTest::newRow("all selected, eight figures") << dec13 << "^A12012026" << QDate(2026, 12, 1);
+    QTest::newRow("from Home") << dec13 << "H11302025" << QDate(2025, 11, 30);
+    QTest::newRow("with the slashes typed") << dec13 << "H12/01/2026" << QDate(2026, 12, 1);
+    QTest::newRow("one figure of the month, then a slash") << dec13 << "H1/5/2026" << QDate(2026, 1, 5);
+    QTest::newRow("figures that are a month and a day alone") << dec13 << "H352026" << QDate(2026, 3, 5);
+    QTest::newRow("the day alone, the caret moved to it") << dec13 << "H>>>07" << QDate(2026, 12, 7);
+    QTest::newRow("the month over a day it does not have") << QDate(2026, 1, 31) << "H02282026"
+                                                            << QDate(2026, 2, 28);
+    QTest::newRow("a month starting with 0 over 10") << QDate(2026, 10, 15) << "H0" << QDate(2026, 1, 15);
+    QTest::newRow("past the year, the month again") << dec13 << "E0704" << QDate(2026, 7, 4);
+    QTest::newRow("backspace goes back a figure") << dec13 << "H1201<<<<0615" << QDate(2026, 6, 15);
+    QTest::newRow("another year, figure by figure") << QDate(2026, 2, 28) << "^A02281999" << QDate(1999, 2, 28);
+    QTest::newRow("letters have no place") << dec13 << "Hab" << dec13;
+}
+
+void TestControls::datePickerTakesFiguresWhereTheCaretStands()
+{
+    QFETCH(QDate, shown);
+    QFETCH(QString, keys);
+    QFETCH(QDate, value);
+    ui::DatePicker d;
+    d.setValue(shown);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.setFocus();
+    QSignalSpy change(&d, &ui::DatePicker::Change);
+    for (const QChar c : keys) {
+        switch (c.unicode()) {
+        case '^': break;
+        case 'A': QTest::keyClick(&d, Qt::Key_A, Qt::ControlModifier); break;
+        case 'H': QTest::keyClick(&d, Qt::Key_Home); break;
+        case 'E': QTest::keyClick(&d, Qt::Key_End); break;
+        case '>': QTest::keyClick(&d, Qt::Key_Right); break;
+        case '<': QTest::keyClick(&d, Qt::Key_Backspace); break;
+        default: QTest::keyClicks(&d, QString(c)); break;
+        }
+    }
+    QCOMPARE(d.Value().date(), value);
+    QCOMPARE(d.text(), value.toString(QStringLiteral("MM/dd/yyyy")));
+    QCOMPARE(change.isEmpty(), value == shown);
+}
+
+void TestControls::datePickerRefusesAFigureThatMakesNoDate_data()
+{
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<QString>("typed");   // from Home
+    QTest::addColumn<QDate>("value");     // what the box holds afterwards
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a 13th month") << QDate(2026, 12, 13) << "13" << QDate(2026, 12, 13) << "13/13/2026 is not a date";
+    QTest::newRow("the 31st of April") << QDate(2026, 4, 10) << "0431" << QDate(2026, 4, 30)
+                                       << "04/31/2026 is not a date";
+    QTest::newRow("a 30th of February") << QDate(2026, 1, 28) << "023" << QDate(2026, 2, 28)
+                                        << "02/38/2026 is not a date";
+}
+
+void TestControls::datePickerRefusesAFigureThatMakesNoDate()
+{
+    QFETCH(QDate, shown);
+    QFETCH(QString, typed);
+    QFETCH(QDate, value);
+    QFETCH(QString, refusal);
+    QStringList seen;
+    const ui::MessageHandler before = ui::setMessageHandler([&](const ui::Message& m) {
+        seen << m.text;
+        return int(ui::vbOK);
+    });
+    ui::DatePicker d;
+    d.setValue(shown);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.setFocus();
+    QTest::keyClick(&d, Qt::Key_Home);
+    QTest::keyClicks(&d, typed);
+    ui::setMessageHandler(before);
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(seen.value(0).startsWith(refusal), qPrintable(seen.value(0)));
+    QCOMPARE(d.Value().date(), value);
 }
 
 void TestControls::tabChangesRunTheHandler()

@@ -1,0 +1,71 @@
+#include "SearchList.h"
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTreeView>
+
+namespace ui {
+
+namespace {
+
+class DownFilter : public QObject {
+public:
+    DownFilter(QLineEdit* box, QAbstractItemView* list, std::function<bool()> enterable)
+        : QObject(box), m_list(list), m_enterable(std::move(enterable))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !m_list)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Down
+            || (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return false;
+        QAbstractItemModel* model = m_list->model();
+        const bool rows = model && model->rowCount() > 0;
+        if (!m_list->isEnabled() || !m_list->isVisible() || !(m_enterable ? m_enterable() : rows) || !rows)
+            return false;
+        // Read before the list takes the focus: an item view without a current
+        // row makes its first one current on taking it.
+        const bool current = m_list->currentIndex().isValid();
+        m_list->setFocus(Qt::OtherFocusReason);
+        if (!current) {
+            m_list->setCurrentIndex(model->index(0, firstShownColumn()));
+            return true;
+        }
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_list, &down);
+        return true;
+    }
+
+private:
+    int firstShownColumn() const
+    {
+        const QAbstractItemModel* model = m_list->model();
+        const auto* tree = qobject_cast<const QTreeView*>(m_list.data());
+        const auto* table = qobject_cast<const QTableView*>(m_list.data());
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (!(tree && tree->isColumnHidden(c)) && !(table && table->isColumnHidden(c)))
+                return c;
+        return 0;
+    }
+
+    QPointer<QAbstractItemView> m_list;
+    std::function<bool()> m_enterable;
+};
+
+} // namespace
+
+void DownIntoList(QLineEdit* box, QAbstractItemView* list, std::function<bool()> enterable)
+{
+    new DownFilter(box, list, std::move(enterable));
+}
+
+} // namespace ui

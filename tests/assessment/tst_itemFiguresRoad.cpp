@@ -1,0 +1,218 @@
+// tarquel-test: on-screen
+// Figures typed into the priced item grids of the assessment and the receivable
+// entry, by keys from the program's own start-up: read with their thousands
+// separators, or refused by name where they were typed so that the save never
+// meets them; and the lines of a package shown in the grid's own form. The
+// stored lines are read back.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "assessment/frmAssessment.h"
+#include "assessment/frmCashWalkIn.h"
+#include "common/Formats.h"
+#include "platform/components/PickListDialog.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include "receivables/frmARPatients.h"
+#include "receivables/frmReceivable.h"
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <functional>
+
+using namespace testsupport;
+
+class TestItemFiguresRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void assessmentFiguresReadOrRefused_data();
+    void assessmentFiguresReadOrRefused();
+    void packageLinesInTheGridsForm();
+    void receivableQuantityRefusedWhereTyped();
+};
+
+namespace {
+
+// Picks the admission in the assessment's patient search by keys.
+ModalScript::Step pickPatient(const QString& admission)
+{
+    return typedInto<frmCashWalkIn>([admission](frmCashWalkIn* s) {
+        QVERIFY(tabTo(s->MSHFlexCash));
+        for (int i = 0; i < s->MSHFlexCash->Rows() && s->MSHFlexCash->TextMatrix(s->MSHFlexCash->Row(), 2) != admission;
+             ++i)
+            typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(s->MSHFlexCash->TextMatrix(s->MSHFlexCash->Row(), 2), admission);
+        typeKeys(QStringLiteral("<Enter>"));
+    });
+}
+
+// The assessment opened by Ctrl+A for the patient, `lines` typed into its grid,
+// then the requesting doctor and Save by keys. Answers the number saved ("" when
+// none was).
+QString assess(const QStringList& patient, MessageScript& messages, const std::function<void(frmAssessment*)>& lines)
+{
+    ModalScript modal;
+    QString number;
+    modal.then(typedInto<frmAssessment>(
+        [&](frmAssessment* w) {
+            typeKeys(patient[1] + QStringLiteral("<Enter>"));
+            QCOMPARE(w->txtIdnum->text(), patient[0]);
+            QCOMPARE(keyTarget(), w->txtEntry);
+            lines(w);
+            // Shift+Tab leaves the grid for the requesting doctor.
+            typeKeys(QStringLiteral("<Shift+Tab>"));
+            QCOMPARE(keyTarget(), w->cmdDoctor);
+            typeKeys(QStringLiteral("<Shift+Tab>2101<Enter><Alt+S>"));
+            number = w->SavedNumber();
+            if (number.isEmpty()) {
+                messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+                QVERIFY(pressByKeys(w->cmdClose));
+            }
+        },
+        true));
+    modal.then(pickPatient(patient[0]));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    if (!modal.allConsumed())
+        QTest::qFail("the assessment or its patient search did not open", __FILE__, __LINE__);
+    return number;
+}
+
+} // namespace
+
+void TestItemFiguresRoad::assessmentFiguresReadOrRefused_data()
+{
+    QTest::addColumn<QString>("fee");        // a doctor's fee typed in Amount, then Return
+    QTest::addColumn<QString>("refusal");    // "" when the fee is read
+    QTest::addColumn<QString>("shown");      // the Amount cell after Return (or after the retyped fee)
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("thousands separated") << "1,500" << "" << "1500.00" << "1500";
+    QTest::newRow("separated, with cents") << "12,345.50" << "" << "12345.50" << "12345.5";
+    QTest::newRow("letters") << "abc" << "\"abc\" cannot be read as an amount" << "800.00" << "800";
+    QTest::newRow("a comma out of place") << "1,50" << "\"1,50\" cannot be read as an amount" << "800.00" << "800";
+}
+
+void TestItemFiguresRoad::assessmentFiguresReadOrRefused()
+{
+    QFETCH(QString, fee);
+    QFETCH(QString, refusal);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = cashInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    MessageScript messages;
+    const QString number = assess(patient, messages, [&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        // A doctor's fee: the cursor goes from his code to Amount.
+        typeKeys(QStringLiteral("MD<Enter>2101<Enter>"));
+        QCOMPARE(g->Col(), 6);
+        if (!refusal.isEmpty())
+            messages.expect(refusal);
+        typeKeys(fee + QStringLiteral("<Enter>"));
+        QVERIFY(messages.allConsumed());
+        if (!refusal.isEmpty()) {
+            // Refused where it was typed, never charged as 0 or as its first
+            // figures: the editor stays on it, selected for typing over.
+            QCOMPARE(g->Row(), 1);
+            QCOMPARE(g->Col(), 6);
+            QCOMPARE(keyTarget(), w->txtEntry);
+            QCOMPARE(w->txtEntry->selectedText(), fee);
+            QVERIFY2(w->txtGross->text().isEmpty() || w->txtGross->text() == QStringLiteral("0.00"),
+                     qPrintable(w->txtGross->text()));
+            typeKeys(QStringLiteral("800<Enter>"));
+        }
+        QCOMPARE(g->TextMatrix(1, 6), shown);
+        QCOMPARE(w->txtGross->text(), shown);
+    });
+    QVERIFY2(!number.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(messages.seen().size(), refusal.isEmpty() ? 0 : 1);
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ?",
+                      { number }),
+             QStringList{ QStringLiteral("MD|2101|") + stored });
+}
+
+void TestItemFiguresRoad::packageLinesInTheGridsForm()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = cashInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    MessageScript messages;
+    QStringList prices, amounts;
+    const QString number = assess(patient, messages, [&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        // A service typed by hand beside the lines of a package.
+        typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter>"));
+        typeKeys(QStringLiteral("PKG-H<Enter>"));
+        for (int r = 1; r < g->Rows() && !g->TextMatrix(r, 1).isEmpty(); ++r) {
+            prices << g->TextMatrix(r, 4);
+            amounts << g->TextMatrix(r, 6);
+        }
+    });
+    QVERIFY2(!number.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY(prices.size() >= 3);
+    // Every price and amount in one form, two decimals: the package's as the
+    // typed line's.
+    const QRegularExpression twoDecimals(QStringLiteral("^\\d+\\.\\d\\d$"));
+    for (const QString& t : prices + amounts)
+        QVERIFY2(twoDecimals.match(t).hasMatch(), qPrintable((prices + amounts).join(QLatin1Char(' '))));
+    QVERIFY2(prices.contains(QStringLiteral("1200.00")), qPrintable(prices.join(QLatin1Char(' '))));
+    // The package's lines are stored as their figures read.
+    QVERIFY(run.rows("SELECT ItemID, Amount FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ? "
+                     "AND ItemID = 'MD220'",
+                     { number })
+                .contains(QStringLiteral("MD220|1200")));
+}
+
+void TestItemFiguresRoad::receivableQuantityRefusedWhereTyped()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = lateChargeInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    ModalScript modal;
+    MessageScript messages;
+    QString slip;
+    modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIDNum->text(), patient[0]);
+        typeKeys(QStringLiteral("HM<Enter>HD01<Enter>"));
+        QCOMPARE(g->Col(), 5);
+        const QString price = g->TextMatrix(1, 4);
+        // Three figures with two points: no quantity; refused on the spot, and
+        // the line's amount is not made of it.
+        messages.expect(QStringLiteral("\"1.5.2\" cannot be read as a quantity"));
+        typeKeys(QStringLiteral("<Back>1.5.2<Enter>"));
+        QVERIFY(messages.allConsumed());
+        QCOMPARE(g->Col(), 5);
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("1.5.2"));
+        QVERIFY(g->TextMatrix(1, 6) != QStringLiteral("2700.00"));
+        typeKeys(QStringLiteral("2<Enter>"));
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("2"));
+        QCOMPARE(g->TextMatrix(1, 6), Formats::Amount(2 * Formats::Val(price)));
+        messages.expect(QStringLiteral("Record Saved!"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+        slip = frmReceivable::LastChargeSlip;
+    }));
+    modal.then(typedInto<frmARPatients>([&](frmARPatients* s) {
+        QVERIFY(tabTo(s->grdTable));
+        for (int i = 0; i < s->grdTable->Rows() && s->grdTable->TextMatrix(s->grdTable->Row(), 2) != patient[0]; ++i)
+            typeKeys(QStringLiteral("<Down>"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY(slip.startsWith(QLatin1Char('C')));
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Quantity FROM STATION..tbNursePatientCharges WHERE RefNum = ? "
+                      "AND IdNum = ?",
+                      { slip, patient[0] }),
+             QStringList{ "HM|HD01|2" });
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestItemFiguresRoad)
+#include "tst_itemFiguresRoad.moc"

@@ -1,0 +1,221 @@
+// tarquel-test: on-screen
+// The charge window's entry grid as a nurse types into it, by keys from the
+// program's own start-up: a price changed under the open editor, figures typed
+// with thousands separators or that are no figures, and Escape pressed more
+// than once; the saved lines are read back.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "charges/frmCharge.h"
+#include "platform/components/PickListDialog.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "workstation/WorkstationActions.h"
+#include "workstation/frmFinal.h"
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestChargeEntryRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void discountedPriceShowsInTheOpenEditor();
+    void figuresAreRead_data();
+    void figuresAreRead();
+    void figuresThatAreNoneAreRefused_data();
+    void figuresThatAreNoneAreRefused();
+    void escapesLeaveTheGridAtWork_data();
+    void escapesLeaveTheGridAtWork();
+};
+
+namespace {
+
+// The program on the demo, with the charge window opened by keys for the first
+// current in-patient whose account is open.
+struct ChargeRun {
+    DemoRun run;
+    QString admission = run.main ? firstOpenAdmission(run) : QString();
+    frmCharge* w = admission.isEmpty() ? nullptr : open();
+
+    frmCharge* open() const
+    {
+        frmFinal* f = openPatient(admission);
+        if (!f || !f->PatientFound() || !pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges])
+            || !ui::Forms::isLoaded<frmCharge>())
+            return nullptr;
+        return ui::Forms::get<frmCharge>();
+    }
+    // The lines of the slip last saved: department, item, quantity, amount.
+    QStringList saved()
+    {
+        return run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ? "
+                        "AND IdNum = ? ORDER BY RevenueID, ItemID",
+                        { Global::CurrentSlipNumber, admission });
+    }
+};
+
+// The pick list of a medicine typed by its letters: Return takes the top row.
+ModalScript::Step takeTopRow()
+{
+    return typedInto<components::PickListDialog>([](components::PickListDialog*) { typeKeys(QStringLiteral("<Enter>")); });
+}
+
+} // namespace
+
+void TestChargeEntryRoad::discountedPriceShowsInTheOpenEditor()
+{
+    ChargeRun c;
+    QVERIFY(c.w);
+    ModalScript modal;
+    MessageScript messages;
+    ui::FlexGrid* g = c.w->mshflexEntry;
+    modal.then(takeTopRow());
+    typeKeys(QStringLiteral("HY<Enter>md220<Enter>1<Enter>"));
+    QVERIFY(modal.allConsumed());
+    // The editor stands on the unit price the look-up proposed.
+    QCOMPARE(g->Col(), 5);
+    QCOMPARE(keyTarget(), c.w->txtEntry);
+    QCOMPARE(c.w->txtEntry->text(), QStringLiteral("1200"));
+    // The discounted price, by its letter: the amount and the open editor show it.
+    typeKeys(QStringLiteral("<Alt+D>"));
+    QVERIFY(c.w->chkDiscounted->isChecked());
+    QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("1100"));
+    QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("1100"));
+    QCOMPARE(c.w->txtEntry->text(), QStringLiteral("1100"));
+    // Back in the editor (a click on it where the box took the focus), Return
+    // takes the discounted price.
+    if (keyTarget() != c.w->txtEntry) {
+        QTest::mouseClick(c.w->txtEntry, Qt::LeftButton);
+        settle();
+    }
+    QCOMPARE(keyTarget(), c.w->txtEntry);
+    QCOMPARE(c.w->txtEntry->text(), QStringLiteral("1100"));
+    typeKeys(QStringLiteral("<Enter><Alt+S>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(c.saved(), QStringList{ QStringLiteral("HY|MD220|1|1100") });
+}
+
+void TestChargeEntryRoad::figuresAreRead_data()
+{
+    QTest::addColumn<QString>("quantity");   // typed in Quantity, then Return
+    QTest::addColumn<QString>("price");      // typed over the proposed unit price, then Return
+    QTest::addColumn<QString>("stored");     // quantity|amount saved
+    // the unit price of a dialysis is 3900 on the demo, and may only be raised
+    QTest::newRow("thousands separated") << "2" << "4,500" << "2|9000";
+    QTest::newRow("separated, with cents") << "1" << "4,250.50" << "1|4250.5";
+    QTest::newRow("a separated quantity") << "1,000" << "" << "1000|3900000";
+}
+
+void TestChargeEntryRoad::figuresAreRead()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(QString, stored);
+    ChargeRun c;
+    QVERIFY(c.w);
+    MessageScript messages;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>") + quantity + QStringLiteral("<Enter>") + price
+             + QStringLiteral("<Enter><Alt+S>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(c.saved(), QStringList{ QStringLiteral("HM|HD01|") + stored });
+}
+
+void TestChargeEntryRoad::figuresThatAreNoneAreRefused_data()
+{
+    QTest::addColumn<int>("col");          // 4 Quantity, 5 Unit Price
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("key");      // the key that would take it on
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("two points in the quantity, Return") << 4 << "1.5.2" << "<Enter>"
+                                                        << "\"1.5.2\" cannot be read as a quantity";
+    QTest::newRow("two points in the quantity, Up") << 4 << "1.5.2" << "<Up>"
+                                                    << "\"1.5.2\" cannot be read as a quantity";
+    QTest::newRow("a comma out of place in the price") << 5 << "1,50" << "<Enter>"
+                                                       << "\"1,50\" cannot be read as a unit price";
+    QTest::newRow("a fraction for the price") << 5 << "1/2" << "<Enter>" << "\"1/2\" cannot be read as a unit price";
+}
+
+void TestChargeEntryRoad::figuresThatAreNoneAreRefused()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, key);
+    QFETCH(QString, refusal);
+    ChargeRun c;
+    QVERIFY(c.w);
+    MessageScript messages;
+    ui::FlexGrid* g = c.w->mshflexEntry;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>"));
+    if (col == 5)
+        typeKeys(QStringLiteral("1<Enter>"));
+    QCOMPARE(g->Col(), col);
+    const QString before = g->TextMatrix(1, col);
+    messages.expect(refusal);
+    typeKeys(typed + key);
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(messages.seen().value(0).title, QStringLiteral("Input Check"));
+    // Refused where it was typed: the editor stays on it, selected for typing
+    // over, and the cell keeps what it held.
+    QCOMPARE(g->Row(), 1);
+    QCOMPARE(g->Col(), col);
+    QCOMPARE(keyTarget(), c.w->txtEntry);
+    QCOMPARE(c.w->txtEntry->selectedText(), typed);
+    QCOMPARE(g->TextMatrix(1, col), before);
+    // A figure typed over it goes on; the slip holds what was read.
+    const QString retyped = col == 4 ? QStringLiteral("3") : QStringLiteral("4000");
+    typeKeys(retyped + QStringLiteral("<Enter>"));
+    if (col == 4)
+        typeKeys(QStringLiteral("<Enter>"));
+    const QString quantity = g->TextMatrix(1, 4);
+    const QString amount = g->TextMatrix(1, 6);
+    QCOMPARE(g->TextMatrix(1, col), retyped);
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QCOMPARE(messages.seen().size(), 1);
+    QCOMPARE(c.saved(), QStringList{ QStringLiteral("HM|HD01|%1|%2").arg(quantity, amount) });
+}
+
+void TestChargeEntryRoad::escapesLeaveTheGridAtWork_data()
+{
+    QTest::addColumn<int>("escapes");
+    QTest::newRow("one") << 1;
+    QTest::newRow("two") << 2;
+    QTest::newRow("three") << 3;
+}
+
+void TestChargeEntryRoad::escapesLeaveTheGridAtWork()
+{
+    QFETCH(int, escapes);
+    ChargeRun c;
+    QVERIFY(c.w);
+    MessageScript messages;
+    messages.acceptAll(ui::vbCancel);
+    ui::FlexGrid* g = c.w->mshflexEntry;
+    typeKeys(QStringLiteral("HM<Enter>HD05<Enter>2"));
+    QCOMPARE(g->Col(), 4);
+    for (int i = 0; i < escapes; ++i)
+        typeKeys(QStringLiteral("<Esc>"));
+    QVERIFY(c.w->isVisible());
+    // The grid still has the keys: a figure opens the editor over the quantity
+    // and goes into it, Return takes it.
+    QVERIFY2(keyTarget() == g || keyTarget() == c.w->txtEntry,
+             qPrintable(keyTarget() ? keyTarget()->objectName() : QStringLiteral("nothing")));
+    typeKeys(QStringLiteral("2<Enter>"));
+    QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("2"));
+    QCOMPARE(g->Col(), 5);
+    // F2 after Escape opens the editor again.
+    typeKeys(QStringLiteral("<Esc><F2>"));
+    QCOMPARE(keyTarget(), c.w->txtEntry);
+    typeKeys(QStringLiteral("<Enter>"));
+    const QString amount = g->TextMatrix(1, 6);
+    QVERIFY(!amount.isEmpty());
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QCOMPARE(c.saved(), QStringList{ QStringLiteral("HM|HD05|2|") + amount });
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestChargeEntryRoad)
+#include "tst_chargeEntryRoad.moc"
