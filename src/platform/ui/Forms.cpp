@@ -43,9 +43,36 @@ public:
     // Before `sub` is hidden or deleted.
     void closing(QMdiSubWindow* sub)
     {
-        if (sub != m_area->activeSubWindow())
-            return;
-        m_maximised = sub->isMaximized();
+        if (sub == m_area->activeSubWindow())
+            handOver(sub, sub->isMaximized());
+    }
+
+protected:
+    // A child window may refuse its close (it holds entries the user keeps):
+    // the close runs first, and only a close that went through hands the
+    // activation over, so that a refused one leaves the window at work.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        auto* sub = static_cast<QMdiSubWindow*>(watched);
+        if (m_inClose.contains(sub))
+            return false;
+        const bool wasActive = sub == m_area->activeSubWindow();
+        const bool wasMaximised = sub->isMaximized();
+        QPointer<QMdiSubWindow> alive(sub);
+        m_inClose.insert(sub);
+        QCoreApplication::sendEvent(sub, event);
+        m_inClose.remove(sub);
+        if (alive && event->isAccepted() && wasActive)
+            handOver(sub, wasMaximised);
+        return true;
+    }
+
+private:
+    void handOver(QMdiSubWindow* sub, bool maximised)
+    {
+        m_maximised = maximised;
         const QList<QMdiSubWindow*> history = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
         for (auto it = history.crbegin(); it != history.crend(); ++it) {
             QMdiSubWindow* next = *it;
@@ -59,15 +86,6 @@ public:
         }
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close)
-            closing(static_cast<QMdiSubWindow*>(watched));
-        return false;
-    }
-
-private:
     void activated(QMdiSubWindow* sub)
     {
         if (!sub || m_handingOver)
@@ -79,6 +97,7 @@ private:
 
     QMdiArea* m_area;
     QSet<QMdiSubWindow*> m_tracked;
+    QSet<QMdiSubWindow*> m_inClose;
     bool m_maximised = false;
     bool m_handingOver = false;
 };
