@@ -32,6 +32,8 @@ public:
     bool LookUpDoctor(const QString& text);
     // True once the charges were saved.
     bool Saved() const { return m_saved; }
+    // A doctor typed or picked, not saved with the charges yet.
+    bool hasUnsavedEntries() const;
 
     static inline const QString GridFormat =
         QStringLiteral(" |<CODE  |<EXAMINATION               |QTY|PRICE   |AMOUNT ");
@@ -52,6 +54,9 @@ public Q_SLOTS:
     void txtHospital_KeyPress(int index, int& KeyAscii);
     void cmdSave_Click();
     void cmdOptions_Click();
+
+    // Escape and the close box drop a typed doctor only on the clerk's word.
+    void reject() override;
 
 protected:
     void done(int r) override;

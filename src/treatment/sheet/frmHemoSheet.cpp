@@ -4,6 +4,7 @@
 #include "platform/components/CurrentUser.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/HierFlexGrid.h"
@@ -55,6 +56,7 @@ frmHemoSheet::frmHemoSheet()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     resize(px(19000), px(11900));
     g_current = this;
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
 
     auto label = [](const QString& name, const QString& text, QWidget* parent, int l, int t, int w, int h = 285) {
         auto* lb = new QLabel(text, parent);
@@ -629,8 +631,29 @@ bool frmHemoSheet::Form_Load()
                                                       hemo.strRequestNumber());
     SSTab1->setTab(0);
     txtVelmora[0]->setFocus();
+    m_entriesAsSaved = entryTexts();
     return true;
 }
+
+QStringList frmHemoSheet::entryTexts() const
+{
+    QStringList texts;
+    for (const QWidget* box : txtVelmora)
+        texts << textOf(box);
+    for (const ui::TextBox* box : txtPreDialysis)
+        texts << box->text();
+    for (const QCheckBox* c : findChildren<QCheckBox*>())
+        if (c != AutoReturn && c != AutoReturn1 && c != AutoReturn2)   // how the grids move, not the sheet
+            texts << QString::number(int(c->checkState()));
+    for (const ui::HierFlexGrid* grid : { flxDialysis, flxDialysis1, flxDialysis2 })
+        for (int r = 0; r < grid->Rows(); ++r)
+            for (int c = 0; c < grid->Cols(); ++c)
+                texts << grid->TextMatrix(r, c);
+    texts << sheetDate();
+    return texts;
+}
+
+bool frmHemoSheet::hasUnsavedEntries() const { return entryTexts() != m_entriesAsSaved; }
 
 // ---------------------------------------------------------------------------
 // Buttons
@@ -667,6 +690,7 @@ bool frmHemoSheet::save()
         return false;
     }
     m_knownSheet = TreatmentRecordSaving::StoredSheet(conn, admission, hemo.strRequestNumber());
+    m_entriesAsSaved = entryTexts();
     ui::MsgBox(TreatmentRecordSaving::SavedMessage, ui::vbInformation, HemoSheet::SavedTitle);
     return true;
 }

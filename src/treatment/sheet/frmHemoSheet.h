@@ -118,6 +118,9 @@ public:
     static QString textOf(const QWidget* box);
     static void setTextOf(QWidget* box, const QString& text);
 
+    // Something typed, ticked or picked since the sheet was loaded or last saved.
+    bool hasUnsavedEntries() const;
+
 public Q_SLOTS:
     void cmdDialysis_Click(int Index);
 
@@ -133,6 +136,8 @@ private:
     QString m_storedDate;           // the stored sheet's date as it stands, "" for a new sheet
     QDate m_dateShownAtLoad;
     QString m_missing;              // what the header load found missing, when a message of its own says it
+    QStringList m_entriesAsSaved;   // entryTexts() as loaded or last saved
+    QStringList entryTexts() const;
 };
 
 namespace HemoSheet {
