@@ -1,6 +1,7 @@
 #include "Forms.h"
 #include "BusyFeedback.h"
 #include "ButtonKeys.h"
+#include "FocusReturn.h"
 #include "MsgBox.h"
 #include "ScreenFit.h"
 #include "platform/db/DbError.h"
@@ -119,6 +120,7 @@ QPointer<QWidget>& Forms::slot(std::type_index t)
 {
     installButtonKeys();
     installBusyFeedback();
+    installFocusReturn();
     return slots_()[t];
 }
 
@@ -172,6 +174,7 @@ void showChild(QWidget* w)
 {
     installButtonKeys();
     installBusyFeedback();
+    installFocusReturn();
     if (g_mdi && !qobject_cast<QDialog*>(w)) {
         QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         if (!sub) {
@@ -201,6 +204,7 @@ int ShowModal(QDialog* dlg)
 {
     installButtonKeys();
     installBusyFeedback();
+    installFocusReturn();
     fitToScreen(dlg);
     if (g_modal)
         return g_modal(dlg);
