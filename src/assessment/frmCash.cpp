@@ -196,7 +196,18 @@ void frmCash::reject()
         QDialog::reject();
 }
 
-bool frmCash::hasUnsavedEntries() const { return !txtHospital[2]->text().trimmed().isEmpty(); }
+bool frmCash::hasUnsavedEntries() const
+{
+    return m_openingDoctor && txtHospital[2]->text().trimmed() != m_openingDoctor->trimmed();
+}
+
+void frmCash::showEvent(QShowEvent* e)
+{
+    // the pick fills the window, the unit's default doctor included, before it shows
+    if (!m_openingDoctor)
+        m_openingDoctor = txtHospital[2]->text();
+    QDialog::showEvent(e);
+}
 
 void frmCash::done(int r)
 {

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 class QPushButton;
 class QRadioButton;
@@ -32,7 +33,8 @@ public:
     bool LookUpDoctor(const QString& text);
     // True once the charges were saved.
     bool Saved() const { return m_saved; }
-    // A doctor typed or picked, not saved with the charges yet.
+    // Another doctor typed or picked than the one the window opened with, not
+    // saved with the charges yet.
     bool hasUnsavedEntries() const;
 
     static inline const QString GridFormat =
@@ -60,8 +62,10 @@ public Q_SLOTS:
 
 protected:
     void done(int r) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     QString m_doctorId;
     bool m_saved = false;
+    std::optional<QString> m_openingDoctor;   // the doctor box when first shown
 };

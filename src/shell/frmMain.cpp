@@ -569,10 +569,10 @@ void frmMain::Toolbar1_ButtonClick(const QString& key)
     } else if (k == QLatin1String("EXIT")) {
         // One question: the one naming the windows that hold unsaved entries
         // when there are any, the plain one otherwise.
-        const bool asked = ui::windowsWithUnsavedEntries().isEmpty()
+        const bool agreed = ui::windowsWithUnsavedEntries().isEmpty()
             ? ui::askToClose(kExitTitle, false)
             : ui::mayEndProgram(kExitTitle);
-        if (!asked)
+        if (!agreed)
             return;
         m_endConfirmed = true;
         close();
