@@ -566,6 +566,19 @@ ModalScript::Step pressedIn(frmMain* main, const QString& cls, const QString& bu
         true);
 }
 
+// In a patient search: the admission's row of its list `gridName` reached by
+// the arrow keys and chosen by `chooseKey`.
+void chooseRow(QDialog* d, const QString& gridName, const QString& admission, const QString& chooseKey)
+{
+    auto* grid = d->findChild<ui::FlexGrid*>(gridName);
+    QVERIFY(grid);
+    QVERIFY(tabTo(grid));
+    for (int i = 0; i < grid->Rows() && grid->TextMatrix(grid->Row(), 2) != admission; ++i)
+        typeKeys(QStringLiteral("<Down>"));
+    QCOMPARE(grid->TextMatrix(grid->Row(), 2), admission);
+    typeKeys(chooseKey);
+}
+
 // A modal-script step for a patient search of class `cls`: swept, then the
 // admission's row of its list `gridName` reached by the arrow keys and chosen
 // by `chooseKey`.
@@ -576,13 +589,7 @@ ModalScript::Step sweptSearchThenPick(frmMain* main, const QString& cls, const Q
         QCOMPARE(QString::fromLatin1(d->metaObject()->className()), cls);
         *seen = true;
         sweepWindow(main, cls, Escape::Free);
-        auto* grid = d->findChild<ui::FlexGrid*>(gridName);
-        QVERIFY(grid);
-        QVERIFY(tabTo(grid));
-        for (int i = 0; i < grid->Rows() && grid->TextMatrix(grid->Row(), 2) != admission; ++i)
-            typeKeys(QStringLiteral("<Down>"));
-        QCOMPARE(grid->TextMatrix(grid->Row(), 2), admission);
-        typeKeys(chooseKey);
+        chooseRow(d, gridName, admission, chooseKey);
     });
 }
 
@@ -751,13 +758,7 @@ ModalScript::Step pickedFrom(const QString& cls, const QString& gridName, const 
 {
     return typedInto([=](QDialog* d) {
         QCOMPARE(QString::fromLatin1(d->metaObject()->className()), cls);
-        auto* grid = d->findChild<ui::FlexGrid*>(gridName);
-        QVERIFY(grid);
-        QVERIFY(tabTo(grid));
-        for (int i = 0; i < grid->Rows() && grid->TextMatrix(grid->Row(), 2) != admission; ++i)
-            typeKeys(QStringLiteral("<Down>"));
-        QCOMPARE(grid->TextMatrix(grid->Row(), 2), admission);
-        typeKeys(chooseKey);
+        chooseRow(d, gridName, admission, chooseKey);
     });
 }
 
