@@ -12,6 +12,9 @@
 #include "receivables/frmReceivable.h"
 #include "shell/frmMain.h"
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <memory>
 #include <QTest>
 
 using namespace testsupport;
@@ -41,6 +44,35 @@ QString describeFocus()
              focus ? focus->objectName() : QStringLiteral("none"));
 }
 
+// Runs `act` once a modal window of class `cls` is up and active: the program
+// shows its dialogs as they run for the user, each in its own event loop, and
+// the keys typed while one is up come from here.
+void whenUp(const char* cls, std::function<void(QDialog*)> act)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(20);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [=] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || QString::fromLatin1(d->metaObject()->className()) != QLatin1String(cls) || !d->isActiveWindow()) {
+            if (waited->elapsed() > 10000) {
+                poll->deleteLater();
+                QTest::qFail(qPrintable(QStringLiteral("%1 did not come up").arg(QLatin1String(cls))), __FILE__,
+                             __LINE__);
+                if (d)
+                    d->reject();
+            }
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        settle();
+        act(d);
+    });
+    poll->start();
+}
+
 } // namespace
 
 class TestFocusAfterClose : public QObject {
@@ -61,9 +93,10 @@ void TestFocusAfterClose::initTestCase()
 }
 
 // The assessment's patient search closed by its "&Close" (Alt+C), then the
-// assessment by "Cl&ose" (Alt+O) and Return on its question: the assessment is
-// at work again after the search, the main window after the assessment, and
-// Ctrl+R opens the receivable entry at once.
+// assessment by "Cl&ose" (Alt+O) and Return on its question, each window
+// running as it runs for the user: the assessment is at work again after the
+// search, the main window after the assessment, and Ctrl+R opens the
+// receivable entry at once.
 void TestFocusAfterClose::closedSearchThenClosedAssessmentLeaveTheMainWindowAtWork()
 {
     frmMain* main = m_run->main;
@@ -75,32 +108,32 @@ void TestFocusAfterClose::closedSearchThenClosedAssessmentLeaveTheMainWindowAtWo
     QVERIFY(!lastName.isEmpty());
     MessageScript messages;
     messages.returnOnScreen();
+    // the assessment, its search and the receivable entry run as for the user
+    const auto run = [](QDialog* d) { return d->exec(); };
     ModalScript modal;
-    bool searchClosed = false, assessmentClosed = false, receivable = false;
-    modal.then(typedInto<frmAssessment>(
-        [&](frmAssessment* w) {
-            typeKeys(lastName + QStringLiteral("<Enter>"));
-            QVERIFY(searchClosed);
-            QVERIFY2(atWork(w), qPrintable(QStringLiteral("after the search: ") + describeFocus()));
-            typeKeys(QStringLiteral("<Alt+O>"));
-            assessmentClosed = !w->isVisible();
-        },
-        true));
-    modal.then(typedInto<frmCashWalkIn>([&](frmCashWalkIn*) {
-        typeKeys(QStringLiteral("<Alt+C>"));
-        searchClosed = true;
-    }));
+    modal.then(run).then(run).then(run);
+    bool searchClosed = false, assessmentAtWork = false, receivable = false;
+    QString focusAfterSearch;
+    whenUp("frmAssessment", [&](QDialog* w) {
+        whenUp("frmCashWalkIn", [&](QDialog*) {
+            typeKeys(QStringLiteral("<Alt+C>"));
+            searchClosed = true;
+        });
+        typeKeys(lastName + QStringLiteral("<Enter>"));
+        assessmentAtWork = atWork(w);
+        focusAfterSearch = describeFocus();
+        typeKeys(QStringLiteral("<Alt+O>"));
+    });
     typeKeys(QStringLiteral("<Ctrl+A>"));
-    QVERIFY(assessmentClosed);
+    QVERIFY(searchClosed);
+    QVERIFY2(assessmentAtWork, qPrintable(QStringLiteral("after the search: ") + focusAfterSearch));
     QCOMPARE(messages.texts(), QStringList{ QStringLiteral("Are you sure to close this program?") });
     QVERIFY2(atWork(main), qPrintable(QStringLiteral("after the assessment: ") + describeFocus()));
 
-    modal.then(typedInto<frmReceivable>(
-        [&](frmReceivable*) {
-            receivable = true;
-            typeKeys(QStringLiteral("<Esc>"));
-        },
-        true));
+    whenUp("frmReceivable", [&](QDialog*) {
+        receivable = true;
+        typeKeys(QStringLiteral("<Esc>"));
+    });
     typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(receivable);
     QVERIFY(modal.allConsumed());
