@@ -1,32 +1,56 @@
-// Several workstations of one computer saving back to back on one data folder:
-// two post charge slips (ten lines, two of them stock movements) and two save
-// paid requests (two lines), each in its own process, for a few seconds. Every
-// save's time from its start to its commit is taken; the goal is that the
-// waits are served in turn: p99 under 250 ms and no save refused.
+// Four workstations of one computer saving at once on one data folder, each in
+// its own process, back to back for a few seconds, each going round roads of
+// its own as the unit's nurses and clerks do:
 //
-// The same saves are first run by one process alone (the bare writer, nobody
-// to wait for); the report gives both and their ratio.
+//   1. a charge slip of ten lines (two of them stock), then a package;
+//   2. a paid request, then a paid request saved and printed (its charge slip
+//      read from the report inside the save, as the window prints it);
+//   3. a receivable, then a posted charge cancelled (the slip it stands on is
+//      posted first; that posting is not timed);
+//   4. an assessment, a cash patient's charges (the cashier's receipt is written
+//      first, not timed), then the assessment revoked.
+//
+// Every few rounds a workstation opens the folder again, as a log-in does (its
+// start-up checks run while the others save; that time is not counted). Every
+// save's time from its start to its commit is taken, per road. The goal: p99
+// under 250 ms on every road and no save refused; a refused save makes the
+// program end with exit code 1, after the figures.
+//
+// The same rounds are first run by one process alone (nobody to wait for): the
+// bare writer's p99 per road, in the same run.
 //
 //   bench_concurrent_saves [--seconds N] [benchmark options]
 //
-// --seconds: how long the four processes save (default 4). The folder is made
-// for the run: the schema and the few rows the saves need (the waits come from
-// the saves, not from the size of the tables they add to).
+// --seconds: how long the four processes save (default 4). The folder is a demo
+// folder made for the run: the waits come from the saves, not from the size of
+// the tables they add to.
 #include "BenchData.h"
+#include "assessment/AssessmentSaving.h"
+#include "assessment/CashPatients.h"
 #include "assessment/PaidRequests.h"
+#include "charges/ChargeCancelling.h"
 #include "charges/ChargeSaving.h"
+#include "hisdb/DemoCashReceipts.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/reports/Report.h"
+#include "platform/reports/ReportRenderer.h"
+#include "receivables/ReceivableSaving.h"
+#include "shell/Global.h"
+#include "shell/Module1.h"
 #include "shell/StoredProcs.h"
+#include "treatment/record/HemoMain.h"
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -34,98 +58,309 @@
 namespace {
 
 QString g_dir;
+QString g_reports;
 double g_seconds = 4;
+int g_refused = 0;
+constexpr int kRoundsBetweenLogIns = 4;
 
-enum class Road { ChargeSlip, PaidRequest };
+// What the roads save for: read from the demo folder once, before the processes start.
+struct Admission {
+    QString id, hosp, room, doctor, name;
+};
+// An item as the grids carry it: department, code, name, price, and the stock
+// location of a medicine or supply (empty for a service).
+struct Item {
+    QString dept, code, name, price, location;
+};
+struct Fixture {
+    std::vector<Admission> open; // current in-patients
+    std::vector<Admission> cash; // registered cash patients
+    std::vector<Item> stock;     // the medicines and supplies of the unit's first package
+    std::vector<Item> services;  // laboratory exams
+};
+Fixture g_data;
 
-const char* roadName(Road r) { return r == Road::ChargeSlip ? "charge slip" : "paid request"; }
+// One workstation: its connection and what its roads carry from one save to the next.
+struct Workstation {
+    std::unique_ptr<db::Connection> conn;
+    components::DrugMaster drugs;
+    std::unique_ptr<HemoMain> hemo;
+    QString slipToCancel; // posted for the cancellation
+    Item cancelled;       // ... its stock line
+    QString receipt;      // issued for the cash charges
+    QString assessment;   // saved, to be revoked
+    QString assessedHosp;
+    int serial = 0;
 
-// What one process saw: the time of each save (ms) and the refused ones.
-struct Saves {
-    std::vector<double> ms;
-    int refused = 0;
-    QString firstError;
+    void open()
+    {
+        hemo.reset();
+        drugs.attach(nullptr);
+        conn.reset();
+        conn = hisdb::openEmbedded(g_dir); // the start-up checks of a log-in
+        conn->setCommandTimeout(120);       // as the session sets it
+        drugs.attach(conn.get());
+        hemo = std::make_unique<HemoMain>();
+        hemo->SQLConnection(conn.get());
+        Global::DbConnection = conn.get();
+    }
 };
 
-void prepareFolder(const QString& dir)
+template <class T> const T& pick(const std::vector<T>& from, int n) { return from[size_t(n) % from.size()]; }
+
+ChargeSaving::SlipContext slipContext(const Admission& a)
 {
-    hisdb::prepareDataFolder(dir);
-    auto c = hisdb::openEmbedded(dir);
-    c->Execute(QStringLiteral("INSERT INTO INVENTORY..tbInvLocation (LocationID, InventoryType) VALUES ('B199','P')"));
-    c->Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID, KidneyActive) "
-                              "VALUES ('BKM','Medicines','B199','Y'), ('BLB','Laboratory',NULL,'Y')"));
+    return { .HospitalNumber = a.hosp, .AdmissionNumber = a.id, .Room = a.room, .UnitCode = QStringLiteral("TQ"),
+             .DoctorID = a.doctor, .DoctorName = QStringLiteral("DR. RAMON VILLANUEVA"),
+             .EmployeeCode = QStringLiteral("1001"), .PatientType = QStringLiteral("I"),
+             .PackageDepartment = QStringLiteral("PK"), .SlipSuffix = QStringLiteral("K") };
 }
 
-// One save of the road; false with the error when it was refused.
-bool saveOnce(db::Connection& c, const components::DrugMaster& drugs, Road road, int n, QString* error)
+// `stock` lines from stock, then services, `count` in all, from the n-th on.
+std::vector<Item> items(int n, int stock, int count)
 {
-    if (road == Road::ChargeSlip) {
-        QVector<ChargeSaving::ChargeLine> lines;
-        for (int i = 0; i < 10; ++i) {
-            ChargeSaving::ChargeLine l;
-            l.Row = i + 1;
-            const bool stock = i < 2;
-            l.DepartmentCode = stock ? QStringLiteral("BKM") : QStringLiteral("BLB");
-            l.ItemCode = QStringLiteral("B%1").arg(i);
-            l.Description = QStringLiteral("ITEM %1").arg(i);
-            l.Quantity = QStringLiteral("1");
-            l.Amount = QStringLiteral("%1.00").arg(10 + i);
-            l.LocationID = stock ? QStringLiteral("B199") : QString();
-            lines << l;
-        }
-        ChargeSaving::SlipContext ctx;
-        ctx.HospitalNumber = QStringLiteral("BH%1").arg(n % 50);
-        ctx.AdmissionNumber = QStringLiteral("B%1").arg(n % 50);
-        ctx.Room = QStringLiteral("301");
-        ctx.UnitCode = QStringLiteral("TQ");
-        ctx.DoctorID = QStringLiteral("D01");
-        ctx.DoctorName = QStringLiteral("DR. ANA CRUZ");
-        ctx.EmployeeCode = QStringLiteral("1001");
-        ctx.PatientType = QStringLiteral("I");
-        ctx.PackageDepartment = QStringLiteral("PK");
-        ctx.SlipSuffix = QStringLiteral("K");
-        ChargeSaving::SlipResult r;
-        return ChargeSaving::SaveChargeSlip(c, drugs, lines, ctx, &r, error);
-    }
+    std::vector<Item> out;
+    for (int i = 0; i < count; ++i)
+        out.push_back(i < stock ? pick(g_data.stock, n + i) : pick(g_data.services, n + i));
+    return out;
+}
+
+QVector<ChargeSaving::ChargeLine> chargeLines(const std::vector<Item>& from)
+{
+    QVector<ChargeSaving::ChargeLine> lines;
+    for (const Item& it : from)
+        lines << ChargeSaving::ChargeLine{ .Row = int(lines.size()) + 1, .DepartmentCode = it.dept, .ItemCode = it.code,
+                                           .Description = it.name, .Quantity = QStringLiteral("1"), .Amount = it.price,
+                                           .LocationID = it.location };
+    return lines;
+}
+
+// ---- the roads: each answers false with the error when its save was refused ----
+
+bool saveChargeSlip(Workstation& w, int n, QString* error)
+{
+    return ChargeSaving::SaveChargeSlip(*w.conn, w.drugs, chargeLines(items(n, 2, 10)), slipContext(pick(g_data.open, n)),
+                                        nullptr, error);
+}
+
+bool savePackage(Workstation& w, int n, QString* error)
+{
+    ChargeSaving::ChargeLine l;
+    l.Row = 1;
+    l.DepartmentCode = QStringLiteral("PK");
+    l.ItemCode = l.PackageCode = n % 2 ? QStringLiteral("PKG-A") : QStringLiteral("PKG-H");
+    l.Description = l.PackageName = QStringLiteral("HEMODIALYSIS PACKAGE");
+    l.Quantity = QStringLiteral("1");
+    l.Amount = l.PackageAmount = QStringLiteral("6500.00");
+    return ChargeSaving::SaveChargeSlip(*w.conn, w.drugs, { l }, slipContext(pick(g_data.open, n + 3)), nullptr, error);
+}
+
+// A paid request of two exams, saved alone or with its slip read from the report
+// inside the save, as the window does before it prints.
+bool savePaidRequest(Workstation& w, int n, bool printed, QString* error)
+{
+    const Admission& a = pick(g_data.open, n + 5);
     PaidRequests::Patient p;
-    p.AdmissionNumber = QStringLiteral("P%1").arg(n % 50);
-    p.HospitalNumber = QStringLiteral("PH%1").arg(n % 50);
-    p.DoctorCode = QStringLiteral("D07");
-    p.Room = QStringLiteral("2101");
-    const QList<PaidRequests::Line> lines{ { 1, "TQ", "TQ01", "DIALYSIS CHAIR FEE", "500.00", "2", "1000.00" },
-                                           { 2, "MD", "D07", "(PF) DR. REYES, JOSE", "", "", "1500.00" } };
-    QString number;
+    p.AdmissionNumber = a.id;
+    p.HospitalNumber = a.hosp;
+    p.DoctorCode = a.doctor;
+    p.Room = a.room;
+    QList<PaidRequests::Line> lines;
+    for (const Item& it : items(n, 0, 2))
+        lines << PaidRequests::Line{ int(lines.size()) + 1, it.dept, it.code, it.name, it.price, QStringLiteral("1"), it.price };
+    const PaidRequests::SlipReader read = [](const QString& number) {
+        try {
+            auto report = reports::Report::open(QDir(g_reports).filePath(QStringLiteral("ChargeSlip.rpt")));
+            for (const auto& table : report->tables())
+                Module1::SetTableLogOn(*table, QStringLiteral("REPORTS"));
+            for (const auto& formula : report->formulaFields())
+                if (formula->name().compare(QLatin1String("TITLE"), Qt::CaseInsensitive) == 0)
+                    formula->setText(QStringLiteral("CC. NO. ") + number);
+            reports::prefetch(report);
+            return QString();
+        } catch (const db::DbError& e) {
+            return e.description();
+        }
+    };
+    QString number, slipError;
     PaidRequests::Refusal refusal;
-    const bool ok = PaidRequests::Save(c, p, lines, QStringLiteral("K"), QStringLiteral("TQ"), &number, &refusal, error);
+    const bool ok = printed ? PaidRequests::SaveAndPrint(*w.conn, p, lines, QStringLiteral("K"), QStringLiteral("TQ"),
+                                                         QStringLiteral("1001"), read, &number, &slipError, &refusal, error)
+                            : PaidRequests::Save(*w.conn, p, lines, QStringLiteral("K"), QStringLiteral("TQ"), &number,
+                                                 &refusal, error);
+    if (!ok && refusal.refused())
+        *error = refusal.Text;
+    if (ok && !slipError.isEmpty())
+        *error = QStringLiteral("the slip was not read: ") + slipError;
+    return ok && slipError.isEmpty();
+}
+
+bool savePaidRequestAlone(Workstation& w, int n, QString* error) { return savePaidRequest(w, n, false, error); }
+bool savePaidRequestPrinted(Workstation& w, int n, QString* error) { return savePaidRequest(w, n, true, error); }
+
+bool saveReceivable(Workstation& w, int n, QString* error)
+{
+    const Admission& a = pick(g_data.open, n + 7);
+    const Receivables::Account account{ a.hosp, a.id, QStringLiteral("I"), a.room, QStringLiteral("1001") };
+    QList<Receivables::Line> lines;
+    for (const Item& it : items(n, 1, 3))
+        lines << Receivables::Line{ it.dept, it.code, it.name, QStringLiteral("1"), it.price, it.location };
+    db::Connection& conn = *w.conn;
+    QString slip;
+    return Receivables::SaveReceivable(
+        conn, w.drugs, lines, account, QStringLiteral("K"),
+        [&conn](const QString& ref) { return Module1::RefNumExists(conn, ref); }, true, &slip, error);
+}
+
+// The slip whose stock line the cancellation takes back.
+void postSlipToCancel(Workstation& w, int n)
+{
+    const std::vector<Item> posted = items(n, 1, 2);
+    ChargeSaving::SlipResult r;
+    QString error;
+    w.slipToCancel.clear();
+    if (ChargeSaving::SaveChargeSlip(*w.conn, w.drugs, chargeLines(posted), slipContext(pick(g_data.open, n + 9)), &r,
+                                     &error)) {
+        w.slipToCancel = r.SlipNumber;
+        w.cancelled = posted.front();
+    }
+}
+
+bool cancelCharge(Workstation& w, int n, QString* error)
+{
+    if (w.slipToCancel.isEmpty()) {
+        *error = QStringLiteral("the slip to cancel was not posted");
+        return false;
+    }
+    const Admission& a = pick(g_data.open, n + 9);
+    ChargeCancelling::CancelContext ctx;
+    static_cast<ChargeSaving::SlipContext&>(ctx) = slipContext(a);
+    ctx.EmployeeCode = QStringLiteral("1002");
+    ctx.ChargeRoom = a.room;
+    const Item& it = w.cancelled;
+    const ChargeCancelling::PostedCharge line{ it.dept, it.code, QStringLiteral("1"), it.price, w.slipToCancel, it.location };
+    ChargeCancelling::Refusal refused = ChargeCancelling::Refusal::None;
+    const bool ok = ChargeCancelling::CancelCharge(
+        *w.conn, w.drugs, line, ctx, [](const QString&, const QString&) { return QString(); }, &refused, error);
+    w.slipToCancel.clear();
+    return ok;
+}
+
+bool saveAssessment(Workstation& w, int n, QString* error)
+{
+    const Admission& a = pick(g_data.open, n + 11);
+    AssessmentSaving::Assessment as{ a.name, a.id, a.hosp, a.doctor, QStringLiteral("DR. RAMON VILLANUEVA"), {} };
+    for (const Item& it : items(n, 0, 3))
+        as.Lines << AssessmentSaving::Line{ it.dept, it.code, it.name, it.price, QStringLiteral("1"), it.price,
+                                            QString(), QStringLiteral("0"), QString() };
+    AssessmentSaving::Refusal refusal;
+    w.assessment.clear();
+    w.assessedHosp = a.hosp;
+    const bool ok = AssessmentSaving::Save(*w.conn, as, &w.assessment, &refusal, error);
     if (!ok && refusal.refused())
         *error = refusal.Text;
     return ok;
 }
 
-// Saves back to back on the road until `seconds` have passed (or `count` saves
-// are done, when given).
-Saves saveBackToBack(Road road, double seconds, int count)
+// The receipt the cashier has just issued, its exams waiting to be charged.
+void issueReceipt(Workstation& w, int n)
 {
-    Saves out;
-    StoredProcs::setEncoderProvider([] { return QStringLiteral("1001"); });
-    auto c = hisdb::openEmbedded(g_dir);
-    components::DrugMaster drugs;
-    drugs.attach(c.get());
+    const Admission& a = pick(g_data.cash, n);
+    w.receipt = QStringLiteral("OR-C%1-%2").arg(::getpid()).arg(++w.serial);
+    QList<hisdb::CashReceiptItem> receipt;
+    for (const Item& it : items(n, 0, 2))
+        receipt << hisdb::CashReceiptItem{ it.dept, it.code, it.name, it.price.toDouble(), 1 };
+    try {
+        w.conn->BeginTrans();
+        hisdb::addCashReceipt(*w.conn, w.receipt, a.name, a.hosp, a.id, QDateTime::currentDateTime(), receipt);
+        w.conn->CommitTrans();
+    } catch (const db::DbError&) {
+        w.conn->RollbackTrans();
+        w.receipt.clear();
+    }
+}
+
+bool saveCashCharges(Workstation& w, int n, QString* error)
+{
+    if (w.receipt.isEmpty()) {
+        *error = QStringLiteral("the receipt was not issued");
+        return false;
+    }
+    const Admission& a = pick(g_data.cash, n);
+    CashPatients::CashCharges c{ a.hosp, a.id, QStringLiteral("HEMO"), QStringLiteral("295"), w.receipt,
+                                 QStringLiteral("1001"), QStringLiteral("TQ"), {} };
+    for (const Item& it : items(n, 0, 2))
+        c.lines << CashPatients::ExamLine{ it.code, it.price, QStringLiteral("1") };
+    return CashPatients::SaveCashCharges(*w.conn, *w.hemo, c, error);
+}
+
+bool revokeAssessment(Workstation& w, int, QString* error)
+{
+    if (w.assessment.isEmpty()) {
+        *error = QStringLiteral("no assessment was saved to revoke");
+        return false;
+    }
+    return AssessmentSaving::Revoke(*w.conn, w.assessedHosp, w.assessment, QStringLiteral("1001"),
+                                    QStringLiteral("1002"), error);
+}
+
+struct Road {
+    const char* name;
+    void (*prepare)(Workstation&, int); // untimed work the save stands on
+    bool (*save)(Workstation&, int, QString*);
+};
+const std::vector<std::vector<Road>> kWorkstations = {
+    { { "charge slip", nullptr, saveChargeSlip }, { "package", nullptr, savePackage } },
+    { { "paid request", nullptr, savePaidRequestAlone }, { "paid + print", nullptr, savePaidRequestPrinted } },
+    { { "receivable", nullptr, saveReceivable }, { "charge cancel", postSlipToCancel, cancelCharge } },
+    { { "assessment", nullptr, saveAssessment }, { "cash charge", issueReceipt, saveCashCharges },
+      { "revoke", nullptr, revokeAssessment } },
+};
+
+// What one process saw on each of its roads: the time of each save (ms) and the
+// refused ones.
+struct Saves {
+    std::vector<double> ms;
+    int refused = 0;
+    QString firstError;
+};
+using Seen = std::map<std::string, Saves>;
+
+// Goes round the workstation's roads until `seconds` have passed (or `rounds`
+// rounds are done, when given), opening the folder again every few rounds.
+Seen goRound(int workstation, double seconds, int rounds)
+{
+    Seen seen;
+    Workstation w;
+    w.open();
     QElapsedTimer run;
     run.start();
-    for (int n = 0; count > 0 ? n < count : run.elapsed() < seconds * 1000; ++n) {
-        QElapsedTimer t;
-        t.start();
-        QString error;
-        const bool ok = saveOnce(*c, drugs, road, n, &error);
-        out.ms.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (!ok) {
-            ++out.refused;
-            if (out.firstError.isEmpty())
-                out.firstError = error;
+    for (int n = 0; rounds > 0 ? n < rounds : run.elapsed() < seconds * 1000; ++n) {
+        if (n > 0 && n % kRoundsBetweenLogIns == 0)
+            w.open();
+        for (const Road& road : kWorkstations[size_t(workstation)]) {
+            Saves& s = seen[road.name];
+            if (road.prepare)
+                road.prepare(w, n);
+            QElapsedTimer t;
+            t.start();
+            QString error;
+            bool ok = false;
+            try {
+                ok = road.save(w, n, &error);
+            } catch (const db::DbError& e) {
+                error = e.description();
+            }
+            s.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (!ok) {
+                ++s.refused;
+                if (s.firstError.isEmpty())
+                    s.firstError = error.simplified();
+            }
         }
     }
-    return out;
+    Global::DbConnection = nullptr;
+    return seen;
 }
 
 double percentile(std::vector<double> v, double p)
@@ -136,108 +371,182 @@ double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-// The saves of each road by four processes at once, two per road; what each
-// child saw comes back through a file.
-std::vector<std::pair<Road, Saves>> fourProcesses()
+void writeSeen(const QString& file, const Seen& seen)
 {
-    const Road roads[] = { Road::ChargeSlip, Road::PaidRequest, Road::ChargeSlip, Road::PaidRequest };
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    for (const auto& [road, s] : seen) {
+        f.write(QByteArray("road ") + road.c_str() + '\n');
+        f.write("refused " + QByteArray::number(s.refused) + ' ' + s.firstError.toUtf8() + '\n');
+        for (double ms : s.ms)
+            f.write(QByteArray::number(ms, 'f', 3) + '\n');
+    }
+}
+
+Seen readSeen(const QString& file)
+{
+    Seen seen;
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    Saves* s = nullptr;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("road ")) {
+            s = &seen[line.mid(5).toStdString()];
+        } else if (s && line.startsWith("refused ")) {
+            const QByteArray rest = line.mid(8);
+            const int blank = int(rest.indexOf(' '));
+            s->refused = rest.left(blank).toInt();
+            s->firstError = blank < 0 ? QString() : QString::fromUtf8(rest.mid(blank + 1));
+        } else if (s && !line.isEmpty()) {
+            s->ms.push_back(line.toDouble());
+        }
+    }
+    return seen;
+}
+
+// The four workstations at once, each in a process of its own; what each saw
+// comes back through a file. A process that dies counts as one refusal.
+std::vector<Seen> fourProcesses()
+{
     QTemporaryDir out;
     std::vector<pid_t> children;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < int(kWorkstations.size()); ++i) {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            Saves s;
+            Seen seen;
             try {
-                s = saveBackToBack(roads[i], g_seconds, 0);
+                seen = goRound(i, g_seconds, 0);
             } catch (const db::DbError& e) {
-                s.firstError = e.description();
-                s.refused = 1;
+                seen["opening the folder"] = Saves{ {}, 1, e.description().simplified() };
             }
-            QFile f(out.filePath(QString::number(i)));
-            f.open(QIODevice::WriteOnly);
-            f.write(QByteArray::number(s.refused) + '\n' + s.firstError.simplified().toUtf8() + '\n');
-            for (double ms : s.ms)
-                f.write(QByteArray::number(ms, 'f', 3) + '\n');
-            f.close();
+            writeSeen(out.filePath(QString::number(i)), seen);
             ::_exit(0);
         }
         children.push_back(pid);
     }
-    for (pid_t pid : children)
-        ::waitpid(pid, nullptr, 0);
-    std::vector<std::pair<Road, Saves>> all;
-    for (int i = 0; i < 4; ++i) {
-        QFile f(out.filePath(QString::number(i)));
-        f.open(QIODevice::ReadOnly);
-        const QList<QByteArray> lines = f.readAll().split('\n');
-        Saves s;
-        s.refused = lines.value(0).toInt();
-        s.firstError = QString::fromUtf8(lines.value(1));
-        for (int k = 2; k < lines.size(); ++k)
-            if (!lines[k].isEmpty())
-                s.ms.push_back(lines[k].toDouble());
-        all.emplace_back(roads[i], s);
+    std::vector<Seen> all;
+    for (size_t i = 0; i < children.size(); ++i) {
+        int status = 0;
+        ::waitpid(children[i], &status, 0);
+        Seen seen = readSeen(out.filePath(QString::number(i)));
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            seen["the process"] = Saves{ {}, 1, QStringLiteral("ended abnormally") };
+        all.push_back(std::move(seen));
     }
     return all;
 }
 
 void FourWorkstationsSaving(benchmark::State& state)
 {
-    std::vector<double> aloneMs, allMs;
-    int refused = 0;
+    std::map<std::string, std::vector<double>> alone;
+    std::vector<double> allMs;
     QString firstError;
     double worstRoadP99 = 0;
     for (auto _ : state) {
-        // the bare writer: the same saves by one process with nobody to wait for
-        for (Road r : { Road::ChargeSlip, Road::PaidRequest }) {
-            const Saves alone = saveBackToBack(r, 0, 100);
-            aloneMs.insert(aloneMs.end(), alone.ms.begin(), alone.ms.end());
-        }
-        for (const auto& [road, s] : fourProcesses()) {
-            allMs.insert(allMs.end(), s.ms.begin(), s.ms.end());
-            refused += s.refused;
-            if (firstError.isEmpty())
-                firstError = s.firstError;
-            worstRoadP99 = std::max(worstRoadP99, percentile(s.ms, 0.99));
-            std::printf("  %-12s %5zu saves  p50 %7.1f ms  p99 %7.1f ms  max %7.1f ms  refused %d\n", roadName(road),
-                        s.ms.size(), percentile(s.ms, 0.5), percentile(s.ms, 0.99),
-                        s.ms.empty() ? 0.0 : *std::max_element(s.ms.begin(), s.ms.end()), s.refused);
+        // the bare writer: the same rounds by one process with nobody to wait for
+        for (int i = 0; i < int(kWorkstations.size()); ++i)
+            for (const auto& [road, s] : goRound(i, 0, 12))
+                alone[road].insert(alone[road].end(), s.ms.begin(), s.ms.end());
+        std::printf("  %-14s %6s %9s %9s %9s %9s %8s\n", "road", "saves", "p50 ms", "p99 ms", "max ms", "alone p99",
+                    "refused");
+        const std::vector<Seen> all = fourProcesses();
+        for (const Seen& seen : all) {
+            for (const auto& [road, s] : seen) {
+                allMs.insert(allMs.end(), s.ms.begin(), s.ms.end());
+                g_refused += s.refused;
+                if (firstError.isEmpty() && !s.firstError.isEmpty())
+                    firstError = QString::fromStdString(road) + QStringLiteral(": ") + s.firstError;
+                const double p99 = percentile(s.ms, 0.99);
+                worstRoadP99 = std::max(worstRoadP99, p99);
+                std::printf("  %-14s %6zu %9.1f %9.1f %9.1f %9.1f %8d\n", road.c_str(), s.ms.size(),
+                            percentile(s.ms, 0.5), p99, s.ms.empty() ? 0.0 : *std::max_element(s.ms.begin(), s.ms.end()),
+                            percentile(alone[road], 0.99), s.refused);
+            }
         }
     }
-    const double p99 = percentile(allMs, 0.99), aloneP99 = percentile(aloneMs, 0.99);
+    std::vector<double> aloneAll;
+    for (const auto& [road, ms] : alone)
+        aloneAll.insert(aloneAll.end(), ms.begin(), ms.end());
+    const double p99 = percentile(allMs, 0.99), aloneP99 = percentile(aloneAll, 0.99);
     state.counters["saves"] = double(allMs.size());
     state.counters["p50_ms"] = percentile(allMs, 0.5);
     state.counters["p99_ms"] = p99;
     state.counters["max_ms"] = allMs.empty() ? 0 : *std::max_element(allMs.begin(), allMs.end());
     state.counters["worst_road_p99_ms"] = worstRoadP99;
     state.counters["alone_p99_ms"] = aloneP99;
-    state.counters["refused"] = refused;
-    std::printf("four processes: p99 %.1f ms (worst road %.1f ms), alone p99 %.1f ms, ratio %.1f; refused %d "
-                "(goal: p99 under 250 ms, none refused)%s%s\n",
-                p99, worstRoadP99, aloneP99, aloneP99 > 0 ? p99 / aloneP99 : 0.0, refused,
+    state.counters["refused"] = g_refused;
+    std::printf("four processes: p99 %.1f ms (worst road %.1f ms, %s), alone p99 %.1f ms; refused %d (goal: p99 under "
+                "250 ms on every road, none refused)%s%s\n",
+                p99, worstRoadP99, worstRoadP99 < 250 ? "within the goal" : "ABOVE GOAL", aloneP99, g_refused,
                 firstError.isEmpty() ? "" : "; first refusal: ", qPrintable(firstError));
-    if (refused > 0)
+    if (g_refused > 0)
         state.SkipWithError("saves were refused");
 }
 BENCHMARK(FourWorkstationsSaving)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::vector<Admission> admissions(db::Connection& c, const QString& sql)
+{
+    std::vector<Admission> out;
+    for (db::Recordset rs = c.Execute(sql); !rs.EOF_(); rs.MoveNext())
+        out.push_back({ rs.Text(0), rs.Text(1), rs.Text(2), rs.Text(3), rs.Text(4) });
+    return out;
+}
+
+// The demo folder, and what the roads save for read from it.
+void prepareFolder(const QString& dir)
+{
+    hisdb::FolderOptions o;
+    o.createFolder = true;
+    o.demo = true;
+    hisdb::prepareDataFolder(dir, o);
+    auto c = hisdb::openEmbedded(dir);
+    g_data.open = admissions(*c, QStringLiteral(
+        "SELECT p.IdNum, p.HospNum, p.RoomID, p.AttendingDr1, m.LastName + ', ' + m.FirstName FROM "
+        "PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+        "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND p.RoomID IS NOT NULL ORDER BY p.IdNum"));
+    g_data.cash = admissions(*c, QStringLiteral(
+        "SELECT IdNum, HospNum, '', '', LastName + ', ' + FirstName FROM CLINICAL_AREA..tbPTCashPatient ORDER BY IdNum"));
+    for (db::Recordset rs = c->Execute(db::SpCall(QStringLiteral("VELMORA..spKidney_GetPackageItems"), { "PKG-A" }));
+         !rs.EOF_(); rs.MoveNext())
+        if (!rs.Text(QStringLiteral("LocationID")).trimmed().isEmpty())
+            g_data.stock.push_back({ rs.Text(QStringLiteral("RevenueID")), rs.Text(QStringLiteral("ItemID")),
+                                     rs.Text(QStringLiteral("ItemDescription")),
+                                     QString::number(rs.Num(QStringLiteral("Amount")), 'f', 2),
+                                     rs.Text(QStringLiteral("LocationID")) });
+    for (db::Recordset rs = c->Execute(QStringLiteral(
+             "SELECT e.Code, e.Description, x.Amount FROM STATION..tbNurseExam e JOIN STATION..tbNurseExamRate x "
+             "ON x.RevenueID = e.RevenueID AND x.Code = e.Code AND x.RateClass = 'B' WHERE e.RevenueID = 'LB' "
+             "AND e.Status = 'A' ORDER BY e.Code"));
+         !rs.EOF_(); rs.MoveNext())
+        g_data.services.push_back({ QStringLiteral("LB"), rs.Text(0), rs.Text(1), QString::number(rs.Num(2), 'f', 2), {} });
+    if (g_data.open.empty() || g_data.cash.empty() || g_data.stock.empty() || g_data.services.empty())
+        throw db::DbError(QStringLiteral("The demo folder %1 lacks in-patients, cash patients, package stock items or "
+                                         "laboratory exams.")
+                              .arg(dir));
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv); // the slip's report lays its first page out
     std::vector<char*> args(argv, argv + argc);
     bool given = false;
     const QString seconds = benchdata::takeOption(args, "--seconds", true, &given);
     if (given)
         g_seconds = seconds.toDouble();
+    g_reports = benchdata::reportsFolder();
+    StoredProcs::setEncoderProvider([] { return QStringLiteral("1001"); });
     QTemporaryDir dir;
-    g_dir = dir.path();
+    g_dir = dir.filePath(QStringLiteral("data"));
     try {
         prepareFolder(g_dir);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;
     }
-    return benchdata::runBenchmarks(args);
+    const int rc = benchdata::runBenchmarks(args);
+    return rc != 0 ? rc : g_refused > 0 ? 1 : 0;
 }

@@ -146,11 +146,23 @@ db::SpCall DumpCall(const Line& l)
                         Formats::GeneralNumber(Formats::Val(l.PackageAmount)) });
 }
 
+namespace {
+
+// The employee's rows of the station's global charge slip: what the global
+// dump wrote for his last slip.
+void clearStationSlip(db::Connection& conn, const QString& employeeCode)
+{
+    conn.Execute(QStringLiteral("DELETE FROM STATION..tbGlobalChargeSlip WHERE UserID = ?"), { employeeCode.trimmed() });
+}
+
+} // namespace
+
 bool PrintSlip(db::Connection& conn, const QVector<Line>& lines, const QString& employeeCode,
                const std::function<void()>& readReport, QString* error)
 {
     return db::runInTransaction(conn, [&] {
         conn.Execute(QStringLiteral("delete velmora..tbkidneychargeprint"));
+        clearStationSlip(conn, employeeCode);
         for (const Line& l : lines) {
             if (!counts(l))
                 continue;
@@ -159,8 +171,55 @@ bool PrintSlip(db::Connection& conn, const QVector<Line>& lines, const QString& 
         }
         if (readReport)
             readReport();
-        // The rows were this slip's alone: the table is left empty.
+        // The rows were this slip's alone: the tables are left without them.
         conn.Execute(QStringLiteral("delete velmora..tbkidneychargeprint"));
+        clearStationSlip(conn, employeeCode);
+    }, error);
+}
+
+QVector<Line> StationSlipRows(const QVector<Line>& lines)
+{
+    QVector<Line> rows;
+    QVector<QPair<QString, QString>> packages;
+    for (const Line& l : lines) {
+        if (!counts(l))
+            continue;
+        const QPair<QString, QString> package{ l.PackageCode.trimmed(), l.PackageName.trimmed() };
+        if (package.first.isEmpty() && package.second.isEmpty()) {
+            Line row = l;
+            row.Amount = Formats::Amount(ChargePricing::TotalShare(l.Department, Formats::Val(l.Amount)));
+            rows.append(row);
+            continue;
+        }
+        if (packages.contains(package))
+            continue;
+        packages.append(package);
+        QVector<Line> contents;
+        for (const Line& c : lines)
+            if (counts(c) && QPair<QString, QString>{ c.PackageCode.trimmed(), c.PackageName.trimmed() } == package)
+                contents.append(c);
+        const QString amount = Formats::Amount(Total(contents));
+        rows.append(Line{ QString(), package.first.isEmpty() ? package.second : package.first,
+                          package.second.isEmpty() ? package.first : package.second, amount, QStringLiteral("1"),
+                          amount, package.first, l.PackageAmount, package.second });
+    }
+    return rows;
+}
+
+bool PrintStationSlip(db::Connection& conn, const QVector<Line>& lines, const QString& employeeCode,
+                      const std::function<void()>& readReport, QString* error)
+{
+    // The global dump fills the unit's print table as well: it is emptied too,
+    // as every print from it leaves it.
+    return db::runInTransaction(conn, [&] {
+        conn.Execute(QStringLiteral("delete velmora..tbkidneychargeprint"));
+        clearStationSlip(conn, employeeCode);
+        for (const Line& row : StationSlipRows(lines))
+            conn.Execute(GlobalDumpCall(row, employeeCode));
+        if (readReport)
+            readReport();
+        conn.Execute(QStringLiteral("delete velmora..tbkidneychargeprint"));
+        clearStationSlip(conn, employeeCode);
     }, error);
 }
 

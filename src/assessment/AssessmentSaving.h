@@ -90,10 +90,25 @@ db::SpCall DumpCall(const Line& l);
 // in one transaction on `conn` the table is emptied, refilled with the print
 // rows of every line with a department in order, `readReport` reads the slip
 // (the report's rows are read here, so no other workstation ever sees them),
-// and the table is emptied again. A database error rolls the whole back and
+// and the table is emptied again, as are the employee's rows that the global
+// dump left on the station's slip. A database error rolls the whole back and
 // gives its description in `error`.
 bool PrintSlip(db::Connection& conn, const QVector<Line>& lines, const QString& employeeCode,
                const std::function<void()>& readReport, QString* error);
+
+// The rows of the assessment's charge slip read from the station
+// (ChargeSlip.rpt, which prints and totals its rows as they are): every line
+// with a department as typed, a patient discount with its amount taken off, and
+// each package once, at what it counts in Total.
+QVector<Line> StationSlipRows(const QVector<Line>& lines);
+// Prints the slip from the employee's rows of the station's global charge slip
+// (STATION..tbGlobalChargeSlip): in one transaction on `conn` his rows are
+// removed, StationSlipRows are written through Velmora..spKidney_GlobalDumpChargeSlip,
+// `readReport` reads the slip and his rows are removed again, and the unit's
+// print table, which the global dump fills too, is left empty. A database error
+// rolls the whole back and gives its description in `error`.
+bool PrintStationSlip(db::Connection& conn, const QVector<Line>& lines, const QString& employeeCode,
+                      const std::function<void()>& readReport, QString* error);
 
 // The lines of a saved assessment as its save kept them for the slip, in
 // order, and the employee who saved it; no lines when none are on file.

@@ -7,6 +7,7 @@
 #include "charges/clsBuildPack.h"
 #include "common/CurrentPatient.h"
 #include "platform/components/CodeSearch.h"
+#include "platform/components/CurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ServerText.h"
@@ -27,6 +28,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDate>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -478,4 +480,50 @@ void frmAssessment::cmdPrint_Click()
     txtSname->clear();
     m_closing = true;
     done(QDialog::Accepted);
+}
+
+void frmAssessment::PrintChargeSlip(const QString& number)
+{
+    const QString employee = Global::CurrentUser->EmployeeCode();
+    const QVector<AssessmentSaving::Line> lines = AssessmentSaving::SlipLines(Global::Session(), number, nullptr);
+    if (lines.isEmpty()) {
+        ui::MsgBox(QStringLiteral("Assessment %1 has no lines on file: there is no charge slip to print.").arg(number),
+                   ui::vbExclamation, QStringLiteral("Assessment"));
+        return;
+    }
+    QString error;
+    {
+        ui::WaitCursor wait;
+        QString readError;
+        // The slip's rows are the employee's on the station's shared slip: written,
+        // read and removed in one transaction, so that no other slip mixes in.
+        const bool read = AssessmentSaving::PrintStationSlip(
+            Global::Session(), lines, employee,
+            [&] {
+                readError = Module1::OpenAndReadFormulaReport(
+                    Module1::ReportPath(QStringLiteral("ChargeSlip.rpt")), QStringLiteral("STATION"),
+                    { { QStringLiteral("TITLE"), Global::SystemTitle.toUpper() + QStringLiteral(" ASSESSMENT NO. ") + number },
+                      { QStringLiteral("PATIENT"), txtSname->text() },
+                      { QStringLiteral("COMPANY"), QString() },
+                      { QStringLiteral("ADMNO"), QString() },
+                      { QStringLiteral("REMARKS"), QString() },
+                      { QStringLiteral("ISSUER"), Global::CurrentUser->EmployeeName() },
+                      { QStringLiteral("USERID"), employee },
+                      { QStringLiteral("CHARGEDATE"), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) } });
+            },
+            &error);
+        if (read && error.isEmpty())
+            error = readError;
+        if (error.isEmpty()) {
+            try {
+                Module1::PrintReportNow();
+            } catch (const db::DbError& e) { // a report error among them
+                error = e.description();
+            }
+        }
+    }
+    Module1::CurrentReport.reset();
+    if (!error.isEmpty())
+        ui::MsgBox(QStringLiteral("The charge slip of assessment %1 could not be printed: %2").arg(number, error),
+                   ui::vbExclamation, QStringLiteral("Assessment"));
 }

@@ -39,6 +39,13 @@ public:
 
     bool Check_Code(const QString& code) const;
 
+    // The second way of printing a saved assessment, which no control starts:
+    // its charge slip (ChargeSlip.rpt, read from the station's database) with
+    // the lines its save kept, printed at once on the default printer without
+    // a dialog. What keeps it from printing (no lines on file, no printer) is
+    // said in a message box.
+    void PrintChargeSlip(const QString& number);
+
     // ---- controls ----
     QLabel* lblTitle;
     QGroupBox* fraType;

@@ -115,7 +115,8 @@ frmOutpatient::frmOutpatient()
     txtAdmDate = locked(box("txtAdmDate", fraAdmission, 4220, 510, 1300, 10));
     lblORNum = label(QStringLiteral("O.R. Num:"), fraAdmission, 6120, 240, 1000);
     lblORNum->setObjectName(QStringLiteral("lblORNum"));
-    txtORNum = locked(box("txtORNum", fraAdmission, 6120, 510, 1500, 10));
+    // The receipt is shown whole, however long the cashier's numbers run.
+    txtORNum = locked(box("txtORNum", fraAdmission, 6120, 510, 2940));
     lblORNum->hide();
     txtORNum->hide();
     auto* lblDoctor = label(QStringLiteral("Attending Doctor"), fraAdmission, 120, 870, 1700);
@@ -384,7 +385,8 @@ bool frmOutpatient::SaveRequest(QString* number, const PaidRequests::SlipReader&
     p.HospitalNumber = txtHospNo->text();
     p.DoctorCode = txtDoctorID->text();
     p.Room = txtRoomNo->text();
-    p.ReceiptNumber = txtORNum->text();
+    // The receipt the window was opened for, as its lines were loaded under it.
+    p.ReceiptNumber = m_orNumber;
     p.CashPatient = m_cashPatient;
     PaidRequests::Refusal refusal;
     QString error;
@@ -453,30 +455,14 @@ void frmOutpatient::SaveAndPrint()
 
 QString frmOutpatient::PrintChargeSlip(const QString& number)
 {
-    try {
-        auto report = reports::Report::open(Module1::ReportPath(QStringLiteral("ChargeSlip.rpt")));
-        for (const auto& table : report->tables())
-            Module1::SetTableLogOn(*table, QStringLiteral("REPORTS"));
-        const QHash<QString, QString> texts = {
-            { QStringLiteral("TITLE"), Global::SystemTitle.toUpper() + QStringLiteral(" CC. NO. ") + number },
-            { QStringLiteral("PATIENT"), txtSname->text() + QStringLiteral(", ") + txtFname->text() },
-            { QStringLiteral("COMPANY"), m_patientCompany },
-            { QStringLiteral("ADMNO"), QStringLiteral("ADM. NO. #") + txtAdmNo->text() },
-            { QStringLiteral("ISSUER"), Global::CurrentUser->EmployeeName() },
-            { QStringLiteral("REMARKS"), QString() },
-            { QStringLiteral("USERID"), Global::CurrentUser->EmployeeCode() },
-            { QStringLiteral("CHARGEDATE"), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) },
-        };
-        for (const auto& formula : report->formulaFields()) {
-            const auto it = texts.find(formula->name().toUpper());
-            if (it != texts.end())
-                formula->setText(*it);
-        }
-        reports::prefetch(report);
-        Module1::CurrentReport = std::move(report);
-        return QString();
-    } catch (const db::DbError& e) { // a report error among them
-        Module1::CurrentReport.reset();
-        return e.description();
-    }
+    return Module1::OpenAndReadFormulaReport(
+        Module1::ReportPath(QStringLiteral("ChargeSlip.rpt")), QStringLiteral("REPORTS"),
+        { { QStringLiteral("TITLE"), Global::SystemTitle.toUpper() + QStringLiteral(" CC. NO. ") + number },
+          { QStringLiteral("PATIENT"), txtSname->text() + QStringLiteral(", ") + txtFname->text() },
+          { QStringLiteral("COMPANY"), m_patientCompany },
+          { QStringLiteral("ADMNO"), QStringLiteral("ADM. NO. #") + txtAdmNo->text() },
+          { QStringLiteral("ISSUER"), Global::CurrentUser->EmployeeName() },
+          { QStringLiteral("REMARKS"), QString() },
+          { QStringLiteral("USERID"), Global::CurrentUser->EmployeeCode() },
+          { QStringLiteral("CHARGEDATE"), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) } });
 }

@@ -169,7 +169,6 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget* parent) : QDialog(parent)
     connect(cmdZipCode, &QPushButton::clicked, this, &frmWalkInUpdate::cmdZipCode_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmWalkInUpdate::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmWalkInUpdate::cmdClose_Click);
-    connect(dtpBirthDate, &ui::DatePicker::editingFinished, this, &frmWalkInUpdate::dtpBirthDate_LostFocus);
 
     for (QWidget* w : { static_cast<QWidget*>(dtpBirthDate), static_cast<QWidget*>(cmbSex),
                         static_cast<QWidget*>(cmbCivil) })
@@ -288,7 +287,10 @@ void frmWalkInUpdate::ClearEntry()
     m_loaded.clear();
 }
 
-void frmWalkInUpdate::dtpBirthDate_LostFocus()
+// Not on leaving the birth date: the clerk types on into the sex and civil
+// status, and a message shown then would take those keys (Enter would press
+// its OK). The save tells it before it writes the age.
+void frmWalkInUpdate::AgeCheck()
 {
     if (!chkBirthDate->isChecked())
         return;
@@ -342,6 +344,7 @@ void frmWalkInUpdate::Save()
         dtpBirthDate->setFocus();
         return;
     }
+    AgeCheck();
     const int civil = cmbCivil->currentIndex();
     session().Execute(db::SpCall(
         QStringLiteral("PATIENT_DATA..spGlobal_UpdateWalkIn"),

@@ -57,7 +57,9 @@ public:
 public Q_SLOTS:
     void txtSearch_KeyPress(int& KeyAscii);
     void cmdEdit_Click();
-    void dtpBirthDate_LostFocus();
+    // The age the birth date gives, written into the age box with a word when
+    // it differs; run by the save.
+    void AgeCheck();
     void txtZipCode_KeyPress(int& KeyAscii);
     void cmdZipCode_Click();
     void cmdSave_Click();

@@ -1,7 +1,11 @@
 // Demo data of charge slips: the unit's one slip counter (shared by charge
-// posting and receivables) goes on after the slips the demo has posted.
+// posting and receivables) goes on after the slips the demo has posted, and
+// every slip the demo posted stands on its patient's bill, as the unit's
+// charge procedures put it there.
 #include "EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "hisdb/procs/PatientBill.h"
 
 namespace {
 
@@ -13,6 +17,23 @@ void seedChargeSlips(db::Connection& c)
                              "(SELECT Value + 1 FROM Velmora..tbKidneyCounters WHERE CounterName = 'ChargeSlip') "
                              "WHERE ChargeSlip <= (SELECT Value FROM Velmora..tbKidneyCounters "
                              "WHERE CounterName = 'ChargeSlip')"));
+
+    // The lines of slips not on the bill yet, cancellations as the reversals
+    // they posted.
+    struct Line { QString adm, slip, dept, item, doctor, when; QVariant description; double qty, amount; bool cancel; };
+    QVector<Line> lines;
+    for (db::Recordset rs = c.Execute(QStringLiteral(
+             "SELECT IdNum, RefNum, RevenueID, ItemID, ifnull(DoctorID, '') AS DoctorID, TransDate, Description, "
+             "Quantity, Amount, TransType FROM Velmora..tbKidneyCharges k WHERE NOT EXISTS (SELECT 1 FROM "
+             "BILLING..tbBillDailyBill b WHERE b.Refnum = k.RefNum AND b.IdNum = k.IdNum) AND NOT EXISTS (SELECT 1 "
+             "FROM BILLING..tbBillOPDailyOut b WHERE b.Refnum = k.RefNum AND b.IdNum = k.IdNum) ORDER BY ChargeID"));
+         !rs.EOF_(); rs.MoveNext())
+        lines.push_back({ rs.Text("IdNum"), rs.Text("RefNum"), rs.Text("RevenueID"), rs.Text("ItemID"),
+                          rs.Text("DoctorID"), rs.Text("TransDate"), rs.Value(QStringLiteral("Description")),
+                          rs.Num("Quantity"), rs.Num("Amount"), rs.Text("TransType") == QLatin1String("C") });
+    for (const Line& l : lines)
+        hisdb::postUnitChargeToBill(c, l.adm, l.slip, l.dept, l.item, l.qty, l.amount, l.doctor, l.description, l.when,
+                                    l.cancel);
 }
 
 const bool registeredDemoChargeSlips = hisdb::registerDemoSeeder(150, QStringLiteral("charge slips"), seedChargeSlips);

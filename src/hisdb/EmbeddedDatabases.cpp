@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SuperJournals.h"
 #include "platform/db/WriteLock.h"
 #include <QDir>
 #include <QDirIterator>
@@ -253,6 +254,50 @@ void runMigration(sqlite3* h, const QByteArray& script, const QString& what)
 }
 } // namespace
 
+// How long start-up waits for a save of another workstation that holds a file
+// it reads or writes: the command time-out of the program's saves.
+static constexpr int kStartWaitMs = 120 * 1000;
+
+// The texts of the first column of `table` (a table of this program's own
+// bookkeeping) in an open database; none when the database has no such table (a
+// file made before it was kept). A file that cannot be read is an error naming
+// it: a file locked by a save, or damaged, is never taken for one without it.
+static QStringList bookkeepingNames(sqlite3* h, const char* table, const QString& file)
+{
+    auto fail = [&] {
+        return db::DbError(QStringLiteral("The database file %1 cannot be read: %2")
+                               .arg(file, QString::fromUtf8(sqlite3_errmsg(h))));
+    };
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", -1, &st, nullptr)
+        != SQLITE_OK)
+        throw fail();
+    sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+    int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc == SQLITE_DONE)
+        return {};
+    if (rc != SQLITE_ROW || sqlite3_prepare_v2(h, QByteArray("SELECT name FROM ") + table, -1, &st, nullptr) != SQLITE_OK)
+        throw fail();
+    QStringList names;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        throw fail();
+    return names;
+}
+
+// The steps of `dbName`'s schema (by name) that a file recording `applied` has not had.
+static QStringList stepsToApply(const QString& dbName, const QStringList& applied)
+{
+    QStringList steps;
+    for (const QString& m : migrationsFor(dbName))
+        if (!applied.contains(QFileInfo(m).completeBaseName()))
+            steps << m;
+    return steps;
+}
+
 static void migrate(const QString& file, const QString& dbName)
 {
     sqlite3* h = nullptr;
@@ -261,27 +306,19 @@ static void migrate(const QString& file, const QString& dbName)
         sqlite3_close(h);
         throw db::DbError(QStringLiteral("Cannot open %1: %2").arg(file, msg));
     }
-    sqlite3_busy_timeout(h, 30000);
+    sqlite3_busy_timeout(h, kStartWaitMs);
     db::installTextFolding(h);
     try {
         execOrThrow(h, "CREATE TABLE IF NOT EXISTS schema_version (name TEXT PRIMARY KEY, applied_at TEXT NOT NULL)",
                     file);
-        for (const QString& m : migrationsFor(dbName)) {
-            const QString name = QFileInfo(m).completeBaseName();
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(h, "SELECT 1 FROM schema_version WHERE name = ?", -1, &st, nullptr);
-            const QByteArray n = name.toUtf8();
-            sqlite3_bind_text(st, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
-            const bool applied = sqlite3_step(st) == SQLITE_ROW;
-            sqlite3_finalize(st);
-            if (applied)
-                continue;
+        for (const QString& m : stepsToApply(dbName, bookkeepingNames(h, "schema_version", file))) {
+            const QByteArray n = QFileInfo(m).completeBaseName().toUtf8();
             QFile f(m);
             f.open(QIODevice::ReadOnly);
             const QByteArray script = f.readAll();
             execOrThrow(h, "BEGIN IMMEDIATE", file);
             try {
-                runMigration(h, script, dbName + "/" + name);
+                runMigration(h, script, dbName + "/" + QString::fromUtf8(n));
                 QByteArray rec = "INSERT INTO schema_version(name, applied_at) VALUES ('" + n
                                  + "', datetime('now'))";
                 execOrThrow(h, rec, file);
@@ -355,17 +392,14 @@ static QString damageIn(sqlite3* h)
     return problem;
 }
 
-// Whether an open database is the folder's `dbName`: it records the steps of its
-// schema, and they are that database's (a file whose schema was begun and not one
-// step completed holds nothing else). Another program's database is not taken for
-// it, to have this one's tables added.
-static bool isDatabaseOf(sqlite3* h, const QString& dbName)
+// Whether a database recording the schema steps `steps` is the folder's `dbName`:
+// they are that database's steps (a file whose schema was begun and not one step
+// completed, `bare`, holds nothing else). Another program's database is not taken
+// for it, to have this one's tables added.
+static bool isDatabaseOf(const QStringList& steps, bool bare, const QString& dbName)
 {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT name FROM schema_version", -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        return false;
-    }
+    if (steps.isEmpty())
+        return bare;
     // Steps a newer version added sort after this version's last one; a step
     // this database never had, among its own, is another database's.
     QSet<QString> known;
@@ -374,34 +408,35 @@ static bool isDatabaseOf(sqlite3* h, const QString& dbName)
         known.insert(QFileInfo(m).completeBaseName());
         last = std::max(last, QFileInfo(m).completeBaseName());
     }
-    bool anyStep = false, anyKnown = false, foreign = false;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        anyStep = true;
-        const QString step = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    bool anyKnown = false, foreign = false;
+    for (const QString& step : steps) {
         if (known.contains(step))
             anyKnown = true;
         else if (step < last)
             foreign = true;
     }
-    sqlite3_finalize(st);
-    if (anyStep)
-        return (anyKnown || known.isEmpty()) && !foreign;
-    st = nullptr;
-    bool nothingElse = false;
+    return (anyKnown || known.isEmpty()) && !foreign;
+}
+
+// Whether an open database holds nothing but the record of its schema steps.
+static bool onlyStepRecord(sqlite3* h)
+{
+    sqlite3_stmt* st = nullptr;
+    bool bare = false;
     if (sqlite3_prepare_v2(h, "SELECT count(*) FROM sqlite_master WHERE name <> 'schema_version'", -1, &st, nullptr)
             == SQLITE_OK
         && sqlite3_step(st) == SQLITE_ROW)
-        nothingElse = sqlite3_column_int64(st, 0) == 0;
+        bare = sqlite3_column_int64(st, 0) == 0;
     sqlite3_finalize(st);
-    return nothingElse;
+    return bare;
 }
 
 // A database file that exists must hold a readable database: SQLite's header and
 // a catalogue it can read, in a file the signed-in user may write (SQLite would
 // open it read-only and fail at the first save), and be the folder's `dbName`. A
 // hot journal left by a crash is rolled back here, as any connection would.
-// `forDamage`: every page is checked too.
-static void checkFile(const QString& path, const QString& dbName, bool forDamage)
+// `forDamage`: every page is checked too. Answers the schema steps it records.
+static QStringList checkFile(const QString& path, const QString& dbName, bool forDamage)
 {
     const QFileInfo fi(path);
     if (!fi.isFile())
@@ -410,14 +445,11 @@ static void checkFile(const QString& path, const QString& dbName, bool forDamage
         throw db::DbError(QStringLiteral("The database file %1 is empty. Nothing was changed: restore the file "
                                          "from a backup.")
                               .arg(path));
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw db::DbError(QStringLiteral("The database file %1 cannot be read: %2").arg(path, f.errorString()));
-    if (f.read(16) != QByteArray("SQLite format 3\0", 16))
-        throw db::DbError(QStringLiteral("The database file %1 is damaged or is not a database. Nothing was changed: "
-                                         "restore the file from a backup.")
-                              .arg(path));
-    f.close();
+    // The file is read through SQLite alone: closing any descriptor of a database
+    // file drops the locks this process holds on it, another connection's too.
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) != 0)
+        throw db::DbError(QStringLiteral("The database file %1 cannot be read: %2")
+                              .arg(path, QString::fromLocal8Bit(strerror(errno))));
     const QString notWritable = whyNotWritable(path);
     if (!notWritable.isEmpty())
         throw db::DbError(QStringLiteral("The database file %1 cannot be written by the user %2: %3. Nothing was "
@@ -432,14 +464,41 @@ static void checkFile(const QString& path, const QString& dbName, bool forDamage
         rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
     const QString why = QString::fromUtf8(h ? sqlite3_errmsg(h) : "out of memory");
-    const bool ours = rc == SQLITE_OK && isDatabaseOf(h, dbName);
-    const QString damage = ours && forDamage ? damageIn(h) : QString();
+    QStringList steps;
+    bool ours = false;
+    QString copiedFrom; // the folder's database the file holds instead
+    QString damage;
+    if (rc == SQLITE_OK) {
+        try {
+            steps = bookkeepingNames(h, "schema_version", path);
+            const bool bare = onlyStepRecord(h);
+            ours = isDatabaseOf(steps, bare, dbName);
+            for (const QString& other : databaseNames())
+                if (!ours && copiedFrom.isEmpty() && other.compare(dbName, Qt::CaseInsensitive) != 0
+                    && isDatabaseOf(steps, bare, other))
+                    copiedFrom = other;
+            if (ours && forDamage)
+                damage = damageIn(h);
+        } catch (...) {
+            sqlite3_close(h);
+            throw;
+        }
+    }
     sqlite3_close(h);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+    if ((rc & 0xff) == SQLITE_NOTADB)
+        throw db::DbError(QStringLiteral("The database file %1 is damaged or is not a database. Nothing was changed: "
+                                         "restore the file from a backup.")
+                              .arg(path));
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
         throw db::DbError(QStringLiteral("The database file %1 stayed locked by another program for 30 seconds: %2")
                               .arg(path, why));
     if (rc != SQLITE_OK)
         throw db::DbError(QStringLiteral("The database file %1 cannot be read: %2").arg(path, why));
+    if (!copiedFrom.isEmpty())
+        throw db::DbError(QStringLiteral("The database file %1 holds this program's %2 database, not its %3 database: "
+                                         "%4 was copied or renamed over it. Nothing was changed: put the %3 database "
+                                         "in its place, from a backup, or start with an empty folder.")
+                              .arg(path, copiedFrom, dbName, fileName(copiedFrom)));
     if (!ours)
         throw db::DbError(QStringLiteral("The database file %1 is not the %2 database of this program: it holds "
                                          "another program's data. Nothing was changed: put the right file in its "
@@ -449,6 +508,7 @@ static void checkFile(const QString& path, const QString& dbName, bool forDamage
         throw db::DbError(QStringLiteral("The database file %1 is damaged (%2). Nothing was changed: restore the "
                                          "file from a backup.")
                               .arg(path, damage));
+    return steps;
 }
 
 // The folder holds the journals of the databases' saves beside them: the
@@ -463,20 +523,25 @@ static void checkFolderWritable(const QString& dataDir)
                               .arg(QDir::toNativeSeparators(dataDir), signedInUser(), why));
 }
 
-// The files a folder has had, as the main database records them.
+// The files a folder has had, as the main database records them (none in a
+// folder made before they were recorded).
 static QStringList recordedFiles(const QString& mainFile)
 {
-    QStringList names;
     sqlite3* h = nullptr;
-    if (sqlite3_open_v2(mainFile.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, "SELECT name FROM data_files", -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW)
-                names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
+    if (sqlite3_open_v2(mainFile.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(h ? sqlite3_errmsg(h) : "out of memory");
+        sqlite3_close(h);
+        throw db::DbError(QStringLiteral("The database file %1 cannot be read: %2").arg(mainFile, why));
     }
-    sqlite3_close(h);
-    return names;
+    sqlite3_busy_timeout(h, kStartWaitMs);
+    try {
+        const QStringList names = bookkeepingNames(h, "data_files", mainFile);
+        sqlite3_close(h);
+        return names;
+    } catch (...) {
+        sqlite3_close(h);
+        throw;
+    }
 }
 
 static void recordFiles(const QString& mainFile, const QStringList& names)
@@ -486,7 +551,7 @@ static void recordFiles(const QString& mainFile, const QStringList& names)
         sqlite3_close(h);
         throw db::DbError(QStringLiteral("Cannot open %1.").arg(mainFile));
     }
-    sqlite3_busy_timeout(h, 30000);
+    sqlite3_busy_timeout(h, kStartWaitMs);
     try {
         execOrThrow(h, "CREATE TABLE IF NOT EXISTS data_files (name TEXT PRIMARY KEY)", mainFile);
         for (const QString& n : names) {
@@ -723,13 +788,31 @@ FolderResult prepareDataFolder(const QString& dataDir, const FolderOptions& opti
 
     checkFolderWritable(dataDir);
     const QStringList created = newFiles(dataDir, o);
+    bool toWrite = !created.isEmpty();
     for (const QString& n : o.databases)
-        if (!created.contains(n))
-            checkFile(databaseFile(dataDir, n), n, o.checkForDamage);
-    for (const QString& n : o.databases)
-        migrate(databaseFile(dataDir, n), n);
-    if (!created.isEmpty() || recordedFiles(databaseFile(dataDir, o.databases.first())).size() < o.databases.size())
-        recordFiles(databaseFile(dataDir, o.databases.first()), o.databases);
+        if (!created.contains(n) && !stepsToApply(n, checkFile(databaseFile(dataDir, n), n, o.checkForDamage)).isEmpty())
+            toWrite = true;
+    const QString mainFile = databaseFile(dataDir, o.databases.first());
+    if (!toWrite) {
+        const QStringList recorded = recordedFiles(mainFile);
+        for (const QString& n : o.databases)
+            toWrite = toWrite || !recorded.contains(n, Qt::CaseInsensitive);
+    }
+    // What a start writes (the schema steps of a newer version, the record of
+    // the folder's files) it writes under the folder's writer lock, as a save
+    // does: a save that has read a file cannot take SQLite's write lock on it
+    // while another connection holds that, and would be refused. A start with
+    // nothing to write waits for no save.
+    if (toWrite) {
+        db::WriteLock lock(dataDir, mainFile);
+        lock.lock(kStartWaitMs);
+        if (lock.lastHolderDied()) // as a save does (see db::Connection)
+            removeStaleSuperJournals(dataDir);
+        for (const QString& n : o.databases)
+            migrate(databaseFile(dataDir, n), n);
+        recordFiles(mainFile, o.databases);
+        lock.unlock();
+    }
     for (const QString& n : created)
         result.notes << QStringLiteral("%1 was added to the data folder %2 by this version of the program.")
                             .arg(fileName(n), QDir::toNativeSeparators(dataDir));
@@ -810,43 +893,12 @@ bool journalsLeftBehind(const QString& dataDir)
     return false;
 }
 
-// Whether a journal still names the super-journal at its end (a rollback needs it).
-static bool journalNeeds(const QString& journal, const QByteArray& superName)
-{
-    QFile f(journal);
-    if (!f.open(QIODevice::ReadOnly))
-        return QFileInfo::exists(journal); // cannot tell: keep the super-journal
-    const qint64 tail = superName.size() + 64;
-    if (f.size() > tail)
-        f.seek(f.size() - tail);
-    return f.readAll().contains(superName);
-}
-
 int removeStaleSuperJournals(const QString& dataDir)
 {
-    int removed = 0;
-    const QDir dir(dataDir);
-    for (const QString& n : databaseNames()) {
-        const QStringList supers = dir.entryList({ fileName(n) + QStringLiteral("-mj*") }, QDir::Files | QDir::Hidden);
-        for (const QString& s : supers) {
-            const QString path = dir.filePath(s);
-            QFile f(path);
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            const QList<QByteArray> children = f.readAll().split('\0');
-            f.close();
-            // Matched by its own name: the journals hold SQLite's full path of it,
-            // which may spell the folder otherwise (links); the name is random.
-            const QByteArray superName = QFile::encodeName(s);
-            bool needed = false;
-            for (const QByteArray& child : children)
-                if (!child.isEmpty() && journalNeeds(QFile::decodeName(child), superName))
-                    needed = true;
-            if (!needed && QFile::remove(path))
-                ++removed;
-        }
-    }
-    return removed;
+    QStringList files;
+    for (const QString& n : databaseNames())
+        files << databaseFile(dataDir, n);
+    return db::removeStaleSuperJournals(files);
 }
 
 bool isNetworkFileSystemType(quint64 type, QString* name)

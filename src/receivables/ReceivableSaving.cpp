@@ -127,6 +127,8 @@ bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, c
                 components::StockMovement m = movement(conn, account, l.ItemCode, drawn, number(l.Quantity),
                                                        number(l.Amount), l.LocationID);
                 m.PatientType = isAdmissionNumeric(account.AdmissionNumber) ? QStringLiteral("I") : QStringLiteral("O");
+                // The movement carries its line's department, as the unit's own charges do.
+                m.RevenueID = l.Department.trimmed();
                 drugs.AppendStockCard(m);
                 continue;
             }
@@ -191,6 +193,7 @@ bool CancelCharge(db::Connection& conn, const components::DrugMaster& drugs, con
                                                    -number(line.Amount), line.LocationID);
             m.MovementKind = QStringLiteral("C");
             m.PatientType = stockPatientType;
+            m.RevenueID = line.Department.trimmed();
             drugs.AppendStockCard(m);
             return;
         }

@@ -75,6 +75,7 @@ struct PostedLine {
     QString Quantity;      // column 6
     QString Amount;        // column 7
     QString LocationID;    // column 8
+    QString Department;    // column 3: the stock return is booked to it
 };
 
 enum class Verification { Cancellable, NotFound, NothingLeft };

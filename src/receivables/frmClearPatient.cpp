@@ -13,6 +13,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace {
 
@@ -24,6 +27,23 @@ ui::TextBox* clearanceBox(QWidget* parent, const char* name, int maxLength, bool
         t->setMaxLength(maxLength);
     t->setMinimumWidth(230);
     return t;
+}
+
+// A read-only box is as wide as its text needs (within a third of the screen),
+// so that a name or a date the nurse cannot scroll through is read whole.
+void widenToText(ui::TextBox* box)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    const QMargins margins = box->textMargins();
+    // QLineEdit keeps two pixels beside its text on either side, and the cursor's.
+    int width = box->fontMetrics().horizontalAdvance(box->text()) + 2 * 2 + margins.left() + margins.right()
+        + 2 * frame + 2;
+    if (const QScreen* screen = box->screen())
+        width = qMin(width, screen->availableGeometry().width() / 3);
+    if (width > box->minimumWidth())
+        box->setMinimumWidth(width);
 }
 
 void row(QGridLayout* g, int r, const QString& label, QWidget* w)
@@ -62,7 +82,7 @@ frmClearPatient::frmClearPatient(const QString& idNum, QWidget* parent) : QDialo
     auto* gt = new QGridLayout(notice);
     row(gt, 0, QStringLiteral("Notice Date/Time "), txtNoticeDate = clearanceBox(notice, "txtNoticeDate", 30));
     row(gt, 1, QStringLiteral("Order Date/Time "), txtOrderDate = clearanceBox(notice, "txtOrderDate", 30));
-    row(gt, 2, QStringLiteral("Discharge Nurse"), txtDischargeNurse = clearanceBox(notice, "txtDischargeNurse", 30));
+    row(gt, 2, QStringLiteral("Discharge Nurse"), txtDischargeNurse = clearanceBox(notice, "txtDischargeNurse", 0));
     txtRemarks = new QPlainTextEdit(notice);
     txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     txtRemarks->setReadOnly(true);
@@ -72,7 +92,7 @@ frmClearPatient::frmClearPatient(const QString& idNum, QWidget* parent) : QDialo
     row(gt, 3, QStringLiteral("Remarks"), txtRemarks);
     auto* clearing = new QGroupBox(QStringLiteral("Clearing Information"), this);
     auto* gc = new QGridLayout(clearing);
-    row(gc, 0, QStringLiteral("Cleared by:"), txtClearedBy = clearanceBox(clearing, "txtClearedBy", 30));
+    row(gc, 0, QStringLiteral("Cleared by:"), txtClearedBy = clearanceBox(clearing, "txtClearedBy", 0));
     row(gc, 1, QStringLiteral("Cleared Date:"), txtClearDate = clearanceBox(clearing, "txtClearDate", 30));
     txtClearRemarks = new QPlainTextEdit(clearing);
     txtClearRemarks->setObjectName(QStringLiteral("txtClearRemarks"));
@@ -127,7 +147,8 @@ void frmClearPatient::Form_Load()
     txtDoctor->setText(n->Doctor);
     txtRoomNo->setText(n->RoomID);
     txtDischargeNurse->setText(n->DischargeNurse);
-    txtRemarks->setPlainText(n->Remarks.left(30));
+    // The discharge order's remarks whole: the nurse clears by what they say.
+    txtRemarks->setPlainText(n->Remarks);
     txtAdmDate->setText(Formats::DateText(n->AdmDate));
     txtNoticeDate->setText(DischargeNotices::GeneralDate(n->NoticeDate));
     txtOrderDate->setText(DischargeNotices::GeneralDate(n->OrderedDate));
@@ -170,6 +191,15 @@ void frmClearPatient::cmdSave_Click()
 }
 
 void frmClearPatient::cmdIgnore_Click() { reject(); }
+
+// The boxes are widened to their texts in the font they are shown in.
+void frmClearPatient::showEvent(QShowEvent* e)
+{
+    for (ui::TextBox* t : findChildren<ui::TextBox*>())
+        if (t->isReadOnly())
+            widenToText(t);
+    QDialog::showEvent(e);
+}
 
 void frmClearPatient::reject()
 {

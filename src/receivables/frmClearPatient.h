@@ -42,6 +42,9 @@ public Q_SLOTS:
     // word; a notice without them (or a cleared one, shown read-only) closes at once.
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void Form_Load();
     QString m_idNum;

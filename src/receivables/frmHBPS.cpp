@@ -130,17 +130,22 @@ frmHBPS::frmHBPS(const Patient& patient, QWidget* parent) : QDialog(parent), m_p
     connect(dtpOrder, &ui::TextBox::KeyPress, this, &frmHBPS::dtpOrder_KeyPress);
     connect(dtpOperation, &ui::TextBox::KeyPress, this, &frmHBPS::dtpOperation_KeyPress);
     // Leaving a date for the close button judges nothing: the message would
-    // take the button's click, and the window could never be closed.
-    auto leftByUser = [this] {
+    // take the button's click, and the window could never be closed. Nor does
+    // leaving a date not typed at all: the nurse passing through it types on
+    // into the next box, and a message shown then would take those keys (a
+    // blank would press its OK). An empty date is judged by the buttons, which
+    // let it pass.
+    auto leftByUser = [this](ui::MaskEdBox* box) {
         return !m_closing && m_focusOutReason != Qt::ActiveWindowFocusReason
-            && m_focusOutReason != Qt::PopupFocusReason && QApplication::focusWidget() != Command1[2];
+            && m_focusOutReason != Qt::PopupFocusReason && QApplication::focusWidget() != Command1[2]
+            && box->Text() != EmptyDate;
     };
     connect(dtpOrder, &ui::TextBox::LostFocus, this, [this, leftByUser] {
-        if (leftByUser())
+        if (leftByUser(dtpOrder))
             orderDateTest();
     });
     connect(dtpOperation, &ui::TextBox::LostFocus, this, [this, leftByUser] {
-        if (leftByUser())
+        if (leftByUser(dtpOperation))
             operationDateTest();
     });
     dtpOrder->installEventFilter(this);

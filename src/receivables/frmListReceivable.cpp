@@ -66,7 +66,8 @@ void frmListReceivable::CancelCharges()
         return;   // nothing listed: nothing to cancel
     const Receivables::PostedLine line{ grdCharges->TextMatrix(row, 1), grdCharges->TextMatrix(row, 2),
                                         grdCharges->TextMatrix(row, 4), grdCharges->TextMatrix(row, 6),
-                                        grdCharges->TextMatrix(row, 7), grdCharges->TextMatrix(row, 8) };
+                                        grdCharges->TextMatrix(row, 7), grdCharges->TextMatrix(row, 8),
+                                        grdCharges->TextMatrix(row, 3) };
     db::Connection& conn = *Global::DbConnection;
     switch (Receivables::VerifyCharge(conn, m_account.AdmissionNumber, line)) {
     case Receivables::Verification::NothingLeft:

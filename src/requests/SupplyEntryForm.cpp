@@ -5,6 +5,7 @@
 #include "common/GridEntry.h"
 #include "platform/ui/CloseQuestion.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridRoom.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
@@ -75,6 +76,8 @@ SupplyEntryForm::SupplyEntryForm(SupplyRequests::Kind kind, const QString& capti
     setTabOrder(cmdMedOption[1], mshflexEntry);
 
     m_entry = new GridEntry(mshflexEntry, txtEntry, this);
+    // long descriptions and remarks widen the window rather than being cut
+    ui::growForGrid(this, mshflexEntry);
     m_entry->PromptLabel = lblMessage;
     m_entry->Prompts = {
         { ColCode, CodePrompt },

@@ -41,22 +41,28 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
     // Fixed, without a close box: Enter is the only way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(arial(9.75));
-    setFixedSize(px(5580), px(1650));
+    // a little taller than designed: the options stand under the frame's title
+    setFixedSize(px(5580), px(1740));
 
     Frame1 = new QGroupBox(QStringLiteral("Examination Type"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFont(arial(12));
-    Frame1->setGeometry(twipRect(60, 0, 2250, 1155));
+    Frame1->setGeometry(twipRect(60, 0, 2250, 1245));
 
-    const struct { const char* caption; int top; int width; } options[] = {
-        { "Routine", 240, 1095 }, { "Stat", 540, 735 }, { "Schedule", 840, 1275 },
+    const struct { const char* caption; int width; } options[] = {
+        { "Routine", 1095 }, { "Stat", 735 }, { "Schedule", 1275 },
     };
+    // The frame's title in Arial 12 takes more height than the design gave it:
+    // the options share what lies under it, so that none is drawn across the
+    // frame's line.
+    const QRect inside = Frame1->contentsRect();
+    const int step = inside.height() / 3;
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
         auto* o = new QRadioButton(QString::fromLatin1(options[i].caption), Frame1);
         o->setObjectName(QStringLiteral("Option1(%1)").arg(i));
         o->setFont(font());
-        o->setGeometry(twipRect(240, options[i].top, options[i].width, 255));
+        o->setGeometry(px(240), inside.top() + i * step, px(options[i].width), step);
         group->addButton(o, i);
         Option1.append(o);
     }
@@ -88,18 +94,18 @@ frmRemarks::frmRemarks(QWidget* parent) : QDialog(parent)
 
     lblRemarks = new QLabel(QStringLiteral("Remarks"), this);
     lblRemarks->setObjectName(QStringLiteral("lblRemarks"));
-    lblRemarks->setGeometry(twipRect(120, 1260, 795, 255));
+    lblRemarks->setGeometry(twipRect(120, 1350, 795, 255));
 
     txtRemarks = new QLineEdit(this);
     txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     txtRemarks->setMaxLength(100);
     txtRemarks->setFont(arial(9));
-    txtRemarks->setGeometry(twipRect(1020, 1200, 3315, 345));
+    txtRemarks->setGeometry(twipRect(1020, 1290, 3315, 345));
     txtRemarks->installEventFilter(this);
 
     Command1 = new QPushButton(QStringLiteral("Enter"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(twipRect(4440, 1200, 1095, 375));
+    Command1->setGeometry(twipRect(4440, 1290, 1095, 375));
     // Enter typed in the remarks box must not press the button.
     Command1->setAutoDefault(false);
     Command1->setDefault(false);

@@ -187,6 +187,27 @@ QString OpenAndReadReport(const QString& reportPath, const QVariantList& params)
     }
 }
 
+QString OpenAndReadFormulaReport(const QString& reportPath, const QString& database,
+                                 const QHash<QString, QString>& formulas)
+{
+    try {
+        auto report = reports::Report::open(reportPath);
+        for (const auto& table : report->tables())
+            SetTableLogOn(*table, database);
+        for (const auto& formula : report->formulaFields()) {
+            const auto it = formulas.find(formula->name().toUpper());
+            if (it != formulas.end())
+                formula->setText(*it);
+        }
+        reports::prefetch(report);
+        CurrentReport = std::move(report);
+        return QString();
+    } catch (const db::DbError& e) { // a report error among them
+        CurrentReport.reset();
+        return e.description();
+    }
+}
+
 void OpenReportOnDatabase(const QString& reportPath, const QString& database, const QVariantList& params)
 {
     openReport(reportPath, database, QString(), true, params);

@@ -2,6 +2,7 @@
 // Module1: program-wide procedures of the shell. Each group of procedures has its
 // own section below.
 #include "platform/reports/Report.h"
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -56,6 +57,13 @@ void SetTableLogOn(reports::Table& table, const QString& database);
 // error's text (CurrentReport then empty), or "" when the report is ready for
 // ShowReportViewer.
 QString OpenAndReadReport(const QString& reportPath, const QVariantList& params);
+// Opens a report with every table logged on to `database` (SetTableLogOn), its
+// formula fields set by name (compared in upper case; a field not named keeps
+// its text), and reads its data at once, as OpenAndReadReport does: a slip
+// printed from rows written in the same transaction. Answers the error's text
+// (CurrentReport then empty), or "" when CurrentReport is ready to print.
+QString OpenAndReadFormulaReport(const QString& reportPath, const QString& database,
+                                 const QHash<QString, QString>& formulas);
 // Opens a new maximised, modal viewer window over CurrentReport; returns when the
 // user has closed it, and CurrentReport is then empty.
 void ShowReportViewer(bool showGroupTree, const QString& caption, bool directPrint);

@@ -1,5 +1,6 @@
 #include "frmMain.h"
 #include "Global.h"
+#include "OutsideStop.h"
 #include "SessionStart.h"
 #include "Startup.h"
 #include "frmAbout.h"
@@ -289,8 +290,17 @@ void frmMain::setTransactionEnabled(bool on)
     ToolbarButton(2)->setEnabled(on && bool(links().patientList));
 }
 
+void frmMain::releaseInstanceLock()
+{
+    delete m_instanceLock;
+    m_instanceLock = nullptr;
+}
+
 frmMain* frmMain::Start()
 {
+    // A shutdown or a log-out of the desktop ends the program as E&xit does,
+    // from the log-in on.
+    OutsideStop::install(&OutsideStop::endProgram);
     frmMain* w = ui::Forms::get<frmMain>();
     if (w->Form_Load())
         return w;

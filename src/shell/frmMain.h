@@ -62,6 +62,9 @@ public:
     void tmrNotice_Timer();
     void AnnounceDischargeNotice();
     bool isUnloaded() const { return m_unloaded; }
+    // Lets the one-copy lock go: a stop from outside that ends the program
+    // without unloading the window.
+    void releaseInstanceLock();
 
     // The patient list enables these for a chosen patient; an entry whose window
     // does not exist stays disabled.

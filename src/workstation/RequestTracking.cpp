@@ -4,12 +4,17 @@
 #include "platform/components/RequestInquiry.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/ColumnFit.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include "workstation/frmFinal.h"
 #include <QEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QProgressBar>
 #include <cmath>
 
@@ -140,6 +145,46 @@ int CancelRequest(db::Connection& conn, const db::SpCall& call)
     }
 }
 
+// The width a list takes to show the headings and texts of the columns it shows.
+static int widthOfTexts(const ui::FlexGrid& grid)
+{
+    const QAbstractItemModel* model = grid.model();
+    const QHeaderView* header = grid.horizontalHeader();
+    QStyleOptionViewItem base;
+    base.initFrom(&grid);
+    base.font = grid.font();
+    int total = 2 * grid.frameWidth() + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid)
+        + (grid.verticalHeader()->isHidden() ? 0 : grid.verticalHeader()->width());
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid.isColumnHidden(c))
+            continue;
+        int need = model->headerData(c, Qt::Horizontal).toString().trimmed().isEmpty()
+            ? 0
+            : ui::headingWidthNeeded(header, c);
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString text = model->index(r, c).data(Qt::DisplayRole).toString();
+            if (!text.trimmed().isEmpty())
+                need = qMax(need, ui::cellWidthNeeded(&grid, base, text, grid.font(), false) + 1);
+        }
+        total += need;
+    }
+    return total;
+}
+
+// The processed and the pending requests share their row by what they show:
+// each list gets room in proportion to the width its headings and texts take,
+// so that a list showing nothing yet leaves its room to the one beside it.
+static void shareTheRow(frmFinal& f)
+{
+    ui::FlexGrid* processed = f.mshflexProcessed[0];
+    ui::FlexGrid* pending = f.mshflexProcessed[1];
+    auto* row = qobject_cast<QGridLayout*>(processed->parentWidget() ? processed->parentWidget()->layout() : nullptr);
+    if (!row)
+        return;
+    row->setColumnStretch(0, qMax(1, widthOfTexts(*processed)));
+    row->setColumnStretch(1, qMax(1, widthOfTexts(*pending)));
+}
+
 void LoadRequestStatus(frmFinal& f)
 {
     for (int i = 0; i < 3; ++i)
@@ -163,6 +208,7 @@ void LoadRequestStatus(frmFinal& f)
                                                      f.txtId->text(), QString::fromLatin1(l.kind));
         fillGrid(grid, rs, [&f](int percent) { f.ProgressBarMeter->setValue(percent); });
     }
+    shareTheRow(f);
 }
 
 void ListDblClick(frmFinal& f, int index)

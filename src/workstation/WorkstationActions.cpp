@@ -39,12 +39,12 @@ bool accountOpen(frmFinal& f)
     return false;
 }
 
-// A clearance read that finds a row decides; one that finds none leaves the
-// value the last read gave.
+// A clearance read decides for this patient and this button alone: an
+// admission without a clearance row is not cleared, whatever the last read (of
+// another patient, or of another department) gave.
 void takeClearance(frmFinal& f, const std::optional<bool>& read)
 {
-    if (read)
-        f.ChargesAllowed = *read;
+    f.ChargesAllowed = read.value_or(false);
 }
 
 void open(const std::function<void()>& window)

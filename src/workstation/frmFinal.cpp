@@ -385,6 +385,10 @@ void frmFinal::buildActivityTab(QWidget* page)
         g->addWidget(t, row, col);
         // the exams with results take the whole width under the two lists
         g->addWidget(grid, row + 1, col, 1, i == 2 ? 2 : 1);
+        // the two lists side by side are given their widths by the row's
+        // stretch alone (by what they show once loaded)
+        if (i < 2)
+            grid->setSizePolicy(QSizePolicy::Ignored, grid->sizePolicy().verticalPolicy());
     }
     cmdView.resize(2);
     cmdView[0] = new QPushButton(QStringLiteral("Refresh"), page);
@@ -398,7 +402,8 @@ void frmFinal::buildActivityTab(QWidget* page)
     b->addWidget(cmdView[0]);
     b->addWidget(cmdView[1]);
     g->addLayout(b, 4, 0, 1, 2);
-    // the processed requests show three times and names: they take the larger share
+    // the processed requests show three times and names: they take the larger
+    // share until the lists are loaded (RequestTracking shares it by their texts)
     g->setColumnStretch(0, 3);
     g->setColumnStretch(1, 2);
     for (int i = 0; i < 2; ++i)

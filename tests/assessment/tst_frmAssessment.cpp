@@ -2,21 +2,26 @@
 // the workstation's entries, a patient picked by name, service, stock and
 // package lines priced in the grid, saved under the next number and printed;
 // a failing save keeps the window and its lines; screenshots of both windows.
+#include "PageText.h"
 #include "ProcOverride.h"
 #include "Session.h"
 #include "TestSupport.h"
+#include "assessment/AssessmentSaving.h"
 #include "assessment/ItemEntryGrid.h"
 #include "assessment/frmAssessStatus.h"
 #include "assessment/frmAssessment.h"
 #include "assessment/frmCashWalkIn.h"
 #include "common/CurrentPatient.h"
+#include "platform/components/CurrentUser.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
+#include "platform/reports/ReportRenderer.h"
 #include "platform/reports/ReportViewer.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
+#include "shell/Module1.h"
 #include "shell/frmMain.h"
 #include "shell/frmReportviewer.h"
 #include "workstation/WorkstationActions.h"
@@ -57,6 +62,8 @@ private Q_SLOTS:
     void statusButtonsAfterEveryLoad();
     void revokeAndReprint();
     void revokeNeedsTheRight();
+    void secondPrintGoesToThePrinter_data();
+    void secondPrintGoesToThePrinter();
     void screenshots();
     void mnemonicsAreUnique();
 
@@ -234,10 +241,16 @@ void TestFrmAssessment::assessmentPricedSavedAndPrinted()
     QCOMPARE(m_db->scalar("SELECT IdNum FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ?", { number }).toString(),
              admission);
     QVERIFY2(slip.contains("Velmora Slip No.: " + number), qPrintable(slip));
+    // the in-patient's room heads it
+    const QString room = m_db->scalar("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission }).toString();
+    QVERIFY(!room.isEmpty());
+    QVERIFY2(slip.contains("Room: " + room), qPrintable(slip));
     for (const char* item : { "TQ01", "SP110", "HD01", "MD210" })
         QVERIFY2(slip.contains(item), item);
-    // the unit's shared print table was filled, read and emptied in one go
+    // the unit's shared print table was filled, read and emptied in one go, and
+    // the station's slip keeps nothing of it
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Velmora..tbKidneyChargePrint").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM STATION..tbGlobalChargeSlip").toInt(), 0);
 }
 
 void TestFrmAssessment::failingSaveKeepsTheWindowAndItsLines()
@@ -386,6 +399,82 @@ void TestFrmAssessment::revokeAndReprint()
     QVERIFY(!w.cmdRevoke->isEnabled() && !w.cmdPrint->isEnabled());
     w.grdTable_RowColChange();
     QCOMPARE(w.cmdRevoke->isEnabled(), w.grdTable->TextMatrix(w.grdTable->Row(), 7) != QLatin1String("REVOKED"));
+}
+
+void TestFrmAssessment::secondPrintGoesToThePrinter_data()
+{
+    QTest::addColumn<bool>("linesOnFile");
+    QTest::addColumn<bool>("printerThere");
+    QTest::addColumn<QString>("message"); // empty: printed without a word
+    QTest::newRow("printed") << true << true << QString();
+    QTest::newRow("no printer") << true << false
+                                << QStringLiteral("could not be printed: No printer is set up on this computer.");
+    QTest::newRow("no lines on file") << false << true << QStringLiteral("has no lines on file");
+}
+
+// The assessment's second print, which no control starts, run as the window's
+// own function on an assessment saved from the window's lines: the slip read
+// from the station goes to the printer at once, headed by the unit's title and
+// the number, its rows totalled as the assessment (the package once, the
+// discount taken off); another employee's rows stay off it and the station's
+// slip is left without the printing employee's rows.
+void TestFrmAssessment::secondPrintGoesToThePrinter()
+{
+    QFETCH(bool, linesOnFile);
+    QFETCH(bool, printerThere);
+    QFETCH(QString, message);
+    if (pdfReaderMissing())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    auto w = withPatient();
+    const QString patient = w->txtSname->text();
+    type(w->txtDoctorID, "0");
+    w->txtDoctor->setText("DR. LOPEZ");
+    type(w->txtEntry, "TQ");
+    type(w->txtEntry, "TQ01");
+    type(w->txtEntry, "2");
+    type(w->txtEntry, "SM");
+    type(w->txtEntry, "250");
+    type(w->txtEntry, "PKG-A");
+    AssessmentSaving::Assessment a;
+    a.PatientName = patient;
+    a.AdmissionNumber = w->txtIdnum->text();
+    a.HospitalNumber = w->txtHospNum->text();
+    a.DoctorCode = w->txtDoctorID->text();
+    a.DoctorName = w->txtDoctor->text();
+    a.Lines = w->Grid()->Lines();
+    const double total = AssessmentSaving::Total(a.Lines);
+    QString number = QStringLiteral("TQ-999");
+    if (linesOnFile) {
+        QString error;
+        QVERIFY2(AssessmentSaving::Save(m_db->conn(), a, &number, nullptr, &error), qPrintable(error));
+    }
+    exec(m_db->conn(), "INSERT INTO STATION..tbGlobalChargeSlip (ItemCode, Description, Quantity, Price, Amount, UserID) "
+                       "VALUES ('XR99', 'SOMEONE ELSE''S LINE', 1, 5, 5, 'OTHER')");
+
+    PrinterStandIn printer(printerThere);
+    MessageScript messages;
+    if (!message.isEmpty())
+        messages.expect(message);
+    w->PrintChargeSlip(number);
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(printer.prints, linesOnFile ? 1 : 0);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM STATION..tbGlobalChargeSlip").toInt(), 1);
+    QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM Velmora..tbKidneyChargePrint").toInt(), 0);
+    if (!message.isEmpty())
+        return;
+    QVERIFY(printer.printed);
+    const QString printed = printedPages(*printer.printed).join(QLatin1Char('\n'));
+    const QString amount = QLocale(QLocale::English).toString(total, 'f', 2);
+    for (const QString& expected :
+         { Global::SystemTitle.toUpper() + QStringLiteral(" ASSESSMENT NO. ") + number, QStringLiteral("Patient: ") + patient,
+           QStringLiteral("TQ01"), QStringLiteral("DIALYSIS CHAIR FEE"), QStringLiteral("HEMODIALYSIS PACKAGE A"),
+           QStringLiteral("6,500.00"), QStringLiteral("-250.00"), QStringLiteral("TOTAL ") + amount,
+           QStringLiteral("Issued by: ") + Global::CurrentUser->EmployeeName(),
+           QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")) })
+        QVERIFY2(squeezed(printed).contains(squeezed(expected)),
+                 qPrintable(expected + QStringLiteral(" not on the page:\n") + printed));
+    for (const char* absent : { "SOMEONE ELSE", "HD01", "SP110" })
+        QVERIFY2(!printed.contains(QLatin1String(absent)), qPrintable(printed));
 }
 
 void TestFrmAssessment::revokeNeedsTheRight()

@@ -3,6 +3,7 @@
 // doctor's fee typed and charged under a new slip; an out-patient's header; the
 // refusals; the grid's department, duplicate and key checks; the abandon
 // question.
+#include "PageText.h"
 #include "Session.h"
 #include "TestSupport.h"
 #include "assessment/ExamEntryGrid.h"
@@ -218,20 +219,7 @@ void TestFrmOutpatient::saveAndPrintPrintsTheSlipAtOnce()
     const QString id = demoInPatient();
     const QString doctor = m_db->scalar("SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID LIMIT 1")
                                .toString();
-    QString printed;
-    int prints = 0;
-    const auto restore = qScopeGuard([old = Module1::setDirectPrinter({})]() mutable {
-        Module1::setDirectPrinter(std::move(old));
-    });
-    Module1::setDirectPrinter([&](const std::shared_ptr<reports::Report>& report) {
-        ++prints;
-        if (!printerThere)
-            throw reports::ReportError(QStringLiteral("No printer is set up on this computer."));
-        // the page as it goes to the printer
-        const auto doc = reports::renderReport(report);
-        QCOMPARE(doc->pageCount(), 1);
-        printed = reports::documentText(*doc);
-    });
+    PrinterStandIn printer(printerThere);
 
     // a slip row of another employee, left by another program, is not his
     testsupport::exec(m_db->conn(), "INSERT INTO REPORTS..tbGlobalChargeSlip (ItemCode, Description, Quantity, Price, Amount, UserID) "
@@ -258,9 +246,12 @@ void TestFrmOutpatient::saveAndPrintPrintsTheSlipAtOnce()
     QCOMPARE(m_w->SavedNumber(), slip);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { slip }).toInt(), 2);
     QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM REPORTS..tbGlobalChargeSlip WHERE UserID <> 'OTHER'").toInt(), 0);
-    QCOMPARE(prints, 1);
+    QCOMPARE(printer.prints, 1);
     if (!printerThere)
         return;
+    // the page as it went to the printer
+    QCOMPARE(printer.printed->pageCount(), 1);
+    const QString printed = reports::documentText(*printer.printed);
     QVERIFY2(!printed.contains("SOMEONE ELSE"), qPrintable(printed));
     for (const QString& expected :
          { QStringLiteral("TARQUEL CC. NO. ") + slip, QStringLiteral("Patient: ") + surname + ", " + first,

@@ -63,7 +63,7 @@ private Q_SLOTS:
     void walkInEntryKeepsWhatIsTyped();
     void walkInUpdateLoadsAndSaves();
     void walkInUpdateNeedsALoadedRecord();
-    void birthDateAnnouncesTheAge();
+    void birthDateAgeToldBySave();
     void pickerTypeKeys_data();
     void pickerTypeKeys();
     void pickerSelectsAWalkIn();
@@ -258,22 +258,47 @@ void TestWalkInWindows::walkInUpdateNeedsALoadedRecord()
     QCOMPARE(scalar("SELECT FirstName FROM PATIENT_DATA..tbWalkIn WHERE HospNum = 'W000001'"), QVariant("ELENA"));
 }
 
-void TestWalkInWindows::birthDateAnnouncesTheAge()
+// Leaving the birth date says nothing (the clerk types on into the sex and the
+// civil status); the save tells the age the date gives and stores it.
+void TestWalkInWindows::birthDateAgeToldBySave()
 {
     frmWalkInUpdate w;
     QVERIFY(w.LoadWalkIn("W000001"));
+    w.ssWalkIn->setCurrentIndex(1);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     const QDate born = QDate::currentDate().addYears(-20).addDays(1);   // 19 whole years
+    w.txtAge->setText("35");
+    w.chkBirthDate->setChecked(true);
+    w.dtpBirthDate->setFocus();
     w.dtpBirthDate->setValue(born);
     MessageScript messages;
+    QTest::keyClick(w.dtpBirthDate, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.cmbSex));
+    QTest::keyClick(w.cmbSex, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.cmbCivil));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(w.txtAge->text(), QStringLiteral("35"));
+
     messages.expect("The patient's age will be updated to 19.");
-    w.dtpBirthDate_LostFocus();
-    QCOMPARE(w.txtAge->text(), QStringLiteral("19"));
-    w.dtpBirthDate_LostFocus();   // the same age: nothing said
-    w.chkBirthDate->setChecked(false);
-    w.txtAge->setText("5");
-    w.dtpBirthDate_LostFocus();   // no date: nothing said
+    messages.expect(frmWalkInUpdate::UpdatedMessage);
+    w.cmdSave->click();
     QVERIFY(messages.allConsumed());
-    QCOMPARE(messages.seen().size(), 1);
+    QCOMPARE(scalar("SELECT Age FROM PATIENT_DATA..tbWalkIn WHERE HospNum = 'W000001'").toString(),
+             QStringLiteral("19"));
+
+    // the same age, or no birth date: the save says only that it saved
+    for (bool dated : { true, false }) {
+        QVERIFY(w.LoadWalkIn("W000001"));
+        w.chkBirthDate->setChecked(dated);
+        if (!dated)
+            w.txtAge->setText("5");
+        messages.expect(frmWalkInUpdate::UpdatedMessage);
+        w.cmdSave->click();
+        QVERIFY(messages.allConsumed());
+    }
+    QCOMPARE(messages.seen().size(), 4);
+    QCOMPARE(scalar("SELECT Age FROM PATIENT_DATA..tbWalkIn WHERE HospNum = 'W000001'").toString(), QStringLiteral("5"));
 }
 
 void TestWalkInWindows::pickerTypeKeys_data()

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void listClickedBeforeItWasFilled();
     void itemOfTwoStockDepartmentsCancelledApart_data();
     void itemOfTwoStockDepartmentsCancelledApart();
+    void slipStandsOnThePatientsStatement();
 };
 
 namespace {
@@ -707,6 +708,60 @@ void TestChargeRoad::itemOfTwoStockDepartmentsCancelledApart()
                                "ORDER BY RevenueID",
                                { slip }),
              (QStringList{ "HY|2|-700", "KM|1|-350" }));
+}
+
+// A slip posted in the charge window, its medicine then cancelled, stands on
+// the patient's bill at what is left of it: F11 on the workstation lists its
+// lines and its amount due is the whole bill it prints.
+void TestChargeRoad::slipStandsOnThePatientsStatement()
+{
+    ChargeRun c;
+    QVERIFY(c.w);
+    frmCharge* w = c.w;
+    ModalScript modal;
+    MessageScript messages;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>"));
+    const double dialysis = w->mshflexEntry->TextMatrix(1, 6).toDouble();
+    QVERIFY(dialysis > 0);
+    modal.then(typedInto<components::PickListDialog>(
+        [](components::PickListDialog*) { typeKeys(QStringLiteral("<Enter>")); }));
+    typeKeys(QStringLiteral("HY<Enter>md210<Enter>2<Enter><Enter>"));
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(w->mshflexEntry->TextMatrix(2, 2), QStringLiteral("MD210"));
+    const double medicine = w->mshflexEntry->TextMatrix(2, 6).toDouble();
+    QVERIFY(medicine > 0);
+    typeKeys(QStringLiteral("SM<Enter><Enter>500<Enter><Alt+S>"));
+    const QString slip = Global::CurrentSlipNumber;
+    QVERIFY(!slip.isEmpty());
+    typeKeys(QStringLiteral("<Alt+L>"));
+    QVERIFY(listRowByKeys(w, listRowOf(w, QStringLiteral("MD210"), slip)));
+    messages.expect(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYes);
+    QVERIFY(pressByKeys(w->cmdOption[1]));
+    QVERIFY(messages.allConsumed());
+
+    // the bill: the dialysis less the discount; the medicine charged and taken off
+    QCOMPARE(c.run.rows("SELECT ItemID, Amount FROM BILLING..tbBillDailyBill WHERE Refnum = ? AND IdNum = ? "
+                        "ORDER BY LineID",
+                        { slip, c.admission }),
+             (QStringList{ QStringLiteral("HD01|%1").arg(dialysis), QStringLiteral("MD210|%1").arg(medicine),
+                           QStringLiteral("|-500"), QStringLiteral("MD210|%1").arg(-medicine) }));
+
+    QString shown;
+    modal.then(viewedToItsLastPage(&shown));
+    ui::activateChild(ui::Forms::get<frmFinal>());
+    settle();
+    typeKeys(QStringLiteral("<F11>"));
+    QVERIFY(modal.allConsumed());
+    for (const QString& listed : { slip, QStringLiteral("HEMODIALYSIS TREATMENT, 4 HOURS"),
+                                   QStringLiteral("PATIENT DISCOUNT") })
+        QVERIFY2(shown.contains(listed), qPrintable(listed + QStringLiteral(" not in:\n") + shown));
+    const QString due = QLocale(QLocale::English)
+                            .toString(c.run.scalar("SELECT sum(Amount) FROM BILLING..tbBillDailyBill WHERE IdNum = ?",
+                                                   { c.admission })
+                                          .toDouble(),
+                                      'f', 2);
+    QVERIFY2(shown.contains(QRegularExpression(QStringLiteral("TOTAL AMOUNT DUE\\s+") + QRegularExpression::escape(due))),
+             qPrintable(due + QStringLiteral(" not the amount due in:\n") + shown));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestChargeRoad)

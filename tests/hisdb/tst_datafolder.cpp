@@ -152,13 +152,17 @@ void TestDataFolder::badFileIsRefusedAndNothingChanges_data()
     QTest::newRow("not a database") << "BILLING" << QByteArray("this is not a database at all, just text")
                                     << "BILLING.db is damaged or is not a database";
     QTest::newRow("damaged after the header") << "STATION" << QByteArray("SQLite format 3\0garbage-garbage-garbage", 40)
-                                              << "STATION.db cannot be read";
+                                              << "STATION.db is damaged or is not a database";
     QTest::newRow("another program's database") << "Velmora" << anotherProgramsDatabase()
                                                 << "Velmora.db is not the Velmora database of this program";
     QFile station(hisdb::databaseFile(m_template, QStringLiteral("STATION")));
     QVERIFY(station.open(QIODevice::ReadOnly));
-    QTest::newRow("another of the folder's databases") << "BILLING" << station.readAll()
-                                                       << "BILLING.db is not the BILLING database of this program";
+    const QByteArray stationFile = station.readAll();
+    QTest::newRow("another of the folder's databases") << "BILLING" << stationFile
+                                                       << "BILLING.db holds this program's STATION database, not its "
+                                                          "BILLING database: STATION.db was copied";
+    QTest::newRow("another of the folder's databases as the main one")
+        << "Velmora" << stationFile << "Velmora.db holds this program's STATION database, not its Velmora database";
 }
 
 void TestDataFolder::badFileIsRefusedAndNothingChanges()

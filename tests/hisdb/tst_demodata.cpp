@@ -33,6 +33,7 @@ private Q_SLOTS:
     void demoDataIsTheSameEveryTime();
     void everyHashHasItsOwnSalt();
     void cashReceiptsServeBothRoads();
+    void unitSlipsStandOnTheirPatientsBills();
     void nothingIsStampedAfterTheFolderIsMade_data();
     void releasedRequestsHaveTheirResults();
     void nothingIsStampedAfterTheFolderIsMade();
@@ -274,6 +275,22 @@ void TestDemoData::cashReceiptsServeBothRoads()
              2);
 }
 
+
+// Every charge slip the demo's unit posted is on its patient's bill, at what
+// stands of it: its lines less its cancellations, a discount taken off.
+void TestDemoData::unitSlipsStandOnTheirPatientsBills()
+{
+    const QStringList differ = tableRows(
+        m_db->conn(),
+        "SELECT k.IdNum, k.RefNum, k.Standing, ifnull(b.Billed, 0) FROM (SELECT IdNum, RefNum, sum((CASE WHEN TransType = "
+        "'C' THEN -1 ELSE 1 END) * (CASE WHEN RevenueID = 'SM' THEN -1 ELSE 1 END) * Amount) AS Standing FROM "
+        "Velmora..tbKidneyCharges GROUP BY IdNum, RefNum) k LEFT JOIN (SELECT IdNum, Refnum, sum(Amount) AS Billed FROM "
+        "(SELECT IdNum, Refnum, Amount FROM BILLING..tbBillDailyBill UNION ALL SELECT IdNum, Refnum, Amount FROM "
+        "BILLING..tbBillOPDailyOut) GROUP BY IdNum, Refnum) b ON b.IdNum = k.IdNum AND b.Refnum = k.RefNum "
+        "WHERE abs(k.Standing - ifnull(b.Billed, 0)) > 0.005");
+    QVERIFY2(differ.isEmpty(), qPrintable(differ.mid(0, 10).join(QLatin1Char('\n'))));
+    QVERIFY(count("SELECT count(DISTINCT RefNum) FROM Velmora..tbKidneyCharges") > 100);
+}
 
 void TestDemoData::nothingIsStampedAfterTheFolderIsMade_data()
 {

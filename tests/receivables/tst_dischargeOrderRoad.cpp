@@ -37,6 +37,7 @@ private Q_SLOTS:
     void dischargeDateBeforeTheAdmissionIsRefused();
     void orderSavedMadeFinalThenTransferredAndDischarged();
     void orderWithoutDateClosesByItsButton();
+    void emptyOperationDatePassedWithoutAWord();
     void dischargeWindowTabsByTheirKeys();
 };
 
@@ -243,8 +244,6 @@ void TestDischargeOrderRoad::orderSavedMadeFinalThenTransferredAndDischarged()
     modal.then(typedInto<frmHBPS>([&](frmHBPS* w) {
         QCOMPARE(keyTarget(), w->dtpOrder);
         typeKeys(today);
-        // the empty operation date warns as the focus passes through it
-        messages.expect(QStringLiteral("Invalid OPERATION DATE"));
         QVERIFY(tabTo(w->txtMedDiagnosis));
         typeKeys(QStringLiteral("<Ctrl+A>esrd on maintenance hemodialysis"));
         messages.expect(kCloseQuestion, ui::vbOK);
@@ -337,6 +336,47 @@ void TestDischargeOrderRoad::orderWithoutDateClosesByItsButton()
     QVERIFY(modal.allConsumed());
     QVERIFY2(messages.allConsumed() && messages.seen().size() == 1, qPrintable(messages.texts().join('\n')));
     QVERIFY(closed);
+}
+
+// The operation date is left empty on the way to the diagnosis: nothing is
+// said as the focus passes it (a message would take the keys typed on, its OK
+// pressed by the next blank), and Save lets the empty date pass.
+void TestDischargeOrderRoad::emptyOperationDatePassedWithoutAWord()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = workstationOnOpenInPatient(run);
+    QVERIFY(!admission.isEmpty());
+    const QDate today = QDate::currentDate();
+    MessageScript messages;
+    ModalScript modal;
+    QString billUpTo;
+    modal.then(typedInto<frmHBPS>([&](frmHBPS* w) {
+        QCOMPARE(keyTarget(), w->dtpOrder);
+        typeKeys(today.toString(QStringLiteral("MMddyyyy")));
+        billUpTo = w->dtpBill->Text();
+        QVERIFY(tabTo(w->dtpOperation));
+        QCOMPARE(w->dtpOperation->Text(), DischargeOrder::EmptyDate);
+        QVERIFY(tabTo(w->txtMedDiagnosis));
+        typeKeys(QStringLiteral("2 sessions a week, esrd"));
+        QCOMPARE(w->txtMedDiagnosis->toPlainText(), QStringLiteral("2 SESSIONS A WEEK, ESRD"));
+        QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join('\n')));
+        messages.expect(kCloseQuestion, ui::vbOK);
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    typeKeys("<F9>");
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(messages.seen().size(), 1);
+    const QStringList stored = run.rows("SELECT RecordStatus, FinalDiagnosis, OperationDate, OrderedDate, BillUpTo "
+                                        "FROM Velmora..tbKidneyDischargeNotice WHERE IdNum = ?",
+                                        { admission });
+    QCOMPARE(stored.size(), 1);
+    const QStringList row = stored.first().split(QLatin1Char('|'));
+    QCOMPARE(row.mid(0, 3), (QStringList{ "S", "2 SESSIONS A WEEK, ESRD", "" }));
+    QVERIFY2(row[3].startsWith(today.toString(QStringLiteral("yyyy-MM-dd"))), qPrintable(row[3]));
+    QVERIFY2(row[4].startsWith(QDate::fromString(billUpTo, QStringLiteral("MM/dd/yyyy")).toString("yyyy-MM-dd")),
+             qPrintable(row[4] + " / " + billUpTo));
 }
 
 void TestDischargeOrderRoad::dischargeWindowTabsByTheirKeys()

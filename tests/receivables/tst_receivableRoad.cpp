@@ -17,6 +17,9 @@
 #include "receivables/frmListReceivable.h"
 #include "receivables/frmReceivable.h"
 #include "shell/frmMain.h"
+#include "platform/ui/Forms.h"
+#include "workstation/frmFinal.h"
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -33,6 +36,7 @@ private Q_SLOTS:
     void doubleClickBesideTheLinesCancelsNothing();
     void outPatientsStockSavedAndPrintedByKeys();
     void gridTakesWhatIsTypedAfterEscape();
+    void statementByF11TotalsTheLinesItPrints();
 };
 
 namespace {
@@ -103,8 +107,11 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
                       "AND IdNum = ?",
                       { slip, admission }),
              QStringList{ "HM|HD01|1" });
-    QCOMPARE(run.rows("SELECT ItemID, Quantity, LocationID FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ?", { slip }),
-             QStringList{ "MD210|2|199" });
+    // the medicine's movement carries its line's department
+    QCOMPARE(run.rows("SELECT ItemID, Quantity, LocationID, RevenueID FROM INVENTORY..tq_StockCardMovement "
+                      "WHERE Refnum = ?",
+                      { slip }),
+             QStringList{ "MD210|2|199|HY" });
 
     // The list of charges: the medicine's line cancelled; its question stays
     // above the list, and the list above the main window.
@@ -140,10 +147,10 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
     QVERIFY(listInSight);
-    QCOMPARE(run.rows("SELECT ItemID, Quantity, TransType FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ? "
-                      "ORDER BY TransType",
+    QCOMPARE(run.rows("SELECT ItemID, Quantity, TransType, RevenueID FROM INVENTORY..tq_StockCardMovement "
+                      "WHERE Refnum = ? ORDER BY TransType",
                       { slip }),
-             (QStringList{ "MD210|-2|C", "MD210|2|D" }));
+             (QStringList{ "MD210|-2|C|HY", "MD210|2|D|HY" }));
 }
 
 void TestReceivableRoad::itemGridByKeys()
@@ -392,6 +399,14 @@ void TestReceivableRoad::outPatientsStockSavedAndPrintedByKeys()
              QStringList{ "SP110|1|" + prices[0] });
     QVERIFY2(printed.contains(slip), qPrintable(printed));
     QVERIFY2(printed.contains(QLocale(QLocale::English).toString(prices[0].toDouble(), 'f', 2)), qPrintable(printed));
+    // a receivable has no requesting doctor: the slip names the patient's attending doctor as such
+    const QString doctor = run.scalar("SELECT 'DR. ' || ifnull(d.FirstName || ' ', '') || d.LastName FROM "
+                                      "PATIENT_DATA..tbOutPatient o JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = "
+                                      "o.DoctorID1 WHERE o.IdNum = ?",
+                                      { patient[0] })
+                               .toString();
+    QVERIFY(!doctor.isEmpty());
+    QVERIFY2(printed.contains(QStringLiteral("Attending doctor: ") + doctor), qPrintable(printed));
 }
 
 // The receivable grid the same way; No to changing the patient shows the kept
@@ -432,6 +447,69 @@ void TestReceivableRoad::gridTakesWhatIsTypedAfterEscape()
     messages.acceptAll();
     typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
+}
+
+namespace {
+
+// The amount printed after `label` in a report viewer's text (empty when none).
+QString amountAfter(const QString& text, const QString& label)
+{
+    const QRegularExpression figure(QRegularExpression::escape(label) + QStringLiteral("\\s+(-?[0-9,]*[0-9]\\.[0-9]{2})"));
+    return figure.match(text).captured(1);
+}
+
+} // namespace
+
+// With the workstation open on the patient, a receivable saved from the main
+// window's Ctrl+R, then F11 on the workstation: the statement lists the new
+// line, and its amount due is what the lines it prints come to (the hospital
+// bill and the doctors' fees), not the bill read when the workstation opened.
+void TestReceivableRoad::statementByF11TotalsTheLinesItPrints()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = lateChargeInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    const QString admission = patient[0];
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f && f->PatientFound());
+
+    ModalScript modal;
+    MessageScript messages;
+    QString slip;
+    modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
+        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIDNum->text(), admission);
+        typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter><Alt+S>"));
+        slip = frmReceivable::LastChargeSlip;
+    }));
+    modal.then(pickAdmission(admission));
+    messages.expect(QStringLiteral("Record Saved!"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QVERIFY(slip.startsWith(QLatin1Char('C')));
+
+    QString shown;
+    modal.then(viewedToItsLastPage(&shown));
+    ui::activateChild(f);
+    settle();
+    typeKeys(QStringLiteral("<F11>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(shown.contains(slip), qPrintable(shown));
+    const auto billed = [&](const QString& which) {
+        return QLocale(QLocale::English)
+            .toString(run.scalar(QStringLiteral("SELECT ifnull(sum(Amount), 0) FROM (SELECT Amount, RevenueID FROM "
+                                                "BILLING..tbBillDailyBill WHERE IdNum = ? UNION ALL SELECT Amount, "
+                                                "RevenueID FROM BILLING..tbBillOPDailyOut WHERE IdNum = ?) WHERE %1")
+                                     .arg(which),
+                                 { admission, admission })
+                          .toDouble(),
+                      'f', 2);
+    };
+    QVERIFY2(amountAfter(shown, QStringLiteral("TOTAL HOSPITAL BILL")) == billed(QStringLiteral("ifnull(RevenueID, '') <> 'MD'")),
+             qPrintable(shown));
+    QVERIFY2(amountAfter(shown, QStringLiteral("TOTAL AMOUNT DUE")) == billed(QStringLiteral("1 = 1")), qPrintable(shown));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestReceivableRoad)

@@ -106,7 +106,7 @@ QList<PostedLine> TestReceivableSaving::listed(const QString& adm)
     QList<PostedLine> out;
     db::Recordset rs = testsupport::exec(m_db->conn(), db::SpCall("spHemo_ShowRecievable", { adm }));
     for (; !rs.EOF_(); rs.MoveNext())
-        out << PostedLine{ rs.Text(0), rs.Text(1), rs.Text(3), rs.Text(5), rs.Text(6), rs.Text(7) };
+        out << PostedLine{ rs.Text(0), rs.Text(1), rs.Text(3), rs.Text(5), rs.Text(6), rs.Text(7), rs.Text(2) };
     return out;
 }
 
@@ -156,11 +156,13 @@ void TestReceivableSaving::saveWritesStockAndServiceLines()
                           "PatientType, ',') FROM (SELECT * FROM STATION..tbNursePatientCharges ORDER BY ChargeID)")
                  .toString(),
              QStringLiteral("DLB:1.0:250.0:I,PMD:1.0:500.0:I"));
-    // the stock line: one movement only, typed by its location, out-patient by its number
+    // the stock line: one movement only, typed by its location, out-patient by
+    // its number, under its line's department
     QCOMPARE(m_db->scalar("SELECT ItemID || ':' || Quantity || ':' || Amount || ':' || StockType || ':' || PatientType "
-                          "|| ':' || TransType FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ?", { slip })
+                          "|| ':' || TransType || ':' || RevenueID FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ?",
+                          { slip })
                  .toString(),
-             QStringLiteral("SY10:2.0:30.0:CS:O:D"));
+             QStringLiteral("SY10:2.0:30.0:CS:O:D:HY"));
     QCOMPARE(count("SELECT COUNT(*) FROM BILLING..tbReceivableOtherInfo WHERE IdNum = '123B'"), 1);
     // print rows of this slip, one per line with a department (blanks included),
     // read within the save and gone after it
@@ -212,12 +214,14 @@ void TestReceivableSaving::stockReturnedOnceAndServiceCancelled()
     const auto stock = std::find_if(lines.begin(), lines.end(), [](const PostedLine& l) { return !l.LocationID.isEmpty(); });
     QVERIFY(stock != lines.end());
     QCOMPARE(stock->ItemCode, QStringLiteral("SY10"));
+    QCOMPARE(stock->Department, QStringLiteral("HY"));
 
+    // returned under the department it was charged to
     QVERIFY2(Receivables::CancelCharge(m_db->conn(), *m_drugs, *stock, account(), "I", &error), qPrintable(error));
-    QCOMPARE(m_db->scalar("SELECT Quantity || ':' || Amount || ':' || StockType || ':' || TransType FROM "
-                          "INVENTORY..tq_StockCardMovement WHERE TransType = 'C'")
+    QCOMPARE(m_db->scalar("SELECT Quantity || ':' || Amount || ':' || StockType || ':' || TransType || ':' || RevenueID "
+                          "FROM INVENTORY..tq_StockCardMovement WHERE TransType = 'C'")
                  .toString(),
-             QStringLiteral("-2.0:-30.0:CS:C"));
+             QStringLiteral("-2.0:-30.0:CS:C:HY"));
     QCOMPARE(m_db->scalar("SELECT SUM(Quantity) FROM INVENTORY..tq_StockCardMovement WHERE ItemID = 'SY10'").toDouble(), 0.0);
     // the same line again (a second click, or a list not yet reloaded) is refused
     QVERIFY(!Receivables::CancelCharge(m_db->conn(), *m_drugs, *stock, account(), "I", &error));

@@ -25,6 +25,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -449,6 +450,14 @@ void TestResultsPages::heartStationReports()
     QVERIFY(shown.text.contains(Global::HospitalName));
     QVERIFY(shown.text.contains(Global::HospitalAddress));
     QVERIFY(shown.text.contains("Navarro"));
+    // referred by the result's own doctor, whoever the patient's second attending doctor is
+    const QString referring = scalar("SELECT 'DR. ' || d.FirstName || ' ' || d.LastName FROM STATION..tbNurseHeartResult r "
+                                     "JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = r.AttnDoctor WHERE r.RequestNum = ?",
+                                     { g->TextMatrix(row, 1).trimmed() })
+                                  .toString();
+    QVERIFY(!referring.isEmpty());
+    QVERIFY2(shown.text.contains(QRegularExpression(QStringLiteral("Referred by:\\s*") + QRegularExpression::escape(referring))),
+             qPrintable(referring + QStringLiteral(" not the referring doctor in:\n") + shown.text));
 }
 
 void TestResultsPages::otherDepartments_data()

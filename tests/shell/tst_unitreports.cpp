@@ -37,6 +37,7 @@ private Q_SLOTS:
     void headingsStandApart();
     void receivablesAndCashChargesOfTheDay();
     void monthlyCountsByTheHospitalsOwnCodes();
+    void monthlyCountsTheSessionsCharged();
     void documentFiguresAgree_data();
     void documentFiguresAgree();
 
@@ -408,6 +409,23 @@ void TestUnitReports::monthlyCountsByTheHospitalsOwnCodes()
              qPrintable(text));
 }
 
+// The demo's unit charged its dialysis sessions without log-book rows of their
+// own: every slip on which a dialysis service or a package still stands is a
+// session charged.
+void TestUnitReports::monthlyCountsTheSessionsCharged()
+{
+    const QString start = QDate::currentDate().addDays(-60).toString(QStringLiteral("MM/dd/yyyy"));
+    const QString end = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    const int sessions = m_db->scalar(
+        "SELECT count(DISTINCT d.IdNum || '/' || d.RefNum) FROM Velmora..tbKidneyCharges d WHERE d.TransType = 'D' "
+        "AND d.RevenueID IN ('HM', 'PK') AND NOT EXISTS (SELECT 1 FROM Velmora..tbKidneyCharges c WHERE "
+        "c.TransType = 'C' AND c.RefNum = d.RefNum AND c.IdNum = d.IdNum AND c.ItemID = d.ItemID)").toInt();
+    QVERIFY(sessions > 50);
+    const QString text = render("Monthly_Report.rpt", periodParams("Monthly_Report.rpt", start, end));
+    QVERIFY2(text.contains(QStringLiteral("Dialysis sessions charged:  %1\n").arg(QLocale(QLocale::English).toString(sessions))),
+             qPrintable(QString::number(sessions) + QStringLiteral(" sessions not in:\n") + text.right(1500)));
+}
+
 namespace {
 
 // One figure of a document as one place shows it, and what that place should show.
@@ -432,6 +450,37 @@ QStringList printed(const QString& file, const QVariantList& params)
     return pages;
 }
 
+// The month's report of today's charges, as the report range window gives it.
+QStringList monthOfToday()
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    return printed("Monthly_Report.rpt", { "Velmora General Hospital", "12 Riverside Avenue, Velmora",
+                                           "Velmora Monthly Report", today, today, "K" });
+}
+
+// The patient's statement of account as F11 prints it, with the hospital bill
+// total the workstation read when it opened (`billTotal`).
+QStringList statementOf(const QString& admission, double billTotal)
+{
+    Module1::OpenBillingReport(Module1::ReportPath("StatementOfAccountPatientsLedger.rpt"),
+                               { admission, "Address", "Patient", "", "", "", "", "", "", "", "", "", "", billTotal });
+    Module1::OpenSubreport("HospitalBill", { admission });
+    Module1::OpenSubreport("MedicalFee", { admission, billTotal });
+    const QStringList pages = printedPages(*reports::renderReport(Module1::CurrentReport));
+    Module1::CurrentReport.reset();
+    return pages;
+}
+
+// The patient's ledger by department as the ledger window prints it.
+QStringList ledgerOf(const QString& admission)
+{
+    Module1::OpenReportOnDatabase(Module1::ReportPath("StatementOfAccountPatientsLedgerByDepartment.rpt"), "BILLING",
+                                  frmLedger::StatementParameters(admission, {}, "Address", "Clerk"));
+    const QStringList pages = printedPages(*reports::renderReport(Module1::CurrentReport));
+    Module1::CurrentReport.reset();
+    return pages;
+}
+
 // The amount at the end of the first printed line that begins with `label`;
 // empty when no such line is printed.
 QString printedFigure(const QStringList& pages, const QString& label)
@@ -444,26 +493,30 @@ QString printedFigure(const QStringList& pages, const QString& label)
 }
 
 // A charge slip with services, a discount, a medicine from stock, a cancelled
-// service and a medicine partly returned: the charge window's list, the slip's
-// re-print and the day's transaction report show what stands; the list of
-// medicines posted what stands of the medicine.
+// service and a medicine partly returned, posted through the unit's charge
+// procedures: the charge window's list, the slip's re-print, the day's
+// transaction report, the month's report and the patient's ledger show what
+// stands; the list of medicines posted what stands of the medicine.
 void chargeSlip(db::Connection& conn, Figures* out)
 {
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
     const QString slip = QStringLiteral("C901K");
-    exec(conn, "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
-               "UserID, Description, TransType, StationID, RefNum, PatientType, LocationID) VALUES "
-               "('H1','5001','TQ01',500,1,?,'TQ','1001','DIALYSIS CHAIR FEE','D','TQ',?,'I',NULL),"
-               "('H1','5001','CBC',800,1,?,'LB','1001','COMPLETE BLOOD COUNT','D','TQ',?,'I',NULL),"
-               "('H1','5001','',200,1,?,'SM','1001','PATIENT DISCOUNT','D','TQ',?,'I',NULL),"
-               "('H1','5001','MD210',700,2,?,'HY','1001','HEPARIN SODIUM','D','TQ',?,'I','199')",
-         { now, slip, now, slip, now, slip, now, slip });
+    exec(conn, "INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID) VALUES "
+               "('HY', 'HEMODIALYSIS MEDICINES', '199')");
+    const auto post = [&](const char* procedure, const char* dept, const char* item, const char* description,
+                          const char* quantity, const char* amount) {
+        exec(conn, db::SpCall(QLatin1String(procedure),
+                              { "H1", "5001", item, amount, quantity, now, dept, "X", "1001", description, "I", "D",
+                                "301", "TQ", "D1", slip, "", "TQ12", "DR. RAMON VILLANUEVA", "" }));
+    };
+    post("Velmora..spKidney_Append_Charging", "TQ", "TQ01", "DIALYSIS CHAIR FEE", "1", "500");
+    post("Velmora..spKidney_Append_Charging", "LB", "CBC", "COMPLETE BLOOD COUNT", "1", "800");
+    post("Velmora..spKidney_Append_Charging", "SM", "", "PATIENT DISCOUNT", "", "200");
+    post("Velmora..spkidney_Append_LogBook", "HY", "MD210", "HEPARIN SODIUM", "2", "700");
     exec(conn, db::SpCall("Velmora..spKidney_UpdateCharging",
-                          { "H1", "5001", "CBC", "800", "1", QDateTime::currentDateTime().toString("MM/dd/yyyy hh:mm:ss AP"),
-                            "LB", "1002", "I", "C", "", slip, "" }));
-    exec(conn, "INSERT INTO INVENTORY..tq_StockCardMovement (HospNum, IdNum, ItemID, TransDate, Refnum, Quantity, Amount, "
-               "UserID, LocationID, StockType, TransType) VALUES ('H1','5001','MD210',?,?,1,-350,'1002','199','PH','C')",
-         { now, slip });
+                          { "H1", "5001", "CBC", "800", "1", now, "LB", "1002", "I", "C", "", slip, "" }));
+    exec(conn, db::SpCall("INVENTORY..tq_AppendStockCard", { "H1", "5001", "MD210", now, slip, "1", "-350", "1002", "",
+                                                             "199", "301", "PH", "C", "I", "", "HY" }));
     // what stands: 500 - 200 + 350
     const QString standing = QStringLiteral("650.00");
 
@@ -479,15 +532,18 @@ void chargeSlip(db::Connection& conn, Figures* out)
              { "the slip's re-print", printedFigure(reprint, "TOTAL"), standing },
              { "the day's report, the slip's total", printedFigure(day, "Slip total"), standing },
              { "the day's report, the grand total", printedFigure(day, "GRAND TOTAL:"), standing },
+             { "the month's report, the grand total", printedFigure(monthOfToday(), "GRAND TOTAL"), standing },
+             { "the patient's ledger", printedFigure(ledgerOf("5001"), "TOTAL CHARGES"), standing },
              { "the medicines posted, the medicine alone", printedFigure(printed("Posted Medicines.RPT", { "5001" }), "TOTAL"),
                "350.00" } };
 }
 
 // A receivable with two services and a medicine from stock, one service
 // cancelled afterwards: the slip printed at its save shows what was saved; the
-// list of receivable charges, the patient's printed ledger and the day's
-// transaction report show what stands. A receivable has no discount or package
-// of its own.
+// list of receivable charges, the patient's printed ledger, his statement of
+// account (printed with the bill total a workstation read before the save), the
+// day's transaction report and the month's report show what stands. A
+// receivable has no discount or package of its own.
 void receivable(db::Connection& conn, Figures* out)
 {
     exec(conn, "INSERT INTO INVENTORY..tbInvLocation (LocationID, InventoryType) VALUES ('155', 'C')");
@@ -495,6 +551,9 @@ void receivable(db::Connection& conn, Figures* out)
     components::DrugMaster drugs;
     drugs.attach(&conn);
     const Receivables::Account account{ "000123", "24000077", "I", "2101", "1001" };
+    // the hospital bill as a workstation opened before the save read it
+    const double openingBill = exec(conn, db::SpCall("billing..sp_pars_computehospitalbillsummarized", { "24000077" }))
+                                   .Num(QStringLiteral("HospitalBillSummarized"));
     const QList<Receivables::Line> lines = { { "LB", "CBC", "Complete blood count", "1", "1800.00", "" },
                                              { "LB", "FBS", "Fasting blood sugar", "1", "1800.00", "" },
                                              { "HY", "SY10", "Syringe 10 cc", "2", "700.00", "155" } };
@@ -509,7 +568,8 @@ void receivable(db::Connection& conn, Figures* out)
     const auto posted = [&] {
         QList<Receivables::PostedLine> lines;
         for (db::Recordset rs = exec(conn, db::SpCall("spHemo_ShowRecievable", { "24000077" })); !rs.EOF_(); rs.MoveNext())
-            lines << Receivables::PostedLine{ rs.Text(0), rs.Text(1), rs.Text(3), rs.Text(5), rs.Text(6), rs.Text(7) };
+            lines << Receivables::PostedLine{ rs.Text(0), rs.Text(1), rs.Text(3), rs.Text(5), rs.Text(6), rs.Text(7),
+                                              rs.Text(2) };
         return lines;
     };
     for (const Receivables::PostedLine& l : posted())
@@ -518,18 +578,19 @@ void receivable(db::Connection& conn, Figures* out)
     double listed = 0;
     for (const Receivables::PostedLine& l : posted())
         listed += l.Amount.toDouble();
-    Module1::OpenReportOnDatabase(Module1::ReportPath("StatementOfAccountPatientsLedgerByDepartment.rpt"), "BILLING",
-                                  frmLedger::StatementParameters("24000077", {}, "Address", "Clerk"));
-    const QStringList ledger = printedPages(*reports::renderReport(Module1::CurrentReport));
-    Module1::CurrentReport.reset();
+    const QStringList ledger = ledgerOf("24000077");
+    const QStringList statement = statementOf("24000077", openingBill);
     const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
     const QStringList day = printed("DailyTransactionReport.rpt", { today, today, "Address", "TRANSACTIONS", "K" });
     const QString standing = QStringLiteral("2,500.00");
     *out = { { "the slip, printed at its save", printedFigure(slipPages, "TOTAL"), "4,300.00" },
              { "the list of receivable charges", amountText(listed), standing },
              { "the patient's ledger", printedFigure(ledger, "TOTAL CHARGES"), standing },
+             { "the statement of account, the hospital bill", printedFigure(statement, "TOTAL HOSPITAL BILL"), standing },
+             { "the statement of account, the amount due", printedFigure(statement, "TOTAL AMOUNT DUE"), standing },
              { "the day's report, the slip's total", printedFigure(day, "Slip total"), standing },
-             { "the day's report, the grand total", printedFigure(day, "GRAND TOTAL:"), standing } };
+             { "the day's report, the grand total", printedFigure(day, "GRAND TOTAL:"), standing },
+             { "the month's report, the grand total", printedFigure(monthOfToday(), "GRAND TOTAL"), standing } };
 }
 
 // A cash charge: a receipt paying a service, a package and a medicine, charged
@@ -574,8 +635,9 @@ void cashCharge(db::Connection& conn, Figures* out)
 
     const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
     const QStringList day = printed("DailyTransactionReport.rpt", { today, today, "Address", "TRANSACTIONS", "K" });
-    const QString missing = firstMissing(day, { ctx.strHnumber(), "O.R. OR-501", "HEMODIALYSIS TREATMENT, 4 HOURS",
-                                                "DIALYSIS PACKAGE A", "HEPARIN SODIUM", "6,500.00" });
+    // each line under its department, as the receipt's items name them
+    const QString missing = firstMissing(day, { ctx.strHnumber(), "O.R. OR-501", "HM HD01 HEMODIALYSIS TREATMENT, 4 HOURS",
+                                                "PX PKG-A DIALYSIS PACKAGE A", "KM MD210 HEPARIN SODIUM", "6,500.00" });
     QVERIFY2(missing.isEmpty(), qPrintable(missing + " not printed:\n" + day.join('\n')));
     for (const char* cancelled : { "COMPLETE BLOOD COUNT", "OR-502" })
         QVERIFY2(firstMissing(day, { cancelled }) == QLatin1String(cancelled), qPrintable(day.join('\n')));
@@ -583,7 +645,8 @@ void cashCharge(db::Connection& conn, Figures* out)
              { "the charges window's exams", amountText(shown), total },
              { "the cash charges saved", amountText(saved), total },
              { "the day's report, the request's total", printedFigure(day, "Slip total"), total },
-             { "the day's report, the grand total", printedFigure(day, "GRAND TOTAL:"), total } };
+             { "the day's report, the grand total", printedFigure(day, "GRAND TOTAL:"), total },
+             { "the month's report, the grand total", printedFigure(monthOfToday(), "GRAND TOTAL"), total } };
 }
 
 // An assessment with services, a doctor's fee, a discount, a medicine and a

@@ -127,16 +127,28 @@ void TestWindowsFitMain::mainWindowAndPatientList()
 void TestWindowsFitMain::resultListAndSheet_data()
 {
     QTest::addColumn<bool>("entry");
-    QTest::newRow("result entry") << true;
-    QTest::newRow("result inquiry") << false;
+    QTest::addColumn<bool>("longTexts");
+    QTest::newRow("result entry") << true << false;
+    QTest::newRow("result inquiry") << false << false;
+    // names of the 30 characters their boxes hold, exams of the 45 a catalogue
+    // line shows, an encoder's whole name
+    QTest::newRow("result entry, texts of their full length") << true << true;
 }
 
 void TestWindowsFitMain::resultListAndSheet()
 {
     QFETCH(bool, entry);
+    QFETCH(bool, longTexts);
     DemoFitWalk fit;
     QVERIFY(fit.run.main);
     auto& [run, walk, messages] = fit;
+    if (longTexts) {
+        exec(run.conn(), "UPDATE PATIENT_DATA..tbMaster SET LastName = 'DELA CRUZ-VILLANUEVA SANTIAGOS', "
+                         "FirstName = 'MARIA CONCEPCION ESPERANZA JRS', MiddleName = 'BUENAVENTURA-MAGSAYSAY ROSALES' "
+                         "WHERE HospNum IN (SELECT rtrim(HospNum) FROM Velmora..tbvelmoraLogbook)");
+        exec(run.conn(), "UPDATE Velmora..tbvelmoraLogbook SET ExamName = "
+                         "'HEMODIALYSIS PACKAGE WITH HEPARIN AND ERYTHRO'");
+    }
     ModalScript modal;
     modal.then(walk.lookInto<frmHemoResultEntry>([&walk](frmHemoResultEntry* list) {
         list->MSHKidneyPatient->setFocus();

@@ -46,4 +46,19 @@ QString firstMissing(const QStringList& pages, const QStringList& values)
     return {};
 }
 
+PrinterStandIn::PrinterStandIn(bool printerThere)
+{
+    m_replaced = Module1::setDirectPrinter([this, printerThere](const std::shared_ptr<reports::Report>& report) {
+        ++prints;
+        if (!printerThere)
+            throw reports::ReportError(QStringLiteral("No printer is set up on this computer."));
+        printed = reports::renderReport(report);
+    });
+}
+
+PrinterStandIn::~PrinterStandIn()
+{
+    Module1::setDirectPrinter(std::move(m_replaced));
+}
+
 } // namespace testsupport

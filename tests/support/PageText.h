@@ -4,6 +4,7 @@
 // cut by its field or lost past the foot of a page is missing here (the viewer's
 // text holds every value whole).
 #include "platform/reports/ReportRenderer.h"
+#include "shell/Module1.h"
 #include <QString>
 #include <QStringList>
 
@@ -21,5 +22,22 @@ QString squeezed(const QString& text);
 // The first of `values` that the printed text does not hold whole; empty when
 // every one is there.
 QString firstMissing(const QStringList& pages, const QStringList& values);
+
+// Stands in for the computer's default printer while it lives: each report
+// printed at once (Module1::PrintReportNow) is counted and laid out, the last
+// one kept; without a printer each print fails as it does on a computer that has
+// none set up.
+class PrinterStandIn {
+public:
+    explicit PrinterStandIn(bool printerThere = true);
+    ~PrinterStandIn();
+    PrinterStandIn(const PrinterStandIn&) = delete;
+    PrinterStandIn& operator=(const PrinterStandIn&) = delete;
+    int prints = 0;
+    std::shared_ptr<const reports::Document> printed; // the last report as it went to the printer
+
+private:
+    Module1::DirectPrinter m_replaced;
+};
 
 } // namespace testsupport

@@ -11,6 +11,7 @@
 #include "workstation/frmFinal.h"
 #include "workstation/frmSearchPatient.h"
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -240,6 +241,20 @@ ModalScript::Step viewedReport(QString* shown)
             QTest::qFail(qPrintable(QStringLiteral("another dialog came: %1").arg(d->metaObject()->className())),
                          __FILE__, __LINE__);
         return int(QDialog::Rejected);
+    };
+}
+
+ModalScript::Step viewedToItsLastPage(QString* shown)
+{
+    return [shown](QDialog* d) {
+        auto* v = qobject_cast<frmReportviewer*>(d);
+        auto* last = v ? v->findChild<QAction*>(QStringLiteral("cmdLastPage")) : nullptr;
+        if (!last) {
+            QTest::qFail("no report viewer with its Last Page button came", __FILE__, __LINE__);
+            return int(QDialog::Rejected);
+        }
+        last->trigger();
+        return viewedReport(shown)(d);
     };
 }
 

@@ -61,6 +61,9 @@ ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted);
 // A modal-script step for the report viewer a print opens: its caption and the
 // text of its pages, a line apart, noted in `shown`; the viewer closed.
 ModalScript::Step viewedReport(QString* shown);
+// The same, after the viewer's "Last Page" button: the text of every page of a
+// long report (the viewer lays out the later pages as they are asked for).
+ModalScript::Step viewedToItsLastPage(QString* shown);
 
 // Escape twice in an entry window holding typed lines: the first closes the
 // grid's editor, the second asks "Are you sure to close this program?", answered

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QMainWindow>
+#include <QStyleOption>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -333,6 +335,7 @@ private:
                 const int need = ui::drawnWidth(QFontMetrics(g->font()), shown(g->title())) + 16;
                 if (need > g->width() + kSlack)
                     cut(g, g->title(), need - g->width());
+                acrossTheFrame(g);
             }
         } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
             QWidget* room = bar->parentWidget() ? bar->parentWidget() : bar;
@@ -341,6 +344,39 @@ private:
                 fault(bar, QStringLiteral("the tabs need %1 px and have %2: some are cut off or need scrolling")
                                .arg(need)
                                .arg(room->width()));
+        }
+    }
+
+    // An option button or check box of a titled group box whose caption the
+    // box's top frame line runs through (the line is drawn just above the
+    // box's inside, under the title).
+    void acrossTheFrame(QGroupBox* g)
+    {
+        QStyleOptionGroupBox option;
+        option.initFrom(g);
+        option.text = g->title();
+        option.lineWidth = 1;
+        option.textAlignment = g->alignment();
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect inside = g->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, g);
+        if (inside.isEmpty())
+            return;
+        const int line = inside.top() - 3;
+        for (QWidget* c : g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            auto* b = qobject_cast<QAbstractButton*>(c);
+            if (!b || !(qobject_cast<QRadioButton*>(b) || qobject_cast<QCheckBox*>(b)) || !b->isVisible()
+                || b->text().isEmpty())
+                continue;
+            const QRect r = b->geometry();
+            const int textHeight = QFontMetrics(b->font()).height();
+            const int textTop = r.top() + (r.height() - textHeight) / 2;
+            if (textTop + 2 < line && line < textTop + textHeight - 2)
+                fault(b, QStringLiteral("\"%1\" is drawn across the frame line of %2 (its text %3 to %4 px, the line "
+                                        "at %5 px)")
+                             .arg(shown(b->text()), controlName(g))
+                             .arg(textTop)
+                             .arg(textTop + textHeight)
+                             .arg(line));
         }
     }
 
@@ -543,13 +579,64 @@ private:
         return qMax(0, table->verticalHeader()->width() - 8);
     }
 
-    // A dialog the user may widen could take the screen's width beside it.
-    int roomToGrow() const
+    // A window of its own could take the screen's width beside it: one the
+    // user may widen, for any list; and, for a grid's columns, one of a fixed
+    // size too, which the program sizes (a grid that would show its texts whole
+    // on a wider window cuts them while there is room). The main window fills
+    // the screen already.
+    int roomToGrow(bool grid) const
     {
-        if (m_window != m_top || m_top->isMaximized() || m_top->minimumWidth() == m_top->maximumWidth()
-            || !m_top->screen())
+        if (m_window != m_top || m_top->isMaximized() || qobject_cast<QMainWindow*>(m_top) || !m_top->screen())
             return 0;
-        return qMax(0, qMin(m_top->maximumWidth(), m_top->screen()->availableGeometry().width() - 16) - m_top->width());
+        const bool fixed = m_top->minimumWidth() == m_top->maximumWidth();
+        if (fixed && !grid)
+            return 0;
+        const int widest = fixed ? QWIDGETSIZE_MAX : m_top->maximumWidth();
+        return qMax(0, qMin(widest, m_top->screen()->availableGeometry().width() - 16) - m_top->width());
+    }
+
+    // Whether a list shows no text in any of its cells.
+    static bool showsNothing(QAbstractItemView* view)
+    {
+        QAbstractItemModel* model = view->model();
+        if (!model)
+            return true;
+        const QModelIndex root = view->rootIndex();
+        const int columns = model->columnCount(root);
+        for (int r = 0; r < model->rowCount(root) && r < kRowsLooked; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (!model->index(r, c, root).data(Qt::DisplayRole).toString().trimmed().isEmpty())
+                    return false;
+        return true;
+    }
+
+    // A list beside this one in the same row of the window that shows nothing
+    // yet: what it is given beyond what its headings take is room this one's
+    // texts could have had (lists laid out side by side share their row).
+    int roomOfEmptyListsBeside(QAbstractItemView* view) const
+    {
+        const QRect r = inWindow(view);
+        int room = 0;
+        const auto all = m_window->findChildren<QAbstractItemView*>();
+        for (QAbstractItemView* o : all) {
+            if (o == view || !o->isVisible() || o->window() != view->window() || o->parentWidget() != view->parentWidget()
+                || !showsNothing(o))
+                continue;
+            const QRect or_ = inWindow(o);
+            if (or_.bottom() < r.top() || or_.top() > r.bottom())
+                continue;
+            int headings = 2 * o->frameWidth();
+            if (auto* table = qobject_cast<QTableView*>(o)) {
+                for (int c = 0; c < table->model()->columnCount(); ++c)
+                    if (!table->isColumnHidden(c)
+                        && !table->model()->headerData(c, Qt::Horizontal).toString().trimmed().isEmpty())
+                        headings += ui::headingWidthNeeded(table->horizontalHeader(), c);
+                if (table->verticalHeader()->isVisible())
+                    headings += table->verticalHeader()->width();
+            }
+            room += qMax(0, or_.width() - headings);
+        }
+        return room;
     }
 
     void itemView(QAbstractItemView* view)
@@ -600,7 +687,8 @@ private:
         // the room is measured to the pixel but a layout's spacing is not: two
         // pixels of it count for nothing
         const int outside = qMax(0, (header ? qMax(0, viewportWidth - used) : 0) + blankRowHeadings(view)
-                                        + roomBeside(view) + roomToGrow() - 2);
+                                        + roomBeside(view) + roomToGrow(table != nullptr) + roomOfEmptyListsBeside(view)
+                                        - 2);
 
         QStyleOptionViewItem option;
         option.initFrom(view);

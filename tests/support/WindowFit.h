@@ -20,8 +20,13 @@ namespace testsupport {
 //   show, or a scroll area, the MDI area or a grid's columns need scrolling;
 // - text is cut off: a label, a button's, check box's or group box's caption, a
 //   tab, a grid's heading or cell, or a status bar panel that is narrower than its
-//   text, where the grid or the window beside it has the room the text lacks;
-//   text is measured as drawn, slant included;
+//   text, where the grid or the window beside it has the room the text lacks (a
+//   list beside it that shows nothing yet lends what its headings leave, and a
+//   window of its own may grow to the screen's width: for a grid's columns even
+//   one of a fixed size, which the program sizes); text is measured as drawn,
+//   slant included;
+// - the top frame line of a titled group box runs through the caption of one of
+//   its option buttons or check boxes;
 // - a control's text in the windows' family is drawn in another family, or with
 //   its italic or bold imitated for want of the face (the program's fonts are
 //   missing on this machine);

@@ -6,7 +6,9 @@
 // another, and Save records nothing for him; Alt+S on the vital signs saves
 // the reading; a stored summary line longer than its editor's width is saved
 // again whole; a department picker's line found pending when the nurse comes
-// back to it leaves the orders and is not sent.
+// back to it leaves the orders and is not sent; a patient whom billing has
+// given no clearance is not let into the charges or the pharmacy because the
+// patient before him was.
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
@@ -23,6 +25,8 @@
 #include "requests/frmRemarks.h"
 #include "requests/frmRequest.h"
 #include "results/SummaryOfMedicines.h"
+#include "charges/frmCharge.h"
+#include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
 #include <QDateTime>
 #include <QPushButton>
@@ -40,6 +44,8 @@ private Q_SLOTS:
     void vitalSignsSavedByTheirLetter();
     void summaryOfMedicinesKeepsALongStoredValue();
     void pickerLinePendingOnALaterVisitIsNotSent();
+    void patientWithoutClearanceIsNotLetIn_data();
+    void patientWithoutClearanceIsNotLetIn();
 };
 
 namespace {
@@ -332,6 +338,56 @@ void TestNurseWorkstationRoad::pickerLinePendingOnALaterVisitIsNotSent()
     QVERIFY(pressByKeys(f->cmdSave));
     QVERIFY(messages.allConsumed());
     QCOMPARE(logged(), before);
+}
+
+// The first patient's clearance lets him into the charges; the next patient,
+// whose admission billing has given no clearance record, is refused as on
+// cash basis by the same buttons on the same workstation, and nothing is
+// charged or requested for him.
+void TestNurseWorkstationRoad::patientWithoutClearanceIsNotLetIn_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::newRow("post charges") << int(WorkstationActions::PostCharges);
+    QTest::newRow("pharmacy") << int(WorkstationActions::Pharmacy);
+}
+
+void TestNurseWorkstationRoad::patientWithoutClearanceIsNotLetIn()
+{
+    QFETCH(int, button);
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList cleared = run.rows(
+        "SELECT p.IdNum FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbpatient2 t ON t.Idnum = p.IdNum "
+        "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND p.RoomID IS NOT NULL AND t.OkeyHM = 1 AND t.OkeyPH = 1 "
+        "AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDeptClearance d WHERE d.IdNum = p.IdNum) ORDER BY p.IdNum");
+    QVERIFY(cleared.size() >= 2);
+    const QString first = cleared[0], second = cleared[1];
+    exec(run.conn(), "DELETE FROM PATIENT_DATA..tbpatient2 WHERE Idnum = ?", { second });
+    const auto charged = [&run](const QString& admission) {
+        return run.scalar("SELECT COUNT(*) FROM Velmora..tbKidneyCharges WHERE IdNum = ?", { admission }).toInt()
+            + run.scalar("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IdNum = ?", { admission }).toInt();
+    };
+    const int before = charged(second);
+
+    // the first patient passes the gate: his charge window opens
+    frmFinal* f = openPatient(first);
+    QVERIFY(f && f->PatientFound());
+    QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]));
+    QVERIFY(ui::Forms::isLoaded<frmCharge>());
+    ui::Forms::unload<frmCharge>();
+
+    // the next patient on the same workstation: refused, nothing opens
+    f = openPatient(second);
+    QVERIFY(f && f->PatientFound());
+    QCOMPARE(f->txtId->text(), second);
+    MessageScript messages;
+    messages.expect(WorkstationActions::CashBasisMessage());
+    ModalScript modal;   // no entry window may open
+    QVERIFY(pressByKeys(f->cmdNextPatient[button]));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(modal.shown(), 0);
+    QVERIFY(!ui::Forms::isLoaded<frmCharge>());
+    QCOMPARE(charged(second), before);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestNurseWorkstationRoad)

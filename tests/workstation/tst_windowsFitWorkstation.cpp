@@ -55,9 +55,11 @@ private Q_SLOTS:
     void assessmentFromTheWorkstation();
     void chargeWindow();
     void packageBreakdown();
+    void nursesRequestsOfTheirFullLength();
 
 private:
-    // An in-patient of the demo with posted charges, open on the workstation.
+    // An in-patient of the demo with posted charges, and the same open on the workstation.
+    QString inPatient(DemoRun& run);
     frmFinal* openInPatient(DemoRun& run);
 };
 
@@ -87,13 +89,17 @@ void tick(ui::CheckList* list, int index)
 
 } // namespace
 
-frmFinal* TestWindowsFitWorkstation::openInPatient(DemoRun& run)
+QString TestWindowsFitWorkstation::inPatient(DemoRun& run)
 {
-    const QString admission = run.scalar(QStringLiteral(
+    return run.scalar(QStringLiteral(
         "SELECT TOP 1 c.IdNum FROM Velmora..tbKidneyCharges c JOIN PATIENT_DATA..tbPatient p ON p.IdNum = c.IdNum "
         "JOIN PATIENT_DATA..tbpatient2 q ON q.Idnum = p.IdNum WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL "
         "AND q.OkeyPH = 1 AND q.OkeyCS = 1 ORDER BY c.IdNum")).toString();
-    frmFinal* f = openOnWorkstation(admission);
+}
+
+frmFinal* TestWindowsFitWorkstation::openInPatient(DemoRun& run)
+{
+    frmFinal* f = openOnWorkstation(inPatient(run));
     if (f) {
         run.main->activateWindow();
         settle(100);
@@ -218,10 +224,16 @@ void TestWindowsFitWorkstation::supplyEntriesAndTheirPickLists_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("letters");
-    QTest::newRow("pharmacy") << "<F6>" << "frmPHEntry" << "PARA";
+    QTest::addColumn<QString>("freeLine");   // keys of a line typed after the picked one
+    QTest::newRow("pharmacy") << "<F6>" << "frmPHEntry" << "PARA" << "";
     // the demo's longest medicine, beside the empty remarks
-    QTest::newRow("pharmacy, a long description") << "<F6>" << "frmPHEntry" << "EPO";
-    QTest::newRow("central supply") << "<F7>" << "frmCSREntry" << "SYR";
+    QTest::newRow("pharmacy, a long description") << "<F6>" << "frmPHEntry" << "EPO" << "";
+    // a free line ("00") of the 35 characters its description takes and the 30
+    // of its remarks
+    QTest::newRow("pharmacy, texts of their full length")
+        << "<F6>" << "frmPHEntry" << ""
+        << "00<Enter>HEPARIN SODIUM 5,000 IU/ML 5ML VIAL<Enter>";
+    QTest::newRow("central supply") << "<F7>" << "frmCSREntry" << "SYR" << "";
 }
 
 void TestWindowsFitWorkstation::supplyEntriesAndTheirPickLists()
@@ -229,6 +241,7 @@ void TestWindowsFitWorkstation::supplyEntriesAndTheirPickLists()
     QFETCH(QString, key);
     QFETCH(QString, window);
     QFETCH(QString, letters);
+    QFETCH(QString, freeLine);
     DemoFitWalk fit;
     QVERIFY(fit.run.main);
     auto& [run, walk, messages] = fit;
@@ -241,8 +254,19 @@ void TestWindowsFitWorkstation::supplyEntriesAndTheirPickLists()
         ModalScript pick;
         pick.then(walk.lookInto([](QDialog* d) { typeKeys(QStringLiteral("<Enter>")); d->accept(); }));
         w->txtEntry->setFocus();
-        typeKeys(letters + QStringLiteral("<Enter>"));
-        QCOMPARE(pick.shown(), 1);
+        if (freeLine.isEmpty()) {
+            typeKeys(letters + QStringLiteral("<Enter>"));
+            QCOMPARE(pick.shown(), 1);
+        } else {
+            typeKeys(freeLine);
+            QCOMPARE(w->mshflexEntry->TextMatrix(1, 2), QStringLiteral("HEPARIN SODIUM 5,000 IU/ML 5ML VIAL"));
+            // the rest of the line as the nurse completes it
+            typeKeys(QStringLiteral("<Esc>"));
+            w->mshflexEntry->setTextMatrix(1, 3, QStringLiteral("5000 IU"));
+            w->mshflexEntry->setTextMatrix(1, 4, QStringLiteral("2"));
+            w->mshflexEntry->setTextMatrix(1, 6, QStringLiteral("GIVE AT THE START OF DIALYSIS."));
+            settle(100);
+        }
         walk.look(w);
         w->cmdMedOption[1]->click();
     }));
@@ -374,6 +398,34 @@ void TestWindowsFitWorkstation::packageBreakdown()
     QTest::mouseClick(w->mshflexList->viewport(), Qt::RightButton, {}, cell.center());
     QCOMPARE(modal.shown(), 1);
     QVERIFY(walk.report({ QStringLiteral("frmCharge"), QStringLiteral("frmListPackageCharges") }));
+}
+
+// The nurse's lists with requests of the full length their columns hold: a
+// medicine's description of the 35 characters the pharmacy entry takes, its
+// sender's whole name, while the patient has nothing processed yet.
+void TestWindowsFitWorkstation::nursesRequestsOfTheirFullLength()
+{
+    DemoFitWalk fit;
+    QVERIFY(fit.run.main);
+    auto& [run, walk, messages] = fit;
+    const QString admission = inPatient(run);
+    exec(run.conn(), "UPDATE PASSWORD..tbPasswordMaster SET FirstName = 'MARIA CONCEPCION', "
+                     "LastName = 'DELA CRUZ-VILLANUEVA' WHERE EMPLOYEEID = '1001'");
+    exec(run.conn(), "DELETE FROM STATION..tbNurseLogBook WHERE IdNum = ?", { admission });
+    for (const char* line : { "HEPARIN SODIUM 5,000 IU/ML 5ML VIAL", "EPOETIN ALFA 4,000 IU/0.4ML PREFILL",
+                              "IRON SUCROSE 20MG/ML 5ML AMPULE IV" })
+        exec(run.conn(),
+             "INSERT INTO STATION..tbNurseLogBook (HospNum, IdNum, PatientType, ItemID, Description, Quantity, "
+             "RequestDate, RevenueID, RecordStatus, UserID) SELECT HospNum, IdNum, 'I', 'PH0001', ?, 10, "
+             "'2026-12-13 10:40:15', 'PH', ' ', '1001' FROM PATIENT_DATA..tbPatient WHERE IdNum = ?",
+             { QString::fromLatin1(line), admission });
+    frmFinal* f = openInPatient(run);
+    QVERIFY(f);
+    f->tabSSTab1->setTab(frmFinal::TabActivity);
+    settle(100);
+    QVERIFY(f->mshflexProcessed[1]->Rows() > 3);
+    walk.look(f);
+    QVERIFY(walk.report({ QStringLiteral("frmFinal") }));
 }
 
 QTEST_MAIN(TestWindowsFitWorkstation)

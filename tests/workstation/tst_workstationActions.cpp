@@ -56,7 +56,8 @@ private Q_SLOTS:
     void rights();
     void accountGates_data();
     void accountGates();
-    void clearanceReadWithoutRowKeepsTheLastValue();
+    void clearanceReadWithoutRowIsNotCleared_data();
+    void clearanceReadWithoutRowIsNotCleared();
     void chargeWindowSetup();
     void legendRowsBeyondTheLabelsAreLeftOut();
     void entryClosingReloadsThePendingList();
@@ -275,16 +276,32 @@ void TestWorkstationActions::accountGates()
     pressAndCheck(f, button, opens, message, icon);
 }
 
-// A numeric admission without a billing record is judged by what the window read last.
-void TestWorkstationActions::clearanceReadWithoutRowKeepsTheLastValue()
+// A numeric admission without a billing record is not cleared, whatever the
+// window read before it for another button (or another patient): the next
+// button is refused as on cash basis.
+void TestWorkstationActions::clearanceReadWithoutRowIsNotCleared_data()
 {
+    QTest::addColumn<int>("first");    // a button pressed while the record is there
+    QTest::addColumn<int>("second");   // the button pressed once it is gone
+    QTest::newRow("pharmacy, then central supply") << 1 << 2;
+    QTest::newRow("central supply, then pharmacy") << 2 << 1;
+    QTest::newRow("pharmacy, then post charges") << 1 << 5;
+    QTest::newRow("post charges, then post charges") << 5 << 5;
+}
+
+void TestWorkstationActions::clearanceReadWithoutRowIsNotCleared()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    testsupport::exec(m_db->conn(), "UPDATE STATION..tbNurseUserRights SET EmployeeRights = '|1|3' WHERE EmployeeID = '1001'");
     frmFinal* f = open("5001", "H1", Kind::InPatient);
-    press(f, 1);
-    QCOMPARE(m_opened.windows, QStringList{ "pharmacy" });
-    testsupport::exec(m_db->conn(), "DELETE FROM PATIENT_DATA..tbpatient2 WHERE Idnum = '5001'");
-    press(f, 2);
-    QCOMPARE(m_opened.windows, (QStringList{ "pharmacy", "central supply" }));
+    press(f, first);
+    QCOMPARE(m_opened.windows.size(), 1);
     QVERIFY(f->ChargesAllowed);
+    testsupport::exec(m_db->conn(), "DELETE FROM PATIENT_DATA..tbpatient2 WHERE Idnum = '5001'");
+    m_opened = Opened();
+    pressAndCheck(f, second, QString(), wa::CashBasisMessage(), ui::vbExclamation);
+    QVERIFY(!f->ChargesAllowed);
 }
 
 void TestWorkstationActions::chargeWindowSetup()

@@ -5,6 +5,31 @@
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
 #include "platform/db/Recordset.h"
+#include <cmath>
+
+namespace {
+
+// The return of a stock line of the unit's charge slip, off the patient's bill:
+// the line's department (the one the return names, else the line's own) and
+// description, the whole quantity and amount returned.
+void takeUnitStockLineOffBill(db::Connection& conn, const QString& admission, const QString& refNum,
+                              const QString& item, const QString& department, double quantity, double amount,
+                              const QDateTime& when)
+{
+    db::Recordset line = conn.Execute(
+        QStringLiteral("SELECT RevenueID, Description, DoctorID FROM Velmora..tbKidneyCharges WHERE TransType = 'D' "
+                       "AND IdNum = ? AND RefNum = ? AND ItemID = ? AND LocationID IS NOT NULL "
+                       "AND (? = '' OR RevenueID = ?) ORDER BY ChargeID"),
+        { admission, refNum, item, department, department });
+    if (line.EOF_())
+        return;
+    hisdb::postUnitChargeToBill(conn, admission, refNum, line.Text(QStringLiteral("RevenueID")), item,
+                                std::abs(quantity), std::abs(amount), line.Text(QStringLiteral("DoctorID")),
+                                line.Value(QStringLiteral("Description")),
+                                when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), true);
+}
+
+} // namespace
 
 // The program's own procedure of the drug master's stock-card movement (created
 // on the hospital's server by contract/tarquel-objects.sql): hospital number,
@@ -53,10 +78,16 @@ TQ_PROC("INVENTORY..tq_AppendStockCard")
         // A receivable's medicine or supply is charged to the patient's account
         // as the receivable's services are, and its return takes it off again
         // (the return's quantity and amount come negated). Stock moved on the
-        // unit's own slips is charged with the unit's charges, not here.
+        // unit's own slips is charged with the unit's charge line, and its
+        // cancellation (a return of a stock line of the slip) takes it off; the
+        // contents of a package are inside the package's charge.
         const QString admission = hisdb::withoutTrailingBlanks(args[1]).trimmed();
         const QString refNum = hisdb::withoutTrailingBlanks(args[4]).trimmed();
-        if (!admission.isEmpty() && hisdb::isReceivableSlip(conn, refNum)) {
+        if (!admission.isEmpty() && kind == QLatin1String("C") && args[14].trimmed().isEmpty()
+            && !hisdb::isReceivableSlip(conn, refNum))
+            takeUnitStockLineOffBill(conn, admission, refNum, args[2].trimmed(), db::argAt(args, 15).trimmed(),
+                                     quantity.toDouble(), amount.toDouble(), when);
+        else if (!admission.isEmpty() && hisdb::isReceivableSlip(conn, refNum)) {
             QString department = db::argAt(args, 15).trimmed();
             if (department.isEmpty())
                 department = conn.Execute(QStringLiteral("SELECT RevenueID FROM BUILD_FILE..tbCoRevenueCode "

@@ -6,20 +6,35 @@ namespace hisdb {
 
 void postToBill(db::Connection& conn, const QString& admission, const QString& slip, const QString& dept,
                 const QString& item, const QVariant& quantity, double amount, const QString& doctor,
-                const QString& when)
+                const QString& when, const QVariant& description)
 {
     const bool confined =
         !conn.Execute(QStringLiteral("SELECT 1 FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), { admission }).EOF_();
-    db::Recordset name = conn.Execute(
-        QStringLiteral("SELECT Description FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = ? AND ItemID = ? "
-                       "UNION ALL SELECT ItemName FROM INVENTORY..tbInvMaster WHERE ItemID = ? "
-                       "UNION ALL SELECT ItemName FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ? LIMIT 1"),
-        { dept, item, item, dept });
+    QVariant named = description;
+    if (named.isNull()) {
+        db::Recordset name = conn.Execute(
+            QStringLiteral("SELECT Description FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = ? AND ItemID = ? "
+                           "UNION ALL SELECT ItemName FROM INVENTORY..tbInvMaster WHERE ItemID = ? "
+                           "UNION ALL SELECT ItemName FROM BUILD_FILE..tbCoRevenueCode WHERE RevenueID = ? LIMIT 1"),
+            { dept, item, item, dept });
+        named = name.EOF_() ? QVariant(dept) : name.Value(0);
+    }
     conn.Execute(QStringLiteral("INSERT INTO BILLING..%1 (IdNum, Refnum, RevenueID, ItemID, Description, DoctorID, "
                                 "Quantity, Amount, TransDate) VALUES (?,?,?,?,?,?,?,?,?)")
                      .arg(confined ? QStringLiteral("tbBillDailyBill") : QStringLiteral("tbBillOPDailyOut")),
-                 { admission, slip, dept, item, name.EOF_() ? QVariant(dept) : name.Value(0),
+                 { admission, slip, dept, item, named,
                    doctor.isEmpty() ? QVariant() : QVariant(doctor), quantity, amount, when });
+}
+
+void postUnitChargeToBill(db::Connection& conn, const QString& admission, const QString& slip, const QString& dept,
+                          const QString& item, double quantity, double amount, const QString& requestingDoctor,
+                          const QVariant& description, const QString& when, bool reversal)
+{
+    const bool discount = dept.compare(QLatin1String("SM"), Qt::CaseInsensitive) == 0;
+    const bool fee = dept.compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0;
+    const double sign = reversal ? -1 : 1;
+    postToBill(conn, admission, slip, dept, item, sign * quantity, sign * (discount ? -amount : amount),
+               fee ? item : requestingDoctor, when, description);
 }
 
 bool isReceivableSlip(db::Connection& conn, const QString& refNum)

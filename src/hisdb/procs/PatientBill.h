@@ -11,10 +11,19 @@ namespace hisdb {
 // Charges one line to the patient's account: the bill of his confinement when
 // the admission is an in-patient's, else his out-patient bill. A cancellation
 // posts the reversed quantity and amount. The line is named after the service,
-// the stock item or, failing both, its department.
+// the stock item or, failing both, its department, unless the caller names it
+// (`description` not null).
 void postToBill(db::Connection& conn, const QString& admission, const QString& slip, const QString& dept,
                 const QString& item, const QVariant& quantity, double amount, const QString& doctor,
-                const QString& when);
+                const QString& when, const QVariant& description = QVariant());
+
+// One line of the unit's own charge slips on the patient's bill, as the unit
+// charges it: a patient discount ("SM") takes its amount off, a doctor's fee
+// ("MD") is the fee of the doctor its item code names (any other line carries
+// the requesting doctor). `reversal` posts what cancels the line.
+void postUnitChargeToBill(db::Connection& conn, const QString& admission, const QString& slip, const QString& dept,
+                          const QString& item, double quantity, double amount, const QString& requestingDoctor,
+                          const QVariant& description, const QString& when, bool reversal);
 
 // Whether the reference is the slip of a receivable: the slips the program hands
 // out are entered in its slip register with the road that drew them.

@@ -146,22 +146,6 @@ TQ_PROC("Velmora..spKidney_AssessRevoke")
     return db::Recordset();
 }
 
-// Department and item code written together, particular, quantity, price,
-// amount, employee: one line of the assessment's charge slip, into the unit's
-// print table.
-TQ_PROC("Velmora..spKidney_GlobalDumpChargeSlip")
-{
-    hisdb::expectValueCount(args, 6, "spKidney_GlobalDumpChargeSlip");
-    const QString code = hisdb::requiredValue(args[0], "spKidney_GlobalDumpChargeSlip", "item code").trimmed();
-    hisdb::numericOrNull(args[2], "quantity");
-    hisdb::numericOrNull(args[3], "price");
-    hisdb::requiredNumber(args[4], "spKidney_GlobalDumpChargeSlip", "amount");
-    conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyChargePrint (ItemID, Description, Quantity, Amount) "
-                                "VALUES (?,?,?,?)"),
-                 { code, args[1], args[2].trimmed(), args[4].trimmed() });
-    return {};
-}
-
 // Department and item code together, particular, quantity, amount, package
 // code, package name, package amount: the package of the line just dumped.
 TQ_PROC("Velmora..spkidney_DumpChargeSlip")

@@ -1,5 +1,6 @@
 // The unit's procedures of charge posting: the charging departments, the list
 // of posted charges, and the package table.
+#include "PatientBill.h"
 #include "ProcText.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -86,7 +87,8 @@ TQ_PROC("Velmora..spKidney_VerifyCharges")
 
 // Hospital number, admission, item, amount, quantity, date and time, department,
 // employee, patient type, "C", room (or "OPD/ER"), charge slip, (blank): records
-// the cancellation of a posted line as a 'C' line beside it.
+// the cancellation of a posted line as a 'C' line beside it, and takes the line
+// off the patient's bill.
 TQ_PROC("Velmora..spKidney_UpdateCharging")
 {
     if (args.size() != 13)
@@ -122,6 +124,11 @@ TQ_PROC("Velmora..spKidney_UpdateCharging")
                    line.Value(QStringLiteral("StationID")), line.Value(QStringLiteral("DoctorID")), slip,
                    line.Value(QStringLiteral("RequestNum")), line.Value(QStringLiteral("DoctorName")),
                    line.Value(QStringLiteral("PackageCode")), line.Value(QStringLiteral("LocationID")) });
+    // Off the patient's bill again.
+    hisdb::postUnitChargeToBill(conn, adm, slip, dept, item, hisdb::numericOrNull(args[4], "quantity").toDouble(),
+                                hisdb::numericOrNull(args[3], "amount").toDouble(),
+                                line.Text(QStringLiteral("DoctorID")), line.Value(QStringLiteral("Description")),
+                                when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), true);
     return {};
 }
 
@@ -170,17 +177,23 @@ db::Recordset postChargeLine(db::Connection& conn, const QStringList& args, cons
     const QString trans = args[11].trimmed().isEmpty()
         ? QStringLiteral("D")
         : hisdb::listedValue(args[11], { QStringLiteral("D"), QStringLiteral("C") }, name, "transaction type");
+    const double amount = hisdb::numericOrNull(args[3], "amount").toDouble();
+    const double quantity = hisdb::numericOrNull(args[4], "quantity").toDouble();
+    const QString when = posted.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, "
                                 "TransDate, RevenueID, ChargeFlag, UserID, Description, PatientType, TransType, RoomID, "
                                 "StationID, DoctorID, RefNum, RequestNum, DoctorName, PackageCode, LocationID) "
                                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                 { hosp, adm, args[2].trimmed(), hisdb::numericOrNull(args[3], "amount").toDouble(),
-                   hisdb::numericOrNull(args[4], "quantity").toDouble(),
-                   posted.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), args[6].trimmed(), args[7].trimmed(),
+                 { hosp, adm, args[2].trimmed(), amount, quantity, when, args[6].trimmed(), args[7].trimmed(),
                    args[8].trimmed(), args[9], args[10].trimmed(), trans, args[12].trimmed(), args[13].trimmed(),
                    args[14].trimmed(), slip, request.isEmpty() ? QVariant() : QVariant(request), args[18],
                    args[19].trimmed().isEmpty() ? QVariant() : QVariant(args[19].trimmed()), locationId });
     db::Recordset id = conn.Execute(QStringLiteral("SELECT last_insert_rowid() AS ChargeID"));
+    // The unit's charge stands on the patient's bill as the hospital's billing
+    // keeps it: a package at its package amount (its contents are inside it), a
+    // medicine or supply from the unit's stock at what it was charged.
+    hisdb::postUnitChargeToBill(conn, adm, slip, args[6].trimmed(), args[2].trimmed(), quantity, amount,
+                                args[14].trimmed(), args[9], when, trans == QLatin1String("C"));
     if (request.isEmpty() || trans != QLatin1String("D") || !isDialysisLine(conn, args[6].trimmed(), args[2].trimmed()))
         return id;
     const QString exam = args[9].trimmed();
@@ -223,7 +236,8 @@ void storePackageLine(db::Connection& conn, const QStringList& args, const QStri
 // amount, quantity, date and time posted, department, charge flag, employee,
 // description, patient type, transaction type ('D'), room, posting unit,
 // requesting doctor's code, charge slip, (blank), request number, requesting
-// doctor's name, package code. Answers the new line's key (ChargeID).
+// doctor's name, package code. The line is charged to the patient's bill too.
+// Answers the new line's key (ChargeID).
 TQ_PROC("Velmora..spKidney_Append_Charging")
 {
     return postChargeLine(conn, args, "spKidney_Append_Charging", QVariant());

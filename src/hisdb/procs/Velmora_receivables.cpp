@@ -37,7 +37,8 @@ QString dateValue(const QString& text)
 
 // Net amount still standing per admission, item and slip: the nursing-station
 // charges less their cancellations, and the stock-card movements (returns carry
-// negative amounts).
+// negative amounts) under the department they were posted to (a movement
+// without one: the department of its stock location).
 const char* const kNetLines =
     "SELECT TransDate, RefNum, RevenueID, ItemID, Description, Quantity, Amount, LocationID FROM ("
     " SELECT MIN(d.TransDate) AS TransDate, d.RefNum, d.RevenueID, d.ItemID, "
@@ -47,8 +48,9 @@ const char* const kNetLines =
     "  SUM(CASE WHEN d.TransType = 'D' THEN d.Amount ELSE -d.Amount END) AS Amount, '' AS LocationID "
     " FROM STATION..tbNursePatientCharges d WHERE d.IdNum = ? GROUP BY d.RefNum, d.RevenueID, d.ItemID "
     " UNION ALL "
-    " SELECT MIN(s.TransDate), s.Refnum, ifnull((SELECT r.RevenueID FROM BUILD_FILE..tbCoRevenueCode r "
-    "  WHERE r.LocationID = s.LocationID ORDER BY r.KidneyActive DESC, r.RevenueID LIMIT 1), ''), s.ItemID, ifnull(m.ItemName, s.ItemID), "
+    " SELECT MIN(s.TransDate), s.Refnum, ifnull(MAX(s.RevenueID), ifnull((SELECT r.RevenueID FROM "
+    "  BUILD_FILE..tbCoRevenueCode r WHERE r.LocationID = s.LocationID ORDER BY r.KidneyActive DESC, r.RevenueID "
+    "  LIMIT 1), '')), s.ItemID, ifnull(m.ItemName, s.ItemID), "
     "  SUM(s.Quantity), SUM(s.Amount), s.LocationID "
     " FROM INVENTORY..tq_StockCardMovement s LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
     " WHERE s.IdNum = ? AND s.Refnum LIKE 'C%' GROUP BY s.Refnum, s.ItemID, s.LocationID"

@@ -1,8 +1,11 @@
 #include "Character.h"
 #include "Balloon.h"
+#include "KeepClear.h"
+#include <QApplication>
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -26,6 +29,11 @@ Character::Character(const QString& id, const CharacterLook& look)
     connect(&m_doneTimer, &QTimer::timeout, this, &Character::finishCurrent);
     // an occasional blink while the character rests
     updateShape();
+    m_home = pos();
+    m_clearTimer.setSingleShot(true);
+    m_clearTimer.setInterval(30);
+    connect(&m_clearTimer, &QTimer::timeout, this, &Character::keepClear);
+    qApp->installEventFilter(this);
     m_blinkTimer.setInterval(4200);
     connect(&m_blinkTimer, &QTimer::timeout, this, [this] {
         if (m_anim.isEmpty() && !m_speaking) {
@@ -98,8 +106,8 @@ void Character::start(const Request& r)
     switch (r.kind) {
     case Kind::Show:
         m_shown = true;
-        show();
         m_blinkTimer.start();
+        keepClear();
         break;
     case Kind::Hide:
         m_shown = false;
@@ -108,9 +116,8 @@ void Character::start(const Request& r)
         m_blinkTimer.stop();
         break;
     case Kind::Move:
-        move(r.a, r.b);
-        if (m_balloon && m_balloon->isVisible())
-            m_balloon->placeOver(geometry());
+        m_home = QPoint(r.a, r.b);
+        keepClear();
         break;
     case Kind::BalloonStyle:
         m_balloonStyle = r.a;
@@ -185,13 +192,73 @@ void Character::showBalloon(const QString& text)
     if (!m_balloon)
         m_balloon = new Balloon();
     m_balloon->setText(text);
-    m_balloon->placeOver(geometry());
+    m_balloonWanted = m_shown;
+    // the spot is taken for the character and its balloon together
     if (m_shown)
+        keepClear();
+}
+
+void Character::keepClear()
+{
+    m_clearTimer.stop();
+    if (!m_shown) {
+        move(m_home);
+        return;
+    }
+    const bool withBalloon = m_balloon && m_balloonWanted;
+    QRect screen(QPoint(0, 0), QSize(1 << 15, 1 << 15));
+    if (const QScreen* s = QGuiApplication::screenAt(QRect(m_home, size()).center()))
+        screen = s->availableGeometry();
+    else if (const QScreen* primary = QGuiApplication::primaryScreen())
+        screen = primary->availableGeometry();
+    QWidget* work = windowAtWork();
+    if (work == this || work == m_balloon)
+        work = nullptr;
+    const Spot spot = work ? clearSpot(m_home, isVisible() ? pos() : m_home, size(),
+                                       withBalloon ? m_balloon->height() : 0, controlsOf(work), screenRect(work), screen)
+                           : Spot{ true, m_home };
+    if (!spot.found) {
+        hide();
+        if (m_balloon)
+            m_balloon->hide();
+        return;
+    }
+    move(spot.at);
+    if (!isVisible())
+        show();
+    if (withBalloon) {
+        m_balloon->placeOver(geometry());
         m_balloon->show();
+    }
+}
+
+// Windows opening, closing, moving or changing size, and the activation
+// passing between them, may bring a control of the window at work under the
+// character: it looks again once they have settled.
+bool Character::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_shown && watched != this && watched != m_balloon && watched->isWidgetType()) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::WindowStateChange:
+            if (!m_clearTimer.isActive())
+                m_clearTimer.start();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Character::hideBalloon()
 {
+    m_balloonWanted = false;
     if (m_balloon)
         m_balloon->hide();
 }

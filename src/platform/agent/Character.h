@@ -16,6 +16,12 @@ class Balloon;
 // word balloon. Show, Hide, MoveTo, Play, Speak and the balloon settings are
 // requests queued in order and played one after another while the program goes
 // on; Stop drops what is queued and ends the animation at once.
+//
+// Standing above every window, it keeps clear of the window the user works in:
+// where the spot it was sent to would cover a control of that window, it stands
+// on the nearest spot that covers none (beside the window when there is room),
+// and goes back when the window has gone. With no such spot on the screen it
+// waits out of sight.
 class Character : public QWidget {
     Q_OBJECT
 public:
@@ -49,12 +55,18 @@ public:
     void clearRequestLog() { m_log.clear(); }
     // Plays every queued request to its end at once.
     void flush();
+    // The spot the last MoveTo sent it to (it may stand elsewhere to keep clear).
+    QPoint home() const { return m_home; }
+    // Takes its spot for the window at work now (it does so by itself shortly
+    // after windows open, move or change).
+    void keepClear();
 
 Q_SIGNALS:
     void clicked(const QString& id);
     void doubleClicked(const QString& id);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
@@ -97,6 +109,9 @@ private:
     QTimer m_blinkTimer;
     bool m_blink = false;
     QPointer<Balloon> m_balloon;
+    QPoint m_home;
+    bool m_balloonWanted = false;   // the balloon is shown while the character is
+    QTimer m_clearTimer;   // gathers the window changes of a moment into one look
 };
 
 } // namespace agent

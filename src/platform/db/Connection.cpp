@@ -4,8 +4,12 @@
 #include "DbError.h"
 #include "Odbc.h"
 #include "ProcRegistry.h"
+#include "SuperJournals.h"
 #include "WriteLock.h"
 #include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -15,6 +19,9 @@
 #include <QSqlRecord>
 #include "TextFolding.h"
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
@@ -350,6 +357,9 @@ std::unique_ptr<Connection> Connection::openSqlite(const QString& mainFile,
     c->m_dataDir = QFileInfo(mainFile).absolutePath();
     c->m_connectionString = QStringLiteral("Provider=SQLite;Data Source=%1").arg(QFileInfo(mainFile).absoluteFilePath());
     c->m_writeLock = std::make_unique<WriteLock>(c->m_dataDir, mainFile);
+    c->m_files << QFileInfo(mainFile).absoluteFilePath();
+    for (const auto& a : attachments)
+        c->m_files << QFileInfo(a.second).absoluteFilePath();
     c->m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->m_name);
     c->m_db.setDatabaseName(mainFile);
     if (!c->m_db.open())
@@ -410,6 +420,17 @@ void* Connection::sqliteHandle() const
     if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
         return *static_cast<sqlite3* const*>(v.constData());
     return nullptr;
+}
+
+// A writer before this one that ended while it held the folder's lock (a
+// process killed in a save) may have left a super-journal behind: it is
+// cleared now, while no commit can be under way, instead of at the next start
+// of a program that finds nobody saving.
+void Connection::takeWriteLock()
+{
+    m_writeLock->lock(busyWaitMs());
+    if (m_writeLock->lastHolderDied())
+        removeStaleSuperJournals(m_files);
 }
 
 int Connection::busyWaitMs() const { return m_commandTimeout > 0 ? m_commandTimeout * 1000 : -1; }
@@ -497,6 +518,59 @@ QString Connection::translate(const QString& sql) const
     return out;
 }
 
+// The folder SQLite keeps its temporary files in (big sorts, statement
+// journals), found as SQLite finds it.
+static QString sqliteTempFolder()
+{
+    QStringList candidates;
+    if (sqlite3_temp_directory)
+        candidates << QFile::decodeName(sqlite3_temp_directory);
+    for (const char* var : { "SQLITE_TMPDIR", "TMPDIR" })
+        if (const QByteArray v = qgetenv(var); !v.isEmpty())
+            candidates << QFile::decodeName(v);
+    candidates << QStringLiteral("/var/tmp") << QStringLiteral("/usr/tmp") << QStringLiteral("/tmp");
+    for (const QString& c : candidates) {
+        struct stat st {};
+        const QByteArray path = QFile::encodeName(c);
+        if (::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(path.constData(), W_OK | X_OK) == 0)
+            return c;
+    }
+    return QStringLiteral(".");
+}
+
+// Where a write found no room: the data folder, or SQLite's folder of temporary
+// files when that lies on another disk with less room; what is left there.
+static QString fullDiskText(const QString& dataDir, const QString& description)
+{
+    struct Place {
+        QString what;
+        qint64 free = -1;
+        dev_t disk = 0;
+    };
+    auto place = [](const QString& what, const QString& path) {
+        Place p{ what };
+        struct stat st {};
+        struct statvfs fs {};
+        const QByteArray name = QFile::encodeName(path);
+        if (::stat(name.constData(), &st) == 0 && ::statvfs(name.constData(), &fs) == 0) {
+            p.free = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+            p.disk = st.st_dev;
+        }
+        return p;
+    };
+    const QString temp = sqliteTempFolder();
+    const Place data = place(QStringLiteral("the data folder %1").arg(QDir::toNativeSeparators(dataDir)), dataDir);
+    const Place tmp = place(QStringLiteral("the folder of temporary files %1").arg(QDir::toNativeSeparators(temp)), temp);
+    const Place& full = tmp.free >= 0 && tmp.disk != data.disk && (data.free < 0 || tmp.free < data.free) ? tmp : data;
+    const QString left = full.free < 0 ? QString()
+                                       : QStringLiteral(" (%1 free on its disk)")
+                                             .arg(QLocale::c().formattedDataSize(full.free, 1,
+                                                                                 QLocale::DataSizeTraditionalFormat));
+    return QStringLiteral("There is no room left for this work in %1%2: %3. Nothing of it was stored. Free some space "
+                          "on that disk, then try again.")
+        .arg(full.what, left, description);
+}
+
 Recordset Connection::run(const QString& sql, const QVariantList& params)
 {
     if (m_recording)
@@ -509,8 +583,11 @@ Recordset Connection::run(const QString& sql, const QVariantList& params)
                 return rs;
             } catch (const DbError& e) {
                 endBusyWait();
-                if ((sqlite3_extended_errcode(h) & 0xff) == SQLITE_BUSY)
+                const int code = sqlite3_extended_errcode(h) & 0xff;
+                if (code == SQLITE_BUSY)
                     throw DbError(busyErrorText(e.description()));
+                if (code == SQLITE_FULL)
+                    throw DbError(fullDiskText(m_dataDir, e.description()));
                 throw;
             }
         }
@@ -624,7 +701,7 @@ Recordset Connection::runSqlite(sqlite3* h, const QString& sql, const QVariantLi
     if (!sqlite3_stmt_readonly(st))
         Settle();
     if (!m_inTrans && m_writeLock && !sqlite3_stmt_readonly(st)) {
-        m_writeLock->lock(busyWaitMs());
+        takeWriteLock();
         held.lock = m_writeLock.get();
     }
     const int wanted = sqlite3_bind_parameter_count(st);
@@ -980,7 +1057,7 @@ void Connection::BeginTrans()
     // transaction itself is deferred, so SQLite locks, journals and syncs only the
     // files it reads or changes (an IMMEDIATE one would lock all nine).
     if (m_writeLock)
-        m_writeLock->lock(busyWaitMs());
+        takeWriteLock();
     try {
         run(QStringLiteral("BEGIN"), {});
     } catch (...) {

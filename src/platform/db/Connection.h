@@ -119,12 +119,14 @@ private:
     void checkBoundDates(const QString& sql, const QVariantList& params);
     void checkCall(const SpCall& call);
     int busyWaitMs() const;
+    void takeWriteLock();
 
     Kind m_kind;
     QSqlDatabase m_db;
     QString m_name;
     QString m_connectionString;
     QString m_dataDir;
+    QStringList m_files; // embedded: the database files, the main one first
     SqlDialect m_dialect;
     int m_commandTimeout = 30;
     bool m_inTrans = false;

@@ -22,6 +22,8 @@ WriteLock::WriteLock(const QString& dataDir, const QString& permissionsOf)
 
 WriteLock::~WriteLock()
 {
+    if (m_depth > 0)
+        markHeld(false); // let go in order, not by a death
     if (m_fd >= 0)
         ::close(m_fd); // releases the lock too
 }
@@ -81,6 +83,8 @@ bool WriteLock::open()
 // the counter of tickets in bytes 0-7, guarded by a lock on them while a ticket
 // is drawn, and byte kMarks + t locked (shared) by the holder of ticket t.
 static constexpr off_t kMarks = off_t(1) << 20;
+// ... and byte 8 is 1 while the lock is held.
+static constexpr off_t kHeldMark = 8;
 
 static bool rangeLock(int fd, int cmd, short type, off_t start, off_t len, struct flock* found = nullptr)
 {
@@ -122,6 +126,22 @@ bool WriteLock::drawTicket()
     return drawn;
 }
 
+// Written only by the holder. A lock file this user may only read keeps no mark
+// (and tells nothing of the holder before).
+void WriteLock::markHeld(bool held)
+{
+    const char mark = held ? 1 : 0;
+    (void)!::pwrite(m_fd, &mark, 1, kHeldMark);
+}
+
+void WriteLock::taken()
+{
+    m_depth = 1;
+    char mark = 0;
+    m_lastHolderDied = ::pread(m_fd, &mark, 1, kHeldMark) == 1 && mark == 1;
+    markHeld(true);
+}
+
 void WriteLock::dropTicket()
 {
     if (m_ticket < 0)
@@ -142,7 +162,7 @@ bool WriteLock::tryLock()
         return false; // others wait for it: they come first
     if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0)
         return false;
-    m_depth = 1;
+    taken();
     return true;
 }
 
@@ -172,7 +192,7 @@ void WriteLock::lock(int timeoutMs)
         }
         QThread::usleep(500);
     }
-    m_depth = 1;
+    taken();
     endBusyWait();
 }
 
@@ -181,6 +201,7 @@ void WriteLock::unlock()
     if (m_depth == 0)
         return;
     if (--m_depth == 0) {
+        markHeld(false);
         ::flock(m_fd, LOCK_UN);
         dropTicket();
     }

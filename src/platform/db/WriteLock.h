@@ -20,6 +20,11 @@ namespace db {
 // ticket is marked. A writer that has just let go cannot take it again before
 // the ones already waiting, and none of them gives up while the ones ahead of
 // it are being served in turn.
+//
+// The holder marks the lock file while it holds the lock and clears the mark as
+// it lets go, so the next holder knows when the one before it ended holding
+// it: a process killed in the middle of a save, which may have left a
+// super-journal behind (see SuperJournals.h).
 class WriteLock {
 public:
     explicit WriteLock(const QString& dataDir, const QString& permissionsOf = QString());
@@ -34,6 +39,8 @@ public:
     bool tryLock();
     void unlock();
     bool isLocked() const { return m_depth > 0; }
+    // Taken from a holder that ended while it held the lock (valid while held).
+    bool lastHolderDied() const { return m_lastHolderDied; }
 
     static QString fileIn(const QString& dataDir);
 
@@ -41,11 +48,14 @@ private:
     bool open();
     bool drawTicket();
     void dropTicket();
+    void taken();
+    void markHeld(bool held);
     QString m_path;
     QString m_permissionsOf;
     int m_fd = -1;
     int m_depth = 0;
     qint64 m_ticket = -1; // the ticket this lock holds marked, while it waits or holds
+    bool m_lastHolderDied = false;
 };
 
 // Gives the file `path` the mode and group of the file `like`, as the lock file

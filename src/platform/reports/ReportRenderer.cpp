@@ -200,6 +200,7 @@ struct Instance {
     int rangeStart = 0, rangeEnd = 0; // rows the summaries cover
     const GroupDef* group = nullptr;  // group starts, ends and header bands
     int level = -1;                   // group level (main report only)
+    int subLevel = -1;                // group level inside a sub-report
     bool groupHeader = false;
 };
 
@@ -254,6 +255,7 @@ struct Renderer::Impl {
 
     // page state
     std::vector<const Instance*> openGroups; // by level: the group start instances
+    std::vector<const Instance*> openSubGroups; // the same of the sub-report being laid out
     std::vector<int> pendingNodes;           // tree nodes waiting for the page their first band lands on
     std::vector<int> nodeOfLevel;
     size_t reportHeaderEnd = 0;              // the main report header's instances come first
@@ -318,6 +320,7 @@ struct Renderer::Impl {
             open.rangeEnd = end;
             open.group = &g;
             open.level = main ? level : -1;
+            open.subLevel = main ? -1 : level;
             instances.push_back(open);
             add(g.header, start, start, end, &g, level, true);
             groups(ds, def, main, level + 1, start, end, add);
@@ -530,18 +533,22 @@ struct Renderer::Impl {
     struct Progress {
         size_t cursor = 0;
         std::optional<LaidBand> carried;
-        std::vector<const Instance*> openGroups;
+        std::vector<const Instance*> openGroups, openSubGroups;
         std::vector<int> pendingNodes, nodeOfLevel;
         size_t treeSize = 0;
     };
 
-    Progress progress() const { return { cursor, carried, openGroups, pendingNodes, nodeOfLevel, doc->groupTree.size() }; }
+    Progress progress() const
+    {
+        return { cursor, carried, openGroups, openSubGroups, pendingNodes, nodeOfLevel, doc->groupTree.size() };
+    }
 
     void restore(const Progress& p)
     {
         cursor = p.cursor;
         carried = p.carried;
         openGroups = p.openGroups;
+        openSubGroups = p.openSubGroups;
         pendingNodes = p.pendingNodes;
         nodeOfLevel = p.nodeOfLevel;
         doc->groupTree.resize(p.treeSize);
@@ -641,9 +648,12 @@ struct Renderer::Impl {
         };
 
         // Headers of the groups that go on from the page before (not of a group
-        // whose header has not been drawn yet: it comes next anyway).
+        // whose header has not been drawn yet: it comes next anyway), the main
+        // report's, then those of the sub-report that goes on.
         if (pageNo > 0) {
-            for (const Instance* open : openGroups) {
+            std::vector<const Instance*> goingOn = openGroups;
+            goingOn.insert(goingOn.end(), openSubGroups.begin(), openSubGroups.end());
+            for (const Instance* open : goingOn) {
                 if (!open->group->repeatHeader)
                     continue;
                 const Instance* end = instances.data() + instances.size();
@@ -680,6 +690,9 @@ struct Renderer::Impl {
                     nodeOfLevel.resize(size_t(in.level));
                     nodeOfLevel.push_back(int(doc->groupTree.size()) - 1);
                     pendingNodes.push_back(int(doc->groupTree.size()) - 1);
+                } else if (in.subLevel >= 0) {
+                    openSubGroups.resize(size_t(in.subLevel));
+                    openSubGroups.push_back(&in);
                 }
                 ++cursor;
                 continue;
@@ -687,6 +700,8 @@ struct Renderer::Impl {
             if (in.role == Role::GroupEnd) {
                 if (in.level >= 0 && openGroups.size() > size_t(in.level))
                     openGroups.resize(size_t(in.level));
+                if (in.subLevel >= 0 && openSubGroups.size() > size_t(in.subLevel))
+                    openSubGroups.resize(size_t(in.subLevel));
                 ++cursor;
                 continue;
             }

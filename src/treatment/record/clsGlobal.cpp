@@ -94,6 +94,7 @@ void clsGlobal::hemofilemaster(const QString& StrHospNum, const QString& StrIdnu
 void clsGlobal::checkdialysisfile(const QString& StrHospNum)
 {
     m_DialysisNumber.clear();
+    m_DialysisNumberOnFile.clear();
     m_filenumber.clear();
     db::Recordset rs = conn().Execute(QStringLiteral("SELECT DialysisNumber, filenumber FROM velmora..tbvelmoramasterfile "
                                                      "WHERE HospNum = ?"),
@@ -101,6 +102,7 @@ void clsGlobal::checkdialysisfile(const QString& StrHospNum)
     if (rs.EOF_())
         return;
     m_DialysisNumber = rs.IsNull(QStringLiteral("DialysisNumber")) ? QStringLiteral("0") : text(rs, "DialysisNumber");
+    m_DialysisNumberOnFile = text(rs, "DialysisNumber");
     m_filenumber = rs.IsNull(QStringLiteral("filenumber")) ? QStringLiteral("0") : text(rs, "filenumber");
 }
 

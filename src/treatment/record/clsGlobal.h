@@ -103,6 +103,9 @@ public:
     // previous patient's numbers.
     void checkdialysisfile(const QString& StrHospNum);
     TQ_CTX_TEXT(DialysisNumber)
+    // The dialysis number as the file holds it: "" for an empty column or when
+    // the patient has no file (DialysisNumber reads "0" for an empty column).
+    QString DialysisNumberOnFile() const { return m_DialysisNumberOnFile; }
     TQ_CTX_TEXT(filenumber)
 
     // Counts the dialysis requests still waiting for a result (record status
@@ -201,7 +204,7 @@ private:
     int m_HMonitor = 0;
     bool m_dialysis = false;
     QString m_hUpdateMonitor;
-    QString m_DialysisNumber, m_filenumber, m_checkLogbook, m_checkTBResult;
+    QString m_DialysisNumber, m_DialysisNumberOnFile, m_filenumber, m_checkLogbook, m_checkTBResult;
     QString m_strName, m_strAccountName, m_strPaddress, m_strORRef, m_strDoc;
     bool m_blnCash = false;
     QString m_strDoctorId;

@@ -5,9 +5,9 @@ namespace DialysisResultList {
 
 db::SpCall PatientListCall(bool entry) { return db::SpCall(ListProc, { modeFlag(entry) }); }
 
-db::SpCall RequestSearchCall(bool entry, const QString& searchText, const QString& clickedCell)
+db::SpCall RequestSearchCall(bool entry, const QString& searchText, const QString& hospNum)
 {
-    return db::SpCall(SearchProc, { searchText, modeFlag(entry), clickedCell });
+    return db::SpCall(SearchProc, { searchText, modeFlag(entry), hospNum });
 }
 
 bool requestAt(const ui::FlexGrid& list, int row, SelectedRequest* out)

@@ -16,9 +16,11 @@ inline QString modeFlag(bool entry) { return entry ? QStringLiteral("1") : QStri
 
 // The patients of the mode.
 db::SpCall PatientListCall(bool entry);
-// The requests of the clicked patient: the search text, the mode and the text
-// of the clicked patient-list cell.
-db::SpCall RequestSearchCall(bool entry, const QString& searchText, const QString& clickedCell);
+// The patient list's column of the hospital number.
+inline constexpr int PatientHospNumCol = 1;
+// The requests of the clicked patient: the search text, the mode and the
+// patient's hospital number.
+db::SpCall RequestSearchCall(bool entry, const QString& searchText, const QString& hospNum);
 
 // The request a result-list row stands for, in the list's columns (1 hospital
 // number, 2 admission number, 3 request number, 7 patient type), as shown.

@@ -1,6 +1,7 @@
 #include "ReadingGrid.h"
 #include "platform/ui/HierFlexGrid.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/LengthLimit.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
@@ -47,6 +48,7 @@ ReadingGrid::ReadingGrid(ui::HierFlexGrid* grid, ui::TextBox* editor, QCheckBox*
 {
     m_editor->setFrame(false);
     m_editor->setMaxLength(EditorMaxLength);
+    ui::showLengthLimit(m_editor);
     m_editor->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 192);"));
     m_editor->hide();
     m_autoReturn->setChecked(true);
@@ -98,9 +100,6 @@ void ReadingGrid::ShowCellEditor()
     m_editor->setGeometry(ui::twipsToPx(ui::pxToTwips(m_grid->x()) + m_grid->CellLeft()),
                           ui::twipsToPx(ui::pxToTwips(m_grid->y()) + m_grid->CellTop()),
                           ui::twipsToPx(m_grid->CellWidth()), ui::twipsToPx(m_grid->CellHeight()));
-    // A saved cell may be longer than the box takes from the keyboard: the box
-    // shows it whole (and so writes it back whole) but lets it grow no further.
-    m_editor->setMaxLength(qMax<int>(EditorMaxLength, int(text.size())));
     m_editor->setText(text);
     m_open = true;
     m_editor->show();

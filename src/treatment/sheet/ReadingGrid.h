@@ -17,7 +17,9 @@ class TextBox;
 class ReadingGrid : public QObject {
     Q_OBJECT
 public:
-    static constexpr int EditorMaxLength = 20;
+    // The stored readings are texts of any length: the editor takes as much as
+    // a one-line box can hold and says so when it is full.
+    static constexpr int EditorMaxLength = 32767;
 
     // `currentColor`: the background the current cell gets.
     ReadingGrid(ui::HierFlexGrid* grid, ui::TextBox* editor, QCheckBox* autoReturn, const QColor& currentColor,

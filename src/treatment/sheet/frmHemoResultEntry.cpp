@@ -2,6 +2,7 @@
 #include "frmHemoSheet.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/GridRoom.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
@@ -105,6 +106,9 @@ frmHemoResultEntry::frmHemoResultEntry()
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmHemoResultEntry::txtSearch_KeyPress);
 
     Form_Load();
+    // names and exams of their full length widen the window rather than being cut
+    ui::growForGrid(this, MSHKidneyPatient);
+    ui::growForGrid(this, MSHFlexKidneyList);
     MSHKidneyPatient->setFocus();
 }
 
@@ -176,9 +180,12 @@ void frmHemoResultEntry::Form_Load()
 void frmHemoResultEntry::MSHKidneyPatient_Click()
 {
     const bool entry = Global::HemoMain->Dialysis();
-    const QString cell = MSHKidneyPatient->TextMatrix(MSHKidneyPatient->Row(), MSHKidneyPatient->Col());
+    // The clicked patient's hospital number, whichever of his cells was clicked:
+    // his name would also list the requests of every namesake, and Select could
+    // then open another patient's sheet.
+    const QString patient = MSHKidneyPatient->TextMatrix(MSHKidneyPatient->Row(), DialysisResultList::PatientHospNumCol);
     db::Recordset rs = TreatmentRecord::sessionConnection().Execute(
-        DialysisResultList::RequestSearchCall(entry, txtSearch->text(), cell));
+        DialysisResultList::RequestSearchCall(entry, txtSearch->text(), patient));
     bindKeepingLayout(MSHFlexKidneyList, rs, true);
 }
 

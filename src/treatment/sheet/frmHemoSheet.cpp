@@ -8,6 +8,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/HierFlexGrid.h"
+#include "platform/ui/LengthLimit.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
@@ -20,7 +21,6 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -68,6 +68,7 @@ frmHemoSheet::frmHemoSheet()
     auto box = [](const QString& name, QWidget* parent, int l, int t, int w, int h = 315) {
         auto* b = new ui::TextBox(name, parent);
         b->setGeometry(twipRect(l, t, w, h));
+        ui::showLengthLimit(b);   // a full box says so rather than dropping keys unseen
         return b;
     };
     auto group = [](const QString& name, const QString& caption, QWidget* parent, int l, int t, int w, int h) {
@@ -214,7 +215,6 @@ frmHemoSheet::frmHemoSheet()
                       const std::vector<std::pair<const char*, int>>& items) {
         int x = l;
         int index = firstIndex;
-        QCheckBox* other = nullptr;   // the blank box that guards the "other" text after it
         for (const auto& [caption, text] : items) {
             if (caption) {
                 const QString c = QString::fromLatin1(caption);
@@ -225,19 +225,11 @@ frmHemoSheet::frmHemoSheet()
                 if (array.size() <= index)
                     array.resize(index + 1);
                 array[index++] = cb;
-                other = c.isEmpty() ? cb : nullptr;
                 x += w + 60;
             } else {
                 // the "other" answers get room; the two boxes inside a row stay short
                 const int w = (text == 6 || text == 9) ? 1300 : 2800;
                 txtPreDialysis[text] = box(QStringLiteral("txtPreDialysis(%1)").arg(text), parent, x, t - 10, w);
-                if (other) {
-                    // The "other" text is kept only with its box ticked: it takes
-                    // typing only then, so that nothing typed is lost on save.
-                    QWidget* guarded = txtPreDialysis[text];
-                    guarded->setEnabled(other->isChecked());
-                    connect(other, &QCheckBox::toggled, guarded, &QWidget::setEnabled);
-                }
                 x += w + 60;
             }
         }
@@ -385,6 +377,22 @@ frmHemoSheet::frmHemoSheet()
         cmdDialysis << b;
     }
 
+    // A text that the record keeps only with its box ticked takes typing only
+    // then, so that nothing typed is dropped by the save: greyed until the box
+    // is ticked, whether the box is an "other" one or a captioned choice that the
+    // text details.
+    for (const TreatmentField& f : clsSaveTreatmentRecord::Fields()) {
+        if (f.kind != TreatmentField::Kind::Guarded)
+            continue;
+        auto* guarded = findChild<QWidget*>(f.objectName());
+        auto* guard = findChild<QCheckBox*>(clsSaveTreatmentRecord::field(f.guard)->objectName());
+        Q_ASSERT(guarded && guard);
+        if (!guarded || !guard)
+            continue;
+        guarded->setEnabled(guard->isChecked());
+        connect(guard, &QCheckBox::toggled, guarded, &QWidget::setEnabled);
+    }
+
     m_grids << new ReadingGrid(flxDialysis, T1, AutoReturn, ui::vbColor(ui::vbWindowBackground), this)
             << new ReadingGrid(flxDialysis1, T2, AutoReturn1, kCurrentCell, this)
             << new ReadingGrid(flxDialysis2, T3, AutoReturn2, kCurrentCell, this);
@@ -472,15 +480,29 @@ void frmHemoSheet::AddGridColumn() { m_grids[0]->AddGridColumn(); }
 void frmHemoSheet::AddGridRow() { m_grids[0]->AddGridRow(); }
 void frmHemoSheet::DeleteGridColumn() { m_grids[0]->DeleteGridColumn(); }
 
-void frmHemoSheet::keyPressEvent(QKeyEvent* e)
+QStringList frmHemoSheet::entries() const
 {
-    // Esc belongs to the cell editors; the sheet closes only on "&Exit" or its
-    // close box, so a stray Esc never throws away what was typed.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
+    clsSaveTreatmentRecord record;
+    SheetTransfer::SheetToRecord(*this, record, {});
+    // The last name and the doctor take typing though the record has no place
+    // for them: what was typed there is typed work all the same.
+    return record.values() << txtName[0]->text() << txtHospital[2]->text();
+}
+
+bool frmHemoSheet::hasUnsavedEntries() const
+{
+    return !m_savedEntries.isEmpty() && entries() != m_savedEntries;
+}
+
+void frmHemoSheet::reject()
+{
+    // Escape in an open cell editor stays with the editor (it brings the cell's
+    // text back); Escape anywhere else, "&Exit" and the close box come here.
+    if (hasUnsavedEntries()
+        && ui::MsgBox(HemoSheet::CloseQuestion, ui::vbQuestion + ui::vbOKCancel + ui::vbDefaultButton2, windowTitle())
+               != ui::vbOK)
         return;
-    }
-    QDialog::keyPressEvent(e);
+    QDialog::reject();
 }
 
 // ---------------------------------------------------------------------------
@@ -605,8 +627,9 @@ bool frmHemoSheet::Form_Load()
     // number back, and an update must not write another patient's.
     hemo.checkdialysisfile(txtHospital[0]->text());
     if (entry) {
-        // The nurse types the dialysis number: the box starts empty.
-        hemo.DialysisNumber(QString());
+        // The box opens with the number of the patient's dialysis file: the save
+        // writes what the box holds to the file, so an empty box would erase it.
+        txtPreDialysis[39]->setText(hemo.DialysisNumberOnFile());
         cmdDialysis[1]->setText(QStringLiteral("&Save"));
         // A new sheet is today's treatment.
         dtpDate[0]->setValue(QDate::currentDate());
@@ -631,29 +654,9 @@ bool frmHemoSheet::Form_Load()
                                                       hemo.strRequestNumber());
     SSTab1->setTab(0);
     txtVelmora[0]->setFocus();
-    m_entriesAsSaved = entryTexts();
+    m_savedEntries = entries();
     return true;
 }
-
-QStringList frmHemoSheet::entryTexts() const
-{
-    QStringList texts;
-    for (const QWidget* box : txtVelmora)
-        texts << textOf(box);
-    for (const ui::TextBox* box : txtPreDialysis)
-        texts << box->text();
-    for (const QCheckBox* c : findChildren<QCheckBox*>())
-        if (c != AutoReturn && c != AutoReturn1 && c != AutoReturn2)   // how the grids move, not the sheet
-            texts << QString::number(int(c->checkState()));
-    for (const ui::HierFlexGrid* grid : { flxDialysis, flxDialysis1, flxDialysis2 })
-        for (int r = 0; r < grid->Rows(); ++r)
-            for (int c = 0; c < grid->Cols(); ++c)
-                texts << grid->TextMatrix(r, c);
-    texts << sheetDate();
-    return texts;
-}
-
-bool frmHemoSheet::hasUnsavedEntries() const { return entryTexts() != m_entriesAsSaved; }
 
 // ---------------------------------------------------------------------------
 // Buttons
@@ -690,7 +693,7 @@ bool frmHemoSheet::save()
         return false;
     }
     m_knownSheet = TreatmentRecordSaving::StoredSheet(conn, admission, hemo.strRequestNumber());
-    m_entriesAsSaved = entryTexts();
+    m_savedEntries = entries();
     ui::MsgBox(TreatmentRecordSaving::SavedMessage, ui::vbInformation, HemoSheet::SavedTitle);
     return true;
 }

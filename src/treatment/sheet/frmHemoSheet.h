@@ -6,7 +6,6 @@
 class QCheckBox;
 class QFrame;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class ReadingGrid;
@@ -118,26 +117,30 @@ public:
     static QString textOf(const QWidget* box);
     static void setTextOf(QWidget* box, const QString& text);
 
-    // Something typed, ticked or picked since the sheet was loaded or last saved.
+    // Whether the sheet holds entries that a close would drop: anything that the
+    // save would store, or a header box that takes typing, differs from what the
+    // window loaded or last saved.
     bool hasUnsavedEntries() const;
 
 public Q_SLOTS:
     void cmdDialysis_Click(int Index);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    // "&Exit", Escape and the close box: a sheet holding unsaved entries asks
+    // first, and closes only on OK (Cancel, the default, keeps it open).
+    void reject() override;
 
 private:
     bool loadHeader();
     bool save();
     void print();
+    // Every value the save would store, in the record's field order, and the
+    // header boxes that take typing.
+    QStringList entries() const;
+    QStringList m_savedEntries;     // entries() as loaded or last saved; empty before the load
     QVector<ReadingGrid*> m_grids;
     QString m_knownSheet;           // the stored sheet as this window last loaded or saved it (null: none)
     QString m_storedDate;           // the stored sheet's date as it stands, "" for a new sheet
     QDate m_dateShownAtLoad;
     QString m_missing;              // what the header load found missing, when a message of its own says it
-    QStringList m_entriesAsSaved;   // entryTexts() as loaded or last saved
-    QStringList entryTexts() const;
 };
 
 namespace HemoSheet {
@@ -149,6 +152,8 @@ inline const QString ViewerCaption = QStringLiteral("Print ChargeSlip");
 // "O" and "C".
 QString NoPatientMessage(const QString& patientType, const QString& idnum, const QString& hospnum,
                          const QString& request);
+// Asked before a close drops entries that were not saved.
+inline const QString CloseQuestion = QStringLiteral("Are you sure to close this program?");
 inline const QString NoSavedSheetMessage = QStringLiteral("No saved treatment sheet was found for this request.");
 inline const QString MissingKeysMessage =
     QStringLiteral("The hospital number, admission number and request number are required to save the sheet.");

@@ -1,6 +1,7 @@
 // The database procedures of charge posting (embedded stand-ins): charge lines
-// with their dialysis log-book rows, the list of posted charges and the print
-// rows.
+// with their dialysis log-book rows and their lines on the patient's bill, the
+// list of posted charges and the print rows.
+#include "TableRows.h"
 #include "TestSupport.h"
 #include "platform/db/DbError.h"
 #include <QTest>
@@ -19,6 +20,9 @@ private Q_SLOTS:
     void badChargeLines();
     void listShowsTheUnitsStandingLines();
     void printRows();
+    void unitChargesStandOnThePatientsBill_data();
+    void unitChargesStandOnThePatientsBill();
+    void cancellationsTakeTheirLinesOffTheBill();
 
 private:
     QStringList line(const QString& item, const QString& dept, const QString& amount, const QString& slip,
@@ -152,6 +156,92 @@ void TestChargeProcs::printRows()
     QCOMPARE(m_db->scalar("SELECT PackageCode || '|' || Amount FROM Velmora..tbKidneyChargePrint").toString(),
              QStringLiteral("PKG-A|1800"));
     QVERIFY_THROWS_EXCEPTION(db::DbError, testsupport::exec(c(), db::SpCall("Velmora..spKidney_SaveChargePrint", { "SP110" })));
+}
+
+// Every line of the unit's charge slip stands on the patient's bill: the
+// confinement bill of an in-patient, the out-patient bill otherwise; a discount
+// lowers it, a doctor's fee is his, a package counts at its own amount.
+void TestChargeProcs::unitChargesStandOnThePatientsBill_data()
+{
+    QTest::addColumn<QString>("procedure");
+    QTest::addColumn<QString>("admission");
+    QTest::addColumn<QString>("dept");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("billed"); // table|item|quantity|amount|doctor|description
+    const QString charge = QStringLiteral("Velmora..spKidney_Append_Charging");
+    QTest::newRow("service") << charge << "5001" << "HM" << "HD01" << "3500"
+                             << "tbBillDailyBill|HD01|1|3500|D1|HD01 NAME";
+    QTest::newRow("out-patient's service") << charge << "24000081B" << "HM" << "HD01" << "3500"
+                                           << "tbBillOPDailyOut|HD01|1|3500|D1|HD01 NAME";
+    QTest::newRow("discount") << charge << "5001" << "SM" << "" << "250" << "tbBillDailyBill||1|-250|D1| NAME";
+    QTest::newRow("doctor's fee") << charge << "5001" << "MD" << "D007" << "1500"
+                                  << "tbBillDailyBill|D007|1|1500|D007|D007 NAME";
+    QTest::newRow("package") << charge << "5001" << "PK" << "PKG-A" << "6500"
+                             << "tbBillDailyBill|PKG-A|1|6500|D1|PKG-A NAME";
+    QTest::newRow("medicine from stock") << "Velmora..spkidney_Append_LogBook" << "5001" << "HY" << "MD210" << "700"
+                                         << "tbBillDailyBill|MD210|1|700|D1|MD210 NAME";
+}
+
+void TestChargeProcs::unitChargesStandOnThePatientsBill()
+{
+    QFETCH(QString, procedure);
+    QFETCH(QString, admission);
+    QFETCH(QString, dept);
+    QFETCH(QString, item);
+    QFETCH(QString, amount);
+    QFETCH(QString, billed);
+    testsupport::exec(c(), "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate) VALUES ('5001', 'H1', "
+                           "'2026-03-10 08:00:00')");
+    testsupport::exec(c(), db::SpCall(procedure, line(item, dept, amount, "C57K", "TQ12", admission)));
+    QStringList bill;
+    for (const char* table : { "tbBillDailyBill", "tbBillOPDailyOut" })
+        for (const QString& r : tableRows(c(), QStringLiteral("SELECT ItemID, Quantity, Amount, ifnull(DoctorID, ''), "
+                                                          "Description FROM BILLING..%1 WHERE IdNum = ? AND Refnum = "
+                                                          "'C57K'").arg(QLatin1String(table)),
+                                           { admission }))
+            bill << QLatin1String(table) + QLatin1Char('|') + r;
+    QCOMPARE(bill, QStringList{ billed });
+}
+
+// A cancelled service or package and a returned medicine come off the bill;
+// reversing a package's contents leaves it alone (they were never on it).
+void TestChargeProcs::cancellationsTakeTheirLinesOffTheBill()
+{
+    testsupport::exec(c(), "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate) VALUES ('5001', 'H1', "
+                           "'2026-03-10 08:00:00')");
+    testsupport::exec(c(), db::SpCall("Velmora..spKidney_Append_Charging", line("HD01", "HM", "3500", "C57K", "TQ12")));
+    QStringList stock = line("MD210", "HY", "700", "C57K", "TQ12");
+    stock[4] = "2";
+    testsupport::exec(c(), db::SpCall("Velmora..spkidney_Append_LogBook", stock));
+    testsupport::exec(c(), db::SpCall("Velmora..spKidney_Append_Charging", line("PKG-A", "PK", "6500", "C57K", "TQ12")));
+    const auto standing = [&] {
+        return m_db->scalar("SELECT sum(Amount) FROM BILLING..tbBillDailyBill WHERE IdNum = '5001' AND Refnum = 'C57K'")
+            .toDouble();
+    };
+    QCOMPARE(standing(), 10700.0);
+
+    const auto cancel = [&](const QString& item, const QString& dept, const QString& amount) {
+        testsupport::exec(c(), db::SpCall("Velmora..spKidney_UpdateCharging",
+                                          { "H1", "5001", item, amount, "1", "03/16/2026 08:00:00 AM", dept, "1002", "I",
+                                            "C", "301", "C57K", "" }));
+    };
+    cancel("HD01", "HM", "3500");
+    QCOMPARE(standing(), 7200.0);
+    // one of the two medicines returned to the unit's stock
+    testsupport::exec(c(), db::SpCall("INVENTORY..tq_AppendStockCard", { "H1", "5001", "MD210", "03/16/2026 08:05:00 AM",
+                                                                         "C57K", "1", "-350", "1002", "", "199", "301",
+                                                                         "PH", "C", "I", "", "HY" }));
+    QCOMPARE(standing(), 6850.0);
+    // the package: its stocked contents put back, then its own line cancelled
+    testsupport::exec(c(), db::SpCall("INVENTORY..tq_AppendStockCard", { "H1", "5001", "SP110", "03/16/2026 08:10:00 AM",
+                                                                         "C57K", "-1", "-1800", "1002", "PRN", "200",
+                                                                         "301", "CS", "", "I", "" }));
+    QCOMPARE(standing(), 6850.0);
+    cancel("PKG-A", "PK", "6500");
+    QCOMPARE(standing(), 350.0);
+    QCOMPARE(tableRows(c(), "SELECT ItemID, Quantity, Amount FROM BILLING..tbBillDailyBill WHERE Amount < 0 ORDER BY LineID"),
+             (QStringList{ "HD01|-1|-3500", "MD210|-1|-350", "PKG-A|-1|-6500" }));
 }
 
 QTEST_MAIN(TestChargeProcs)

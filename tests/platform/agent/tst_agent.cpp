@@ -1,6 +1,7 @@
 // The agent: loading a character, its queued requests, the word balloon and the clicks.
 #include "platform/agent/Agent.h"
 #include "platform/agent/Character.h"
+#include "platform/agent/KeepClear.h"
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void balloonFollowsItsStyle();
     void unknownAnimationIsSkipped();
     void clicks();
+    void spotKeepsClearOfControls_data();
+    void spotKeepsClearOfControls();
 
 private:
     QTemporaryDir m_dir;
@@ -140,6 +143,66 @@ void TestAgent::clicks()
     QTest::mouseDClick(c, Qt::LeftButton, {}, QPoint(40, 60));
     QCOMPARE(doubled.count(), 1);
     QCOMPARE(doubled.first().first().toString(), QStringLiteral("merlin"));
+}
+
+// On a screen of 1000 by 700, a character of 100 by 100 sent to (400, 300).
+void TestAgent::spotKeepsClearOfControls_data()
+{
+    QTest::addColumn<QPoint>("now");              // where it stands
+    QTest::addColumn<QRect>("window");            // the window at work
+    QTest::addColumn<QList<QRect>>("controls");   // its controls
+    QTest::addColumn<int>("balloon");             // the balloon's height, 0 none
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QPoint>("at");
+
+    const QRect dialog(300, 200, 400, 300);
+    const QPoint home(400, 300);
+    QTest::newRow("its spot covers no control")
+        << home << dialog << QList<QRect>{ QRect(310, 460, 80, 30) } << 0 << true << home;
+    QTest::newRow("no window at work") << home << QRect() << QList<QRect>{} << 0 << true << home;
+    // a button under it: beside the window, at the nearest side (the left)
+    QTest::newRow("a button under it")
+        << home << dialog << QList<QRect>{ QRect(420, 320, 80, 30) } << 0 << true << QPoint(200, 296);
+    // the balloon above it would cover a label
+    QTest::newRow("a label under its balloon")
+        << home << dialog << QList<QRect>{ QRect(420, 250, 80, 20) } << 60 << true << QPoint(200, 296);
+    // a window over the whole screen: between its controls
+    QTest::newRow("no room beside the window")
+        << home << QRect(0, 0, 1000, 700)
+        << QList<QRect>{ QRect(0, 0, 1000, 280), QRect(390, 330, 40, 20), QRect(0, 420, 1000, 280) } << 0 << true
+        << QPoint(432, 296);
+    // standing clear already, away from its spot: it stays
+    QTest::newRow("standing clear already")
+        << QPoint(720, 40) << dialog << QList<QRect>{ QRect(420, 320, 80, 30) } << 0 << true << QPoint(720, 40);
+    // a control came under where it stands: it takes the nearest clear spot (above the window)
+    QTest::newRow("a control came under it")
+        << QPoint(200, 296) << dialog << QList<QRect>{ QRect(420, 320, 80, 30), QRect(250, 350, 40, 20) } << 0
+        << true << QPoint(400, 96);
+    QTest::newRow("no room at all")
+        << home << QRect(0, 0, 1000, 700) << QList<QRect>{ QRect(0, 0, 1000, 700) } << 0 << false << QPoint();
+}
+
+void TestAgent::spotKeepsClearOfControls()
+{
+    QFETCH(QPoint, now);
+    QFETCH(QRect, window);
+    QFETCH(QList<QRect>, controls);
+    QFETCH(int, balloon);
+    QFETCH(bool, found);
+    QFETCH(QPoint, at);
+    const QRect screen(0, 0, 1000, 700);
+    const agent::Spot spot = agent::clearSpot(QPoint(400, 300), now, QSize(100, 100), balloon, controls, window,
+                                                screen);
+    QCOMPARE(spot.found, found);
+    if (!found)
+        return;
+    QCOMPARE(spot.at, at);
+    QRect taken(spot.at, QSize(100, 100));
+    if (balloon)
+        taken.setTop(taken.top() - balloon);
+    QVERIFY(screen.contains(taken));
+    for (const QRect& c : controls)
+        QVERIFY(!taken.intersects(c));
 }
 
 QTEST_MAIN(TestAgent)

@@ -5,6 +5,9 @@
 #include "platform/db/ProcRegistry.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/ServerText.h"
+#include "platform/db/Transaction.h"
+#include <QDir>
+#include <sqlite3.h>
 #include "hisdb/EmbeddedDatabases.h"
 #include <QTest>
 #include "platform/db/BusyWait.h"
@@ -63,6 +66,7 @@ private Q_SLOTS:
     void standInRunsInsideTheCallersTransaction_data();
     void standInRunsInsideTheCallersTransaction();
     void databaseErrorsCarryTheirDescription();
+    void aFullDiskNamesTheDataFolder();
     void registeredFunctionIsCalledFromSql();
     void tableNameWithValuesIsNotACall();
     void counterDrawnInARolledBackTransactionIsDrawnAgain();
@@ -325,6 +329,32 @@ void TestDbLayer::databaseErrorsCarryTheirDescription()
     } catch (const db::DbError& e) {
         QVERIFY2(e.description().contains(QStringLiteral("nosuchcolumn")), qPrintable(e.description()));
     }
+}
+
+// A write that finds no room says where (the data folder, with what is left on
+// its disk), and that nothing of the work was stored.
+void TestDbLayer::aFullDiskNamesTheDataFolder()
+{
+    TestDb t;
+    auto& c = t.conn();
+    testsupport::exec(c, QStringLiteral("CREATE TABLE STATION.tq_big (x BLOB)"));
+    // STATION.db may grow no further, as on a full disk
+    QCOMPARE(sqlite3_exec(static_cast<sqlite3*>(c.sqliteHandle()), "PRAGMA STATION.max_page_count = 1", nullptr,
+                          nullptr, nullptr),
+             SQLITE_OK);
+    QString error;
+    const bool saved = db::runInTransaction(c, [&] {
+        testsupport::exec(c, QStringLiteral("INSERT INTO STATION..tq_big (x) VALUES (?)"), { QByteArray("small") });
+        testsupport::exec(c, QStringLiteral("INSERT INTO STATION..tq_big (x) VALUES (?)"), { QByteArray(200000, 'x') });
+    }, &error);
+    QVERIFY(!saved);
+    QVERIFY2(error.startsWith(QStringLiteral("There is no room left for this work in the data folder %1 (")
+                                  .arg(QDir::toNativeSeparators(t.dir()))),
+             qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral(" free on its disk): database or disk is full. Nothing of it was stored.")),
+             qPrintable(error));
+    QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM STATION..tq_big")).toInt(), 0);
+    QVERIFY(!c.InTransaction());
 }
 
 void TestDbLayer::registeredFunctionIsCalledFromSql()

@@ -4,14 +4,18 @@
 #include "ChildProcess.h"
 #include "TestSupport.h"
 #include "hisdb/EmbeddedDatabases.h"
+#include "platform/db/BusyWait.h"
 #include "platform/db/DbError.h"
 #include "platform/db/WriteLock.h"
+#include <QElapsedTimer>
 #include <QTest>
 #include <atomic>
 #include <mutex>
 #include <sqlite3.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -26,6 +30,10 @@ private Q_SLOTS:
     void lockHeldTooLongIsAClearError();
     void waitersAreServedInTheOrderTheyCame();
     void rollbackReleasesTheLock();
+    void aStartThatWritesWaitsForTheSaveUnderWay();
+    void superJournalOfASaveKilledInItsCommitGoesAtTheNextSave();
+    void nextHolderKnowsWhenTheOneBeforeDied_data();
+    void nextHolderKnowsWhenTheOneBeforeDied();
     void lockFileTakesTheDatabasesPermissions();
     void lockFileServesTheUsersOfAGroup();
 };
@@ -206,6 +214,187 @@ void TestWriteLock::rollbackReleasesTheLock()
     QVERIFY(probe.tryLock());
     probe.unlock();
     QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM STATION..tq_w")).toInt(), 0);
+}
+
+// Whether a process other than this one holds SQLite's write lock (RESERVED) on
+// `file`.
+static bool writeLockedByAnother(const QString& file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0x40000001; // SQLite's reserved byte
+    fl.l_len = 1;
+    const bool locked = fd >= 0 && ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    if (fd >= 0)
+        ::close(fd);
+    return locked;
+}
+
+// A workstation starts (its log-in opens the folder) while another's save is
+// under way. The start has something to write (the record of the folder's files
+// lacks one, as a folder of an earlier version's does): it waits for the save,
+// which goes on to its end; before, it wrote Velmora.db at once and the save's
+// first write there was refused ("database is locked").
+void TestWriteLock::aStartThatWritesWaitsForTheSaveUnderWay()
+{
+    TestDb t;
+    testsupport::exec(t.conn(), QStringLiteral("CREATE TABLE tq_w (HospNum TEXT, IdNum TEXT)"));
+    const QString mainFile = hisdb::databaseFile(t.dir(), QStringLiteral("Velmora"));
+    {
+        sqlite3* h = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(mainFile).constData(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h, "DELETE FROM data_files WHERE name = 'REPORTS'", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(h);
+    }
+
+    int go[2], told[2];
+    QVERIFY(::pipe(go) == 0 && ::pipe(told) == 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // the starting workstation: says when it waits, then how its start ended
+        char c;
+        if (::read(go[0], &c, 1) != 1)
+            ::_exit(1);
+        db::setBusyObserver([&](bool waiting) {
+            if (waiting)
+                (void)!::write(told[1], "W", 1);
+        });
+        QByteArray answer = "O";
+        try {
+            hisdb::openEmbedded(t.dir());
+        } catch (const db::DbError& e) {
+            answer = "E" + e.description().toUtf8();
+        }
+        (void)!::write(told[1], answer.constData(), size_t(answer.size()));
+        ::_exit(0);
+    }
+    ::close(told[1]);
+
+    // the save has read Velmora.db when the other workstation starts
+    db::Connection& c = t.conn();
+    c.BeginTrans();
+    testsupport::exec(c, QStringLiteral("SELECT count(*) FROM Velmora..tq_w"));
+    QCOMPARE(::write(go[1], "g", 1), ssize_t(1));
+    // ... and writes it once the start waits (or holds Velmora.db's write lock)
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    while (!said.contains('W') && !writeLockedByAnother(mainFile) && waited.elapsed() < 30000) {
+        pollfd p{ told[0], POLLIN, 0 };
+        char buf[256];
+        if (::poll(&p, 1, 20) > 0) {
+            const ssize_t n = ::read(told[0], buf, sizeof buf);
+            if (n <= 0)
+                break;
+            said.append(buf, int(n));
+        }
+    }
+    QString saveError;
+    try {
+        testsupport::exec(c, QStringLiteral("INSERT INTO Velmora..tq_w (HospNum, IdNum) VALUES (?, ?)"), { "H1", "A1" });
+        c.CommitTrans();
+    } catch (const db::DbError& e) {
+        saveError = e.description();
+        c.RollbackTrans();
+    }
+    char buf[256];
+    for (ssize_t n; (n = ::read(told[0], buf, sizeof buf)) > 0;)
+        said.append(buf, int(n));
+    ::close(told[0]);
+    ::close(go[0]);
+    ::close(go[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    QCOMPARE(saveError, QString());
+    QVERIFY2(said.startsWith("WO"), said.constData()); // it waited, then opened the folder
+    QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM Velmora..tq_w")).toInt(), 1);
+    sqlite3* h = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(mainFile).constData(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT count(*) FROM data_files", -1, &st, nullptr);
+    QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+    QCOMPARE(sqlite3_column_int(st, 0), int(hisdb::databaseNames().size()));
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+}
+
+// Stands for SQLite's opening of the folder to sync it: the process dies there.
+static int dieHere(const char*, int*)
+{
+    ::_exit(9);
+}
+
+// A workstation is killed in the middle of a commit over two files, right after
+// its super-journal was written and before the files' journals name it: the
+// super-journal is left, and nothing of SQLite's removes it. The next save of
+// any workstation clears it (before, it stayed until a program started while
+// nobody saved).
+void TestWriteLock::superJournalOfASaveKilledInItsCommitGoesAtTheNextSave()
+{
+    TestDb t;
+    addTable(t);
+    testsupport::exec(t.conn(), QStringLiteral("CREATE TABLE tq_w (HospNum TEXT, IdNum TEXT)"));
+    const QString dir = t.dir();
+    int status = 0;
+    inChildProcess([&] {
+        auto c = hisdb::openEmbedded(dir);
+        c->BeginTrans();
+        for (const char* table : { "Velmora..tq_w", "STATION..tq_w" })
+            testsupport::exec(*c, QStringLiteral("INSERT INTO %1 (HospNum, IdNum) VALUES (?, ?)").arg(QLatin1String(table)),
+                              { "K1", "A1" });
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (vfs->xSetSystemCall(vfs, "openDirectory", reinterpret_cast<sqlite3_syscall_ptr>(&dieHere)) != SQLITE_OK)
+            return QStringLiteral("the folder's sync cannot be taken over");
+        c->CommitTrans();
+        return QStringLiteral("committed");
+    }, nullptr, &status);
+    QCOMPARE(status, 9);
+    const QStringList superJournal{ QStringLiteral("Velmora.db-mj*") };
+    QCOMPARE(QDir(dir).entryList(superJournal, QDir::Files).size(), 1);
+
+    t.conn().BeginTrans();
+    testsupport::exec(t.conn(), QStringLiteral("INSERT INTO Velmora..tq_w (HospNum, IdNum) VALUES (?, ?)"), { "H2", "A2" });
+    t.conn().CommitTrans();
+    QCOMPARE(QDir(dir).entryList(superJournal, QDir::Files), QStringList());
+    // the killed save was rolled back whole
+    QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM Velmora..tq_w WHERE HospNum = 'K1'")).toInt(), 0);
+    QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM STATION..tq_w WHERE HospNum = 'K1'")).toInt(), 0);
+    QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM Velmora..tq_w WHERE HospNum = 'H2'")).toInt(), 1);
+}
+
+void TestWriteLock::nextHolderKnowsWhenTheOneBeforeDied_data()
+{
+    QTest::addColumn<QString>("end"); // how the holder before let go
+    QTest::addColumn<bool>("died");
+    QTest::newRow("unlocked") << "unlock" << false;
+    QTest::newRow("its lock object went while held") << "destroyed" << false;
+    QTest::newRow("its process was killed while it held it") << "killed" << true;
+}
+
+void TestWriteLock::nextHolderKnowsWhenTheOneBeforeDied()
+{
+    QFETCH(QString, end);
+    QFETCH(bool, died);
+    QTemporaryDir dir;
+    int status = 0;
+    inChildProcess([&] {
+        db::WriteLock lock(dir.path());
+        lock.lock(-1);
+        if (end == QLatin1String("killed"))
+            ::_exit(9);
+        if (end == QLatin1String("unlock"))
+            lock.unlock();
+        return QString();
+    }, nullptr, &status);
+    db::WriteLock next(dir.path());
+    QVERIFY(next.tryLock());
+    QCOMPARE(next.lastHolderDied(), died);
+    next.unlock();
+    QVERIFY(next.tryLock());
+    QVERIFY(!next.lastHolderDied());
 }
 
 static mode_t modeOf(const QString& path)

@@ -457,6 +457,8 @@ private slots:
     void pageBandsLeavingNoRoomAreAnError_data();
     void pageBandsLeavingNoRoomAreAnError();
     void longStatementGoesOnOverPages();
+    void everyPageNumberedAndHeaded_data();
+    void everyPageNumberedAndHeaded();
     void treatmentSheetBoxesGrowWithTheirText();
     void slipAndStatementFieldsAreNotCut_data();
     void slipAndStatementFieldsAreNotCut();
@@ -641,6 +643,54 @@ void TestReportPages::longStatementGoesOnOverPages()
     QVERIFY(pages.first().contains(QStringLiteral("STATEMENT OF ACCOUNT")));
     const QString over = misplacedText(*doc, p.report->definition());
     QVERIFY2(over.isEmpty(), qPrintable(over));
+}
+
+void TestReportPages::everyPageNumberedAndHeaded_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("headings"); // one of them heads every page; none asked when empty
+    const QStringList bill = { QStringLiteral("Date Slip Description Qty Amount") };
+    QTest::newRow("statement of account") << "StatementOfAccountPatientsLedger.rpt"
+                                          << (bill + QStringList{ QStringLiteral("Date Doctor Description Amount") });
+    QTest::newRow("complete statement") << "SOACompleteDetailed.rpt" << bill;
+    QTest::newRow("ledger by department") << "StatementOfAccountPatientsLedgerByDepartment.rpt" << bill;
+    QTest::newRow("paid request's slip") << "ChargeSlip.rpt" << QStringList{ QStringLiteral("Code Examination Qty") };
+    QTest::newRow("unit's slip") << "Chargeslip.RPT" << QStringList{ QStringLiteral("Dept. Item Description Qty") };
+    QTest::newRow("Print/Save slip") << "Chargeslip_formatted.RPT"
+                                     << QStringList{ QStringLiteral("Dept. Item Particulars Qty") };
+    QTest::newRow("slip re-print") << "HemoChargeSlip_New.RPT"
+                                   << QStringList{ QStringLiteral("Dept. Item Description Qty") };
+    QTest::newRow("request form") << "Hemo_RequestForm.rpt" << QStringList{ QStringLiteral("Code Examination Qty") };
+    QTest::newRow("processing sheet") << "hbps.rpt" << QStringList();
+}
+
+// A document of several pages says on every page which page it is, and every
+// page of lines starts under their column headings.
+void TestReportPages::everyPageNumberedAndHeaded()
+{
+    if (pdfReaderMissing())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QFETCH(QString, file);
+    QFETCH(QStringList, headings);
+    // the processing sheet is one long form: its values long enough to go over a page
+    const Prepared p = prepare(file, 300, {}, file == QLatin1String("hbps.rpt")
+                                                  ? QVariantHash{ { QStringLiteral("Diagnosis"),
+                                                                    QStringLiteral("Chronic kidney disease stage 5 "
+                                                                                   "on maintenance hemodialysis. ")
+                                                                        .repeated(150) } }
+                                                  : QVariantHash{});
+    const auto doc = reports::renderReport(p.report);
+    const QStringList pages = printedPages(*doc);
+    QVERIFY2(pages.size() > 1, qPrintable(file));
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString where = QStringLiteral("page %1 of %2:\n%3").arg(i + 1).arg(pages.size()).arg(pages[i]);
+        QVERIFY2(squeezed(pages[i]).contains(squeezed(QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size()))),
+                 qPrintable(where));
+        if (!headings.isEmpty())
+            QVERIFY2(std::any_of(headings.begin(), headings.end(),
+                                 [&](const QString& h) { return squeezed(pages[i]).contains(squeezed(h)); }),
+                     qPrintable(where));
+    }
 }
 
 void TestReportPages::treatmentSheetBoxesGrowWithTheirText()

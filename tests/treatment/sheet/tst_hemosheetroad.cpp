@@ -19,6 +19,7 @@
 #include "treatment/record/HemoMain.h"
 #include "treatment/record/TreatmentRecordSaving.h"
 #include "treatment/record/clsSaveTreatmentRecord.h"
+#include "treatment/sheet/ReadingGrid.h"
 #include "treatment/sheet/frmHemoResultEntry.h"
 #include "treatment/sheet/frmHemoSheet.h"
 #include <QCheckBox>
@@ -47,6 +48,12 @@ private Q_SLOTS:
     void saveWithoutItsKeysWritesNothing();
     void failedSaveKeepsTheSheetAndPrintsNothing();
     void newSheetIsTodaysWithTheNumberTyped();
+    void dialysisNumberBoxOpensWithTheFiles_data();
+    void dialysisNumberBoxOpensWithTheFiles();
+    void unsavedEntries_data();
+    void unsavedEntries();
+    void closingAsksWhileEntriesAreUnsaved_data();
+    void closingAsksWhileEntriesAreUnsaved();
 
 private:
     // The demo's requests waiting for a result: in-patient, in-patient,
@@ -297,9 +304,9 @@ void TestHemoSheetRoad::entrySaveInquiryUpdatePrint()
     QCOMPARE(modal.shown(), 2);
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
-    // the box opened empty, the patient's file having a number: the nurse types it
+    // the box opened with the number of the patient's file, which the nurse typed over
     QVERIFY(!fileNumberBefore.isEmpty());
-    QCOMPARE(dialysisNoAtOpen, QString());
+    QCOMPARE(dialysisNoAtOpen, fileNumberBefore);
 
     QCOMPARE(requestRow(QStringLiteral("TQ9001")).value(3), QStringLiteral("R"));
     QCOMPARE(stored("HospNum", "TQ9001"), req[0]);
@@ -523,16 +530,16 @@ void TestHemoSheetRoad::newSheetIsTodaysWithTheNumberTyped()
     QCOMPARE(w.txtName[0]->text() + QLatin1Char('|') + w.txtHospital[5]->text(), master[0].trimmed());
     QVERIFY(!w.txtHospital[6]->text().trimmed().isEmpty());
     QCOMPARE(w.dtpDate[0]->Value().date(), QDate::currentDate());
-    // the box starts empty; left so, the file and the record hold no number
-    QCOMPARE(w.txtPreDialysis[39]->text(), QString());
+    // the box opens with the file's number; left so, the file keeps it and the record has it
+    QCOMPARE(w.txtPreDialysis[39]->text(), QStringLiteral("D-0777"));
     MessageScript messages;
     messages.expect(TreatmentRecordSaving::SavedMessage);
     w.cmdDialysis[1]->click();
     QVERIFY(messages.allConsumed());
     QCOMPARE(m_db->scalar("SELECT DialysisNumber FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { req[0] })
                  .toString(),
-             QString());
-    QCOMPARE(stored("DialysisNumber", "TQ9003"), QString());
+             QStringLiteral("D-0777"));
+    QCOMPARE(stored("DialysisNumber", "TQ9003"), QStringLiteral("D-0777"));
     QCOMPARE(stored("ResultDate", "TQ9003"), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
     // A second save of the window's own sheet is stored without a question.
     w.txtPreDialysis[37]->setText(QStringLiteral("second save"));
@@ -543,6 +550,151 @@ void TestHemoSheetRoad::newSheetIsTodaysWithTheNumberTyped()
     QCOMPARE(stored("PDEvalNurse", "TQ9003"), QStringLiteral("second save"));
 }
 
+void TestHemoSheetRoad::dialysisNumberBoxOpensWithTheFiles_data()
+{
+    QTest::addColumn<QString>("onFile");   // "-": the patient has no file; "NULL": its number is empty
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("number on file") << "D-0777" << "D-0777";
+    QTest::newRow("empty column") << "NULL" << "";
+    QTest::newRow("no file") << "-" << "";
+}
+
+void TestHemoSheetRoad::dialysisNumberBoxOpensWithTheFiles()
+{
+    QFETCH(QString, onFile);
+    QFETCH(QString, shown);
+    const QStringList req = requestRow(QStringLiteral("TQ9003"));
+    testsupport::exec(m_db->conn(), "DELETE FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { req[0] });
+    if (onFile != QLatin1String("-"))
+        testsupport::exec(m_db->conn(), "INSERT INTO Velmora..tbvelmoramasterfile (HospNum, DialysisNumber, filenumber) "
+                                        "VALUES (?, ?, '12')",
+                          { req[0], onFile == QLatin1String("NULL") ? QVariant() : QVariant(onFile) });
+    chooseForEntry(req, QStringLiteral("TQ9003"));
+    frmHemoSheet w;
+    QVERIFY(w.Form_Load());
+    QCOMPARE(w.txtPreDialysis[39]->text(), shown);
+    QVERIFY(!w.hasUnsavedEntries());
+}
+
+void TestHemoSheetRoad::unsavedEntries_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("unsaved");
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("a text box") << "text" << true;
+    QTest::newRow("the physician's order") << "order" << true;
+    QTest::newRow("a check box") << "check" << true;
+    QTest::newRow("a reading in an open editor") << "reading" << true;
+    QTest::newRow("the date") << "date" << true;
+    QTest::newRow("typed and taken back") << "undone" << false;
+    QTest::newRow("the last name, typed though never stored") << "name" << true;
+}
+
+// What a close would drop: entries that differ from what the sheet loaded or
+// last saved, in result entry and in result inquiry alike.
+void TestHemoSheetRoad::unsavedEntries()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, unsaved);
+    for (const bool entry : { true, false }) {
+        const QString request = entry ? QStringLiteral("TQ9002") : QStringLiteral("TQ9004");
+        const QStringList req = requestRow(request);
+        QVERIFY(!req.isEmpty());
+        chooseForEntry(req, request);
+        Global::HemoMain->Dialysis(entry);
+        frmHemoSheet w;
+        QVERIFY(w.Form_Load());
+        QVERIFY(!w.hasUnsavedEntries());
+        if (change == QLatin1String("text")) {
+            w.txtPreDialysis[37]->setText(QStringLiteral("A. SANTOS"));
+        } else if (change == QLatin1String("order")) {
+            auto* order = static_cast<QPlainTextEdit*>(w.txtVelmora[20]);
+            order->moveCursor(QTextCursor::End);
+            order->insertPlainText(QStringLiteral("\nrecheck K"));
+        } else if (change == QLatin1String("check")) {
+            w.chkSleep[2]->toggle();
+        } else if (change == QLatin1String("reading")) {
+            w.flxDialysis1->setRow(3);
+            w.flxDialysis1->setCol(1);
+            QTest::keyClick(w.flxDialysis1, Qt::Key_1);
+            QVERIFY(w.readingGrid(1)->editorOpen());
+        } else if (change == QLatin1String("date")) {
+            w.dtpDate[0]->setValue(w.dtpDate[0]->Value().date().addDays(-1));
+        } else if (change == QLatin1String("undone")) {
+            const QString was = w.txtVelmora[0]->property("text").toString();
+            static_cast<ui::TextBox*>(w.txtVelmora[0])->setText(QStringLiteral("09:40"));
+            static_cast<ui::TextBox*>(w.txtVelmora[0])->setText(was);
+        } else if (change == QLatin1String("name")) {
+            w.txtName[0]->setText(QStringLiteral("SOMEONE ELSE"));
+        }
+        QVERIFY2(w.hasUnsavedEntries() == unsaved, entry ? "result entry" : "result inquiry");
+        if (!unsaved)
+            continue;
+        // Saved, the sheet holds nothing unsaved any more.
+        MessageScript messages;
+        messages.expect(TreatmentRecordSaving::SavedMessage);
+        w.cmdDialysis[1]->click();
+        QVERIFY(messages.allConsumed());
+        QVERIFY(!w.hasUnsavedEntries());
+    }
+}
+
+void TestHemoSheetRoad::closingAsksWhileEntriesAreUnsaved_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Exit") << "exit";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("close box") << "close";
+}
+
+// Exit, Escape and the close box ask before dropping typed entries; Cancel, the
+// default button, keeps the sheet open with them, OK closes it without saving.
+// A sheet without unsaved entries closes without a question.
+void TestHemoSheetRoad::closingAsksWhileEntriesAreUnsaved()
+{
+    QFETCH(QString, how);
+    const QStringList req = requestRow(QStringLiteral("TQ9002"));
+    chooseForEntry(req, QStringLiteral("TQ9002"));
+    frmHemoSheet w;
+    QVERIFY(w.Form_Load());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto closeIt = [&] {
+        if (how == QLatin1String("exit")) {
+            w.cmdDialysis[0]->click();
+        } else if (how == QLatin1String("escape")) {
+            w.txtPreDialysis[37]->setFocus();
+            QTest::keyClick(w.txtPreDialysis[37], Qt::Key_Escape);
+        } else {
+            w.close();
+        }
+    };
+    w.txtPreDialysis[37]->setText(QStringLiteral("typed"));
+    MessageScript messages;
+    messages.expect(HemoSheet::CloseQuestion, ui::vbCancel);
+    closeIt();
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(messages.seen().value(0).style & 0x300, int(ui::vbDefaultButton2));
+    QCOMPARE(messages.seen().value(0).buttons(), int(ui::vbOKCancel));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.txtPreDialysis[37]->text(), QStringLiteral("typed"));
+
+    messages.expect(HemoSheet::CloseQuestion, ui::vbOK);
+    closeIt();
+    QVERIFY(messages.allConsumed());
+    QVERIFY(!w.isVisible());
+    QCOMPARE(stored("count(*)", "TQ9002").toInt(), 0);
+
+    // Saved, it closes without asking.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    messages.expect(TreatmentRecordSaving::SavedMessage);
+    w.cmdDialysis[1]->click();
+    closeIt();
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(messages.seen().size(), 3);
+    QVERIFY(!w.isVisible());
+}
 
 QTEST_MAIN(TestHemoSheetRoad)
 #include "tst_hemosheetroad.moc"

@@ -256,9 +256,9 @@ void TestReadingGridRoad::readingsTypedAndSaved()
         QCOMPARE(shownColour(events, 1, 0), kLightYellow);
         typeKeys(QStringLiteral("10:15<Enter>cramps, saline given"));
         QVERIFY(editorOverCell(events, w->T3));
-        // the box takes no more than 20 characters
-        typeKeys(QStringLiteral("!<Enter>"));
-        QCOMPARE(events->TextMatrix(1, 1), QStringLiteral("cramps, saline given"));
+        // the box takes the whole event, past twenty characters
+        typeKeys(QStringLiteral(", relieved<Enter>"));
+        QCOMPARE(events->TextMatrix(1, 1), QStringLiteral("cramps, saline given, relieved"));
         QCOMPARE(current(events), QPoint(2, 0));
         QCOMPARE(shownColour(events, 2, 0), kLightYellow);
         QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
@@ -277,7 +277,7 @@ void TestReadingGridRoad::readingsTypedAndSaved()
     QCOMPARE(run.rows("SELECT Time1, Bfr1, AP1, VP1, TMP1, Bfr2, VP2, TIMETIME1, BP1, CR1, RR1, "
                       "TEMP10, IntraDialyticTime1, IntraDialyticEvent1 FROM Velmora..tbVelmoraResultEntry "
                       "WHERE RequestNum = 'TQ9001'"),
-             QStringList{ "08:00|280|-150||50|280|90|09:00|130/80|88||36.8|10:15|cramps, saline given" });
+             QStringList{ "08:00|280|-150||50|280|90|09:00|130/80|88||36.8|10:15|cramps, saline given, relieved" });
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestReadingGridRoad)

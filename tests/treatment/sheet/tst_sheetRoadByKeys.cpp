@@ -5,10 +5,14 @@
 // name; a stored sheet whose date the hospital wrote in another form shows that
 // date, and an update leaves a date the program cannot read as it stands; a
 // new sheet of an in- or out-patient shows him, is today's under his file's
-// number and keeps what the nurse typed until she saves it.
+// number and keeps what the nurse typed until she saves it, asking before a
+// close drops it; a text kept only with its box ticked takes typing only then;
+// a long event is stored and printed whole; a namesake's requests are not
+// listed with the patient's.
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
+#include "TableRows.h"
 #include "TestSupport.h"
 #include "charges/frmCharge.h"
 #include "platform/components/PickListDialog.h"
@@ -16,6 +20,7 @@
 #include "platform/reports/ReportViewer.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/HierFlexGrid.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/TextBox.h"
@@ -27,10 +32,13 @@
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
 #include <QTemporaryDir>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabBar>
+#include <QMessageBox>
 #include <QTest>
 
 using namespace testsupport;
@@ -49,6 +57,10 @@ private Q_SLOTS:
     void secondSaveOfTheNursesOwnSheet();
     void storedLineBreaksKept_data();
     void storedLineBreaksKept();
+    void textsKeptOnlyWithTheirBoxTakeTypingOnlyThen();
+    void namesakesRequestsAreNotListed();
+    void longEventStoredAndPrintedWhole();
+    void closingAsksBeforeDroppingEntries();
 };
 
 namespace {
@@ -304,6 +316,45 @@ void onNewSheet(ModalScript& modal, const QString& hosp, const QString& request,
     modal.then(typedInto<frmHemoSheet>(work));
 }
 
+// A new sheet of the request, worked by `fill`, then saved and printed by
+// "&Print/Save" and left by Exit's letter: the printed page's text, its
+// ligatures ("ff") read back as their letters; empty when pdftotext is missing.
+QString printNewSheet(const QString& hosp, const QString& request, const std::function<void(frmHemoSheet*)>& fill)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("sheet.pdf"));
+    ModalScript modal;
+    MessageScript messages;
+    onNewSheet(modal, hosp, request, [&](frmHemoSheet* w) {
+        fill(w);
+        messages.expect(TreatmentRecordSaving::SavedMessage);
+        typeKeys(QStringLiteral("<Alt+P>"));
+        typeKeys(QStringLiteral("<Alt+E>"));
+    });
+    modal.then([&](QDialog* d) {
+        if (auto* viewer = qobject_cast<frmReportviewer*>(d))
+            viewer->CRViewer1->exportPdf(pdf);
+        return int(QDialog::Rejected);
+    });
+    [&] {
+        QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+        QVERIFY(modal.allConsumed());
+        QVERIFY(messages.allConsumed());
+    }();
+    if (pdfReaderMissing())
+        return QString();
+    return pdfText(pdf).normalized(QString::NormalizationForm_KC);
+}
+
+// The sheet's tab `index` shown by the arrow keys on its tab row.
+void toTab(frmHemoSheet* w, int index)
+{
+    QVERIFY(tabTo(w->SSTab1->tabBar()));
+    for (int i = 0; i < 3 && w->SSTab1->Tab() != index; ++i)
+        typeKeys(QStringLiteral("<Right>"));
+    QCOMPARE(w->SSTab1->Tab(), index);
+}
+
 // Replaces what `box` holds by `text`, typed.
 void retype(QLineEdit* box, const QString& text)
 {
@@ -379,58 +430,49 @@ void TestSheetRoadByKeys::newSheetByKeys()
 
 void TestSheetRoadByKeys::dialysisNumberAsTyped_data()
 {
-    QTest::addColumn<QString>("typed");
-    QTest::newRow("typed") << QStringLiteral("D-0457");
-    QTest::newRow("left empty") << QString();
+    QTest::addColumn<bool>("retyped");
+    QTest::addColumn<QString>("typed");   // what the nurse leaves in the box when she retypes it
+    QTest::newRow("left as it opened") << false << QString();
+    QTest::newRow("typed over") << true << QStringLiteral("D-0457");
+    QTest::newRow("emptied") << true << QString();
 }
 
-// The "Dialysis No." of a new sheet starts empty even when the patient's file
-// has a number; what the nurse leaves in it is the number of the file, of the
-// stored sheet and of the printed one alike.
+// The "Dialysis No." of a new sheet opens with the number of the patient's
+// file; what the nurse leaves in it is the number of the file, of the stored
+// sheet and of the printed one alike.
 void TestSheetRoadByKeys::dialysisNumberAsTyped()
 {
+    QFETCH(bool, retyped);
     QFETCH(QString, typed);
     DemoRun run;
     QVERIFY(run.main);
     const QStringList v = waitingRequest(run, QStringLiteral("I"));
     QCOMPARE(v.size(), 7);
-    const QString request = v[0], hosp = v[1];
-    QVERIFY(!v[2].trimmed().isEmpty());   // the file has a number
-    QTemporaryDir out;
-    const QString pdf = out.filePath(QStringLiteral("sheet.pdf"));
+    const QString request = v[0], hosp = v[1], onFile = v[2];
+    QVERIFY(!onFile.trimmed().isEmpty());   // the file has a number
+    const QString expected = retyped ? typed : onFile;
 
-    ModalScript modal;
-    MessageScript messages;
     QString shownAtLoad = QStringLiteral("not opened");
-    onNewSheet(modal, hosp, request, [&](frmHemoSheet* w) {
+    const QString text = printNewSheet(hosp, request, [&](frmHemoSheet* w) {
         shownAtLoad = w->txtPreDialysis[39]->text();
-        retype(w->txtPreDialysis[39], typed);
-        messages.expect(TreatmentRecordSaving::SavedMessage);
-        typeKeys(QStringLiteral("<Alt+P>"));
-        typeKeys(QStringLiteral("<Alt+E>"));
+        if (retyped)
+            retype(w->txtPreDialysis[39], typed);
     });
-    modal.then([&](QDialog* d) {
-        if (auto* viewer = qobject_cast<frmReportviewer*>(d))
-            viewer->CRViewer1->exportPdf(pdf);
-        return int(QDialog::Rejected);
-    });
-    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
-    QVERIFY(modal.allConsumed());
-    QVERIFY(messages.allConsumed());
-    QCOMPARE(shownAtLoad, QString());
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(shownAtLoad, onFile);
     QCOMPARE(run.scalar("SELECT DialysisNumber FROM Velmora..tbvelmoramasterfile WHERE HospNum = ?", { hosp })
                  .toString(),
-             typed);
+             expected);
     QCOMPARE(run.scalar("SELECT DialysisNumber FROM Velmora..tbVelmoraResultEntry WHERE RequestNum = ?", { request })
                  .toString(),
-             typed);
+             expected);
     if (pdfReaderMissing())
         QSKIP("pdftotext (poppler-utils) is not installed");
-    const QString text = pdfText(pdf);
     const QRegularExpression printed(QStringLiteral("Dialysis No\\.: ?(\\S*)"));
     const QRegularExpressionMatch m = printed.match(text);
     QVERIFY2(m.hasMatch(), qPrintable(text.left(600)));
-    QCOMPARE(m.captured(1), typed);
+    QCOMPARE(m.captured(1), expected);
 }
 
 // The nurse saves her sheet, types the end of the treatment and saves again in
@@ -547,6 +589,196 @@ void TestSheetRoadByKeys::storedLineBreaksKept()
                         { request })
                  .toString(),
              significant);
+}
+
+// The texts that the sheet keeps only with their box ticked are greyed until
+// the box is ticked: the nurse ticks it, types, and what she typed is stored.
+void TestSheetRoadByKeys::textsKeptOnlyWithTheirBoxTakeTypingOnlyThen()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList v = waitingRequest(run, QStringLiteral("I"));
+    QCOMPARE(v.size(), 7);
+    const QString request = v[0], hosp = v[1];
+
+    ModalScript modal;
+    MessageScript messages;
+    onNewSheet(modal, hosp, request, [&](frmHemoSheet* w) {
+        const auto tickAndType = [&](QCheckBox* box, QLineEdit* text, const QString& typed) {
+            QVERIFY2(!text->isEnabled(), qPrintable(text->objectName()));
+            QVERIFY(tabTo(box));
+            typeKeys(QStringLiteral("<Space>"));
+            QVERIFY(box->isChecked());
+            QVERIFY(text->isEnabled());
+            QVERIFY(tabTo(text));
+            typeKeys(typed);
+        };
+        // the pre-dialysis assessment: the texts after "Rales" and "Lower Ext."
+        toTab(w, 1);
+        tickAndType(w->chkLungs[1], w->txtPreDialysis[6], QStringLiteral("bibasal"));
+        tickAndType(w->chkEdema[4], w->txtPreDialysis[9], QStringLiteral("+2"));
+        // the post-dialysis evaluation: "Access Care" and "EPO Dose"
+        toTab(w, 2);
+        tickAndType(w->chkAccessCare, w->txtPreDialysis[31], QStringLiteral("dressing changed"));
+        tickAndType(w->chkEPO, w->txtPreDialysis[32], QStringLiteral("4000 u SC"));
+        messages.expect(TreatmentRecordSaving::SavedMessage);
+        typeKeys(QStringLiteral("<Alt+S>"));
+        QVERIFY(messages.allConsumed());
+        typeKeys(QStringLiteral("<Alt+E>"));
+    });
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().size() == 1, qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(run.rows("SELECT LungsRales, LungsRalesText, EdemaLowerExt, EdemaText, PDEvalAccessCare, "
+                      "PDEvalAccessText, PDEvalEPO, PDEvalEPOText FROM Velmora..tbVelmoraResultEntry "
+                      "WHERE RequestNum = ?",
+                      { request }),
+             QStringList{ QStringLiteral("1|bibasal|1|+2|1|dressing changed|1|4000 u SC") });
+}
+
+// Two patients of one name, each with a dialysis waiting: a click on one's
+// name lists his requests only, and Select opens his sheet.
+void TestSheetRoadByKeys::namesakesRequestsAreNotListed()
+{
+    QStringList first, second;   // request, hospital number
+    DemoRun run([&](db::Connection& c) {
+        const QStringList waiting = tableRows(c, "SELECT l.RequestNum, l.HospNum FROM Velmora..tbvelmoraLogbook l "
+                                                 "WHERE l.PatientType = 'I' AND ISNULL(l.RecordStatus, '') <> 'R' "
+                                                 "ORDER BY l.RequestNum");
+        QVERIFY(waiting.size() >= 2);
+        first = waiting[0].split(QLatin1Char('|'));
+        second = waiting[1].split(QLatin1Char('|'));
+        QVERIFY(first[1] != second[1]);
+        testsupport::exec(c, "UPDATE PATIENT_DATA..tbMaster SET LastName = 'DELA CRUZ', FirstName = 'JUAN', "
+                             "MiddleName = 'SANTOS' WHERE HospNum IN (?, ?)",
+                          { first[1], second[1] });
+    });
+    QVERIFY(run.main);
+    QCOMPARE(first.size(), 2);
+
+    ModalScript modal;
+    MessageScript messages;
+    QStringList listedPatients, listedRequests;
+    QString clickedName, sheetHosp;
+    modal.then(typedInto<frmHemoResultEntry>([&](frmHemoResultEntry* w) {
+        ui::FlexGrid* patients = w->MSHKidneyPatient;
+        QCOMPARE(keyTarget(), patients);
+        const int row = rowHolding(patients, 1, second[1]);
+        QVERIFY(row > 0);
+        for (int r = patients->Row(); r < row; ++r)
+            typeKeys(QStringLiteral("<Down>"));
+        while (patients->Col() < 3)
+            typeKeys(QStringLiteral("<Right>"));
+        clickedName = patients->TextMatrix(patients->Row(), patients->Col());
+        typeKeys(QStringLiteral("<Enter>"));
+        for (int r = 1; r < w->MSHFlexKidneyList->Rows(); ++r) {
+            listedPatients << w->MSHFlexKidneyList->TextMatrix(r, 1);
+            listedRequests << w->MSHFlexKidneyList->TextMatrix(r, 3);
+        }
+        QVERIFY(tabTo(w->MSHFlexKidneyList));
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    modal.then(typedInto<frmHemoSheet>([&](frmHemoSheet* w) {
+        sheetHosp = w->txtHospital[0]->text();
+        typeKeys(QStringLiteral("<Alt+E>"));
+    }));
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(clickedName, QStringLiteral("DELA CRUZ, JUAN SANTOS"));
+    QVERIFY(listedRequests.contains(second[0]));
+    QVERIFY2(!listedRequests.contains(first[0]), qPrintable(listedRequests.join(QLatin1Char(' '))));
+    QCOMPARE(QSet<QString>(listedPatients.begin(), listedPatients.end()), QSet<QString>{ second[1] });
+    QCOMPARE(sheetHosp, second[1]);
+}
+
+// An intradialytic event longer than twenty characters, typed in the events
+// grid's editor, is stored and printed whole.
+void TestSheetRoadByKeys::longEventStoredAndPrintedWhole()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList v = waitingRequest(run, QStringLiteral("I"));
+    QCOMPARE(v.size(), 7);
+    const QString request = v[0], hosp = v[1];
+    const QString event = QStringLiteral("Hypotension 90/60 w/ cramps; UF off");
+
+    QString inTheCell;
+    const QString text = printNewSheet(hosp, request, [&](frmHemoSheet* w) {
+        toTab(w, 2);
+        QVERIFY(tabTo(w->flxDialysis2));
+        typeKeys(QStringLiteral("10:15<Enter>") + event + QStringLiteral("<Enter>"));
+        inTheCell = w->flxDialysis2->TextMatrix(1, 1);
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(inTheCell, event);
+    QCOMPARE(run.rows("SELECT IntraDialyticTime1, IntraDialyticEvent1 FROM Velmora..tbVelmoraResultEntry "
+                      "WHERE RequestNum = ?",
+                      { request }),
+             QStringList{ QStringLiteral("10:15|") + event });
+    if (pdfReaderMissing())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QVERIFY2(text.contains(QStringLiteral("10:15")) && text.contains(event),
+             qPrintable(text.mid(text.indexOf(QStringLiteral("Intradialytic")), 400)));
+}
+
+// Exit's letter and Escape ask before a sheet with typed entries closes, the
+// question's default button keeping them; Escape in an open cell editor stays
+// the editor's. OK closes the sheet without saving.
+void TestSheetRoadByKeys::closingAsksBeforeDroppingEntries()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList v = waitingRequest(run, QStringLiteral("I"));
+    QCOMPARE(v.size(), 7);
+    const QString request = v[0], hosp = v[1];
+    const auto keepsByDefault = [](QMessageBox* box) {
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
+    };
+
+    ModalScript modal;
+    MessageScript messages;
+    QString keptAfterExit, keptAfterEscape, keptInCell;
+    bool openAfterExit = false, openAfterEscape = false;
+    onNewSheet(modal, hosp, request, [&](frmHemoSheet* w) {
+        QVERIFY(tabTo(w->txtVelmora[0]));
+        typeKeys(QStringLiteral("0730"));
+        messages.expectOnScreen(HemoSheet::CloseQuestion, ui::vbCancel, keepsByDefault);
+        typeKeys(QStringLiteral("<Alt+E>"));
+        QVERIFY(messages.allConsumed());
+        openAfterExit = w->isVisible();
+        keptAfterExit = frmHemoSheet::textOf(w->txtVelmora[0]);
+
+        QVERIFY(tabTo(w->txtVelmora[1]));
+        typeKeys(QStringLiteral("1130"));
+        messages.expectOnScreen(HemoSheet::CloseQuestion, ui::vbCancel, keepsByDefault);
+        typeKeys(QStringLiteral("<Esc>"));
+        QVERIFY(messages.allConsumed());
+        openAfterEscape = w->isVisible();
+        keptAfterEscape = frmHemoSheet::textOf(w->txtVelmora[1]);
+
+        // Escape in a reading's open editor brings the cell's text back and
+        // asks nothing.
+        QVERIFY(tabTo(w->flxDialysis));
+        typeKeys(QStringLiteral("08:00<Esc>"));
+        QVERIFY(w->isVisible());
+        keptInCell = w->flxDialysis->TextMatrix(1, 0);
+        QVERIFY2(messages.seen().size() == 2, qPrintable(messages.texts().join(QLatin1Char('\n'))));
+
+        messages.expectOnScreen(HemoSheet::CloseQuestion, ui::vbOK, keepsByDefault);
+        typeKeys(QStringLiteral("<Alt+E>"));
+        QVERIFY(messages.allConsumed());
+    });
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(openAfterExit);
+    QCOMPARE(keptAfterExit, QStringLiteral("0730"));
+    QVERIFY(openAfterEscape);
+    QCOMPARE(keptAfterEscape, QStringLiteral("1130"));
+    QCOMPARE(keptInCell, QString());
+    QCOMPARE(run.scalar("SELECT count(*) FROM Velmora..tbVelmoraResultEntry WHERE RequestNum = ?", { request }).toInt(),
+             0);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestSheetRoadByKeys)

@@ -71,7 +71,7 @@ private Q_SLOTS:
     void rightClick();
     void leftClickClosesTheEditorKeepingTheText();
     void currentCellColour();
-    void editorTakesAtMostTwentyCharactersButKeepsALongerCell();
+    void editorTakesTheWholeReading();
     void columnsAndRowsAddedAndRemoved();
     void movePreviousCell();
     void controlKeysOverwriteNoCell_data();
@@ -335,24 +335,29 @@ void TestSheetReadingGrid::currentCellColour()
     QCOMPARE(machine.grid->cellBackColor(2, 2), ui::vbColor(ui::vbWindowBackground));
 }
 
-void TestSheetReadingGrid::editorTakesAtMostTwentyCharactersButKeepsALongerCell()
+void TestSheetReadingGrid::editorTakesTheWholeReading()
 {
+    // The stored reading is a text of any length: every key typed reaches the
+    // cell, well past twenty characters.
     Fixture f;
     f.moveTo(1, 1);
-    QTest::keyClick(f.grid, Qt::Key_A);
-    QTest::keyClicks(f.box, QStringLiteral("bcdefghijklmnopqrstuvwxyz"));
-    QCOMPARE(f.box->text().size(), 20);
-    QCOMPARE(f.cell(1, 1), f.box->text());
+    const QString event = QStringLiteral("Hypotension 90/60 w/ cramps; UF off");
+    QTest::keyClicks(f.grid, event.left(1));
+    QTest::keyClicks(f.box, event.mid(1));
+    QCOMPARE(f.box->text(), event);
+    QCOMPARE(f.cell(1, 1), event);
+    QTest::keyClick(f.box, Qt::Key_Return);
+    QCOMPARE(f.cell(1, 1), event);
 
+    // A longer saved cell opens whole and takes more.
     const QString saved = QStringLiteral("Leg cramps; NSS 100 ml given, relieved");
     f.grid->setTextMatrix(2, 1, saved);
     f.moveTo(2, 1);
     QTest::keyClick(f.grid, Qt::Key_F2);
     QCOMPARE(f.box->text(), saved);
-    QTest::keyClick(f.box, Qt::Key_X);
-    QCOMPARE(f.cell(2, 1), saved);   // no room for more, and nothing of it lost
+    QTest::keyClicks(f.box, QStringLiteral(" at 10:40"));
     QTest::keyClick(f.box, Qt::Key_Return);
-    QCOMPARE(f.cell(2, 1), saved);
+    QCOMPARE(f.cell(2, 1), saved + QStringLiteral(" at 10:40"));
 }
 
 void TestSheetReadingGrid::columnsAndRowsAddedAndRemoved()

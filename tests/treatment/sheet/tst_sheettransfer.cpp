@@ -54,6 +54,8 @@ private Q_SLOTS:
     void checkFieldTicksOnlyOnANonZeroNumber_data();
     void checkFieldTicksOnlyOnANonZeroNumber();
     void guardedTextUnderAnUntickedBox();
+    void guardedTextTakesTypingOnlyWithItsBoxTicked_data();
+    void guardedTextTakesTypingOnlyWithItsBoxTicked();
     void dateInTheFormsTheHospitalWrites_data();
     void dateInTheFormsTheHospitalWrites();
     void roundTripKeepsTheRecord();
@@ -201,6 +203,51 @@ void TestSheetTransfer::guardedTextUnderAnUntickedBox()
     QCOMPARE(back.LOCText(), QString());
     QCOMPARE(back.ArrOther(), QStringLiteral("1"));
     QCOMPARE(back.ArrText(), QString());
+}
+
+void TestSheetTransfer::guardedTextTakesTypingOnlyWithItsBoxTicked_data()
+{
+    QTest::addColumn<QString>("text");    // the text box
+    QTest::addColumn<QString>("box");     // the check box that guards it
+    QTest::addColumn<QString>("field");   // the field the typed text goes to
+    for (const TreatmentField& f : clsSaveTreatmentRecord::Fields())
+        if (f.kind == TreatmentField::Kind::Guarded)
+            QTest::newRow(f.name) << f.objectName() << clsSaveTreatmentRecord::field(f.guard)->objectName()
+                                  << f.fieldName();
+}
+
+// Every text that the record keeps only under its ticked box is greyed while
+// the box is unticked, on every tab: what can be typed is what is kept.
+void TestSheetTransfer::guardedTextTakesTypingOnlyWithItsBoxTicked()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    frmHemoSheet w;
+    auto* edit = w.findChild<QLineEdit*>(text);
+    auto* check = w.findChild<QCheckBox*>(box);
+    QVERIFY(edit && check);
+    QVERIFY(!check->isChecked());
+    QVERIFY(!edit->isEnabled());
+    check->setChecked(true);
+    QVERIFY(edit->isEnabled());
+    w.show();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("typed"));
+    clsSaveTreatmentRecord r;
+    SheetTransfer::SheetToRecord(w, r, kContext);
+    QCOMPARE(r.value(field), QStringLiteral("typed"));
+    check->setChecked(false);
+    QVERIFY(!edit->isEnabled());
+
+    // A saved sheet that ticks the box opens with the text ready for typing.
+    clsSaveTreatmentRecord saved = savedBlank();
+    saved.setValue(clsSaveTreatmentRecord::field(field)->guard, QStringLiteral("1"));
+    saved.setValue(field, QStringLiteral("stored"));
+    frmHemoSheet loaded;
+    SheetTransfer::RecordToSheet(saved, loaded);
+    QVERIFY(loaded.findChild<QLineEdit*>(text)->isEnabled());
+    QCOMPARE(loaded.findChild<QLineEdit*>(text)->text(), QStringLiteral("stored"));
 }
 
 void TestSheetTransfer::dateInTheFormsTheHospitalWrites_data()

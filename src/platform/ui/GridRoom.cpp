@@ -1,0 +1,93 @@
+#include "GridRoom.h"
+#include "FlexGrid.h"
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+namespace ui {
+
+namespace {
+
+// A control this close to the grid's edges counts as spanning it.
+constexpr int kSpanSlack = 4;
+
+// Widens the grid's ancestors and what spans the grid within them, and moves
+// the controls on the grid's right half, level by level from `parent` down.
+void spread(QWidget* parent, FlexGrid* grid, int extra)
+{
+    const QRect g(grid->mapTo(parent, QPoint(0, 0)), grid->size());
+    for (QObject* o : parent->children()) {
+        auto* c = qobject_cast<QWidget*>(o);
+        if (!c || c->isWindow() || c->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QRect r = c->geometry();
+        if (c != grid && !c->isAncestorOf(grid) && g.contains(r.center()))
+            continue;   // placed over the grid (its cell editor): it follows the cells
+        if (c == grid || c->isAncestorOf(grid)) {
+            c->resize(r.width() + extra, r.height());
+            if (c != grid)
+                spread(c, grid, extra);
+        } else if (r.left() <= g.left() + kSpanSlack && r.right() >= g.right() - kSpanSlack) {
+            c->resize(r.width() + extra, r.height());
+        } else if (r.center().x() > g.center().x()) {
+            c->move(r.x() + extra, r.y());
+        }
+    }
+}
+
+void grow(QWidget* window, FlexGrid* grid)
+{
+    if (!grid->isVisibleTo(window))
+        return;
+    int extra = grid->WidthForContents() - grid->width();
+    if (extra <= 0)
+        return;
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // the window's frame (title bar and borders) before the window manager gives it one
+    const int frame = window->isVisible() ? window->frameGeometry().width() - window->width() : 8;
+    extra = qMin(extra, area.width() - frame - window->width());
+    if (extra <= 0)
+        return;
+    const bool fixed = window->minimumWidth() == window->maximumWidth();
+    spread(window, grid, extra);
+    if (fixed)
+        window->setFixedWidth(window->width() + extra);
+    else
+        window->resize(window->width() + extra, window->height());
+    if (!window->isVisible())
+        return;
+    // it grows about its middle, within the screen
+    const int width = window->frameGeometry().width();
+    int x = window->frameGeometry().x() - extra / 2;
+    x = qBound(area.left(), x, qMax(area.left(), area.right() + 1 - width));
+    window->move(x, window->frameGeometry().y());
+}
+
+} // namespace
+
+void growForGrid(QWidget* window, FlexGrid* grid)
+{
+    QPointer<QWidget> w(window);
+    QPointer<FlexGrid> g(grid);
+    auto* pending = new QTimer(grid);
+    pending->setSingleShot(true);
+    pending->setInterval(0);
+    QObject::connect(pending, &QTimer::timeout, grid, [w, g] {
+        if (w && g)
+            grow(w, g);
+    });
+    const auto later = [pending] { pending->start(); };
+    QAbstractItemModel* model = grid->model();
+    QObject::connect(model, &QAbstractItemModel::dataChanged, pending, later);
+    QObject::connect(model, &QAbstractItemModel::modelReset, pending, later);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, pending, later);
+    QObject::connect(model, &QAbstractItemModel::columnsInserted, pending, later);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, pending, later);
+    grow(window, grid);
+}
+
+} // namespace ui
