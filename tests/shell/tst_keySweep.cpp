@@ -1545,6 +1545,7 @@ void TestKeySweep::waysOutKeepTypedEntries_data()
     QTest::newRow("walk-in registration") << "walk-in" << "txtInfo(0)" << "cmdOption(1)";
     QTest::newRow("clearance") << "clearance" << "txtClearRemarks" << "cmdIgnore";
     QTest::newRow("user rights") << "rights" << "lstRights#0" << "cmdClose";
+    QTest::newRow("treatment sheet") << "sheet" << "txtVelmora(0)" << "cmdDialysis(0)";
 }
 
 void TestKeySweep::waysOutKeepTypedEntries()
@@ -1694,6 +1695,22 @@ void TestKeySweep::waysOutKeepTypedEntries()
                 typeKeys(QStringLiteral("<Home><Space>"));
             });
             QVERIFY(chooseMenu(QStringLiteral("Maintenance"), QStringLiteral("User Settings")));
+        } else if (window == QLatin1String("sheet")) {
+            // the result entry's first patient, his first request
+            modal.then(typedInto<QDialog>(
+                [](QDialog* d) {
+                    typeKeys(QStringLiteral("<Enter>"));
+                    auto* requests = d->findChild<ui::FlexGrid*>(QStringLiteral("MSHFlexKidneyList"));
+                    QVERIFY(requests && requests->Rows() > 1);
+                    QVERIFY(tabTo(requests));
+                    typeKeys(QStringLiteral("<Alt+S>"));
+                },
+                true));
+            step(QStringLiteral("frmHemoSheet"), [&](QDialog* d) {
+                QVERIFY(tabTo(d->findChild<QWidget*>(where)));
+                typeKeys(QStringLiteral("12"));
+            });
+            QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
         } else {
             QFAIL(qPrintable(QStringLiteral("no way to open ") + window));
         }
