@@ -12,6 +12,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/ServerText.h"
 #include "platform/reports/Report.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
@@ -38,7 +39,6 @@ namespace {
 using ui::px;
 using ui::twipRect;
 
-const QString kClosePrompt = QStringLiteral("Are you sure to close this program?");
 const QString kCloseTitle = QStringLiteral("Assessment Entry");
 
 // The main window's "&Assessment" entries and the workstation's button.
@@ -56,6 +56,7 @@ frmAssessment::frmAssessment(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Assessment Entry"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(10080), px(7185));
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
 
     auto* band = new QLabel(this);
     band->setGeometry(twipRect(0, 0, 10080, 420));
@@ -377,10 +378,15 @@ void frmAssessment::cmdCancel_Click()
 
 void frmAssessment::cmdClose_Click()
 {
-    if (ui::MsgBox(kClosePrompt, ui::vbQuestion | ui::vbOKCancel, kCloseTitle) == ui::vbCancel)
+    if (!ui::askToClose(kCloseTitle, hasUnsavedEntries()))
         return;
     m_closing = true;
     done(QDialog::Rejected);
+}
+
+bool frmAssessment::hasUnsavedEntries() const
+{
+    return grdTable->HoldsText() || (!txtEntry->isHidden() && !txtEntry->text().trimmed().isEmpty());
 }
 
 void frmAssessment::reject()

@@ -77,6 +77,8 @@ public:
     ItemEntryGrid* Grid() const { return m_grid; }
     // The number of the last assessment saved here ("" before).
     QString SavedNumber() const { return m_saved; }
+    // A line, or text in the grid's editor, not saved yet.
+    bool hasUnsavedEntries() const;
 
 public Q_SLOTS:
     void optType_Click(int index);

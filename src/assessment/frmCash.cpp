@@ -5,6 +5,7 @@
 #include "platform/components/CurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
@@ -37,6 +38,7 @@ frmCash::frmCash(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Cash Patient"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(820, 520);
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
     auto* v = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
@@ -184,10 +186,27 @@ void frmCash::cmdSave_Click()
 
 void frmCash::cmdOptions_Click()
 {
-    if (ui::MsgBox(CashWindows::ClosePrompt, ui::vbOKCancel | ui::vbQuestion, QStringLiteral("Cash Patient"))
-        == ui::vbCancel)
-        return;
-    reject();
+    if (ui::askToClose(QStringLiteral("Cash Patient"), hasUnsavedEntries()))
+        QDialog::reject();
+}
+
+void frmCash::reject()
+{
+    if (ui::mayDropTypedWork(this, hasUnsavedEntries()))
+        QDialog::reject();
+}
+
+bool frmCash::hasUnsavedEntries() const
+{
+    return m_openingDoctor && txtHospital[2]->text().trimmed() != m_openingDoctor->trimmed();
+}
+
+void frmCash::showEvent(QShowEvent* e)
+{
+    // the pick fills the window, the unit's default doctor included, before it shows
+    if (!m_openingDoctor)
+        m_openingDoctor = txtHospital[2]->text();
+    QDialog::showEvent(e);
 }
 
 void frmCash::done(int r)

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 class QPushButton;
 class QRadioButton;
@@ -32,6 +33,9 @@ public:
     bool LookUpDoctor(const QString& text);
     // True once the charges were saved.
     bool Saved() const { return m_saved; }
+    // Another doctor typed or picked than the one the window opened with, not
+    // saved with the charges yet.
+    bool hasUnsavedEntries() const;
 
     static inline const QString GridFormat =
         QStringLiteral(" |<CODE  |<EXAMINATION               |QTY|PRICE   |AMOUNT ");
@@ -53,10 +57,15 @@ public Q_SLOTS:
     void cmdSave_Click();
     void cmdOptions_Click();
 
+    // Escape and the close box drop a typed doctor only on the clerk's word.
+    void reject() override;
+
 protected:
     void done(int r) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     QString m_doctorId;
     bool m_saved = false;
+    std::optional<QString> m_openingDoctor;   // the doctor box when first shown
 };

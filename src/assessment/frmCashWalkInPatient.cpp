@@ -22,12 +22,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 frmCashWalkInPatient::frmCashWalkInPatient(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmCashWalkInPatient"));
     setWindowTitle(QStringLiteral("Register Cash Patient"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
     QFont f(ui::windowFamily());
     f.setPointSizeF(9);
     setFont(f);
@@ -117,29 +119,23 @@ void frmCashWalkInPatient::cmdOption_Click(int index)
         ui::guarded([this] { Save(); });
         return;
     }
-    if (ui::MsgBox(CashWindows::ClosePrompt, ui::vbOKCancel | ui::vbQuestion, QStringLiteral("Register Cash Patient"))
-        != ui::vbCancel)
-        reject();
+    if (ui::askToClose(QStringLiteral("Register Cash Patient"), hasUnsavedEntries()))
+        QDialog::reject();
 }
 
-// Escape drops a registration being typed only on the clerk's word, as Cancel
-// asks; an empty one closes at once.
-void frmCashWalkInPatient::keyPressEvent(QKeyEvent* e)
+void frmCashWalkInPatient::reject()
 {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        if (ui::mayDropTypedWork(this, holdsTyping()))
-            reject();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    if (ui::mayDropTypedWork(this, hasUnsavedEntries()))
+        QDialog::reject();
 }
 
-bool frmCashWalkInPatient::holdsTyping() const
+bool frmCashWalkInPatient::hasUnsavedEntries() const
 {
     for (const ui::TextBox* t : txtInfo)
         if (!t->text().trimmed().isEmpty())
             return true;
-    return false;
+    const QString born = mskBirth->Text();
+    return std::any_of(born.cbegin(), born.cend(), [](QChar c) { return c.isDigit(); });
 }
 
 void frmCashWalkInPatient::Save()

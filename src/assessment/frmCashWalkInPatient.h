@@ -37,12 +37,13 @@ public Q_SLOTS:
     void txtInfo_KeyPress(int index, int& KeyAscii);
     void mskBirth_KeyPress(int& KeyAscii);
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    // Whether anything is typed into the boxes of the registration.
+    bool hasUnsavedEntries() const;
+    // Escape and the close box drop a registration being typed only on the
+    // clerk's word, as Cancel asks; an empty one closes at once.
+    void reject() override;
 
 private:
-    // Whether anything is typed into the boxes of the registration.
-    bool holdsTyping() const;
     void Save();
     void TownLookUp(const QString& text);
     void CivilLookUp(const QString& text);

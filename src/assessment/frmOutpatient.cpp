@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
@@ -48,6 +49,7 @@ frmOutpatient::frmOutpatient()
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(px(9330), px(6450));
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
 
     const auto label = [](const QString& text, QWidget* parent, int left, int top, int width) {
         auto* l = new QLabel(text, parent);
@@ -339,7 +341,14 @@ bool frmOutpatient::QueryUnload()
 {
     if (txtSname->text().isEmpty())
         return true;
-    return ui::MsgBox(QStringLiteral("Abandon current entry?"), ui::vbQuestion | ui::vbYesNo, kCaption) != ui::vbNo;
+    return ui::MsgBox(QStringLiteral("Abandon current entry?"),
+                      ui::vbQuestion | ui::vbYesNo | ui::keepsWork(hasUnsavedEntries()), kCaption)
+        != ui::vbNo;
+}
+
+bool frmOutpatient::hasUnsavedEntries() const
+{
+    return grdTable->HoldsText() || (!txtEntry->isHidden() && !txtEntry->text().trimmed().isEmpty());
 }
 
 void frmOutpatient::Unload()

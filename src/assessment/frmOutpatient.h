@@ -82,6 +82,8 @@ public Q_SLOTS:
     void cmdSave_Click();
     // Empties the header boxes and lays the grid out again.
     void ClearEntries();
+    // Exam lines, or text in the grid's editor, not saved yet.
+    bool hasUnsavedEntries() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

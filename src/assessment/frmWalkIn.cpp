@@ -4,6 +4,7 @@
 #include "platform/components/CodeSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
@@ -24,6 +25,7 @@ frmWalkIn::frmWalkIn(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Walk-in Patient Entry"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(760, 300);
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
     auto* v = new QVBoxLayout(this);
 
     auto box = [this](const char* name, int max, QWidget* parent) {
@@ -185,4 +187,19 @@ void frmWalkIn::cmdSave_Click()
 void frmWalkIn::cmdClose_Click()
 {
     reject();
+}
+
+void frmWalkIn::reject()
+{
+    if (ui::mayDropTypedWork(this, hasUnsavedEntries()))
+        QDialog::reject();
+}
+
+bool frmWalkIn::hasUnsavedEntries() const
+{
+    for (const ui::TextBox* box : { txtSname, txtFname, txtMname, txtBirth, txtAge, txtHouse, txtBarangay, txtZipCode,
+                                    txtTown })
+        if (!box->text().trimmed().isEmpty())
+            return true;
+    return false;
 }

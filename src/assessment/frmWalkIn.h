@@ -30,11 +30,17 @@ public:
     QPushButton* cmdSave;
     QPushButton* cmdClose;
 
+    // Something typed into the entry's boxes and not saved.
+    bool hasUnsavedEntries() const;
+
 public Q_SLOTS:
     void cmdAddress_Click();
     void txtZipCode_KeyPress(int& KeyAscii);
     void cmdSave_Click();
     void cmdClose_Click();
+    // Close, Escape and the close box drop a patient being typed only on the
+    // clerk's word; an empty entry closes at once.
+    void reject() override;
 
 private:
     void AddressLookUp(const QString& text);

@@ -8,6 +8,7 @@
 #include "platform/components/CodeSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
@@ -267,6 +268,7 @@ frmBuild_Package::frmBuild_Package(QWidget* parent) : QDialog(parent)
         connect(cmdEditPack[i], &QPushButton::clicked, this, [this, i] { cmdEditPack_Click(i); });
     connect(SSTab1->tabBar(), &QTabBar::tabBarClicked, this, [this](int) { SSTab1_Click(); });
 
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
     // Form_Load
     FormatPackageGrid();
     FormatEditGrid();
@@ -508,11 +510,18 @@ void frmBuild_Package::SSTab1_Click()
 
 void frmBuild_Package::askToClose()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure to close this program?"), ui::vbOKCancel + ui::vbQuestion)
-        != ui::vbOK)
+    if (!ui::askToClose(QString(), hasUnsavedEntries()))
         return;
     m_closing = true;
     done(QDialog::Rejected);
+}
+
+bool frmBuild_Package::hasUnsavedEntries() const
+{
+    for (const ui::TextBox* box : { txtPackageCode, txtPackagename, txtEntry, txtEdit })
+        if (!box->isHidden() && !box->text().trimmed().isEmpty())
+            return true;
+    return grdTable->HoldsText() || mshFgEditPackage->HoldsText();
 }
 
 void frmBuild_Package::reject()

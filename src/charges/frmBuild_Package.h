@@ -66,6 +66,8 @@ public:
     // Fills the edit tab from the package stored under the code; false (and
     // nothing changed) when none is.
     bool LoadBuildPackage(const QString& code);
+    // A new package being typed, or lines on the edit tab, not saved yet.
+    bool hasUnsavedEntries() const;
 
 public Q_SLOTS:
     void txtPackageCode_KeyPress(int& KeyAscii);

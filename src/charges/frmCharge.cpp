@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SpCall.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
@@ -21,6 +22,7 @@
 #include "workstation/frmFinal.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -114,6 +116,7 @@ frmCharge::frmCharge()
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(makeFont(ui::windowFamily(), 9));
     build();
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
     m_entry = new GridEntry(mshflexEntry, txtEntry, this);
     m_entry->PromptLabel = lblMessage;
     m_entry->NumberNames = { { 4, QStringLiteral("a quantity") }, { 5, QStringLiteral("a unit price") },
@@ -449,6 +452,21 @@ bool frmCharge::HasEntries() const
     return false;
 }
 
+bool frmCharge::hasUnsavedEntries() const
+{
+    return HasEntries() || (!txtEntry->isHidden() && !txtEntry->text().trimmed().isEmpty());
+}
+
+// The close box drops typed lines only on the user's word, as Exit does.
+void frmCharge::closeEvent(QCloseEvent* event)
+{
+    if (hasUnsavedEntries() && !ui::askToClose(QString(), true)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 // ---------------------------------------------------------------------------
 // posted charges
 
@@ -596,8 +614,7 @@ void frmCharge::Command1_Click(int index)
         txtEntry->setFocus();
         break;
     case 2: // Exit
-        if (ui::MsgBox(QStringLiteral("Are you sure to close this program?"), ui::vbOKCancel + ui::vbQuestion)
-            == ui::vbOK)
+        if (ui::askToClose(QString(), hasUnsavedEntries()))
             ui::Forms::unloadLater<frmCharge>();
         break;
     case 3:

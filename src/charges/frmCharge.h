@@ -144,6 +144,8 @@ public:
     bool Check_Code(const QString& code) const;
     // Whether any line holds an entry.
     bool HasEntries() const;
+    // Whether the window holds entries not saved: a line, or text in the editor.
+    bool hasUnsavedEntries() const;
 
 public Q_SLOTS:
     void Command1_Click(int index);
@@ -192,6 +194,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void build();

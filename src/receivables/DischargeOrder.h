@@ -51,6 +51,7 @@ struct Entries {
     QString BillUpTo = EmptyDate;
     QString OperationDate = EmptyDate, OperationTime;
     QString Diagnosis, Procedures, MedicalFees, Remarks;
+    bool operator==(const Entries&) const = default;
 };
 
 // A date box's text as a date: "MM/DD/YYYY" only.

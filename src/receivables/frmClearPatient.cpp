@@ -59,6 +59,7 @@ frmClearPatient::frmClearPatient(const QString& idNum, QWidget* parent) : QDialo
     setObjectName(QStringLiteral("frmClearPatient"));
     setWindowTitle(QStringLiteral("Clear Patient"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
     auto* g = new QGridLayout(this);
     auto* band = new QLabel(QStringLiteral("Clear Patient for Discharge"), this);
     band->setStyleSheet(QStringLiteral("background: #365983; color: white; font-size: 14pt; font-weight: bold; "
@@ -200,15 +201,13 @@ void frmClearPatient::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
 }
 
-// Escape drops remarks being typed only on the user's word; a notice without
-// them (or a cleared one, shown read-only) closes at once.
-void frmClearPatient::keyPressEvent(QKeyEvent* e)
+void frmClearPatient::reject()
 {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        const bool typed = !txtClearRemarks->isReadOnly() && !txtClearRemarks->toPlainText().trimmed().isEmpty();
-        if (ui::mayDropTypedWork(this, typed))
-            reject();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    if (ui::mayDropTypedWork(this, hasUnsavedEntries()))
+        QDialog::reject();
+}
+
+bool frmClearPatient::hasUnsavedEntries() const
+{
+    return !txtClearRemarks->isReadOnly() && !txtClearRemarks->toPlainText().trimmed().isEmpty();
 }

@@ -32,12 +32,17 @@ public:
     QPushButton* cmdSave;
     QPushButton* cmdIgnore;
 
+    // Clearance remarks typed and not saved.
+    bool hasUnsavedEntries() const;
+
 public Q_SLOTS:
     void cmdSave_Click();
     void cmdIgnore_Click();
+    // Ignore, Escape and the close box drop typed remarks only on the user's
+    // word; a notice without them (or a cleared one, shown read-only) closes at once.
+    void reject() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:

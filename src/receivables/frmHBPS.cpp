@@ -6,6 +6,7 @@
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MaskEdBox.h"
@@ -28,7 +29,6 @@ using namespace DischargeOrder;
 
 namespace {
 
-const QString kCloseQuestion = QStringLiteral("Are you sure to close this program?");
 const QString kCloseTitle = QStringLiteral("Discharge Order");
 
 ui::MaskEdBox* dateBox(QWidget* parent, const char* name)
@@ -65,6 +65,7 @@ frmHBPS::frmHBPS(const Patient& patient, QWidget* parent) : QDialog(parent), m_p
     setWindowTitle(QStringLiteral("Discharge Order"));
     // Left only through its buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
     auto* g = new QGridLayout(this);
 
     auto* dis = new QGroupBox(QStringLiteral("Discharge Information"), this);
@@ -230,9 +231,12 @@ void frmHBPS::Form_Load()
         }
     });
     lock(IsLocked(m_noticeStatus));
+    m_sentEntries = entries();
     Timer1->start();
     dtpOrder->setFocus();
 }
+
+bool frmHBPS::hasUnsavedEntries() const { return !IsLocked(m_noticeStatus) && entries() != m_sentEntries; }
 
 // A notice billing has taken over ("Y") is no longer the unit's: the window
 // says so and closes a second after it opens.
@@ -380,8 +384,8 @@ bool frmHBPS::closeEntries()
     const auto fault = CheckEntries(entries());
     if (!fault)
         return true;
-    if (ui::MsgBox(fault->message + QStringLiteral("\n\n") + DiscardQuestion, ui::vbQuestion + ui::vbYesNo,
-                   kCloseTitle)
+    if (ui::MsgBox(fault->message + QStringLiteral("\n\n") + DiscardQuestion,
+                   ui::vbQuestion + ui::vbYesNo + ui::keepsWork(true), kCloseTitle)
         == ui::vbYes) {
         closeWindow(QDialog::Rejected);
         return false;
@@ -412,13 +416,14 @@ void frmHBPS::Command1_Click(int index)
             return;
         }
         m_noticeStatus = status;
+        m_sentEntries = entries();
         if (index == 1) {
             // A final notice is no longer changed from here, not even in this opening.
             lock(true);
             ui::guarded([&] { LoadSheetValues(); });
         }
     }
-    if (ui::MsgBox(kCloseQuestion, ui::vbQuestion + ui::vbOKCancel, kCloseTitle) != ui::vbCancel)
+    if (ui::askToClose(kCloseTitle, hasUnsavedEntries()))
         closeWindow(QDialog::Accepted);
 }
 

@@ -36,6 +36,8 @@ public:
     bool Check_Notice();
     QString NoticeStatus() const { return m_noticeStatus; }
     DischargeOrder::Entries entries() const;
+    // Entries changed since the notice was loaded or last sent.
+    bool hasUnsavedEntries() const;
     // The processing sheet of the values last filled, in a report window. No
     // control prints it: billing prints the sheet from the final notice.
     void PrintProcessingSheet();
@@ -65,6 +67,7 @@ private:
 
     DischargeOrder::Patient m_patient;
     QString m_noticeStatus;
+    DischargeOrder::Entries m_sentEntries;   // as loaded or last sent
     bool m_closing = false;
     // Why the focus last left a date box: a message box or the window closing
     // takes it without the user leaving the box.

@@ -4,6 +4,7 @@
 #include "platform/components/CodeSearch.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/components/KeyPress.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
@@ -25,6 +26,7 @@ frmPostDiet::frmPostDiet(const QString& admissionNumber, const QString& hospital
     setObjectName(QStringLiteral("frmPostDiet"));
     setWindowTitle(QStringLiteral("Post New Diet"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
     auto* g = new QGridLayout(this);
     txtOldDiet = new ui::TextBox(this);
     txtOldDiet->setObjectName(QStringLiteral("txtOldDiet"));
@@ -124,10 +126,21 @@ void frmPostDiet::txtNewDiet_Validate()
     m_validatedText = txtNewDiet->text();
 }
 
+void frmPostDiet::reject()
+{
+    if (ui::mayDropTypedWork(this, hasUnsavedEntries()))
+        QDialog::reject();
+}
+
+bool frmPostDiet::hasUnsavedEntries() const
+{
+    return !txtNewDiet->text().trimmed().isEmpty() || !txtRemarks->toPlainText().trimmed().isEmpty();
+}
+
 void frmPostDiet::Command1_Click(int index)
 {
     if (index == 1) {
-        reject();
+        QDialog::reject();
         return;
     }
     // A text not looked up yet is looked up now, so that the code saved is the

@@ -29,10 +29,14 @@ public:
 
     // The diet lookup of the new-diet box.
     void txtNewDiet_Validate();
+    // A new diet or remarks typed and not saved.
+    bool hasUnsavedEntries() const;
 
 public Q_SLOTS:
     void txtNewDiet_KeyPress(int& KeyAscii);
     void Command1_Click(int index);
+    // Escape drops what was typed only on the nurse's word (Cancel drops it).
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

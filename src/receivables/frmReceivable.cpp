@@ -59,6 +59,7 @@ frmReceivable::frmReceivable(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmReceivable"));
     setWindowTitle(QStringLiteral("Form1"));
     build();
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
     m_grid = new ReceivableItemGrid(grdTable, txtEntry, txtGross, this);
     // Load
     m_grid->RowGrowthArmed = false;
@@ -248,7 +249,7 @@ void frmReceivable::ChoosePatient()
     // Lines priced for one patient must not be posted to another.
     if (picked != txtIDNum->text() && Receivables::HasChargeLine(Lines())) {
         if (ui::MsgBox(QStringLiteral("The charges entered will be cleared. Change the patient?"),
-                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Message"))
+                       ui::vbQuestion | ui::vbYesNo | ui::keepsWork(true), QStringLiteral("Message"))
             != ui::vbYes) {
             // The kept patient's header shows again over the name typed for the search.
             LoadPatientHeader();
@@ -404,14 +405,15 @@ void frmReceivable::cmdClose_Click()
     reject();
 }
 
-void frmReceivable::keyPressEvent(QKeyEvent* e)
+void frmReceivable::reject()
 {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        if (ui::mayDropTypedWork(this, Receivables::HasChargeLine(Lines())))
-            reject();
-        return;
-    }
-    QDialog::keyPressEvent(e);
+    if (ui::mayDropTypedWork(this, hasUnsavedEntries()))
+        QDialog::reject();
+}
+
+bool frmReceivable::hasUnsavedEntries() const
+{
+    return Receivables::HasChargeLine(Lines()) || (!txtEntry->isHidden() && !txtEntry->text().trimmed().isEmpty());
 }
 
 void frmReceivable::cmdListCharges_Click()

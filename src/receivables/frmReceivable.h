@@ -61,6 +61,8 @@ public:
     // The grid's lines as the save reads them.
     QList<Receivables::Line> Lines() const;
     Receivables::Account CurrentAccount() const;
+    // A charge line, or text in the grid's editor, not saved yet.
+    bool hasUnsavedEntries() const;
 
 public Q_SLOTS:
     void txtSname_KeyPress(int& KeyAscii);
@@ -68,10 +70,8 @@ public Q_SLOTS:
     void cmdPrint_Click();
     void cmdClose_Click();
     void cmdListCharges_Click();
-
-protected:
-    // Escape with charge lines typed asks before they are dropped.
-    void keyPressEvent(QKeyEvent* e) override;
+    // Close, Escape and the close box: typed charge lines go only on the user's word.
+    void reject() override;
 
 private:
     QString m_printError; // Save/Print: why its slip could not be read

@@ -3,6 +3,7 @@
 #include "RequestEntry.h"
 #include "common/Formats.h"
 #include "common/GridEntry.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/GridRoom.h"
 #include "platform/ui/Forms.h"
@@ -40,6 +41,7 @@ SupplyEntryForm::SupplyEntryForm(SupplyRequests::Kind kind, const QString& capti
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(arial(8.25));
     setFixedSize(px(8235), px(5280));
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
 
     mshflexEntry = new ui::FlexGrid(QStringLiteral("mshflexEntry"), this);
     mshflexEntry->setGeometry(twipRect(0, 0, 8235, 4560));
@@ -263,10 +265,18 @@ void SupplyEntryForm::cmdMedOption_Click(int index)
 
 void SupplyEntryForm::askClose()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure to close this program?"), ui::vbQuestion + ui::vbOKCancel,
-                   windowTitle())
-        == ui::vbOK)
+    if (ui::askToClose(windowTitle(), hasUnsavedEntries()))
         done(QDialog::Rejected);
+}
+
+void SupplyEntryForm::reject() { askClose(); }
+
+bool SupplyEntryForm::hasUnsavedEntries() const
+{
+    for (int r = 1; r < mshflexEntry->Rows(); ++r)
+        if (m_entry->QualifiedRow(r))
+            return true;
+    return !txtEntry->isHidden() && !txtEntry->text().trimmed().isEmpty();
 }
 
 void SupplyEntryForm::save()

@@ -45,11 +45,15 @@ public:
     double UnitPrice(int row) const;
     // The grid's data rows, row 1 first.
     QList<SupplyRequests::Row> EntryRows() const;
+    // Some row, or the open editor, holds typed text.
+    bool hasUnsavedEntries() const;
 
     static const QString CodePrompt;
 
 public Q_SLOTS:
     void cmdMedOption_Click(int index);
+    // Escape and the window manager's close ask as Close does.
+    void reject() override;
     void Form_KeyDown(int& KeyCode, int Shift);
 
 protected:

@@ -44,6 +44,7 @@ frmRequest::frmRequest(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmRequest"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(arial(8.25));
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
     // The prompts take up to two lines: the message frame is one line taller than designed.
     constexpr int kSecondLine = 285;
     setFixedSize(px(11520), px(4530 + kSecondLine));
@@ -260,17 +261,16 @@ void frmRequest::keyPressEvent(QKeyEvent* event)
         Form_KeyDown(code, ui::vbShiftState(event->modifiers()));
         return;
     }
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        // Escape that the editor did not take: typed rows are not dropped
-        // without the nurse's word (Close and the close box end at once).
-        if (ui::mayDropTypedWork(this, holdsRows()))
-            done(QDialog::Rejected);
-        return;
-    }
     QDialog::keyPressEvent(event);
 }
 
-bool frmRequest::holdsRows() const
+void frmRequest::reject()
+{
+    if (ui::mayDropTypedWork(this, hasUnsavedEntries()))
+        QDialog::reject();
+}
+
+bool frmRequest::hasUnsavedEntries() const
 {
     for (int r = 1; r < mshflexEntry->Rows(); ++r)
         for (int c = ColCode; c < ColCount; ++c)
@@ -373,7 +373,7 @@ void frmRequest::cmdOption_Click(int index)
         save();
         break;
     case 1:
-        done(QDialog::Rejected);   // nothing is handed over
+        reject();   // nothing is handed over
         break;
     case 2:
         deleteCurrentRow();

@@ -49,16 +49,18 @@ public:
     bool Check_Code_Exist(const QString& code) const;
 
     GridEntry* entry() const { return m_entry; }
+    // Some row, or the open editor, holds typed text.
+    bool hasUnsavedEntries() const;
 
 public Q_SLOTS:
     void cmdOption_Click(int index);
+    // Escape, Close and the close box: typed rows go only on the nurse's word.
+    void reject() override;
     void Form_KeyDown(int& KeyCode, int Shift);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;   // F3 from the buttons too
-    // Some row, or the open editor, holds typed text.
-    bool holdsRows() const;
 
 private:
     void Form_Load();

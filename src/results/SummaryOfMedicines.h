@@ -20,6 +20,7 @@ struct Line {
     QString frequency;
     QString drugDate;
     QString row;
+    bool operator==(const Line&) const = default;
 };
 
 // The grid's lines, rows 1 to the last.

@@ -753,6 +753,7 @@ void frmFinal::LoadSummaryOfMedicines()
     for (int r = 1; r <= n && r < flxSummary->Rows(); ++r)
         flxSummary->setTextMatrix(r, 0, QLatin1Char(' ') + QString::number(r));
     flxSummary->Tag = flxSummary->Text();
+    m_summaryAsSaved = SummaryOfMedicines::LinesOf(*flxSummary);
     flxSummary->setFocus();   // the tab's work starts in the grid
 }
 
@@ -933,6 +934,7 @@ void frmFinal::cmdSummary_Click(int index)
         ui::MsgBox(SummaryOfMedicines::SaveErrorPrefix + error);
         return;
     }
+    m_summaryAsSaved = SummaryOfMedicines::LinesOf(*flxSummary);
     if (index == 1) {
         ui::MsgBox(SummaryOfMedicines::SavedMessage, ui::vbInformation, QStringLiteral("Message"));
         return;

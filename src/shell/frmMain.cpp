@@ -9,6 +9,7 @@
 #include "platform/agent/Character.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/StatusBar.h"
@@ -31,6 +32,7 @@ namespace {
 
 const QColor kBackColour(54, 89, 131); // &H00835936&
 const char* kCharacter = "merlin";
+const QString kExitTitle = QStringLiteral("Velmora System");
 
 // A file beside the program, or else the built-in one; "" when there is neither.
 QString programFile(const QString& name)
@@ -575,10 +577,16 @@ void frmMain::Toolbar1_ButtonClick(const QString& key)
             ui::MsgBox(QStringLiteral("Sorry you don't have access right for Receivable Entry!"), ui::vbInformation,
                        QStringLiteral("Message"));
     } else if (k == QLatin1String("EXIT")) {
-        if (ui::MsgBox(QStringLiteral("Are you sure to close this program?"), ui::vbQuestion | ui::vbOKCancel,
-                       QStringLiteral("Velmora System"))
-            == ui::vbOK)
-            close();
+        // One question: the one naming the windows that hold unsaved entries
+        // when there are any, the plain one otherwise.
+        const bool agreed = ui::windowsWithUnsavedEntries().isEmpty()
+            ? ui::askToClose(kExitTitle, false)
+            : ui::mayEndProgram(kExitTitle);
+        if (!agreed)
+            return;
+        m_endConfirmed = true;
+        close();
+        m_endConfirmed = false;
     }
 }
 
@@ -590,6 +598,12 @@ void frmMain::Agent1_DblClick(const QString& characterId)
 
 void frmMain::closeEvent(QCloseEvent* e)
 {
+    // E&xit, Ctrl+X and the close box end the program at once, unless a window
+    // holds entries that are not saved: then the user is asked first.
+    if (!m_endConfirmed && !ui::mayEndProgram(kExitTitle)) {
+        e->ignore();
+        return;
+    }
     e->accept();
     if (agent::Character* merlin = Agent1->Characters(QLatin1String(kCharacter))) {
         merlin->Stop();

@@ -159,4 +159,5 @@ private:
     bool m_ledgerWanted = false;
     bool m_transactionWanted = true;
     bool m_unloaded = false;
+    bool m_endConfirmed = false;   // the toolbar's Exit has asked already
 };

@@ -3,6 +3,7 @@
 #include "platform/ui/SearchList.h"
 #include "Global.h"
 #include "platform/components/CurrentUser.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include <QCheckBox>
@@ -24,6 +25,7 @@ frmUserRights::frmUserRights()
     // a fixed dialog without control box
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(rightsPx(6330), rightsPx(6780));
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
 
     lblTitle = new QLabel(QStringLiteral("Add/ Edit User Rights "), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
@@ -181,6 +183,7 @@ void frmUserRights::grdUsers_DblClick()
     untickAll();
     chkSelectAll->setChecked(false);
     LoadEmployeeRights();
+    m_loadedRights = tickedRights();
     fmeUsers->hide();
     fraRights->setEnabled(true);
     cmdSave->setEnabled(true);
@@ -229,10 +232,7 @@ void frmUserRights::cmdSave_Click()
 {
     if (m_employeeId.isEmpty())
         return;
-    QString rights;
-    for (int i = 0; i < lstRights->count(); ++i)
-        if (lstRights->item(i)->checkState() == Qt::Checked)
-            rights += QLatin1Char('|') + LineId(lstRights->item(i)->text());
+    const QString rights = tickedRights();
     Global::CurrentUser->SQLConnection()->Execute(db::SpCall(QStringLiteral("STATION..spNurse_SaveUserRights"),
                                                              { m_employeeId, rights, Global::CurrentUser->EmployeeCode() }));
     ui::MsgBox(QStringLiteral("User Rights Updated"), ui::vbInformation, QStringLiteral("Message"));
@@ -240,6 +240,23 @@ void frmUserRights::cmdSave_Click()
 }
 
 void frmUserRights::cmdClose_Click() { reject(); }
+
+QString frmUserRights::tickedRights() const
+{
+    QString rights;
+    for (int i = 0; i < lstRights->count(); ++i)
+        if (lstRights->item(i)->checkState() == Qt::Checked)
+            rights += QLatin1Char('|') + LineId(lstRights->item(i)->text());
+    return rights;
+}
+
+bool frmUserRights::hasUnsavedEntries() const { return !m_employeeId.isEmpty() && tickedRights() != m_loadedRights; }
+
+void frmUserRights::reject()
+{
+    if (ui::mayDropTypedWork(this, hasUnsavedEntries()))
+        QDialog::reject();
+}
 
 bool frmUserRights::eventFilter(QObject* watched, QEvent* e)
 {

@@ -25,6 +25,8 @@ public:
     QString PickedEmployee() const { return m_employeeId; }
     // The id of a rights line: its last two characters, trimmed.
     static QString LineId(const QString& line);
+    // Ticks changed for the picked employee and not saved.
+    bool hasUnsavedEntries() const;
 
     QLabel* lblTitle;
     QGroupBox* fraSearch;
@@ -45,6 +47,8 @@ public Q_SLOTS:
     void chkSelectAll_Click();
     void cmdSave_Click();
     void cmdClose_Click();
+    // Close, Escape and the close box drop changed ticks only on the user's word.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -52,6 +56,9 @@ protected:
 private:
     void txtEmployeeID_Change();
     void untickAll();
+    // The ticked rights as they are saved: "|id|id...".
+    QString tickedRights() const;
 
     QString m_employeeId;
+    QString m_loadedRights;   // the picked employee's ticks as loaded
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
+#include "workstation/RequestOrdering.h"
 #include "workstation/frmFinal.h"
 #include <QTimer>
 
@@ -112,6 +113,19 @@ bool SaveRequests(frmFinal& f)
     return saved;
 }
 
+void KeepOrdersForNewRoom(frmFinal& f)
+{
+    f.Timer1->stop();
+    f.LoadPatient();
+    for (int row = 1; row < f.mshflexOrders->Rows(); ++row) {
+        const OrderLine line = f.OrderLineAt(row);
+        if (line.dept.trimmed().isEmpty() || line.amount.trimmed().isEmpty())
+            continue;   // an exam without a price keeps none
+        f.mshflexOrders->setTextMatrix(
+            row, OrderLine::Amount, RequestOrdering::ExamAmount(conn(), line.dept, CurrentPatient::RateClass, line.code));
+    }
+}
+
 void Save(frmFinal& f)
 {
     if (f.mshflexOrders->IsEmpty()) {
@@ -126,9 +140,7 @@ void Save(frmFinal& f)
         return;
     }
     if (f.PatientTransferred) {
-        f.UnloadExamPickers();
-        f.Form_Initialize();
-        f.Timer1->start();
+        KeepOrdersForNewRoom(f);
         return;
     }
     if (!f.SaveRequests()) {

@@ -51,9 +51,12 @@ bool SaveRequests(db::Connection& conn, const QList<OrderLine>& orders, const Co
 // the room check, then the save. After a commit the tracking lists are reloaded
 // and the tab is reset; a failed save keeps the orders and their ticks so that
 // the nurse can try again. A patient moved to another room gets the transfer
-// message, his orders are dropped (their prices were his old room's) and the
-// header is loaded again, so the next Save is judged on the new room.
+// message and nothing is saved; his orders stay for the next Save (see
+// KeepOrdersForNewRoom).
 void Save(frmFinal& f);
+// After a room transfer: the header is loaded again, so that the next Save is
+// judged on the new room, and every priced order takes the new room's price.
+void KeepOrdersForNewRoom(frmFinal& f);
 // The room check of the window's patient: sets f.PatientTransferred and shows
 // the transfer message.
 void CheckPatientRoom(frmFinal& f);

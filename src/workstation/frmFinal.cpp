@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/CheckList.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
@@ -45,6 +46,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -178,6 +180,7 @@ frmFinal::frmFinal()
 
     connect(tabSSTab1, &ui::TabControl::Click, this, &frmFinal::tabSSTab1_Click);
     qApp->installEventFilter(this);   // key preview: the function keys work on every tab
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
 
     Form_Load();
 }
@@ -937,10 +940,18 @@ void frmFinal::Form_KeyDown(int& KeyCode, int Shift)
 // ---------------------------------------------------------------------------
 // exit and closing
 
+// "Do you want to Exit?", with No the default while the window holds entries
+// that are not saved. True on Yes.
+static bool exitAnswered(bool holdsWork)
+{
+    return ui::MsgBox(QStringLiteral("Do you want to Exit?"), ui::vbQuestion + ui::vbYesNo + ui::keepsWork(holdsWork),
+                      QStringLiteral("Message"))
+        == ui::vbYes;
+}
+
 void frmFinal::cmdExit_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Do you want to Exit?"), ui::vbQuestion + ui::vbYesNo, QStringLiteral("Message"))
-        == ui::vbNo)
+    if (!exitAnswered(hasUnsavedEntries()))
         return;
     UnloadExamPickers();
     Form_Unload();
@@ -949,12 +960,30 @@ void frmFinal::cmdExit_Click()
 
 void frmFinal::closeEvent(QCloseEvent* event)
 {
-    // Closed by its frame: unload like Exit does, once the close has finished.
+    // Closed by its frame: unload like Exit does, once the close has finished;
+    // entries not saved yet are dropped only on the nurse's word.
     if (!m_unloading) {
+        if (hasUnsavedEntries() && !exitAnswered(true)) {
+            event->ignore();
+            return;
+        }
         Form_Unload();
         ui::Forms::unloadLater<frmFinal>();
     }
     event->accept();
+}
+
+bool frmFinal::hasUnsavedEntries() const
+{
+    if (!mshflexOrders->IsEmpty())
+        return true;
+    // a reading typed and not saved (a masked box shows its mask while empty)
+    for (const QString& masked : { mskBloodP->Text(), mskTemp->Text() })
+        if (std::any_of(masked.cbegin(), masked.cend(), [](QChar c) { return c.isDigit(); }))
+            return true;
+    if (!txtPulserate->text().trimmed().isEmpty() || !txtRespiratoryrate->text().trimmed().isEmpty())
+        return true;
+    return m_summaryAsSaved && SummaryOfMedicines::LinesOf(*flxSummary) != *m_summaryAsSaved;
 }
 
 void frmFinal::Form_Unload()

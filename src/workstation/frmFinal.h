@@ -1,10 +1,12 @@
 #pragma once
 #include "common/OrderLine.h"
+#include "results/SummaryOfMedicines.h"
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QVector>
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -276,11 +278,15 @@ public:
     static QString ClosedAccountMessage();
     static QString CashBasisMessage(const QString& departmentCode);
 
+    // Whether the window holds entries that are not saved: order lines, a vital
+    // sign reading, corrections to the summary of medicines.
+    bool hasUnsavedEntries() const;
+
     // ---- another patient opened while the window is open ----
     // Whether the window holds the patient last chosen in the patient list.
     bool ShowsChosenPatient() const;
-    // Whether the window may leave its patient: when the orders grid holds unsaved
-    // lines the nurse is asked first ("Discard the unsaved requests of ...?").
+    // Whether the window may leave its patient: while it holds unsaved entries
+    // the nurse is asked first ("Discard the unsaved entries of ...?", No the default).
     bool MayLeavePatient();
     // Loads the patient chosen in the patient list in place of the one shown.
     void LoadChosenPatient();
@@ -350,6 +356,8 @@ private:
 
     bool m_patientFound = false;
     bool m_unloading = false;
+    // the summary of medicines as last loaded or saved; none before its tab loads it
+    std::optional<QList<SummaryOfMedicines::Line>> m_summaryAsSaved;
     QDateTime m_admissionTime;
     QDateTime m_dischargeTime;
 

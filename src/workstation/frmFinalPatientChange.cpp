@@ -1,6 +1,7 @@
 // The workstation taking another patient while it is open: it never keeps showing
 // one patient while the patient list and the ledger name another.
 #include "common/CurrentPatient.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
@@ -17,13 +18,13 @@ bool frmFinal::ShowsChosenPatient() const
 
 bool frmFinal::MayLeavePatient()
 {
-    if (mshflexOrders->IsEmpty())
+    if (!hasUnsavedEntries())
         return true;
     QString name = txtPatient->text().trimmed();
     if (name.isEmpty())
         name = txtId->text().trimmed();
-    return ui::MsgBox(QStringLiteral("Discard the unsaved requests of %1?").arg(name), ui::vbQuestion + ui::vbYesNo,
-                      QStringLiteral("Message"))
+    return ui::MsgBox(QStringLiteral("Discard the unsaved entries of %1?").arg(name),
+                      ui::vbQuestion + ui::vbYesNo + ui::keepsWork(true), QStringLiteral("Message"))
         == ui::vbYes;
 }
 
@@ -34,6 +35,7 @@ void frmFinal::LoadChosenPatient()
     // Nothing of the patient shown so far may stay on screen until the header loads.
     clearHeader();
     m_patientFound = false;
+    m_summaryAsSaved.reset();
     for (int i = 0; i < 3; ++i)
         RequestTracking::resetGrid(*mshflexProcessed[i]);
     Form_Load();

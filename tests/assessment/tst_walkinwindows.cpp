@@ -59,6 +59,8 @@ private Q_SLOTS:
     void cleanup();
     void walkInEntrySaved();
     void walkInEntryNeedsTheNames();
+    void walkInEntryKeepsWhatIsTyped_data();
+    void walkInEntryKeepsWhatIsTyped();
     void walkInUpdateLoadsAndSaves();
     void walkInUpdateNeedsALoadedRecord();
     void birthDateAgeToldBySave();
@@ -120,6 +122,42 @@ void TestWalkInWindows::walkInEntrySaved()
     QCOMPARE(scalar("SELECT FirstName || '|' || Address1 || '|' || CivilStatusid || '|' || Sex || '|' || BirthDate || '|' "
                     "|| Age || '|' || ZipCode FROM PATIENT_DATA..tbWalkIn WHERE LastName = ?", { "D'ANGELO" }),
              QVariant(QStringLiteral("ROSA|7 O'DONNELL ST.|2|F|1961-03-05|%1|%2").arg(age).arg(zip)));
+}
+
+// Close, Escape and the close box drop a patient being typed only on the
+// clerk's OK, Cancel the default; an empty entry closes at once.
+void TestWalkInWindows::walkInEntryKeepsWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("way");
+    QTest::newRow("nothing, Close") << "" << "Close";
+    QTest::newRow("a last name, Close") << "CRUZ" << "Close";
+    QTest::newRow("a last name, Escape") << "CRUZ" << "Escape";
+    QTest::newRow("a last name, close box") << "CRUZ" << "close box";
+}
+
+void TestWalkInWindows::walkInEntryKeepsWhatIsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    frmWalkIn w;
+    w.show();
+    w.txtSname->setText(typed);
+    MessageScript messages;
+    if (!typed.isEmpty())
+        messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
+    if (way == QLatin1String("Close"))
+        w.cmdClose->click();
+    else if (way == QLatin1String("Escape"))
+        QTest::keyClick(w.txtSname, Qt::Key_Escape);
+    else
+        w.close();
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(w.isVisible(), !typed.isEmpty());
+    if (typed.isEmpty())
+        return;
+    QCOMPARE(messages.seen().first().style, int(ui::vbQuestion + ui::vbOKCancel + ui::vbDefaultButton2));
+    QCOMPARE(w.txtSname->text(), typed);
 }
 
 void TestWalkInWindows::walkInEntryNeedsTheNames()

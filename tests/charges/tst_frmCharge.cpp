@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void stockLocationOfADepartment();
     void departmentsOfTheFirstTenLabelsOnly();
     void exitAsksFirst();
+    void typedLinesAreKeptByDefault_data();
+    void typedLinesAreKeptByDefault();
     void mnemonicsAreUnique();
 
 private:
@@ -463,6 +466,52 @@ void TestFrmCharge::exitAsksFirst()
     w->Command1[2]->click();
     QVERIFY(!ui::Forms::isLoaded<frmCharge>());
     QVERIFY(ui::Forms::isLoaded<frmFinal>());   // only the window closes
+}
+
+// A line typed and not saved (or a code in the editor): Exit's question has
+// Cancel the default and the close box asks it too; with nothing typed the
+// close box closes at once.
+void TestFrmCharge::typedLinesAreKeptByDefault_data()
+{
+    QTest::addColumn<QString>("typed");   // "", "line", "editor"
+    QTest::addColumn<QString>("way");     // "Exit", "close box"
+    QTest::newRow("nothing, Exit") << "" << "Exit";
+    QTest::newRow("nothing, close box") << "" << "close box";
+    QTest::newRow("a line, Exit") << "line" << "Exit";
+    QTest::newRow("a line, close box") << "line" << "close box";
+    QTest::newRow("a code in the editor, close box") << "editor" << "close box";
+}
+
+void TestFrmCharge::typedLinesAreKeptByDefault()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    QPointer<frmCharge> w = openCharges("5001", "H1", Kind::InPatient);
+    w->show();
+    if (typed == QLatin1String("line"))
+        typeLine(w);
+    else if (typed == QLatin1String("editor"))
+        w->txtEntry->setText(QStringLiteral("HM"));
+    QCOMPARE(w->hasUnsavedEntries(), !typed.isEmpty());
+    const bool asks = way == QLatin1String("Exit") || !typed.isEmpty();
+    MessageScript msgs;
+    if (asks)
+        msgs.expect("Are you sure to close this program?", ui::vbCancel);
+    if (way == QLatin1String("Exit"))
+        w->Command1[2]->click();
+    else
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().size(), asks ? 1 : 0);
+    if (!asks) {
+        QVERIFY(!w);   // gone: the next opening makes it afresh
+        return;
+    }
+    QCOMPARE(msgs.seen().first().style,
+             int(ui::vbQuestion + ui::vbOKCancel + (typed.isEmpty() ? 0 : int(ui::vbDefaultButton2))));
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->hasUnsavedEntries(), !typed.isEmpty());
 }
 
 void TestFrmCharge::mnemonicsAreUnique()

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void dietCodeFindsTheDietWithItsRemarks();
     void textWithoutDietIsRefused();
     void cancelWritesNothing();
+    void escapeKeepsATypedDiet_data();
+    void escapeKeepsATypedDiet();
     void typedLettersAreUpperCased();
 
 private:
@@ -125,6 +127,32 @@ void TestFrmPostDiet::cancelWritesNothing()
     m_w->txtNewDiet->setText("RD");
     m_w->Command1[1]->click();
     QCOMPARE(m_w->result(), int(QDialog::Rejected));
+    QCOMPARE(orders(), 0);
+}
+
+// Escape with a new diet typed asks, Cancel the default, and keeps it; with
+// nothing typed it closes at once.
+void TestFrmPostDiet::escapeKeepsATypedDiet_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("nothing typed") << "";
+    QTest::newRow("a diet typed") << "RD";
+}
+
+void TestFrmPostDiet::escapeKeepsATypedDiet()
+{
+    QFETCH(QString, typed);
+    m_w->txtNewDiet->setText(typed);
+    MessageScript messages;
+    if (!typed.isEmpty())
+        messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
+    QTest::keyClick(m_w.get(), Qt::Key_Escape);
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(m_w->isVisible(), !typed.isEmpty());
+    if (!typed.isEmpty()) {
+        QCOMPARE(messages.seen().first().style, int(ui::vbQuestion + ui::vbOKCancel + ui::vbDefaultButton2));
+        QCOMPARE(m_w->txtNewDiet->text(), typed);
+    }
     QCOMPARE(orders(), 0);
 }
 

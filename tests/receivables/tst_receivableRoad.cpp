@@ -281,6 +281,8 @@ void TestReceivableRoad::editorLiesOverItsCellWhenScrolled()
             typeKeys(QStringLiteral("TQ<Enter>"));
             QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("TQ"));
             QVERIFY2(editorOverItsCell(w, &where), qPrintable(where));
+            // the typed lines are dropped on the user's word
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
             QVERIFY(pressByKeys(w->cmdClose));
         },
         true));

@@ -334,8 +334,11 @@ void TestFrmRequest::closeAndDelete()
     QCOMPARE(w->mshflexEntry->Rows(), 3);
     QCOMPARE(w->mshflexEntry->TextMatrix(1, frmRequest::ColCode), QStringLiteral("1"));
     QCOMPARE(w->mshflexEntry->TextMatrix(2, 0), QStringLiteral("2"));
-    // Close hands over nothing.
+    // Close hands over nothing, once the nurse agrees to drop the rows.
+    msgs.expect("Are you sure to close this program?", ui::vbOK);
     w->cmdOption[1]->click();
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(msgs.seen().last().style, int(ui::vbQuestion + ui::vbOKCancel + ui::vbDefaultButton2));
     QVERIFY(!w->isVisible());
     QVERIFY(f->mshflexOrders->IsEmpty());
 }

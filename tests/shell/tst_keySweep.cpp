@@ -61,6 +61,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QListWidget>
+#include <QSignalSpy>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
@@ -562,6 +566,19 @@ ModalScript::Step pressedIn(frmMain* main, const QString& cls, const QString& bu
         true);
 }
 
+// In a patient search: the admission's row of its list `gridName` reached by
+// the arrow keys and chosen by `chooseKey`.
+void chooseRow(QDialog* d, const QString& gridName, const QString& admission, const QString& chooseKey)
+{
+    auto* grid = d->findChild<ui::FlexGrid*>(gridName);
+    QVERIFY(grid);
+    QVERIFY(tabTo(grid));
+    for (int i = 0; i < grid->Rows() && grid->TextMatrix(grid->Row(), 2) != admission; ++i)
+        typeKeys(QStringLiteral("<Down>"));
+    QCOMPARE(grid->TextMatrix(grid->Row(), 2), admission);
+    typeKeys(chooseKey);
+}
+
 // A modal-script step for a patient search of class `cls`: swept, then the
 // admission's row of its list `gridName` reached by the arrow keys and chosen
 // by `chooseKey`.
@@ -572,13 +589,7 @@ ModalScript::Step sweptSearchThenPick(frmMain* main, const QString& cls, const Q
         QCOMPARE(QString::fromLatin1(d->metaObject()->className()), cls);
         *seen = true;
         sweepWindow(main, cls, Escape::Free);
-        auto* grid = d->findChild<ui::FlexGrid*>(gridName);
-        QVERIFY(grid);
-        QVERIFY(tabTo(grid));
-        for (int i = 0; i < grid->Rows() && grid->TextMatrix(grid->Row(), 2) != admission; ++i)
-            typeKeys(QStringLiteral("<Down>"));
-        QCOMPARE(grid->TextMatrix(grid->Row(), 2), admission);
-        typeKeys(chooseKey);
+        chooseRow(d, gridName, admission, chooseKey);
     });
 }
 
@@ -628,6 +639,161 @@ ModalScript::Step sweptDialog(frmMain* main, const QString& cls, Escape escape, 
         true);
 }
 
+
+// ---- every way out of a window that holds typed entries ----
+
+// What the test typed, where the window keeps it: a box by its name, a cell of
+// a grid ("grid:row:column") or the tick of a list's line ("list#line").
+QString entryIn(QWidget* window, const QString& where)
+{
+    if (where.contains(QLatin1Char('#'))) {
+        auto* list = window->findChild<QListWidget*>(where.section(QLatin1Char('#'), 0, 0));
+        const int line = where.section(QLatin1Char('#'), 1).toInt();
+        return list && list->item(line) ? QString::number(int(list->item(line)->checkState()))
+                                        : QStringLiteral("(no list)");
+    }
+    if (where.contains(QLatin1Char(':'))) {
+        const QStringList at = where.split(QLatin1Char(':'));
+        auto* grid = window->findChild<ui::FlexGrid*>(at[0]);
+        return grid ? grid->TextMatrix(at[1].toInt(), at[2].toInt()) : QStringLiteral("(no grid)");
+    }
+    QWidget* box = window->findChild<QWidget*>(where);
+    return box ? boxText(box) : QStringLiteral("(no box)");
+}
+
+// The data folder's database files as they stand.
+QByteArray storedData()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QDir dir(Global::DataFolder);
+    for (const QString& name : dir.entryList({ QStringLiteral("*.db") }, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(name));
+        if (file.open(QIODevice::ReadOnly)) {
+            hash.addData(name.toUtf8());
+            hash.addData(&file);
+        }
+    }
+    return hash.result();
+}
+
+// The close box of a window: a child window's frame, or the window manager's
+// for a window of its own.
+void pressCloseBox(QWidget* window)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        sub->close();
+    else if (QWindow* handle = window->windowHandle())
+        handle->close();
+    settle();
+}
+
+// Every way out of `window`, which holds what the test typed at `where` and
+// has the focus where it was typed: the program's Ctrl+X, E&xit (a window that
+// lies in the main window) and the main window's close box; then the window's
+// own Escape, its Close or Exit `closeButton` and its close box. Every question
+// is answered by Return on the real box, as a hurried user does. Each way
+// leaves the program running, the window open with what was typed, and the
+// data folder as it was.
+void everyWayOutKeeps(frmMain* main, QWidget* window, const QString& where, const QString& closeButton)
+{
+    const QPointer<QWidget> w(window);
+    const QString caption = window->windowTitle();
+    const QString typed = entryIn(window, where);
+    QVERIFY2(!typed.trimmed().isEmpty() && !typed.startsWith(QLatin1Char('(')),
+             qPrintable(caption + QStringLiteral(": nothing typed at ") + where));
+    const QPointer<QWidget> typing(QApplication::focusWidget());
+    const QByteArray stored = storedData();
+    const bool inMain = window->window() == main;
+    QSignalSpy ended(main, &frmMain::unloaded);
+    MessageScript messages;
+    messages.returnOnScreen();
+    const auto kept = [&](const QString& way) {
+        settle();
+        const QString at = QStringLiteral("%1, %2: ").arg(caption, way);
+        QVERIFY2(ended.isEmpty() && main->isVisible(), qPrintable(at + QStringLiteral("the program ended")));
+        QVERIFY2(w && w->isVisible(), qPrintable(at + QStringLiteral("the window closed")));
+        QVERIFY2(entryIn(w, where) == typed,
+                 qPrintable(at + QStringLiteral("\"%1\" became \"%2\"").arg(typed, entryIn(w, where))));
+        QVERIFY2(storedData() == stored, qPrintable(at + QStringLiteral("something was stored")));
+    };
+
+    typeKeys(QStringLiteral("<Ctrl+X>"));
+    kept(QStringLiteral("Ctrl+X"));
+    if (inMain) {
+        // the question names the window
+        QVERIFY2(!messages.seen().isEmpty() && messages.seen().last().text.contains(caption),
+                 qPrintable(caption + QStringLiteral(", Ctrl+X: ") + messages.texts().join(QLatin1Char('|'))));
+        QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Exit")));
+        kept(QStringLiteral("E&xit"));
+    }
+    if (QTest::currentTestFailed())
+        return;
+    // (the window manager closes no window that a modal one blocks)
+    if (!QApplication::activeModalWidget()) {
+        main->windowHandle()->close();
+        kept(QStringLiteral("the main window's close box"));
+    }
+    if (typing && typing->isVisible()) {
+        typing->setFocus(Qt::OtherFocusReason);
+        settle();
+    }
+    typeKeys(QStringLiteral("<Esc><Esc>"));
+    kept(QStringLiteral("Escape"));
+    if (QTest::currentTestFailed())
+        return;
+    auto* close = window->findChild<QAbstractButton*>(closeButton);
+    QVERIFY2(close, qPrintable(closeButton));
+    QVERIFY(pressByKeys(close));
+    kept(closeButton);
+    if (QTest::currentTestFailed())
+        return;
+    pressCloseBox(window);
+    kept(QStringLiteral("close box"));
+}
+
+// A modal-script step for a patient search of class `cls`: the admission's row
+// of its list `gridName` reached by the arrow keys and chosen by `chooseKey`.
+ModalScript::Step pickedFrom(const QString& cls, const QString& gridName, const QString& admission,
+                             const QString& chooseKey)
+{
+    return typedInto([=](QDialog* d) {
+        QCOMPARE(QString::fromLatin1(d->metaObject()->className()), cls);
+        chooseRow(d, gridName, admission, chooseKey);
+    });
+}
+
+// Leaves the window by its Close or Exit, agreeing to drop what it holds.
+void leaveDropping(QWidget* window, const QString& closeButton)
+{
+    MessageScript agree;
+    agree.agreeToAll();
+    auto* close = window->findChild<QAbstractButton*>(closeButton);
+    QVERIFY2(close, qPrintable(closeButton));
+    const QString caption = window->windowTitle();
+    const QPointer<QWidget> w(window);
+    QVERIFY(pressByKeys(close));
+    QVERIFY2(waitUntil([w] { return !w || !w->isVisible(); }), qPrintable(caption + QStringLiteral(" stayed open")));
+}
+
+// A modal-script step: the dialog of class `cls`, `keys` typed into it
+// (`before` first, for what it opens itself), every way out tried, and left.
+ModalScript::Step waysOutOf(frmMain* main, const QString& cls, const std::function<void(QDialog*)>& type,
+                            const QString& where, const QString& closeButton, bool* seen)
+{
+    return typedInto(
+        [=](QDialog* d) {
+            *seen = true;
+            QCOMPARE(QString::fromLatin1(d->metaObject()->className()), cls);
+            type(d);
+            if (QTest::currentTestFailed())
+                return;
+            everyWayOutKeeps(main, d, where, closeButton);
+            if (d->isVisible())
+                leaveDropping(d, closeButton);
+        },
+        true);
+}
+
 } // namespace
 
 class TestKeySweep : public QObject {
@@ -663,6 +829,8 @@ private Q_SLOTS:
     void packageBreakdown();
     void theRuleOnThePatientListAndWorkstation();
     void outpatientSearch();
+    void waysOutKeepTypedEntries_data();
+    void waysOutKeepTypedEntries();
     void signIn();   // last: it starts the program anew
 
 private:
@@ -1349,6 +1517,205 @@ void TestKeySweep::outpatientSearch()
     modal.then(sweptDialog(main, QStringLiteral("frmRegisteredOPD"), Escape::Free, &seen));
     QVERIFY(chooseMenu(QStringLiteral("Patient's Ledger"), QString()));
     QVERIFY2(seen, qPrintable(QStringLiteral("the search did not open; ") + messages.texts().join(QLatin1Char('|'))));
+    QVERIFY(modal.allConsumed());
+}
+
+// Every window that holds typed entries, with an entry typed: every way out
+// asks, defaulting to keep the entries, or keeps them; nothing is stored.
+void TestKeySweep::waysOutKeepTypedEntries_data()
+{
+    QTest::addColumn<QString>("window");   // how it is opened and typed into
+    QTest::addColumn<QString>("where");    // where the typed entry stands
+    QTest::addColumn<QString>("close");    // its Close or Exit
+    QTest::newRow("workstation's orders") << "orders" << "mshflexOrders:1:1" << "cmdExit";
+    QTest::newRow("workstation's vital signs") << "vital signs" << "mskBloodP" << "cmdVitalExit(0)";
+    QTest::newRow("charge window") << "charges" << "mshflexEntry:1:2" << "Command1(2)";
+    QTest::newRow("laboratory requests") << "cmdLabMore|frmRequest|21<Enter>" << "mshflexEntry:1:1" << "cmdOption(1)";
+    QTest::newRow("x-ray requests") << "cmdXrayMore|frmRequest|10<Enter>" << "mshflexEntry:1:1" << "cmdOption(1)";
+    QTest::newRow("ultrasound requests") << "cmdUltraMore|frmRequest|21<Enter>" << "mshflexEntry:1:1"
+                                         << "cmdOption(1)";
+    QTest::newRow("central supply") << "cmdNextPatient(2)|frmCSREntry|300101<Enter>" << "mshflexEntry:1:1"
+                                    << "cmdMedOption(1)";
+    QTest::newRow("pharmacy") << "cmdNextPatient(1)|frmPHEntry|400102<Enter>" << "mshflexEntry:1:1"
+                              << "cmdMedOption(1)";
+    QTest::newRow("discharge order") << "discharge order" << "txtRemarks" << "Command1(2)";
+    QTest::newRow("receivable entry") << "receivable" << "grdTable:1:2" << "cmdClose";
+    QTest::newRow("assessment") << "assessment" << "grdTable:1:2" << "cmdClose";
+    QTest::newRow("cash charges") << "cash charges" << "txtHospital(2)" << "cmdOptions";
+    QTest::newRow("walk-in registration") << "walk-in" << "txtInfo(0)" << "cmdOption(1)";
+    QTest::newRow("clearance") << "clearance" << "txtClearRemarks" << "cmdIgnore";
+    QTest::newRow("user rights") << "rights" << "lstRights#0" << "cmdClose";
+    QTest::newRow("treatment sheet") << "sheet" << "txtVelmora(0)" << "cmdDialysis(0)";
+}
+
+void TestKeySweep::waysOutKeepTypedEntries()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, where);
+    QFETCH(QString, close);
+    frmMain* main = m_run->main;
+    // from the main window: a window of its own that an earlier row left open
+    // (the ledger) is closed
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != main && w->isVisible() && w->windowType() == Qt::Window)
+            w->close();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main, 10000));
+    ModalScript modal;
+    bool seen = false;
+    {
+        MessageScript messages;
+        messages.acceptAll(ui::vbOK);
+        const auto typeInto = [&](const QString& keys) { return [keys](QDialog*) { typeKeys(keys); }; };
+        const auto step = [&](const QString& cls, const std::function<void(QDialog*)>& type) {
+            modal.then(waysOutOf(main, cls, type, where, close, &seen));
+        };
+
+        if (window == QLatin1String("orders") || window == QLatin1String("vital signs")
+            || window == QLatin1String("charges")) {
+            // the windows that lie in the main window
+            frmFinal* f = workstationOnRequests();
+            QVERIFY(f);
+            QWidget* at = f;
+            if (window == QLatin1String("orders")) {
+                modal.then(typedInto<QDialog>([](QDialog* d) {
+                    auto* enter = d->findChild<QAbstractButton*>(QStringLiteral("Command1"));
+                    QVERIFY(enter);
+                    QVERIFY(pressByKeys(enter));
+                }));
+                // the first X-ray exam that is not pending for the patient
+                QVERIFY(tabTo(f->lstListXray));
+                typeKeys(QStringLiteral("<Home>"));
+                for (int i = 0; i < f->lstListXray->ListCount() && f->OrderLineCount() == 0; ++i)
+                    typeKeys(i == 0 ? QStringLiteral("<Space>") : QStringLiteral("<Down><Space>"));
+                QVERIFY2(modal.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+            } else if (window == QLatin1String("vital signs")) {
+                typeKeys(QStringLiteral("<Alt+L>"));
+                QVERIFY(keyTarget() && keyTarget()->objectName() == QLatin1String("mskBloodP"));
+                typeKeys(QStringLiteral("140"));
+            } else {
+                at = openChargeWindow();
+                QVERIFY(at);
+                auto* charges = static_cast<frmCharge*>(at);
+                QVERIFY(tabTo(charges->txtEntry->isVisible() ? static_cast<QWidget*>(charges->txtEntry)
+                                                             : charges->mshflexEntry));
+                typeKeys(QStringLiteral("HM<Enter>HD01<Enter>"));
+            }
+            seen = true;
+            everyWayOutKeeps(main, at, where, close);
+            if (at->isVisible())
+                leaveDropping(at, close);
+        } else if (window.contains(QLatin1Char('|'))) {
+            // the workstation's buttons: its button, the window's class, the keys typed into it
+            const QStringList parts = window.split(QLatin1Char('|'));
+            frmFinal* f = workstationOnRequests();
+            QVERIFY(f);
+            step(parts[1], typeInto(parts[2]));
+            auto* b = f->findChild<QAbstractButton*>(parts[0]);
+            QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(parts[0]));
+            QVERIFY(pressByKeys(b));
+        } else if (window == QLatin1String("discharge order")) {
+            // the workstation of a patient whose discharge order is not final
+            const QString admission =
+                m_run->scalar("SELECT TOP 1 n.IdNum FROM Velmora..tbKidneyDischargeNotice n "
+                              "JOIN PATIENT_DATA..tbPatient p ON p.IdNum = n.IdNum "
+                              "WHERE n.RecordStatus = 'S' AND p.DcrDate IS NULL AND p.BillingDate IS NULL "
+                              "ORDER BY n.IdNum")
+                    .toString();
+            QVERIFY(!admission.isEmpty());
+            if (ui::Forms::isLoaded<frmFinal>() && ui::Forms::get<frmFinal>()->isVisible())
+                leaveDropping(ui::Forms::get<frmFinal>(), QStringLiteral("cmdExit"));
+            if (!patientList() || !patientList()->isVisible())
+                QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Velmora Transaction")));
+            frmFinal* f = openPatient(admission);
+            QVERIFY(f);
+            step(QStringLiteral("frmHBPS"), [&](QDialog* d) {
+                QVERIFY(tabTo(d->findChild<QWidget*>(where)));
+                typeKeys(QStringLiteral("per doctor's order"));
+            });
+            QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::ProcessingSheet]));
+            // the next rows work on the usual patient
+            leaveDropping(f, QStringLiteral("cmdExit"));
+        } else if (window == QLatin1String("receivable")) {
+            const QStringList patient =
+                currentPatient(QString(), QStringLiteral("p.Latecharges = 1 AND p.RoomID IS NOT NULL"));
+            QCOMPARE(patient.size(), 2);
+            step(QStringLiteral("frmReceivable"), typeInto(QStringLiteral("<Alt+I><Alt+L>") + patient[1]
+                                                               + QStringLiteral("<Enter>HM<Enter>HD01<Enter>")));
+            modal.then(pickedFrom(QStringLiteral("frmARPatients"), QStringLiteral("grdTable"), patient[0],
+                                  QStringLiteral("<Alt+S>")));
+            typeKeys(QStringLiteral("<Ctrl+R>"));
+        } else if (window == QLatin1String("assessment")) {
+            const QStringList patient = currentPatient(
+                QStringLiteral("JOIN PATIENT_DATA..tbpatient2 t ON t.Idnum = p.IdNum"), QStringLiteral("t.OkeyDI = 1"));
+            QCOMPARE(patient.size(), 2);
+            step(QStringLiteral("frmAssessment"),
+                 typeInto(patient[1] + QStringLiteral("<Enter>HM<Enter>HD01<Enter>")));
+            modal.then(pickedFrom(QStringLiteral("frmCashWalkIn"), QStringLiteral("MSHFlexCash"), patient[0],
+                                  QStringLiteral("<Enter>")));
+            typeKeys(QStringLiteral("<Ctrl+A>"));
+        } else if (window == QLatin1String("cash charges") || window == QLatin1String("walk-in")) {
+            modal.then(typedInto<QDialog>(
+                [](QDialog* d) {
+                    auto* grid = d->findChild<QWidget*>(QStringLiteral("MSHFlexCashcom"));
+                    QVERIFY(grid);
+                    QVERIFY(tabTo(grid));
+                    typeKeys(QStringLiteral("<Enter>"));
+                },
+                true));
+            if (window == QLatin1String("walk-in")) {
+                modal.then(pressedIn(main, QStringLiteral("frmCashList"), QStringLiteral("cmdRegister"), false));
+                step(QStringLiteral("frmCashWalkInPatient"), typeInto(QStringLiteral("DELA ROSA")));
+            } else {
+                modal.then(typedInto<QDialog>([](QDialog* d) {
+                    typeKeys(QStringLiteral("<Alt+C><Alt+S>"));
+                    auto* grid = d->findChild<ui::FlexGrid*>(QStringLiteral("MSHFlexCash"));
+                    QVERIFY(grid && grid->Rows() > 1);
+                    QVERIFY(tabTo(grid));
+                    typeKeys(QStringLiteral("<Enter>"));
+                }));
+                step(QStringLiteral("frmCash"), typeInto(QStringLiteral("SANTOS")));
+            }
+            QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Cash Patient")));
+        } else if (window == QLatin1String("clearance")) {
+            modal.then(pressedIn(main, QStringLiteral("frmDischargeNotice"), QStringLiteral("cmdSelect"), false));
+            step(QStringLiteral("frmClearPatient"), [&](QDialog* d) {
+                QVERIFY(tabTo(d->findChild<QWidget*>(where)));
+                typeKeys(QStringLiteral("cleared by phone"));
+            });
+            QVERIFY(chooseMenu(QStringLiteral("Maintenance"), QStringLiteral("Discharge Notice")));
+        } else if (window == QLatin1String("rights")) {
+            modal.then(typedInto<QDialog>([](QDialog*) { typeKeys(QStringLiteral("9001<Tab>super123<Enter>")); }));
+            step(QStringLiteral("frmUserRights"), [](QDialog* d) {
+                // the demo nurse picked from the search, his first right ticked or unticked
+                typeKeys(QStringLiteral("1001<Enter><Enter>"));
+                auto* rights = d->findChild<QListWidget*>(QStringLiteral("lstRights"));
+                QVERIFY(rights && rights->isEnabled());
+                QVERIFY(tabTo(rights));
+                typeKeys(QStringLiteral("<Home><Space>"));
+            });
+            QVERIFY(chooseMenu(QStringLiteral("Maintenance"), QStringLiteral("User Settings")));
+        } else if (window == QLatin1String("sheet")) {
+            // the result entry's first patient, his first request
+            modal.then(typedInto<QDialog>(
+                [](QDialog* d) {
+                    typeKeys(QStringLiteral("<Enter>"));
+                    auto* requests = d->findChild<ui::FlexGrid*>(QStringLiteral("MSHFlexKidneyList"));
+                    QVERIFY(requests && requests->Rows() > 1);
+                    QVERIFY(tabTo(requests));
+                    typeKeys(QStringLiteral("<Alt+S>"));
+                },
+                true));
+            step(QStringLiteral("frmHemoSheet"), [&](QDialog* d) {
+                QVERIFY(tabTo(d->findChild<QWidget*>(where)));
+                typeKeys(QStringLiteral("12"));
+            });
+            QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no way to open ") + window));
+        }
+    }
+    QVERIFY2(seen, qPrintable(window + QStringLiteral(" did not open")));
     QVERIFY(modal.allConsumed());
 }
 

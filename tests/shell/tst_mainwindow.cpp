@@ -12,6 +12,7 @@
 #include "shell/frmReportRange.h"
 #include "shell/frmMain.h"
 #include "shell/frmUserRights.h"
+#include "platform/ui/CloseQuestion.h"
 #include "treatment/record/HemoMain.h"
 #include <QAction>
 #include <QLineEdit>
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void exitFromMenuAsksNothing();
     void exitFromToolbarAsksFirst_data();
     void exitFromToolbarAsksFirst();
+    void everyWayOutAsksWhileEntriesAreUnsaved_data();
+    void everyWayOutAsksWhileEntriesAreUnsaved();
     void resultEntryNeedsPendingRequests_data();
     void resultEntryNeedsPendingRequests();
     void resultInquiryNeedsRecords();
@@ -194,6 +197,61 @@ void TestMainWindow::exitFromToolbarAsksFirst()
     QCOMPARE(messages.seen().first().style, int(ui::vbQuestion | ui::vbOKCancel));
     QCOMPARE(ended.count(), ends ? 1 : 0);
     QCOMPARE(w->isVisible(), !ends);
+}
+
+// Two windows beside the main window, one holding entries not saved: E&xit,
+// Ctrl+X, the toolbar's Exit and the close box ask once, naming that window,
+// with Cancel the default; OK ends the program, Cancel keeps it and the entries.
+void TestMainWindow::everyWayOutAsksWhileEntriesAreUnsaved_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("E&xit, Cancel") << "menu" << int(ui::vbCancel);
+    QTest::newRow("E&xit, OK") << "menu" << int(ui::vbOK);
+    QTest::newRow("Ctrl+X, Cancel") << "ctrl+x" << int(ui::vbCancel);
+    QTest::newRow("toolbar Exit, Cancel") << "toolbar" << int(ui::vbCancel);
+    QTest::newRow("toolbar Exit, OK") << "toolbar" << int(ui::vbOK);
+    QTest::newRow("close box, Cancel") << "close box" << int(ui::vbCancel);
+    QTest::newRow("close box, OK") << "close box" << int(ui::vbOK);
+}
+
+void TestMainWindow::everyWayOutAsksWhileEntriesAreUnsaved()
+{
+    QFETCH(QString, way);
+    QFETCH(int, answer);
+    frmMain* w = startSignedIn();
+    QVERIFY(w);
+    w->show();
+    QLineEdit typing, idle;
+    typing.setWindowTitle(QStringLiteral("Post Charges"));
+    idle.setWindowTitle(QStringLiteral("Clinical Procedures"));
+    ui::watchUnsavedEntries(&typing, [&typing] { return !typing.text().isEmpty(); });
+    ui::watchUnsavedEntries(&idle, [&idle] { return !idle.text().isEmpty(); });
+    typing.show();
+    idle.show();
+    typing.setText(QStringLiteral("HD05"));
+    QSignalSpy ended(w, &frmMain::unloaded);
+    MessageScript messages;
+    messages.expect(QStringLiteral("Are you sure to close this program?"), answer);
+    if (way == QLatin1String("menu")) {
+        w->mnuExit->trigger();
+    } else if (way == QLatin1String("ctrl+x")) {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QTest::keyClick(w, Qt::Key_X, Qt::ControlModifier);
+    } else if (way == QLatin1String("toolbar")) {
+        w->ToolbarButton(5)->trigger();
+    } else {
+        w->close();
+    }
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(messages.seen().size(), 1);
+    QCOMPARE(messages.seen().first().text, ui::endProgramQuestion({ QStringLiteral("Post Charges") }));
+    QCOMPARE(messages.seen().first().title, QStringLiteral("Velmora System"));
+    QCOMPARE(messages.seen().first().style, int(ui::vbQuestion | ui::vbOKCancel | ui::vbDefaultButton2));
+    QCOMPARE(ended.count(), answer == ui::vbOK ? 1 : 0);
+    QCOMPARE(w->isVisible(), answer != ui::vbOK);
+    QCOMPARE(typing.text(), QStringLiteral("HD05"));
 }
 
 void TestMainWindow::resultEntryNeedsPendingRequests_data()

@@ -81,6 +81,20 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The answer of a message's first button.
+int firstAnswer(int buttons)
+{
+    switch (buttons) {
+    case ui::vbAbortRetryIgnore: return ui::vbAbort;
+    case ui::vbYesNoCancel: case ui::vbYesNo: return ui::vbYes;
+    case ui::vbRetryCancel: return ui::vbRetry;
+    default: return ui::vbOK;
+    }
+}
+
+// The answer of an on-screen box that is Return pressed on it.
+constexpr int kPressReturn = -1;
+
 } // namespace
 
 TestDb::TestDb(bool demo, const QDateTime& demoMadeAt)
@@ -121,6 +135,10 @@ MessageScript::MessageScript()
         }
         if (m_acceptAll)
             return m_default;
+        if (m_agreeToAll)
+            return firstAnswer(m.buttons());
+        if (m_returnOnScreen)
+            return showOnScreen(m, Expect{ QString(), kPressReturn, true, {} });
         QTest::qFail(qPrintable(QStringLiteral("unexpected message: \"%1\" (title \"%2\")%3")
                                     .arg(m.text, m.title,
                                          m_expected.isEmpty() ? QString()
@@ -186,6 +204,12 @@ int MessageScript::showOnScreen(const ui::Message& m, const Expect& e)
         settle(50);
         if (e.whileShown)
             e.whileShown(box);
+        if (e.answer == kPressReturn) {
+            typeKeys(QStringLiteral("<Enter>"));
+            if (box && box->isVisible())
+                box->reject();
+            return;
+        }
         QAbstractButton* answer = box->button(buttons.value(e.answer, QMessageBox::Ok));
         if (!answer || !pressByKeys(answer))
             box->reject();
@@ -200,6 +224,18 @@ MessageScript& MessageScript::acceptAll(int answer)
 {
     m_acceptAll = true;
     m_default = answer;
+    return *this;
+}
+
+MessageScript& MessageScript::agreeToAll()
+{
+    m_agreeToAll = true;
+    return *this;
+}
+
+MessageScript& MessageScript::returnOnScreen()
+{
+    m_returnOnScreen = true;
     return *this;
 }
 

@@ -119,6 +119,13 @@ public:
                                   std::function<void(QMessageBox*)> whileShown = {});
     // Answers every message with `answer` and records them all (no expectations).
     MessageScript& acceptAll(int answer = ui::vbOK);
+    // Answers every message with its first button (OK, Yes, Abort, Retry): the
+    // user agrees to whatever is asked.
+    MessageScript& agreeToAll();
+    // Shows every message that no expectation takes as the program's real box
+    // on the screen and presses Return on it, as a hurried user does: the
+    // box's default button answers (on-screen tests).
+    MessageScript& returnOnScreen();
     // Input boxes: answered in order.
     MessageScript& input(const QString& answer);
     const QList<ui::Message>& seen() const { return m_seen; }
@@ -137,6 +144,8 @@ private:
     QStringList m_inputs;
     QList<ui::Message> m_seen;
     bool m_acceptAll = false;
+    bool m_agreeToAll = false;
+    bool m_returnOnScreen = false;
     int m_default = ui::vbOK;
     ui::MessageHandler m_prev;
     ui::InputHandler m_prevInput;

@@ -12,6 +12,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/MaskEdBox.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
 #include "requests/ExamPicker.h"
@@ -127,6 +128,8 @@ private Q_SLOTS:
     void keyboard();
     void noSharedMnemonicsOnAnyTab();
     void exitShowsThePatientListReset();
+    void unsavedEntriesAreKeptByDefault_data();
+    void unsavedEntriesAreKeptByDefault();
 
 private:
     frmFinal* open(const QString& admission, const QString& hospital, Kind kind, bool tick = true);
@@ -847,6 +850,58 @@ void TestFrmFinal::exitShowsThePatientListReset()
     QCOMPARE(list->txtSearch[0]->text(), QString());
     QCOMPARE(list->ListView1->ListItemCount(), 2);   // the rows stay
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// What the nurse typed and has not saved: Exit asks with No the default, the
+// close box asks the same (and nothing while nothing is unsaved); No keeps the
+// window and the entries.
+void TestFrmFinal::unsavedEntriesAreKeptByDefault_data()
+{
+    QTest::addColumn<QString>("typed");   // "", "order", "reading", "summary"
+    QTest::addColumn<QString>("way");     // "Exit", "close box"
+    QTest::newRow("nothing, close box") << "" << "close box";
+    QTest::newRow("an order line, Exit") << "order" << "Exit";
+    QTest::newRow("an order line, close box") << "order" << "close box";
+    QTest::newRow("a blood pressure, Exit") << "reading" << "Exit";
+    QTest::newRow("a blood pressure, close box") << "reading" << "close box";
+    QTest::newRow("a corrected medicine, close box") << "summary" << "close box";
+}
+
+void TestFrmFinal::unsavedEntriesAreKeptByDefault()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, way);
+    frmFinal* f = open("5001", "H1", Kind::InPatient);
+    f->show();
+    if (typed == QLatin1String("order")) {
+        f->AddOrderLine(OrderLine::fromCatalogue(f->lstListLaboratory->List(0), "lstListLaboratory", 0, " 250", "N", ""));
+    } else if (typed == QLatin1String("reading")) {
+        f->mskBloodP->setText(QStringLiteral("140/90"));
+    } else if (typed == QLatin1String("summary")) {
+        f->LoadSummaryOfMedicines();
+        QVERIFY(!f->hasUnsavedEntries());
+        if (f->flxSummary->Rows() < 2)
+            f->flxSummary->setRows(2);
+        f->flxSummary->setTextMatrix(1, 3, QStringLiteral("FUROSEMIDE 40 MG"));
+    }
+    QCOMPARE(f->hasUnsavedEntries(), !typed.isEmpty());
+    MessageScript msgs;
+    if (!typed.isEmpty())
+        msgs.expect("Do you want to Exit?", ui::vbNo);
+    if (way == QLatin1String("Exit"))
+        f->cmdExit_Click();
+    else
+        f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(msgs.allConsumed());
+    if (typed.isEmpty()) {
+        QVERIFY(msgs.seen().isEmpty());
+        QVERIFY(!ui::Forms::isLoaded<frmFinal>());
+        return;
+    }
+    QCOMPARE(msgs.seen().first().style, int(ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2));
+    QVERIFY(ui::Forms::isLoaded<frmFinal>());
+    QVERIFY(f->hasUnsavedEntries());
 }
 
 QTEST_MAIN(TestFrmFinal)

@@ -65,7 +65,7 @@ private Q_SLOTS:
     void anOrderedExamThatBecamePendingLeavesTheGrid();
     void xrayAndUltrasoundLines();
     void orderedTickedSavedAndCancelled();
-    void nextSaveAfterARoomTransferUsesTheNewRoom();
+    void aRoomTransferKeepsTheOrdersAtTheNewRoomsPrice();
 
 private:
     void tick(ui::CheckList* list, int index, bool on);
@@ -411,27 +411,31 @@ void TestFrmFinalOrdering::orderedTickedSavedAndCancelled()
              QStringLiteral("LB ,XRC"));
 }
 
-void TestFrmFinalOrdering::nextSaveAfterARoomTransferUsesTheNewRoom()
+void TestFrmFinalOrdering::aRoomTransferKeepsTheOrdersAtTheNewRoomsPrice()
 {
     testsupport::exec(m_db->conn(), "INSERT INTO BUILD_FILE..tbCoRoom (RoomID, RoomClassID, StationID) VALUES ('404','E','4N')");
-    testsupport::exec(m_db->conn(), "UPDATE PATIENT_DATA..tbPatient SET RoomID = '404'");
     MessageScript msgs;
     ModalScript modal;
     modal.then(remarks(false, "")).then(remarks(false, ""));
     tick(f->lstListLaboratory, indexOf(f->lstListLaboratory, "Creatinine"), true);
+    tick(f->lstListXray, indexOf(f->lstListXray, "Chest pa"), true);
+    QCOMPARE(f->OrderLineAt(1).amount, QStringLiteral(" 220"));
+    // moved from the B room to an E room while the nurse ordered
+    testsupport::exec(m_db->conn(), "UPDATE PATIENT_DATA..tbPatient SET RoomID = '404'");
     msgs.expect("Patient is transfered to room 404  -4N");
     f->cmdSave_Click();
     QVERIFY(msgs.allConsumed());
-    QVERIFY(f->mshflexOrders->IsEmpty());
     QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNurseLogBook").toInt(), 0);
-    // the header comes back with the new room and its price class
-    QTRY_COMPARE(f->txtRoom->text(), QStringLiteral("404"));
+    // the header shows the new room at once, and the orders stay, priced for it
+    QCOMPARE(f->txtRoom->text(), QStringLiteral("404"));
     QCOMPARE(CurrentPatient::RateClass, QStringLiteral("E"));
-    tick(f->lstListLaboratory, indexOf(f->lstListLaboratory, "Creatinine"), true);
+    QCOMPARE(f->OrderLineCount(), 2);
     QCOMPARE(f->OrderLineAt(1).amount, QStringLiteral(" 320"));
+    QCOMPARE(f->OrderLineAt(2).amount, QStringLiteral(" 320"));
+    QCOMPARE(f->lstListLaboratory->SelCount() + f->lstListXray->SelCount(), 2);
     f->cmdSave_Click();
     QCOMPARE(msgs.seen().size(), 1);
-    QCOMPARE(m_db->scalar("SELECT Amount FROM STATION..tbNurseLogBook").toDouble(), 320.0);
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNurseLogBook WHERE Amount = 320").toInt(), 2);
 }
 
 QTEST_MAIN(TestFrmFinalOrdering)

@@ -36,7 +36,7 @@ private Q_SLOTS:
     void aFailureAfterTheCommitSendsNothingTwice();
     void theGridShowsItsFirstColumnAfterASave();
     void aBusyDatabaseIsSaidAndNothingTypedIsLost();
-    void roomTransferDropsTheOrdersAndReloadsTheHeader();
+    void roomTransferKeepsTheOrdersAndReloadsTheHeader();
     void trackingListsAfterASave();
     void cancellingAPendingRequest();
     void cancellingNeedsAYes();
@@ -276,10 +276,10 @@ void TestFrmFinalSaving::aBusyDatabaseIsSaidAndNothingTypedIsLost()
     QCOMPARE(stored().size(), 2);
 }
 
-void TestFrmFinalSaving::roomTransferDropsTheOrdersAndReloadsTheHeader()
+void TestFrmFinalSaving::roomTransferKeepsTheOrdersAndReloadsTheHeader()
 {
     f->txtRoom->setText("205");
-    order(f->lstListLaboratory, "lstListLaboratory", 0);
+    order(f->lstListLaboratory, "lstListLaboratory", 0, "fasting");
     {
         MessageScript msgs;
         msgs.expect("Patient is transfered to room 301  -3S");
@@ -288,11 +288,18 @@ void TestFrmFinalSaving::roomTransferDropsTheOrdersAndReloadsTheHeader()
         QCOMPARE(msgs.seen().first().style, int(ui::vbOKOnly));
     }
     QVERIFY(stored().isEmpty());
-    QVERIFY(f->mshflexOrders->IsEmpty());
-    QCOMPARE(f->lstListLaboratory->SelCount(), 0);
     QVERIFY(f->PatientTransferred);
-    // the header is loaded again, for the room the patient is in now
-    QVERIFY(f->Timer1->isActive());
+    // the nurse's orders and their ticks wait for the next Save, under the
+    // header of the room the patient is in now
+    QCOMPARE(f->OrderLineCount(), 1);
+    QCOMPARE(f->OrderLineAt(1).remarks, QStringLiteral("fasting"));
+    QCOMPARE(f->lstListLaboratory->SelCount(), 1);
+    QCOMPARE(f->txtRoom->text(), QStringLiteral("301"));
+    MessageScript msgs;
+    f->cmdSave_Click();
+    QVERIFY(!f->PatientTransferred);
+    QCOMPARE(stored().size(), 1);
+    QVERIFY(f->mshflexOrders->IsEmpty());
 }
 
 void TestFrmFinalSaving::trackingListsAfterASave()

@@ -336,19 +336,20 @@ void TestFrmSearchPatient::openByEachRoad()
 void TestFrmSearchPatient::anotherPatientWhileTheWorkstationIsOpen_data()
 {
     QTest::addColumn<QString>("road");
-    QTest::addColumn<bool>("unsaved");   // the first patient has an order not yet saved
-    QTest::addColumn<int>("answer");     // to "Discard the unsaved requests ...?"
+    QTest::addColumn<QString>("unsaved");   // what the first patient has not saved yet
+    QTest::addColumn<int>("answer");        // to "Discard the unsaved entries ...?"
     QTest::addColumn<bool>("switched");
-    QTest::newRow("double-click, nothing unsaved") << "dblclick" << false << 0 << true;
-    QTest::newRow("Enter, unsaved orders discarded") << "key" << true << int(ui::vbYes) << true;
-    QTest::newRow("link, unsaved orders kept") << "link0" << true << int(ui::vbNo) << false;
-    QTest::newRow("results link, nothing unsaved") << "link1" << false << 0 << true;
+    QTest::newRow("double-click, nothing unsaved") << "dblclick" << "" << 0 << true;
+    QTest::newRow("Enter, unsaved orders discarded") << "key" << "order" << int(ui::vbYes) << true;
+    QTest::newRow("link, unsaved orders kept") << "link0" << "order" << int(ui::vbNo) << false;
+    QTest::newRow("link, a typed reading kept") << "link0" << "reading" << int(ui::vbNo) << false;
+    QTest::newRow("results link, nothing unsaved") << "link1" << "" << 0 << true;
 }
 
 void TestFrmSearchPatient::anotherPatientWhileTheWorkstationIsOpen()
 {
     QFETCH(QString, road);
-    QFETCH(bool, unsaved);
+    QFETCH(QString, unsaved);
     QFETCH(int, answer);
     QFETCH(bool, switched);
     selectRow("5001");
@@ -357,9 +358,11 @@ void TestFrmSearchPatient::anotherPatientWhileTheWorkstationIsOpen()
     f->Timer1->stop();
     f->Timer1_Timer();
     QCOMPARE(f->txtPatient->text(), QStringLiteral("Dela Cruz ,Juan Santos"));
-    if (unsaved) {
+    if (unsaved == QLatin1String("order")) {
         f->lstListLaboratory->item(0)->setCheckState(Qt::Checked);
         f->AddOrderLine(OrderLine::fromCatalogue(f->lstListLaboratory->List(0), "lstListLaboratory", 0, " 250", "N", ""));
+    } else if (unsaved == QLatin1String("reading")) {
+        f->txtPulserate->setText(QStringLiteral("82"));
     }
 
     // back in the list (the workstation stays open), the nurse opens another patient
@@ -367,12 +370,13 @@ void TestFrmSearchPatient::anotherPatientWhileTheWorkstationIsOpen()
     selectRow("5003");
     QCOMPARE(CurrentPatient::SelectedAdmissionNumber, QStringLiteral("5003"));
     MessageScript msgs;
-    if (unsaved)
-        msgs.expect("Discard the unsaved requests of Dela Cruz ,Juan Santos?", answer);
+    if (!unsaved.isEmpty())
+        msgs.expect("Discard the unsaved entries of Dela Cruz ,Juan Santos?", answer);
     openBy(road);
     QVERIFY(msgs.allConsumed());
-    if (unsaved)
-        QCOMPARE(msgs.seen().first().style, int(ui::vbQuestion + ui::vbYesNo));
+    // a hurried Return keeps what was typed
+    if (!unsaved.isEmpty())
+        QCOMPARE(msgs.seen().first().style, int(ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2));
     QCOMPARE(ui::Forms::get<frmFinal>(), f);
     if (switched) {
         QCOMPARE(f->txtId->text(), QStringLiteral("5003"));
@@ -387,8 +391,9 @@ void TestFrmSearchPatient::anotherPatientWhileTheWorkstationIsOpen()
     } else {
         QCOMPARE(f->txtId->text(), QStringLiteral("5001"));
         QCOMPARE(f->txtPatient->text(), QStringLiteral("Dela Cruz ,Juan Santos"));
-        QCOMPARE(f->OrderLineCount(), 1);
-        QCOMPARE(f->lstListLaboratory->SelCount(), 1);
+        QCOMPARE(f->OrderLineCount(), unsaved == QLatin1String("order") ? 1 : 0);
+        QCOMPARE(f->lstListLaboratory->SelCount(), unsaved == QLatin1String("order") ? 1 : 0);
+        QCOMPARE(f->txtPulserate->text(), unsaved == QLatin1String("reading") ? QStringLiteral("82") : QString());
         // the list and the ledger name him again
         QVERIFY(w->ListView1->SelectedItem());
         QCOMPARE(w->ListView1->SelectedItem()->text(1), QStringLiteral("5001"));

@@ -183,7 +183,13 @@ void TestNurseWorkstationRoad::anotherPatientEmptiesTheVitalSigns()
     };
     const int before = readings(patients[1]);
     const int all = run.scalar("SELECT count(*) FROM STATION..tbNurseVitalSigns").toInt();
-    QCOMPARE(openPatient(patients[1]), f);
+    {
+        // the nurse agrees to drop the reading typed for the first patient
+        MessageScript discard;
+        discard.expect(QStringLiteral("Discard the unsaved entries of "), ui::vbYes);
+        QCOMPARE(openPatient(patients[1]), f);
+        QVERIFY(discard.allConsumed());
+    }
     QCOMPARE(f->txtId->text(), patients[1]);
     QCOMPARE(f->mskBloodP->ClipText().trimmed(), QString());
     QCOMPARE(f->mskTemp->ClipText().trimmed(), QString());

@@ -538,6 +538,15 @@ void FlexGrid::RemoveItem(int row)
     scheduleFit();
 }
 
+bool FlexGrid::HoldsText(int firstCol) const
+{
+    for (int r = 1; r < Rows(); ++r)
+        for (int c = firstCol; c < Cols(); ++c)
+            if (!TextMatrix(r, c).trimmed().isEmpty())
+                return true;
+    return false;
+}
+
 int FlexGrid::NextWriteRow()
 {
     if (Rows() < 2) {

@@ -89,6 +89,8 @@ public:
     bool IsEmpty() const { return Rows() < 2 || TextMatrix(1, 1).isEmpty(); }
     int NextWriteRow();                   // row 1 when empty, else a new last row
     int DataRowCount() const { return IsEmpty() ? 0 : Rows() - 1; }
+    // Some cell below the header, from column `firstCol` on, holds more than blanks.
+    bool HoldsText(int firstCol = 1) const;
 
     // Fills the grid from a whole result: row 0 holds the field names from column
     // 1 on, each result row one grid row; Rows is 1 when the result has no row.

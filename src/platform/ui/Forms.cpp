@@ -1,6 +1,7 @@
 #include "Forms.h"
 #include "BusyFeedback.h"
 #include "ButtonKeys.h"
+#include "FocusReturn.h"
 #include "MsgBox.h"
 #include "ScreenFit.h"
 #include "platform/db/DbError.h"
@@ -43,9 +44,36 @@ public:
     // Before `sub` is hidden or deleted.
     void closing(QMdiSubWindow* sub)
     {
-        if (sub != m_area->activeSubWindow())
-            return;
-        m_maximised = sub->isMaximized();
+        if (sub == m_area->activeSubWindow())
+            handOver(sub, sub->isMaximized());
+    }
+
+protected:
+    // A child window may refuse its close (it holds entries the user keeps):
+    // the close runs first, and only a close that went through hands the
+    // activation over, so that a refused one leaves the window at work.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close)
+            return false;
+        auto* sub = static_cast<QMdiSubWindow*>(watched);
+        if (m_inClose.contains(sub))
+            return false;
+        const bool wasActive = sub == m_area->activeSubWindow();
+        const bool wasMaximised = sub->isMaximized();
+        QPointer<QMdiSubWindow> alive(sub);
+        m_inClose.insert(sub);
+        QCoreApplication::sendEvent(sub, event);
+        m_inClose.remove(sub);
+        if (alive && event->isAccepted() && wasActive)
+            handOver(sub, wasMaximised);
+        return true;
+    }
+
+private:
+    void handOver(QMdiSubWindow* sub, bool maximised)
+    {
+        m_maximised = maximised;
         const QList<QMdiSubWindow*> history = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
         for (auto it = history.crbegin(); it != history.crend(); ++it) {
             QMdiSubWindow* next = *it;
@@ -59,15 +87,6 @@ public:
         }
     }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close)
-            closing(static_cast<QMdiSubWindow*>(watched));
-        return false;
-    }
-
-private:
     void activated(QMdiSubWindow* sub)
     {
         if (!sub || m_handingOver)
@@ -79,6 +98,7 @@ private:
 
     QMdiArea* m_area;
     QSet<QMdiSubWindow*> m_tracked;
+    QSet<QMdiSubWindow*> m_inClose;
     bool m_maximised = false;
     bool m_handingOver = false;
 };
@@ -100,6 +120,7 @@ QPointer<QWidget>& Forms::slot(std::type_index t)
 {
     installButtonKeys();
     installBusyFeedback();
+    installFocusReturn();
     return slots_()[t];
 }
 
@@ -153,6 +174,7 @@ void showChild(QWidget* w)
 {
     installButtonKeys();
     installBusyFeedback();
+    installFocusReturn();
     if (g_mdi && !qobject_cast<QDialog*>(w)) {
         QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         if (!sub) {
@@ -182,6 +204,7 @@ int ShowModal(QDialog* dlg)
 {
     installButtonKeys();
     installBusyFeedback();
+    installFocusReturn();
     fitToScreen(dlg);
     if (g_modal)
         return g_modal(dlg);

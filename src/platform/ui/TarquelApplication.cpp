@@ -1,6 +1,7 @@
 #include "TarquelApplication.h"
 #include "BusyFeedback.h"
 #include "ButtonKeys.h"
+#include "FocusReturn.h"
 #include "Forms.h"
 #include "platform/db/DbError.h"
 
@@ -10,6 +11,7 @@ TarquelApplication::TarquelApplication(int& argc, char** argv) : QApplication(ar
 {
     installButtonKeys();
     installBusyFeedback();
+    installFocusReturn();
 }
 
 bool TarquelApplication::notify(QObject* receiver, QEvent* event)

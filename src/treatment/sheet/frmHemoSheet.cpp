@@ -4,6 +4,7 @@
 #include "platform/components/CurrentUser.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/HierFlexGrid.h"
@@ -55,6 +56,7 @@ frmHemoSheet::frmHemoSheet()
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     resize(px(19000), px(11900));
     g_current = this;
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
 
     auto label = [](const QString& name, const QString& text, QWidget* parent, int l, int t, int w, int h = 285) {
         auto* lb = new QLabel(text, parent);

@@ -1,0 +1,143 @@
+// tarquel-test: on-screen
+// A window that closes leaves the window under it at work: from the real
+// start-up, by keys only, a dialog closed over another dialog hands the focus
+// to that dialog, and the last one closed hands it to the main window, where
+// the next shortcut works at once.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "assessment/frmAssessment.h"
+#include "assessment/frmCashWalkIn.h"
+#include "receivables/frmReceivable.h"
+#include "shell/frmMain.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <memory>
+#include <QTest>
+
+using namespace testsupport;
+
+namespace {
+
+// The window manager's answer to a window that closed comes within this.
+constexpr int kHandOver = 3000;
+
+// `window` is active and one of its widgets has the focus.
+bool atWork(QWidget* window)
+{
+    return QTest::qWaitFor(
+        [window] {
+            QWidget* focus = QApplication::focusWidget();
+            return QApplication::activeWindow() == window && focus && (focus == window || window->isAncestorOf(focus));
+        },
+        kHandOver);
+}
+
+QString describeFocus()
+{
+    QWidget* active = QApplication::activeWindow();
+    QWidget* focus = QApplication::focusWidget();
+    return QStringLiteral("active window: %1, focus: %2")
+        .arg(active ? QString::fromLatin1(active->metaObject()->className()) : QStringLiteral("none"),
+             focus ? focus->objectName() : QStringLiteral("none"));
+}
+
+// Runs `act` once a modal window of class `cls` is up and active: the program
+// shows its dialogs as they run for the user, each in its own event loop, and
+// the keys typed while one is up come from here.
+void whenUp(const char* cls, std::function<void(QDialog*)> act)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(20);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, poll, [=] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d || QString::fromLatin1(d->metaObject()->className()) != QLatin1String(cls) || !d->isActiveWindow()) {
+            if (waited->elapsed() > 10000) {
+                poll->deleteLater();
+                QTest::qFail(qPrintable(QStringLiteral("%1 did not come up").arg(QLatin1String(cls))), __FILE__,
+                             __LINE__);
+                if (d)
+                    d->reject();
+            }
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        settle();
+        act(d);
+    });
+    poll->start();
+}
+
+} // namespace
+
+class TestFocusAfterClose : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase() { m_run.reset(); }
+    void closedSearchThenClosedAssessmentLeaveTheMainWindowAtWork();
+
+private:
+    std::unique_ptr<DemoRun> m_run;
+};
+
+void TestFocusAfterClose::initTestCase()
+{
+    m_run = std::make_unique<DemoRun>();
+    QVERIFY(m_run->main);
+}
+
+// The assessment's patient search closed by its "&Close" (Alt+C), then the
+// assessment by "Cl&ose" (Alt+O) and Return on its question, each window
+// running as it runs for the user: the assessment is at work again after the
+// search, the main window after the assessment, and Ctrl+R opens the
+// receivable entry at once.
+void TestFocusAfterClose::closedSearchThenClosedAssessmentLeaveTheMainWindowAtWork()
+{
+    frmMain* main = m_run->main;
+    const QString lastName =
+        m_run->scalar("SELECT m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbpatient2 t "
+                      "ON t.Idnum = p.IdNum JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+                      "WHERE p.DcrDate IS NULL AND t.OkeyDI = 1 ORDER BY p.IdNum")
+            .toString();
+    QVERIFY(!lastName.isEmpty());
+    MessageScript messages;
+    messages.returnOnScreen();
+    // the assessment, its search and the receivable entry run as for the user
+    const auto run = [](QDialog* d) { return d->exec(); };
+    ModalScript modal;
+    modal.then(run).then(run).then(run);
+    bool searchClosed = false, assessmentAtWork = false, receivable = false;
+    QString focusAfterSearch;
+    whenUp("frmAssessment", [&](QDialog* w) {
+        whenUp("frmCashWalkIn", [&](QDialog*) {
+            typeKeys(QStringLiteral("<Alt+C>"));
+            searchClosed = true;
+        });
+        typeKeys(lastName + QStringLiteral("<Enter>"));
+        assessmentAtWork = atWork(w);
+        focusAfterSearch = describeFocus();
+        typeKeys(QStringLiteral("<Alt+O>"));
+    });
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(searchClosed);
+    QVERIFY2(assessmentAtWork, qPrintable(QStringLiteral("after the search: ") + focusAfterSearch));
+    QCOMPARE(messages.texts(), QStringList{ QStringLiteral("Are you sure to close this program?") });
+    QVERIFY2(atWork(main), qPrintable(QStringLiteral("after the assessment: ") + describeFocus()));
+
+    whenUp("frmReceivable", [&](QDialog*) {
+        receivable = true;
+        typeKeys(QStringLiteral("<Esc>"));
+    });
+    typeKeys(QStringLiteral("<Ctrl+R>"));
+    QVERIFY(receivable);
+    QVERIFY(modal.allConsumed());
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestFocusAfterClose)
+#include "tst_focusAfterClose.moc"
