@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace db { class Connection; }
+namespace reports { struct Document; }
 
 namespace benchmark {
 class BenchmarkReporter;
@@ -35,8 +36,22 @@ std::unique_ptr<db::Connection> signedInSession(const QString& dir);
 // copy beside the program.
 QString reportsFolder();
 
+// The anchor of a report's PDF: the same pages with the same text lines (each
+// line of every text at its place, in its font) written by a bare QPdfWriter
+// at the engine's resolution, with QPainter's plainest call for a text. What
+// writing that PDF costs at least; a report's lay-out and PDF are measured
+// against it. Answers false when the file cannot be written.
+bool writeBarePdf(const reports::Document& doc, const QString& fileName);
+
 // Hands the remaining arguments to Google Benchmark and runs the registered
-// cases; returns the exit code of the program.
+// cases; returns the exit code of the program. A side that fails (a case
+// skipped with an error, or an exception out of a case) stops the run at once:
+// the error goes to standard error and the answer is 1, and the caller then
+// prints no figure, since a figure beside a side that failed says nothing.
 int runBenchmarks(std::vector<char*>& args, benchmark::BenchmarkReporter* reporter = nullptr);
+
+// As runBenchmarks with argc and argv as they stand (programs that read their
+// own options first).
+int runBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr);
 
 } // namespace benchdata

@@ -17,15 +17,20 @@
 #include "shell/Module1.h"
 #include <benchmark/benchmark.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+#include <algorithm>
 
 namespace {
 
 QString g_reports;
-QString g_out;
+QString g_out, g_bare;
 
 std::shared_ptr<reports::Report> openCensus(const char* file)
 {
@@ -35,15 +40,40 @@ std::shared_ptr<reports::Report> openCensus(const char* file)
     return report;
 }
 
-// Query, lay-out and PDF of the whole census, as the census window's report runs.
+std::map<std::string, std::vector<double>> g_times; // ms per run: the engine's and the bare writer's
+std::map<std::string, int> g_pages;
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Query, lay-out and PDF of the whole census, as the census window's report
+// runs; right after, the anchor: the same pages and text lines by a bare
+// QPdfWriter.
 void censusToPdf(benchmark::State& state, const char* file)
 {
     int pages = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         const auto doc = reports::renderReport(openCensus(file));
         reports::writePdf(*doc, g_out);
+        g_times[std::string(file) + "/engine"].push_back(t.nsecsElapsed() / 1e6);
         pages = doc->pageCount();
+        state.PauseTiming();
+        t.restart();
+        if (!benchdata::writeBarePdf(*doc, g_bare)) {
+            state.SkipWithError("the bare side: the PDF writer cannot write its file");
+            break;
+        }
+        g_times[std::string(file) + "/bare"].push_back(t.nsecsElapsed() / 1e6);
+        state.ResumeTiming();
     }
+    g_pages[file] = pages;
     state.counters["pages"] = pages;
     state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -84,6 +114,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     g_out = dir.filePath(QStringLiteral("census.pdf"));
+    g_bare = dir.filePath(QStringLiteral("bare.pdf"));
     hisdb::GeneratorOptions opt;
     opt.patients = current + 500;
     opt.admissions = current + 1000;
@@ -110,9 +141,17 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("census_alphabetical_layout", censusLayout, "CensusAll.rpt")
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::Initialize(&n, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = benchdata::runBenchmarks(n, args.data());
     Global::DbConnection = nullptr;
+    if (rc != 0)
+        return rc;
+    printf("\nmedian ms: the engine (query, lay-out, PDF), a bare QPdfWriter writing the same pages and text lines, "
+           "ratio (goal 2.0)\n");
+    for (const auto& [file, pages] : g_pages) {
+        const double engine = median(g_times[file + "/engine"]), bare = median(g_times[file + "/bare"]);
+        const double ratio = bare > 0 ? engine / bare : 0;
+        printf("  %-24s %9.2f %9.2f %7.2f  %s  %7.1f pages/s (%d pages)\n", file.c_str(), engine, bare, ratio,
+               ratio <= 2.0 ? "ok        " : "ABOVE GOAL", engine > 0 ? pages * 1000.0 / engine : 0, pages);
+    }
     return 0;
 }
