@@ -5,6 +5,7 @@
 #include "platform/components/CurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/reports/ReportRenderer.h"
+#include "platform/ui/TarquelApplication.h"
 #include "shell/Global.h"
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
@@ -190,6 +191,7 @@ int runBenchmarks(std::vector<char*>& args, benchmark::BenchmarkReporter* report
 
 int runBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter)
 {
+    ui::keepFreedMemory(); // the heap as the program keeps it
     int n = argc;
     benchmark::Initialize(&n, argv);
     if (benchmark::ReportUnrecognizedArguments(n, argv))

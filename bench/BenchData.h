@@ -44,7 +44,8 @@ QString reportsFolder();
 bool writeBarePdf(const reports::Document& doc, const QString& fileName);
 
 // Hands the remaining arguments to Google Benchmark and runs the registered
-// cases; returns the exit code of the program. A side that fails (a case
+// cases, with the heap kept as the program keeps it (ui::keepFreedMemory);
+// returns the exit code of the program. A side that fails (a case
 // skipped with an error, or an exception out of a case) stops the run at once:
 // the error goes to standard error and the answer is 1, and the caller then
 // prints no figure, since a figure beside a side that failed says nothing.
