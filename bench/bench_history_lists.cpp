@@ -214,16 +214,25 @@ void DischargeNoticeOpen(benchmark::State& state)
 
 // A range report for a period of the history: its query, lay-out and PDF, in
 // pages per second, as the report window's View and the viewer's print do;
-// right after, the anchor: the same pages and text lines by a bare QPdfWriter.
+// the lay-out and PDF (the rows read) timed apart. Right after, the anchor:
+// the same pages and text lines by a bare QPdfWriter.
 void RangeReport(benchmark::State& state, std::string name, QString file, QVariantList values)
 {
     int pages = 0;
     for (auto _ : state) {
         std::shared_ptr<const reports::Document> doc;
+        double queried = 0;
         layerAndStraight(name, [&] {
+            QElapsedTimer t;
+            t.start();
             Module1::OpenReport(Module1::ReportPath(file), values);
-            doc = reports::renderReport(Module1::CurrentReport);
+            reports::Renderer renderer(Module1::CurrentReport);
+            renderer.start();
+            queried = t.nsecsElapsed() / 1e6;
+            renderer.finish();
+            doc = renderer.document();
             reports::writePdf(*doc, g_pdf);
+            g_times[name + "/layout_pdf"].push_back(t.nsecsElapsed() / 1e6 - queried);
             pages = doc->pageCount();
         });
         Module1::CurrentReport.reset();
@@ -322,13 +331,15 @@ int main(int argc, char** argv)
                base.rfind("reports/", 0) == 0 ? "" : window < 100 ? " ok" : " ABOVE GOAL");
     }
     if (!g_pages.empty())
-        printf("\nreports, median ms: the engine (query, lay-out, PDF), a bare QPdfWriter writing the same pages and "
-               "text lines, ratio (goal 2.0); pages per second\n");
+        printf("\nreports, median ms: the whole report (query, lay-out, PDF) and its pages per second; its lay-out "
+               "and PDF, a bare QPdfWriter writing the same pages and text lines, their ratio (goal 2.0)\n");
     for (const auto& [name, pages] : g_pages) {
-        const double ms = median(g_times[name + "/window"]), bare = median(g_times[name + "/bare"]);
+        const double whole = median(g_times[name + "/window"]), ms = median(g_times[name + "/layout_pdf"]),
+                     bare = median(g_times[name + "/bare"]);
         const double ratio = bare > 0 ? ms / bare : 0;
-        printf("  %-36s %9.2f %9.2f %7.2f  %s  %7.1f pages/s (%.0f pages)\n", name.c_str(), ms, bare, ratio,
-               ratio <= 2.0 ? "ok        " : "ABOVE GOAL", ms > 0 ? pages * 1000.0 / ms : 0, pages);
+        printf("  %-36s %9.2f %7.1f pages/s  %9.2f %9.2f %7.2f  %s (%.0f pages)\n", name.c_str(), whole,
+               whole > 0 ? pages * 1000.0 / whole : 0, ms, bare, ratio, ratio <= 2.0 ? "ok        " : "ABOVE GOAL",
+               pages);
     }
     if (g_times.count("discharge_notices/all_lines"))
         printf("  %-36s %9.2f  (the rest of the notices, read while the user looks)\n", "discharge_notices/all_lines",

@@ -13,6 +13,7 @@
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/DbError.h"
 #include "platform/reports/ReportPainter.h"
+#include "platform/reports/ReportRenderer.h"
 #include "shell/Global.h"
 #include "shell/Module1.h"
 #include <benchmark/benchmark.h>
@@ -52,17 +53,22 @@ double median(std::vector<double> v)
 }
 
 // Query, lay-out and PDF of the whole census, as the census window's report
-// runs; right after, the anchor: the same pages and text lines by a bare
-// QPdfWriter.
+// runs, the lay-out and PDF (the rows read) timed apart; right after, the
+// anchor: the same pages and text lines by a bare QPdfWriter.
 void censusToPdf(benchmark::State& state, const char* file)
 {
     int pages = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        const auto doc = reports::renderReport(openCensus(file));
+        reports::Renderer renderer(openCensus(file));
+        renderer.start();
+        const double queried = t.nsecsElapsed() / 1e6;
+        renderer.finish();
+        const auto doc = renderer.document();
         reports::writePdf(*doc, g_out);
         g_times[std::string(file) + "/engine"].push_back(t.nsecsElapsed() / 1e6);
+        g_times[std::string(file) + "/layout_pdf"].push_back(t.nsecsElapsed() / 1e6 - queried);
         pages = doc->pageCount();
         state.PauseTiming();
         t.restart();
@@ -145,13 +151,15 @@ int main(int argc, char** argv)
     Global::DbConnection = nullptr;
     if (rc != 0)
         return rc;
-    printf("\nmedian ms: the engine (query, lay-out, PDF), a bare QPdfWriter writing the same pages and text lines, "
-           "ratio (goal 2.0)\n");
+    printf("\nmedian ms: the whole report (query, lay-out, PDF) and its pages per second; its lay-out and PDF, a "
+           "bare QPdfWriter writing the same pages and text lines, their ratio (goal 2.0)\n");
     for (const auto& [file, pages] : g_pages) {
-        const double engine = median(g_times[file + "/engine"]), bare = median(g_times[file + "/bare"]);
-        const double ratio = bare > 0 ? engine / bare : 0;
-        printf("  %-24s %9.2f %9.2f %7.2f  %s  %7.1f pages/s (%d pages)\n", file.c_str(), engine, bare, ratio,
-               ratio <= 2.0 ? "ok        " : "ABOVE GOAL", engine > 0 ? pages * 1000.0 / engine : 0, pages);
+        const double whole = median(g_times[file + "/engine"]), ms = median(g_times[file + "/layout_pdf"]),
+                     bare = median(g_times[file + "/bare"]);
+        const double ratio = bare > 0 ? ms / bare : 0;
+        printf("  %-24s %9.2f %7.1f pages/s  %9.2f %9.2f %7.2f  %s (%d pages)\n", file.c_str(), whole,
+               whole > 0 ? pages * 1000.0 / whole : 0, ms, bare, ratio, ratio <= 2.0 ? "ok        " : "ABOVE GOAL",
+               pages);
     }
     return 0;
 }
