@@ -14,6 +14,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -153,6 +154,29 @@ bool writeBarePdf(const reports::Document& doc, const QString& fileName)
         }
     }
     return p.end();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void printReportRuns(const std::map<std::string, ReportRuns>& reports)
+{
+    if (reports.empty())
+        return;
+    printf("\nreports, median ms: the whole report (query, lay-out, PDF) and its pages per second; its lay-out and "
+           "PDF, a bare QPdfWriter writing the same pages and text lines, their ratio (goal 2.0)\n");
+    for (const auto& [name, r] : reports) {
+        const double whole = median(r.whole), ms = median(r.layoutPdf), bare = median(r.bare);
+        const double ratio = bare > 0 ? ms / bare : 0;
+        printf("  %-36s %9.2f %7.1f pages/s  %9.2f %9.2f %7.2f  %s (%d pages)\n", name.c_str(), whole,
+               whole > 0 ? r.pages * 1000.0 / whole : 0, ms, bare, ratio, ratio <= 2.0 ? "ok        " : "ABOVE GOAL",
+               r.pages);
+    }
 }
 
 namespace {

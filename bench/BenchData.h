@@ -3,7 +3,9 @@
 // line options, the database folder (generated when missing) and the run of the
 // registered cases.
 #include <QString>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace db { class Connection; }
@@ -42,6 +44,20 @@ QString reportsFolder();
 // writing that PDF costs at least; a report's lay-out and PDF are measured
 // against it. Answers false when the file cannot be written.
 bool writeBarePdf(const reports::Document& doc, const QString& fileName);
+
+// The median of the runs' figures (0 for none).
+double median(std::vector<double> v);
+
+// A report's runs: its pages and each run's time in ms, of the whole report
+// (query, lay-out, PDF), of its lay-out and PDF alone, and of the bare writer.
+struct ReportRuns {
+    int pages = 0;
+    std::vector<double> whole, layoutPdf, bare;
+};
+// One line per report: the whole report's median and its pages per second;
+// the lay-out and PDF's median beside the bare writer's, and their ratio
+// against the goal of at most twice the anchor.
+void printReportRuns(const std::map<std::string, ReportRuns>& reports);
 
 // Hands the remaining arguments to Google Benchmark and runs the registered
 // cases, with the heap kept as the program keeps it (ui::keepFreedMemory);

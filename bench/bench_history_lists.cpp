@@ -330,17 +330,10 @@ int main(int argc, char** argv)
                straight > 0 ? window / straight : 0, g_rows[base],
                base.rfind("reports/", 0) == 0 ? "" : window < 100 ? " ok" : " ABOVE GOAL");
     }
-    if (!g_pages.empty())
-        printf("\nreports, median ms: the whole report (query, lay-out, PDF) and its pages per second; its lay-out "
-               "and PDF, a bare QPdfWriter writing the same pages and text lines, their ratio (goal 2.0)\n");
-    for (const auto& [name, pages] : g_pages) {
-        const double whole = median(g_times[name + "/window"]), ms = median(g_times[name + "/layout_pdf"]),
-                     bare = median(g_times[name + "/bare"]);
-        const double ratio = bare > 0 ? ms / bare : 0;
-        printf("  %-36s %9.2f %7.1f pages/s  %9.2f %9.2f %7.2f  %s (%.0f pages)\n", name.c_str(), whole,
-               whole > 0 ? pages * 1000.0 / whole : 0, ms, bare, ratio, ratio <= 2.0 ? "ok        " : "ABOVE GOAL",
-               pages);
-    }
+    std::map<std::string, benchdata::ReportRuns> reportRuns;
+    for (const auto& [name, pages] : g_pages)
+        reportRuns[name] = { int(pages), g_times[name + "/window"], g_times[name + "/layout_pdf"], g_times[name + "/bare"] };
+    benchdata::printReportRuns(reportRuns);
     if (g_times.count("discharge_notices/all_lines"))
         printf("  %-36s %9.2f  (the rest of the notices, read while the user looks)\n", "discharge_notices/all_lines",
                median(g_times["discharge_notices/all_lines"]));

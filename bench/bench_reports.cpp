@@ -41,16 +41,7 @@ std::shared_ptr<reports::Report> openCensus(const char* file)
     return report;
 }
 
-std::map<std::string, std::vector<double>> g_times; // ms per run: the engine's and the bare writer's
-std::map<std::string, int> g_pages;
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
+std::map<std::string, benchdata::ReportRuns> g_runs; // by report file
 
 // Query, lay-out and PDF of the whole census, as the census window's report
 // runs, the lay-out and PDF (the rows read) timed apart; right after, the
@@ -67,8 +58,9 @@ void censusToPdf(benchmark::State& state, const char* file)
         renderer.finish();
         const auto doc = renderer.document();
         reports::writePdf(*doc, g_out);
-        g_times[std::string(file) + "/engine"].push_back(t.nsecsElapsed() / 1e6);
-        g_times[std::string(file) + "/layout_pdf"].push_back(t.nsecsElapsed() / 1e6 - queried);
+        benchdata::ReportRuns& runs = g_runs[file];
+        runs.whole.push_back(t.nsecsElapsed() / 1e6);
+        runs.layoutPdf.push_back(t.nsecsElapsed() / 1e6 - queried);
         pages = doc->pageCount();
         state.PauseTiming();
         t.restart();
@@ -76,10 +68,10 @@ void censusToPdf(benchmark::State& state, const char* file)
             state.SkipWithError("the bare side: the PDF writer cannot write its file");
             break;
         }
-        g_times[std::string(file) + "/bare"].push_back(t.nsecsElapsed() / 1e6);
+        runs.bare.push_back(t.nsecsElapsed() / 1e6);
         state.ResumeTiming();
     }
-    g_pages[file] = pages;
+    g_runs[file].pages = pages;
     state.counters["pages"] = pages;
     state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -151,15 +143,6 @@ int main(int argc, char** argv)
     Global::DbConnection = nullptr;
     if (rc != 0)
         return rc;
-    printf("\nmedian ms: the whole report (query, lay-out, PDF) and its pages per second; its lay-out and PDF, a "
-           "bare QPdfWriter writing the same pages and text lines, their ratio (goal 2.0)\n");
-    for (const auto& [file, pages] : g_pages) {
-        const double whole = median(g_times[file + "/engine"]), ms = median(g_times[file + "/layout_pdf"]),
-                     bare = median(g_times[file + "/bare"]);
-        const double ratio = bare > 0 ? ms / bare : 0;
-        printf("  %-24s %9.2f %7.1f pages/s  %9.2f %9.2f %7.2f  %s (%d pages)\n", file.c_str(), whole,
-               whole > 0 ? pages * 1000.0 / whole : 0, ms, bare, ratio, ratio <= 2.0 ? "ok        " : "ABOVE GOAL",
-               pages);
-    }
+    benchdata::printReportRuns(g_runs);
     return 0;
 }

@@ -756,21 +756,20 @@ public:
     {
         m_sortColumn = column;
         m_descending = descending;
-        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        const QModelIndexList before = persistentIndexList();
-        std::vector<int> ids;
-        ids.reserve(before.size());
-        for (const QModelIndex& i : before)
-            ids.push_back(i.row() < count() ? m_order[i.row()] : -1);
-        const std::vector<QString> keys = sortKeys(-1);
-        std::stable_sort(m_order.begin(), m_order.end(), comparator(keys));
-        renumber(0);
-        QModelIndexList after;
-        after.reserve(before.size());
-        for (qsizetype k = 0; k < before.size(); ++k)
-            after << (ids[k] >= 0 ? index(m_pos[ids[k]], before[k].column()) : QModelIndex());
-        changePersistentIndexList(before, after);
-        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        reordered([&](const std::vector<int>& rows) {
+            std::vector<int> ids;
+            ids.reserve(rows.size());
+            for (int r : rows)
+                ids.push_back(r < count() ? m_order[r] : -1);
+            const std::vector<QString> keys = sortKeys(-1);
+            std::stable_sort(m_order.begin(), m_order.end(), comparator(keys));
+            renumber(0);
+            std::vector<int> now;
+            now.reserve(ids.size());
+            for (int id : ids)
+                now.push_back(id >= 0 ? m_pos[id] : -1);
+            return now;
+        });
     }
     void setSortRule(int column, bool descending)
     {
@@ -782,21 +781,16 @@ public:
     {
         m_sortColumn = column;
         m_descending = descending;
-        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        const QModelIndexList before = persistentIndexList();
-        std::vector<int> rows;
-        rows.reserve(size_t(before.size()));
-        for (const QModelIndex& i : before)
-            rows.push_back(i.row());
-        const std::unordered_map<int, int> moved = pages->sort(column, descending, rows);
-        QModelIndexList after;
-        after.reserve(before.size());
-        for (const QModelIndex& i : before) {
-            const auto it = moved.find(i.row());
-            after << (it != moved.end() && it->second < m_announced ? index(it->second, i.column()) : QModelIndex());
-        }
-        changePersistentIndexList(before, after);
-        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        reordered([&](const std::vector<int>& rows) {
+            const std::unordered_map<int, int> moved = pages->sort(column, descending, rows);
+            std::vector<int> now;
+            now.reserve(rows.size());
+            for (int r : rows) {
+                const auto it = moved.find(r);
+                now.push_back(it != moved.end() && it->second < m_announced ? it->second : -1);
+            }
+            return now;
+        });
     }
 
     QTreeWidgetItem* handleFor(int id);
@@ -820,6 +814,25 @@ private:
         if (extra >= 0)
             fold(extra);
         return keys;
+    }
+    // The lines move (`reorder` answers where each of the rows it is given
+    // stands now, -1 for none): the view's current line, selection and other
+    // places it keeps follow their lines.
+    template <class Reorder> void reordered(Reorder reorder)
+    {
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList before = persistentIndexList();
+        std::vector<int> rows;
+        rows.reserve(size_t(before.size()));
+        for (const QModelIndex& i : before)
+            rows.push_back(i.row());
+        const std::vector<int> now = reorder(rows);
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (qsizetype k = 0; k < before.size(); ++k)
+            after << (now[size_t(k)] >= 0 ? index(now[size_t(k)], before[k].column()) : QModelIndex());
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
     void renumber(int from)
     {
@@ -1112,14 +1125,15 @@ QString ListView::readPages(int lines, bool idle)
     m_readingPages = true;
     struct Done { bool& flag; ~Done() { flag = false; } } done{ m_readingPages };
     const int before = pages->read();
-    // The first lines are measured as any fill's; each later page on a few of
-    // its lines, so that measuring costs little beside reading.
+    // Each page is measured on a few of its lines as it is read, so that
+    // measuring costs little beside reading; the first page, which is shown,
+    // on its lines as any fill's.
     std::vector<QStringList> measured;
     bool anyIcon = false;
     QString failed;
     try {
         while (!pages->ended() && (lines < 0 || pages->read() - before < lines)
-               && pages->readPage(before == 0 ? nullptr : &measured, &anyIcon)) {
+               && pages->readPage(&measured, &anyIcon)) {
         }
     } catch (const db::DbError& e) {
         failed = e.description();
@@ -1132,7 +1146,7 @@ QString ListView::readPages(int lines, bool idle)
     }
     const int now = pages->read();
     if (before == 0)
-        for (int p : samplePositions(0, now)) {
+        for (int p : samplePositions(0, std::min(now, ListPages::kPageLines))) {
             const Line& l = pages->line(p);
             measured.push_back(l.texts);
             anyIcon = anyIcon || !l.iconKey.isEmpty();
