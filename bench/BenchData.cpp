@@ -4,12 +4,19 @@
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/db/Connection.h"
+#include "platform/reports/ReportRenderer.h"
+#include "platform/ui/TarquelApplication.h"
 #include "shell/Global.h"
 #include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace benchdata {
 
@@ -105,15 +112,134 @@ QString largeDatabase(std::vector<char*>& args, bool withCounts)
     return dir;
 }
 
+bool writeBarePdf(const reports::Document& doc, const QString& fileName)
+{
+    QPdfWriter writer(fileName);
+    writer.setResolution(600);
+    writer.setPageSize(doc.pageSize);
+    writer.setPageOrientation(doc.orientation);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p;
+    if (!p.begin(&writer))
+        return false;
+    const double k = writer.resolution() / 25.4;
+    struct Font {
+        reports::FontSpec spec;
+        QFont font;
+        double ascent;
+    };
+    std::vector<Font> fonts;
+    const auto fontOf = [&](const reports::FontSpec& spec) -> const Font& {
+        for (const Font& f : fonts)
+            if (f.spec == spec)
+                return f;
+        const QFont font = reports::printFont(spec, spec.size * k * 25.4 / writer.logicalDpiY());
+        fonts.push_back(Font{ spec, font, QFontMetricsF(font, &writer).ascent() });
+        return fonts.back();
+    };
+    for (int i = 0; i < doc.pageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        for (const reports::DrawOp& op : doc.pages[size_t(i)].ops) {
+            const auto* t = std::get_if<reports::TextOp>(&op);
+            if (!t)
+                continue;
+            const Font& f = fontOf(t->font);
+            if (p.font() != f.font)
+                p.setFont(f.font);
+            const QStringList lines = doc.resolve(t->text).split(QLatin1Char('\n'));
+            const double lineHeight = t->lineHeight > 0 ? t->lineHeight : t->rect.height();
+            for (int l = 0; l < lines.size(); ++l)
+                p.drawText(QPointF(t->rect.left() * k, (t->rect.top() + l * lineHeight) * k + f.ascent), lines[l]);
+        }
+    }
+    return p.end();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void printReportRuns(const std::map<std::string, ReportRuns>& reports)
+{
+    if (reports.empty())
+        return;
+    printf("\nreports, median ms: the whole report (query, lay-out, PDF) and its pages per second; its lay-out and "
+           "PDF, a bare QPdfWriter writing the same pages and text lines, their ratio (goal 2.0)\n");
+    for (const auto& [name, r] : reports) {
+        const double whole = median(r.whole), ms = median(r.layoutPdf), bare = median(r.bare);
+        const double ratio = bare > 0 ? ms / bare : 0;
+        printf("  %-36s %9.2f %7.1f pages/s  %9.2f %9.2f %7.2f  %s (%d pages)\n", name.c_str(), whole,
+               whole > 0 ? r.pages * 1000.0 / whole : 0, ms, bare, ratio, ratio <= 2.0 ? "ok        " : "ABOVE GOAL",
+               r.pages);
+    }
+}
+
+namespace {
+
+// A case that failed: the run stops with it.
+struct Failed {
+    std::string what;
+};
+
+// Passes every report on to the program's own reporter (or the console's), and
+// stops the run at the first case that failed.
+class StopAtFailure : public benchmark::BenchmarkReporter {
+public:
+    explicit StopAtFailure(benchmark::BenchmarkReporter* inner) : m_inner(inner) {}
+
+    bool ReportContext(const Context& context) override { return m_inner->ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        m_inner->ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.error_occurred)
+                throw Failed{ r.benchmark_name() + ": " + r.error_message };
+    }
+    void Finalize() override { m_inner->Finalize(); }
+
+private:
+    benchmark::BenchmarkReporter* m_inner;
+};
+
+} // namespace
+
 int runBenchmarks(std::vector<char*>& args, benchmark::BenchmarkReporter* reporter)
 {
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
-    if (benchmark::ReportUnrecognizedArguments(n, args.data()))
+    return runBenchmarks(int(args.size()), args.data(), reporter);
+}
+
+int runBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter)
+{
+    ui::keepFreedMemory(); // the heap as the program keeps it
+    int n = argc;
+    benchmark::Initialize(&n, argv);
+    if (benchmark::ReportUnrecognizedArguments(n, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks(reporter);
+    // (as Google Benchmark's own console output: colours only on a terminal)
+    benchmark::ConsoleReporter console(isatty(fileno(stdout)) ? benchmark::ConsoleReporter::OO_Color
+                                                              : benchmark::ConsoleReporter::OO_None);
+    StopAtFailure stop(reporter ? reporter : &console);
+    std::string failed;
+    try {
+        benchmark::RunSpecifiedBenchmarks(&stop);
+    } catch (const Failed& f) {
+        failed = f.what;
+    } catch (const db::DbError& e) {
+        failed = e.description().toStdString();
+    } catch (const std::exception& e) {
+        failed = e.what();
+    }
     benchmark::Shutdown();
-    return 0;
+    if (failed.empty())
+        return 0;
+    fflush(stdout);
+    fprintf(stderr, "\nFAILED: %s\nThe run stopped there; no figures are given.\n", failed.c_str());
+    return 1;
 }
 
 } // namespace benchdata

@@ -3,10 +3,13 @@
 // line options, the database folder (generated when missing) and the run of the
 // registered cases.
 #include <QString>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace db { class Connection; }
+namespace reports { struct Document; }
 
 namespace benchmark {
 class BenchmarkReporter;
@@ -35,8 +38,37 @@ std::unique_ptr<db::Connection> signedInSession(const QString& dir);
 // copy beside the program.
 QString reportsFolder();
 
+// The anchor of a report's PDF: the same pages with the same text lines (each
+// line of every text at its place, in its font) written by a bare QPdfWriter
+// at the engine's resolution, with QPainter's plainest call for a text. What
+// writing that PDF costs at least; a report's lay-out and PDF are measured
+// against it. Answers false when the file cannot be written.
+bool writeBarePdf(const reports::Document& doc, const QString& fileName);
+
+// The median of the runs' figures (0 for none).
+double median(std::vector<double> v);
+
+// A report's runs: its pages and each run's time in ms, of the whole report
+// (query, lay-out, PDF), of its lay-out and PDF alone, and of the bare writer.
+struct ReportRuns {
+    int pages = 0;
+    std::vector<double> whole, layoutPdf, bare;
+};
+// One line per report: the whole report's median and its pages per second;
+// the lay-out and PDF's median beside the bare writer's, and their ratio
+// against the goal of at most twice the anchor.
+void printReportRuns(const std::map<std::string, ReportRuns>& reports);
+
 // Hands the remaining arguments to Google Benchmark and runs the registered
-// cases; returns the exit code of the program.
+// cases, with the heap kept as the program keeps it (ui::keepFreedMemory);
+// returns the exit code of the program. A side that fails (a case
+// skipped with an error, or an exception out of a case) stops the run at once:
+// the error goes to standard error and the answer is 1, and the caller then
+// prints no figure, since a figure beside a side that failed says nothing.
 int runBenchmarks(std::vector<char*>& args, benchmark::BenchmarkReporter* reporter = nullptr);
+
+// As runBenchmarks with argc and argv as they stand (programs that read their
+// own options first).
+int runBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr);
 
 } // namespace benchdata

@@ -24,6 +24,7 @@
 #include <map>
 #include <set>
 #include <sqlite3.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,8 @@ void bindText(sqlite3_stmt* st, int i, const QByteArray& v) { sqlite3_bind_text(
 int drain(sqlite3_stmt* st)
 {
     int rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const int n = sqlite3_column_count(st);
         for (int i = 0; i < n; ++i) {
             switch (sqlite3_column_type(st, i)) {
@@ -108,6 +110,8 @@ int drain(sqlite3_stmt* st)
         }
         ++rows;
     }
+    if (rc != SQLITE_DONE) // the run stops with it (benchdata::runBenchmarks)
+        throw std::runtime_error(std::string("the sqlite3 side: ") + sqlite3_errmsg(F->raw));
     return rows;
 }
 
@@ -241,9 +245,12 @@ void TenCallTransactionSqlite(benchmark::State& state)
             const QStringList v = lineValues(k++, time);
             for (int c = 0; c < 18; ++c)
                 bindText(st, c + 1, (c == 8 ? isoTime(v[c]) : v[c].trimmed()).toUtf8());
-            if (sqlite3_step(st) != SQLITE_DONE)
-                state.SkipWithError(sqlite3_errmsg(F->raw));
+            const bool stored = sqlite3_step(st) == SQLITE_DONE;
+            if (!stored)
+                state.SkipWithError((std::string("the sqlite3 side: ") + sqlite3_errmsg(F->raw)).c_str());
             sqlite3_finalize(st);
+            if (!stored)
+                break;
         }
         sqlite3_exec(F->raw, "COMMIT", nullptr, nullptr, nullptr);
     }

@@ -32,12 +32,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -53,7 +56,22 @@ double median(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// The patient list's "&Search" of previous registrations by one letter.
+// The heap in use, MB: all of it less SQLite's own (its page cache above
+// all): what the program's objects hold.
+double programHeapMB()
+{
+    const struct mallinfo2 m = mallinfo2();
+    sqlite3_int64 now = 0, high = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &high, 0);
+    return (double(m.uordblks + m.hblkhd) - double(now)) / (1024.0 * 1024.0);
+}
+
+std::map<std::string, std::vector<double>> g_heap; // MB the list holds with every row read, per run
+
+// The patient list's "&Search" of previous registrations by one letter: the
+// first screen painted; then every row read while the user does nothing and
+// End pressed, the last screen painted, and the memory the list's objects hold
+// then (the heap less SQLite's, against the window with its list emptied).
 void PatientListFirstScreen(benchmark::State& state, bool outPatients, QString prefix)
 {
     frmSearchPatient* w = ui::Forms::get<frmSearchPatient>();
@@ -66,6 +84,9 @@ void PatientListFirstScreen(benchmark::State& state, bool outPatients, QString p
     const std::string name =
         std::string("patient_list/") + (outPatients ? "previous_out/" : "previous_in/") + prefix.toStdString();
     for (auto _ : state) {
+        w->ListView1->ListItemsClear();
+        QApplication::processEvents();
+        const double heapBefore = programHeapMB();
         QElapsedTimer t;
         t.start();
         w->Command1_Click();
@@ -74,9 +95,50 @@ void PatientListFirstScreen(benchmark::State& state, bool outPatients, QString p
         // the rest, read while the user does nothing
         while (!w->ListView1->AllLinesRead())
             QApplication::processEvents();
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        w->ListView1->setFocus();
+        QApplication::sendEvent(w->ListView1, &end);
+        w->ListView1->viewport()->repaint();
         g_times[name + "/all_rows"].push_back(t.nsecsElapsed() / 1e6);
+        g_heap[name].push_back(programHeapMB() - heapBefore);
         g_rows[name] = w->ListView1->ListItemCount();
     }
+}
+
+// A click on the "PATIENT NAME" header of the list of every previous
+// registration by one letter, every row read: the list sorted by name and its
+// first screen painted; and the memory the sorted list's objects hold.
+void PatientListSort(benchmark::State& state, bool outPatients, QString prefix)
+{
+    frmSearchPatient* w = ui::Forms::get<frmSearchPatient>();
+    w->optPatientType[outPatients ? 1 : 0]->setChecked(true);
+    w->chkPrevious->setChecked(true);
+    w->txtSearch[0]->setText(prefix);
+    const std::string name =
+        std::string("patient_list/") + (outPatients ? "previous_out/" : "previous_in/") + prefix.toStdString();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->ListView1->ListItemsClear();
+        QApplication::processEvents();
+        const double heapBefore = programHeapMB();
+        w->Command1_Click();
+        while (!w->ListView1->AllLinesRead())
+            QApplication::processEvents();
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        w->ListView1_ColumnClick(3);
+        w->ListView1->viewport()->repaint();
+        g_times[name + "/sort_by_name"].push_back(t.nsecsElapsed() / 1e6);
+        g_heap[name + "/sorted"].push_back(programHeapMB() - heapBefore);
+    }
+    g_rows[name] = w->ListView1->ListItemCount();
+    // (the next cases list in the procedure's order again)
+    ui::Forms::unload<frmSearchPatient>();
+    frmSearchPatient* again = ui::Forms::get<frmSearchPatient>();
+    again->resize(1366, 700);
+    again->show();
+    QApplication::processEvents();
 }
 
 // The charge window's list of posted lines of one admission.
@@ -158,10 +220,17 @@ int main(int argc, char** argv)
                 (std::string(out ? "patient_list/previous_out/" : "patient_list/previous_in/") + p).c_str(),
                 PatientListFirstScreen, out, QString::fromLatin1(p))
                 ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+    benchmark::RegisterBenchmark("patient_list/previous_in/D/sort_by_name", PatientListSort, false, QStringLiteral("D"))
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
     benchmark::RegisterBenchmark("posted_lines/long_stay", PostedLinesFirstScreen, longStay, longStayHosp)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
     const int rc = benchdata::runBenchmarks(args);
+    if (rc != 0) {
+        ui::Forms::unloadAll();
+        Global::ReleaseSession();
+        return rc;
+    }
     printf("\nmedian ms (goal: a first screen under 100 ms)\n");
     for (const auto& [name, times] : g_times) {
         const std::string list = name.substr(0, name.rfind('/'));
@@ -169,6 +238,10 @@ int main(int argc, char** argv)
         printf("  %-44s %9.2f  (%d rows)%s\n", name.c_str(), median(times), g_rows[list],
                first ? (median(times) < 100 ? " ok" : " ABOVE GOAL") : "");
     }
+    printf("\nheap of the list's objects with every row read, MB (median, most; SQLite's page cache apart)\n");
+    for (const auto& [name, mb] : g_heap)
+        printf("  %-44s %9.1f %9.1f  (%d rows)\n", name.c_str(), median(mb), *std::max_element(mb.begin(), mb.end()),
+               g_rows[name.substr(0, name.rfind("/sorted"))]);
     ui::Forms::unloadAll();
     Global::ReleaseSession();
     return rc;

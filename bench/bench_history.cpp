@@ -30,6 +30,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
+#include "platform/db/TextFolding.h"
 #include "receivables/DischargeOrder.h"
 #include "receivables/ReceivableSaving.h"
 #include "treatment/record/HemoMain.h"
@@ -84,7 +85,14 @@ void callScalar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             args << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[i])), sqlite3_value_bytes(argv[i]));
         }
     }
-    const QVariant r = (*fn)(args);
+    QVariant r;
+    try {
+        r = (*fn)(args);
+    } catch (const std::exception& e) {
+        // (the statement fails with it, as on the layer's connection)
+        sqlite3_result_error(ctx, e.what(), -1);
+        return;
+    }
     if (r.isNull()) {
         sqlite3_result_null(ctx);
     } else if (r.typeId() == QMetaType::Double) {
@@ -112,6 +120,10 @@ public:
                             SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             return false;
         sqlite3_busy_timeout(m_h, 30000);
+        // The layer's text folding: its collation orders the name and key
+        // indexes, and its LIKE (tq_like and the bounds of a prefix) is what
+        // the layer's SQL calls.
+        db::installTextFolding(m_h);
         exec("PRAGMA journal_mode=DELETE");
         exec("PRAGMA foreign_keys=ON");
         QStringList schemas{ QStringLiteral("main") };
@@ -521,7 +533,7 @@ void SaveCase(benchmark::State& state, std::string name, SaveFn fn, PrepareFn pr
                 if (!s.readOnly || transactionControl(s.sql))
                     writes.push_back(std::move(s));
             if (F->straight.replay(writes, &error) < 0) {
-                state.SkipWithError(qPrintable(error));
+                state.SkipWithError(qPrintable(QStringLiteral("the straight side: ") + error));
                 break;
             }
             state.ResumeTiming();
@@ -534,7 +546,7 @@ void SaveCase(benchmark::State& state, std::string name, SaveFn fn, PrepareFn pr
         F->times[name + "/layer"].push_back(t.nsecsElapsed() / 1e6);
         F->capturing = false;
         if (!ok) {
-            state.SkipWithError(qPrintable(error));
+            state.SkipWithError(qPrintable(QStringLiteral("the layer: ") + error));
             break;
         }
         printScans(name);
@@ -546,7 +558,7 @@ void SaveCase(benchmark::State& state, std::string name, SaveFn fn, PrepareFn pr
         const qint64 replayed = F->straight.replay(writes, &error);
         F->times[name + "/sqlite3"].push_back(t.nsecsElapsed() / 1e6);
         if (replayed < 0) {
-            state.SkipWithError(qPrintable(error));
+            state.SkipWithError(qPrintable(QStringLiteral("the straight side: ") + error));
             break;
         }
     }
@@ -585,7 +597,7 @@ void ListCase(benchmark::State& state, std::string name, ListFn fn)
             rows += walk(rs);
         } catch (const db::DbError& e) {
             F->capturing = false;
-            state.SkipWithError(qPrintable(e.description()));
+            state.SkipWithError(qPrintable(QStringLiteral("the layer: ") + e.description()));
             break;
         }
         F->times[name + "/layer"].push_back(t.nsecsElapsed() / 1e6);
@@ -594,7 +606,7 @@ void ListCase(benchmark::State& state, std::string name, ListFn fn)
         const qint64 replayed = F->straight.replay(F->captured, &error);
         F->times[name + "/sqlite3"].push_back(t.nsecsElapsed() / 1e6);
         if (replayed < 0) {
-            state.SkipWithError(qPrintable(error));
+            state.SkipWithError(qPrintable(QStringLiteral("the straight side: ") + error));
             break;
         }
     }
@@ -811,7 +823,9 @@ int main(int argc, char** argv)
     }
 
     const int rc = benchdata::runBenchmarks(args);
-    printSummary();
     fixture.conn->setStatementObserver({});
-    return rc;
+    if (rc != 0)
+        return rc;
+    printSummary();
+    return 0;
 }

@@ -43,6 +43,7 @@
 #include <malloc.h>
 #include <map>
 #include <unordered_map>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -62,7 +63,7 @@ std::map<std::string, double> g_memory; // MB
 std::vector<double> g_noticeHeap;       // MB the notice window holds, per run
 std::vector<double> g_noticeCache;      // MB SQLite's page cache grew by, per run
 std::map<std::string, double> g_pages;  // pages of a report
-QString g_pdf;
+QString g_pdf, g_barePdf;
 
 double median(std::vector<double> v)
 {
@@ -121,13 +122,20 @@ qint64 replayStraight()
         sqlite3_stmt*& st = g_prepared[key];
         if (!st && sqlite3_prepare_v3(h, key.c_str(), int(key.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr)
                        != SQLITE_OK)
-            throw db::DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+            throw db::DbError(QStringLiteral("the straight side: ") + QString::fromUtf8(sqlite3_errmsg(h))
+                              + QStringLiteral(": ") + s.sql);
         for (int i = 0; i < s.params.size(); ++i)
             bindValue(st, i + 1, s.params[i]);
-        while (sqlite3_step(st) == SQLITE_ROW) {
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
                 benchmark::DoNotOptimize(sqlite3_column_text(st, c));
             ++rows;
+        }
+        if (rc != SQLITE_DONE) {
+            const QString error = QString::fromUtf8(sqlite3_errmsg(h));
+            sqlite3_reset(st);
+            throw db::DbError(QStringLiteral("the straight side: ") + error + QStringLiteral(": ") + s.sql);
         }
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
@@ -205,19 +213,36 @@ void DischargeNoticeOpen(benchmark::State& state)
 }
 
 // A range report for a period of the history: its query, lay-out and PDF, in
-// pages per second, as the report window's View and the viewer's print do.
-void RangeReport(benchmark::State& state, QString file, QVariantList values)
+// pages per second, as the report window's View and the viewer's print do;
+// the lay-out and PDF (the rows read) timed apart. Right after, the anchor:
+// the same pages and text lines by a bare QPdfWriter.
+void RangeReport(benchmark::State& state, std::string name, QString file, QVariantList values)
 {
-    const std::string name = "reports/" + file.section(QLatin1Char('.'), 0, 0).toStdString();
     int pages = 0;
     for (auto _ : state) {
+        std::shared_ptr<const reports::Document> doc;
+        double queried = 0;
         layerAndStraight(name, [&] {
+            QElapsedTimer t;
+            t.start();
             Module1::OpenReport(Module1::ReportPath(file), values);
-            const auto doc = reports::renderReport(Module1::CurrentReport);
+            reports::Renderer renderer(Module1::CurrentReport);
+            renderer.start();
+            queried = t.nsecsElapsed() / 1e6;
+            renderer.finish();
+            doc = renderer.document();
             reports::writePdf(*doc, g_pdf);
+            g_times[name + "/layout_pdf"].push_back(t.nsecsElapsed() / 1e6 - queried);
             pages = doc->pageCount();
         });
         Module1::CurrentReport.reset();
+        QElapsedTimer t;
+        t.start();
+        if (!benchdata::writeBarePdf(*doc, g_barePdf)) {
+            state.SkipWithError("the bare side: the PDF writer cannot write its file");
+            break;
+        }
+        g_times[name + "/bare"].push_back(t.nsecsElapsed() / 1e6);
     }
     g_pages[name] = pages;
     state.counters["pages"] = pages;
@@ -259,6 +284,7 @@ int main(int argc, char** argv)
     // monthly and adjustment reports over that day's month.
     QTemporaryDir pdfDir;
     g_pdf = pdfDir.filePath(QStringLiteral("report.pdf"));
+    g_barePdf = pdfDir.filePath(QStringLiteral("bare.pdf"));
     qputenv("TARQUEL_REPORTS_DIR", benchdata::reportsFolder().toUtf8());
     const QDate day = QDate::fromString(
         conn->Execute(QStringLiteral("SELECT TOP 1 CONVERT(date, TransDate) AS d, count(*) AS n FROM "
@@ -267,24 +293,31 @@ int main(int argc, char** argv)
         Qt::ISODate);
     const auto text = [](const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); };
     const QString first = text(QDate(day.year(), day.month(), 1)), last = text(QDate(day.year(), day.month(), day.daysInMonth()));
-    const QVariantList dayValues{ text(day), text(day), QStringLiteral("ADDRESS"), QStringLiteral("TRANSACTION REPORT"),
-                                  QStringLiteral("") };
-    const std::vector<std::pair<QString, QVariantList>> reportsRun = {
-        { QStringLiteral("KidneyAudit.rpt"), dayValues },
-        { QStringLiteral("DailyTransactionReport.rpt"), dayValues },
-        // (a day's adjustments fill a page or two: the month's show the rate)
-        { QStringLiteral("AdjustmentReport.rpt"),
-          { first, last, QStringLiteral("ADDRESS"), QStringLiteral("TRANSACTION REPORT"), QStringLiteral("") } },
-        { QStringLiteral("Monthly_Report.rpt"),
-          { QStringLiteral("HOSPITAL"), QStringLiteral("ADDRESS"), QStringLiteral("Monthly Report"), first, last,
-            QStringLiteral("") } },
+    const auto range = [](const QString& from, const QString& to) {
+        return QVariantList{ from, to, QStringLiteral("ADDRESS"), QStringLiteral("TRANSACTION REPORT"), QStringLiteral("") };
     };
-    for (const auto& [file, values] : reportsRun)
-        benchmark::RegisterBenchmark(("reports/" + file.section(QLatin1Char('.'), 0, 0).toStdString()).c_str(),
-                                     RangeReport, file, values)
+    const QVariantList monthly{ QStringLiteral("HOSPITAL"), QStringLiteral("ADDRESS"), QStringLiteral("Monthly Report"),
+                                first, last, QStringLiteral("") };
+    const std::vector<std::tuple<std::string, QString, QVariantList>> reportsRun = {
+        { "audit/day", QStringLiteral("KidneyAudit.rpt"), range(text(day), text(day)) },
+        { "audit/month", QStringLiteral("KidneyAudit.rpt"), range(first, last) },
+        { "daily_transactions/day", QStringLiteral("DailyTransactionReport.rpt"), range(text(day), text(day)) },
+        { "daily_transactions/month", QStringLiteral("DailyTransactionReport.rpt"), range(first, last) },
+        // (a day's adjustments fill a page or two: the month's show the rate)
+        { "adjustments/month", QStringLiteral("AdjustmentReport.rpt"), range(first, last) },
+        { "monthly/month", QStringLiteral("Monthly_Report.rpt"), monthly },
+    };
+    for (const auto& [name, file, values] : reportsRun)
+        benchmark::RegisterBenchmark(("reports/" + name).c_str(), RangeReport, "reports/" + name, file, values)
             ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
     const int rc = benchdata::runBenchmarks(args);
+    if (rc != 0) {
+        for (auto& [sql, st] : g_prepared)
+            sqlite3_finalize(st);
+        Global::ReleaseSession();
+        return rc;
+    }
 
     printf("\nmedian ms: window, sqlite3 (its statements straight), ratio; goal: a window under 100 ms\n");
     for (const auto& [key, times] : g_times) {
@@ -297,11 +330,10 @@ int main(int argc, char** argv)
                straight > 0 ? window / straight : 0, g_rows[base],
                base.rfind("reports/", 0) == 0 ? "" : window < 100 ? " ok" : " ABOVE GOAL");
     }
-    for (const auto& [name, pages] : g_pages) {
-        const double ms = median(g_times[name + "/window"]);
-        printf("  %-36s %9.1f pages/s (%.0f pages)%s\n", name.c_str(), ms > 0 ? pages * 1000.0 / ms : 0, pages,
-               ms > 0 && pages * 1000.0 / ms >= 100 ? " ok" : " BELOW GOAL (100 pages/s)");
-    }
+    std::map<std::string, benchdata::ReportRuns> reportRuns;
+    for (const auto& [name, pages] : g_pages)
+        reportRuns[name] = { int(pages), g_times[name + "/window"], g_times[name + "/layout_pdf"], g_times[name + "/bare"] };
+    benchdata::printReportRuns(reportRuns);
     if (g_times.count("discharge_notices/all_lines"))
         printf("  %-36s %9.2f  (the rest of the notices, read while the user looks)\n", "discharge_notices/all_lines",
                median(g_times["discharge_notices/all_lines"]));

@@ -5,6 +5,7 @@
 // Then both again, shown over and over in one process.
 //
 //   bench_login [--runs N] [benchmark options]
+#include "BenchData.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/components/LoginDialog.h"
 #include <benchmark/benchmark.h>
@@ -111,25 +112,32 @@ int main(int argc, char** argv)
         for (const char* which : { "bare", "login" }) {
             QProcess p;
             p.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--first"), QString::fromLatin1(which) });
-            p.waitForFinished(60000);
+            const bool finished = p.waitForFinished(60000);
             const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
-            if (v.size() == 2) {
-                first[which].push_back(v[0].toDouble());
-                peak[which].push_back(v[1].toDouble());
+            bool timed = false, measured = false;
+            const double ms = v.value(0).toDouble(&timed);
+            const double kb = v.value(1).toDouble(&measured);
+            if (!finished || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || v.size() != 2 || !timed
+                || !measured) {
+                // a side that did not come up gives no figure, nor does the other beside it
+                fprintf(stderr, "FAILED: the first %s dialog of a process of its own: %s\n%s", which,
+                        finished ? "no time and memory on its output" : "did not finish in 60 s",
+                        p.readAllStandardError().constData());
+                return 1;
             }
+            first[which].push_back(ms);
+            peak[which].push_back(kb);
         }
     }
     const double bareFirst = median(first["bare"]);
     const double loginFirst = median(first["login"]);
 
-    int n = argc;
-    benchmark::Initialize(&n, argv);
     benchmark::RegisterBenchmark("bare_dialog", Shown, std::string("bare_dialog"), &bareDialog)
         ->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("login_dialog", Shown, std::string("login_dialog"), &loginDialog)
         ->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (const int rc = benchdata::runBenchmarks(argc, argv); rc != 0)
+        return rc;
 
     const double bare = median(g_times["bare_dialog"]);
     const double login = median(g_times["login_dialog"]);

@@ -251,6 +251,10 @@ int main(int argc, char** argv)
     }
 
     const int rc = benchdata::runBenchmarks(args);
+    if (rc != 0) {
+        ui::Forms::unloadAll();
+        return rc;
+    }
     const Measured* worst = nullptr;
     std::string worstName;
     for (const auto& [name, m] : g_window) {
@@ -259,6 +263,7 @@ int main(int argc, char** argv)
             worstName = name;
         }
     }
+    // (a run without window searches, --benchmark_filter=query for one, has no worst)
     if (worst)
         printf("worst window search: %.1f ms (%s, %lld rows)\n", worst->ms / worst->iterations, worstName.c_str(),
                static_cast<long long>(worst->rows));

@@ -13,19 +13,25 @@
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/DbError.h"
 #include "platform/reports/ReportPainter.h"
+#include "platform/reports/ReportRenderer.h"
 #include "shell/Global.h"
 #include "shell/Module1.h"
 #include <benchmark/benchmark.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+#include <algorithm>
 
 namespace {
 
 QString g_reports;
-QString g_out;
+QString g_out, g_bare;
 
 std::shared_ptr<reports::Report> openCensus(const char* file)
 {
@@ -35,15 +41,37 @@ std::shared_ptr<reports::Report> openCensus(const char* file)
     return report;
 }
 
-// Query, lay-out and PDF of the whole census, as the census window's report runs.
+std::map<std::string, benchdata::ReportRuns> g_runs; // by report file
+
+// Query, lay-out and PDF of the whole census, as the census window's report
+// runs, the lay-out and PDF (the rows read) timed apart; right after, the
+// anchor: the same pages and text lines by a bare QPdfWriter.
 void censusToPdf(benchmark::State& state, const char* file)
 {
     int pages = 0;
     for (auto _ : state) {
-        const auto doc = reports::renderReport(openCensus(file));
+        QElapsedTimer t;
+        t.start();
+        reports::Renderer renderer(openCensus(file));
+        renderer.start();
+        const double queried = t.nsecsElapsed() / 1e6;
+        renderer.finish();
+        const auto doc = renderer.document();
         reports::writePdf(*doc, g_out);
+        benchdata::ReportRuns& runs = g_runs[file];
+        runs.whole.push_back(t.nsecsElapsed() / 1e6);
+        runs.layoutPdf.push_back(t.nsecsElapsed() / 1e6 - queried);
         pages = doc->pageCount();
+        state.PauseTiming();
+        t.restart();
+        if (!benchdata::writeBarePdf(*doc, g_bare)) {
+            state.SkipWithError("the bare side: the PDF writer cannot write its file");
+            break;
+        }
+        runs.bare.push_back(t.nsecsElapsed() / 1e6);
+        state.ResumeTiming();
     }
+    g_runs[file].pages = pages;
     state.counters["pages"] = pages;
     state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -84,6 +112,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     g_out = dir.filePath(QStringLiteral("census.pdf"));
+    g_bare = dir.filePath(QStringLiteral("bare.pdf"));
     hisdb::GeneratorOptions opt;
     opt.patients = current + 500;
     opt.admissions = current + 1000;
@@ -110,9 +139,10 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("census_alphabetical_layout", censusLayout, "CensusAll.rpt")
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
-    benchmark::Initialize(&n, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = benchdata::runBenchmarks(n, args.data());
     Global::DbConnection = nullptr;
+    if (rc != 0)
+        return rc;
+    benchdata::printReportRuns(g_runs);
     return 0;
 }

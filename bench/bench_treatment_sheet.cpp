@@ -56,6 +56,10 @@ void barePdfWriter(benchmark::State& state)
         QPdfWriter writer(g_out);
         writer.setPageSize(QPageSize(QPageSize::Letter));
         QPainter p(&writer);
+        if (!p.isActive()) {
+            state.SkipWithError("the bare side: the PDF writer cannot write its file");
+            break;
+        }
         for (int line = 0; line < 60; ++line)
             p.drawText(200, 200 + line * 150, QStringLiteral("Line %1 of the treatment sheet: 120/80 mmHg, 36.5 C").arg(line));
         p.end();
@@ -122,10 +126,8 @@ int main(int argc, char** argv)
     Global::DbConnection = conn.get();
     benchmark::RegisterBenchmark("treatment_sheet_to_pdf", sheetToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("bare_pdf_writer", barePdfWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::Initialize(&n, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = benchdata::runBenchmarks(n, args.data());
     Module1::CurrentReport.reset();
     Global::DbConnection = nullptr;
-    return 0;
+    return rc;
 }

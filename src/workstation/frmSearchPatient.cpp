@@ -278,49 +278,61 @@ PatientTypes::Kind frmSearchPatient::optionKind() const
 
 QString frmSearchPatient::typeLetter(bool previous) const { return PatientTypes::searchLetter(optionKind(), previous); }
 
-db::Recordset frmSearchPatient::runSearch(const QString& letter)
+std::unique_ptr<db::RowStream> frmSearchPatient::runSearch(const QString& letter)
 {
     if (!Global::DbConnection)
         throw db::DbError(QStringLiteral("The program is not connected to the database."));
     // The box texts go as typed; the procedure decides what blanks select. A
-    // search of previous registrations runs to tens of thousands of rows: they
-    // are read as the list shows them (see fillList).
-    return Global::DbConnection->ExecuteLazy(db::SpCall(QStringLiteral("Velmora..spKidney_GetPatient"),
-                                                    { letter, txtSearch[0]->text(), txtSearch[1]->text(),
-                                                      txtSearch[2]->text() }));
+    // search of previous registrations runs to a hundred thousand rows and
+    // more: they are read a page at a time as the list shows them (see
+    // fillList).
+    return Global::DbConnection->ExecuteStream(db::SpCall(QStringLiteral("Velmora..spKidney_GetPatient"),
+                                                      { letter, txtSearch[0]->text(), txtSearch[1]->text(),
+                                                        txtSearch[2]->text() }));
 }
 
-void frmSearchPatient::fillList(db::Recordset& rs, PatientTypes::Kind kind, bool icons)
+void frmSearchPatient::fillList(std::unique_ptr<db::RowStream> rows, PatientTypes::Kind kind, bool icons)
 {
-    const int hospital = rs.indexOf(QStringLiteral("hospital #"));
-    const int admission = rs.indexOf(QStringLiteral("Admission #"));
-    const int name = rs.indexOf(QStringLiteral("Patient Name"));
-    const int admitted = rs.indexOf(QStringLiteral("admission date"));
-    const int billed = rs.indexOf(QStringLiteral("Billing Date"));
-    // A list of previous registrations runs to tens of thousands of rows: the
-    // first screen shows at once, the rest is read while the nurse looks at it
-    // (or at once when she scrolls, moves or sorts); each line's texts are made
-    // from the result when the list first shows it.
-    ListView1->AddLinesFrom(
-        rs,
-        [hospital, admission, name, admitted, billed](const db::Recordset& rows, int i) {
+    // The fields by name, found on the first page (every page has the same).
+    struct Fields {
+        int hospital = -1, admission = -1, name = -1, admitted = -1, billed = -1;
+        bool found = false;
+    };
+    auto fields = std::make_shared<Fields>();
+    const QString icon = icons ? QStringLiteral("Patient") : QString();
+    // The first screen shows at once and the rest is read while the nurse
+    // looks at it (or at once when she scrolls, moves or sorts); the list
+    // keeps only the pages about the screen, the others in a spool file, so
+    // a list of previous registrations costs no more memory than a short one.
+    ListView1->AddLinesPaged(
+        std::move(rows),
+        [fields](const db::Recordset& page, int i) {
+            Fields& f = *fields;
+            if (!f.found) {
+                f.hospital = page.indexOf(QStringLiteral("hospital #"));
+                f.admission = page.indexOf(QStringLiteral("Admission #"));
+                f.name = page.indexOf(QStringLiteral("Patient Name"));
+                f.admitted = page.indexOf(QStringLiteral("admission date"));
+                f.billed = page.indexOf(QStringLiteral("Billing Date"));
+                f.found = true;
+            }
             auto text = [&](int c) {
-                const QVariant v = rows.at(i, c);
+                const QVariant v = page.at(i, c);
                 return v.isNull() ? QString() : v.toString();
             };
-            return QStringList{ text(hospital), text(admission), text(name), Formats::GeneralDate(rows.at(i, admitted)),
-                                Formats::GeneralDate(rows.at(i, billed)) };
+            return QStringList{ text(f.hospital), text(f.admission), text(f.name),
+                                Formats::GeneralDate(page.at(i, f.admitted)), Formats::GeneralDate(page.at(i, f.billed)) };
         },
-        icons ? QStringLiteral("Patient") : QString(), PatientTypes::code(kind));
+        [icon](const db::Recordset&, int) { return icon; }, PatientTypes::code(kind));
 }
 
 void frmSearchPatient::searchWithAnimation(bool previous)
 {
     Animation2->Open(kClip);
     Animation2->Play();
-    db::Recordset rs = runSearch(typeLetter(previous));
+    std::unique_ptr<db::RowStream> rows = runSearch(typeLetter(previous));
     CurrentPatient::PatientTypeCode = PatientTypes::code(optionKind());
-    fillList(rs, optionKind(), true);
+    fillList(std::move(rows), optionKind(), true);
 }
 
 void frmSearchPatient::LoadPatientList() { searchWithAnimation(false); }
@@ -334,9 +346,9 @@ void frmSearchPatient::optPatientType_Click(int index)
     Animation2->show();
     Animation2->Open(kClip);
     Animation2->Play();
-    db::Recordset rs = runSearch(typeLetter(false));
+    std::unique_ptr<db::RowStream> rows = runSearch(typeLetter(false));
     CurrentPatient::PatientTypeCode = PatientTypes::code(optionKind());
-    fillList(rs, optionKind(), true);
+    fillList(std::move(rows), optionKind(), true);
     Animation2->Stop();
 }
 
@@ -362,9 +374,9 @@ void frmSearchPatient::txtSearch_KeyPress(int index, int& KeyAscii)
 {
     if (KeyAscii != ui::vbKeyReturn)
         return;
-    db::Recordset rs = runSearch(typeLetter(false));
+    std::unique_ptr<db::RowStream> rows = runSearch(typeLetter(false));
     ListView1->ListItemsClear();
-    fillList(rs, optionKind(), index == 0);
+    fillList(std::move(rows), optionKind(), index == 0);
     ListView1->setFocus();
 }
 
@@ -487,14 +499,15 @@ void frmSearchPatient::selectPatient(const QString& hospitalNumber, const QStrin
     CurrentPatient::SelectedHospitalNumber = hospitalNumber;
     CurrentPatient::SelectedAdmissionNumber = admissionNumber;
     CurrentPatient::SelectedKind = kind;
-    for (int i = 1; i <= ListView1->ListItemCount(); ++i) {
-        QTreeWidgetItem* row = ListView1->ListItem(i);
-        if (row->text(0).trimmed() == hospitalNumber.trimmed()
-            && ui::ListView::SubItem(row, 1).trimmed() == admissionNumber.trimmed() && RowKind(row) == kind) {
-            ListView1->setSelectedItem(row);
-            ListView1->scrollToItem(row);
-            return;
-        }
+    // (found without a handle for every line a long list passes over)
+    const int at = ListView1->FindLine([&](const QStringList& texts, const QVariant& tag) {
+        return texts.value(0).trimmed() == hospitalNumber.trimmed()
+            && texts.value(1).trimmed() == admissionNumber.trimmed() && PatientTypes::fromCode(tag.toString()) == kind;
+    });
+    if (QTreeWidgetItem* row = at > 0 ? ListView1->ListItem(at) : nullptr) {
+        ListView1->setSelectedItem(row);
+        ListView1->scrollToItem(row);
+        return;
     }
     // The list no longer shows him: no other row may stay chosen.
     ListView1->setSelectedItem(nullptr);
@@ -526,10 +539,10 @@ void frmSearchPatient::ListView1_KeyPress(int& KeyAscii)
 
 void frmSearchPatient::ListView1_ColumnClick(int columnIndex)
 {
-    ListView1->setSortOrder(ListView1->SortOrder() == ui::ListView::lvwAscending ? ui::ListView::lvwDescending
-                                                                                 : ui::ListView::lvwAscending);
-    ListView1->setSortKey(columnIndex - 1);
-    ListView1->setSorted(true);
+    // The direction reversed, then the clicked column the key: sorted once.
+    ListView1->SortBy(columnIndex - 1, ListView1->SortOrder() == ui::ListView::lvwAscending
+                                           ? ui::ListView::lvwDescending
+                                           : ui::ListView::lvwAscending);
 }
 
 void frmSearchPatient::Label7_Click(int index)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVector>
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QFrame;
@@ -10,7 +11,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTreeWidgetItem;
-namespace db { class Recordset; }
+namespace db { class RowStream; }
 namespace ui {
 class Animation;
 class ListView;
@@ -95,8 +96,8 @@ private:
     void Form_Unload();
     QString typeLetter(bool previous) const;
     PatientTypes::Kind optionKind() const;
-    db::Recordset runSearch(const QString& letter);
-    void fillList(db::Recordset& rs, PatientTypes::Kind kind, bool icons);
+    std::unique_ptr<db::RowStream> runSearch(const QString& letter);
+    void fillList(std::unique_ptr<db::RowStream> rows, PatientTypes::Kind kind, bool icons);
     void searchWithAnimation(bool previous);
     void chooseRow(QTreeWidgetItem* row);
     void selectionChanged();

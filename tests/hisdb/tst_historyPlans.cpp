@@ -197,16 +197,16 @@ void TestHistoryPlans::noticeListNeedsNoSort()
     QVERIFY2(text.contains(QLatin1String("ixDischargeNotice_List")), qPrintable(text));
 }
 
-// A name's assessments: their lines come from the name's index alone, and
-// whether each listed assessment has package lines, and what its packages come
-// to, from the small index of the package lines, not from a search of every
-// line by number once per assessment.
+// A name's assessments: their lines come from the name's index alone, which
+// also tells whether an assessment has package lines; what the packages of
+// one that has come to is read from the small index of the package lines,
+// never by a search of every line by number once per assessment.
 void TestHistoryPlans::nameListFindsPackagesInTheirOwnIndex()
 {
     const QString text = plansOf(QStringLiteral("Velmora..spKidney_AssessmentStatusNew"), { "D", "Y" });
     QVERIFY2(text.contains(QLatin1String("COVERING INDEX ixKidneyAssessment_NameList (PatientName>? AND PatientName<?)")),
              qPrintable(text));
-    QVERIFY2(text.count(QLatin1String("COVERING INDEX ixKidneyAssessment_PackageLines (AssessmentNum=?)")) == 2,
+    QVERIFY2(text.count(QLatin1String("COVERING INDEX ixKidneyAssessment_PackageLines (AssessmentNum=?)")) == 1,
              qPrintable(text));
     QVERIFY2(!text.contains(QLatin1String("ixKidneyAssessment_Num ")), qPrintable(text));
 }

@@ -25,6 +25,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItem>
+#include "common/Formats.h"
+#include "platform/db/Connection.h"
+#include <algorithm>
 
 using namespace testsupport;
 
@@ -78,9 +81,16 @@ private Q_SLOTS:
     void noSharedMnemonics();
     void leftPanelFollowsTheHeight_data();
     void leftPanelFollowsTheHeight();
+    void longListShowsEveryRowAsTheNurseScrolls();
+    void longListSortedByAHeaderKeepsEveryRow_data();
+    void longListSortedByAHeaderKeepsEveryRow();
 
 private:
     void selectRow(const QString& admission);
+    // 3,000 previous registrations of patients named "Zamora ..." (more pages
+    // than a list holds in memory), removed again at the end of the test.
+    QStringList addPreviousRegistrations();
+    void removePreviousRegistrations();
     // Opens the selected row by a road: "dblclick", "key" or "link0".."link2".
     void openBy(const QString& road);
     std::unique_ptr<TestDb> m_db;
@@ -561,6 +571,133 @@ void TestFrmSearchPatient::leftPanelFollowsTheHeight()
     // the white panel ends where the window does, as the list does
     QCOMPARE(w->Picture1->mapTo(w, QPoint(0, w->Picture1->height())).y(), w->height());
     QCOMPARE(w->ListView1->height(), w->height());
+}
+
+// The rows of a search straight from the procedure, as the list shows them:
+// hospital and admission numbers, name, admission and billing dates.
+QStringList TestFrmSearchPatient::addPreviousRegistrations()
+{
+    db::Connection& conn = m_db->conn();
+    conn.BeginTrans();
+    for (int i = 0; i < 3000; ++i) {
+        const QString hosp = QStringLiteral("Z%1").arg(i, 4, 10, QLatin1Char('0'));
+        // names that repeat and differ in case only: one name to a sort
+        const QString last = i % 4 == 0 ? QStringLiteral("Zamora") : i % 4 == 1 ? QStringLiteral("ZAMORA")
+                                                                              : QStringLiteral("Zamora-%1").arg(i % 50);
+        exec(conn, "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, AccountNum) "
+                   "VALUES (?, ?, ?, '', ?)",
+             { hosp, last, QStringLiteral("Ana %1").arg(i % 7), hosp });
+        exec(conn, "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, DcrDate, BillingDate, AccountNum) "
+                   "VALUES (?, ?, ?, ?, ?, ?)",
+             { QStringLiteral("Z%1").arg(90000 + i), hosp,
+               QDateTime(QDate(2020, 1, 1), QTime(8, 0)).addSecs(i * 3600).toString("yyyy-MM-dd HH:mm:ss"),
+               QStringLiteral("2024-01-01 10:00:00"), i % 5 ? QVariant(QStringLiteral("2024-01-01 09:00:00")) : QVariant(),
+               hosp });
+    }
+    conn.CommitTrans();
+    db::Recordset rs = exec(conn, db::SpCall(QStringLiteral("Velmora..spKidney_GetPatient"), { "T", "z", "", "" }));
+    QStringList rows;
+    for (; !rs.EOF_(); rs.MoveNext())
+        rows << QStringList{ rs.Text("hospital #"), rs.Text("Admission #"), rs.Text("Patient Name"),
+                             Formats::GeneralDate(rs.Value("admission date")), Formats::GeneralDate(rs.Value("Billing Date")) }
+                    .join(QLatin1Char('|'));
+    return rows;
+}
+
+void TestFrmSearchPatient::removePreviousRegistrations()
+{
+    exec(m_db->conn(), "DELETE FROM PATIENT_DATA..tbPatient WHERE HospNum LIKE 'Z%'");
+    exec(m_db->conn(), "DELETE FROM PATIENT_DATA..tbMaster WHERE HospNum LIKE 'Z%'");
+}
+
+namespace {
+
+// The texts of the list's line at `row` (0-based), as the view draws them.
+QString shownLine(const ui::ListView* v, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < 5; ++c)
+        texts << v->model()->index(row, c).data().toString();
+    return texts.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+// Previous registrations by one letter run to a hundred thousand rows: the
+// first screen comes at once; Page Down moves through every row in the
+// procedure's order, each whole, and the list ends at its last row.
+void TestFrmSearchPatient::longListShowsEveryRowAsTheNurseScrolls()
+{
+    const QStringList expected = addPreviousRegistrations();
+    QCOMPARE(expected.size(), 3000);
+    w->resize(1000, 600);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->chkPrevious->setChecked(true);
+    w->txtSearch[0]->setText("z");
+    w->Command1_Click();
+    ui::ListView* list = w->ListView1;
+    QVERIFY(!list->AllLinesRead());
+    QVERIFY(list->model()->rowCount() < expected.size());
+    list->setFocus();
+    list->setCurrentItem(list->ListItem(1));
+    int row = 0;
+    for (int presses = 0; row < expected.size() - 1 && presses < 1000; ++presses) {
+        QTest::keyClick(list, Qt::Key_PageDown);
+        const int now = list->currentIndex().row();
+        QVERIFY2(now > row, qPrintable(QStringLiteral("Page Down stayed at %1").arg(row)));
+        for (int r = row; r <= now; ++r)
+            QCOMPARE(shownLine(list, r), expected[r]);
+        QCOMPARE(list->SelectedItem()->text(1), expected[now].section(QLatin1Char('|'), 1, 1));
+        row = now;
+    }
+    QCOMPARE(row, expected.size() - 1);
+    QCOMPARE(list->model()->rowCount(), expected.size());
+    // and back up from the last: every row read back where it was
+    for (int r = expected.size() - 1; r >= 0; --r)
+        QCOMPARE(shownLine(list, r), expected[r]);
+    QCOMPARE(frmSearchPatient::RowKind(list->SelectedItem()), PatientTypes::Kind::InPatient);
+    removePreviousRegistrations();
+}
+
+// A click on a header sorts the whole list by that column, the direction
+// reversed at each click; names equal but for their case keep the procedure's
+// order among them. No row is lost or doubled.
+void TestFrmSearchPatient::longListSortedByAHeaderKeepsEveryRow_data()
+{
+    QTest::addColumn<QList<int>>("clicks"); // 1-based columns
+    QTest::addColumn<int>("column");        // 0-based, of the last click
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("name, once: descending") << QList<int>{ 3 } << 2 << true;
+    QTest::newRow("name, twice: ascending") << QList<int>{ 3, 3 } << 2 << false;
+    QTest::newRow("admission number after the name") << QList<int>{ 3, 2 } << 1 << false;
+}
+
+void TestFrmSearchPatient::longListSortedByAHeaderKeepsEveryRow()
+{
+    QFETCH(QList<int>, clicks);
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QStringList expected = addPreviousRegistrations();
+    std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
+        const QString x = a.section(QLatin1Char('|'), column, column).toCaseFolded();
+        const QString y = b.section(QLatin1Char('|'), column, column).toCaseFolded();
+        return descending ? y < x : x < y;
+    });
+    w->chkPrevious->setChecked(true);
+    w->txtSearch[0]->setText("Z");
+    w->Command1_Click();
+    for (int c : clicks)
+        w->ListView1_ColumnClick(c);
+    ui::ListView* list = w->ListView1;
+    QCOMPARE(list->ListItemCount(), expected.size());
+    for (int r = 0; r < expected.size(); ++r)
+        QCOMPARE(shownLine(list, r), expected[r]);
+    // a search after the sort lists in the same order
+    w->Command1_Click();
+    QCOMPARE(shownLine(list, 0), expected[0]);
+    QCOMPARE(shownLine(list, expected.size() - 1), expected.last());
+    removePreviousRegistrations();
 }
 
 QTEST_MAIN(TestFrmSearchPatient)

@@ -46,13 +46,15 @@ db::Recordset listAssessments(db::Connection& conn, const QString& namePattern, 
         "SELECT HospNum, PatientName, ifnull(DoctorID, '') AS DoctorID, ifnull(DoctorName, '') AS RequestingDoctor, "
         "AssessmentNum, printf('%.2f', SUM(CASE WHEN ifnull(PackageCode, '') <> '' OR ifnull(PackageAmount, 0) <> 0 "
         "THEN 0 WHEN trim(RevenueID) = 'SM' THEN -Amount ELSE Amount END) + "
-        // (packages are summed only for an assessment that has package lines;
-        // both look-ups read the small index of the package lines alone)
-        "CASE WHEN EXISTS (SELECT 1 FROM Velmora..tbKidneyAssessment x WHERE x.AssessmentNum = a.AssessmentNum "
-        "AND (ifnull(x.PackageCode, '') <> '' OR ifnull(x.PackageAmount, 0) <> 0)) THEN ifnull((SELECT SUM(p.Total) FROM "
-        "(SELECT CASE WHEN MAX(ifnull(k.PackageAmount, 0)) <> 0 THEN MAX(k.PackageAmount) "
+        // (packages are summed only for an assessment that has package lines,
+        // which its own lines tell as they are grouped: an assessment without
+        // costs no look-up; the sum reads the small index of the package
+        // lines alone)
+        "CASE WHEN MAX(ifnull(PackageCode, '') <> '' OR ifnull(PackageAmount, 0) <> 0) THEN ifnull((SELECT SUM(p.Total) "
+        "FROM (SELECT CASE WHEN MAX(ifnull(k.PackageAmount, 0)) <> 0 THEN MAX(k.PackageAmount) "
         "ELSE SUM(CASE WHEN trim(k.RevenueID) = 'SM' THEN -k.Amount ELSE k.Amount END) END AS Total "
-        "FROM Velmora..tbKidneyAssessment k WHERE k.AssessmentNum = a.AssessmentNum "
+        "FROM Velmora..tbKidneyAssessment k INDEXED BY ixKidneyAssessment_PackageLines "
+        "WHERE k.AssessmentNum = a.AssessmentNum "
         "AND (ifnull(k.PackageCode, '') <> '' OR ifnull(k.PackageAmount, 0) <> 0) "
         "GROUP BY ifnull(k.PackageCode, ''), ifnull(k.PackageAmount, 0)) p), 0) ELSE 0 END) AS Amount, "
         "CASE WHEN MAX(ifnull(Status, '')) = 'R' THEN 'REVOKED' ELSE strftime('%m/%d/%Y', MIN(AssessDate)) END "

@@ -1,5 +1,6 @@
 #include "BandLayout.h"
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,8 @@ constexpr double kMmPerPx = 25.4 / kDpi;
 constexpr double kEps = 0.01;
 // Room left between a widened text and what stands beside it.
 constexpr double kGap = 1.0;
+// The widths a font keeps measured.
+constexpr qsizetype kKeptWidths = 20000;
 
 // A value's line breaks, as a single-line field shows them.
 QString oneLine(QString text)
@@ -29,6 +32,9 @@ struct TextMeasure::Entry {
     FontSpec spec;
     QFont font;
     QFontMetricsF metrics;
+    // Widths already measured: a report repeats its headings, codes, dates
+    // and names on every page, and measuring shapes the text each time.
+    QHash<QString, double> widths;
 };
 
 TextMeasure::TextMeasure() : m_device(4, 4, QImage::Format_ARGB32_Premultiplied)
@@ -54,13 +60,19 @@ TextMeasure::Entry& TextMeasure::entry(const FontSpec& spec)
 double TextMeasure::width(const FontSpec& font, const QString& text)
 {
     using namespace bandlayout;
+    Entry& e = entry(font);
+    if (const auto it = e.widths.constFind(text); it != e.widths.constEnd())
+        return *it;
     // The page count is put in only when the last page is done: room for three digits.
     QString t = text;
     t.replace(QChar(kPageCountMark), QLatin1String("999"));
-    const QFontMetricsF& fm = entry(font).metrics;
     double w = 0;
     for (const QString& line : t.split(QLatin1Char('\n')))
-        w = std::max(w, fm.horizontalAdvance(line));
+        w = std::max(w, e.metrics.horizontalAdvance(line));
+    // (a report of many distinct values keeps no more than so many)
+    if (e.widths.size() >= kKeptWidths)
+        e.widths.clear();
+    e.widths.insert(text, w * kMmPerPx);
     return w * kMmPerPx;
 }
 

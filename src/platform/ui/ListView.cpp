@@ -132,6 +132,7 @@ public:
 
     const ListPages* owner() const { return m_owner; }
     int row() const { return m_row; }
+    void moveTo(int row) { m_row = row; }
     void unbind() { m_owner = nullptr; }
 
 private:
@@ -143,26 +144,27 @@ private:
 
 } // namespace
 
-// The lines of a paged list: read from their stream a page at a time, each page
-// written to a spool file as it is made, and only the pages last used held in
-// memory. Every page but the last is full, so a line's page is its row divided
-// by the page size.
+// The lines of a paged list: read from their stream a page at a time, the rows
+// of each page written to a spool file as they came, and the lines of only the
+// pages last shown held in memory (their texts made when the page is first
+// shown again). Every page but the last is full, so a line's page is its row
+// divided by the page size.
 class ListPages {
 public:
     static constexpr int kPageLines = 256;
     static constexpr size_t kHeldPages = 8;
+    // Sorting: the rows sorted in memory at a time (each such run goes to a
+    // file of its own), and the rows of each run held while the runs merge.
+    static constexpr int kRunLines = 16 * kPageLines;
+    static constexpr int kMergeLines = 64;
 
     ListPages(std::unique_ptr<db::RowStream> rows, std::function<QStringList(const db::Recordset&, int)> texts,
-              std::function<QString(const db::Recordset&, int)> iconOf, const Icons* icons)
-        : m_rows(std::move(rows)), m_texts(std::move(texts)), m_iconOf(std::move(iconOf)), m_icons(icons)
+              std::function<QString(const db::Recordset&, int)> iconOf, QVariant tag, const Icons* icons)
+        : m_rows(std::move(rows)), m_texts(std::move(texts)), m_iconOf(std::move(iconOf)), m_tag(std::move(tag)),
+          m_icons(icons), m_spool(unnamedFile())
     {
-        // Without a spool file every page stays in memory. The file has no
-        // name (Qt makes it unnamed where the system can; elsewhere its name
-        // goes at once, the open file staying the list's): whatever becomes of
-        // the program, no patient's line is left behind on the disk.
-        m_spooled = m_spool.open();
-        if (m_spooled && m_spool.exists())
-            QFile::remove(m_spool.fileName());
+        // Without a spool file the rows stay in memory.
+        m_spooled = m_spool != nullptr;
     }
     ~ListPages()
     {
@@ -178,45 +180,44 @@ public:
     void stop() { m_rows.reset(); }
 
     // Reads the next page; false at the end. The stream goes once it has
-    // ended, and with it the database's read lock.
-    bool readPage()
+    // ended, and with it the database's read lock. The texts of a few of its
+    // lines go to `samples` (what the columns are measured on).
+    bool readPage(std::vector<QStringList>* samples = nullptr, bool* anyIcon = nullptr)
     {
         if (!m_rows)
             return false;
-        auto page = std::make_shared<Page>();
-        while (int(page->size()) < kPageLines && !m_rows->atEnd()) {
-            const db::Recordset rs = m_rows->next(kPageLines - int(page->size()));
+        Rows page;
+        while (int(page.size()) < kPageLines && !m_rows->atEnd()) {
+            const db::Recordset rs = m_rows->next(kPageLines - int(page.size()));
             if (rs.FetchedCount() == 0)
                 break;
+            if (!m_shaped) {
+                m_shape = db::Recordset(rs, {});
+                m_shaped = true;
+            }
             for (int i = 0; i < rs.FetchedCount(); ++i) {
-                Line l;
-                l.texts = m_texts(rs, i);
-                l.iconKey = m_iconOf ? m_iconOf(rs, i) : QString();
-                page->push_back(std::move(l));
+                QVector<QVariant> cells(rs.FieldCount());
+                for (int c = 0; c < rs.FieldCount(); ++c)
+                    cells[c] = rs.at(i, c);
+                if (samples && page.size() % kSampleEvery == 0) {
+                    samples->push_back(m_texts(rs, i));
+                    if (anyIcon && m_iconOf && !m_iconOf(rs, i).isEmpty())
+                        *anyIcon = true;
+                }
+                page.push_back(std::move(cells));
             }
         }
         if (m_rows->atEnd())
             m_rows.reset();
-        if (page->empty())
+        if (page.empty())
             return false;
-        const int p = int(m_offsets.size());
-        m_offsets.push_back(m_spoolEnd);
-        if (m_spooled) {
-            m_spool.seek(m_spoolEnd);
-            QDataStream out(&m_spool);
-            out << qint32(page->size());
-            for (const Line& l : *page)
-                out << l.texts << l.iconKey;
-            m_spooled = out.status() == QDataStream::Ok;
-            m_spoolEnd = m_spool.pos();
-        }
-        m_read += int(page->size());
-        hold(p, std::move(page));
+        m_read += int(page.size());
+        store(std::move(page));
         return true;
     }
 
     // A line read already (row < read()).
-    const Line& line(int row) { return (*page(row / kPageLines))[size_t(row % kPageLines)]; }
+    const Line& line(int row) { return (*lines(row / kPageLines))[size_t(row % kPageLines)]; }
 
     QTreeWidgetItem* handle(int row)
     {
@@ -234,45 +235,355 @@ public:
     }
     void forget(int row) { m_handles.erase(row); }
 
-private:
-    using Page = std::vector<Line>;
+    // Puts the rows read in the order of the texts of `column` compared
+    // without regard to case (as a list view compares them), rows of equal
+    // texts keeping their order. The rows are sorted a run at a time, each run
+    // written to a file, and the runs merged into a new spool: a sort holds no
+    // more rows than a few pages, however many there are. Answers the new
+    // row of each row in `rows`; the handles follow their lines.
+    std::unordered_map<int, int> sort(int column, bool descending, const std::vector<int>& rows)
+    {
+        std::unordered_map<int, int> moved;
+        for (int r : rows)
+            moved.emplace(r, r);
+        for (const auto& [r, h] : m_handles)
+            moved.emplace(r, r);
+        if (m_read <= 1)
+            return moved;
+        const Order order{ column, descending };
+        const std::unique_ptr<QFile> runs = m_spooled ? unnamedFile() : nullptr;
+        if (!runs || !sortThroughFiles(order, *runs, moved))
+            sortInMemory(order, moved);
+        std::unordered_map<int, PagedHandle*> handles;
+        for (const auto& [r, h] : m_handles) {
+            const int to = moved.at(r);
+            h->moveTo(to);
+            handles.emplace(to, h);
+        }
+        m_handles = std::move(handles);
+        return moved;
+    }
 
-    std::shared_ptr<Page> page(int p)
+private:
+    using Rows = QVector<QVector<QVariant>>;
+    using Page = std::vector<Line>;
+    // The lines of a page read in idle time whose texts are measured.
+    static constexpr int kSampleEvery = 64;
+
+    // A file with no name on the disk (Qt makes it unnamed where the system
+    // can; elsewhere its name goes at once, the open file staying the
+    // list's): whatever becomes of the program, no patient's line is left
+    // behind. Null when none can be made.
+    static std::unique_ptr<QFile> unnamedFile()
+    {
+        auto f = std::make_unique<QTemporaryFile>();
+        if (!f->open())
+            return nullptr;
+        if (f->exists())
+            QFile::remove(f->fileName());
+        return f;
+    }
+
+    // The order of a sort: a row's key is the text of its line's column, case
+    // folded, compared as the list view compares its lines.
+    struct Order {
+        int column;
+        bool descending;
+        bool before(const QString& a, const QString& b) const { return descending ? b < a : a < b; }
+    };
+    QString keyOf(const db::Recordset& rows, int i, const Order& order) const
+    {
+        const QStringList texts = m_texts(rows, i);
+        return order.column < texts.size() ? texts[order.column].toCaseFolded() : QString();
+    }
+
+    // A row with its key and the place it had before the sort.
+    struct Sorted {
+        QString key;
+        qint32 row = 0;
+        QVector<QVariant> cells;
+    };
+
+    // The spool's own writing of a row: a cell is a tag and its value, the
+    // kinds a result hands over (text, integer, number, nothing) in their
+    // plainest form, anything else as a variant. Texts go in the machine's
+    // byte order. (QVariant's own streaming costs several times as much.)
+    enum CellTag : quint8 { NullCell, TextCell, IntegerCell, NumberCell, OtherCell };
+    static QDataStream& spoolStream(QDataStream& s)
+    {
+        s.setByteOrder(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QDataStream::LittleEndian
+                                                                      : QDataStream::BigEndian);
+        return s;
+    }
+    static void writeRow(QDataStream& out, const QVector<QVariant>& cells)
+    {
+        out << qint32(cells.size());
+        for (const QVariant& v : cells) {
+            if (v.isNull()) {
+                out << quint8(NullCell);
+                continue;
+            }
+            switch (v.typeId()) {
+            case QMetaType::QString: out << quint8(TextCell) << v.toString(); break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Bool: out << quint8(IntegerCell) << qint64(v.toLongLong()); break;
+            case QMetaType::Double: out << quint8(NumberCell) << v.toDouble(); break;
+            default: out << quint8(OtherCell) << v; break;
+            }
+        }
+    }
+    static void readRow(QDataStream& in, QVector<QVariant>& cells)
+    {
+        qint32 n = 0;
+        in >> n;
+        cells.resize(qMax(0, n));
+        for (QVariant& v : cells) {
+            quint8 tag = NullCell;
+            in >> tag;
+            switch (tag) {
+            case TextCell: {
+                QString t;
+                in >> t;
+                v = std::move(t);
+                break;
+            }
+            case IntegerCell: {
+                qint64 i = 0;
+                in >> i;
+                v = i;
+                break;
+            }
+            case NumberCell: {
+                double d = 0;
+                in >> d;
+                v = d;
+                break;
+            }
+            case OtherCell: in >> v; break;
+            default: v = QVariant(); break;
+            }
+        }
+    }
+
+    // A page of rows joins the end of the list: into the spool (or kept in
+    // memory without one).
+    void store(Rows page)
+    {
+        if (m_spooled) {
+            m_offsets.push_back(m_spoolEnd);
+            m_spool->seek(m_spoolEnd);
+            QDataStream out(m_spool.get());
+            spoolStream(out) << qint32(page.size());
+            for (const QVector<QVariant>& row : page)
+                writeRow(out, row);
+            m_spoolEnd = m_spool->pos();
+            if (out.status() == QDataStream::Ok)
+                return;
+            // the disk is full: the pages spooled so far stay there, the rest in memory
+            m_offsets.pop_back();
+            m_spooled = false;
+        }
+        m_memory.push_back(std::move(page));
+    }
+    Rows rowsOf(int p)
+    {
+        if (p < int(m_offsets.size())) {
+            m_spool->seek(m_offsets[size_t(p)]);
+            QDataStream in(m_spool.get());
+            qint32 n = 0;
+            spoolStream(in) >> n;
+            Rows rows(qBound(0, n, kPageLines));
+            for (QVector<QVariant>& row : rows)
+                readRow(in, row);
+            return rows;
+        }
+        return m_memory[size_t(p) - m_offsets.size()];
+    }
+    int pageCount() const { return int(m_offsets.size() + m_memory.size()); }
+
+    // The lines of page `p`, made from its rows when it is not held.
+    std::shared_ptr<Page> lines(int p)
     {
         for (auto it = m_held.begin(); it != m_held.end(); ++it)
             if (it->first == p) {
                 m_held.splice(m_held.begin(), m_held, it);
                 return it->second;
             }
-        auto loaded = std::make_shared<Page>();
-        m_spool.seek(m_offsets[size_t(p)]);
-        QDataStream in(&m_spool);
-        qint32 n = 0;
-        in >> n;
-        loaded->resize(size_t(qBound(0, n, kPageLines)));
-        for (Line& l : *loaded)
-            in >> l.texts >> l.iconKey;
+        const db::Recordset rows(m_shape, rowsOf(p));
+        auto made = std::make_shared<Page>();
         // (a spool that cannot be read back shows empty lines, never too few)
-        loaded->resize(size_t(qMin(kPageLines, m_read - p * kPageLines)));
-        hold(p, loaded);
-        return loaded;
-    }
-    void hold(int p, std::shared_ptr<Page> page)
-    {
-        m_held.emplace_front(p, std::move(page));
-        if (m_spooled && m_held.size() > kHeldPages)
+        made->resize(size_t(qMin(kPageLines, m_read - p * kPageLines)));
+        for (int i = 0; i < int(made->size()) && i < rows.FetchedCount(); ++i) {
+            Line& l = (*made)[size_t(i)];
+            l.texts = m_texts(rows, i);
+            l.iconKey = m_iconOf ? m_iconOf(rows, i) : QString();
+            l.tag = m_tag;
+        }
+        m_held.emplace_front(p, made);
+        if (m_held.size() > kHeldPages)
             m_held.pop_back();
+        return made;
+    }
+
+    // The pages are written again from the first (the rows read stay
+    // counted): a new spool, nothing held.
+    void startOver()
+    {
+        m_held.clear();
+        m_offsets.clear();
+        m_memory.clear();
+        m_spoolEnd = 0;
+        m_spool = unnamedFile();
+        m_spooled = m_spool != nullptr;
+    }
+
+    // The sorted rows, in their order, as the new pages of the list.
+    class Writer {
+    public:
+        explicit Writer(ListPages& pages) : m_pages(pages) {}
+        ~Writer()
+        {
+            if (!m_page.isEmpty())
+                m_pages.store(std::move(m_page));
+        }
+        void add(QVector<QVariant>&& cells)
+        {
+            m_page.push_back(std::move(cells));
+            if (m_page.size() == kPageLines) {
+                m_pages.store(std::move(m_page));
+                m_page = Rows();
+            }
+        }
+
+    private:
+        ListPages& m_pages;
+        Rows m_page;
+    };
+
+    // Every row sorted at once: the list has no spool file (all its rows are
+    // in memory), or no file for the runs could be made.
+    void sortInMemory(const Order& order, std::unordered_map<int, int>& moved)
+    {
+        std::vector<Sorted> all;
+        all.reserve(size_t(m_read));
+        for (int p = 0; p < pageCount(); ++p) {
+            const db::Recordset rows(m_shape, rowsOf(p));
+            for (int i = 0; i < rows.FetchedCount(); ++i)
+                all.push_back(Sorted{ keyOf(rows, i, order), qint32(p * kPageLines + i), rows.rows()[i] });
+        }
+        std::stable_sort(all.begin(), all.end(),
+                         [&order](const Sorted& a, const Sorted& b) { return order.before(a.key, b.key); });
+        startOver();
+        Writer out(*this);
+        for (size_t k = 0; k < all.size(); ++k) {
+            if (auto it = moved.find(all[k].row); it != moved.end())
+                it->second = int(k);
+            out.add(std::move(all[k].cells));
+        }
+    }
+
+    // False when the runs could not be written (nothing has changed then).
+    bool sortThroughFiles(const Order& order, QFile& runs, std::unordered_map<int, int>& moved)
+    {
+        // The runs: each a stretch of the list sorted, written one after the other.
+        struct Run {
+            qint64 offset = 0; // where its next rows are
+            int left = 0;      // rows still in the file
+            std::vector<Sorted> held;
+            size_t next = 0;   // the first held row not merged yet
+        };
+        std::vector<Run> all;
+        {
+            QDataStream out(&runs);
+            spoolStream(out);
+            constexpr int kRunPages = kRunLines / kPageLines;
+            for (int first = 0; first < pageCount(); first += kRunPages) {
+                std::vector<Sorted> rows;
+                for (int p = first; p < first + kRunPages && p < pageCount(); ++p) {
+                    const db::Recordset page(m_shape, rowsOf(p));
+                    for (int i = 0; i < page.FetchedCount(); ++i)
+                        rows.push_back(Sorted{ keyOf(page, i, order), qint32(p * kPageLines + i), page.rows()[i] });
+                }
+                std::stable_sort(rows.begin(), rows.end(),
+                                 [&order](const Sorted& a, const Sorted& b) { return order.before(a.key, b.key); });
+                all.push_back(Run{ runs.pos(), int(rows.size()), {}, 0 });
+                for (const Sorted& r : rows) {
+                    out << r.row << r.key;
+                    writeRow(out, r.cells);
+                }
+            }
+            if (out.status() != QDataStream::Ok)
+                return false;
+        }
+        const auto refill = [&](Run& run) {
+            run.held.clear();
+            run.next = 0;
+            runs.seek(run.offset);
+            QDataStream in(&runs);
+            spoolStream(in);
+            const int n = qMin(run.left, kMergeLines);
+            run.held.resize(size_t(n));
+            for (Sorted& r : run.held) {
+                in >> r.row >> r.key;
+                readRow(in, r.cells);
+            }
+            run.left -= n;
+            run.offset = runs.pos();
+        };
+        // The merge: the first row of every run in a heap, a row of an earlier
+        // run first among equal texts, so the sort stays stable.
+        const auto later = [&](size_t a, size_t b) {
+            const QString& ka = all[a].held[all[a].next].key;
+            const QString& kb = all[b].held[all[b].next].key;
+            if (order.before(kb, ka))
+                return true;
+            if (order.before(ka, kb))
+                return false;
+            return b < a;
+        };
+        std::vector<size_t> heap;
+        for (size_t i = 0; i < all.size(); ++i) {
+            refill(all[i]);
+            if (!all[i].held.empty())
+                heap.push_back(i);
+        }
+        std::make_heap(heap.begin(), heap.end(), later);
+        startOver();
+        Writer out(*this);
+        int row = 0;
+        while (!heap.empty()) {
+            std::pop_heap(heap.begin(), heap.end(), later);
+            Run& run = all[heap.back()];
+            Sorted& r = run.held[run.next++];
+            if (auto it = moved.find(r.row); it != moved.end())
+                it->second = row;
+            ++row;
+            out.add(std::move(r.cells));
+            if (run.next == run.held.size() && run.left > 0)
+                refill(run);
+            if (run.next < run.held.size())
+                std::push_heap(heap.begin(), heap.end(), later);
+            else
+                heap.pop_back();
+        }
+        return true;
     }
 
     std::unique_ptr<db::RowStream> m_rows; // until it has ended
     std::function<QStringList(const db::Recordset&, int)> m_texts;
     std::function<QString(const db::Recordset&, int)> m_iconOf;
+    QVariant m_tag;
     const Icons* m_icons;
+    db::Recordset m_shape; // the fields of the stream's rows
+    bool m_shaped = false;
     int m_read = 0;
-    QTemporaryFile m_spool;
+    std::unique_ptr<QFile> m_spool;
     bool m_spooled = false;
     qint64 m_spoolEnd = 0;
-    std::vector<qint64> m_offsets;                        // by page
+    std::vector<qint64> m_offsets;                        // by page, of the pages in the spool
+    std::vector<Rows> m_memory;                           // the pages after those, without a spool
     std::list<std::pair<int, std::shared_ptr<Page>>> m_held; // the last used first
     std::unordered_map<int, PagedHandle*> m_handles;      // by row
 };
@@ -445,26 +756,41 @@ public:
     {
         m_sortColumn = column;
         m_descending = descending;
-        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        const QModelIndexList before = persistentIndexList();
-        std::vector<int> ids;
-        ids.reserve(before.size());
-        for (const QModelIndex& i : before)
-            ids.push_back(i.row() < count() ? m_order[i.row()] : -1);
-        const std::vector<QString> keys = sortKeys(-1);
-        std::stable_sort(m_order.begin(), m_order.end(), comparator(keys));
-        renumber(0);
-        QModelIndexList after;
-        after.reserve(before.size());
-        for (qsizetype k = 0; k < before.size(); ++k)
-            after << (ids[k] >= 0 ? index(m_pos[ids[k]], before[k].column()) : QModelIndex());
-        changePersistentIndexList(before, after);
-        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        reordered([&](const std::vector<int>& rows) {
+            std::vector<int> ids;
+            ids.reserve(rows.size());
+            for (int r : rows)
+                ids.push_back(r < count() ? m_order[r] : -1);
+            const std::vector<QString> keys = sortKeys(-1);
+            std::stable_sort(m_order.begin(), m_order.end(), comparator(keys));
+            renumber(0);
+            std::vector<int> now;
+            now.reserve(ids.size());
+            for (int id : ids)
+                now.push_back(id >= 0 ? m_pos[id] : -1);
+            return now;
+        });
     }
     void setSortRule(int column, bool descending)
     {
         m_sortColumn = column;
         m_descending = descending;
+    }
+    // A paged list's lines, every one read, put in order where they are kept.
+    void sortPages(int column, bool descending)
+    {
+        m_sortColumn = column;
+        m_descending = descending;
+        reordered([&](const std::vector<int>& rows) {
+            const std::unordered_map<int, int> moved = pages->sort(column, descending, rows);
+            std::vector<int> now;
+            now.reserve(rows.size());
+            for (int r : rows) {
+                const auto it = moved.find(r);
+                now.push_back(it != moved.end() && it->second < m_announced ? it->second : -1);
+            }
+            return now;
+        });
     }
 
     QTreeWidgetItem* handleFor(int id);
@@ -488,6 +814,25 @@ private:
         if (extra >= 0)
             fold(extra);
         return keys;
+    }
+    // The lines move (`reorder` answers where each of the rows it is given
+    // stands now, -1 for none): the view's current line, selection and other
+    // places it keeps follow their lines.
+    template <class Reorder> void reordered(Reorder reorder)
+    {
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList before = persistentIndexList();
+        std::vector<int> rows;
+        rows.reserve(size_t(before.size()));
+        for (const QModelIndex& i : before)
+            rows.push_back(i.row());
+        const std::vector<int> now = reorder(rows);
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (qsizetype k = 0; k < before.size(); ++k)
+            after << (now[size_t(k)] >= 0 ? index(now[size_t(k)], before[k].column()) : QModelIndex());
+        changePersistentIndexList(before, after);
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
     void renumber(int from)
     {
@@ -752,31 +1097,43 @@ ListView::Pending& ListView::startPending(const db::Recordset& rows,
 
 void ListView::AddLinesPaged(std::unique_ptr<db::RowStream> rows,
                              std::function<QStringList(const db::Recordset&, int)> texts,
-                             std::function<QString(const db::Recordset&, int)> iconKey)
+                             std::function<QString(const db::Recordset&, int)> iconKey, const QVariant& tag)
 {
     ListItemsClear();
-    m_model->pages = std::make_unique<ListPages>(std::move(rows), std::move(texts), std::move(iconKey), &m_model->icons);
-    const QString failed = readPages(kLazyFirstLines);
+    m_model->pages = std::make_unique<ListPages>(std::move(rows), std::move(texts), std::move(iconKey), tag,
+                                                 &m_model->icons);
+    // A sorted list needs every line before it shows one.
+    const QString failed = readPages(m_sorted ? -1 : kLazyFirstLines);
     if (!failed.isEmpty())
         throw db::DbError(failed);
+    if (m_sorted)
+        resort();
 }
 
 bool ListView::AllLinesRead() const { return !m_pending && !(m_model->pages && !m_model->pages->ended()); }
 
 // A failure ends the list where it found it; its description goes back to the
 // caller (a reading the view or the keys asked for has no one to tell, and
-// logs it).
-QString ListView::readPages(int lines)
+// logs it). The view is told of the lines read at once, but for a reading in
+// the idle time: it is told each time the lines read have doubled (and at the
+// end), since every time it is told it lays out all its lines again.
+QString ListView::readPages(int lines, bool idle)
 {
     ListPages* pages = m_model->pages.get();
-    if (!pages || pages->ended() || m_readingPages)
+    if (!pages || m_readingPages)
         return {};
     m_readingPages = true;
     struct Done { bool& flag; ~Done() { flag = false; } } done{ m_readingPages };
     const int before = pages->read();
+    // Each page is measured on a few of its lines as it is read, so that
+    // measuring costs little beside reading; the first page, which is shown,
+    // on its lines as any fill's.
+    std::vector<QStringList> measured;
+    bool anyIcon = false;
     QString failed;
     try {
-        while ((lines < 0 || pages->read() - before < lines) && pages->readPage()) {
+        while (!pages->ended() && (lines < 0 || pages->read() - before < lines)
+               && pages->readPage(&measured, &anyIcon)) {
         }
     } catch (const db::DbError& e) {
         failed = e.description();
@@ -788,19 +1145,17 @@ QString ListView::readPages(int lines)
         qWarning("list %s: reading stopped: %s", qPrintable(objectName()), qPrintable(failed));
     }
     const int now = pages->read();
-    if (now > before) {
-        m_model->announceTo(now);
-        // The first lines measured as any fill's; each later step on a few of
-        // its lines, so that measuring costs little beside reading.
-        std::vector<QStringList> measured;
-        bool anyIcon = false;
-        for (int p : before == 0 ? samplePositions(0, now) : samplePositions(before, now, 0, 16)) {
+    if (before == 0)
+        for (int p : samplePositions(0, std::min(now, ListPages::kPageLines))) {
             const Line& l = pages->line(p);
             measured.push_back(l.texts);
             anyIcon = anyIcon || !l.iconKey.isEmpty();
         }
+    if (!measured.empty())
         widenTo(measured, anyIcon);
-    }
+    const int shown = m_model->shown();
+    if (now > shown && (!idle || pages->ended() || now >= 2 * shown))
+        m_model->announceTo(now);
     if (!pages->ended())
         schedulePages();
     return failed;
@@ -812,7 +1167,7 @@ void ListView::schedulePages()
     const quint64 step = ++m_pageStep;
     QTimer::singleShot(0, this, [this, step] {
         if (m_pageStep == step && m_model->pages)
-            readPages(kPagedStepLines);
+            readPages(kPagedStepLines, true);
     });
 }
 
@@ -1024,15 +1379,36 @@ void ListView::endFill()
 
 void ListView::resort()
 {
-    if (m_model->pages)
-        return; // a paged list keeps its stream's order
     completePending();
     if (m_filling > 0) {
         m_resortPending = true;
         return;
     }
     header()->setSortIndicator(m_sortKey, m_sortOrder == lvwDescending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    m_model->sortBy(m_sortKey, m_sortOrder == lvwDescending);
+    if (m_model->pages)
+        m_model->sortPages(m_sortKey, m_sortOrder == lvwDescending);
+    else
+        m_model->sortBy(m_sortKey, m_sortOrder == lvwDescending);
+}
+
+void ListView::SortBy(int column, int order)
+{
+    m_sortKey = column;
+    m_sortOrder = order == lvwDescending ? lvwDescending : lvwAscending;
+    m_model->setSortRule(m_sortKey, m_sortOrder == lvwDescending);
+    m_sorted = true;
+    resort();
+}
+
+int ListView::FindLine(const std::function<bool(const QStringList&, const QVariant&)>& match) const
+{
+    completePending();
+    for (int p = 0; p < m_model->shown(); ++p) {
+        const Line& l = m_model->pages ? m_model->pages->line(p) : m_model->line(m_model->idAt(p));
+        if (match(l.texts, l.tag))
+            return p + 1;
+    }
+    return 0;
 }
 
 // Each column as wide as its widest text (and never narrower than it was

@@ -79,12 +79,14 @@ public:
     // them or a window asks for them), but the view holds only the lines of a
     // few pages: the others wait in a spool file until they are shown again, so
     // a list of a million rows costs no more memory than one of a thousand. The
-    // lines keep the stream's order (Sorted does not apply) and are for
+    // lines keep the stream's order until the list is sorted and are for
     // reading: a handle's setText changes the handle alone. The handles a
-    // window asks for are kept until the list is cleared.
+    // window asks for are kept until the list is cleared. Every line carries
+    // `tag`. Sorting reads every row first and keeps the lines in the spool
+    // (a sorted list shows its first line once every row is read).
     void AddLinesPaged(std::unique_ptr<db::RowStream> rows,
                        std::function<QStringList(const db::Recordset&, int)> texts,
-                       std::function<QString(const db::Recordset&, int)> iconKey);
+                       std::function<QString(const db::Recordset&, int)> iconKey, const QVariant& tag = QVariant());
     // Whether every row of the results given to AddLinesFrom or AddLinesPaged
     // has its line.
     bool AllLinesRead() const;
@@ -98,7 +100,15 @@ public:
     QTreeWidgetItem* SelectedItem() const { return currentItem(); }
     void setSelectedItem(QTreeWidgetItem* item) { setCurrentItem(item); }
 
+    // The 1-based place, in the order shown, of the first line whose texts and
+    // tag `match` accepts; 0 for none. Every row is read first; no line gets a
+    // handle on the way.
+    int FindLine(const std::function<bool(const QStringList& texts, const QVariant& tag)>& match) const;
+
     // sorting
+    // The key and direction set and the list sorted by them, once (a list of
+    // a hundred thousand lines is not sorted by the old key on the way).
+    void SortBy(int column, int order);
     bool Sorted() const { return m_sorted; }
     void setSorted(bool on);
     int SortKey() const { return m_sortKey; }       // 0-based column
@@ -145,7 +155,8 @@ private:
     Pending& startPending(const db::Recordset& rows, std::function<QStringList(const db::Recordset&, int)> texts);
     void completePending() const { const_cast<ListView*>(this)->readPending(-1); }
     // The paged list's next `lines` lines (all of them: -1); "" or what failed.
-    QString readPages(int lines);
+    // `idle`: read while the user does nothing.
+    QString readPages(int lines, bool idle = false);
     void schedulePages();
     QModelIndex indexOfItem(const QTreeWidgetItem* item) const;
     QTreeWidgetItem* itemOfIndex(const QModelIndex& index) const;

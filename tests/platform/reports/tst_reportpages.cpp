@@ -451,6 +451,8 @@ class TestReportPages : public QObject {
 private slots:
     void everyReportPrintsItsValuesWhole_data();
     void everyReportPrintsItsValuesWhole();
+    void everyPagePrintsWhatWasLaidOnIt_data();
+    void everyPagePrintsWhatWasLaidOnIt();
     void pageHeaderAndFooterGrowWithTheirValues_data();
     void pageHeaderAndFooterGrowWithTheirValues();
     void pageWithoutMainRowsHasRoomForTheHeaderItShows();
@@ -488,6 +490,39 @@ void TestReportPages::everyReportPrintsItsValuesWhole()
     const auto doc = reports::renderReport(p.report, QDateTime(QDate(2026, 3, 20), QTime(9, 30)));
     const QString fault = printFault(p, *doc, printedPages(*doc));
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+// What the PDF of a page holds is what the lay-out put on that page, character
+// for character: no text lost, added or moved to another page on the way to
+// paper, whatever the painting does to be quick.
+void TestReportPages::everyPagePrintsWhatWasLaidOnIt_data() { everyReportPrintsItsValuesWhole_data(); }
+
+void TestReportPages::everyPagePrintsWhatWasLaidOnIt()
+{
+    if (pdfReaderMissing())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QFETCH(QString, file);
+    const Prepared p = prepare(file);
+    const auto doc = reports::renderReport(p.report, QDateTime(QDate(2026, 3, 20), QTime(9, 30)));
+    const QStringList pages = printedPages(*doc);
+    QCOMPARE(pages.size(), doc->pageCount());
+    // (compared as the characters each holds: the PDF gives a page's texts in
+    // the order they were drawn, the lay-out by their place)
+    const auto characters = [](const QString& text) {
+        QString c = squeezed(text);
+        std::sort(c.begin(), c.end());
+        return c;
+    };
+    for (int i = 0; i < doc->pageCount(); ++i) {
+        QString laid;
+        for (const reports::DrawOp& op : doc->pages[size_t(i)].ops)
+            if (const auto* t = std::get_if<reports::TextOp>(&op))
+                laid += doc->resolve(t->text);
+        QVERIFY2(characters(pages[i]) == characters(laid),
+                 qPrintable(QStringLiteral("page %1 prints\n%2\nwhere the lay-out put\n%3")
+                                .arg(i + 1)
+                                .arg(pages[i].left(3000), reports::documentText(*doc).split(QLatin1Char('\f')).value(i).left(3000))));
+    }
 }
 
 void TestReportPages::pageHeaderAndFooterGrowWithTheirValues_data()

@@ -2,7 +2,7 @@
 // view, lines added in bulk, the selection across sorting and clearing,
 // columns that widen to their texts, and the lines of a lazy result: the first
 // screen at once, the rest in the idle time or when the list needs them; and
-// paged lists, which hold only a few pages of their lines.
+// paged lists, which hold only a few pages of their lines, also when sorted.
 #include "TestSupport.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ListView.h"
@@ -41,6 +41,11 @@ private Q_SLOTS:
     void pagedListGoesOnAfterAWrite();
     void pagedListEndsWhereItsStreamFailed_data();
     void pagedListEndsWhereItsStreamFailed();
+    void pagedListSortsEveryLine_data();
+    void pagedListSortsEveryLine();
+    void sortedPagedListFillsInItsOrder();
+    void findLineReadsEveryLine_data();
+    void findLineReadsEveryLine();
 };
 
 namespace {
@@ -498,7 +503,8 @@ void TestListViewLines::pagedHandlesOutliveTheirPage()
 }
 
 // The lines a paged list keeps on the disk are in a file without a name: none
-// is left in the temporary folder, while the list stands or after.
+// is left in the temporary folder, while the list stands, once it is sorted,
+// or after.
 void TestListViewLines::pagedListLeavesNoFileBehind()
 {
     testsupport::TestDb db;
@@ -508,10 +514,14 @@ void TestListViewLines::pagedListLeavesNoFileBehind()
     qputenv("TMPDIR", temp.path().toLocal8Bit());
     auto v = std::make_unique<ui::ListView>();
     showPaged(*v, db.conn());
-    qputenv("TMPDIR", was);
     QTRY_VERIFY(v->AllLinesRead());
     QCOMPARE(v->model()->index(0, 1).data().toString(), QStringLiteral("name 1")); // back from the disk
     const auto left = [&] { return QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); };
+    QCOMPARE(left(), QStringList());
+    // sorted: the runs and the new spool have no name either
+    v->SortBy(0, ui::ListView::lvwDescending);
+    qputenv("TMPDIR", was);
+    QCOMPARE(v->model()->index(0, 1).data().toString(), QStringLiteral("name 9999"));
     QCOMPARE(left(), QStringList());
     v.reset();
     QCOMPARE(left(), QStringList());
@@ -584,6 +594,154 @@ void TestListViewLines::pagedListEndsWhereItsStreamFailed()
     QCOMPARE(v.model()->rowCount(), v.ListItemCount());
     if (failAt > 0)
         QCOMPARE(v.ListItem(v.ListItemCount())->text(1), QStringLiteral("name %1").arg(v.ListItemCount()));
+}
+
+namespace {
+
+// 30,000 rows whose names repeat, in several cases and with a letter beyond
+// A to Z: "Reyes" and "REYES" are one name to a sort, as are "Peña" and "PEÑA".
+const QString kNamedRows = QStringLiteral(
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+    "SELECT i, CASE i % 7 WHEN 0 THEN 'Reyes' WHEN 1 THEN 'abad' WHEN 2 THEN 'REYES' WHEN 3 THEN 'Cruz' "
+    "WHEN 4 THEN 'Peña' WHEN 5 THEN 'PEÑA' ELSE 'name ' || (i % 1000) END AS name FROM n");
+
+QString nameOf(int i)
+{
+    static const QStringList names{ "Reyes", "abad", "REYES", "Cruz", "Peña", "PEÑA" };
+    return i % 7 < 6 ? names[i % 7] : QStringLiteral("name %1").arg(i % 1000);
+}
+
+// The rows 1 to 30,000 as a sort by name puts them: folded names compared,
+// equal names in the order they came.
+QStringList sortedNumbers(bool descending)
+{
+    std::vector<int> rows(30000);
+    for (int i = 0; i < 30000; ++i)
+        rows[size_t(i)] = i + 1;
+    std::stable_sort(rows.begin(), rows.end(), [descending](int a, int b) {
+        const QString x = nameOf(a).toCaseFolded(), y = nameOf(b).toCaseFolded();
+        return descending ? y < x : x < y;
+    });
+    QStringList out;
+    for (int r : rows)
+        out << QString::number(r);
+    return out;
+}
+
+// Every line of the list, read from the model (the view's own way in) from the
+// last to the first and then from the first: its number, name and icon.
+QString linesDiffer(const ui::ListView& v, const QStringList& numbers)
+{
+    if (v.model()->rowCount() != numbers.size())
+        return QStringLiteral("%1 lines, not %2").arg(v.model()->rowCount()).arg(numbers.size());
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < numbers.size(); ++k) {
+            const int row = pass == 0 ? numbers.size() - 1 - k : k;
+            const int i = numbers[row].toInt();
+            const QString number = v.model()->index(row, 0).data().toString();
+            const QString name = v.model()->index(row, 1).data().toString();
+            const QString icon = v.model()->index(row, 0).data(Qt::UserRole + 1).toString();
+            if (number != numbers[row] || name != nameOf(i) || icon != (i % 3 == 0 ? "clear" : "open"))
+                return QStringLiteral("line %1 reads %2 %3 %4, not %5").arg(row + 1).arg(number, name, icon, numbers[row]);
+        }
+    return {};
+}
+
+} // namespace
+
+// A paged list sorted by a column (a click on its header): every line read
+// first, then every line in its place, equal texts (without regard to case)
+// in the order they came; a handle and the current line follow their line; a
+// list that could make no spool file sorts in memory alike.
+void TestListViewLines::pagedListSortsEveryLine_data()
+{
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<bool>("spooled");
+    QTest::newRow("ascending") << false << true;
+    QTest::newRow("descending") << true << true;
+    QTest::newRow("ascending, no spool file") << false << false;
+}
+
+void TestListViewLines::pagedListSortsEveryLine()
+{
+    QFETCH(bool, descending);
+    QFETCH(bool, spooled);
+    testsupport::TestDb db;
+    QTemporaryDir temp;
+    const QByteArray was = qgetenv("TMPDIR");
+    if (!spooled)
+        qputenv("TMPDIR", QDir(temp.path()).filePath(QStringLiteral("missing")).toLocal8Bit());
+    ui::ListView v;
+    twoColumns(v);
+    v.resize(300, 200);
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    v.AddLinesPaged(db.conn().ExecuteStream(kNamedRows), lazyTexts, iconOfRow, QStringLiteral("O"));
+    QVERIFY(!v.AllLinesRead());
+    QTreeWidgetItem* seventh = v.ListItem(7);
+    v.setCurrentItem(v.ListItem(12));
+    v.SortBy(1, descending ? ui::ListView::lvwDescending : ui::ListView::lvwAscending);
+    qputenv("TMPDIR", was);
+    QVERIFY(v.AllLinesRead());
+    QCOMPARE(v.ListItemCount(), 30000);
+    const QStringList expected = sortedNumbers(descending);
+    const QString differs = linesDiffer(v, expected);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    QCOMPARE(seventh->text(0), QStringLiteral("7"));
+    QCOMPARE(v.ListItem(int(expected.indexOf(QStringLiteral("7"))) + 1), seventh);
+    QCOMPARE(v.SelectedItem()->text(0), QStringLiteral("12"));
+    QCOMPARE(v.currentIndex().row(), int(expected.indexOf(QStringLiteral("12"))));
+    QCOMPARE(ui::ListView::Tag(v.ListItem(30000)).toString(), QStringLiteral("O"));
+    // sorted again the other way, from where the first sort left the lines
+    v.SortBy(1, descending ? ui::ListView::lvwAscending : ui::ListView::lvwDescending);
+    QVERIFY2(linesDiffer(v, sortedNumbers(!descending)).isEmpty(), "sorted back");
+}
+
+// Once sorted, a list filled again shows its lines in that order from the first.
+void TestListViewLines::sortedPagedListFillsInItsOrder()
+{
+    testsupport::TestDb db;
+    ui::ListView v;
+    twoColumns(v);
+    v.resize(300, 200);
+    v.show();
+    v.AddLinesPaged(db.conn().ExecuteStream(QStringLiteral("SELECT 1, 'x'")), lazyTexts, iconOfRow);
+    v.SortBy(1, ui::ListView::lvwAscending);
+    v.AddLinesPaged(db.conn().ExecuteStream(kNamedRows), lazyTexts, iconOfRow);
+    QVERIFY(v.AllLinesRead());
+    const QString differs = linesDiffer(v, sortedNumbers(false));
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+// A window looks for a line among all of a long list's, in the order shown,
+// without a handle for every line it passes.
+void TestListViewLines::findLineReadsEveryLine_data()
+{
+    QTest::addColumn<bool>("paged");
+    QTest::newRow("lazy") << false;
+    QTest::newRow("paged") << true;
+}
+
+void TestListViewLines::findLineReadsEveryLine()
+{
+    QFETCH(bool, paged);
+    testsupport::TestDb db;
+    ui::ListView v;
+    twoColumns(v);
+    if (paged)
+        v.AddLinesPaged(db.conn().ExecuteStream(kNamedRows), lazyTexts, iconOfRow, QStringLiteral("I"));
+    else
+        v.AddLinesFrom(db.conn().ExecuteLazy(kNamedRows), lazyTexts, QStringLiteral("Patient"), QStringLiteral("I"));
+    QVERIFY(!v.AllLinesRead());
+    const auto numbered = [](const QString& n) {
+        return [n](const QStringList& texts, const QVariant& tag) { return texts.value(0) == n && tag == "I"; };
+    };
+    QCOMPARE(v.FindLine(numbered(QStringLiteral("29999"))), 29999);
+    QVERIFY(v.AllLinesRead());
+    QCOMPARE(v.FindLine(numbered(QStringLiteral("30001"))), 0);
+    QCOMPARE(v.FindLine([](const QStringList&, const QVariant& tag) { return tag == "O"; }), 0);
+    v.SortBy(1, ui::ListView::lvwAscending);
+    QCOMPARE(v.FindLine(numbered(QStringLiteral("29999"))), int(sortedNumbers(false).indexOf(QStringLiteral("29999"))) + 1);
 }
 
 #include "tst_listViewLines.moc"
