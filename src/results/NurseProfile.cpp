@@ -47,10 +47,10 @@ int HistoryBoxByText(const QString& value, int count)
 }
 
 Profile Read(db::Connection& conn, components::PatientSearch& patients, const QString& hospitalNumber,
-             const QString& admissionNumber)
+             const QString& admissionNumber, bool masterRead)
 {
     Profile p;
-    if (patients.ValidatePatient(hospitalNumber)) {
+    if (masterRead || patients.ValidatePatient(hospitalNumber)) {
         const components::PatientRecord& m = patients.PatientMaster;
         p.allergyCodes = { m.Allergy1.Code, m.Allergy2.Code, m.Allergy3.Code, m.Allergy4.Code, m.Allergy5.Code };
     }

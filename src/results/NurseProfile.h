@@ -43,10 +43,11 @@ struct Profile {
 };
 
 // The allergies of the patient master (read through `patients`, whose patient
-// master it replaces) and the profile row of the admission; what is not found
-// stays empty.
+// master it replaces; with `masterRead` the master `patients` already holds for
+// this patient) and the profile row of the admission; what is not found stays
+// empty.
 Profile Read(db::Connection& conn, components::PatientSearch& patients, const QString& hospitalNumber,
-             const QString& admissionNumber);
+             const QString& admissionNumber, bool masterRead = false);
 
 inline const QString ChooseFive = QStringLiteral("Choose only Five");
 inline const QString ChooseFour = QStringLiteral("Choose only Four");

@@ -545,9 +545,13 @@ void frmFinal::LoadNurseProfile()
     components::PatientSearch* patients = Global::PatientSearch.get();
     if (!patients || !patients->connection() || !patients->connection()->IsOpen() || !Global::DbConnection)
         return;
-    // The shared component's patient master becomes this window's patient, the
-    // one the header load put there; its admission and visit stay as they are.
-    const NurseProfile::Profile p = NurseProfile::Read(connection(), *patients, txtPno->text(), txtId->text());
+    // The shared component's patient master becomes this window's patient; its
+    // admission and visit stay as they are. The header load has just read his
+    // master with his registration: taken from there rather than read twice.
+    QDateTime admitted;
+    const bool masterRead = fromSharedRegistration(patients->PatientMaster, &admitted);
+    const NurseProfile::Profile p =
+        NurseProfile::Read(connection(), *patients, txtPno->text(), txtId->text(), masterRead);
     for (const QString& code : p.allergyCodes)
         tickGroup(chkAllergy, NurseProfile::AllergyBox(code));
     txtBriefHistory->setPlainText(p.briefHistory);

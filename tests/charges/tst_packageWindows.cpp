@@ -165,8 +165,10 @@ void TestPackageWindows::builderAmountIsTheSumOfTheLines()
     QTest::keyClick(w.txtPackageCode, Qt::Key_Return);
     QTest::keyClicks(w.txtPackagename, "hemo c");
     QTest::keyClick(w.txtPackagename, Qt::Key_Return);
-    for (const char* typed : { "tq", "tq01", "" }) {
-        w.txtEntry->setText(typed);
+    // the quantity's editor opens on "1", taken as it stands
+    for (const char* typed : { "tq", "tq01", static_cast<const char*>(nullptr) }) {
+        if (typed)
+            w.txtEntry->setText(typed);
         QTest::keyClick(w.txtEntry, Qt::Key_Return);
     }
     QCOMPARE(w.txtPackageAmount->text(), QStringLiteral("500.00"));
