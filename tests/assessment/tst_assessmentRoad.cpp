@@ -61,10 +61,7 @@ ModalScript::Step pickPatient(const QString& admission, const QString& searchNam
             typeKeys(QStringLiteral("<Ctrl+A>") + searchName + QStringLiteral("<Enter>"));
         }
         QVERIFY(tabTo(s->MSHFlexCash));
-        for (int i = 0; i < s->MSHFlexCash->Rows() && s->MSHFlexCash->TextMatrix(s->MSHFlexCash->Row(), 2) != admission;
-             ++i)
-            typeKeys(QStringLiteral("<Down>"));
-        QCOMPARE(s->MSHFlexCash->TextMatrix(s->MSHFlexCash->Row(), 2), admission);
+        QVERIFY(downToRow(s->MSHFlexCash, 2, admission));
         typeKeys(QStringLiteral("<Enter>"));
     });
 }

@@ -39,10 +39,7 @@ ModalScript::Step pickPatient(const QString& admission)
 {
     return typedInto<frmCashWalkIn>([admission](frmCashWalkIn* s) {
         QVERIFY(tabTo(s->MSHFlexCash));
-        for (int i = 0; i < s->MSHFlexCash->Rows() && s->MSHFlexCash->TextMatrix(s->MSHFlexCash->Row(), 2) != admission;
-             ++i)
-            typeKeys(QStringLiteral("<Down>"));
-        QCOMPARE(s->MSHFlexCash->TextMatrix(s->MSHFlexCash->Row(), 2), admission);
+        QVERIFY(downToRow(s->MSHFlexCash, 2, admission));
         typeKeys(QStringLiteral("<Enter>"));
     });
 }
@@ -200,8 +197,7 @@ void TestItemFiguresRoad::receivableQuantityRefusedWhereTyped()
     }));
     modal.then(typedInto<frmARPatients>([&](frmARPatients* s) {
         QVERIFY(tabTo(s->grdTable));
-        for (int i = 0; i < s->grdTable->Rows() && s->grdTable->TextMatrix(s->grdTable->Row(), 2) != patient[0]; ++i)
-            typeKeys(QStringLiteral("<Down>"));
+        QVERIFY(downToRow(s->grdTable, 2, patient[0]));
         typeKeys(QStringLiteral("<Alt+S>"));
     }));
     typeKeys(QStringLiteral("<Ctrl+R>"));

@@ -80,8 +80,7 @@ void TestPackageRoad::packageChargedBrokenDownAndCancelled()
     typeKeys(QStringLiteral("<Alt+L>"));
     QVERIFY(tabTo(w->mshflexList));
     ui::FlexGrid* list = w->mshflexList;
-    for (int i = 0; i < list->Rows() && list->TextMatrix(list->Row(), 6) != slip; ++i)
-        typeKeys(QStringLiteral("<Down>"));
+    QVERIFY(downToRow(list, 6, slip));
     QCOMPARE(list->TextMatrix(list->Row(), 2), QStringLiteral("PKG-A"));
 
     // Broken down by the context-menu key.

@@ -46,9 +46,7 @@ ModalScript::Step pickAdmission(const QString& admission)
 {
     return typedInto<frmARPatients>([admission](frmARPatients* s) {
         QVERIFY(tabTo(s->grdTable));
-        for (int i = 0; i < s->grdTable->Rows() && s->grdTable->TextMatrix(s->grdTable->Row(), 2) != admission; ++i)
-            typeKeys(QStringLiteral("<Down>"));
-        QCOMPARE(s->grdTable->TextMatrix(s->grdTable->Row(), 2), admission);
+        QVERIFY(downToRow(s->grdTable, 2, admission));
         typeKeys(QStringLiteral("<Alt+S>"));
     });
 }

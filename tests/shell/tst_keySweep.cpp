@@ -573,9 +573,7 @@ void chooseRow(QDialog* d, const QString& gridName, const QString& admission, co
     auto* grid = d->findChild<ui::FlexGrid*>(gridName);
     QVERIFY(grid);
     QVERIFY(tabTo(grid));
-    for (int i = 0; i < grid->Rows() && grid->TextMatrix(grid->Row(), 2) != admission; ++i)
-        typeKeys(QStringLiteral("<Down>"));
-    QCOMPARE(grid->TextMatrix(grid->Row(), 2), admission);
+    QVERIFY(downToRow(grid, 2, admission));
     typeKeys(chooseKey);
 }
 
@@ -1480,9 +1478,7 @@ void TestKeySweep::packageBreakdown()
     ui::FlexGrid* list = w->mshflexList;
     QVERIFY(tabTo(list));
     typeKeys(QStringLiteral("<Ctrl+Home>"));
-    for (int i = 0; i < list->Rows() && list->TextMatrix(list->Row(), 2) != QLatin1String("PKG-A"); ++i)
-        typeKeys(QStringLiteral("<Down>"));
-    QCOMPARE(list->TextMatrix(list->Row(), 2), QStringLiteral("PKG-A"));
+    QVERIFY(downToRow(list, 2, QStringLiteral("PKG-A")));
     ModalScript modal;
     bool seen = false;
     modal.then(sweptDialog(m_run->main, QStringLiteral("frmListPackageCharges"), Escape::Free, &seen));

@@ -265,6 +265,16 @@ ModalScript::Step viewedToItsLastPage(QString* shown)
     };
 }
 
+bool downToRow(ui::FlexGrid* grid, int col, const QString& text)
+{
+    for (int i = 0; i < grid->Rows() && grid->TextMatrix(grid->Row(), col) != text; ++i)
+        typeKeys(QStringLiteral("<Down>"));
+    if (grid->TextMatrix(grid->Row(), col) == text)
+        return true;
+    QTest::qFail(qPrintable(QStringLiteral("no row holds \"%1\" in column %2").arg(text).arg(col)), __FILE__, __LINE__);
+    return false;
+}
+
 QString firstOpenAdmission(DemoRun& run)
 {
     return run

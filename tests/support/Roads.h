@@ -16,6 +16,9 @@ class QAbstractButton;
 class QMenu;
 class frmFinal;
 class frmSearchPatient;
+namespace ui {
+class FlexGrid;
+}
 
 namespace testsupport {
 
@@ -72,6 +75,11 @@ ModalScript::Step viewedToItsLastPage(QString* shown);
 // grid's editor, the second asks "Are you sure to close this program?", answered
 // Cancel. True when the editor closed, the question came and the window stayed.
 bool escapeAskedAndCancelled(MessageScript& messages, QWidget* window, QWidget* editor);
+
+// Goes down the grid that has the focus by Down keys to the first row, from
+// the current one, whose column `col` holds `text`; false, and a failed test,
+// when none does.
+bool downToRow(ui::FlexGrid* grid, int col, const QString& text);
 
 // Waits until `pred` holds, letting the events run; false after `ms`.
 bool waitUntil(const std::function<bool()>& pred, int ms = 5000);
