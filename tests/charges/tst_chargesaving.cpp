@@ -55,6 +55,9 @@ private Q_SLOTS:
 
 private:
     SlipContext context() const;
+    // Package P1 (heparin, which is kept in stock, and a CBC) stored, and its
+    // line on a slip.
+    ChargeLine packageP1(db::Connection& c) const;
     ChargeLine line(int row, const QString& dept, const QString& item, const QString& qty, const QString& amount,
                     const QString& location = {}) const;
     std::unique_ptr<TestDb> m_db;
@@ -94,6 +97,19 @@ SlipContext TestChargeSaving::context() const
     ctx.PackageDepartment = "PK";
     ctx.SlipSuffix = "K";
     return ctx;
+}
+
+ChargeLine TestChargeSaving::packageP1(db::Connection& c) const
+{
+    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, InventoryCode) VALUES ('M100','Heparin','PH')");
+    testsupport::exec(c, "INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageAmount, RevenueID, ItemID, "
+              "ItemDescription, Quantity, Amount) VALUES "
+              "('P1','Dialysis set','3000','KM','M100','Heparin','2','150.5'), "
+              "('P1','Dialysis set','3000','LB','L7','CBC','1','300')");
+    ChargeLine pack = line(1, "PK", "P1", "1", "3000");
+    pack.PackageCode = "P1";
+    pack.PackageName = "Dialysis set";
+    return pack;
 }
 
 ChargeLine TestChargeSaving::line(int row, const QString& dept, const QString& item, const QString& qty,
@@ -457,14 +473,7 @@ void TestChargeSaving::stockTypeFollowsTheLocation()
 void TestChargeSaving::packagePostedAndReversedExactly()
 {
     db::Connection& c = m_db->conn();
-    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, InventoryCode) VALUES ('M100','Heparin','PH')");
-    testsupport::exec(c, "INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageAmount, RevenueID, ItemID, "
-              "ItemDescription, Quantity, Amount) VALUES "
-              "('P1','Dialysis set','3000','KM','M100','Heparin','2','150.5'), "
-              "('P1','Dialysis set','3000','LB','L7','CBC','1','300')");
-    ChargeLine pack = line(1, "PK", "P1", "1", "3000");
-    pack.PackageCode = "P1";
-    pack.PackageName = "Dialysis set";
+    ChargeLine pack = packageP1(c);
     SlipResult r;
     QString error;
     QVERIFY2(SaveChargeSlip(c, *m_drugs, { pack }, context(), &r, &error), qPrintable(error));
@@ -509,14 +518,7 @@ void TestChargeSaving::packageContentsTakeTheKindOfTheAdmissionNumber()
     QFETCH(QString, listKind);
     QFETCH(QString, kind);
     db::Connection& c = m_db->conn();
-    testsupport::exec(c, "INSERT INTO INVENTORY..tbInvMaster (ItemID, ItemName, InventoryCode) VALUES ('M100','Heparin','PH')");
-    testsupport::exec(c, "INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageAmount, RevenueID, ItemID, "
-              "ItemDescription, Quantity, Amount) VALUES "
-              "('P1','Dialysis set','3000','KM','M100','Heparin','2','150.5'), "
-              "('P1','Dialysis set','3000','LB','L7','CBC','1','300')");
-    ChargeLine pack = line(1, "PK", "P1", "1", "3000");
-    pack.PackageCode = "P1";
-    pack.PackageName = "Dialysis set";
+    ChargeLine pack = packageP1(c);
     SlipContext ctx = context();
     ctx.AdmissionNumber = admission;
     ctx.PatientType = listKind;
