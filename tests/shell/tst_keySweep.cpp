@@ -566,6 +566,21 @@ ModalScript::Step pressedIn(frmMain* main, const QString& cls, const QString& bu
         true);
 }
 
+// A modal-script step for the result entry: Return on its first patient lists
+// his requests, and the first one is opened with Alt+S.
+ModalScript::Step firstRequestOfResultEntry()
+{
+    return typedInto<QDialog>(
+        [](QDialog* d) {
+            typeKeys(QStringLiteral("<Enter>"));
+            auto* requests = d->findChild<ui::FlexGrid*>(QStringLiteral("MSHFlexKidneyList"));
+            QVERIFY(requests && requests->Rows() > 1);
+            QVERIFY(tabTo(requests));
+            typeKeys(QStringLiteral("<Alt+S>"));
+        },
+        true);
+}
+
 // In a patient search: the admission's row of its list `gridName` reached by
 // the arrow keys and chosen by `chooseKey`.
 void chooseRow(QDialog* d, const QString& gridName, const QString& admission, const QString& chooseKey)
@@ -1320,16 +1335,7 @@ void TestKeySweep::treatmentSheet()
     messages.acceptAll(ui::vbOK);
     ModalScript modal;
     bool seen = false;
-    modal.then(typedInto<QDialog>(
-        [&](QDialog* d) {
-            // Return on the first patient lists his requests; the first one chosen
-            typeKeys(QStringLiteral("<Enter>"));
-            auto* requests = d->findChild<ui::FlexGrid*>(QStringLiteral("MSHFlexKidneyList"));
-            QVERIFY(requests && requests->Rows() > 1);
-            QVERIFY(tabTo(requests));
-            typeKeys(QStringLiteral("<Alt+S>"));
-        },
-        true));
+    modal.then(firstRequestOfResultEntry());
     modal.then(sweptDialog(m_run->main, QStringLiteral("frmHemoSheet"), Escape::Asks, &seen));
     QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
     QVERIFY2(seen, qPrintable(QStringLiteral("the sheet did not open; ") + messages.texts().join(QLatin1Char('|'))));
@@ -1692,16 +1698,7 @@ void TestKeySweep::waysOutKeepTypedEntries()
             });
             QVERIFY(chooseMenu(QStringLiteral("Maintenance"), QStringLiteral("User Settings")));
         } else if (window == QLatin1String("sheet")) {
-            // the result entry's first patient, his first request
-            modal.then(typedInto<QDialog>(
-                [](QDialog* d) {
-                    typeKeys(QStringLiteral("<Enter>"));
-                    auto* requests = d->findChild<ui::FlexGrid*>(QStringLiteral("MSHFlexKidneyList"));
-                    QVERIFY(requests && requests->Rows() > 1);
-                    QVERIFY(tabTo(requests));
-                    typeKeys(QStringLiteral("<Alt+S>"));
-                },
-                true));
+            modal.then(firstRequestOfResultEntry());
             step(QStringLiteral("frmHemoSheet"), [&](QDialog* d) {
                 QVERIFY(tabTo(d->findChild<QWidget*>(where)));
                 typeKeys(QStringLiteral("12"));
