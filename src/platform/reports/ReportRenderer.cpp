@@ -33,7 +33,9 @@ QString Document::resolve(const QString& text) const
     return t;
 }
 
-namespace {
+// Types the renderer's own state holds: a named namespace, since members of
+// a class the header names cannot have types of an unnamed one.
+namespace renderer_detail {
 
 QString reportLabel(const Report& r)
 {
@@ -204,7 +206,8 @@ struct Instance {
     bool groupHeader = false;
 };
 
-} // namespace
+} // namespace renderer_detail
+using namespace renderer_detail;
 
 BoundQuery bindQuery(const Report& r, bool embedded) { return bindQuery(r, r.definition().query, embedded); }
 

@@ -24,7 +24,9 @@ namespace ui {
 
 class ListPages;
 
-namespace {
+// Types held by the list classes the header names: a named namespace, since
+// members of those classes cannot have types of an unnamed one.
+namespace listview_detail {
 
 constexpr int IconKeyRole = Qt::UserRole + 1;
 
@@ -142,7 +144,8 @@ private:
     const Icons* m_icons;
 };
 
-} // namespace
+} // namespace listview_detail
+using namespace listview_detail;
 
 // The lines of a paged list: read from their stream a page at a time, the rows
 // of each page written to a spool file as they came, and the lines of only the
@@ -588,13 +591,13 @@ private:
     std::unordered_map<int, PagedHandle*> m_handles;      // by row
 };
 
-namespace {
+namespace listview_detail {
 PagedHandle::~PagedHandle()
 {
     if (m_owner)
         m_owner->forget(m_row);
 }
-} // namespace
+} // namespace listview_detail
 
 // The lines of one view, kept by id (the order they were added in), and the
 // order they are shown in. Lines added during a fill are shown from its end.
