@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTextEdit>
@@ -57,7 +58,9 @@ bool isControl(const QWidget* w)
         || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w)
         || qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTabBar*>(w)
         || qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QProgressBar*>(w)
-        || qobject_cast<const QMenuBar*>(w) || qobject_cast<const QStatusBar*>(w);
+        || qobject_cast<const QMenuBar*>(w) || qobject_cast<const QStatusBar*>(w)
+        // a scrolled page, such as the report viewer's, is read as a whole
+        || qobject_cast<const QScrollArea*>(w);
 }
 
 void gather(const QWidget* parent, QVector<QRect>* out)

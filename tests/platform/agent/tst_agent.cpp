@@ -3,6 +3,7 @@
 #include "platform/agent/Character.h"
 #include "platform/agent/KeepClear.h"
 #include <QFile>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void clicks();
     void spotKeepsClearOfControls_data();
     void spotKeepsClearOfControls();
+    void scrolledPageIsAControl();
 
 private:
     QTemporaryDir m_dir;
@@ -203,6 +205,24 @@ void TestAgent::spotKeepsClearOfControls()
     QVERIFY(screen.contains(taken));
     for (const QRect& c : controls)
         QVERIFY(!taken.intersects(c));
+}
+
+// A report's page in the viewer's scroll area is covered by no character, nor
+// is the text on it.
+void TestAgent::scrolledPageIsAControl()
+{
+    QWidget window;
+    window.resize(600, 400);
+    auto* scroll = new QScrollArea(&window);
+    scroll->setGeometry(10, 50, 580, 340);
+    auto* page = new QWidget;
+    page->resize(560, 900);
+    scroll->setWidget(page);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QVector<QRect> controls = agent::controlsOf(&window);
+    QCOMPARE(controls.size(), 1);
+    QCOMPARE(controls[0], QRect(scroll->mapToGlobal(QPoint(0, 0)), scroll->size()));
 }
 
 QTEST_MAIN(TestAgent)
