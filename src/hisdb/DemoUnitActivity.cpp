@@ -30,7 +30,8 @@ const ActivityItem kEpoetin = { "HY", "MD220", "EPOETIN ALFA 4,000 IU PREFILLED 
 const ActivityItem kIron = { "HY", "MD230", "IRON SUCROSE 100 MG/5 ML AMPULE", 900, 1 };
 const ActivityItem kAcute = { "HM", "HD02", "HEMODIALYSIS, ACUTE / EMERGENCY", 4500, 1 };
 const ActivityItem kCatheter = { "HM", "HD05", "DOUBLE-LUMEN CATHETER CARE", 300, 1 };
-const ActivityItem kDoctorFee = { "MD", "PF01", "PROFESSIONAL FEE, NEPHROLOGIST", 1500, 1 };
+// A doctor's fee: its code is the doctor's, as the charge window takes it.
+const ActivityItem kDoctorFee = { "MD", nullptr, "PROFESSIONAL FEE, NEPHROLOGIST", 1500, 1 };
 const ActivityItem kPackage = { "PK", "PKG-A", "HEMODIALYSIS PACKAGE A (TREATMENT, DIALYZER, LINES, HEPARIN)", 6500, 1 };
 
 struct Request { const char* dept; const char* code; const char* desc; };
@@ -139,9 +140,10 @@ void seedUnitActivity(db::Connection& c)
             if (session % 3 == 0)
                 lines << kDoctorFee;
             int n = 0;
+            const auto codeOf = [&p](const ActivityItem& it) { return it.code ? s(it.code) : p.doctorId; };
             for (const ActivityItem& it : lines) {
                 const QDateTime at = start.addSecs(60 * (5 + n++));
-                c.Execute(insertCharge, { p.hospNum, p.idNum, s(it.code), it.price * it.qty, it.qty, dt(at), s(it.dept),
+                c.Execute(insertCharge, { p.hospNum, p.idNum, codeOf(it), it.price * it.qty, it.qty, dt(at), s(it.dept),
                                           nurse, s(it.desc), p.type, QStringLiteral("D"), p.room, p.doctorId, refNum,
                                           requestNum, p.doctorName,
                                           QString::fromLatin1(it.dept) == QLatin1String("PK") ? s(it.code) : QString() });
@@ -149,7 +151,7 @@ void seedUnitActivity(db::Connection& c)
             // Now and then a line goes back: wrongly charged medicine or an unused supply.
             if (session % 9 == 4 || session % 13 == 7) {
                 const ActivityItem& it = lines.size() > 5 ? lines[5] : lines.last();
-                c.Execute(insertCharge, { p.hospNum, p.idNum, s(it.code), it.price * it.qty, it.qty,
+                c.Execute(insertCharge, { p.hospNum, p.idNum, codeOf(it), it.price * it.qty, it.qty,
                                           dt(start.addSecs(3600 * 2 + 60 * (session % 50))), s(it.dept),
                                           s(kNurses[(session + 1) % 3]), s(it.desc), p.type, QStringLiteral("C"),
                                           p.room, p.doctorId, refNum, QString(), p.doctorName, QString() });
