@@ -448,6 +448,11 @@ void ItemEntryGrid::enterKey(int&)
             setCell(ColPackageName, QString());
             setCell(ColPackageAmount, QStringLiteral("0"));
         }
+        // The quantity starts again at 1: a priced line's amount and the total
+        // follow it, or they would show (and save) the former quantity's.
+        if (!cell(ColPrice).trimmed().isEmpty())
+            ComputeRowAmount();
+        ComputeTotalAmount();
         if (DepartmentAccepted)
             DepartmentAccepted();
         const bool items = m_revenue.WithItems() == QLatin1String("Y") || m_revenue.SearchInventory()

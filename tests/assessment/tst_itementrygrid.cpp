@@ -51,6 +51,7 @@ private Q_SLOTS:
     void figuresReadOrRefused_data();
     void figuresReadOrRefused();
     void cellWrittenUnderTheEditorShowsInIt();
+    void departmentRetypedKeepsTheAmountInStep();
 
 private:
     void enter(const QString& text);
@@ -376,6 +377,24 @@ void TestItemEntryGrid::cellWrittenUnderTheEditorShowsInIt()
     m_editor->end(false);
     QTest::keyClicks(m_editor, QStringLiteral("0"));
     QCOMPARE(m_grid->TextMatrix(1, 5), QStringLiteral("40"));
+}
+
+// A department typed again over a priced line starts its quantity at 1 again:
+// its amount and the total follow, as the line would be saved.
+void TestItemEntryGrid::departmentRetypedKeepsTheAmountInStep()
+{
+    enter("TQ");
+    enter("TQ01");
+    enter("3");
+    QCOMPARE(m_grid->TextMatrix(1, 6), QStringLiteral("1500.00"));
+    QCOMPARE(m_total->text(), QStringLiteral("1500.00"));
+    m_grid->setRow(1);
+    m_grid->setCol(1);
+    m_entry->OpenEditor();
+    enter("TQ");
+    QCOMPARE(m_grid->TextMatrix(1, 5), QStringLiteral("1"));
+    QCOMPARE(m_grid->TextMatrix(1, 6), QStringLiteral("500.00"));
+    QCOMPARE(m_total->text(), QStringLiteral("500.00"));
 }
 
 QTEST_MAIN(TestItemEntryGrid)
