@@ -250,6 +250,8 @@ void frmSearchPatient::Form_Load()
     SyncLedgerEntries();
     Animation2->hide();
     Frame3->setEnabled(true);
+    // The nurse's work starts with a last name.
+    txtSearch[0]->setFocus();
 }
 
 void frmSearchPatient::closeEvent(QCloseEvent* event)

@@ -11,6 +11,9 @@
 #include "assessment/frmCashWalkIn.h"
 #include "receivables/frmReceivable.h"
 #include "shell/frmMain.h"
+#include "workstation/frmSearchPatient.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/TextBox.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -80,6 +83,7 @@ class TestFocusAfterClose : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase() { m_run.reset(); }
+    void startUpLeavesTheLastNameBoxAtWork();
     void closedSearchThenClosedAssessmentLeaveTheMainWindowAtWork();
 
 private:
@@ -90,6 +94,18 @@ void TestFocusAfterClose::initTestCase()
 {
     m_run = std::make_unique<DemoRun>();
     QVERIFY(m_run->main);
+}
+
+// After the log-in the patient list is at work with the focus in its last-name
+// box: the first name the nurse types goes there.
+void TestFocusAfterClose::startUpLeavesTheLastNameBoxAtWork()
+{
+    frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
+    QVERIFY2(QTest::qWaitFor([list] { return QApplication::focusWidget() == static_cast<QWidget*>(list->txtSearch[0]); }, kHandOver),
+             qPrintable(describeFocus()));
+    typeKeys(QStringLiteral("Reyes"));
+    QCOMPARE(list->txtSearch[0]->text(), QStringLiteral("Reyes"));
+    list->txtSearch[0]->clear();
 }
 
 // The assessment's patient search closed by its "&Close" (Alt+C), then the
