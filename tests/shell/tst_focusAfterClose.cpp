@@ -84,6 +84,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase() { m_run.reset(); }
     void startUpLeavesTheLastNameBoxAtWork();
+    void escapeFromAMenuGivesTheKeysBack();
     void closedSearchThenClosedAssessmentLeaveTheMainWindowAtWork();
 
 private:
@@ -106,6 +107,30 @@ void TestFocusAfterClose::startUpLeavesTheLastNameBoxAtWork()
     typeKeys(QStringLiteral("Reyes"));
     QCOMPARE(list->txtSearch[0]->text(), QStringLiteral("Reyes"));
     list->txtSearch[0]->clear();
+}
+
+// A menu dropped by its letter and closed by one Escape leaves the menu bar
+// highlighted; the next key that is none of the bar's (a control's letter, Tab,
+// text) goes to the window at work, not into the bar.
+void TestFocusAfterClose::escapeFromAMenuGivesTheKeysBack()
+{
+    frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
+    QVERIFY(tabTo(list->txtSearch[0]));
+    QVERIFY(!list->chkPrevious->isChecked());
+    typeKeys(QStringLiteral("<Alt+Q>"));
+    QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, kHandOver));
+    typeKeys(QStringLiteral("<Escape>"));
+    QVERIFY(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, kHandOver));
+    // the window's own letter, then text
+    typeKeys(QStringLiteral("<Alt+V>"));
+    QVERIFY(list->chkPrevious->isChecked());
+    QVERIFY(tabTo(list->txtSearch[0]));
+    typeKeys(QStringLiteral("<Alt+Q><Escape><Tab>"));
+    QCOMPARE(keyTarget(), static_cast<QWidget*>(list->txtSearch[1]));
+    typeKeys(QStringLiteral("104"));
+    QCOMPARE(list->txtSearch[1]->text(), QStringLiteral("104"));
+    list->txtSearch[1]->clear();
+    list->chkPrevious->setChecked(false);
 }
 
 // The assessment's patient search closed by its "&Close" (Alt+C), then the

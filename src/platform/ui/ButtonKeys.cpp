@@ -22,6 +22,39 @@ namespace ui {
 
 namespace {
 
+// A menu bar left highlighted (a menu closed by one Escape, or Alt pressed
+// alone) takes the keys that move in it, open its menus (their letters, with
+// Alt or without) and leave it (Escape). Any other key leaves it first and then
+// goes where it would have gone: Alt with a control's letter, Tab, a function
+// key or text reach the window at work, as the users know it, instead of being
+// kept by the bar until a second Escape or a click. True when it left.
+bool leaveIdleMenuBar(QMenuBar* bar, QKeyEvent* e)
+{
+    if (!bar->activeAction() || QApplication::activePopupWidget())
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Return:
+    case Qt::Key_Enter: case Qt::Key_Space: case Qt::Key_Escape: case Qt::Key_Alt: case Qt::Key_Shift:
+    case Qt::Key_Control: case Qt::Key_Meta:
+        return false;
+    default:
+        break;
+    }
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if ((mods == Qt::NoModifier || mods == Qt::AltModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) {
+        const QChar letter(e->key());
+        for (QAction* a : bar->actions()) {
+            const QString t = a->text();
+            const int amp = t.indexOf(QLatin1Char('&'));
+            if (a->isVisible() && a->isEnabled() && amp >= 0 && amp + 1 < t.size() && t.at(amp + 1).toUpper() == letter)
+                return false;
+        }
+    }
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &escape);
+    return true;
+}
+
 class ButtonKeys : public QObject {
 public:
     using QObject::QObject;
@@ -31,8 +64,11 @@ protected:
     {
         if (event->type() == QEvent::Shortcut)
             return sharedMnemonic(watched, static_cast<QShortcutEvent*>(event));
-        if (event->type() == QEvent::ShortcutOverride)
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (auto* bar = qobject_cast<QMenuBar*>(watched))
+                return leaveIdleMenuBar(bar, static_cast<QKeyEvent*>(event)) && false;
             return menuShortcutFirst(watched, static_cast<QKeyEvent*>(event));
+        }
         if (event->type() == QEvent::KeyPress && typesWithModifier(static_cast<QKeyEvent*>(event)))
             return withoutText(watched, static_cast<QKeyEvent*>(event));
         if (event->type() == QEvent::Polish) {
