@@ -6,6 +6,7 @@
 #include "workstation/WorkstationActions.h"
 #include <QDate>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -20,11 +21,31 @@ public:
     {
         setMouseTracking(true);
         setCursor(Qt::PointingHandCursor);
+        // Reached by Tab and printed by Return or Space as well: the nurse's
+        // lists are not for the mouse alone.
+        setFocusPolicy(Qt::StrongFocus);
     }
     std::function<void()> onClick;
     std::function<void()> onMove;
 
 protected:
+    // The link at work takes the colour the mouse gives it.
+    void focusInEvent(QFocusEvent* e) override
+    {
+        if (onMove)
+            onMove();
+        QLabel::focusInEvent(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const bool press = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+        if (press && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !e->isAutoRepeat()) {
+            if (onClick)
+                onClick();
+            return;
+        }
+        QLabel::keyPressEvent(e);
+    }
     void mouseMoveEvent(QMouseEvent* e) override
     {
         if (onMove)
@@ -82,6 +103,11 @@ void frmFinal::buildReportLinks(QWidget* page, QGridLayout* grid)
     lblReports[NursingReports::Census]->hide();
     for (int i : { 2, 3, 4, 5, 0 })
         column->addWidget(lblReports[i]);
+    // Tab goes down the links as they stand.
+    QWidget::setTabOrder(lblReports[2], lblReports[3]);
+    QWidget::setTabOrder(lblReports[3], lblReports[4]);
+    QWidget::setTabOrder(lblReports[4], lblReports[5]);
+    QWidget::setTabOrder(lblReports[5], lblReports[0]);
     column->addStretch(1);
     grid->addLayout(column, 0, 2, 5, 1);
 }

@@ -294,12 +294,15 @@ void TestNursingReports::linkInTheWindow_data()
     QTest::addColumn<int>("link");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("diet list") << 0 << "Diet List" << "Renal diet";
-    QTest::newRow("discharges") << 2 << "Discharged List" << "Walker, Tom";
+    QTest::addColumn<bool>("byKeys");   // Return on the link at work, not a click
+    QTest::newRow("diet list") << 0 << "Diet List" << "Renal diet" << false;
+    QTest::newRow("discharges") << 2 << "Discharged List" << "Walker, Tom" << false;
     // the patient's own lists: a viewer without a title
-    QTest::newRow("requests and orders") << 3 << "" << "CALCIUM CARBONATE";
-    QTest::newRow("medicines") << 4 << "" << "EPOETIN ALFA 4,000 IU";
-    QTest::newRow("supplies") << 5 << "" << "DIALYZER, HIGH FLUX";
+    QTest::newRow("requests and orders") << 3 << "" << "CALCIUM CARBONATE" << false;
+    QTest::newRow("medicines") << 4 << "" << "EPOETIN ALFA 4,000 IU" << false;
+    QTest::newRow("supplies") << 5 << "" << "DIALYZER, HIGH FLUX" << false;
+    QTest::newRow("diet list by keys") << 0 << "Diet List" << "Renal diet" << true;
+    QTest::newRow("medicines by keys") << 4 << "" << "EPOETIN ALFA 4,000 IU" << true;
 }
 
 void TestNursingReports::linkInTheWindow()
@@ -307,6 +310,7 @@ void TestNursingReports::linkInTheWindow()
     QFETCH(int, link);
     QFETCH(QString, caption);
     QFETCH(QString, shown);
+    QFETCH(bool, byKeys);
     ui::Forms::unload<frmFinal>();
     CurrentPatient::SelectedAdmissionNumber = "5001";
     CurrentPatient::SelectedHospitalNumber = "H1";
@@ -329,7 +333,19 @@ void TestNursingReports::linkInTheWindow()
         }
         return int(QDialog::Rejected);
     });
-    QTest::mouseClick(l, Qt::LeftButton);
+    if (byKeys) {
+        // Tab comes to it from the link above it
+        QVERIFY(l->focusPolicy() & Qt::TabFocus);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QWidget* above = link == 0 ? f->lblReports[5] : f->lblReports[link - 1];
+        above->setFocus();
+        QTest::keyClick(above, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(l));
+        QTest::keyClick(l, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(l, Qt::LeftButton);
+    }
     QCOMPARE(modal.shown(), 1);
     QCOMPARE(title, caption);
     QVERIFY2(text.contains(shown), qPrintable(text));
