@@ -12,6 +12,10 @@
 #include "receivables/frmReceivable.h"
 #include "shell/frmMain.h"
 #include "workstation/frmSearchPatient.h"
+#include "workstation/frmFinal.h"
+#include "workstation/WorkstationActions.h"
+#include "charges/frmCharge.h"
+#include <QPushButton>
 #include "platform/ui/Forms.h"
 #include "platform/ui/TextBox.h"
 #include <QApplication>
@@ -85,6 +89,7 @@ private Q_SLOTS:
     void cleanupTestCase() { m_run.reset(); }
     void startUpLeavesTheLastNameBoxAtWork();
     void escapeFromAMenuGivesTheKeysBack();
+    void closedChargeWindowLeavesPostChargesAtWork();
     void closedSearchThenClosedAssessmentLeaveTheMainWindowAtWork();
 
 private:
@@ -131,6 +136,24 @@ void TestFocusAfterClose::escapeFromAMenuGivesTheKeysBack()
     QCOMPARE(list->txtSearch[1]->text(), QStringLiteral("104"));
     list->txtSearch[1]->clear();
     list->chkPrevious->setChecked(false);
+}
+
+// The charge window opened by Return on "Post Charges" and left by its E&xit:
+// the workstation is at work again on the button it was opened from.
+void TestFocusAfterClose::closedChargeWindowLeavesPostChargesAtWork()
+{
+    const QString admission = firstOpenAdmission(*m_run);
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f);
+    QPushButton* post = f->cmdNextPatient[WorkstationActions::PostCharges];
+    QVERIFY(pressByKeys(post));
+    QVERIFY(QTest::qWaitFor([] { return ui::Forms::isLoaded<frmCharge>() && ui::Forms::get<frmCharge>()->isVisible(); }, kHandOver));
+    MessageScript messages;
+    messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+    typeKeys(QStringLiteral("<Alt+X>"));
+    QVERIFY(messages.allConsumed());
+    QVERIFY2(QTest::qWaitFor([post] { return QApplication::focusWidget() == static_cast<QWidget*>(post); }, kHandOver),
+             qPrintable(describeFocus()));
 }
 
 // The assessment's patient search closed by its "&Close" (Alt+C), then the

@@ -6,9 +6,11 @@
 #include "ScreenFit.h"
 #include "platform/db/DbError.h"
 #include <QApplication>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSet>
+#include <QTimer>
 #include <QDebug>
 
 namespace ui {
@@ -26,6 +28,21 @@ public:
     explicit ChildStates(QMdiArea* area) : QObject(area), m_area(area)
     {
         connect(area, &QMdiArea::subWindowActivated, this, &ChildStates::activated);
+        // The control at work in each child window, so that the window gets it
+        // back when it is at work again (a window opened over it and closed).
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            for (QWidget* w = now; w; w = w->parentWidget())
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+                    // Only the user's moves in the window at work: not while
+                    // another child window comes up (showing it restores this
+                    // one from maximised, which passes its focus on to the next
+                    // control), nor the control Qt gives it when it is at work
+                    // again.
+                    if (m_tracked.contains(sub) && !m_switching && sub == m_atWork)
+                        m_focus.insert(sub, now);
+                    return;
+                }
+        });
     }
 
     void track(QMdiSubWindow* sub)
@@ -38,8 +55,14 @@ public:
             if (sub == m_area->activeSubWindow() && sub->isVisible() && !m_handingOver)
                 m_maximised = sub->isMaximized();
         });
-        connect(sub, &QObject::destroyed, this, [this, sub] { m_tracked.remove(sub); });
+        connect(sub, &QObject::destroyed, this, [this, sub] {
+            m_tracked.remove(sub);
+            m_focus.remove(sub);
+        });
     }
+
+    // While another child window is being shown.
+    void switching(bool on) { m_switching = on; }
 
     // Before `sub` is hidden or deleted.
     void closing(QMdiSubWindow* sub)
@@ -82,23 +105,45 @@ private:
             m_handingOver = true;
             m_area->setActiveSubWindow(next);
             m_handingOver = false;
-            activated(next);
+            activate(next, true);
             return;
         }
     }
 
-    void activated(QMdiSubWindow* sub)
+    void activated(QMdiSubWindow* sub) { activate(sub, false); }
+
+    // `handedOver`: the child window at work before it has closed.
+    void activate(QMdiSubWindow* sub, bool handedOver)
     {
         if (!sub || m_handingOver)
             return;
         if (m_maximised && !sub->isMaximized() && !sub->isMinimized())
             sub->showMaximized();
         m_maximised = sub->isMaximized();
+        const QPointer<QWidget> had = m_focus.value(sub);
+        m_atWork = sub;
+        if (!handedOver)
+            return;
+        // The window under the one that closed goes on with the control it
+        // had: without it, it took the one a control hidden or disabled
+        // meanwhile had passed the focus to, and the next Return pressed
+        // another button than the one pressed before.
+        QPointer<QMdiSubWindow> at(sub);
+        QTimer::singleShot(0, this, [this, at, had] {
+            if (!at || !had || m_area->activeSubWindow() != at || !at->isAncestorOf(had) || !had->isVisible()
+                || !had->isEnabled() || !had->window()->isActiveWindow() || QApplication::activePopupWidget()
+                || QApplication::activeModalWidget() || QApplication::focusWidget() == had)
+                return;
+            had->setFocus(Qt::ActiveWindowFocusReason);
+        });
     }
 
     QMdiArea* m_area;
     QSet<QMdiSubWindow*> m_tracked;
     QSet<QMdiSubWindow*> m_inClose;
+    QHash<QMdiSubWindow*, QPointer<QWidget>> m_focus;
+    bool m_switching = false;
+    QPointer<QMdiSubWindow> m_atWork;   // the child window last activated
     bool m_maximised = false;
     bool m_handingOver = false;
 };
@@ -181,11 +226,16 @@ void showChild(QWidget* w)
             sub = g_mdi->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
         }
-        if (g_childStates && g_childStates->parent() == g_mdi)
+        const bool tracked = g_childStates && g_childStates->parent() == g_mdi;
+        if (tracked) {
             g_childStates->track(sub);
+            g_childStates->switching(true);
+        }
         sub->show();
         w->show();
         g_mdi->setActiveSubWindow(sub);
+        if (tracked)
+            g_childStates->switching(false);
         return;
     }
     w->show();
