@@ -185,18 +185,27 @@ void ItemEntryGrid::CloseEditor()
     }
 }
 
+namespace {
+
+// What a figure cell holds, as a refusal names it; "" for the other cells.
+QString numberName(int col)
+{
+    switch (col) {
+    case ItemEntryGrid::ColPrice: return QStringLiteral("a price");
+    case ItemEntryGrid::ColQuantity: return QStringLiteral("a quantity");
+    case ItemEntryGrid::ColAmount: return QStringLiteral("an amount");
+    default: return QString();
+    }
+}
+
+} // namespace
+
 bool ItemEntryGrid::cellNumberRead()
 {
     const int col = m_grid->Col();
-    QString what;
-    switch (col) {
-    case ColPrice: what = QStringLiteral("a price"); break;
-    case ColQuantity: what = QStringLiteral("a quantity"); break;
-    case ColAmount: what = QStringLiteral("an amount"); break;
-    default: return true;
-    }
+    const QString what = numberName(col);
     const QString text = cell(col);
-    if (text.trimmed().isEmpty())
+    if (what.isEmpty() || text.trimmed().isEmpty())
         return true;
     const std::optional<double> v = TypedNumbers::Read(text, what);
     if (!v) {
@@ -217,15 +226,14 @@ bool ItemEntryGrid::cellNumberRead()
 void ItemEntryGrid::leaveCell()
 {
     const int row = m_grid->Row(), col = m_grid->Col();
-    if ((col == ColPrice || col == ColQuantity || col == ColAmount) && row == m_openRow && col == m_openCol
-        && !Formats::ReadTypedNumber(cell(col), nullptr) && !cell(col).trimmed().isEmpty()) {
-        const QString typed = cell(col);
-        setCell(col, m_openText);
-        ui::MsgBox(TypedNumbers::Refusal(typed, col == ColQuantity ? QStringLiteral("a quantity")
-                                                 : col == ColPrice ? QStringLiteral("a price")
-                                                                   : QStringLiteral("an amount"))
-                       + QStringLiteral(" It was not kept."),
-                   ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Input Check"));
+    const QString what = numberName(col);
+    const QString typed = cell(col);
+    if (!what.isEmpty() && row == m_openRow && col == m_openCol && !typed.trimmed().isEmpty()) {
+        if (const QString refusal = TypedNumbers::Refusal(typed, what); !refusal.isEmpty()) {
+            setCell(col, m_openText);
+            ui::MsgBox(refusal + QStringLiteral(" It was not kept."), ui::vbExclamation + ui::vbOKOnly,
+                       QStringLiteral("Input Check"));
+        }
     }
     CloseEditor();
 }
