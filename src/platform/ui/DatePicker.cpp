@@ -14,15 +14,23 @@ constexpr int kShortDateLength = 10;
 
 int partStart(int pos) { return pos < 3 ? 0 : pos < 6 ? 3 : 6; }
 
-QDate readShortDate(const QString& t)
+// The month, day and year figures of "MM/dd/yyyy"; false when one of them is
+// no number or the year has fewer than three figures.
+bool readParts(const QString& t, int* month, int* day, int* year)
 {
     if (t.size() != kShortDateLength || t[2] != u'/' || t[5] != u'/')
-        return {};
+        return false;
     bool m = false, d = false, y = false;
-    const int month = t.mid(0, 2).toInt(&m), day = t.mid(3, 2).toInt(&d), year = t.mid(6, 4).toInt(&y);
-    if (!m || !d || !y || year < 100)
-        return {};
-    return QDate(year, month, day);
+    *month = t.mid(0, 2).toInt(&m);
+    *day = t.mid(3, 2).toInt(&d);
+    *year = t.mid(6, 4).toInt(&y);
+    return m && d && y && *year >= 100;
+}
+
+QDate readShortDate(const QString& t)
+{
+    int month = 0, day = 0, year = 0;
+    return readParts(t, &month, &day, &year) ? QDate(year, month, day) : QDate();
 }
 
 QString shortDateText(const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
@@ -31,11 +39,8 @@ QString shortDateText(const QDate& d) { return d.toString(QStringLiteral("MM/dd/
 // year) have no such day; invalid when the month itself is none.
 QDate withDayInMonth(const QString& t)
 {
-    if (t.size() != kShortDateLength)
-        return {};
-    bool m = false, d = false, y = false;
-    const int month = t.mid(0, 2).toInt(&m), day = t.mid(3, 2).toInt(&d), year = t.mid(6, 4).toInt(&y);
-    if (!m || !d || !y || month < 1 || month > 12 || day < 1 || year < 100)
+    int month = 0, day = 0, year = 0;
+    if (!readParts(t, &month, &day, &year) || month < 1 || month > 12 || day < 1)
         return {};
     const QDate first(year, month, 1);
     return first.isValid() ? QDate(year, month, qMin(day, first.daysInMonth())) : QDate();
