@@ -15,7 +15,6 @@
 #include "platform/ui/StatusBar.h"
 #include "treatment/record/HemoMain.h"
 #include <QApplication>
-#include <QMdiSubWindow>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
@@ -595,29 +594,6 @@ void frmMain::Agent1_DblClick(const QString& characterId)
 {
     if (characterId.compare(QLatin1String(kCharacter), Qt::CaseInsensitive) == 0)
         mnuDischargeNotice_Click();
-}
-
-bool frmMain::event(QEvent* e)
-{
-    const bool done = QMainWindow::event(e);
-    // The patient list is made the active child window at start-up, before this
-    // window is on the screen; then no control of it took the focus, and what
-    // the nurse typed first went nowhere. Once this window is at work, the
-    // active child window gets the focus where its work starts.
-    if (e->type() == QEvent::WindowActivate && !QApplication::focusWidget())
-        QTimer::singleShot(0, this, [this] {
-            QMdiSubWindow* sub = MDIArea->activeSubWindow();
-            if (!isActiveWindow() || QApplication::focusWidget() || !sub || !sub->widget())
-                return;
-            QWidget* w = sub->widget();
-            QWidget* start = w->focusWidget();
-            for (QWidget* c = w->nextInFocusChain(); !start && c && c != w; c = c->nextInFocusChain())
-                if (w->isAncestorOf(c) && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
-                    start = c;
-            if (start)
-                start->setFocus(Qt::ActiveWindowFocusReason);
-        });
-    return done;
 }
 
 void frmMain::closeEvent(QCloseEvent* e)

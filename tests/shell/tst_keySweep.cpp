@@ -382,7 +382,8 @@ void sendKey(Qt::Key key, Qt::KeyboardModifiers mods, const QString& text)
     QVERIFY2(w, "no window has the focus");
     QTest::sendKeyEvent(QTest::Press, w, key, text, mods);
     settle();
-    QTest::qWaitFor([] { return !anyButtonDown(); }, 2000);
+    // the release follows whether or not the button came up in time
+    (void)QTest::qWaitFor([] { return !anyButtonDown(); }, 2000);
     if (QWindow* again = keyWindow())
         QTest::sendKeyEvent(QTest::Release, again, key, text, mods);
     settle();

@@ -260,18 +260,6 @@ private:
         return found;
     }
 
-    // The first control inside `box` that takes the focus, as its letter gives it.
-    static QWidget* firstFocusable(QWidget* box)
-    {
-        for (QWidget* x = box->nextInFocusChain(); x && x != box; x = x->nextInFocusChain()) {
-            if (!box->isAncestorOf(x))
-                continue;
-            if (usable(x) && (x->focusPolicy() & Qt::TabFocus))
-                return x;
-        }
-        return nullptr;
-    }
-
     // The one control of a letter acts as its letter alone makes it act: a
     // button is pressed, a group box with a check box ticked, a labelled box or
     // a group's first control takes the focus (a button named by a label is
@@ -348,6 +336,14 @@ private:
 };
 
 } // namespace
+
+QWidget* firstFocusable(QWidget* box)
+{
+    for (QWidget* x = box->nextInFocusChain(); x && x != box; x = x->nextInFocusChain())
+        if (box->isAncestorOf(x) && x->isVisible() && x->isEnabled() && (x->focusPolicy() & Qt::TabFocus))
+            return x;
+    return nullptr;
+}
 
 void installButtonKeys()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace ui {
 
 // The users' conventions in every window and dialog: Return or Enter on a
@@ -9,5 +11,9 @@ namespace ui {
 // text box or a grid's editor included. Installed once on the application;
 // calling it again does nothing.
 void installButtonKeys();
+
+// The first control inside `box` that takes the focus by Tab (shown and
+// enabled); null when none does.
+QWidget* firstFocusable(QWidget* box);
 
 } // namespace ui

@@ -28,6 +28,7 @@ public:
     explicit ChildStates(QMdiArea* area) : QObject(area), m_area(area)
     {
         connect(area, &QMdiArea::subWindowActivated, this, &ChildStates::activated);
+        area->window()->installEventFilter(this);
         // The control at work in each child window, so that the window gets it
         // back when it is at work again (a window opened over it and closed).
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -77,6 +78,11 @@ protected:
     // activation over, so that a refused one leaves the window at work.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == m_area->window()) {
+            if (event->type() == QEvent::WindowActivate && !QApplication::focusWidget())
+                QTimer::singleShot(0, this, [this] { focusWhereWorkStarts(); });
+            return false;
+        }
         if (event->type() != QEvent::Close)
             return false;
         auto* sub = static_cast<QMdiSubWindow*>(watched);
@@ -94,6 +100,20 @@ protected:
     }
 
 private:
+    // A child window made the active one before the main window was on the
+    // screen (the patient list at start-up) got no control with the focus, and
+    // what the user typed first went nowhere: once the main window is at work,
+    // the active child window's control takes it, or its first one.
+    void focusWhereWorkStarts()
+    {
+        QMdiSubWindow* sub = m_area->activeSubWindow();
+        if (!m_area->window()->isActiveWindow() || QApplication::focusWidget() || !sub || !sub->widget())
+            return;
+        QWidget* w = sub->widget();
+        if (QWidget* start = w->focusWidget() ? w->focusWidget() : firstFocusable(w))
+            start->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
     void handOver(QMdiSubWindow* sub, bool maximised)
     {
         m_maximised = maximised;
