@@ -51,25 +51,6 @@ private Q_SLOTS:
 
 namespace {
 
-// Picks the admission in the patient search by keys: Tab to the list, the
-// arrow keys down to its row, Return.
-ModalScript::Step pickPatient(const QString& admission, const QString& searchName = QString())
-{
-    return typedInto<frmCashWalkIn>([admission, searchName](frmCashWalkIn* s) {
-        if (!searchName.isEmpty()) {
-            QCOMPARE(keyTarget(), s->txtCash);
-            typeKeys(QStringLiteral("<Ctrl+A>") + searchName + QStringLiteral("<Enter>"));
-        }
-        QVERIFY(tabTo(s->MSHFlexCash));
-        QVERIFY(downToRow(s->MSHFlexCash, 2, admission));
-        typeKeys(QStringLiteral("<Enter>"));
-    });
-}
-
-} // namespace
-
-namespace {
-
 // Assesses the patient (admission number and last name) by keys: Ctrl+A, his
 // last name and his pick in the search, `lines` typed into the item grid (its
 // editor has the keys), then the requesting doctor reached by Shift+Tab and
@@ -94,7 +75,7 @@ QString assessByKeys(const QStringList& patient, const std::function<void(frmAss
         typeKeys(QStringLiteral("<Alt+S>"));
         number = w->SavedNumber();
     }));
-    modal.then(pickPatient(patient[0]));
+    modal.then(pickAssessmentPatient(patient[0]));
     typeKeys(QStringLiteral("<Ctrl+A>"));
     if (!modal.allConsumed())
         QTest::qFail("the assessment or the patient search did not open", __FILE__, __LINE__);
@@ -197,7 +178,7 @@ void TestAssessmentRoad::escapeClosesOnlyTheEditor()
             QVERIFY(pressByKeys(w->cmdClose));
         },
         true));
-    modal.then(pickPatient(patient[0]));
+    modal.then(pickAssessmentPatient(patient[0]));
     typeKeys(QStringLiteral("<Ctrl+A>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(stillOpen);
@@ -230,10 +211,10 @@ void TestAssessmentRoad::searchAgainAfterAPick()
             typeKeys(QStringLiteral("<Enter>"));
         },
         true));
-    modal.then(pickPatient(first[0]));
+    modal.then(pickAssessmentPatient(first[0]));
     // each time the list opens and the patient is picked again
-    modal.then(pickPatient(first[0], first[1]));
-    modal.then(pickPatient(first[0], first[1]));
+    modal.then(pickAssessmentPatient(first[0], first[1]));
+    modal.then(pickAssessmentPatient(first[0], first[1]));
     typeKeys(QStringLiteral("<Ctrl+A>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
@@ -312,7 +293,7 @@ void TestAssessmentRoad::stockDepartmentsLookUpServicesFirst()
             typeKeys(QStringLiteral("<Enter>"));
         },
         true));
-    modal.then(pickPatient(patient[0]));
+    modal.then(pickAssessmentPatient(patient[0]));
     modal.then(typedInto<components::PickListDialog>([&](components::PickListDialog* d) {
         for (int r = 1; r < d->grdList->Rows(); ++r)
             offered << d->grdList->TextMatrix(r, 1);
@@ -593,7 +574,7 @@ void TestAssessmentRoad::clerksWalkPrintedReprintedAndRevoked()
         typeKeys(QStringLiteral("<Alt+P>"));
         number = w->SavedNumber();
     }));
-    modal.then(pickPatient(patient[0]));
+    modal.then(pickAssessmentPatient(patient[0]));
     QStringList offered;
     modal.then(pickByKeys(&offered, QStringLiteral("HEPARIN SODIUM 5,000 IU/ML, 5 ML VIAL")));
     modal.then(viewedReport(&printed));

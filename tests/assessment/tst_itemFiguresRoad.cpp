@@ -34,16 +34,6 @@ private Q_SLOTS:
 
 namespace {
 
-// Picks the admission in the assessment's patient search by keys.
-ModalScript::Step pickPatient(const QString& admission)
-{
-    return typedInto<frmCashWalkIn>([admission](frmCashWalkIn* s) {
-        QVERIFY(tabTo(s->MSHFlexCash));
-        QVERIFY(downToRow(s->MSHFlexCash, 2, admission));
-        typeKeys(QStringLiteral("<Enter>"));
-    });
-}
-
 // The assessment opened by Ctrl+A for the patient, `lines` typed into its grid,
 // then the requesting doctor and Save by keys. Answers the number saved ("" when
 // none was).
@@ -68,7 +58,7 @@ QString assess(const QStringList& patient, MessageScript& messages, const std::f
             }
         },
         true));
-    modal.then(pickPatient(patient[0]));
+    modal.then(pickAssessmentPatient(patient[0]));
     typeKeys(QStringLiteral("<Ctrl+A>"));
     if (!modal.allConsumed())
         QTest::qFail("the assessment or its patient search did not open", __FILE__, __LINE__);

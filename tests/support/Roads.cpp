@@ -1,6 +1,7 @@
 #include "Roads.h"
 #include "Keyboard.h"
 #include "Session.h"
+#include "assessment/frmCashWalkIn.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/reports/ReportViewer.h"
 #include "platform/ui/FlexGrid.h"
@@ -203,6 +204,19 @@ bool chooseMenu(const QString& menu, const QString& item)
     typeKeys(QStringLiteral("<Esc><Esc>"));
     fail(QStringLiteral("the menu \"%1\" has no entry \"%2\" to choose").arg(menu, item));
     return false;
+}
+
+ModalScript::Step pickAssessmentPatient(const QString& admission, const QString& searchName)
+{
+    return typedInto<frmCashWalkIn>([admission, searchName](frmCashWalkIn* s) {
+        if (!searchName.isEmpty()) {
+            QCOMPARE(keyTarget(), s->txtCash);
+            typeKeys(QStringLiteral("<Ctrl+A>") + searchName + QStringLiteral("<Enter>"));
+        }
+        QVERIFY(tabTo(s->MSHFlexCash));
+        QVERIFY(downToRow(s->MSHFlexCash, 2, admission));
+        typeKeys(QStringLiteral("<Enter>"));
+    });
 }
 
 ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted)

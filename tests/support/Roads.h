@@ -64,6 +64,11 @@ bool stackedAbove(QWidget* upper, QWidget* lower);
 // second row), the arrow keys and Return. Fails the test when it is not offered.
 ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted);
 
+// A modal-script step for the assessment's patient search: `searchName`, when
+// given, searched for in its box, then Tab to the list, the arrow keys down to
+// the admission's row, Return.
+ModalScript::Step pickAssessmentPatient(const QString& admission, const QString& searchName = QString());
+
 // A modal-script step for the report viewer a print opens: its caption and the
 // text of its pages, a line apart, noted in `shown`; the viewer closed.
 ModalScript::Step viewedReport(QString* shown);
