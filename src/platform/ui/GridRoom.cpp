@@ -12,6 +12,8 @@ namespace {
 // A control this close to the grid's edges counts as spanning it.
 constexpr int kSpanSlack = 4;
 
+constexpr const char* kGrownWidth = "tqGrownWidth";
+
 // Widens the grid's ancestors and what spans the grid within them, and moves
 // the controls on the grid's right half, level by level from `parent` down.
 void spread(QWidget* parent, FlexGrid* grid, int extra)
@@ -47,21 +49,28 @@ void grow(QWidget* window, FlexGrid* grid)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
+    // The width asked for last: a shown window takes a new width only when the
+    // window manager answers, and a second grid growing before that answer
+    // would otherwise add its room to the old width and push the window off
+    // the screen.
+    const bool fixed = window->minimumWidth() == window->maximumWidth();
+    const int current = fixed ? window->minimumWidth()
+                              : qMax(window->width(), window->property(kGrownWidth).toInt());
     // the window's frame (title bar and borders) before the window manager gives it one
     const int frame = window->isVisible() ? window->frameGeometry().width() - window->width() : 8;
-    extra = qMin(extra, area.width() - frame - window->width());
+    extra = qMin(extra, area.width() - frame - current);
     if (extra <= 0)
         return;
-    const bool fixed = window->minimumWidth() == window->maximumWidth();
     spread(window, grid, extra);
+    window->setProperty(kGrownWidth, current + extra);
     if (fixed)
-        window->setFixedWidth(window->width() + extra);
+        window->setFixedWidth(current + extra);
     else
-        window->resize(window->width() + extra, window->height());
+        window->resize(current + extra, window->height());
     if (!window->isVisible())
         return;
     // it grows about its middle, within the screen
-    const int width = window->frameGeometry().width();
+    const int width = current + extra + frame;
     int x = window->frameGeometry().x() - extra / 2;
     x = qBound(area.left(), x, qMax(area.left(), area.right() + 1 - width));
     window->move(x, window->frameGeometry().y());
