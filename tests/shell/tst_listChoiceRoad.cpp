@@ -395,13 +395,13 @@ void TestListChoiceRoad::cashPatientFoundAloneIsPickedByKeys()
             charged = true;
             QCOMPARE(w->txtName[0]->text(), QStringLiteral("DELA CRUZ"));
             QCOMPARE(w->txtHospital[4]->text(), receipt);
-            messages.acceptAll();
             typeKeys(QStringLiteral("<Esc>"));
-        },
-        true));
+            QVERIFY(!w->isVisible());
+        }));
     QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Cash Patient")));
     QVERIFY(modal.allConsumed());
     QVERIFY(charged);
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestListChoiceRoad)
