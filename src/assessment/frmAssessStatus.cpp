@@ -260,15 +260,25 @@ void frmAssessStatus::txtEntry_KeyPress(int& KeyAscii)
     if (KeyAscii != ui::vbKeyReturn)
         return;
     KeyAscii = 0;
+    // The previous assessments of every patient are the unit's whole history:
+    // Return asks for a name as the check box does.
+    if (chkShowPrevious->isChecked() && searchTextMissing())
+        return;
     LoadAssessmentStatus();
+}
+
+bool frmAssessStatus::searchTextMissing()
+{
+    if (!txtEntry->text().trimmed().isEmpty())
+        return false;
+    ui::MsgBox(QStringLiteral("Please enter a search text."), ui::vbInformation);
+    return true;
 }
 
 void frmAssessStatus::chkShowPrevious_Click()
 {
-    if (txtEntry->text().trimmed().isEmpty()) {
-        ui::MsgBox(QStringLiteral("Please enter a search text."), ui::vbInformation);
+    if (searchTextMissing())
         return;
-    }
     LoadAssessmentStatus();
 }
 

@@ -55,6 +55,9 @@ protected:
 
 private:
     void LoadAssessmentStatus();
+    // An empty name box: says so and answers true (a list of previous
+    // assessments needs a name).
+    bool searchTextMissing();
     void bindList(const db::Recordset& rs, bool widths);
     bool currentLineOpen() const;
     bool m_blink = false;

@@ -13,6 +13,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SearchList.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include "treatment/record/HemoMain.h"
@@ -99,6 +100,7 @@ frmCashList::frmCashList(QWidget* parent) : QDialog(parent)
     connect(cmdSearch, &QPushButton::clicked, this, &frmCashList::cmdSearch_Click);
     connect(cmdRegister, &QPushButton::clicked, this, &frmCashList::cmdRegister_Click);
     connect(txtCash, &ui::TextBox::KeyPress, this, &frmCashList::txtCash_KeyPress);
+    ui::DownIntoList(txtCash, MSHFlexCash, [this] { return !MSHFlexCash->IsEmpty(); });
     connect(MSHFlexCash, &ui::FlexGrid::DblClick, this, &frmCashList::MSHFlexCash_DblClick);
     connect(MSHFlexCash, &ui::FlexGrid::KeyPress, this, [this](int& k) {
         if (k == ui::vbKeyReturn) {

@@ -72,7 +72,10 @@ frmCashWalkIn::frmCashWalkIn(QWidget* parent) : QDialog(parent)
     connect(txtCash, &QLineEdit::textEdited, this, [](const QString& t) { Global::WalkInName = t; });
     connect(cmdSearch, &QPushButton::clicked, this, &frmCashWalkIn::cmdSearch_Click);
     connect(MSHFlexCash, &ui::FlexGrid::DblClick, this, &frmCashWalkIn::MSHFlexCash_DblClick);
+    // Escape goes on to the window's way out; letters pick nobody.
     connect(MSHFlexCash, &ui::FlexGrid::KeyPress, this, [this](int& k) {
+        if (!ui::OpensRow(k))
+            return;
         k = 0;
         MSHFlexCash_DblClick();
     });

@@ -43,6 +43,10 @@ frmARPatients::frmARPatients(QWidget* parent) : QDialog(parent)
     auto* frame = new QGroupBox(QStringLiteral("Patient List"), this);
     frame->setStyleSheet(QStringLiteral("QGroupBox { color: blue; font-style: italic; }"));
     auto* fl = new QVBoxLayout(frame);
+    lblFound = new QLabel(frame);
+    lblFound->setObjectName(QStringLiteral("lblFound"));
+    lblFound->hide();
+    fl->addWidget(lblFound);
     grdTable = new ui::FlexGrid(QStringLiteral("grdTable"), frame);
     fl->addWidget(grdTable);
     v->addWidget(frame, 1);
@@ -61,7 +65,7 @@ frmARPatients::frmARPatients(QWidget* parent) : QDialog(parent)
     connect(cmdClose, &QPushButton::clicked, this, &frmARPatients::cmdClose_Click);
     connect(grdTable, &ui::FlexGrid::DblClick, this, &frmARPatients::cmdSelect_Click);
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmARPatients::txtSearch_KeyPress);
-    ui::DownIntoList(txtSearch, grdTable);
+    ui::DownIntoList(txtSearch, grdTable, [this] { return !grdTable->IsEmpty(); });
 
     // Load
     Valid = false;
@@ -86,9 +90,19 @@ void frmARPatients::SearchPatients()
 {
     db::Recordset rs = Global::DbConnection->Execute(
         db::SpCall(QStringLiteral("STATION..spKidney_SearchPatient"), { PatientType.trimmed(), txtSearch->text() }));
-    // A search that finds nothing leaves the list as it was.
-    if (rs.EOF_())
+    // A search that finds nothing empties the list and says so: the rows of
+    // an earlier search left on screen would be picked as if they matched.
+    const bool found = !rs.EOF_();
+    lblFound->setVisible(!found);
+    cmdSelect->setEnabled(found);
+    if (!found) {
+        const QString text = txtSearch->text().trimmed();
+        lblFound->setText(text.isEmpty() ? QStringLiteral("No patient was found.")
+                                         : QStringLiteral("No patient was found for \"%1\".").arg(text));
+        grdTable->Clear();
+        grdTable->setRows(2);
         return;
+    }
     FormatGrid();
     grdTable->bind(rs);
     grdTable->setRow(1);

@@ -27,6 +27,7 @@ public:
     QLabel* lblLabel1;
     QComboBox* cmbSearch;
     ui::TextBox* txtSearch;
+    QLabel* lblFound;   // says that the search found nobody
     ui::FlexGrid* grdTable;
     QPushButton* cmdSelect;
     QPushButton* cmdClose;

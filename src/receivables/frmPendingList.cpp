@@ -11,6 +11,7 @@
 #include "shell/Global.h"
 #include "shell/Module1.h"
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -45,6 +46,10 @@ frmPendingList::frmPendingList(QWidget* parent) : QDialog(parent)
     fh->addWidget(txtSearch, 1);
     fh->addWidget(cmdSearch);
     v->addWidget(frame);
+    lblFound = new QLabel(this);
+    lblFound->setObjectName(QStringLiteral("lblFound"));
+    lblFound->hide();
+    v->addWidget(lblFound);
     grdPendingList = new ui::HierFlexGrid(QStringLiteral("grdPendingList"), 2, ColumnCount, this);
     grdPendingList->setMinimumSize(1100, 300);   // the columns shown, side by side
     setColumnWidths();
@@ -81,6 +86,7 @@ frmPendingList::frmPendingList(QWidget* parent) : QDialog(parent)
     connect(cmdPending[0], &QPushButton::clicked, this, &frmPendingList::SaveAndPrint);
     connect(cmdClose, &QPushButton::clicked, this, &frmPendingList::cmdClose_Click);
     grdPendingList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdPendingList->installEventFilter(this);
     txtSearch->setFocus();
 }
 
@@ -104,6 +110,7 @@ void frmPendingList::setColumnWidths()
 
 void frmPendingList::bind(db::Recordset rs)
 {
+    lblFound->hide();
     grdPendingList->setRows(2);
     grdPendingList->setCols(std::max(int(ColumnCount), rs.FieldCount()));
     for (int c = 0; c < grdPendingList->Cols(); ++c)
@@ -127,10 +134,30 @@ void frmPendingList::Search()
     ui::WaitCursor wait;
     ui::guarded([&] {
         db::Recordset rs = PendingRequests::Search(*Global::DbConnection, chkView->isChecked(), txtSearch->text());
-        // A search that finds nothing leaves the list as it is.
-        if (rs.RecordCount() > 0)
-            bind(rs);
+        // A search that finds nothing empties the list and says so, so that
+        // no request of an earlier search is saved as if it matched.
+        bind(rs);
+        const QString text = txtSearch->text().trimmed();
+        const QString kind = chkView->isChecked() ? QStringLiteral("printed") : QStringLiteral("pending");
+        lblFound->setText(text.isEmpty() ? QStringLiteral("No %1 request was found.").arg(kind)
+                                         : QStringLiteral("No %1 request was found for \"%2\".").arg(kind, text));
+        lblFound->setVisible(!m_hasRows);
     });
+}
+
+bool frmPendingList::eventFilter(QObject* watched, QEvent* e)
+{
+    // Reaching the list by keys (Tab, or Down from the search box) chooses its
+    // highlighted request, so that Return saves it; a single request found has
+    // no row below to go on to.
+    if (watched == grdPendingList && e->type() == QEvent::FocusIn && m_hasRows && !m_rowChosen) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::OtherFocusReason) {
+            m_rowChosen = true;
+            grdPendingList->selectRow(grdPendingList->Row() - 1);
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 int frmPendingList::selectedRow() const
@@ -143,8 +170,10 @@ int frmPendingList::selectedRow() const
 void frmPendingList::SaveAndPrint()
 {
     const int row = selectedRow();
-    if (row < 1)
+    if (row < 1) {
+        ui::MsgBox(NoRequestChosenMessage, ui::vbInformation, QStringLiteral("Message"));
         return;
+    }
     QStringList values;
     for (int c = 0; c < grdPendingList->Cols(); ++c)
         values << grdPendingList->TextMatrix(row, c);

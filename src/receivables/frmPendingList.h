@@ -21,7 +21,11 @@ public:
     bool BBKPending = false;
     QString lastSlip() const { return m_slip; }
 
+    static inline const QString NoRequestChosenMessage =
+        QStringLiteral("Choose a request in the list first.");
+
     QLabel* lblHeader;
+    QLabel* lblFound;   // says that the search found nothing
     ui::TextBox* txtSearch;
     QPushButton* cmdSearch;
     ui::HierFlexGrid* grdPendingList;
@@ -41,6 +45,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void done(int r) override;
 
 private:

@@ -372,11 +372,26 @@ void frmSearchPatient::txtSearch_GotFocus(int index)
     }
 }
 
+bool frmSearchPatient::searchTextMissing()
+{
+    const bool blank = txtSearch[0]->text().trimmed().isEmpty() && txtSearch[1]->text().trimmed().isEmpty()
+        && txtSearch[2]->text().trimmed().isEmpty();
+    if (!blank || !chkPrevious->isChecked())
+        return false;
+    ui::MsgBox(QStringLiteral("Please enter a search text."), ui::vbInformation + ui::vbOKOnly);
+    txtSearch[0]->setFocus();
+    return true;
+}
+
 void frmSearchPatient::txtSearch_KeyPress(int index, int& KeyAscii)
 {
     if (KeyAscii != ui::vbKeyReturn)
         return;
-    std::unique_ptr<db::RowStream> rows = runSearch(typeLetter(false));
+    // Return searches what the check box asks for, as "Search" does: a
+    // discharged patient is found only among the previous registrations.
+    if (searchTextMissing())
+        return;
+    std::unique_ptr<db::RowStream> rows = runSearch(typeLetter(chkPrevious->isChecked()));
     ListView1->ListItemsClear();
     fillList(std::move(rows), optionKind(), index == 0);
     ListView1->setFocus();
@@ -384,13 +399,8 @@ void frmSearchPatient::txtSearch_KeyPress(int index, int& KeyAscii)
 
 void frmSearchPatient::Command1_Click()
 {
-    const bool blank = txtSearch[0]->text().trimmed().isEmpty() && txtSearch[1]->text().trimmed().isEmpty()
-        && txtSearch[2]->text().trimmed().isEmpty();
-    if (blank && chkPrevious->isChecked()) {
-        ui::MsgBox(QStringLiteral("Please enter a search text."), ui::vbInformation + ui::vbOKOnly);
-        txtSearch[0]->setFocus();
+    if (searchTextMissing())
         return;
-    }
     ListView1->ListItemsClear();
     Animation2->Open(kClip);
     Animation2->Play();
@@ -535,7 +545,9 @@ void frmSearchPatient::ListView1_DblClick() { openRow(); }
 
 void frmSearchPatient::ListView1_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii)
+    // Return lands the focus here after a search: a second name typed at once
+    // must not open the top row's patient.
+    if (ui::OpensRow(KeyAscii))
         openRow();
 }
 

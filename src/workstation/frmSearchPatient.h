@@ -99,6 +99,9 @@ private:
     std::unique_ptr<db::RowStream> runSearch(const QString& letter);
     void fillList(std::unique_ptr<db::RowStream> rows, PatientTypes::Kind kind, bool icons);
     void searchWithAnimation(bool previous);
+    // A search of previous registrations needs a text (they run to a hundred
+    // thousand rows): true, after saying so, when the boxes hold none.
+    bool searchTextMissing();
     void chooseRow(QTreeWidgetItem* row);
     void selectionChanged();
     bool rowMayOpen(QTreeWidgetItem* row);

@@ -148,8 +148,13 @@ void TestDischargeRoadWindows::pendingRequestPostedAndPrinted()
     w.Search();
     QVERIFY(w.grdPendingList->Rows() >= 4);   // three pending requests
     QCOMPARE(w.grdPendingList->ColWidth(5), 0);
-    // nothing happens before a row is chosen
-    w.cmdPending[0]->click();
+    // before a row is chosen nothing is saved, and the window says why
+    {
+        MessageScript msgs;
+        msgs.expect(frmPendingList::NoRequestChosenMessage);
+        w.cmdPending[0]->click();
+        QVERIFY(msgs.allConsumed());
+    }
     QVERIFY(w.isVisible());
     saveScreenShot(&w, "TARQUEL_DISCHARGE_SCREENSHOTS", "pending-list.png");
     w.grdPendingList->setRow(2);

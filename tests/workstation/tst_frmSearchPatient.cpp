@@ -257,7 +257,6 @@ void TestFrmSearchPatient::enterSearch()
     QFETCH(QString, text);
     QFETCH(bool, icons);
     CurrentPatient::PatientTypeCode = QStringLiteral("x");
-    w->chkPrevious->setChecked(true);   // the Enter search always lists current registrations
     w->txtSearch[box]->setText(text);
     int key = ui::vbKeyReturn;
     w->txtSearch_KeyPress(box, key);
@@ -318,7 +317,7 @@ void TestFrmSearchPatient::openByEachRoad_data()
     QTest::addColumn<QString>("road");
     QTest::addColumn<int>("tab");
     QTest::newRow("double click") << "dblclick" << int(frmFinal::TabRequests);
-    QTest::newRow("a letter key") << "key" << int(frmFinal::TabRequests);
+    QTest::newRow("Return on the list") << "key" << int(frmFinal::TabRequests);
     QTest::newRow("link: send requests") << "link0" << int(frmFinal::TabRequests);
     QTest::newRow("link: results") << "link1" << int(frmFinal::TabResults);
     QTest::newRow("link: clinical summary") << "link2" << int(frmFinal::TabClinicalSummary);

@@ -1,4 +1,5 @@
 #include "SearchList.h"
+#include "Keys.h"
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -62,6 +63,8 @@ private:
 };
 
 } // namespace
+
+bool OpensRow(int KeyAscii) { return KeyAscii == vbKeyReturn || KeyAscii == vbKeySpace; }
 
 void DownIntoList(QLineEdit* box, QAbstractItemView* list, std::function<bool()> enterable)
 {

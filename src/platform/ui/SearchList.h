@@ -15,4 +15,9 @@ namespace ui {
 // otherwise a list with at least one row may.
 void DownIntoList(QLineEdit* box, QAbstractItemView* list, std::function<bool()> enterable = {});
 
+// Whether a character typed on a list opens (picks) its chosen row: Return and
+// Space do, as a double click does. A letter or digit typed there is a name
+// meant for the search box, and Escape is a way out: neither opens anything.
+bool OpensRow(int KeyAscii);
+
 } // namespace ui
