@@ -36,6 +36,7 @@ private Q_SLOTS:
     void packageCostsItsAmountWhicheverWayItIsTyped_data();
     void packageCostsItsAmountWhicheverWayItIsTyped();
     void packageTypedByItsCodeIsRemovedWhole();
+    void packageStandsOnceOnASlip();
 
 private:
     std::unique_ptr<DemoRun> m_run;
@@ -278,6 +279,30 @@ void TestPackageRoad::packageTypedByItsCodeIsRemovedWhole()
     QCOMPARE(m_run->rows("SELECT ItemID, Amount FROM BILLING..tbBillDailyBill WHERE Refnum = ?", { slip }),
              QStringList{ QStringLiteral("TQ01|%1").arg(chair) });
     QCOMPARE(m_run->scalar("SELECT COUNT(*) FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ?", { slip }).toInt(), 0);
+}
+
+// A package is charged once on a slip, whichever way it is entered again: by
+// its code, or from the package section.
+void TestPackageRoad::packageStandsOnceOnASlip()
+{
+    frmCharge* w = m_charges;
+    MessageScript messages;
+    messages.expect(QStringLiteral("You have selected HMO DIALYSIS PACKAGE"));
+    typeKeys(QStringLiteral("PKG-H<Enter>"));
+    messages.expect(QStringLiteral("Can't charge the same Service !"));
+    typeKeys(QStringLiteral("PKG-H<Enter>"));
+    QVERIFY(messages.allConsumed());
+    messages.expect(QStringLiteral("Can't charge the same Service !"));
+    // The refused code rubbed out of the editor, the package from the section.
+    typeKeys(QStringLiteral("<Backspace>").repeated(5) + QStringLiteral("PK<Enter>PKG-H<Enter>"));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("5000.00"));
+    // The refused line given up (F3), the slip saved.
+    typeKeys(QStringLiteral("<F3><Alt+S>"));
+    QVERIFY2(messages.seen().size() == 3, qPrintable(messages.texts().join('\n')));
+    QCOMPARE(m_run->rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ?",
+                         { Global::CurrentSlipNumber }),
+             QStringList{ "PK|PKG-H|5000" });
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestPackageRoad)
