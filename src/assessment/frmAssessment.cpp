@@ -292,8 +292,10 @@ void frmAssessment::SetPatient(const QString& name, const QString& hospitalNumbe
     cmdSave->setEnabled(true);
     cmdPrint->setEnabled(true);
     txtSname->setLocked(true);
-    if (senior && !chkSenior->isChecked()) {
-        chkSenior->setChecked(true);
+    // The box says what this patient's record says: left ticked from an earlier
+    // senior, it would price the next patient's medicines as a senior's.
+    if (senior != chkSenior->isChecked()) {
+        chkSenior->setChecked(senior);
         chkSenior_Click();
     }
     CurrentPatient::RateClass = rateClass;
@@ -339,7 +341,9 @@ void frmAssessment::cmdSearch_Click()
 
 void frmAssessment::chkSenior_Click()
 {
+    // The lines priced for the other status go, and their total with them.
     m_grid->FormatItemGrid();
+    m_grid->ComputeTotalAmount();
 }
 
 void frmAssessment::txtDoctorID_KeyPress(int& KeyAscii)

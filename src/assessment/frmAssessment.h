@@ -33,7 +33,8 @@ public:
     // installed.
     static inline std::function<void(frmAssessment&)> PatientSearch;
     // What the search writes back: enables the grid and the save buttons, locks
-    // the name, ticks the senior-citizen box for a senior (never unticks it).
+    // the name, ticks the senior-citizen box for a senior and clears it for
+    // anyone else (a change empties the lines, as a click on the box does).
     void SetPatient(const QString& name, const QString& hospitalNumber, const QString& admissionNumber,
                     const QString& room, bool senior, const QString& rateClass);
 

@@ -1,4 +1,5 @@
 #include "ChargeSaving.h"
+#include "charges/ChargePricing.h"
 #include "common/Formats.h"
 #include "common/PatientTypes.h"
 #include "common/TypedNumbers.h"
@@ -10,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "shell/Module1.h"
 #include "treatment/record/clsGlobal.h"
+#include <QHash>
 #include <QLocale>
 
 namespace ChargeSaving {
@@ -100,6 +102,50 @@ bool ChargeLine::entered() const
         if (!s->trimmed().isEmpty())
             return true;
     return false;
+}
+
+QVector<ChargeLine> PostedLines(const QVector<ChargeLine>& lines, const QString& packageDepartment)
+{
+    if (packageDepartment.isEmpty())
+        return lines;
+    QVector<ChargeLine> out;
+    QHash<QString, int> packageAt;   // package code -> its line in `out`
+    QHash<QString, double> contents; // package code -> the sum of its lines
+    for (const ChargeLine& l : lines) {
+        // A line of the package department is a package line itself, whatever
+        // package columns it carries.
+        const QString code = l.DepartmentCode == packageDepartment ? QString() : l.PackageCode.trimmed();
+        if (code.isEmpty()) {
+            out.append(l);
+            continue;
+        }
+        contents[code] += Formats::Val(l.Amount);
+        if (packageAt.contains(code))
+            continue;
+        ChargeLine p;
+        p.Row = l.Row;
+        p.DepartmentCode = packageDepartment;
+        p.ItemCode = code;
+        p.Description = l.PackageName.trimmed().isEmpty() ? code : l.PackageName.trimmed();
+        p.Quantity = QStringLiteral("1");
+        p.Amount = l.PackageAmount;
+        packageAt.insert(code, int(out.size()));
+        out.append(p);
+    }
+    for (auto it = packageAt.cbegin(); it != packageAt.cend(); ++it) {
+        ChargeLine& p = out[it.value()];
+        const double amount = Formats::Val(p.Amount);
+        p.Amount = Formats::GeneralNumber(amount != 0 ? amount : contents.value(it.key()));
+    }
+    return out;
+}
+
+double SlipTotal(const QVector<ChargeLine>& lines, const QString& packageDepartment)
+{
+    double total = 0;
+    for (const ChargeLine& l : PostedLines(lines, packageDepartment))
+        total += ChargePricing::TotalShare(l.DepartmentCode, Formats::Val(l.Amount));
+    return total;
 }
 
 int FirstIncompleteRow(const QVector<ChargeLine>& lines)
@@ -235,7 +281,7 @@ bool SaveChargeSlip(db::Connection& conn, const components::DrugMaster& drugs, c
         return false;
     }
     QVector<ChargeLine> posted;
-    for (const ChargeLine& l : lines)
+    for (const ChargeLine& l : PostedLines(lines, ctx.PackageDepartment))
         if (l.complete())
             posted.append(l);
     // A figure the stock card and the bill could not read goes no further.

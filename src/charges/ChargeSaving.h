@@ -60,6 +60,20 @@ struct SlipResult {
 // or no amount); 0 when every entered line is complete.
 int FirstIncompleteRow(const QVector<ChargeLine>& lines);
 
+// What a slip posts of the entered lines. The lines of a package typed by its
+// code (each carrying the package's code, name and amount, in a department
+// other than the package department) make one package
+// line, as the package section charges it: the package department, the package
+// code as item, its name, quantity 1 and the package amount (the sum of its
+// lines when it has none), at the place of its first line; its contents go with
+// it when it is posted. Every other line stays as entered. Without a package
+// department the lines stay as entered.
+QVector<ChargeLine> PostedLines(const QVector<ChargeLine>& lines, const QString& packageDepartment);
+
+// The slip's total as the window shows it: the amounts of PostedLines, a
+// patient discount taken off.
+double SlipTotal(const QVector<ChargeLine>& lines, const QString& packageDepartment);
+
 // The inventory stock type of a movement from that location: "CS" for a
 // central-supply location, "PH" otherwise.
 QString StockTypeOf(db::Connection& conn, const QString& locationId);
@@ -82,7 +96,8 @@ void CancelPackageItems(db::Connection& conn, const components::DrugMaster& drug
 
 // Saves the complete lines as one charge slip, in one transaction: the slip and
 // request numbers, stock movements, package contents, charge lines and print
-// rows commit together or not at all. Refuses (writing nothing) when a line is
+// rows commit together or not at all. A package typed by its code is posted as
+// PostedLines makes it, as one package line. Refuses (writing nothing) when a line is
 // incomplete or none is complete. False with the reason in `error`.
 bool SaveChargeSlip(db::Connection& conn, const components::DrugMaster& drugs, const QVector<ChargeLine>& lines,
                     const SlipContext& ctx, SlipResult* result, QString* error);

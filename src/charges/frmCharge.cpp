@@ -1,6 +1,7 @@
 #include "frmCharge.h"
 #include "platform/ui/Fonts.h"
 #include "charges/ChargePricing.h"
+#include "charges/ChargeSaving.h"
 #include "common/RequestingDoctor.h"
 #include "common/CurrentPatient.h"
 #include "common/Formats.h"
@@ -564,12 +565,33 @@ void frmCharge::CheckSeniorCitizen(const QString& hospitalNumber)
         fmSenior->show();
 }
 
+// What the save would post, so that the figure shown is the one charged: a
+// package typed by its code at its package amount, a discount taken off.
 void frmCharge::ComputeGrandTotal()
 {
-    double total = 0;
-    for (int r = 1; r < mshflexEntry->Rows(); ++r)
-        total += ChargePricing::TotalShare(mshflexEntry->TextMatrix(r, 1), Formats::Val(mshflexEntry->TextMatrix(r, 6)));
-    txtTotal->setText(Formats::Format(total, Formats::AmountPattern));
+    txtTotal->setText(Formats::Format(ChargeSaving::SlipTotal(EntryLines(), Global::HemoPackageId),
+                                      Formats::AmountPattern));
+}
+
+QVector<ChargeSaving::ChargeLine> frmCharge::EntryLines() const
+{
+    const ui::FlexGrid& g = *mshflexEntry;
+    QVector<ChargeSaving::ChargeLine> lines;
+    for (int r = 1; r < g.Rows(); ++r) {
+        ChargeSaving::ChargeLine l;
+        l.Row = r;
+        l.DepartmentCode = g.TextMatrix(r, 1);
+        l.ItemCode = g.TextMatrix(r, 2);
+        l.Description = g.TextMatrix(r, 3);
+        l.Quantity = g.TextMatrix(r, 4);
+        l.Amount = g.TextMatrix(r, 6);
+        l.LocationID = g.TextMatrix(r, 7);
+        l.PackageName = g.TextMatrix(r, 8);
+        l.PackageCode = g.TextMatrix(r, 9);
+        l.PackageAmount = g.TextMatrix(r, 10);
+        lines.append(l);
+    }
+    return lines;
 }
 
 bool frmCharge::CheckDepartment(const QString& code) const
@@ -599,7 +621,21 @@ bool frmCharge::CompleteRow(int row) const { return m_entry->CompleteRow(row); }
 bool frmCharge::QualifiedRow(int row) const { return m_entry->QualifiedRow(row); }
 void frmCharge::AddRow(int row) { m_entry->AddRow(row); }
 void frmCharge::AddRow1(int row) { m_entry->AddRow1(row); }
-void frmCharge::DeleteRow(int row) { m_entry->DeleteRow(row); }
+void frmCharge::DeleteRow(int row)
+{
+    // A package typed by its code is charged whole: one of its lines removed
+    // removes them all, or its contents would be posted unseen.
+    const QString package = row >= 1 && row < mshflexEntry->Rows() ? mshflexEntry->TextMatrix(row, 9).trimmed()
+                                                                    : QString();
+    if (package.isEmpty()) {
+        m_entry->DeleteRow(row);
+    } else {
+        for (int r = mshflexEntry->Rows() - 1; r >= 1; --r)
+            if (mshflexEntry->TextMatrix(r, 9).trimmed() == package)
+                m_entry->DeleteRow(r);
+    }
+    ComputeGrandTotal();
+}
 bool frmCharge::Check_Code(const QString& code) const { return m_entry->Check_Code(code); }
 
 // ---------------------------------------------------------------------------
@@ -609,7 +645,7 @@ void frmCharge::Command1_Click(int index)
 {
     switch (index) {
     case 1: // Ignore
-        m_entry->DeleteRow(mshflexEntry->Row());
+        DeleteRow(mshflexEntry->Row());
         m_entry->Renumber();
         txtEntry->setFocus();
         break;
@@ -674,5 +710,5 @@ bool frmCharge::eventFilter(QObject* watched, QEvent* event)
 void frmCharge::Form_KeyDown(int& KeyCode, int)
 {
     if (KeyCode == ui::vbKeyF3)
-        m_entry->DeleteRow(mshflexEntry->Row());
+        DeleteRow(mshflexEntry->Row());
 }

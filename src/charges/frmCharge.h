@@ -6,7 +6,7 @@
 
 class GridEntry;
 namespace WorkstationActions { struct ChargeWindowSetup; }
-namespace ChargeSaving { struct SlipContext; }
+namespace ChargeSaving { struct SlipContext; struct ChargeLine; }
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -140,8 +140,12 @@ public:
     bool QualifiedRow(int row) const;
     void AddRow(int row);
     void AddRow1(int row);
+    // Removes the row (row 1 is emptied) and every other line of a package
+    // typed by its code; the total follows.
     void DeleteRow(int row);
     bool Check_Code(const QString& code) const;
+    // The grid's lines as the save and the total read them.
+    QVector<ChargeSaving::ChargeLine> EntryLines() const;
     // Whether any line holds an entry.
     bool HasEntries() const;
     // Whether the window holds entries not saved: a line, or text in the editor.

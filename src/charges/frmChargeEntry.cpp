@@ -51,9 +51,27 @@ bool frmCharge::EntryColumnAction(int& entryCol)
         setButtons(true);
         ComputeGrandTotal();
     }
+    // A package is charged once on a slip, whichever way it was entered: by its
+    // code as the department (its lines carry the code) or from the package
+    // section (a package-department line with the code as item).
+    auto packageOnSlip = [&](const QString& code) {
+        for (int r = 1; r < g.Rows(); ++r) {
+            if (r == row)
+                continue;
+            if (g.TextMatrix(r, 9).trimmed() == code.trimmed()
+                || (!Global::HemoPackageId.isEmpty() && g.TextMatrix(r, 1) == Global::HemoPackageId
+                    && g.TextMatrix(r, 2).trimmed() == code.trimmed()))
+                return true;
+        }
+        return false;
+    };
     switch (entryCol) {
     case 1: {
         if (Global::HemoMain->IsPackageCode(text, 0)) {
+            if (packageOnSlip(text)) {
+                ui::MsgBox(QStringLiteral("Can't charge the same Service !"), ui::vbOKOnly);
+                return false;
+            }
             const int firstNew = g.Rows() - 1;
             BuildPack().LoadPackage(text);
             // The notice names the package just loaded.
@@ -148,7 +166,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             return false;
         const auto& item = search.OtherRevenueRecord;
         // Every other line of the department, the found code against each.
-        if (Check_Code(item.ResultCode)) {
+        if (Check_Code(item.ResultCode) || (dept == Global::HemoPackageId && packageOnSlip(item.ResultCode))) {
             ui::MsgBox(QStringLiteral("Can't charge the same Service !"), ui::vbOKOnly);
             return false;
         }
@@ -221,6 +239,9 @@ void frmCharge::chkDiscounted_Click()
         const QString dept = g.TextMatrix(r, 1).trimmed();
         const QString item = g.TextMatrix(r, 2).trimmed();
         const QString location = g.TextMatrix(r, 7).trimmed();
+        // A package's contents are charged at the package amount, not re-priced.
+        if (!g.TextMatrix(r, 9).trimmed().isEmpty())
+            continue;
         if (dept.isEmpty() || item.isEmpty() || location.isEmpty() || !drug.SearchDrug(item, location))
             continue;
         const double price = ChargePricing::StockSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut,
@@ -239,21 +260,7 @@ bool frmCharge::SaveSlip(bool print)
         return false;
     }
     ui::FlexGrid& g = *mshflexEntry;
-    QVector<ChargeSaving::ChargeLine> lines;
-    for (int r = 1; r < g.Rows(); ++r) {
-        ChargeSaving::ChargeLine l;
-        l.Row = r;
-        l.DepartmentCode = g.TextMatrix(r, 1);
-        l.ItemCode = g.TextMatrix(r, 2);
-        l.Description = g.TextMatrix(r, 3);
-        l.Quantity = g.TextMatrix(r, 4);
-        l.Amount = g.TextMatrix(r, 6);
-        l.LocationID = g.TextMatrix(r, 7);
-        l.PackageName = g.TextMatrix(r, 8);
-        l.PackageCode = g.TextMatrix(r, 9);
-        l.PackageAmount = g.TextMatrix(r, 10);
-        lines.append(l);
-    }
+    const QVector<ChargeSaving::ChargeLine> lines = EntryLines();
     bool anyComplete = false;
     for (const auto& l : lines)
         anyComplete = anyComplete || l.complete();
@@ -278,6 +285,8 @@ bool frmCharge::SaveSlip(bool print)
     Global::HemoMain->strHnumber(result.RequestNumber);
     mshflexEntry->Clear();
     Form_Load();
+    // The total is the fresh grid's, not the saved slip's.
+    ComputeGrandTotal();
     txtEntry->setFocus();
     if (print) {
         // The lines are saved: a slip that could not be read is reported.

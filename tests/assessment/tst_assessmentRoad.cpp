@@ -22,7 +22,9 @@
 #include "platform/components/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void clerksWalkPrintedReprintedAndRevoked();
     void walkInRegisteredAndChargedByKeys();
     void altLetterTypesNothingInTheNameBox();
+    void seniorBoxTickedByHandEmptiesTheTotal();
+    void seniorBoxFollowsThePatientPicked();
 };
 
 namespace {
@@ -82,6 +86,33 @@ QString assessByKeys(const QStringList& patient, const std::function<void(frmAss
     if (!messages.seen().isEmpty())
         QTest::qFail(qPrintable(messages.texts().join(QLatin1Char('\n'))), __FILE__, __LINE__);
     return number;
+}
+
+// Current out-patients of the demo, as (admission number, last name): the
+// first who is a senior citizen by his record (`senior`) or the first who is not.
+QStringList outPatientWhoIs(DemoRun& run, bool senior)
+{
+    return run
+        .rows("SELECT o.IdNum, m.LastName FROM PATIENT_DATA..tbOutPatient o JOIN PATIENT_DATA..tbMaster m "
+              "ON m.HospNum = o.HospNum WHERE o.DcrDate IS NULL AND ifnull(m.SeniorCitizen, 0) = ? ORDER BY o.IdNum",
+              { senior ? 1 : 0 })
+        .value(0)
+        .split(QLatin1Char('|'), Qt::SkipEmptyParts);
+}
+
+// The requesting doctor typed after the lines (Shift+Tab twice from the grid's
+// editor), then Save/Print.
+void doctorThenSavePrint(frmAssessment* w)
+{
+    typeKeys(QStringLiteral("<Shift+Tab><Shift+Tab>2101<Enter>"));
+    QCOMPARE(w->txtDoctor->text(), QStringLiteral("DR. Ramon Villanueva"));
+    typeKeys(QStringLiteral("<Alt+P>"));
+}
+
+bool printedTotal(const QString& printed, double amount)
+{
+    return printed.contains(QRegularExpression(
+        QStringLiteral("TOTAL\\s+") + QRegularExpression::escape(QLocale(QLocale::English).toString(amount, 'f', 2))));
 }
 
 } // namespace
@@ -726,6 +757,112 @@ void TestAssessmentRoad::altLetterTypesNothingInTheNameBox()
     typeKeys(QStringLiteral("<Ctrl+A>"));
     QVERIFY(modal.allConsumed());
     QVERIFY2(messages.allConsumed() && messages.seen().size() == 1, qPrintable(messages.texts().join('\n')));
+}
+
+// Ticking "Senior Citizen" by hand empties the lines, and the total with them:
+// what is saved and printed afterwards is what the total then shows.
+void TestAssessmentRoad::seniorBoxTickedByHandEmptiesTheTotal()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = cashInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    ModalScript modal;
+    MessageScript messages;
+    QString number, printed;
+    double chair = 0;
+    modal.then(typedInto<frmAssessment>([&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(patient[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIdnum->text(), patient[0]);
+        typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter>"));
+        QVERIFY(g->TextMatrix(1, 6).toDouble() > 0);
+        QCOMPARE(w->txtGross->text(), g->TextMatrix(1, 6));
+        const bool before = w->chkSenior->isChecked();
+        typeKeys(QStringLiteral("<Alt+N>"));
+        QVERIFY(waitUntil([&] { return w->chkSenior->isChecked() != before; }));
+        QVERIFY(g->TextMatrix(1, 1).isEmpty());
+        QCOMPARE(w->txtGross->text(), QStringLiteral("0.00"));
+        // back to the grid by Tab, a line typed, saved and printed
+        QVERIFY(tabTo(w->txtEntry));
+        typeKeys(QStringLiteral("TQ<Enter>TQ01<Enter><Enter>"));
+        chair = g->TextMatrix(1, 6).toDouble();
+        QVERIFY(chair > 0);
+        QCOMPARE(w->txtGross->text(), g->TextMatrix(1, 6));
+        doctorThenSavePrint(w);
+        number = w->SavedNumber();
+    }));
+    modal.then(pickAssessmentPatient(patient[0]));
+    modal.then(viewedReport(&printed));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY(!number.isEmpty());
+    QCOMPARE(run.rows("SELECT ItemID, Amount FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ?", { number }),
+             QStringList{ QStringLiteral("TQ01|%1").arg(chair) });
+    QVERIFY2(printedTotal(printed, chair), qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("HD01")), qPrintable(printed));
+}
+
+// A senior citizen picked, Clear, then an out-patient who is not: the box shows what
+// the second patient's record says, and his medicine is charged at the price
+// for him (the out-patient selling price, though the site prices a senior's at
+// the in-patient one).
+void TestAssessmentRoad::seniorBoxFollowsThePatientPicked()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList senior = outPatientWhoIs(run, true);
+    const QStringList other = outPatientWhoIs(run, false);
+    QCOMPARE(senior.size(), 2);
+    QCOMPARE(other.size(), 2);
+    QVERIFY(run.scalar("SELECT scdgetipdprice FROM PATIENT_DATA..tbhospitalInfo").toBool());
+    const double priceIn = run.scalar("SELECT SellingPriceIn FROM INVENTORY..tbInvItemLocation WHERE ItemID = 'MD210'")
+                               .toDouble();
+    const double priceOut = run.scalar("SELECT SellingPriceOut FROM INVENTORY..tbInvItemLocation WHERE ItemID = 'MD210'")
+                                .toDouble();
+    QVERIFY(priceIn != priceOut);
+    ModalScript modal;
+    MessageScript messages;
+    QString number, printed;
+    QStringList offered;
+    modal.then(typedInto<frmAssessment>([&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        // Out-patients: the arrow keys in the patient type's options.
+        QVERIFY(tabTo(w->optType[0]));
+        typeKeys(QStringLiteral("<Right>"));
+        QVERIFY(w->optType[1]->isChecked());
+        QVERIFY(tabTo(w->txtSname));
+        typeKeys(senior[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIdnum->text(), senior[0]);
+        QVERIFY(w->chkSenior->isChecked());
+        typeKeys(QStringLiteral("<Alt+C>"));
+        QVERIFY(waitUntil([&] { return !w->txtSname->Locked(); }));
+        QCOMPARE(keyTarget(), w->txtSname);
+        typeKeys(other[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIdnum->text(), other[0]);
+        QVERIFY(!w->chkSenior->isChecked());
+        typeKeys(QStringLiteral("HY<Enter>hepa<Enter>"));
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("MD210"));
+        QCOMPARE(g->TextMatrix(1, 4), QString::number(priceOut, 'f', 2));
+        typeKeys(QStringLiteral("<Enter>"));
+        QCOMPARE(g->TextMatrix(1, 6), QString::number(priceOut, 'f', 2));
+        QCOMPARE(w->txtGross->text(), QString::number(priceOut, 'f', 2));
+        doctorThenSavePrint(w);
+        number = w->SavedNumber();
+    }));
+    modal.then(pickAssessmentPatient(senior[0]));
+    modal.then(pickAssessmentPatient(other[0]));
+    modal.then(pickByKeys(&offered, QStringLiteral("HEPARIN SODIUM 5,000 IU/ML, 5 ML VIAL")));
+    modal.then(viewedReport(&printed));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY(!number.isEmpty());
+    QCOMPARE(run.rows("SELECT IdNum, ItemID, Amount FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ?",
+                      { number }),
+             QStringList{ QStringLiteral("%1|MD210|%2").arg(other[0]).arg(priceOut) });
+    QVERIFY2(printedTotal(printed, priceOut), qPrintable(printed));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestAssessmentRoad)

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void itemOfTwoStockDepartmentsCancelledApart_data();
     void itemOfTwoStockDepartmentsCancelledApart();
     void slipStandsOnThePatientsStatement();
+    void totalIsTheLinesAfterIgnoreAndF3();
 };
 
 namespace {
@@ -639,12 +640,14 @@ void TestChargeRoad::itemOfTwoStockDepartmentsCancelledApart_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("then");
-    QTest::newRow("typed line first") << "HY" << "KM";
-    QTest::newRow("package's line first") << "KM" << "HY";
+    QTest::newRow("typed line first") << "HY" << "PK";
+    QTest::newRow("package first") << "PK" << "HY";
 }
 
-// Heparin typed under HY, and under KM through the package typed in column 1:
-// each line is cancelled on its own, whichever goes first.
+// Heparin typed under HY, and in the package typed in column 1 (posted as its
+// one package line, the heparin leaving the stock under the package): each line
+// is cancelled on its own, whichever goes first, and each one's heparin comes
+// back to the stock with it.
 void TestChargeRoad::itemOfTwoStockDepartmentsCancelledApart()
 {
     QFETCH(QString, first);
@@ -664,13 +667,18 @@ void TestChargeRoad::itemOfTwoStockDepartmentsCancelledApart()
     typeKeys(QStringLiteral("<Alt+S>"));
     const QString slip = Global::CurrentSlipNumber;
     QVERIFY(!slip.isEmpty());
-    QCOMPARE(charging.savedLines("RevenueID, Amount", " AND ItemID = 'MD210' ORDER BY RevenueID"),
-             (QStringList{ "HY|700", "KM|350" }));
+    QCOMPARE(charging.savedLines("RevenueID, ItemID, Amount", " ORDER BY RevenueID"),
+             (QStringList{ "HY|MD210|700", "PK|PKG-A|6500" }));
+    const QString heparinMoved = "SELECT ifnull(PackageID, RevenueID), CAST(SUM(Quantity) AS INT) "
+                                 "FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ? AND ItemID = 'MD210' "
+                                 "GROUP BY ifnull(PackageID, RevenueID) ORDER BY 1";
+    QCOMPARE(charging.run.rows(heparinMoved, { slip }), (QStringList{ "HY|2", "PKG-A|1" }));
 
-    const QHash<QString, QString> posted{ { "HY", "700" }, { "KM", "350" } };
-    auto rowOf = [w, &slip](const QString& dept) {
+    const QHash<QString, QString> item{ { "HY", "MD210" }, { "PK", "PKG-A" } };
+    const QHash<QString, QString> posted{ { "HY", "700" }, { "PK", "6500" } };
+    auto rowOf = [&](const QString& dept) {
         for (int r = 1; r < w->mshflexList->Rows(); ++r)
-            if (w->mshflexList->TextMatrix(r, 1) == dept && w->mshflexList->TextMatrix(r, 2) == "MD210"
+            if (w->mshflexList->TextMatrix(r, 1) == dept && w->mshflexList->TextMatrix(r, 2) == item[dept]
                 && w->mshflexList->TextMatrix(r, 6) == slip)
                 return r;
         return 0;
@@ -678,11 +686,11 @@ void TestChargeRoad::itemOfTwoStockDepartmentsCancelledApart()
     // What the verification of the cancel answers for the line.
     auto standing = [&](const QString& dept) {
         db::Recordset rs = charging.run.conn().Execute(db::SpCall(
-            QStringLiteral("Velmora..spKidney_VerifyCharges"), { charging.admission, QStringLiteral("MD210"), slip, dept }));
+            QStringLiteral("Velmora..spKidney_VerifyCharges"), { charging.admission, item[dept], slip, dept }));
         return rs.EOF_() ? QString() : QString::number(rs.Num(QStringLiteral("Amount")));
     };
     typeKeys(QStringLiteral("<Alt+L>"));
-    QVERIFY(rowOf("HY") && rowOf("KM"));
+    QVERIFY(rowOf("HY") && rowOf("PK"));
 
     // The first cancelled: the other stands whole, in the list and by its verification.
     QVERIFY(listRowByKeys(w, rowOf(first)));
@@ -702,12 +710,15 @@ void TestChargeRoad::itemOfTwoStockDepartmentsCancelledApart()
     QVERIFY(messages.allConsumed());
     QVERIFY2(messages.seen().size() == 3, qPrintable(messages.texts().join(QLatin1Char('\n'))));
     QCOMPARE(rowOf(then), 0);
-    // One return to stock for each line, under its department.
+    // The typed line's heparin returned under its department, the package's under the package.
     QCOMPARE(charging.run.rows("SELECT RevenueID, Quantity, Amount FROM INVENTORY..tq_StockCardMovement "
-                               "WHERE Refnum = ? AND ItemID = 'MD210' AND TransType = 'C' AND PackageID IS NULL "
-                               "ORDER BY RevenueID",
+                               "WHERE Refnum = ? AND ItemID = 'MD210' AND TransType = 'C' AND PackageID IS NULL",
                                { slip }),
-             (QStringList{ "HY|2|-700", "KM|1|-350" }));
+             QStringList{ "HY|2|-700" });
+    QCOMPARE(charging.run.rows("SELECT CAST(SUM(Quantity) AS INT) FROM INVENTORY..tq_StockCardMovement "
+                               "WHERE Refnum = ? AND ItemID = 'MD210' AND PackageID = 'PKG-A'",
+                               { slip }),
+             QStringList{ "0" });
 }
 
 // A slip posted in the charge window, its medicine then cancelled, stands on
@@ -762,6 +773,50 @@ void TestChargeRoad::slipStandsOnThePatientsStatement()
                                       'f', 2);
     QVERIFY2(shown.contains(QRegularExpression(QStringLiteral("TOTAL AMOUNT DUE\\s+") + QRegularExpression::escape(due))),
              qPrintable(due + QStringLiteral(" not the amount due in:\n") + shown));
+}
+
+// The Grand Total is the total of the lines on screen: a line removed by
+// Ignore or by F3 leaves it; the slip saved is what the total showed, and the
+// fresh entry after the save shows 0.00.
+void TestChargeRoad::totalIsTheLinesAfterIgnoreAndF3()
+{
+    ChargeRun c;
+    QVERIFY(c.w);
+    frmCharge* w = c.w;
+    ui::FlexGrid* g = w->mshflexEntry;
+    ModalScript modal;
+    MessageScript messages;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>TQ<Enter>TQ01<Enter>1<Enter><Enter>"));
+    const double dialysis = g->TextMatrix(1, 6).toDouble();
+    const double chair = g->TextMatrix(2, 6).toDouble();
+    QVERIFY(dialysis > 0 && chair > 0);
+    QCOMPARE(w->txtTotal->text(), QString::number(dialysis + chair, 'f', 2));
+    // Up to the chair fee, Ignore.
+    typeKeys(QStringLiteral("<Up>"));
+    QCOMPARE(g->Row(), 2);
+    typeKeys(QStringLiteral("<Alt+I>"));
+    QCOMPARE(g->TextMatrix(2, 2), QString());
+    QCOMPARE(w->txtTotal->text(), QString::number(dialysis, 'f', 2));
+    // Another line, then F3 on it.
+    typeKeys(QStringLiteral("TQ<Enter>TQ02<Enter>1<Enter><Enter>"));
+    QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("TQ02"));
+    QVERIFY(w->txtTotal->text() != QString::number(dialysis, 'f', 2));
+    typeKeys(QStringLiteral("<Up><F3>"));
+    QCOMPARE(g->TextMatrix(2, 2), QString());
+    QCOMPARE(w->txtTotal->text(), QString::number(dialysis, 'f', 2));
+
+    const QString printed = printedBy(modal, [] { typeKeys(QStringLiteral("<Alt+P>")); });
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(c.savedLines("ItemID, Amount"), QStringList{ QStringLiteral("HD01|%1").arg(dialysis) });
+    QCOMPARE(c.run.rows("SELECT ItemID, Amount FROM BILLING..tbBillDailyBill WHERE Refnum = ? AND IdNum = ?",
+                        { Global::CurrentSlipNumber, c.admission }),
+             QStringList{ QStringLiteral("HD01|%1").arg(dialysis) });
+    const QString money = QLocale(QLocale::English).toString(dialysis, 'f', 2);
+    QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("TOTAL\\s+") + QRegularExpression::escape(money))),
+             qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("TQ01")) && !printed.contains(QStringLiteral("TQ02")), qPrintable(printed));
+    // The fresh entry's total.
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("0.00"));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestChargeRoad)

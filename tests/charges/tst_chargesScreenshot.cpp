@@ -87,24 +87,26 @@ void TestChargesScreenshot::demoPatientPostCharges()
     w->Entry().Renumber();
     w->ComputeGrandTotal();
     QCOMPARE(w->mshflexEntry->Rows(), 8);
-    QCOMPARE(w->txtTotal->text(), QStringLiteral("9980.00"));
+    // The package counts at its package amount, not at its contents' prices.
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("10000.00"));
 
     w->Command1[3]->click();
     QVERIFY(w->mshflexList->Rows() > 1);
     QVERIFY(saveScreenShot(run.main, "TARQUEL_CHARGES_SCREENSHOTS", QStringLiteral("charges.png")));
 
-    // Save: one slip of every entered line, a fresh entry, the slip in the list.
+    // Save: one slip of the typed line and the package's one line (its contents
+    // leave the stock with it), a fresh entry, the slip in the list.
     const int listed = w->mshflexList->Rows();
     QTest::keyClick(w->Command1[0], Qt::Key_Return);
     const QString slip = Global::CurrentSlipNumber;
     QVERIFY(slip.startsWith(QLatin1Char('C')));
     QCOMPARE(db.scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RefNum = ? AND IdNum = ?",
-                       { slip, admission }).toInt(), 6);
+                       { slip, admission }).toInt(), 2);
     QCOMPARE(db.scalar("SELECT count(*) FROM INVENTORY..tbInvStockcard WHERE Refnum = ?", { slip }).toInt(), 4);
     QCOMPARE(w->mshflexEntry->Rows(), 2);
-    QCOMPARE(w->txtTotal->text(), QStringLiteral("9980.00"));
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("0.00"));
     w->Command1[3]->click();
-    QCOMPARE(w->mshflexList->Rows(), listed + 6);
+    QCOMPARE(w->mshflexList->Rows(), listed + 2);
     int treatment = 0;
     for (int r = 1; r < w->mshflexList->Rows(); ++r)
         if (w->mshflexList->TextMatrix(r, 6) == slip && w->mshflexList->TextMatrix(r, 2) == QLatin1String("HD01"))
@@ -120,7 +122,7 @@ void TestChargesScreenshot::demoPatientPostCharges()
         w->cmdOption[1]->click();
         QVERIFY(msgs.allConsumed());
     }
-    QCOMPARE(w->mshflexList->Rows(), listed + 5);
+    QCOMPARE(w->mshflexList->Rows(), listed + 1);
     QCOMPARE(db.scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RefNum = ? AND TransType = 'C'", { slip })
                  .toInt(), 1);
     QVERIFY(saveScreenShot(run.main, "TARQUEL_CHARGES_SCREENSHOTS", QStringLiteral("charges-cancelled.png")));

@@ -46,6 +46,9 @@ private Q_SLOTS:
     void stockTypeFollowsTheLocation_data();
     void stockTypeFollowsTheLocation();
     void packagePostedAndReversedExactly();
+    void packageTypedByItsCodeIsOnePackageLine_data();
+    void packageTypedByItsCodeIsOnePackageLine();
+    void packageTypedByItsCodeIsPostedAsTheSectionPostsIt();
     void packageContentsTakeTheKindOfTheAdmissionNumber_data();
     void packageContentsTakeTheKindOfTheAdmissionNumber();
     void twoConnectionsDrawDistinctNumbers();
@@ -468,6 +471,117 @@ void TestChargeSaving::stockTypeFollowsTheLocation()
     QVERIFY2(SaveChargeSlip(m_db->conn(), *m_drugs, { line(1, "KU", "S1", "1", "5", location) }, context(), nullptr,
                             &error), qPrintable(error));
     QCOMPARE(m_db->scalar("SELECT StockType FROM INVENTORY..tq_StockCardMovement").toString(), type);
+}
+
+// The grid's lines, one a line: "dept:item:amount", a package's line with
+// "@code:package amount" after it (its contents carry the package's columns).
+namespace {
+QVector<ChargeLine> gridLines(const QStringList& rows)
+{
+    QVector<ChargeLine> out;
+    for (const QString& r : rows) {
+        ChargeLine l;
+        l.Row = int(out.size()) + 1;
+        const QString line = r.section('@', 0, 0);
+        l.DepartmentCode = line.section(':', 0, 0);
+        l.ItemCode = line.section(':', 1, 1);
+        l.Description = l.ItemCode + " NAME";
+        l.Quantity = "1";
+        l.Amount = line.section(':', 2, 2);
+        if (r.contains('@')) {
+            l.PackageCode = r.section('@', 1).section(':', 0, 0);
+            l.PackageName = l.PackageCode + " PACKAGE";
+            l.PackageAmount = r.section('@', 1).section(':', 1, 1);
+        }
+        out << l;
+    }
+    return out;
+}
+} // namespace
+
+void TestChargeSaving::packageTypedByItsCodeIsOnePackageLine_data()
+{
+    QTest::addColumn<QString>("packageDept");
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<QStringList>("posted");   // row|dept|item|description|quantity|amount|package code
+    QTest::addColumn<double>("total");
+    QTest::newRow("at its package amount, in the place of its first line")
+        << "PK" << QStringList{ "TQ:TQ01:500", "HM:HD01:3500.00@PKG-H:5000.00", "KU:SP110:1800.00@PKG-H:5000.00",
+                                "KM:MD220:1200.00@PKG-H:5000.00", "SM::200" }
+        << QStringList{ "1|TQ|TQ01|TQ01 NAME|1|500|", "2|PK|PKG-H|PKG-H PACKAGE|1|5000|", "5|SM|| NAME|1|200|" }
+        << 5300.0;
+    QTest::newRow("without a package amount, at the sum of its lines")
+        << "PK" << QStringList{ "HM:HD01:3500@PKG-X:", "KU:SP110:1800@PKG-X:0" }
+        << QStringList{ "1|PK|PKG-X|PKG-X PACKAGE|1|5300|" } << 5300.0;
+    QTest::newRow("a package line of the section stays as entered")
+        << "PK" << QStringList{ "PK:PKG-A:6500@PKG-A:6500" } << QStringList{ "1|PK|PKG-A|PKG-A NAME|1|6500|PKG-A" }
+        << 6500.0;
+    QTest::newRow("two packages, each once")
+        << "PK" << QStringList{ "HM:HD01:3500@PKG-H:5000", "HM:HD01:3500@PKG-A:6500", "KU:SP110:1800@PKG-H:5000" }
+        << QStringList{ "1|PK|PKG-H|PKG-H PACKAGE|1|5000|", "2|PK|PKG-A|PKG-A PACKAGE|1|6500|" } << 11500.0;
+    QTest::newRow("no package department: the lines as entered")
+        << "" << QStringList{ "HM:HD01:3500@PKG-H:5000", "KU:SP110:1800@PKG-H:5000" }
+        << QStringList{ "1|HM|HD01|HD01 NAME|1|3500|PKG-H", "2|KU|SP110|SP110 NAME|1|1800|PKG-H" } << 5300.0;
+}
+
+void TestChargeSaving::packageTypedByItsCodeIsOnePackageLine()
+{
+    QFETCH(QString, packageDept);
+    QFETCH(QStringList, grid);
+    QFETCH(QStringList, posted);
+    QFETCH(double, total);
+    QStringList got;
+    for (const ChargeLine& l : PostedLines(gridLines(grid), packageDept))
+        got << QStringList{ QString::number(l.Row), l.DepartmentCode, l.ItemCode, l.Description, l.Quantity, l.Amount,
+                            l.PackageCode }.join('|');
+    QCOMPARE(got, posted);
+    QCOMPARE(SlipTotal(gridLines(grid), packageDept), total);
+}
+
+// A package typed by its code leaves the rows the package section leaves: one
+// charge line and print row at the package amount, its contents moved from the
+// stock and kept under the package, nothing charged at the contents' prices.
+void TestChargeSaving::packageTypedByItsCodeIsPostedAsTheSectionPostsIt()
+{
+    db::Connection& c = m_db->conn();
+    packageP1(c);
+    const auto rowsOf = [&](const QString& slip) {
+        QStringList out;
+        for (const char* sql :
+             { "SELECT RevenueID || '|' || ItemID || '|' || Amount || '|' || ifnull(PackageCode, '') "
+               "FROM Velmora..tbKidneyCharges WHERE RefNum = ? ORDER BY ChargeID",
+               "SELECT 'stock|' || ItemID || '|' || Quantity || '|' || PackageID FROM INVENTORY..tq_StockCardMovement "
+               "WHERE Refnum = ? ORDER BY StockcardID",
+               "SELECT 'content|' || ItemID || '|' || Amount FROM Velmora..tbKidneyPackageContent WHERE RefNum = ?",
+               "SELECT 'bill|' || ItemID || '|' || Amount FROM BILLING..tbBillOPDailyOut WHERE Refnum = ?" })
+            for (db::Recordset rs = testsupport::exec(c, sql, { slip }); !rs.EOF_(); rs.MoveNext())
+                out << rs.Text(0);
+        return out;
+    };
+    const auto printRows = [&] {
+        return testsupport::exec(c, "SELECT group_concat(RevenueID || '|' || ItemID || '|' || Amount || '|' || "
+                                    "ifnull(PackageCode, ''), ',') FROM Velmora..tbKidneyChargePrint").Text(0);
+    };
+    SlipContext ctx = context();
+    QString section, typed;
+    ctx.ReadPrintRows = [&](const QString&) { section = printRows(); };
+    ChargeLine pk = line(1, "PK", "P1", "1", "3000");
+    pk.Description = "Dialysis set";
+    SlipResult bySection, byCode;
+    QString error;
+    QVERIFY2(SaveChargeSlip(c, *m_drugs, { pk }, ctx, &bySection, &error), qPrintable(error));
+    ctx.ReadPrintRows = [&](const QString&) { typed = printRows(); };
+    QVector<ChargeLine> contents = gridLines({ "KM:M100:301@P1:3000", "LB:L7:300@P1:3000" });
+    contents[0].LocationID = "199";
+    contents[0].Quantity = "2";
+    for (ChargeLine& l : contents)
+        l.PackageName = "Dialysis set";
+    QVERIFY2(SaveChargeSlip(c, *m_drugs, contents, ctx, &byCode, &error), qPrintable(error));
+    QCOMPARE(rowsOf(byCode.SlipNumber), rowsOf(bySection.SlipNumber));
+    QCOMPARE(rowsOf(byCode.SlipNumber),
+             (QStringList{ "PK|P1|3000.0|", "stock|M100|2.0|P1", "content|L7|300.0", "bill|P1|3000.0" }));
+    QCOMPARE(typed, section);
+    QCOMPARE(typed, QStringLiteral("PK|P1|3000|"));
 }
 
 void TestChargeSaving::packagePostedAndReversedExactly()

@@ -1,6 +1,8 @@
 // tarquel-test: on-screen
 // Packages in the charge window on the demo, by keys alone: a package charged as
-// one line from the package section (its contents posted with it), broken down
+// one line from the package section (its contents posted with it) or typed by
+// its code as the department (its contents listed, the package charged the
+// same way), broken down
 // from the list of charges by the context-menu key and cancelled there (its
 // contents reversed); an admission package's items picked in the package picker
 // with the arrow keys and Space. The stored rows are read back.
@@ -16,7 +18,9 @@
 #include "shell/Global.h"
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
+#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace testsupport;
@@ -29,6 +33,10 @@ private Q_SLOTS:
     void packageChargedBrokenDownAndCancelled();
     void admissionPackageItemsPicked();
     void entryGoesOnAfterAPackage();
+    void packageCostsItsAmountWhicheverWayItIsTyped_data();
+    void packageCostsItsAmountWhicheverWayItIsTyped();
+    void packageTypedByItsCodeIsRemovedWhole();
+    void packageStandsOnceOnASlip();
 
 private:
     std::unique_ptr<DemoRun> m_run;
@@ -163,6 +171,138 @@ void TestPackageRoad::entryGoesOnAfterAPackage()
     typeKeys(QStringLiteral("HM<Enter>"));
     QCOMPARE(g->TextMatrix(next, 1), QStringLiteral("HM"));
     QCOMPARE(g->Col(), 2);
+}
+
+// A package costs its package amount whether its code is typed as the
+// department (its contents loaded below it at their list prices) or it is
+// charged from the package section: the total shown, the stored charge, the
+// stock moved under the package, the patient's bill and the printed slip.
+void TestPackageRoad::packageCostsItsAmountWhicheverWayItIsTyped_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("notice");     // the message the road shows, if any
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("amount");
+    QTest::newRow("HMO package by its code") << "PKG-H<Enter>" << "You have selected HMO DIALYSIS PACKAGE" << "PKG-H"
+                                             << "HMO DIALYSIS PACKAGE" << 5000.0;
+    QTest::newRow("package A by its code") << "PKG-A<Enter>" << "You have selected HEMODIALYSIS PACKAGE A" << "PKG-A"
+                                           << "HEMODIALYSIS PACKAGE A" << 6500.0;
+    QTest::newRow("HMO package from the section") << "PK<Enter>PKG-H<Enter>1<Enter><Enter>" << "" << "PKG-H"
+                                                  << "HMO DIALYSIS PACKAGE" << 5000.0;
+}
+
+void TestPackageRoad::packageCostsItsAmountWhicheverWayItIsTyped()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, notice);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(double, amount);
+    frmCharge* w = m_charges;
+    ui::FlexGrid* g = w->mshflexEntry;
+    const QString money = QLocale(QLocale::English).toString(amount, 'f', 2);
+    MessageScript messages;
+    if (!notice.isEmpty())
+        messages.expect(notice);
+    typeKeys(keys);
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(w->txtTotal->text(), QString::number(amount, 'f', 2));
+    // By its code the package's contents stand listed in the grid.
+    QStringList listed;
+    for (int r = 1; r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 9) == code)
+            listed << g->TextMatrix(r, 2);
+    const QStringList contents =
+        m_run->rows("SELECT ItemID FROM Velmora..tbHemoPackage WHERE PackageCode = ? ORDER BY rowid", { code });
+    QCOMPARE(listed, notice.isEmpty() ? QStringList() : contents);
+
+    ModalScript modal;
+    QString printed;
+    modal.then(viewedReport(&printed));
+    typeKeys(QStringLiteral("<Alt+P>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().size() == (notice.isEmpty() ? 0 : 1), qPrintable(messages.texts().join('\n')));
+    const QString slip = Global::CurrentSlipNumber;
+    QVERIFY(slip.startsWith(QLatin1Char('C')));
+    const QString line = QStringLiteral("%1|%2").arg(code).arg(amount);
+    QCOMPARE(m_run->rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ? AND IdNum = ?",
+                         { slip, m_admission }),
+             QStringList{ "PK|" + line });
+    QCOMPARE(m_run->rows("SELECT ItemID, Amount FROM BILLING..tbBillDailyBill WHERE Refnum = ? AND IdNum = ?",
+                         { slip, m_admission }),
+             QStringList{ line });
+    // The medicines and supplies of the package left the stock under it.
+    QCOMPARE(m_run->rows("SELECT ItemID FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ? AND PackageID = ? "
+                         "ORDER BY ItemID",
+                         { slip, code }),
+             m_run->rows("SELECT ItemID FROM Velmora..tbHemoPackage WHERE PackageCode = ? "
+                         "AND RevenueID IN ('KM', 'KU') ORDER BY ItemID",
+                         { code }));
+    // The slip: one line at the package amount, which is its total.
+    QVERIFY2(printed.contains(name), qPrintable(printed));
+    QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("TOTAL\\s+") + QRegularExpression::escape(money))),
+             qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("DIALYZER")), qPrintable(printed));
+    // A fresh entry, and its total.
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("0.00"));
+}
+
+// One line of a package typed by its code removed (Ignore) removes the
+// package: its contents would be posted with it unseen. The total follows.
+void TestPackageRoad::packageTypedByItsCodeIsRemovedWhole()
+{
+    frmCharge* w = m_charges;
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    typeKeys(QStringLiteral("TQ<Enter>TQ01<Enter>1<Enter><Enter>"));
+    const double chair = g->TextMatrix(1, 6).toDouble();
+    QVERIFY(chair > 0);
+    messages.expect(QStringLiteral("You have selected HMO DIALYSIS PACKAGE"));
+    typeKeys(QStringLiteral("PKG-H<Enter>"));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(w->txtTotal->text(), QString::number(chair + 5000, 'f', 2));
+    // Up to the package's last line, then Ignore.
+    typeKeys(QStringLiteral("<Up>"));
+    QCOMPARE(g->TextMatrix(g->Row(), 9), QStringLiteral("PKG-H"));
+    typeKeys(QStringLiteral("<Alt+I>"));
+    for (int r = 1; r < g->Rows(); ++r)
+        QVERIFY2(g->TextMatrix(r, 9).isEmpty(), qPrintable(g->TextMatrix(r, 2)));
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("TQ01"));
+    QCOMPARE(w->txtTotal->text(), QString::number(chair, 'f', 2));
+    QCOMPARE(keyTarget(), w->txtEntry);
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QVERIFY2(messages.seen().size() == 1, qPrintable(messages.texts().join('\n')));
+    const QString slip = Global::CurrentSlipNumber;
+    QCOMPARE(m_run->rows("SELECT ItemID, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ?", { slip }),
+             QStringList{ QStringLiteral("TQ01|%1").arg(chair) });
+    QCOMPARE(m_run->rows("SELECT ItemID, Amount FROM BILLING..tbBillDailyBill WHERE Refnum = ?", { slip }),
+             QStringList{ QStringLiteral("TQ01|%1").arg(chair) });
+    QCOMPARE(m_run->scalar("SELECT COUNT(*) FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ?", { slip }).toInt(), 0);
+}
+
+// A package is charged once on a slip, whichever way it is entered again: by
+// its code, or from the package section.
+void TestPackageRoad::packageStandsOnceOnASlip()
+{
+    frmCharge* w = m_charges;
+    MessageScript messages;
+    messages.expect(QStringLiteral("You have selected HMO DIALYSIS PACKAGE"));
+    typeKeys(QStringLiteral("PKG-H<Enter>"));
+    messages.expect(QStringLiteral("Can't charge the same Service !"));
+    typeKeys(QStringLiteral("PKG-H<Enter>"));
+    QVERIFY(messages.allConsumed());
+    messages.expect(QStringLiteral("Can't charge the same Service !"));
+    // The refused code rubbed out of the editor, the package from the section.
+    typeKeys(QStringLiteral("<Backspace>").repeated(5) + QStringLiteral("PK<Enter>PKG-H<Enter>"));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("5000.00"));
+    // The refused line given up (F3), the slip saved.
+    typeKeys(QStringLiteral("<F3><Alt+S>"));
+    QVERIFY2(messages.seen().size() == 3, qPrintable(messages.texts().join('\n')));
+    QCOMPARE(m_run->rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ?",
+                         { Global::CurrentSlipNumber }),
+             QStringList{ "PK|PKG-H|5000" });
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestPackageRoad)

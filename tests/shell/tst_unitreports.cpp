@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "assessment/AssessmentSaving.h"
 #include "assessment/CashPatients.h"
+#include "charges/ChargeSaving.h"
 #include "platform/reports/ReportPainter.h"
 #include "platform/db/SpCall.h"
 #include "platform/components/DrugMaster.h"
@@ -538,6 +539,80 @@ void chargeSlip(db::Connection& conn, Figures* out)
                "350.00" } };
 }
 
+// A charge slip with a service and a package typed by its code in the charge
+// window: the package's contents stand in the grid as the package master loads
+// them (at their list prices, 6,500.00 together), each carrying the package's
+// code, name and amount (5,000.00). The window's total, the stored charges, the
+// slip printed at the save and its re-print, the patient's bill (his statement
+// and ledger), the day's and the month's reports all give the package amount;
+// the contents leave the stock under the package.
+void packageTypedByItsCode(db::Connection& conn, Figures* out)
+{
+    exec(conn, "INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID) VALUES "
+               "('KM', 'MEDICINES', '199'), ('KU', 'SUPPLIES', '200'), ('PK', 'PACKAGES', NULL)");
+    exec(conn, "INSERT INTO Velmora..tbKidneyChargeSlip (ChargeSlip, Labnum) VALUES (901, 1)");
+    exec(conn, "INSERT INTO Velmora..tbHemoPackage (PackageCode, PackageName, PackageType, PackageAmount, RevenueID, "
+               "ItemID, ItemDescription, Quantity, Amount) VALUES "
+               "('PKG-H', 'HMO DIALYSIS PACKAGE', '1', '5000.00', 'HM', 'HD01', 'HEMODIALYSIS TREATMENT', '1', '3500.00'),"
+               "('PKG-H', 'HMO DIALYSIS PACKAGE', '1', '5000.00', 'KU', 'SP110', 'DIALYZER', '1', '1800.00'),"
+               "('PKG-H', 'HMO DIALYSIS PACKAGE', '1', '5000.00', 'KM', 'MD220', 'EPOETIN ALFA', '1', '1200.00')");
+    components::DrugMaster drugs;
+    drugs.attach(&conn);
+    const auto content = [](const char* dept, const char* item, const char* amount, const char* location) {
+        return ChargeSaving::ChargeLine{ 0, dept, item, QString::fromLatin1(item) + " NAME", "1", amount, location,
+                                         "HMO DIALYSIS PACKAGE", "PKG-H", "5000.00" };
+    };
+    const QVector<ChargeSaving::ChargeLine> lines = {
+        { 1, "TQ", "TQ01", "DIALYSIS CHAIR FEE", "1", "500", "", "", "", "" },
+        content("HM", "HD01", "3500.00", ""), content("KU", "SP110", "1800.00", "200"),
+        content("KM", "MD220", "1200.00", "199") };
+    ChargeSaving::SlipContext ctx;
+    ctx.HospitalNumber = "H1";
+    ctx.AdmissionNumber = "5001";
+    ctx.Room = "301";
+    ctx.UnitCode = "TQ";
+    ctx.DoctorID = "D1";
+    ctx.DoctorName = "DR. RAMON VILLANUEVA";
+    ctx.EmployeeCode = "1001";
+    ctx.PatientType = "I";
+    ctx.PackageDepartment = "PK";
+    ctx.SlipSuffix = "K";
+    const double openingBill = exec(conn, db::SpCall("billing..sp_pars_computehospitalbillsummarized", { "5001" }))
+                                   .Num(QStringLiteral("HospitalBillSummarized"));
+    QStringList slipPages;
+    ctx.ReadPrintRows = [&](const QString& slip) {
+        slipPages = printed("Chargeslip_formatted.RPT", { "Velmora Slip No.: " + slip, slip, "5001", "TQ" });
+    };
+    ChargeSaving::SlipResult saved;
+    QString error;
+    QVERIFY2(ChargeSaving::SaveChargeSlip(conn, drugs, lines, ctx, &saved, &error), qPrintable(error));
+    const QString slip = saved.SlipNumber;
+    // the contents moved from the stock under the package, as the package section posts them
+    QCOMPARE(exec(conn, "SELECT group_concat(ItemID || ':' || CAST(Quantity AS INT), ',') FROM "
+                        "(SELECT ItemID, Quantity FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ? "
+                        "AND PackageID = 'PKG-H' ORDER BY ItemID)",
+                  { slip }).Text(0),
+             QStringLiteral("MD220:1,SP110:1"));
+    const QString standing = QStringLiteral("5,500.00");
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    const QStringList day = printed("DailyTransactionReport.rpt", { today, today, "Address", "TRANSACTIONS", "K" });
+    const QStringList statement = statementOf("5001", openingBill);
+    *out = { { "the window's total", amountText(ChargeSaving::SlipTotal(lines, ctx.PackageDepartment)), standing },
+             { "the stored charges",
+               amountText(exec(conn, "SELECT sum(Amount) FROM Velmora..tbKidneyCharges WHERE RefNum = ?", { slip })
+                              .Value(0).toDouble()),
+               standing },
+             { "the slip, printed at its save", printedFigure(slipPages, "TOTAL"), standing },
+             { "the slip's re-print",
+               printedFigure(printed("Chargeslip.RPT", { "Velmora Slip No.: " + slip, slip, "5001", "TQ" }), "TOTAL"),
+               standing },
+             { "the statement of account, the hospital bill", printedFigure(statement, "TOTAL HOSPITAL BILL"), standing },
+             { "the patient's ledger", printedFigure(ledgerOf("5001"), "TOTAL CHARGES"), standing },
+             { "the day's report, the slip's total", printedFigure(day, "Slip total"), standing },
+             { "the day's report, the grand total", printedFigure(day, "GRAND TOTAL:"), standing },
+             { "the month's report, the grand total", printedFigure(monthOfToday(), "GRAND TOTAL"), standing } };
+}
+
 // A receivable with two services and a medicine from stock, one service
 // cancelled afterwards: the slip printed at its save shows what was saved; the
 // list of receivable charges, the patient's printed ledger, his statement of
@@ -710,6 +785,7 @@ void TestUnitReports::documentFiguresAgree_data()
 {
     QTest::addColumn<Document>("document");
     QTest::newRow("charge slip") << Document(chargeSlip);
+    QTest::newRow("charge slip, a package typed by its code") << Document(packageTypedByItsCode);
     QTest::newRow("assessment") << Document(assessment);
     QTest::newRow("receivable") << Document(receivable);
     QTest::newRow("cash charge") << Document(cashCharge);
