@@ -508,10 +508,20 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
     const int key = KeyCode;
     if (key == ui::vbKeyLeft || key == ui::vbKeyRight)
         return;
+    // Home and End while the nurse works in the text are the editor's own, as
+    // Left and Right are: they move in it rather than jump to another cell and
+    // offer its text for typing over.
+    if ((key == ui::vbKeyHome || key == ui::vbKeyEnd) && workingInText())
+        return;
     KeyCode = 0; // the editor's own Home/End/Up/Down handling is replaced
     // Whatever the key, a number that cannot be read goes no further: the
     // editor stays on it with the text selected for typing over.
     if (!editorNumberRead(m_grid->Col()))
+        return;
+    // A key that leaves the cell takes what was typed in it along into the
+    // cell first; refused (a code not found, a quantity of 0), nothing moves
+    // and the editor keeps it.
+    if (key != ui::vbKeyReturn && !KeepTyped())
         return;
     const int row = m_grid->Row();
     if (key == ui::vbKeyHome) {
@@ -572,4 +582,42 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
             AfterAdvance();
     }
     EnterCell();
+}
+
+bool GridEntry::workingInText() const
+{
+    const QString text = m_editor->text();
+    return !text.isEmpty() && m_editor->selectedText() != text;
+}
+
+bool GridEntry::KeepTyped()
+{
+    const int row = m_grid->Row();
+    const int col = m_grid->Col();
+    if (!m_editor || m_editor->isHidden() || row < 1 || col < 1 || row >= m_grid->Rows() || typingRefused(row, col))
+        return true;
+    if (m_editor->text().isEmpty() || m_editor->text() == m_grid->TextMatrix(row, col))
+        return true;   // nothing typed: an empty editor changes no cell
+    if (!editorNumberRead(col))
+        return false;
+    if (StoreOnLeave) {
+        if (!StoreTypedCode(row, col, m_editor->text()))
+            m_grid->setTextMatrix(row, col, m_editor->text());
+        return true;
+    }
+    if (!ColumnAction)
+        return true;
+    int entryCol = col;
+    bool go = false;
+    {
+        const QScopedValueRollback<bool> acting(m_inAction, true);
+        go = ColumnAction(*this, entryCol);
+    }
+    if (!go)
+        return false;
+    // The editor shows what the step stored (the code found, the quantity
+    // read), so that nothing is taken for typed a second time.
+    if (m_grid->Row() == row && m_grid->Col() == col)
+        m_editor->setText(m_grid->TextMatrix(row, col));
+    return true;
 }

@@ -56,7 +56,11 @@ bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<voi
 // it again, and a character typed on the grid opens it and goes into it.
 //
 // Keys in the editor: Home/End move to the previous/next column that is not
-// exempt and takes typing; Up/Down move one row; Enter runs ColumnAction for
+// exempt and takes typing, except while the nurse works in the editor's text
+// (typed into it, or a caret placed in it): then they move in the text, as
+// Left and Right always do. Up/Down move one row. A key that leaves the cell
+// first keeps what was typed in it (KeepTyped); when the column refuses it,
+// nothing moves. Enter runs ColumnAction for
 // the current column and, when it answers true, appends a row once the row is
 // complete (CompleteRow), then moves on (from RowEndCol to column 1 of the next
 // row, otherwise to the next column that is not exempt and takes typing) and
@@ -136,8 +140,10 @@ public:
     // When set, a complete row has text in each of these columns (instead of
     // DepartmentCol and AmountCol).
     QVector<int> RequiredCols;
-    // Leaving a cell stores the editor's text in it. When false, only Enter's
-    // column handling stores text: leaving a cell drops what was typed.
+    // Leaving a cell stores the editor's text in it. When false, only the
+    // column's step (ColumnAction) stores text: Enter runs it, and so does a
+    // key that leaves the cell (KeepTyped); a click on another cell drops
+    // what was typed.
     bool StoreOnLeave = true;
     // End moves no further right than this column (-1: no bound of its own).
     int EndBoundCol = -1;
@@ -176,6 +182,13 @@ public:
     // Another row (not the current, not the last) holds the current row's
     // department and this item code.
     bool Check_Code(const QString& code) const;
+    // What the editor holds typed over the current cell goes into the cell as
+    // the column takes it: stored as typed where leaving a cell stores
+    // (StoreOnLeave), otherwise through the column's step (ColumnAction, the
+    // look-up or check that Enter runs). False when the step refused it: the
+    // editor keeps it. Nothing typed (an empty editor, the cell's own text, a
+    // closed editor) is nothing to keep.
+    bool KeepTyped();
     // Writes " 1", " 2", ... into column 0 of every data row.
     void Renumber();
     static QString RowNumberText(int n) { return QLatin1Char(' ') + QString::number(n); }
@@ -207,6 +220,9 @@ private:
     // no typing: the editor never lands where it cannot open.
     bool passedOver(int col) const;
     void closeEditor();
+    // The nurse works in the editor's text: it holds text that is not offered
+    // whole for typing over (typed into, or a caret placed in it).
+    bool workingInText() const;
     void moveToNextColumn(int from);
     void appendRow();
     // The editor's text over a numeric column read as a number and put back

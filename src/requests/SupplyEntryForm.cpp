@@ -6,6 +6,7 @@
 #include "platform/ui/CloseQuestion.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/GridRoom.h"
+#include "platform/ui/LengthLimit.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
@@ -49,6 +50,9 @@ SupplyEntryForm::SupplyEntryForm(SupplyRequests::Kind kind, const QString& capti
     txtEntry->setFrame(false);
     txtEntry->setFont(arial(9, true));
     txtEntry->setStyleSheet(QStringLiteral("background-color: #c0ffff;"));
+    // A full cell (a remark at its 30 characters) says so rather than dropping
+    // keys unseen.
+    ui::showLengthLimit(txtEntry);
     lblMessage = new QLabel(this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     lblMessage->setFont(arial(9, true));
@@ -282,6 +286,10 @@ bool SupplyEntryForm::hasUnsavedEntries() const
 void SupplyEntryForm::save()
 {
     using namespace SupplyRequests;
+    // What the editor holds belongs to its row: stored through its column's
+    // step, or the step's refusal stops the save.
+    if (!m_entry->KeepTyped())
+        return;
     const QList<Row> rows = EntryRows();
     const QList<int> incomplete = IncompleteRows(rows, m_kind);
     if (!incomplete.isEmpty()) {

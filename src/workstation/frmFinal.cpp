@@ -873,7 +873,12 @@ void frmFinal::tabSSTab1_Click(int previousTab)
         }
         break;
     case TabSummaryOfMedicines:
-        LoadSummaryOfMedicines();
+        // Corrections not yet saved stay when the nurse comes back from a look
+        // at another tab, as leaving the workstation would ask about them.
+        if (summaryEdited())
+            flxSummary->setFocus();
+        else
+            LoadSummaryOfMedicines();
         break;
     default:
         break;
@@ -983,6 +988,11 @@ bool frmFinal::hasUnsavedEntries() const
             return true;
     if (!txtPulserate->text().trimmed().isEmpty() || !txtRespiratoryrate->text().trimmed().isEmpty())
         return true;
+    return summaryEdited();
+}
+
+bool frmFinal::summaryEdited() const
+{
     return m_summaryAsSaved && SummaryOfMedicines::LinesOf(*flxSummary) != *m_summaryAsSaved;
 }
 

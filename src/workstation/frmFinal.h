@@ -358,6 +358,8 @@ private:
     bool m_unloading = false;
     // the summary of medicines as last loaded or saved; none before its tab loads it
     std::optional<QList<SummaryOfMedicines::Line>> m_summaryAsSaved;
+    // The summary of medicines holds corrections not yet saved.
+    bool summaryEdited() const;
     QDateTime m_admissionTime;
     QDateTime m_dischargeTime;
 

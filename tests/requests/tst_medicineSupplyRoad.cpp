@@ -13,6 +13,7 @@
 #include "platform/components/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/LengthLimit.h"
 #include "platform/ui/TextBox.h"
 #include "requests/frmCSREntry.h"
 #include "requests/frmPHEntry.h"
@@ -20,6 +21,7 @@
 #include <QDebug>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 using namespace testsupport;
 
@@ -31,6 +33,9 @@ private Q_SLOTS:
     void medicinesByGenericName();
     void suppliesByCodeAndByName();
     void emptyPickListSaysSoAndGivesTheKeysBack();
+    void typedTextStaysWhenTheEditorMoves_data();
+    void typedTextStaysWhenTheEditorMoves();
+    void aFullRemarkSaysSo();
 };
 
 namespace {
@@ -477,6 +482,116 @@ void TestMedicineSupplyRoad::emptyPickListSaysSoAndGivesTheKeysBack()
     typeKeys(QStringLiteral("<F7>"));
     QVERIFY(modal.allConsumed());
     QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join('\n')));
+}
+
+// Up, Down, Home and End never drop what the nurse typed: a key that leaves
+// the cell takes the text along as Return would (a code looked up, a quantity
+// checked, a remark stored), and one the column refuses keeps the editor where
+// it is; Home and End in the text being typed move in it. Save stores what the
+// editor still holds. `keys` are typed from the first code on, then Save.
+void TestMedicineSupplyRoad::typedTextStaysWhenTheEditorMoves_data()
+{
+    QTest::addColumn<QString>("window");   // the workstation's key: <F7> central supply, <F6> pharmacy
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("said");    // the messages, in order
+    QTest::addColumn<QStringList>("saved");   // the log book's lines (none: the window stays open)
+    const QString syringe = QStringLiteral("300101|SYRINGE, DISPOSABLE 10 ML||3|37.5|%1|0");
+    const QString amlodipine = QStringLiteral("400102|AMLODIPINE 5 MG TABLET|OD|2|24|%1|0");
+    QTest::newRow("supply: a remark left by Up")
+        << "<F7>" << "300101<Enter>3<Enter>give at 8pm<Up>" << QStringList{} << QStringList{ syringe.arg("GIVE AT 8PM") };
+    QTest::newRow("supply: a code left by Down is looked up")
+        << "<F7>" << "300101<Down><End>3<Enter>" << QStringList{} << QStringList{ syringe.arg("") };
+    QTest::newRow("supply: End in a typed code stays in it")
+        << "<F7>" << "300101<End><Enter>3<Enter>" << QStringList{} << QStringList{ syringe.arg("") };
+    QTest::newRow("supply: Home and End in a remark")
+        << "<F7>" << "300101<Enter>3<Enter>at 8pm<Home>give <End> daily<Enter>" << QStringList{}
+        << QStringList{ syringe.arg("GIVE AT 8PM DAILY") };
+    QTest::newRow("supply: a remark still in the editor at Save")
+        << "<F7>" << "300101<Enter>3<Enter>give at 8pm" << QStringList{} << QStringList{ syringe.arg("GIVE AT 8PM") };
+    QTest::newRow("supply: a quantity left by Up")
+        << "<F7>" << "300101<Enter>3<Up><Enter><Enter>" << QStringList{} << QStringList{ syringe.arg("") };
+    QTest::newRow("supply: an unknown code left by Down stays, and Save names its row")
+        << "<F7>" << "999999<Down>" << QStringList{ "Code Not Exists!", "Row 1 (999999): no quantity, amount" }
+        << QStringList{};
+    QTest::newRow("supply: a quantity of 0 left by Up stays in the editor")
+        << "<F7>" << "300101<Enter>0<Up>" << QStringList{ "Quantity should be greater than zero!",
+                                                        "Quantity should be greater than zero!" }
+        << QStringList{};
+    QTest::newRow("pharmacy: a remark left by Down")
+        << "<F6>" << "400102<Enter>od<Enter>2<Enter>give at 8pm<Down>" << QStringList{}
+        << QStringList{ amlodipine.arg("GIVE AT 8PM") };
+    QTest::newRow("pharmacy: a dosage left by Up")
+        << "<F6>" << "400102<Enter>od<Up><End>2<Enter>" << QStringList{} << QStringList{ amlodipine.arg("") };
+    QTest::newRow("pharmacy: a code left by Down is looked up")
+        << "<F6>" << "400102<Down><End>od<Enter>2<Enter>" << QStringList{} << QStringList{ amlodipine.arg("") };
+    QTest::newRow("pharmacy: a remark still in the editor at Save")
+        << "<F6>" << "400102<Enter>od<Enter>2<Enter>give at 8pm" << QStringList{}
+        << QStringList{ amlodipine.arg("GIVE AT 8PM") };
+}
+
+void TestMedicineSupplyRoad::typedTextStaysWhenTheEditorMoves()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, said);
+    QFETCH(QStringList, saved);
+    DemoRun run;
+    const QString admission = openRequestingPatient(run);
+    QVERIFY(!admission.isEmpty());
+    ModalScript modal;
+    MessageScript messages;
+    for (const QString& m : said)
+        messages.expect(m);
+    bool stayed = false;
+    QString editorText;
+    modal.then(typedInto<SupplyEntryForm>(
+        [&](SupplyEntryForm* w) {
+            typeKeys(keys);
+            editorText = w->txtEntry->text();
+            typeKeys(QStringLiteral("<Alt+S>"));
+            stayed = w->isVisible();
+            if (stayed) {
+                // the refused text is still in the editor, the cell it was typed in
+                QCOMPARE(keyTarget(), w->txtEntry);
+                QCOMPARE(w->txtEntry->text(), editorText);
+                MessageScript agree;
+                agree.agreeToAll();
+                typeKeys(QStringLiteral("<Esc><Esc>"));
+            }
+        },
+        true));
+    typeKeys(window);
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(stayed, saved.isEmpty());
+    QCOMPARE(requestLines(run, admission, window == QLatin1String("<F7>") ? QStringLiteral("CS") : QStringLiteral("PH")),
+             saved);
+}
+
+// The pharmacy's remarks take 30 characters: the 31st is refused with a sign
+// under the editor naming the limit, and the 30 are saved.
+void TestMedicineSupplyRoad::aFullRemarkSaysSo()
+{
+    DemoRun run;
+    const QString admission = openRequestingPatient(run);
+    QVERIFY(!admission.isEmpty());
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<frmPHEntry>([&](frmPHEntry* w) {
+        typeKeys(QStringLiteral("400102<Enter>od<Enter>2<Enter>for today's run, 2nd vial if c"));
+        QCOMPARE(w->txtEntry->text(), QStringLiteral("FOR TODAY'S RUN, 2ND VIAL IF C"));
+        QVERIFY(!QToolTip::isVisible());
+        typeKeys(QStringLiteral("l"));
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), ui::lengthLimitText(30));
+        QCOMPARE(w->txtEntry->text(), QStringLiteral("FOR TODAY'S RUN, 2ND VIAL IF C"));
+        typeKeys(QStringLiteral("<Enter><Alt+S>"));
+    }));
+    typeKeys(QStringLiteral("<F6>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(requestLines(run, admission, QStringLiteral("PH")),
+             QStringList{ "400102|AMLODIPINE 5 MG TABLET|OD|2|24|FOR TODAY'S RUN, 2ND VIAL IF C|0" });
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestMedicineSupplyRoad)

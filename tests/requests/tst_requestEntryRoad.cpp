@@ -83,6 +83,8 @@ class TestRequestEntryRoad : public QObject {
 private Q_SLOTS:
     void laboratoryByCodeAndByName();
     void retypedCodeIsLookedUpAgain();
+    void homeAndEndMoveInTheTypedText_data();
+    void homeAndEndMoveInTheTypedText();
     void exemptCellsTakeNoTyping();
     void xrayAndUltrasoundByKeys();
     void outPatientLinesDeletedByKeys();
@@ -213,10 +215,10 @@ void TestRequestEntryRoad::retypedCodeIsLookedUpAgain()
         QVERIFY(messages.allConsumed());
         QCOMPARE(g->TextMatrix(2, frmRequest::ColCode), QString());
         QCOMPARE(g->TextMatrix(2, frmRequest::ColDescription), QString());
-        // A code retyped and left by End: the exam found before is gone with it.
+        // A code retyped and left by Down: the exam found before is gone with it.
         typeKeys(QStringLiteral("<Up>"));
         QVERIFY(editorOnCell(w, 1, frmRequest::ColCode));
-        typeKeys(QStringLiteral("23<End>"));
+        typeKeys(QStringLiteral("23<Down>"));
         QCOMPARE(g->TextMatrix(1, frmRequest::ColCode), QStringLiteral("23"));
         QCOMPARE(g->TextMatrix(1, frmRequest::ColDescription), QString());
         QCOMPARE(g->TextMatrix(1, frmRequest::ColQty), QString());
@@ -234,6 +236,46 @@ void TestRequestEntryRoad::retypedCodeIsLookedUpAgain()
 
 // The cells the look-up fills take no editor: what is typed on AMOUNT or
 // DESCRIPTION is kept nowhere and never reaches the log book.
+// Home and End in the editor holding what the nurse types move in that text,
+// as Left and Right do: a remark is extended where she means, not replaced by
+// the next keys in a cell Home or End jumped to. Over a cell's text offered
+// whole for typing over, they still walk the columns.
+void TestRequestEntryRoad::homeAndEndMoveInTheTypedText_data()
+{
+    QTest::addColumn<QString>("dept");
+    QTest::addColumn<QString>("keys");   // typed from the first code on
+    QTest::addColumn<QString>("line");   // the line saved: code, description, stat, remarks, amount
+    QTest::newRow("laboratory: Home and End in a remark") << "LB" << "21<Enter><Enter>graft site<Home>left <End> / dressing<Enter>"
+                                            << "21|CREATININE|N|LEFT GRAFT SITE / DRESSING|";
+    QTest::newRow("laboratory: End over a found code, then in the remark")
+        << "LB" << "21<Enter><Home><End><End>graft site<Home><End> / dressing<Enter>"
+        << "21|CREATININE|N|GRAFT SITE / DRESSING|";
+    QTest::newRow("x-ray: Home in a remark") << "XR" << "1<Enter><Enter>site<Home>graft <Enter>"
+                                             << "1|CHEST PA|N|GRAFT SITE|";
+}
+
+void TestRequestEntryRoad::homeAndEndMoveInTheTypedText()
+{
+    QFETCH(QString, dept);
+    QFETCH(QString, keys);
+    QFETCH(QString, line);
+    Walk walk(dept);
+    QVERIFY(walk.ready());
+    ModalScript modal;
+    MessageScript messages;
+    const bool opened = entry(walk.admission, dept == QLatin1String("LB") ? &frmFinal::cmdLabMore : &frmFinal::cmdXrayMore,
+                              modal, [&](frmRequest* w) {
+                                  typeKeys(keys);
+                                  QVERIFY(editorOnCell(w, 2, frmRequest::ColCode));
+                                  typeKeys(QStringLiteral("<Alt+S>"));
+                              });
+    QVERIFY(opened);
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    saveOrders(ui::Forms::get<frmFinal>());
+    QCOMPARE(walk.added(), QStringList{ line });
+}
+
 void TestRequestEntryRoad::exemptCellsTakeNoTyping()
 {
     Walk walk(QStringLiteral("LB"));

@@ -296,13 +296,17 @@ void TestChartSummaryMeds::saveButtonConfirms()
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].startsWith(" 1|") && lines[0].contains("|EPOETIN ALFA 4000 IU|4000 IU|every session|"));
     QVERIFY(lines[1].startsWith(" 2|"));
-    // the tab shows the saved lines now, and unsaved edits are gone when it comes back
-    f->flxSummary->setTextMatrix(2, 4, "not saved");
+    // the tab shows the saved lines when it comes back
     f->tabSSTab1->setTab(frmFinal::TabRequests);
     f->tabSSTab1->setTab(frmFinal::TabSummaryOfMedicines);
     QVERIFY(Global::HemoMain->blnCheckSummary());
     QCOMPARE(f->flxSummary->TextMatrix(1, 5), QStringLiteral("every session"));
     QCOMPARE(f->flxSummary->TextMatrix(2, 4), QStringLiteral("100 mg"));
+    // an edit not yet saved is still there when it comes back
+    f->flxSummary->setTextMatrix(2, 4, "not saved");
+    f->tabSSTab1->setTab(frmFinal::TabRequests);
+    f->tabSSTab1->setTab(frmFinal::TabSummaryOfMedicines);
+    QCOMPARE(f->flxSummary->TextMatrix(2, 4), QStringLiteral("not saved"));
     // saving twice leaves the second set only
     msgs.expect(SummaryOfMedicines::SavedMessage);
     f->cmdSummary[1]->click();

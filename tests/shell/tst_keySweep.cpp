@@ -845,6 +845,8 @@ private Q_SLOTS:
     void outpatientSearch();
     void waysOutKeepTypedEntries_data();
     void waysOutKeepTypedEntries();
+    void arrowKeysKeepTypedText_data();
+    void arrowKeysKeepTypedText();
     void signIn();   // last: it starts the program anew
 
 private:
@@ -1710,6 +1712,91 @@ void TestKeySweep::waysOutKeepTypedEntries()
         }
     }
     QVERIFY2(seen, qPrintable(window + QStringLiteral(" did not open")));
+    QVERIFY(modal.allConsumed());
+}
+
+// Up, Down, Home and End out of every cell of the request and supply entries
+// that takes typing, with text typed into it: what was typed is kept, in the
+// cell (stored, or looked up as Return would) or in the editor still open over
+// it (Home and End move in the text being typed). A first line is typed by
+// keys so that Up and Down have a line to go to; each cell is then chosen by
+// a click on it, typed into and left by the key.
+void TestKeySweep::arrowKeysKeepTypedText_data()
+{
+    QTest::addColumn<QString>("button");      // the workstation's button that opens the entry
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<QString>("firstLine");   // typed from the first code on
+    QTest::addColumn<QString>("cells");       // "row:column:typed:kept", separated by ";"
+    QTest::addColumn<QString>("close");
+    QTest::newRow("laboratory") << "cmdLabMore" << "frmRequest" << "21<Enter><Enter><Enter>"
+                                << "1:6:y:Y;1:7:keep me:KEEP ME;2:1:22:22;1:1:23:23" << "cmdOption(1)";
+    QTest::newRow("x-ray") << "cmdXrayMore" << "frmRequest" << "1<Enter><Enter><Enter>"
+                           << "1:6:y:Y;1:7:keep me:KEEP ME;2:1:10:10;1:1:11:11" << "cmdOption(1)";
+    QTest::newRow("ultrasound") << "cmdUltraMore" << "frmRequest" << "21<Enter><Enter><Enter>"
+                                << "1:6:y:Y;1:7:keep me:KEEP ME;2:1:22:22;1:1:23:23" << "cmdOption(1)";
+    QTest::newRow("central supply") << "cmdNextPatient(2)" << "frmCSREntry" << "300101<Enter>3<Enter><Enter>"
+                                    << "1:4:2:2;1:6:keep me:KEEP ME;2:1:300102:300102;2:4:1:1;1:1:300103:300103"
+                                    << "cmdMedOption(1)";
+    QTest::newRow("pharmacy") << "cmdNextPatient(1)" << "frmPHEntry" << "400102<Enter>od<Enter>2<Enter><Enter>"
+                              << "1:3:bid:BID;1:4:3:3;1:6:keep me:KEEP ME;2:1:400101:400101;2:3:tid:TID;"
+                                 "1:1:400103:400103"
+                              << "cmdMedOption(1)";
+}
+
+void TestKeySweep::arrowKeysKeepTypedText()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, cls);
+    QFETCH(QString, firstLine);
+    QFETCH(QString, cells);
+    QFETCH(QString, close);
+    frmFinal* f = workstationOnRequests();
+    QVERIFY(f);
+    ModalScript modal;
+    bool seen = false;
+    modal.then(typedInto<QDialog>(
+        [&](QDialog* d) {
+            seen = true;
+            QCOMPARE(QString::fromLatin1(d->metaObject()->className()), cls);
+            auto* g = d->findChild<ui::FlexGrid*>(QStringLiteral("mshflexEntry"));
+            auto* editor = d->findChild<ui::TextBox*>(QStringLiteral("txtEntry"));
+            QVERIFY(g && editor);
+            {
+                MessageScript messages;   // none is expected: one shown fails the test
+                typeKeys(firstLine);
+                QVERIFY2(g->Rows() > 2, qPrintable(cls + QStringLiteral(": the first line was not finished")));
+                for (const QString& cell : cells.split(QLatin1Char(';'))) {
+                    const QStringList c = cell.split(QLatin1Char(':'));
+                    const int row = c[0].toInt(), col = c[1].toInt();
+                    for (const char* key : { "<Up>", "<Down>", "<Home>", "<End>" }) {
+                        const QString at = QStringLiteral("%1, row %2 column %3, \"%4\" then %5")
+                                               .arg(cls)
+                                               .arg(row)
+                                               .arg(col)
+                                               .arg(c[2], QLatin1String(key));
+                        const QRect r = g->CellRect(row, col, true);
+                        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, r.center()));
+                        settle();
+                        QVERIFY2(g->Row() == row && g->Col() == col && keyTarget() == editor,
+                                 qPrintable(at + QStringLiteral(": the editor did not open on the cell")));
+                        typeKeys(c[2] + QLatin1String(key));
+                        const bool inCell = g->TextMatrix(row, col) == c[3];
+                        const bool inEditor = editor->isVisible() && g->Row() == row && g->Col() == col
+                            && editor->text() == c[3];
+                        QVERIFY2(inCell || inEditor,
+                                 qPrintable(at + QStringLiteral(": the cell holds \"%1\", the editor \"%2\"")
+                                                     .arg(g->TextMatrix(row, col), editor->text())));
+                    }
+                }
+                QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+            }
+            leaveDropping(d, close);
+        },
+        true));
+    auto* b = f->findChild<QAbstractButton*>(button);
+    QVERIFY2(b && b->isVisible() && b->isEnabled(), qPrintable(button));
+    QVERIFY(pressByKeys(b));
+    QVERIFY2(seen, qPrintable(cls + QStringLiteral(" did not open")));
     QVERIFY(modal.allConsumed());
 }
 

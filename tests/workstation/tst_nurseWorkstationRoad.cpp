@@ -43,6 +43,7 @@ private Q_SLOTS:
     void anotherPatientEmptiesTheVitalSigns();
     void vitalSignsSavedByTheirLetter();
     void summaryOfMedicinesKeepsALongStoredValue();
+    void summaryEditsStayWhileAnotherTabIsLookedAt();
     void pickerLinePendingOnALaterVisitIsNotSent();
     void patientWithoutClearanceIsNotLetIn_data();
     void patientWithoutClearanceIsNotLetIn();
@@ -272,6 +273,47 @@ void TestNurseWorkstationRoad::summaryOfMedicinesKeepsALongStoredValue()
     QCOMPARE(run.rows("SELECT Dosage, Freq FROM Velmora..tbhemosummarymeds WHERE IdNum = ? AND DrugName = ?",
                       { admission, QStringLiteral("EPOETIN ALFA 4000 IU") }),
              QStringList{ dosage + QLatin1Char('|') + frequency });
+}
+
+// A correction of the summary of medicines not yet saved is still there when
+// the nurse comes back from a look at another tab, and it is what Save stores.
+void TestNurseWorkstationRoad::summaryEditsStayWhileAnotherTabIsLookedAt()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = openInPatients(run).value(0);
+    testsupport::exec(run.conn(), "DELETE FROM Velmora..tbhemosummarymeds WHERE IdNum = ?", { admission });
+    testsupport::exec(run.conn(),
+                      "INSERT INTO Velmora..tbhemosummarymeds (IdNum, DateOrdered, DrugName, Dosage, Freq, DrugDate, "
+                      "RowNum) VALUES (?, '01/10/2026', 'EPOETIN ALFA 4000 IU', '4000 IU', 'WEEKLY', '01/11/2026', ' 1')",
+                      { admission });
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f && f->PatientFound());
+    MessageScript messages;
+    QVERIFY(summaryTabByKeys(f));
+    ui::FlexGrid* g = f->flxSummary;
+    QVERIFY(tabTo(g));
+    for (int i = 0; i < 6 && g->Col() < 4; ++i)
+        typeKeys(QStringLiteral("<Right>"));
+    QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(1, 4));
+    typeKeys(QStringLiteral("2000 IU<Enter>"));
+    QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("2000 IU"));
+    // A look at the vital signs, and back.
+    typeKeys(QStringLiteral("<Alt+L>"));
+    QCOMPARE(f->tabSSTab1->Tab(), int(frmFinal::TabVitalSigns));
+    QVERIFY(summaryTabByKeys(f));
+    QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("2000 IU"));
+    QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("WEEKLY"));
+    messages.expect(SummaryOfMedicines::SavedMessage);
+    QVERIFY(pressByKeys(f->cmdSummary[1]));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(run.rows("SELECT Dosage, Freq FROM Velmora..tbhemosummarymeds WHERE IdNum = ?", { admission }),
+             QStringList{ QStringLiteral("2000 IU|WEEKLY") });
+    // Saved, a visit of the tab shows the stored summary again.
+    testsupport::exec(run.conn(), "UPDATE Velmora..tbhemosummarymeds SET Freq = 'DAILY' WHERE IdNum = ?", { admission });
+    typeKeys(QStringLiteral("<Alt+L>"));
+    QVERIFY(summaryTabByKeys(f));
+    QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("DAILY"));
 }
 
 void TestNurseWorkstationRoad::pickerLinePendingOnALaterVisitIsNotSent()

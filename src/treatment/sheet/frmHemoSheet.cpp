@@ -111,8 +111,9 @@ frmHemoSheet::frmHemoSheet()
                          270 + 340 * i, 1200);
         txtName << box(QStringLiteral("txtName(%1)").arg(i), fraName, 1350, 250 + 340 * i, 3000);
     }
-    txtName[1]->setLocked(true);
-    txtName[2]->setLocked(true);
+    // The names are shown, never stored: no box takes typing it would drop.
+    for (ui::TextBox* b : txtName)
+        b->setLocked(true);
 
     fraInf = group(QStringLiteral("fraInf"), QString(), this, 4620, 780, 3000, 1320);
     lblInf << label(QStringLiteral("lblInf(0)"), QStringLiteral("Date"), fraInf, 120, 270, 800);
@@ -138,8 +139,9 @@ frmHemoSheet::frmHemoSheet()
                                      fraHospital, h.l, h.t + 20, h.labelW);
         txtHospital[h.index] = box(QStringLiteral("txtHospital(%1)").arg(h.index), fraHospital, h.boxL, h.t, h.boxW);
     }
-    for (int i : { 0, 1, 3, 4, 5, 6 })
-        txtHospital[i]->setLocked(true);
+    // The doctor, like the other particulars, is shown and never stored.
+    for (ui::TextBox* b : txtHospital)
+        b->setLocked(true);
     auto* divider = new QFrame(fraHospital);
     divider->setObjectName(QStringLiteral("Line1"));
     divider->setFrameShape(QFrame::VLine);
@@ -484,8 +486,8 @@ QStringList frmHemoSheet::entries() const
 {
     clsSaveTreatmentRecord record;
     SheetTransfer::SheetToRecord(*this, record, {});
-    // The last name and the doctor take typing though the record has no place
-    // for them: what was typed there is typed work all the same.
+    // The header's names and doctor are shown only; a change of them (another
+    // patient's particulars) is a change of the sheet all the same.
     return record.values() << txtName[0]->text() << txtHospital[2]->text();
 }
 

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void storedDateInTheHospitalsFormsIsShownAndKept();
     void newSheetByKeys_data();
     void newSheetByKeys();
+    void shownParticularsTakeNoTyping();
     void dialysisNumberAsTyped_data();
     void dialysisNumberAsTyped();
     void secondSaveOfTheNursesOwnSheet();
@@ -426,6 +427,38 @@ void TestSheetRoadByKeys::newSheetByKeys()
                       { request }),
              QStringList{ QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))
                           + QStringLiteral("|1|stretcher") });
+}
+
+// The last name and the doctor of the header are shown, never stored: reached
+// by Tab they take no typing, so no name typed there vanishes at the next
+// opening, and the sheet closes without a question over them.
+void TestSheetRoadByKeys::shownParticularsTakeNoTyping()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList v = waitingRequest(run, QStringLiteral("I"));
+    QCOMPARE(v.size(), 7);
+    ModalScript modal;
+    MessageScript messages;
+    bool closed = false;
+    onNewSheet(modal, v[1], v[0], [&](frmHemoSheet* w) {
+        QCOMPARE(w->txtName[0]->text(), v[3].trimmed());
+        const QString doctor = w->txtHospital[2]->text();
+        QVERIFY(!doctor.isEmpty());
+        for (QLineEdit* box : { static_cast<QLineEdit*>(w->txtName[0]), static_cast<QLineEdit*>(w->txtHospital[2]) }) {
+            QVERIFY(tabTo(box));
+            typeKeys(QStringLiteral("<End> JR<Home>DR "));
+            QVERIFY2(box->isReadOnly(), qPrintable(box->objectName()));
+        }
+        QCOMPARE(w->txtName[0]->text(), v[3].trimmed());
+        QCOMPARE(w->txtHospital[2]->text(), doctor);
+        typeKeys(QStringLiteral("<Alt+E>"));
+        closed = !w->isVisible();
+    });
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(closed);
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
 }
 
 void TestSheetRoadByKeys::dialysisNumberAsTyped_data()
