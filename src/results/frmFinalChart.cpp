@@ -402,7 +402,7 @@ void frmFinal::buildSummaryTab(QWidget* page)
     v->addWidget(f, 1);
 
     cmdSummary.resize(3);
-    cmdSummary[2] = chartButton(QStringLiteral("cmdSummary(2)"), QStringLiteral("Prin&t/Save"), page);
+    cmdSummary[2] = chartButton(QStringLiteral("cmdSummary(2)"), QStringLiteral("&Print/Save"), page);
     cmdSummary[1] = chartButton(QStringLiteral("cmdSummary(1)"), QStringLiteral("&Save"), page);
     cmdSummary[0] = chartButton(QStringLiteral("cmdSummary(0)"), QStringLiteral("&Exit"), page);
     auto* b = new QHBoxLayout;
