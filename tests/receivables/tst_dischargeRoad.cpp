@@ -6,6 +6,7 @@
 #include "ProcOverride.h"
 #include "Session.h"
 #include "TestSupport.h"
+#include "platform/components/DrugMaster.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -51,6 +52,12 @@ private Q_SLOTS:
 
 private:
     QVariant scalar(const QString& sql, const QVariantList& p = {}) { return m_db->scalar(sql, p); }
+    // Cancels the request as the demo nurse, on the session's drug master.
+    bool cancel(const RequestCancellation::Request& r, QString* error)
+    {
+        return RequestCancellation::Cancel(m_db->conn(), *Global::DrugMaster, r,
+                                           { QStringLiteral("1001"), Global::UnitCode, Global::HemoPackageId }, error);
+    }
     QStringList pendingRow(const QString& lastName = QString());
     std::unique_ptr<DemoCopy> m_db;
     std::unique_ptr<Session> m_session;
@@ -103,13 +110,18 @@ void TestDischargeRoad::cancelReversesEveryLineOnce()
     QVERIFY(r);
     QVERIFY(!r->LastName.isEmpty());
     QVERIFY(!r->Room.isEmpty());
-    const int lines = scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ?", { request }).toInt();
+    // a line cancelled in the charge window already is not the request's to reverse
+    const int lines = scalar("SELECT count(*) FROM Velmora..tbKidneyCharges d WHERE RequestNum = ? AND NOT EXISTS "
+                             "(SELECT 1 FROM Velmora..tbKidneyCharges c WHERE c.TransType = 'C' AND c.IdNum = d.IdNum "
+                             "AND c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID)",
+                             { request }).toInt();
+    const int all = scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ?", { request }).toInt();
     QCOMPARE(r->Lines.size(), lines);
 
     QString error;
-    QVERIFY2(RequestCancellation::Cancel(m_db->conn(), *r, &error), qPrintable(error));
+    QVERIFY2(cancel(*r, &error), qPrintable(error));
     QCOMPARE(scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ? AND CancelDate IS NULL",
-                    { request }).toInt(), 0);
+                    { request }).toInt(), all - lines);
     // one negative line of quantity 0 per charged line, adding up to the request's total
     QCOMPARE(scalar("SELECT count(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ? AND Quantity = 0",
                     { r->RefNum }).toInt(), lines);
@@ -117,7 +129,7 @@ void TestDischargeRoad::cancelReversesEveryLineOnce()
              -r->Total());
     // a cancelled request is neither listed nor cancelled again
     QVERIFY(!RequestCancellation::Load(m_db->conn(), *Global::PatientSearch, request));
-    QVERIFY(!RequestCancellation::Cancel(m_db->conn(), *r, &error));
+    QVERIFY(!cancel(*r, &error));
     QVERIFY2(error.contains("already cancelled"), qPrintable(error));
     QCOMPARE(scalar("SELECT count(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { r->RefNum }).toInt(), lines);
 }
@@ -135,7 +147,7 @@ void TestDischargeRoad::cashSlipGoesToCashUpdate()
     QCOMPARE(r->Room, QStringLiteral("OPD"));
     QVERIFY(!r->LastName.isEmpty());
     QString error;
-    QVERIFY2(RequestCancellation::Cancel(m_db->conn(), *r, &error), qPrintable(error));
+    QVERIFY2(cancel(*r, &error), qPrintable(error));
     QCOMPARE(scalar("SELECT count(*) FROM BILLING..tbBillCashUpdate WHERE RefNum = 'OR7788'").toInt(), r->Lines.size());
     QCOMPARE(scalar("SELECT count(*) FROM STATION..tbNursePatientCharges WHERE RefNum = 'OR7788'").toInt(), 0);
 }
@@ -150,7 +162,7 @@ void TestDischargeRoad::failedReversalLeavesRequestStanding()
         throw db::DbError("disk full");
     });
     QString error;
-    QVERIFY(!RequestCancellation::Cancel(m_db->conn(), *r, &error));
+    QVERIFY(!cancel(*r, &error));
     QVERIFY(error.contains("disk full"));
     // the cancel mark went back with the failed reversal
     QCOMPARE(scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ? AND CancelDate IS NOT NULL",
