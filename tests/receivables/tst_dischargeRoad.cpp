@@ -5,6 +5,7 @@
 // unit's charge under the employee's own slip number.
 #include "ProcOverride.h"
 #include "Session.h"
+#include "TableRows.h"
 #include "TestSupport.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/components/PatientSearch.h"
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void negatedAmount();
     void cancelReversesEveryLineOnce();
     void cashSlipGoesToCashUpdate();
+    void packageRequestGivesItsStockedContentsBack();
     void failedReversalLeavesRequestStanding();
 
     void entriesAreCheckedOneByOne_data();
@@ -150,6 +152,37 @@ void TestDischargeRoad::cashSlipGoesToCashUpdate()
     QVERIFY2(cancel(*r, &error), qPrintable(error));
     QCOMPARE(scalar("SELECT count(*) FROM BILLING..tbBillCashUpdate WHERE RefNum = 'OR7788'").toInt(), r->Lines.size());
     QCOMPARE(scalar("SELECT count(*) FROM STATION..tbNursePatientCharges WHERE RefNum = 'OR7788'").toInt(), 0);
+}
+
+// A request that charged a package: its cancellation gives back the package's
+// stocked contents that its posting issued, and its slip nets to zero on the
+// patient's bill.
+void TestDischargeRoad::packageRequestGivesItsStockedContentsBack()
+{
+    const QStringList found =
+        tableRows(m_db->conn(),
+                  "SELECT k.RequestNum, k.RefNum, k.ItemID, k.IdNum FROM Velmora..tbKidneyCharges k "
+                  "WHERE k.RevenueID = ? AND k.TransType = 'D' AND ifnull(k.RequestNum, '') <> '' "
+                  "AND EXISTS (SELECT 1 FROM INVENTORY..tq_StockCardMovement s WHERE s.Refnum = k.RefNum "
+                  "AND s.PackageID = k.ItemID) ORDER BY k.ChargeID DESC LIMIT 1",
+                  { Global::HemoPackageId })
+            .value(0)
+            .split('|');
+    QCOMPARE(found.size(), 4);
+    const QString slip = found[1];
+    const QString stocked = QStringLiteral("SELECT ItemID, sum(Quantity) FROM INVENTORY..tq_StockCardMovement "
+                                           "WHERE Refnum = ? AND PackageID = ? GROUP BY ItemID HAVING sum(Quantity) <> 0");
+    QVERIFY(!tableRows(m_db->conn(), stocked, { slip, found[2] }).isEmpty());
+    const auto r = RequestCancellation::Load(m_db->conn(), *Global::PatientSearch, found[0]);
+    QVERIFY(r);
+    QString error;
+    QVERIFY2(cancel(*r, &error), qPrintable(error));
+    QCOMPARE(tableRows(m_db->conn(), stocked, { slip, found[2] }), QStringList());
+    QCOMPARE(scalar("SELECT ifnull(sum(Amount), 0) FROM (SELECT Amount FROM BILLING..tbBillDailyBill WHERE IdNum = ? "
+                    "AND Refnum = ? UNION ALL SELECT Amount FROM BILLING..tbBillOPDailyOut WHERE IdNum = ? AND Refnum = ?)",
+                    { found[3], slip, found[3], slip })
+                 .toDouble(),
+             0.0);
 }
 
 void TestDischargeRoad::failedReversalLeavesRequestStanding()
