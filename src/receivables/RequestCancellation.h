@@ -6,7 +6,7 @@
 #include <optional>
 
 namespace db { class Connection; class Recordset; }
-namespace components { class PatientSearch; }
+namespace components { class PatientSearch; class DrugMaster; }
 
 namespace RequestCancellation {
 
@@ -49,9 +49,23 @@ QString NegatedAmount(double amount);
 
 inline const QString CancelErrorPrefix = QStringLiteral("Error While Canceling Request  ");
 
+// Who cancels, and the unit's settings the reversal of a package needs.
+struct CancelContext {
+    QString EmployeeCode;
+    QString UnitCode;            // "TQ"
+    QString PackageDepartment;   // the department code of package lines
+};
+
 // Cancels the request and writes its reversal (a negative charge per line, or
-// for a cash slip a cash update per line) in one transaction. False with the
-// error's description when anything failed: then nothing is written.
-bool Cancel(db::Connection& conn, const Request& request, QString* error);
+// for a cash slip a cash update per line) in one transaction, with what it
+// drew from stock given back once, as the charge window's cancel of each line
+// gives it back: the medicines and supplies of its slip that the charge window
+// still lists, and the stocked contents of its packages.
+// What stands of the request is read again first: when it is no longer what
+// the window showed (cancelled meanwhile, here or in the charge window) nothing
+// is written. False with the error's description when anything failed: then
+// nothing is written.
+bool Cancel(db::Connection& conn, const components::DrugMaster& drugs, const Request& request,
+            const CancelContext& ctx, QString* error);
 
 } // namespace RequestCancellation

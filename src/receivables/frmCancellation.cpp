@@ -1,5 +1,7 @@
 #include "frmCancellation.h"
 #include "frmCancelList.h"
+#include "platform/components/CurrentUser.h"
+#include "platform/components/DrugMaster.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Forms.h"
@@ -130,7 +132,11 @@ void frmCancellation::cmdSave_Click()
     bool done = false;
     {
         ui::WaitCursor wait;
-        done = RequestCancellation::Cancel(*Global::DbConnection, *m_request, &error);
+        RequestCancellation::CancelContext ctx;
+        ctx.EmployeeCode = Global::CurrentUser->EmployeeCode();
+        ctx.UnitCode = Global::UnitCode;
+        ctx.PackageDepartment = Global::HemoPackageId;
+        done = RequestCancellation::Cancel(*Global::DbConnection, *Global::DrugMaster, *m_request, ctx, &error);
     }
     if (!done) {
         ui::MsgBox(RequestCancellation::CancelErrorPrefix + error, ui::vbCritical);

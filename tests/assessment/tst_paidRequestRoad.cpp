@@ -64,7 +64,7 @@ void TestPaidRequestRoad::longReceiptProcessedUnderItsWholeNumber()
                       { patient }),
              (QStringList{ receipt + "|TQ|TQ01", receipt + "|TQ|TQ02" }));
     QCOMPARE(run.rows("SELECT RefNum, ItemID, Flag FROM BILLING..tbBillCashUpdate WHERE RefNum LIKE 'OR%' "
-                      "AND RefNum <> 'OR0250101' AND RefNum <> 'OR0250102' ORDER BY ItemID"),
+                      "AND RefNum NOT IN ('OR0250101', 'OR0250102', 'OR0250103') ORDER BY ItemID"),
              (QStringList{ receipt + "|TQ01|Y", receipt + "|TQ02|Y" }));
 
     // Opened again on the same receipt: its lines are processed, none loads again

@@ -5,6 +5,7 @@
 // program's statements do to it, and every report file queries in the server's
 // dialect.
 #include "SourceText.h"
+#include "TableRows.h"
 #include "TestSupport.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "hisdb/HospitalContract.h"
@@ -65,6 +66,55 @@ QMap<QString, QStringList> scriptTables(const QString& script)
         at = t.capturedEnd();
     }
     return tables;
+}
+
+// What each of the script's own procedures writes ("DB..procedure" -> "DB..table"
+// of its INSERT, UPDATE and DELETE statements, a table of its own database named
+// dbo.X), read from the procedure's body: ALTER PROCEDURE to the batch's GO.
+QMap<QString, QSet<QString>> scriptProcedureWrites(const QString& script)
+{
+    static const QRegularExpression comment(QStringLiteral(R"(--[^\n]*)"));
+    const QString text = QString(script).remove(comment);
+    static const QRegularExpression use(QStringLiteral(R"(^USE\s+(\w+)\s*;)"),
+                                        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression proc(QStringLiteral(R"(ALTER PROCEDURE dbo\.(\w+)(.*?)^GO\b)"),
+                                         QRegularExpression::DotMatchesEverythingOption
+                                             | QRegularExpression::MultilineOption);
+    static const QRegularExpression write(QStringLiteral(R"(\b(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+(?:(\w+)\.)?dbo\.(\w+))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QMap<QString, QSet<QString>> out;
+    for (auto it = proc.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        QString database;
+        for (auto u = use.globalMatch(text.left(m.capturedStart())); u.hasNext();)
+            database = u.next().captured(1);
+        QSet<QString>& tables = out[database + QStringLiteral("..") + m.captured(1)];
+        for (auto w = write.globalMatch(m.captured(2)); w.hasNext();) {
+            const auto t = w.next();
+            tables.insert((t.captured(1).isEmpty() ? database : t.captured(1)) + QStringLiteral("..") + t.captured(2));
+        }
+    }
+    return out;
+}
+
+// The number of rows of every table of the embedded databases ("DB..table").
+QMap<QString, qint64> rowCounts(db::Connection& c)
+{
+    QMap<QString, qint64> out;
+    for (const QString& database : hisdb::databaseNames()) {
+        db::Recordset rs = exec(c, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
+                                                  "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")
+                                       .arg(schemaOf(database)));
+        QStringList names;
+        for (; !rs.EOF_(); rs.MoveNext())
+            names << rs.Text(0);
+        for (const QString& name : names)
+            out.insert(database + QStringLiteral("..") + name,
+                       exec(c, QStringLiteral("SELECT count(*) FROM %1.\"%2\"").arg(schemaOf(database), name))
+                           .Value(0)
+                           .toLongLong());
+    }
+    return out;
 }
 
 QString readResource(const QString& path)
@@ -148,6 +198,9 @@ private Q_SLOTS:
     void embeddedHospitalTablesHoldOnlyContractColumns();
     void ownObjectsOfTheScriptAreTheEmbeddedOnes();
     void ownProcedureHasItsStandIn();
+    void ownProceduresWriteWhatTheirTwinsWrite_data();
+    void ownProceduresWriteWhatTheirTwinsWrite();
+    void ownProceduresWriteOnlyWhatTheirTwinsWrite();
     void everyReportQueriesInTheServersDialect();
     void scriptGrantsItsObjectsAndKeepsThemOnARerun();
     void hospitalTablesAreWrittenOnlyAsListed_data();
@@ -258,6 +311,148 @@ void TestHospitalContract::ownProcedureHasItsStandIn()
     QVERIFY(db::ProcRegistry::instance().contains(QStringLiteral("INVENTORY..tq_AppendStockCard")));
 }
 
+namespace {
+
+// A call of an own procedure that takes its embedded twin down one of its
+// roads. `setup` runs first, on the hospital's side; a value "%n" names what
+// the demo holds: %1 an in-patient's admission, %2 the slip of one of his stock
+// lines, %3 its item, %4 its department, %5 an out-patient's visit.
+struct TwinRoad {
+    const char* name;
+    QString procedure;
+    QString setup;
+    QStringList values;
+};
+
+QList<TwinRoad> twinRoads()
+{
+    const QString movement = QStringLiteral("INVENTORY..tq_AppendStockCard");
+    return {
+        { "a posting on the unit's slip", movement, QString(),
+          { "H1", "%1", "%3", "01/05/2025 08:00:00 AM", "C99901K", "1", "50", "1001", "", "199", "R1", "PH", "", "I",
+            "", "%4" } },
+        { "a return of the unit's stock line", movement, QString(),
+          { "H1", "%1", "%3", "01/05/2025 08:00:00 AM", "%2", "1", "-50", "1001", "", "199", "R1", "PH", "C", "I", "",
+            "%4" } },
+        { "a receivable's medicine, out-patient", movement,
+          "INSERT INTO Velmora..tq_SlipNumber (RefNum, Road) VALUES ('C99902K', 'receivable')",
+          { "H1", "%5", "%3", "01/05/2025 08:00:00 AM", "C99902K", "1", "50", "1001", "", "199", "OPD", "PH", "", "O",
+            "", "" } },
+        { "a package's content returned", movement, QString(),
+          { "H1", "%1", "%3", "01/05/2025 08:00:00 AM", "%2", "-1", "-50", "1001", "PRN", "199", "R1", "PH", "C", "I",
+            "PKG-A", "%4" } },
+    };
+}
+
+// The tables (lower case "db..table") that the road's call adds rows to, on a
+// fresh demo.
+QSet<QString> writtenBy(const TwinRoad& road)
+{
+    TestDb db(true);
+    db::Connection& conn = db.conn();
+    const QStringList line = tableRows(conn,
+        "SELECT k.IdNum, k.RefNum, k.ItemID, k.RevenueID FROM Velmora..tbKidneyCharges k JOIN PATIENT_DATA..tbPatient p "
+        "ON p.IdNum = k.IdNum WHERE k.TransType = 'D' AND k.LocationID IS NOT NULL AND k.CancelDate IS NULL "
+        "ORDER BY k.ChargeID LIMIT 1").value(0).split('|');
+    const QString visit = db.scalar("SELECT IdNum FROM PATIENT_DATA..tbOutPatient ORDER BY IdNum LIMIT 1").toString();
+    if (line.size() != 4 || visit.isEmpty())
+        return { QStringLiteral("(the demo holds no stock line or visit)") };
+    if (!road.setup.isEmpty())
+        exec(conn, road.setup);
+    const QStringList named{ line[0], line[1], line[2], line[3], visit };
+    QStringList call;
+    for (const QString& v : road.values)
+        call << (v.startsWith('%') ? named.value(v.mid(1).toInt() - 1) : v);
+    const QMap<QString, qint64> before = rowCounts(conn);
+    conn.Execute(db::SpCall(road.procedure, call));
+    const QMap<QString, qint64> after = rowCounts(conn);
+    QSet<QString> written;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (it.value() != before.value(it.key()))
+            written.insert(it.key().toLower());
+    return written;
+}
+
+QSet<QString> lowered(const QSet<QString>& names)
+{
+    QSet<QString> out;
+    for (const QString& n : names)
+        out.insert(n.toLower());
+    return out;
+}
+
+} // namespace
+
+void TestHospitalContract::ownProceduresWriteWhatTheirTwinsWrite_data()
+{
+    QTest::addColumn<int>("road");
+    const QList<TwinRoad> roads = twinRoads();
+    for (int i = 0; i < roads.size(); ++i)
+        QTest::newRow(roads[i].name) << i;
+}
+
+// Each road of an own procedure's embedded twin writes only tables that the
+// procedure in the server's script writes too: on a server the procedure does
+// what it does on the embedded databases (a bill line the twin posts is posted
+// there as well).
+void TestHospitalContract::ownProceduresWriteWhatTheirTwinsWrite()
+{
+    QFETCH(int, road);
+    const TwinRoad r = twinRoads().at(road);
+    const QSet<QString> scripted =
+        lowered(scriptProcedureWrites(readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql")))
+                    .value(r.procedure));
+    QVERIFY2(!scripted.isEmpty(), qPrintable(r.procedure));
+    QStringList missing;
+    for (const QString& t : writtenBy(r))
+        if (!scripted.contains(t))
+            missing << t;
+    missing.sort();
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("the script's %1 does not write %2")
+                                               .arg(r.procedure, missing.join(QStringLiteral(", ")))));
+}
+
+// And the other way: every own procedure of the script has its twin's roads
+// above, each table the script's procedure writes is written by one of them,
+// and a hospital table it writes outside its own database is one the script
+// grants the program's role INSERT on (the server checks such a write against
+// the procedure's caller).
+void TestHospitalContract::ownProceduresWriteOnlyWhatTheirTwinsWrite()
+{
+    const QMap<QString, QSet<QString>> scripted =
+        scriptProcedureWrites(readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql")));
+    const auto c = hisdb::hospitalContract();
+    QMap<QString, QSet<QString>> twins;
+    for (const TwinRoad& r : twinRoads())
+        twins[r.procedure.toLower()].unite(writtenBy(r));
+    for (const db::Contract::OwnObject& o : c->ownObjects()) {
+        if (!o.procedure)
+            continue;
+        const QString name = o.database + QStringLiteral("..") + o.name;
+        QVERIFY2(scripted.contains(name), qPrintable(name));
+        QVERIFY2(twins.contains(name.toLower()), qPrintable(name + QStringLiteral(": no road of its twin is tried")));
+        for (const QString& t : lowered(scripted.value(name))) {
+            QVERIFY2(twins.value(name.toLower()).contains(t),
+                     qPrintable(name + QStringLiteral(" writes ") + t + QStringLiteral(" on the server only")));
+            if (t.startsWith(o.database.toLower() + QStringLiteral("..")))
+                continue;
+            bool granted = false;
+            for (const db::Contract::HospitalGrant& g : c->hospitalGrants())
+                granted |= (g.database + QStringLiteral("..") + g.name).toLower() == t
+                    && g.grants.contains(QStringLiteral("INSERT"));
+            QVERIFY2(granted, qPrintable(t + QStringLiteral(": the script grants the program's role no INSERT on it")));
+        }
+    }
+    // no grant on the hospital's tables beyond what the procedures write
+    for (const db::Contract::HospitalGrant& g : c->hospitalGrants()) {
+        bool written = false;
+        for (const QSet<QString>& tables : scripted)
+            written |= lowered(tables).contains((g.database + QStringLiteral("..") + g.name).toLower());
+        QVERIFY2(written, qPrintable(g.name));
+        QCOMPARE(g.grants, QSet<QString>({ QStringLiteral("INSERT") }));
+    }
+}
+
 void TestHospitalContract::everyReportQueriesInTheServersDialect()
 {
     const QDir dir(qEnvironmentVariable("TARQUEL_REPORTS_DIR"));
@@ -316,14 +511,22 @@ void TestHospitalContract::scriptGrantsItsObjectsAndKeepsThemOnARerun()
             const QString name = it.next().captured(1);
             const db::Contract::OwnObject* o = c->ownObject(databases[i], name);
             QVERIFY2(o, qPrintable(name));
+            // a right granted on some columns only is revoked on the whole table
+            // first, so that what an earlier run granted on all of it goes
             QStringList missing;
             for (const char* right : { "SELECT", "INSERT", "UPDATE", "DELETE" })
-                if (!o->grants.contains(QLatin1String(right)))
+                if (!o->grants.contains(QLatin1String(right)) || o->columns.contains(QLatin1String(right)))
                     missing << QLatin1String(right);
-            if (!missing.isEmpty())
-                QVERIFY2(sql.contains(QStringLiteral("REVOKE %1 ON dbo.%2 FROM tarquel_program;")
-                                          .arg(missing.join(QStringLiteral(", ")), name)),
-                         qPrintable(databases[i] + QStringLiteral("..") + name));
+            if (missing.isEmpty())
+                continue;
+            const QString revoke = QStringLiteral("REVOKE %1 ON dbo.%2 FROM tarquel_program;")
+                                       .arg(missing.join(QStringLiteral(", ")), name);
+            QVERIFY2(sql.contains(revoke), qPrintable(databases[i] + QStringLiteral("..") + name));
+            for (auto col = o->columns.cbegin(); col != o->columns.cend(); ++col) {
+                const qsizetype granted = sql.indexOf(QRegularExpression(
+                    QStringLiteral(R"(GRANT %1 \([\w, ]+\) ON dbo\.%2 TO)").arg(col.key(), name)));
+                QVERIFY2(granted > sql.indexOf(revoke), qPrintable(col.key() + QStringLiteral(" on ") + name));
+            }
         }
         for (auto it = proc.globalMatch(sql); it.hasNext();) {
             const QString name = it.next().captured(1);
@@ -474,6 +677,10 @@ void TestHospitalContract::ownTablesAreUsedOnlyAsGranted_data()
     QTest::newRow("a stock movement's package") << "UPDATE INVENTORY..tq_StockCardMovement SET PackageID = ? "
                                                    "WHERE StockcardID = ?"
                                                 << QVariantList{ "P", 0 } << "";
+    QTest::newRow("a stock movement's amount, rewritten")
+        << "UPDATE INVENTORY..tq_StockCardMovement SET Amount = ? WHERE StockcardID = ?" << QVariantList{ 0, 0 }
+        << "writes INVENTORY..tq_StockCardMovement, on which the server's script grants the program UPDATE only on "
+           "packageid";
     QTest::newRow("a stock movement, but through its procedure")
         << "INSERT INTO INVENTORY..tq_StockCardMovement (ItemID, Refnum) VALUES (?, ?)" << QVariantList{ "I", "R" }
         << "inserts into INVENTORY..tq_StockCardMovement, on which the server's script grants the program no INSERT";

@@ -5,7 +5,9 @@
 // unit's charge under the employee's own slip number.
 #include "ProcOverride.h"
 #include "Session.h"
+#include "TableRows.h"
 #include "TestSupport.h"
+#include "platform/components/DrugMaster.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void negatedAmount();
     void cancelReversesEveryLineOnce();
     void cashSlipGoesToCashUpdate();
+    void packageRequestGivesItsStockedContentsBack();
     void failedReversalLeavesRequestStanding();
 
     void entriesAreCheckedOneByOne_data();
@@ -51,6 +54,12 @@ private Q_SLOTS:
 
 private:
     QVariant scalar(const QString& sql, const QVariantList& p = {}) { return m_db->scalar(sql, p); }
+    // Cancels the request as the demo nurse, on the session's drug master.
+    bool cancel(const RequestCancellation::Request& r, QString* error)
+    {
+        return RequestCancellation::Cancel(m_db->conn(), *Global::DrugMaster, r,
+                                           { QStringLiteral("1001"), Global::UnitCode, Global::HemoPackageId }, error);
+    }
     QStringList pendingRow(const QString& lastName = QString());
     std::unique_ptr<DemoCopy> m_db;
     std::unique_ptr<Session> m_session;
@@ -103,13 +112,18 @@ void TestDischargeRoad::cancelReversesEveryLineOnce()
     QVERIFY(r);
     QVERIFY(!r->LastName.isEmpty());
     QVERIFY(!r->Room.isEmpty());
-    const int lines = scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ?", { request }).toInt();
+    // a line cancelled in the charge window already is not the request's to reverse
+    const int lines = scalar("SELECT count(*) FROM Velmora..tbKidneyCharges d WHERE RequestNum = ? AND NOT EXISTS "
+                             "(SELECT 1 FROM Velmora..tbKidneyCharges c WHERE c.TransType = 'C' AND c.IdNum = d.IdNum "
+                             "AND c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID)",
+                             { request }).toInt();
+    const int all = scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ?", { request }).toInt();
     QCOMPARE(r->Lines.size(), lines);
 
     QString error;
-    QVERIFY2(RequestCancellation::Cancel(m_db->conn(), *r, &error), qPrintable(error));
+    QVERIFY2(cancel(*r, &error), qPrintable(error));
     QCOMPARE(scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ? AND CancelDate IS NULL",
-                    { request }).toInt(), 0);
+                    { request }).toInt(), all - lines);
     // one negative line of quantity 0 per charged line, adding up to the request's total
     QCOMPARE(scalar("SELECT count(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ? AND Quantity = 0",
                     { r->RefNum }).toInt(), lines);
@@ -117,7 +131,7 @@ void TestDischargeRoad::cancelReversesEveryLineOnce()
              -r->Total());
     // a cancelled request is neither listed nor cancelled again
     QVERIFY(!RequestCancellation::Load(m_db->conn(), *Global::PatientSearch, request));
-    QVERIFY(!RequestCancellation::Cancel(m_db->conn(), *r, &error));
+    QVERIFY(!cancel(*r, &error));
     QVERIFY2(error.contains("already cancelled"), qPrintable(error));
     QCOMPARE(scalar("SELECT count(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { r->RefNum }).toInt(), lines);
 }
@@ -135,9 +149,40 @@ void TestDischargeRoad::cashSlipGoesToCashUpdate()
     QCOMPARE(r->Room, QStringLiteral("OPD"));
     QVERIFY(!r->LastName.isEmpty());
     QString error;
-    QVERIFY2(RequestCancellation::Cancel(m_db->conn(), *r, &error), qPrintable(error));
+    QVERIFY2(cancel(*r, &error), qPrintable(error));
     QCOMPARE(scalar("SELECT count(*) FROM BILLING..tbBillCashUpdate WHERE RefNum = 'OR7788'").toInt(), r->Lines.size());
     QCOMPARE(scalar("SELECT count(*) FROM STATION..tbNursePatientCharges WHERE RefNum = 'OR7788'").toInt(), 0);
+}
+
+// A request that charged a package: its cancellation gives back the package's
+// stocked contents that its posting issued, and its slip nets to zero on the
+// patient's bill.
+void TestDischargeRoad::packageRequestGivesItsStockedContentsBack()
+{
+    const QStringList found =
+        tableRows(m_db->conn(),
+                  "SELECT k.RequestNum, k.RefNum, k.ItemID, k.IdNum FROM Velmora..tbKidneyCharges k "
+                  "WHERE k.RevenueID = ? AND k.TransType = 'D' AND ifnull(k.RequestNum, '') <> '' "
+                  "AND EXISTS (SELECT 1 FROM INVENTORY..tq_StockCardMovement s WHERE s.Refnum = k.RefNum "
+                  "AND s.PackageID = k.ItemID) ORDER BY k.ChargeID DESC LIMIT 1",
+                  { Global::HemoPackageId })
+            .value(0)
+            .split('|');
+    QCOMPARE(found.size(), 4);
+    const QString slip = found[1];
+    const QString stocked = QStringLiteral("SELECT ItemID, sum(Quantity) FROM INVENTORY..tq_StockCardMovement "
+                                           "WHERE Refnum = ? AND PackageID = ? GROUP BY ItemID HAVING sum(Quantity) <> 0");
+    QVERIFY(!tableRows(m_db->conn(), stocked, { slip, found[2] }).isEmpty());
+    const auto r = RequestCancellation::Load(m_db->conn(), *Global::PatientSearch, found[0]);
+    QVERIFY(r);
+    QString error;
+    QVERIFY2(cancel(*r, &error), qPrintable(error));
+    QCOMPARE(tableRows(m_db->conn(), stocked, { slip, found[2] }), QStringList());
+    QCOMPARE(scalar("SELECT ifnull(sum(Amount), 0) FROM (SELECT Amount FROM BILLING..tbBillDailyBill WHERE IdNum = ? "
+                    "AND Refnum = ? UNION ALL SELECT Amount FROM BILLING..tbBillOPDailyOut WHERE IdNum = ? AND Refnum = ?)",
+                    { found[3], slip, found[3], slip })
+                 .toDouble(),
+             0.0);
 }
 
 void TestDischargeRoad::failedReversalLeavesRequestStanding()
@@ -150,7 +195,7 @@ void TestDischargeRoad::failedReversalLeavesRequestStanding()
         throw db::DbError("disk full");
     });
     QString error;
-    QVERIFY(!RequestCancellation::Cancel(m_db->conn(), *r, &error));
+    QVERIFY(!cancel(*r, &error));
     QVERIFY(error.contains("disk full"));
     // the cancel mark went back with the failed reversal
     QCOMPARE(scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ? AND CancelDate IS NOT NULL",

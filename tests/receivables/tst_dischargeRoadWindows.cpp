@@ -102,8 +102,13 @@ void TestDischargeRoadWindows::requestFoundAndCancelled()
     QVERIFY(msgs.seen().isEmpty());
     QCOMPARE(m_db->scalar("SELECT sum(Amount) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { slip }).toDouble(),
              -total);
+    // what the charge window had cancelled of it keeps its own cancellation
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ? AND CancelDate IS NULL",
-                          { request }).toInt(), 0);
+                          { request }).toInt(),
+             m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges d WHERE RequestNum = ? AND EXISTS (SELECT 1 "
+                          "FROM Velmora..tbKidneyCharges c WHERE c.TransType = 'C' AND c.IdNum = d.IdNum "
+                          "AND c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID)",
+                          { request }).toInt());
     // the window closed without the abandon question
     QVERIFY(w.isHidden());
 }

@@ -13,14 +13,19 @@
 -- the program does to it (see the grants at the end of each database's part);
 -- it deletes from none of them, and appends stock movements only through the
 -- procedure. A right the role held from an earlier run of the script and no
--- longer needs is revoked. The program's log-in joins the role in both
--- databases (as a user of each):
+-- longer needs is revoked. The program's log-in joins the role in each of the
+-- three databases (as a user of each):
 --
 --     USE Velmora;   ALTER ROLE tarquel_program ADD MEMBER <user>;
 --     USE INVENTORY; ALTER ROLE tarquel_program ADD MEMBER <user>;
+--     USE BILLING;   ALTER ROLE tarquel_program ADD MEMBER <user>;
 --
 -- Its rights on the hospital's own tables and procedures are the hospital's to
--- give, as for its other programs (hospital-objects.txt lists what it uses).
+-- give, as for its other programs (hospital-objects.txt lists what it uses),
+-- but for one: the stock-card procedure charges a medicine or supply to the
+-- patient's bill (BILLING), and the server checks a write in another database
+-- against the procedure's caller, so the role in BILLING may insert bill lines.
+-- The program's own statements never do.
 --
 -- Running it again keeps what is there: tables, indexes and the role are made
 -- only when missing, the procedure is altered in place (so its EXECUTE grant and
@@ -215,6 +220,20 @@ GO
 -- a cancellation, else a posting), patient type, package code and the charge
 -- line's department (optional). Answers the movement's key (StockcardID).
 --
+-- The patient's bill follows the medicine or supply as the hospital's charge
+-- procedures keep it for the unit's other lines, in the same transaction:
+-- - on a receivable's slip (registered with the road 'receivable'), the
+--   movement is charged as it comes (a return, negative, takes it off), under
+--   the department it names, else its location's;
+-- - the return ("C", no package) of a stock line of the unit's own slip takes
+--   that line off the bill, whole, under the line's department, description and
+--   doctor (a discount's sign turned, a doctor's fee his); a line whose request
+--   was cancelled is off the bill already, by the request's reversing charge;
+-- - anything else (a posting on the unit's slip, which the unit's charge line
+--   charges; package contents, which are inside the package) leaves the bill.
+-- The confinement bill takes an in-patient's admission, the out-patient bill
+-- any other.
+--
 -- The movement goes into the hospital's stock card under its item code and
 -- reference number, which is all the program reads there. A site whose stock card
 -- must also carry the quantity, location or date of a movement adds those
@@ -268,15 +287,90 @@ BEGIN
             LTRIM(RTRIM(@StockType)), CASE WHEN UPPER(LTRIM(RTRIM(@TransType))) = 'C' THEN 'C' ELSE 'D' END,
             LTRIM(RTRIM(@PatientType)), NULLIF(LTRIM(RTRIM(@PackageID)), ''), NULLIF(LTRIM(RTRIM(@RevenueID)), ''));
     SET @Key = CAST(SCOPE_IDENTITY() AS int);
+
+    DECLARE @Adm varchar(20) = LTRIM(RTRIM(ISNULL(@IdNum, '')));
+    DECLARE @Ref varchar(20) = LTRIM(RTRIM(@Refnum));
+    DECLARE @Item varchar(20) = LTRIM(RTRIM(@ItemID));
+    DECLARE @Dept varchar(10) = LTRIM(RTRIM(ISNULL(@RevenueID, '')));
+    DECLARE @BillDept varchar(10), @BillDescription varchar(200), @BillDoctor varchar(20);
+    DECLARE @BillQty decimal(18, 4), @BillAmt decimal(18, 2), @Found bit = 0;
+    DECLARE @Receivable bit = CASE WHEN EXISTS (SELECT 1 FROM Velmora.dbo.tq_SlipNumber
+                                                WHERE RefNum = @Ref AND Road = 'receivable') THEN 1 ELSE 0 END;
+    IF @Adm <> '' AND UPPER(LTRIM(RTRIM(@TransType))) = 'C' AND LTRIM(RTRIM(ISNULL(@PackageID, ''))) = ''
+       AND @Receivable = 0
+    BEGIN
+        SELECT TOP 1 @BillDept = RevenueID, @BillDescription = Description, @BillDoctor = DoctorID, @Found = 1
+        FROM Velmora.dbo.tbKidneyCharges
+        WHERE TransType = 'D' AND CancelDate IS NULL AND IdNum = @Adm AND RefNum = @Ref AND ItemID = @Item
+          AND LocationID IS NOT NULL AND (@Dept = '' OR RevenueID = @Dept)
+        ORDER BY ChargeID;
+        IF @Found = 1
+        BEGIN
+            SET @BillQty = -ABS(ISNULL(@Qty, 0));
+            SET @BillAmt = CASE WHEN UPPER(@BillDept) = 'SM' THEN ABS(ISNULL(@Amt, 0)) ELSE -ABS(ISNULL(@Amt, 0)) END;
+            IF UPPER(@BillDept) = 'MD'
+                SET @BillDoctor = @Item;
+        END;
+    END
+    ELSE IF @Adm <> '' AND @Receivable = 1
+    BEGIN
+        SET @Found = 1;
+        SET @BillDept = NULLIF(@Dept, '');
+        IF @BillDept IS NULL
+            SELECT TOP 1 @BillDept = RevenueID FROM BUILD_FILE.dbo.tbCoRevenueCode
+            WHERE LocationID = LTRIM(RTRIM(@LocationID)) ORDER BY KidneyActive DESC, RevenueID;
+        SET @BillDept = ISNULL(@BillDept, '');
+        SET @BillQty = ISNULL(@Qty, 0);
+        SET @BillAmt = ISNULL(@Amt, 0);
+    END;
+    IF @Found = 1
+    BEGIN
+        IF @BillDescription IS NULL
+            SELECT TOP 1 @BillDescription = Name FROM (
+                SELECT Description AS Name, 1 AS Preference FROM BUILD_FILE.dbo.tbCoOtherRevenue
+                WHERE RevenueID = @BillDept AND ItemID = @Item
+                UNION ALL SELECT ItemName, 2 FROM INVENTORY.dbo.tbInvMaster WHERE ItemID = @Item
+                UNION ALL SELECT ItemName, 3 FROM BUILD_FILE.dbo.tbCoRevenueCode WHERE RevenueID = @BillDept) n
+            ORDER BY Preference;
+        SET @BillDescription = ISNULL(@BillDescription, @BillDept);
+        SET @BillDoctor = NULLIF(LTRIM(RTRIM(@BillDoctor)), '');
+        IF EXISTS (SELECT 1 FROM PATIENT_DATA.dbo.tbPatient WHERE IdNum = @Adm)
+            INSERT INTO BILLING.dbo.tbBillDailyBill (IdNum, Refnum, RevenueID, ItemID, Description, DoctorID, Quantity,
+                                                     Amount, TransDate)
+            VALUES (@Adm, @Ref, @BillDept, @Item, @BillDescription, @BillDoctor, @BillQty, @BillAmt, @When);
+        ELSE
+            INSERT INTO BILLING.dbo.tbBillOPDailyOut (IdNum, Refnum, RevenueID, ItemID, Description, DoctorID, Quantity,
+                                                      Amount, TransDate)
+            VALUES (@Adm, @Ref, @BillDept, @Item, @BillDescription, @BillDoctor, @BillQty, @BillAmt, @When);
+    END;
     COMMIT TRANSACTION;
     SELECT @Key AS StockcardID;
 END;
 GO
 
--- The program reads the movements and marks a movement's package; it appends
--- them only through the procedure, whose owner writes them.
-GRANT SELECT, UPDATE ON dbo.tq_StockCardMovement TO tarquel_program;
+-- The program reads the movements and marks a movement's package (its one
+-- column it updates); it appends them only through the procedure, whose owner
+-- writes them. What earlier runs of the script granted beyond that is revoked
+-- first: a revoke of UPDATE on the table takes its column grants with it.
+REVOKE INSERT, UPDATE, DELETE ON dbo.tq_StockCardMovement FROM tarquel_program;
+GRANT SELECT ON dbo.tq_StockCardMovement TO tarquel_program;
+GRANT UPDATE (PackageID) ON dbo.tq_StockCardMovement TO tarquel_program;
 GRANT EXECUTE ON dbo.tq_AppendStockCard TO tarquel_program;
--- What earlier runs of the script granted beyond it.
-REVOKE INSERT, DELETE ON dbo.tq_StockCardMovement FROM tarquel_program;
+GO
+
+------------------------------------------------------------------------------
+-- BILLING: the bill lines the stock-card procedure writes.
+------------------------------------------------------------------------------
+USE BILLING;
+GO
+IF DATABASE_PRINCIPAL_ID(N'tarquel_program') IS NULL
+    CREATE ROLE tarquel_program;
+GO
+
+-- INVENTORY..tq_AppendStockCard charges a medicine or supply to the patient's
+-- bill (and takes a returned one off); no ownership chain crosses from INVENTORY
+-- into BILLING, so the server checks these inserts against the procedure's
+-- caller. The program itself writes no bill line.
+GRANT INSERT ON dbo.tbBillDailyBill TO tarquel_program;
+GRANT INSERT ON dbo.tbBillOPDailyOut TO tarquel_program;
 GO

@@ -11,14 +11,16 @@ namespace {
 
 // The return of a stock line of the unit's charge slip, off the patient's bill:
 // the line's department (the one the return names, else the line's own) and
-// description, the whole quantity and amount returned.
+// description, the whole quantity and amount returned. A line whose request was
+// cancelled is off the bill already, by the request's reversing charge: its
+// stock comes back and the bill is left as it is.
 void takeUnitStockLineOffBill(db::Connection& conn, const QString& admission, const QString& refNum,
                               const QString& item, const QString& department, double quantity, double amount,
                               const QDateTime& when)
 {
     db::Recordset line = conn.Execute(
         QStringLiteral("SELECT RevenueID, Description, DoctorID FROM Velmora..tbKidneyCharges WHERE TransType = 'D' "
-                       "AND IdNum = ? AND RefNum = ? AND ItemID = ? AND LocationID IS NOT NULL "
+                       "AND CancelDate IS NULL AND IdNum = ? AND RefNum = ? AND ItemID = ? AND LocationID IS NOT NULL "
                        "AND (? = '' OR RevenueID = ?) ORDER BY ChargeID"),
         { admission, refNum, item, department, department });
     if (line.EOF_())

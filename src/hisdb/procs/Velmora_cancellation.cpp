@@ -10,14 +10,58 @@
 
 namespace {
 
-// The lines of a request that can still be cancelled: posted, not cancelled.
-const char* const kOpenLines = "d.TransType = 'D' AND d.CancelDate IS NULL AND ifnull(d.RequestNum, '') <> ''";
+// The unit's requests that can still be cancelled, one row per request, slip,
+// department and item, with what stands of it (Amount) and a key giving the
+// order posted. Two kinds:
+// - the lines the charge window posted under a request: what stands of an item
+//   is as the charge window's list and verification count it, so a line
+//   cancelled there (its 'C' line, or its stock returned) is not offered again,
+//   and one whose request was cancelled stands no more;
+// - the paid requests and receivables (request number: their slip or official
+//   receipt): a charged one stands as its charges on the account net of their
+//   cancellations, one paid by official receipt ("OR...") until its request is
+//   cancelled.
+// `%1` narrows the charge window's lines (d), `%2` the paid requests (q).
+const char* const kOpenLines =
+    "SELECT * FROM ("
+    " SELECT d.RequestNum, MIN(d.PatientType) AS PatientType, d.IdNum, MIN(d.HospNum) AS HospNum, d.RefNum, "
+    "  d.RevenueID, d.ItemID, MIN(d.Description) AS Exam, MIN(d.TransDate) AS TransDate, 0 AS Kind, "
+    "  MIN(d.ChargeID) AS LineKey, "
+    "  SUM(d.Amount) - ifnull((SELECT SUM(c.Amount) FROM Velmora..tbKidneyCharges c WHERE c.TransType = 'C' "
+    "   AND c.IdNum = d.IdNum AND c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID), 0) "
+    "  - max(0, -ifnull((SELECT SUM(s.Amount) FROM INVENTORY..tq_StockCardMovement s WHERE s.TransType = 'C' "
+    "   AND s.PackageID IS NULL AND s.IdNum = d.IdNum AND s.Refnum = d.RefNum AND s.ItemID = d.ItemID "
+    "   AND (s.RevenueID IS NULL OR s.RevenueID = d.RevenueID)), 0) "
+    "   - ifnull((SELECT SUM(r.Amount) FROM Velmora..tbKidneyCharges r WHERE r.TransType = 'D' "
+    "   AND r.CancelDate IS NOT NULL AND r.LocationID IS NOT NULL AND r.IdNum = d.IdNum AND r.RefNum = d.RefNum "
+    "   AND r.ItemID = d.ItemID AND r.RevenueID = d.RevenueID), 0)) AS Amount "
+    " FROM Velmora..tbKidneyCharges d "
+    " WHERE d.TransType = 'D' AND d.CancelDate IS NULL AND ifnull(d.RequestNum, '') <> '' AND %1 "
+    " GROUP BY d.RequestNum, d.IdNum, d.RefNum, d.RevenueID, d.ItemID "
+    " UNION ALL "
+    " SELECT q.RefNum, MIN(q.PatientType), q.IdNum, MIN(q.HospNum), q.RefNum, q.RevenueID, q.ItemID, "
+    "  ifnull((SELECT o.Description FROM BUILD_FILE..tbCoOtherRevenue o WHERE o.RevenueID = q.RevenueID "
+    "   AND o.ItemID = q.ItemID), ifnull((SELECT i.Description FROM BILLING..tbCashCommunicationItem i "
+    "   WHERE i.RefNum = q.RefNum AND i.ItemID = q.ItemID ORDER BY i.ItemRow LIMIT 1), q.ItemID)), "
+    "  MIN(q.TransDate), 1, MIN(q.RequestID), "
+    "  CASE WHEN upper(q.RefNum) LIKE 'OR%' THEN SUM(q.Amount) "
+    "   ELSE ifnull((SELECT SUM(CASE WHEN n.TransType = 'D' THEN n.Amount ELSE -n.Amount END) "
+    "   FROM STATION..tbNursePatientCharges n WHERE n.IdNum = q.IdNum AND n.RefNum = q.RefNum "
+    "   AND n.RevenueID = q.RevenueID AND n.ItemID = q.ItemID), 0) END "
+    " FROM Velmora..tbKidneyReceivableRequest q WHERE q.CancelDate IS NULL AND %2 "
+    " GROUP BY q.IdNum, q.RefNum, q.RevenueID, q.ItemID"
+    ") WHERE Amount > 0";
+
+QString openLines(const QString& unitLines, const QString& paidRequests)
+{
+    return QString::fromLatin1(kOpenLines).arg(unitLines, paidRequests);
+}
 
 } // namespace
 
 // Search type ("0" the patient's last name, "1" the charge slip), text: the
-// requests that can be cancelled, one row per request (its first line's slip,
-// its exams joined), newest first.
+// requests that can be cancelled, of every kind, one row per request (its first
+// line's slip, its exams joined), newest first.
 TQ_PROC("Velmora..spKidney_CancelList")
 {
     hisdb::expectValueCount(args, 2, "spKidney_CancelList");
@@ -26,42 +70,57 @@ TQ_PROC("Velmora..spKidney_CancelList")
         throw db::DbError(QStringLiteral("Procedure spKidney_CancelList: unknown search type '%1'.")
                               .arg(hisdb::quotedValue(args[0])));
     const QString where = type == QLatin1String("0") ? QStringLiteral("m.LastName LIKE ? ESCAPE '\\'")
-                                                     : QStringLiteral("d.RefNum LIKE ? ESCAPE '\\'");
+                                                     : QStringLiteral("l.RefNum LIKE ? ESCAPE '\\'");
     return conn.Execute(
-        QStringLiteral("SELECT d.RequestNum, MIN(d.RefNum) AS RefNum, "
+        QStringLiteral("SELECT l.RequestNum, MIN(l.RefNum) AS RefNum, "
                        "trim(m.LastName || ', ' || ifnull(m.FirstName, '') || ' ' || ifnull(m.MiddleName, '')) AS Patient, "
-                       "group_concat(d.Description, '; ') AS Exam, MIN(d.TransDate) AS TransDate "
-                       "FROM Velmora..tbKidneyCharges d JOIN PATIENT_DATA..tbMaster m ON m.HospNum = d.HospNum "
-                       "WHERE %1 AND %2 GROUP BY d.RequestNum ORDER BY MIN(d.TransDate) DESC, d.RequestNum")
-            .arg(QString::fromLatin1(kOpenLines), where),
+                       "group_concat(l.Exam, '; ') AS Exam, MIN(l.TransDate) AS TransDate "
+                       "FROM (%1) l JOIN PATIENT_DATA..tbMaster m ON m.HospNum = l.HospNum "
+                       "WHERE %2 GROUP BY l.RequestNum ORDER BY MIN(l.TransDate) DESC, l.RequestNum")
+            .arg(openLines(QStringLiteral("1 = 1"), QStringLiteral("1 = 1")), where),
         { hisdb::likePrefix(args[1].trimmed()) });
 }
 
-// Request number: its lines still to be cancelled, in the order posted.
+// Request number: what stands of its lines, one row per department and item, in
+// the order posted.
 TQ_PROC("Velmora..spKidney_LoadRequest")
 {
     hisdb::expectValueCount(args, 1, "spKidney_LoadRequest");
-    return conn.Execute(QStringLiteral("SELECT d.PatientType, d.IdNum, d.HospNum, d.RefNum, d.RevenueID, d.ItemID, "
-                                       "d.Description AS Exam, d.Amount, d.RoomID FROM Velmora..tbKidneyCharges d "
-                                       "WHERE d.RequestNum = ? AND %1 ORDER BY d.ChargeID")
-                            .arg(QString::fromLatin1(kOpenLines)),
-                        { args[0].trimmed() });
+    const QString request = args[0].trimmed();
+    return conn.Execute(QStringLiteral("SELECT PatientType, IdNum, HospNum, RefNum, RevenueID, ItemID, Exam, Amount "
+                                       "FROM (%1) ORDER BY TransDate, LineKey")
+                            .arg(openLines(QStringLiteral("d.RequestNum = ?"), QStringLiteral("q.RefNum = ?"))),
+                        { request, request });
 }
 
-// Request number: marks the request's lines cancelled. A request with no line
-// left to cancel is refused, so it is never reversed twice.
+// Request number: marks cancelled the request's lines that still stand. A
+// request with none left is refused, so it is never reversed twice, and a line
+// cancelled in the charge window keeps its own cancellation.
 TQ_PROC("Velmora..spKidney_CancelRequest")
 {
     hisdb::expectValueCount(args, 1, "spKidney_CancelRequest");
     const QString request = hisdb::requiredValue(args[0], "spKidney_CancelRequest", "request number").trimmed();
-    if (conn.Execute(QStringLiteral("SELECT ChargeID FROM Velmora..tbKidneyCharges d WHERE d.RequestNum = ? AND %1")
-                         .arg(QString::fromLatin1(kOpenLines)),
-                     { request })
-            .EOF_())
+    struct Open { int kind; QString adm, slip, dept, item; };
+    QVector<Open> open;
+    for (db::Recordset rs = conn.Execute(openLines(QStringLiteral("d.RequestNum = ?"), QStringLiteral("q.RefNum = ?")),
+                                         { request, request });
+         !rs.EOF_(); rs.MoveNext())
+        open.append({ rs.Int("Kind"), rs.Text(QStringLiteral("IdNum")), rs.Text(QStringLiteral("RefNum")),
+                      rs.Text(QStringLiteral("RevenueID")), rs.Text(QStringLiteral("ItemID")) });
+    if (open.isEmpty())
         throw db::DbError(QStringLiteral("Request %1 is not found or is already cancelled.").arg(request));
-    conn.Execute(QStringLiteral("UPDATE Velmora..tbKidneyCharges SET CancelDate = ? "
-                                "WHERE RequestNum = ? AND TransType = 'D' AND CancelDate IS NULL"),
-                 { hisdb::serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), request });
+    const QString now = hisdb::serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (const Open& o : open) {
+        if (o.kind == 0)
+            conn.Execute(QStringLiteral("UPDATE Velmora..tbKidneyCharges SET CancelDate = ? WHERE RequestNum = ? "
+                                        "AND IdNum = ? AND RefNum = ? AND RevenueID = ? AND ItemID = ? "
+                                        "AND TransType = 'D' AND CancelDate IS NULL"),
+                         { now, request, o.adm, o.slip, o.dept, o.item });
+        else
+            conn.Execute(QStringLiteral("UPDATE Velmora..tbKidneyReceivableRequest SET CancelDate = ? WHERE RefNum = ? "
+                                        "AND IdNum = ? AND RevenueID = ? AND ItemID = ? AND CancelDate IS NULL"),
+                         { now, o.slip, o.adm, o.dept, o.item });
+    }
     return {};
 }
 

@@ -31,7 +31,7 @@ TQ_PROC("PATIENT_DATA..spGlobal_OutMaster")
 }
 
 // Receipt number, section: the receipt's exams and fees that no cash update has
-// marked processed yet and the cash charging road has not charged, in the receipt's order (RevenueID, Code, Description,
+// marked processed (or whose mark a later update took back) and the cash charging road has not charged, in the receipt's order (RevenueID, Code, Description,
 // Quantity, Amount). Every department paid on the receipt answers: the unit
 // processes the whole receipt of its patient.
 TQ_PROC("Velmora..spKidney_CashExams")
@@ -40,9 +40,9 @@ TQ_PROC("Velmora..spKidney_CashExams")
     const QString receipt = hisdb::requiredValue(args[0], "spKidney_CashExams", "receipt number").trimmed();
     return conn.Execute(
         QStringLiteral("SELECT r.RevenueID, r.ItemID AS Code, r.Description, r.Quantity, r.Amount "
-                       "FROM BILLING..tbCashCommunicationItem r WHERE r.RefNum = ? AND r.ChargedRequest IS NULL AND NOT EXISTS ("
-                       " SELECT 1 FROM BILLING..tbBillCashUpdate u WHERE u.RefNum = r.RefNum "
-                       " AND u.RevenueID = r.RevenueID AND u.ItemID = r.ItemID AND u.Flag = 'Y') "
+                       "FROM BILLING..tbCashCommunicationItem r WHERE r.RefNum = ? AND r.ChargedRequest IS NULL AND ifnull(("
+                       " SELECT u.Flag FROM BILLING..tbBillCashUpdate u WHERE u.RefNum = r.RefNum "
+                       " AND u.RevenueID = r.RevenueID AND u.ItemID = r.ItemID ORDER BY u.rowid DESC LIMIT 1), '') <> 'Y' "
                        "ORDER BY r.ItemRow"),
         { receipt });
 }

@@ -99,7 +99,8 @@ TQ_PROC("STATION..spGlobal_SaveCharges")
     return {};
 }
 
-// Slip, department, item, flag.
+// Slip, department, item, flag: "Y" marks a paid item processed (charged), ""
+// takes the mark back (its request was cancelled).
 TQ_PROC("BILLING..spGlobal_CashUpdate")
 {
     hisdb::expectValueCount(args, 4, "spGlobal_CashUpdate");
@@ -114,6 +115,13 @@ TQ_PROC("BILLING..spGlobal_CashUpdate")
                                     "WHERE ItemRow = (SELECT ItemRow FROM BILLING..tbCashCommunicationItem "
                                     "WHERE RefNum = ? AND ItemID = ? AND ifnull(RevenueID, '') = ? "
                                     "AND ChargedRequest IS NULL ORDER BY ItemRow LIMIT 1)"),
+                     { args[0].trimmed(), args[2].trimmed(), args[1].trimmed() });
+    // Taken back: the paid item is open to be processed again.
+    else if (args[3].trimmed().isEmpty())
+        conn.Execute(QStringLiteral("UPDATE BILLING..tbCashCommunicationItem SET ChargedRequest = NULL "
+                                    "WHERE ItemRow = (SELECT ItemRow FROM BILLING..tbCashCommunicationItem "
+                                    "WHERE RefNum = ? AND ItemID = ? AND ifnull(RevenueID, '') = ? "
+                                    "AND ChargedRequest = RefNum ORDER BY ItemRow DESC LIMIT 1)"),
                      { args[0].trimmed(), args[2].trimmed(), args[1].trimmed() });
     return {};
 }

@@ -242,7 +242,9 @@ static void checkTableUse(Connection::ContractState* st, const char* dbName, con
         const QString why = database == QLatin1String("temp")
             ? QString()
             : c.ownRefusal(database == QLatin1String("main") ? QString() : database, name,
-                           rights.value(QLatin1String(verb)));
+                           rights.value(QLatin1String(verb)),
+                           QLatin1String(verb) == QLatin1String("writes") ? QString::fromUtf8(column ? column : "")
+                                                                         : QString());
         if (!why.isEmpty())
             st->faults << QStringLiteral("%1 %2, %3").arg(QLatin1String(verb), hospitalObject(c, dbName, table), why);
         return;

@@ -135,8 +135,10 @@ void Contract::readOwnObjects(const QString& script, const QString& role)
     static const QRegularExpression statement(
         QStringLiteral(R"(\bUSE\s+(\w+)\s*;|\bCREATE\s+(TABLE|PROCEDURE)\s+dbo\.(\w+)|\bGRANT\b([^;]*);)"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression grant(QStringLiteral(R"(^\s*([\w\s,]+?)\s+ON\s+dbo\.(\w+)\s+TO\s+(\w+)\s*$)"),
+    static const QRegularExpression grant(QStringLiteral(R"(^\s*(\w[\w\s,()]*?)\s+ON\s+dbo\.(\w+)\s+TO\s+(\w+)\s*$)"),
                                           QRegularExpression::CaseInsensitiveOption);
+    // One right of the list, with the columns it is given on.
+    static const QRegularExpression oneRight(QStringLiteral(R"(\G\s*(\w+)\s*(?:\(([\w\s,]+)\))?\s*(,|$))"));
     static const QSet<QString> rights = { "SELECT", "INSERT", "UPDATE", "DELETE", "EXECUTE" };
     auto fail = [](const QString& what, const QString& why) {
         throw std::runtime_error(QStringLiteral("the script's \"GRANT%1;\": %2").arg(what, why).toStdString());
@@ -154,7 +156,7 @@ void Contract::readOwnObjects(const QString& script, const QString& role)
                 m_own.insert(k, int(m_ownList.size()));
                 m_ownList.append(OwnObject{ database.isEmpty() ? m_main : database, m.captured(3),
                                             m.captured(2).compare(QLatin1String("PROCEDURE"), Qt::CaseInsensitive) == 0,
-                                            {} });
+                                            {}, {} });
             }
         } else {
             const auto g = grant.match(m.captured(4));
@@ -162,14 +164,42 @@ void Contract::readOwnObjects(const QString& script, const QString& role)
                 fail(m.captured(4), QStringLiteral("not a grant of rights on one object of dbo to one principal"));
             if (g.captured(3).compare(role, Qt::CaseInsensitive) != 0)
                 fail(m.captured(4), QStringLiteral("granted to %1, not to %2").arg(g.captured(3), role));
-            const auto own = m_own.constFind(key(database.isEmpty() ? m_main : database, g.captured(2)));
-            if (own == m_own.constEnd())
+            const QString db = database.isEmpty() ? m_main : database;
+            const auto own = m_own.constFind(key(db, g.captured(2)));
+            const bool hospitals = !isOwnObject(g.captured(2));
+            if (own == m_own.constEnd() && !hospitals)
                 fail(m.captured(4), QStringLiteral("on an object the script does not make"));
-            for (const QString& r : g.captured(1).split(QLatin1Char(','))) {
-                const QString right = r.simplified().toUpper();
-                if (!rights.contains(right))
+            HospitalGrant* onHospitals = nullptr;
+            if (hospitals) {
+                for (HospitalGrant& h : m_hospitalGrants)
+                    if (key(h.database, h.name) == key(db, g.captured(2)))
+                        onHospitals = &h;
+                if (!onHospitals) {
+                    m_hospitalGrants.append(HospitalGrant{ db, g.captured(2), {} });
+                    onHospitals = &m_hospitalGrants.last();
+                }
+            }
+            const QString list = g.captured(1);
+            qsizetype at = 0;
+            while (at < list.size()) {
+                const auto r = oneRight.match(list, at);
+                if (!r.hasMatch() || r.capturedLength() == 0)
+                    fail(m.captured(4), QStringLiteral("not a grant of rights on one object of dbo to one principal"));
+                at = r.capturedEnd();
+                const QString right = r.captured(1).toUpper();
+                if (!rights.contains(right) || (hospitals && right == QLatin1String("EXECUTE")))
                     fail(m.captured(4), QStringLiteral("the right %1, which the program's role is not to hold").arg(right));
-                m_ownList[own.value()].grants.insert(right);
+                if (hospitals) {
+                    if (!r.captured(2).isEmpty())
+                        fail(m.captured(4), QStringLiteral("a right on some columns of a table of the hospital's"));
+                    onHospitals->grants.insert(right);
+                    continue;
+                }
+                OwnObject& o = m_ownList[own.value()];
+                o.grants.insert(right);
+                if (!r.captured(2).isEmpty())
+                    for (const QString& col : r.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                        o.columns[right].insert(col.trimmed().toLower());
             }
         }
     }
@@ -181,16 +211,27 @@ const Contract::OwnObject* Contract::ownObject(const QString& database, const QS
     return it == m_own.constEnd() ? nullptr : &m_ownList[it.value()];
 }
 
-QString Contract::ownRefusal(const QString& database, const QString& name, const QString& right) const
+QString Contract::ownRefusal(const QString& database, const QString& name, const QString& right,
+                             const QString& column) const
 {
     const OwnObject* o = ownObject(database, name);
-    if (!o || o->grants.contains(right.toUpper()))
+    const QString r = right.toUpper();
+    if (!o)
         return QString();
+    if (o->grants.contains(r)) {
+        const auto cols = o->columns.constFind(r);
+        if (column.isEmpty() || cols == o->columns.constEnd() || cols->contains(column.toLower()))
+            return QString();
+        QStringList granted(cols->cbegin(), cols->cend());
+        granted.sort();
+        return QStringLiteral("on which the server's script grants the program %1 only on %2")
+            .arg(r, granted.join(QStringLiteral(", ")));
+    }
     QStringList granted(o->grants.cbegin(), o->grants.cend());
     granted.sort();
     return QStringLiteral("on which the server's script grants the program no %1 (%2)")
-        .arg(right.toUpper(), granted.isEmpty() ? QStringLiteral("nothing granted")
-                                                : QStringLiteral("granted: ") + granted.join(QStringLiteral(", ")));
+        .arg(r, granted.isEmpty() ? QStringLiteral("nothing granted")
+                                  : QStringLiteral("granted: ") + granted.join(QStringLiteral(", ")));
 }
 
 const Contract::Table* Contract::table(const QString& database, const QString& name) const

@@ -106,20 +106,37 @@ public:
         QString name;
         bool procedure = false;
         QSet<QString> grants; // upper case
+        // A right granted on some columns only ("GRANT UPDATE (PackageID) ON
+        // ..."): the right, upper case -> its columns, lower case.
+        QHash<QString, QSet<QString>> columns;
+    };
+    // A right the script grants on one of the hospital's tables: what the
+    // program's own procedures do there outside their database, which the
+    // server checks against their caller (no ownership chain crosses
+    // databases). The program's own statements stay bound by the record.
+    struct HospitalGrant {
+        QString database;
+        QString name;
+        QSet<QString> grants; // upper case
     };
     // Reads the script (T-SQL, its comments left out): the database of each
     // "USE DB;", the tables of "CREATE TABLE dbo.X", the procedures of "CREATE
-    // PROCEDURE dbo.X" and the rights of "GRANT R, ... ON dbo.X TO role". Throws
+    // PROCEDURE dbo.X" and the rights of "GRANT R, ... ON dbo.X TO role" (a
+    // right may name columns: "UPDATE (A, B)"); a grant on a table of the
+    // hospital's (no tq_ prefix) is kept apart (hospitalGrants). Throws
     // std::runtime_error naming a GRANT it cannot read, one to anybody but
-    // `role`, or one of a right the program's role is not to hold (ALL,
-    // CONTROL, ALTER, ...).
+    // `role`, one on an own object the script does not make, or one of a right
+    // the program's role is not to hold (ALL, CONTROL, ALTER, ...).
     void readOwnObjects(const QString& script, const QString& role);
     const QList<OwnObject>& ownObjects() const { return m_ownList; }
+    const QList<HospitalGrant>& hospitalGrants() const { return m_hospitalGrants; }
     // `database` as for table(); null when the script does not make it.
     const OwnObject* ownObject(const QString& database, const QString& name) const;
-    // Why the program may not do `right` to the own object ("" when it may, or
-    // when the script does not make the object: a test's own table).
-    QString ownRefusal(const QString& database, const QString& name, const QString& right) const;
+    // Why the program may not do `right` to the own object, or to `column` of
+    // it ("" when it may, or when the script does not make the object: a test's
+    // own table).
+    QString ownRefusal(const QString& database, const QString& name, const QString& right,
+                       const QString& column = QString()) const;
 
 private:
     static QString key(const QString& database, const QString& name) { return database.toLower() + QStringLiteral("..") + name.toLower(); }
@@ -130,6 +147,7 @@ private:
     QHash<QString, int> m_procs;
     QList<OwnObject> m_ownList;
     QHash<QString, int> m_own;
+    QList<HospitalGrant> m_hospitalGrants;
     int m_current = -1; // the table being read
 };
 

@@ -67,8 +67,9 @@ IF OBJECT_ID(N'dbo.tq_Append', N'P') IS NULL
 GO
 CREATE PROCEDURE dbo.tq_Hidden AS RETURN;
 GO
-GRANT SELECT, UPDATE ON dbo.tq_Move TO tarquel_program;
+GRANT SELECT, UPDATE (PackageID) ON dbo.tq_Move TO tarquel_program;
 GRANT EXECUTE ON dbo.tq_Append TO tarquel_program;
+GRANT INSERT ON dbo.tbBill TO tarquel_program;
 )";
 
 } // namespace
@@ -566,6 +567,15 @@ void TestContract::readsTheScriptsOwnObjectsAndGrants()
     QCOMPARE(read, QStringList({ "Velmora..tq_Book INSERT,SELECT", "Velmora..tq_Log INSERT",
                                  "STATION..tq_Move SELECT,UPDATE", "STATION..tq_Append() EXECUTE",
                                  "STATION..tq_Hidden() " }));
+    // UPDATE on one column of tq_Move; INSERT on a hospital table, for the own procedures
+    QCOMPARE(c.ownObject(QStringLiteral("STATION"), QStringLiteral("tq_Move"))->columns.value(QStringLiteral("UPDATE")),
+             QSet<QString>({ "packageid" }));
+    QCOMPARE(c.hospitalGrants().size(), 1);
+    QCOMPARE(c.hospitalGrants()[0].database + ".." + c.hospitalGrants()[0].name, QStringLiteral("STATION..tbBill"));
+    QCOMPARE(c.hospitalGrants()[0].grants, QSet<QString>({ "INSERT" }));
+    QCOMPARE(c.ownRefusal(QStringLiteral("STATION"), QStringLiteral("tq_Move"), QStringLiteral("UPDATE"),
+                          QStringLiteral("ItemID")),
+             QStringLiteral("on which the server's script grants the program UPDATE only on packageid"));
     QVERIFY(c.ownObject(QString(), QStringLiteral("TQ_BOOK"))); // the main database's, in any case
     QVERIFY(!c.ownObject(QStringLiteral("STATION"), QStringLiteral("tq_Book")));
     QCOMPARE(c.ownRefusal(QStringLiteral("velmora"), QStringLiteral("tq_Book"), QStringLiteral("select")), QString());
@@ -584,8 +594,11 @@ void TestContract::grantsBeyondTheProgramsRoleAreRefused_data()
     QTest::newRow("to everybody") << "GRANT SELECT ON dbo.tq_Book TO public;" << "granted to public";
     QTest::newRow("on no object of the script") << "GRANT SELECT ON dbo.tq_Other TO tarquel_program;"
                                                 << "an object the script does not make";
-    QTest::newRow("on some columns") << "GRANT UPDATE (Value) ON dbo.tq_Book TO tarquel_program;"
-                                     << "not a grant of rights on one object";
+    QTest::newRow("on some columns of the hospital's") << "GRANT UPDATE (Value) ON dbo.tbBook TO tarquel_program;"
+                                                       << "a right on some columns of a table of the hospital's";
+    QTest::newRow("a hospital procedure") << "GRANT EXECUTE ON dbo.spBook TO tarquel_program;" << "the right EXECUTE";
+    QTest::newRow("columns unclosed") << "GRANT UPDATE (Value ON dbo.tq_Book TO tarquel_program;"
+                                      << "not a grant of rights on one object";
 }
 
 void TestContract::grantsBeyondTheProgramsRoleAreRefused()
@@ -619,6 +632,9 @@ void TestContract::ownTablesOnlyAsGranted_data()
                                                   "program no SELECT (granted: INSERT)";
     QTest::newRow("an update granted in the other database")
         << "UPDATE STATION..tq_Move SET PackageID = 'P' WHERE ItemID = 'I'" << "";
+    QTest::newRow("an update of a column not granted")
+        << "UPDATE STATION..tq_Move SET ItemID = 'J' WHERE PackageID = 'P'"
+        << "writes STATION..tq_Move, on which the server's script grants the program UPDATE only on packageid";
     QTest::newRow("an insert not granted there") << "INSERT INTO STATION..tq_Move (ItemID) VALUES ('I')"
                                                  << "inserts into STATION..tq_Move, on which";
     QTest::newRow("an update's WHERE is a read")

@@ -1,0 +1,344 @@
+// tarquel-test: on-screen
+// The request cancellation and the charge window touch the same money: a
+// request cancelled is no longer a standing charge in the charge window, a line
+// cancelled in the charge window is not cancelled again with its request, the
+// bill nets to zero for what was taken back and its stock comes back once; a
+// request paid by official receipt is offered and taken back through billing's
+// cash update. The program is started on the demo and worked by keys: the
+// request found in the cancellation list (opened by the main window's
+// procedure, which no control of the program calls), the charge window opened
+// from the workstation, the statement printed with F11.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "charges/frmCharge.h"
+#include "platform/db/SpCall.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/TextBox.h"
+#include "receivables/frmCancelList.h"
+#include "receivables/frmCancellation.h"
+#include "shell/Global.h"
+#include "workstation/WorkstationActions.h"
+#include "workstation/frmFinal.h"
+#include <QComboBox>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace testsupport;
+
+class TestRequestCancellationRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cancelledRequestNoLongerStandsInTheChargeWindow();
+    void lineCancelledInTheChargeWindowIsNotCancelledAgain();
+    void cashRequestIsTakenBackThroughBilling();
+};
+
+namespace {
+
+// A request slip of the unit for a current in-patient whose account is open,
+// with a medicine or supply issued from stock: request number, slip, admission.
+QStringList requestWithStock(DemoRun& run)
+{
+    return run
+        .rows("SELECT k.RequestNum, k.RefNum, k.IdNum FROM Velmora..tbKidneyCharges k "
+              "JOIN PATIENT_DATA..tbPatient p ON p.IdNum = k.IdNum WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL "
+              "AND k.TransType = 'D' AND k.LocationID IS NOT NULL AND k.CancelDate IS NULL "
+              "AND ifnull(k.RequestNum, '') <> '' ORDER BY k.ChargeID DESC LIMIT 1")
+        .value(0)
+        .split('|');
+}
+
+// The charge window opened by keys from the workstation of `admission`.
+frmCharge* chargeWindowFor(const QString& admission)
+{
+    frmFinal* f = openPatient(admission);
+    if (!f || !f->PatientFound() || !pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges])
+        || !ui::Forms::isLoaded<frmCharge>())
+        return nullptr;
+    return ui::Forms::get<frmCharge>();
+}
+
+// The medicines and supplies the charge window lists for `slip`
+// ("item|department|quantity"), in item order.
+QStringList stockListedOf(frmCharge* w, const QString& slip)
+{
+    QStringList out;
+    for (int r = 1; r < w->mshflexList->Rows(); ++r)
+        if (w->mshflexList->TextMatrix(r, 6) == slip && !w->mshflexList->TextMatrix(r, 9).trimmed().isEmpty())
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(w->mshflexList->TextMatrix(r, 2), w->mshflexList->TextMatrix(r, 1))
+                       .arg(w->mshflexList->TextMatrix(r, 4).toDouble());
+    out.sort();
+    return out;
+}
+
+// The stock returned under `slip` by cancelling movements ("item|department|quantity").
+QStringList returnedOf(DemoRun& run, const QString& slip)
+{
+    QStringList out;
+    for (const QString& row : run.rows("SELECT ItemID, RevenueID, Quantity FROM INVENTORY..tq_StockCardMovement "
+                                       "WHERE Refnum = ? AND PackageID IS NULL AND TransType = 'C'",
+                                       { slip })) {
+        const QStringList f = row.split('|');
+        out << QStringLiteral("%1|%2|%3").arg(f.value(0), f.value(1)).arg(f.value(2).toDouble());
+    }
+    out.sort();
+    return out;
+}
+
+// The lines the charge window lists for `slip` ("department|item|amount").
+QStringList listedOf(frmCharge* w, const QString& slip)
+{
+    QStringList out;
+    for (int r = 1; r < w->mshflexList->Rows(); ++r)
+        if (w->mshflexList->TextMatrix(r, 6) == slip)
+            out << w->mshflexList->TextMatrix(r, 1) + '|' + w->mshflexList->TextMatrix(r, 2) + '|'
+                    + w->mshflexList->TextMatrix(r, 5);
+    return out;
+}
+
+// The request cancellation as the main window's procedure opens it, its list
+// worked by keys: the search kind "Charge Slip #" (one key back from the search
+// box, Down), `slip` typed and searched, Down into the list and Return on its
+// first line. Answers the cancellation window, null when it did not open; the
+// list's lines ("slip|patient|exams") go to `offered`.
+frmCancellation* cancellationOf(const QString& slip, QStringList* offered)
+{
+    ModalScript modal;
+    modal.then(typedInto<frmCancelList>([slip, offered](frmCancelList* list) {
+        typeKeys(QStringLiteral("<Shift+Tab><Down><Tab>"));
+        QCOMPARE(list->cmbSearch->currentText(), QStringLiteral("Charge Slip #"));
+        typeKeys(slip.toLower() + QStringLiteral("<Enter>"));
+        for (int r = 1; r < list->grdTable->Rows(); ++r)
+            if (!list->grdTable->TextMatrix(r, 1).isEmpty())
+                *offered << list->grdTable->TextMatrix(r, 2) + '|' + list->grdTable->TextMatrix(r, 3) + '|'
+                        + list->grdTable->TextMatrix(r, 4);
+        typeKeys(QStringLiteral("<Down><Enter>"));
+    }));
+    frmCancellation::OpenRequestCancellation();
+    if (!modal.allConsumed() || !ui::Forms::isLoaded<frmCancellation>())
+        return nullptr;
+    return ui::Forms::get<frmCancellation>();
+}
+
+// What the workstation's F11 prints: the patient's statement, every page.
+QString statementPrinted()
+{
+    QString shown;
+    ModalScript modal;
+    modal.then(viewedToItsLastPage(&shown));
+    ui::activateChild(ui::Forms::get<frmFinal>());
+    settle();
+    typeKeys(QStringLiteral("<F11>"));
+    return modal.allConsumed() ? shown : QString();
+}
+
+QString money(double amount) { return QLocale(QLocale::English).toString(amount, 'f', 2); }
+
+// The amount due the statement prints.
+bool printsAmountDue(const QString& page, double due)
+{
+    return page.contains(
+        QRegularExpression(QStringLiteral("TOTAL AMOUNT DUE\\s+") + QRegularExpression::escape(money(due))));
+}
+
+} // namespace
+
+// A request cancelled in the cancellation window: its lines leave the charge
+// window's list (so the window cannot cancel them a second time), its slip nets
+// to zero on the bill and on the printed statement, and each medicine or supply
+// it issued comes back to stock once.
+void TestRequestCancellationRoad::cancelledRequestNoLongerStandsInTheChargeWindow()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList request = requestWithStock(run);
+    QCOMPARE(request.size(), 3);
+    const QString slip = request[1];
+    const QString admission = request[2];
+    const QString bills = QStringLiteral("SELECT ifnull(sum(Amount), 0) FROM BILLING..tbBillDailyBill WHERE IdNum = ?%1");
+    const double onBill = run.scalar(bills.arg(" AND Refnum = ?"), { admission, slip }).toDouble();
+    QVERIFY(onBill > 0);
+    const double due = run.scalar(bills.arg(QString()), { admission }).toDouble();
+    frmCharge* w = chargeWindowFor(admission);
+    QVERIFY(w);
+    typeKeys(QStringLiteral("<Alt+L>"));
+    const QStringList listed = listedOf(w, slip);
+    const QStringList issued = stockListedOf(w, slip);
+    QVERIFY(!issued.isEmpty());
+    QCOMPARE(returnedOf(run, slip), QStringList());
+
+    QStringList offered;
+    frmCancellation* c = cancellationOf(slip, &offered);
+    QVERIFY(c);
+    QCOMPARE(offered.size(), 1);
+    QVERIFY2(offered[0].startsWith(slip + '|'), qPrintable(offered[0]));
+    QCOMPARE(c->txtRefNum->text(), slip);
+    QCOMPARE(c->txtAmount->text(), QString::number(onBill, 'f', 2));
+    MessageScript messages;
+    QVERIFY(pressByKeys(c->cmdSave));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join('\n')));
+    QVERIFY(!ui::Forms::isLoaded<frmCancellation>() || c->isHidden());
+
+    // stored: the request's lines cancelled, the slip off the bill, the stock back once
+    QCOMPARE(run.scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ? AND CancelDate IS NULL",
+                        { request[0] }).toInt(), 0);
+    QCOMPARE(run.scalar(bills.arg(" AND Refnum = ?"), { admission, slip }).toDouble(), 0.0);
+    QCOMPARE(returnedOf(run, slip), issued);
+
+    // the charge window: nothing of the slip stands, so nothing of it can be cancelled again
+    ui::activateChild(w);
+    settle();
+    typeKeys(QStringLiteral("<Alt+L>"));
+    QCOMPARE(listedOf(w, slip), QStringList());
+    for (const QString& line : listed) {
+        const QStringList l = line.split('|');
+        db::Recordset rs = run.conn().Execute(db::SpCall(QStringLiteral("Velmora..spKidney_VerifyCharges"),
+                                                         { admission, l[1], slip, l[0] }));
+        QVERIFY(!rs.EOF_());
+        QCOMPARE(rs.Num(QStringLiteral("Amount")), 0.0);
+    }
+    // nor offered again for cancelling
+    offered.clear();
+    ModalScript modal;
+    modal.then(typedInto<frmCancelList>([&](frmCancelList* list) {
+        typeKeys(QStringLiteral("<Shift+Tab><Down><Tab>") + slip + QStringLiteral("<Enter>"));
+        QVERIFY(!list->cmdSelect->isEnabled());
+        typeKeys(QStringLiteral("<Esc>"));
+    }));
+    frmCancellation::OpenRequestCancellation();
+    QVERIFY(modal.allConsumed());
+
+    // the printed statement: the whole bill, the slip netting to nothing
+    const QString page = statementPrinted();
+    QVERIFY2(printsAmountDue(page, due - onBill), qPrintable(money(due - onBill) + " not due in:\n" + page));
+}
+
+// A medicine of a request slip cancelled in the charge window first: its stock
+// came back there, so the request's cancellation offers and reverses only what
+// still stands, and gives back no stock a second time.
+void TestRequestCancellationRoad::lineCancelledInTheChargeWindowIsNotCancelledAgain()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList request = requestWithStock(run);
+    QCOMPARE(request.size(), 3);
+    const QString slip = request[1];
+    const QString admission = request[2];
+    const QString bills = QStringLiteral("SELECT ifnull(sum(Amount), 0) FROM BILLING..tbBillDailyBill WHERE IdNum = ?%1");
+    const double onBill = run.scalar(bills.arg(" AND Refnum = ?"), { admission, slip }).toDouble();
+    const double due = run.scalar(bills.arg(QString()), { admission }).toDouble();
+
+    frmCharge* w = chargeWindowFor(admission);
+    QVERIFY(w);
+    typeKeys(QStringLiteral("<Alt+L>"));
+    const QStringList issued = stockListedOf(w, slip);
+    int row = 0;
+    for (int r = 1; r < w->mshflexList->Rows() && !row; ++r)
+        if (w->mshflexList->TextMatrix(r, 6) == slip && !w->mshflexList->TextMatrix(r, 9).trimmed().isEmpty())
+            row = r;
+    QVERIFY(row);
+    const QString medicineName = w->mshflexList->TextMatrix(row, 3);
+    const double medicine = w->mshflexList->TextMatrix(row, 5).toDouble();
+    QVERIFY(tabTo(w->mshflexList));
+    typeKeys(QStringLiteral("<Ctrl+Home>"));
+    while (w->mshflexList->Row() < row)
+        typeKeys(QStringLiteral("<Down>"));
+    MessageScript messages;
+    messages.expect(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYes);
+    QVERIFY(pressByKeys(w->cmdOption[1]));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(run.scalar(bills.arg(" AND Refnum = ?"), { admission, slip }).toDouble(), onBill - medicine);
+
+    QStringList offered;
+    frmCancellation* c = cancellationOf(slip, &offered);
+    QVERIFY(c);
+    // what stands of the request: the medicine is no longer in it
+    QCOMPARE(c->txtAmount->text(), QString::number(onBill - medicine, 'f', 2));
+    QVERIFY2(!c->txtExam->text().contains(medicineName), qPrintable(c->txtExam->text()));
+    QVERIFY(pressByKeys(c->cmdSave));
+    QVERIFY2(messages.seen().size() == 1, qPrintable(messages.texts().join('\n')));
+
+    // the bill nets to zero for the slip; the medicine's stock came back once
+    QCOMPARE(run.scalar(bills.arg(" AND Refnum = ?"), { admission, slip }).toDouble(), 0.0);
+    QCOMPARE(returnedOf(run, slip), issued);
+    const QString page = statementPrinted();
+    QVERIFY2(printsAmountDue(page, due - onBill), qPrintable(money(due - onBill) + " not due in:\n" + page));
+}
+
+// The demo's cash request, processed under its official receipt, is offered by
+// the cancellation list and taken back through billing's cash update: no
+// charge is written to the patient's account, and the receipt's items are open
+// to be processed again.
+void TestRequestCancellationRoad::cashRequestIsTakenBackThroughBilling()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString receipt = QStringLiteral("OR0250103");
+    const QString visit = run.scalar("SELECT IdNum FROM Velmora..tbKidneyReceivableRequest WHERE RefNum = ?",
+                                     { receipt }).toString();
+    QVERIFY(!visit.isEmpty());
+    const QString onBill = QStringLiteral("SELECT count(*) FROM BILLING..tbBillOPDailyOut WHERE IdNum = ?");
+    const int billLines = run.scalar(onBill, { visit }).toInt();
+    auto processable = [&] {
+        QStringList out;
+        db::Recordset rs = run.conn().Execute(db::SpCall(QStringLiteral("Velmora..spKidney_CashExams"),
+                                                         { receipt, QStringLiteral("TQ") }));
+        for (; !rs.EOF_(); rs.MoveNext())
+            out << rs.Text(QStringLiteral("Code"));
+        return out;
+    };
+    QCOMPARE(processable(), QStringList());
+
+    QStringList offered;
+    frmCancellation* c = cancellationOf(QStringLiteral("OR"), &offered);
+    QVERIFY(c);
+    QVERIFY2(offered.size() == 1 && offered[0].startsWith(receipt + '|'), qPrintable(offered.join('\n')));
+    QCOMPARE(c->txtRefNum->text(), receipt);
+    QCOMPARE(c->txtAdmNo->text(), visit);
+    QCOMPARE(c->txtRoomNo->text(), QStringLiteral("OPD"));
+    QCOMPARE(c->txtAmount->text(), QStringLiteral("4000.00"));
+    QVERIFY(!c->txtSname->text().isEmpty());
+    MessageScript messages;
+    QVERIFY(pressByKeys(c->cmdSave));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join('\n')));
+
+    // the cash branch: a cash update per item, the request cancelled, nothing charged
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Flag FROM BILLING..tbBillCashUpdate WHERE RefNum = ? "
+                      "ORDER BY rowid",
+                      { receipt }),
+             (QStringList{ "HM|HD01|Y", "TQ|TQ01|Y", "HM|HD01|", "TQ|TQ01|" }));
+    QCOMPARE(run.scalar("SELECT count(*) FROM Velmora..tbKidneyReceivableRequest WHERE RefNum = ? "
+                        "AND CancelDate IS NULL",
+                        { receipt }).toInt(),
+             0);
+    QCOMPARE(run.scalar("SELECT count(*) FROM STATION..tbNursePatientCharges WHERE RefNum = ?", { receipt }).toInt(), 0);
+    QCOMPARE(run.scalar(onBill, { visit }).toInt(), billLines);
+    QCOMPARE(processable(), (QStringList{ "HD01", "TQ01" }));
+
+    // not offered again
+    offered.clear();
+    ModalScript modal;
+    modal.then(typedInto<frmCancelList>([&](frmCancelList* list) {
+        typeKeys(QStringLiteral("<Shift+Tab><Down><Tab>") + receipt + QStringLiteral("<Enter>"));
+        QVERIFY(!list->cmdSelect->isEnabled());
+        typeKeys(QStringLiteral("<Esc>"));
+    }));
+    frmCancellation::OpenRequestCancellation();
+    QVERIFY(modal.allConsumed());
+
+    // the patient's printed statement: his bill as it was, the receipt not on it
+    QVERIFY(openPatient(visit, PatientTypes::Kind::OutPatient));
+    const double due = run.scalar("SELECT ifnull(sum(Amount), 0) FROM BILLING..tbBillOPDailyOut WHERE IdNum = ?",
+                                  { visit }).toDouble();
+    const QString page = statementPrinted();
+    QVERIFY2(printsAmountDue(page, due), qPrintable(money(due) + " not due in:\n" + page));
+    QVERIFY2(!page.contains(receipt), qPrintable(page));
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestRequestCancellationRoad)
+#include "tst_requestCancellationRoad.moc"
