@@ -467,6 +467,21 @@ bool savePaidRequest(int k, int n, QString* error)
     return ok;
 }
 
+// How many numbers in use the paid request's counter is set behind before each
+// run of the crowded case: the history's slips and the unit's newest, which
+// its draw passes over to the first free number after them.
+constexpr qint64 kCrowd = 5000;
+
+// The paid requests' counter set back among the unit's slips (not timed): the
+// counters of two roads that have met, as on a hospital whose series crossed.
+void prepareCrowdedCounter(int, int)
+{
+    const qint64 unit = F->conn->Execute(QStringLiteral("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip"))
+                            .Value(0)
+                            .toLongLong();
+    F->conn->Execute(QStringLiteral("UPDATE STATION..tbKidneySlip SET RefNum = ?"), { unit - kCrowd });
+}
+
 bool saveTreatmentSheet(int k, int, QString* error)
 {
     const Registration& r = F->open[size_t(k + 5) % F->open.size()];
@@ -647,7 +662,10 @@ void printSummary()
         const double layer = median(layerTimes);
         const double straight = median(raw->second);
         const double ratio = straight > 0 ? layer / straight : 0;
-        if (base.rfind("save/", 0) == 0)
+        if (base.rfind("draw/", 0) == 0)
+            printf("  %-30s %9.2f %9.2f %7.2f  (%lld numbers in use passed)\n", base.c_str(), layer, straight, ratio,
+                   kCrowd);
+        else if (base.rfind("save/", 0) == 0)
             printf("  %-30s %9.2f %9.2f %7.2f  (goal 2.0) %s\n", base.c_str(), layer, straight, ratio,
                    ratio <= 2.0 ? "ok" : "ABOVE GOAL");
         else
@@ -778,6 +796,12 @@ int main(int argc, char** argv)
                 ->Iterations(fixture.saveIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
+
+    // A save whose draw meets numbers in use: the time it takes to pass them.
+    benchmark::RegisterBenchmark("draw/paid_request_through_crowd", SaveCase,
+                                 std::string("draw/paid_request_through_crowd"), SaveFn(savePaidRequest),
+                                 PrepareFn(prepareCrowdedCounter), 1)
+        ->Iterations(fixture.saveIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
 
     const QString tq = QStringLiteral("TQ");
     std::vector<std::pair<std::string, ListFn>> lists = {

@@ -5,7 +5,6 @@
 #include "common/TypedNumbers.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Counters.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SpCall.h"
 #include "platform/db/Transaction.h"
@@ -175,16 +174,15 @@ QString DrawSlipNumber(db::Connection& conn, const SlipContext& ctx)
                .EOF_())
         throw db::DbError(QStringLiteral("Employee %1 has no charge slip series of his own.")
                               .arg(ctx.EmployeeCode.trimmed()));
-    return Module1::DrawSlipNumber(
-        conn,
-        [&] {
-            if (ctx.EmployeeSequence)
-                return db::drawNumber(conn, QStringLiteral("Velmora..tbHemoChargeSlip"), QStringLiteral("ChargeSlip"),
-                                      QStringLiteral("EmployeeID = ?"), { ctx.EmployeeCode.trimmed() });
-            // The unit's one slip counter, shared with the receivable posting.
-            return db::drawNumber(conn, QStringLiteral("Velmora..tbKidneyChargeSlip"), QStringLiteral("ChargeSlip"));
-        },
-        ctx.SlipSuffix, QStringLiteral("charge slip"));
+    // The employee's own series, or the unit's one slip counter, shared with
+    // the receivable posting.
+    const Module1::SlipCounter counter =
+        ctx.EmployeeSequence ? Module1::SlipCounter{ QStringLiteral("Velmora..tbHemoChargeSlip"),
+                                                     QStringLiteral("ChargeSlip"), QStringLiteral("EmployeeID = ?"),
+                                                     { ctx.EmployeeCode.trimmed() } }
+                             : Module1::SlipCounter{ QStringLiteral("Velmora..tbKidneyChargeSlip"),
+                                                     QStringLiteral("ChargeSlip"), {}, {} };
+    return Module1::DrawSlipNumber(conn, counter, ctx.SlipSuffix, QStringLiteral("charge slip"));
 }
 
 void PostPackageItems(db::Connection& conn, const components::DrugMaster& drugs, const QString& slipNumber,

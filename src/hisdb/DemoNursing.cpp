@@ -49,10 +49,7 @@ void seedNursing(db::Connection& c)
                              "'I','D',?,'TQ',?,'C9901K')"),
               { hospNum, idNum, dt(session), QString::fromLatin1(hisdb::kDemoEmployee), room.Text(QStringLiteral("RoomID")),
                 doctor.Text(QStringLiteral("DoctorID")) });
-    c.Execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum, RevenueID, ItemID, Description, "
-                             "Quantity, Amount, TransDate) VALUES (?,'C9901K','HM','HD02',"
-                             "'HEMODIALYSIS, ACUTE / EMERGENCY',1,4500,?)"),
-              { idNum, dt(session) });
+    // priced for the room and put on the bill with the unit's other slips (charge slips)
 }
 
 const bool registeredDemoNursing = hisdb::registerDemoSeeder(130, QStringLiteral("nursing reports"), seedNursing);

@@ -42,10 +42,12 @@ const char* const kIcd[][2] = {
     { "Z94.0", "Kidney transplant status" },
 };
 
-// One hospital bill line: department, item, description, amount.
+// One hospital bill line of another department than the unit: department,
+// item, description, amount. Each stands under the department's own reference,
+// outside the unit's "C...K" slips: the unit's own sessions reach the bill with
+// their slips (unit activity, charge slips).
 struct Line { const char* dept; const char* item; const char* desc; double amount; };
 const Line kInPatientLines[] = {
-    { "HM", "HD01", "HEMODIALYSIS SESSION", 3500 },
     { "LB", "1", "COMPLETE BLOOD COUNT", 250 },
     { "LB", "21", "CREATININE", 200 },
     { "XR", "1", "CHEST PA", 350 },
@@ -53,9 +55,11 @@ const Line kInPatientLines[] = {
     { "CS", "DLZR", "DIALYZER, HIGH FLUX", 1800 },
 };
 const Line kOutPatientLines[] = {
-    { "HM", "HD01", "HEMODIALYSIS SESSION", 3500 },
     { "CS", "BLTS", "BLOOD LINES SET", 650 },
 };
+
+// The reference a department's bill line stands under.
+QString departmentReference(const Line& l, int n) { return QStringLiteral("%1-%2").arg(QString::fromUtf8(l.dept)).arg(n); }
 
 QString idOf(const QVariant& v) { return v.toString(); }
 
@@ -73,7 +77,7 @@ void seedWorkstation(db::Connection& c)
                 QStringLiteral("199"), QStringLiteral("P"), QStringLiteral("200"), QStringLiteral("C"),
                 QStringLiteral("HDU"), QVariant() });
 
-    // Current in-patient admissions: a growing bill, one slip a day, and the
+    // Current in-patient admissions: a growing bill, one line a day, and the
     // attending doctor's fee. Every third admission has no bill yet.
     db::Recordset adm = c.Execute(QStringLiteral(
         "SELECT IdNum, AttendingDr1, AdmDate FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL ORDER BY IdNum"));
@@ -88,7 +92,7 @@ void seedWorkstation(db::Connection& c)
             const Line& l = kInPatientLines[i % std::size(kInPatientLines)];
             c.Execute(QStringLiteral("INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum, RevenueID, ItemID, "
                                      "Description, Quantity, Amount, TransDate) VALUES (?,?,?,?,?,?,?,?)"),
-                      { id, QStringLiteral("C%1K").arg(slip++), QString::fromUtf8(l.dept),
+                      { id, departmentReference(l, slip++), QString::fromUtf8(l.dept),
                         QString::fromUtf8(l.item), QString::fromUtf8(l.desc), 1, l.amount,
                         admitted.addSecs(3600 * (2 + 20 * i)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
         }
@@ -99,7 +103,7 @@ void seedWorkstation(db::Connection& c)
                     2000 + 500 * (k % 4), admitted.addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
     }
 
-    // Open out-patient visits: the session and its supplies.
+    // Open out-patient visits: the supplies central supply sent with the session.
     db::Recordset vis = c.Execute(QStringLiteral(
         "SELECT IdNum, DoctorID1, AdmDate FROM PATIENT_DATA..tbOutPatient WHERE DcrDate IS NULL ORDER BY IdNum"));
     for (int k = 0; !vis.EOF_(); vis.MoveNext(), ++k) {
@@ -110,7 +114,7 @@ void seedWorkstation(db::Connection& c)
         for (const Line& l : kOutPatientLines)
             c.Execute(QStringLiteral("INSERT INTO BILLING..tbBillOPDailyOut (IdNum, Refnum, RevenueID, ItemID, "
                                      "Description, Quantity, Amount, TransDate) VALUES (?,?,?,?,?,?,?,?)"),
-                      { id, QStringLiteral("C%1K").arg(slip++), QString::fromUtf8(l.dept), QString::fromUtf8(l.item),
+                      { id, departmentReference(l, slip++), QString::fromUtf8(l.dept), QString::fromUtf8(l.item),
                         QString::fromUtf8(l.desc), 1, l.amount,
                         came.addSecs(3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) });
     }

@@ -38,7 +38,11 @@ bool ReceivableItemGrid::ValidateItemCode(QString code, bool doctorLine)
     bool found = false;
     if (doctorLine) {
         found = LookupDoctor(code);
-        if (!found)
+        // A doctor's fee is one fee: the line shows the quantity it is posted
+        // and printed with, as the charge window's does.
+        if (found)
+            setCell(ColQuantity, QStringLiteral("1"));
+        else
             ui::MsgBox(QStringLiteral("Invalid Code"));
     } else if (cell(ColStock) == QLatin1String("Y")) {
         found = LookupStockItem(code);

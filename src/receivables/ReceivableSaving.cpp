@@ -6,7 +6,6 @@
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Counters.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SpCall.h"
@@ -61,6 +60,12 @@ components::StockMovement movement(db::Connection& conn, const Account& account,
 
 } // namespace
 
+QString PostedQuantity(const Line& line)
+{
+    const bool fee = line.Department.trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0;
+    return fee && line.Quantity.trimmed().isEmpty() ? QStringLiteral("1") : line.Quantity;
+}
+
 QString ChargeDateText(const QDateTime& when)
 {
     return QLocale::c().toString(when, QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
@@ -68,18 +73,10 @@ QString ChargeDateText(const QDateTime& when)
 
 QString NewChargeSlip(db::Connection& conn, const QString& suffix, const RefNumCheck& refNumExists)
 {
-    // Numbers in use are passed over, as many as the other slip draws pass.
-    for (int i = 0; i <= Module1::kMaxSkippedSlipNumbers; ++i) {
-        // The counter holds the next number: the draw answers the incremented
-        // value, so the number handed out is the one before it.
-        const qint64 next = db::drawNumber(conn, QStringLiteral("Velmora..tbKidneyChargeSlip"),
-                                           QStringLiteral("ChargeSlip"));
-        const QString slip = QStringLiteral("C") + QString::number(next - 1) + suffix;
-        if ((!refNumExists || !refNumExists(slip)) && Module1::ClaimSlipNumber(conn, slip, QStringLiteral("receivable")))
-            return slip;
-    }
-    throw db::DbError(QStringLiteral("No unused charge slip number was found after %1 tries.")
-                          .arg(Module1::kMaxSkippedSlipNumbers));
+    // The unit's one slip counter, shared with the charge window's Save; numbers
+    // in use are passed over as on every other road.
+    const Module1::SlipCounter unit{ QStringLiteral("Velmora..tbKidneyChargeSlip"), QStringLiteral("ChargeSlip"), {}, {} };
+    return Module1::DrawSlipNumber(conn, unit, suffix, QStringLiteral("receivable"), refNumExists);
 }
 
 QString StockTypeOf(db::Connection& conn, const QString& locationId)
@@ -167,7 +164,7 @@ bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, c
                                                      account.Room, l.Department));
             conn.Execute(StoredProcs::SaveChargesSql(account.PatientType, account.AdmissionNumber,
                                                      account.HospitalNumber, drawn, l.Department, l.ItemCode,
-                                                     l.Quantity, l.Amount, QString(), account.Room));
+                                                     PostedQuantity(l), l.Amount, QString(), account.Room));
             conn.Execute(StoredProcs::CashUpdateSql(drawn, l.Department, l.ItemCode, QStringLiteral("Y")));
         }
         conn.Execute(db::SpCall(QStringLiteral("Billing..sp_Pars_UpdateReceivableOtherInfo"),
@@ -179,7 +176,7 @@ bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, c
                 if (l.Department.isEmpty())
                     continue;
                 conn.Execute(db::SpCall(QStringLiteral("STATION..sp_Kidney_SaveChargePrint"),
-                                        { l.Department + l.ItemCode, l.Amount, l.Quantity, l.Department,
+                                        { l.Department + l.ItemCode, l.Amount, PostedQuantity(l), l.Department,
                                           l.Particulars }));
             }
             // Read, and gone before anyone else could see them.

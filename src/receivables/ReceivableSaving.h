@@ -34,8 +34,9 @@ struct Account {
 // Whether a reference number already stands in billing or stock.
 using RefNumCheck = std::function<bool(const QString&)>;
 
-// "C" + the unit's next charge-slip number + the site's suffix. The counter is
-// drawn atomically; a number already used as a reference is skipped.
+// "C" + the unit's next charge-slip number + the site's suffix, through
+// Module1::DrawSlipNumber: numbers in use are passed over however many they
+// are, and so are those `refNumExists` (when given) says are in use.
 QString NewChargeSlip(db::Connection& conn, const QString& suffix, const RefNumCheck& refNumExists);
 
 // "CS" when the location's inventory type marks central supply, else "PH".
@@ -94,6 +95,11 @@ inline const QString NotFoundMessage = QStringLiteral("Can't Cancel this Charges
 // procedure. False with `error` when refused or failed; nothing is written then.
 bool CancelCharge(db::Connection& conn, const components::DrugMaster& drugs, const PostedLine& line,
                   const Account& account, const QString& stockPatientType, QString* error);
+
+// The quantity a line is posted and printed with: as its cell reads, but a
+// doctor's fee ("MD") whose quantity cell is empty is one fee, as the charge
+// window posts it.
+QString PostedQuantity(const Line& line);
 
 // The classic date-time text of the charge procedures: "MM/dd/yyyy hh:mm:ss AP".
 QString ChargeDateText(const QDateTime& when);

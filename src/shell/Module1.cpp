@@ -264,28 +264,6 @@ void ShowReportViewer(bool showGroupTree, const QString& caption, bool directPri
 
 // ---- shared lookups and checks ----
 
-bool RefNumExists(const QString& refNum) { return RefNumExists(*Global::DbConnection, refNum); }
-
-bool RefNumExists(db::Connection& conn, const QString& refNum)
-{
-    // The hospital's bill lines and stock card first, as the numbering has
-    // always looked; then every other place a road keeps its slip number: the
-    // unit's log book (charge slips, paid requests), the cash receipts (paid
-    // requests), the package contents the program posted, and the register of
-    // every number the program's draws handed out (receivables among them, whose
-    // lines the hospital keeps out of the program's sight).
-    const QString r = refNum.trimmed();
-    db::Recordset rs = conn.Execute(QStringLiteral("Select Refnum From BILLING..tbBillDailyBill Where Refnum = ?"
-                                                   " Union All  Select Refnum From BILLING..tbBillOPDailyOut Where Refnum = ?"
-                                                   " Union All  Select Refnum From INVENTORY..tbInvStockcard Where Refnum = ?"
-                                                   " Union All  Select Refnum From Velmora..tbvelmoraLogbook Where Refnum = ?"
-                                                   " Union All  Select refnum From BILLING..tbCashCommunication Where refnum = ?"
-                                                   " Union All  Select RefNum From Velmora..tq_PostedPackageContent Where RefNum = ?"
-                                                   " Union All  Select RefNum From Velmora..tq_SlipNumber Where RefNum = ?"),
-                                    { r, r, r, r, r, r, r });
-    return !rs.EOF_();
-}
-
 bool IsDepartmentCleared(const QString& admissionNumber, const QString& deptCode)
 {
     db::Recordset rs = Global::DbConnection->Execute(

@@ -129,20 +129,35 @@ void AppendClinicalText(const QString& text, short size, const QString& fontName
 // verification answers a row for it).
 bool IsChargeSlipVerified(const QString& slipNumber);
 
-// How many used numbers a draw passes over before it gives up: a crowd of used
-// numbers this long means the counter is far out of step with the slips on file.
-constexpr int kMaxSkippedSlipNumbers = 1000;
+// The counter row a road draws its slip numbers from: db::drawNumber's table,
+// column and row. The counter holds the next number to hand out.
+struct SlipCounter {
+    QString Table;
+    QString Column;
+    QString WhereSql;
+    QVariantList WhereParams;
+};
 // Takes a drawn slip number for a save of `road` ("charge slip", "receivable",
 // "paid request"): false when it is in use (RefNumExists); otherwise it is
 // entered in the program's register (Velmora..tq_SlipNumber), so that no road
 // hands it out again, and true. Inside the caller's transaction.
 bool ClaimSlipNumber(db::Connection& conn, const QString& slipNumber, const QString& road);
-// One "C...K" slip number for a save: `drawCounter` draws the road's counter
-// and answers its value after the draw; the number is "C", the value before
-// the draw, `suffix`, taken with ClaimSlipNumber, the next one while it is in
-// use. Runs inside the caller's transaction; a database error, or no free
-// number within kMaxSkippedSlipNumbers draws, throws db::DbError.
-QString DrawSlipNumber(db::Connection& conn, const std::function<qint64()>& drawCounter, const QString& suffix,
-                       const QString& road);
+// The first number from `from` on whose slip ("C", the number, `suffix`) is in
+// use nowhere RefNumExists looks, however many are in use after `from`. The
+// numbers are looked up a run at a time, one statement per run.
+qint64 FirstUnusedSlipNumber(db::Connection& conn, qint64 from, const QString& suffix);
+// How many numbers that the tables leave free a caller's own check
+// (`alsoInUse` below) may refuse before the draw gives up: a check that refuses
+// everything would otherwise never let the draw end.
+constexpr int kMaxRefusedSlipNumbers = 1000;
+// One "C...K" slip number for a save: the counter is drawn (db::drawNumber) and
+// the number before its new value is taken with ClaimSlipNumber. When that one
+// is in use (or `alsoInUse` says so), the first unused number after it is taken
+// instead and the counter is left just past it, so the next draw starts in free
+// numbers. Runs inside the caller's transaction: a save that fails takes the
+// counter back with it, and handed nothing out. A database error, or
+// kMaxRefusedSlipNumbers refusals of `alsoInUse`, throws db::DbError.
+QString DrawSlipNumber(db::Connection& conn, const SlipCounter& counter, const QString& suffix, const QString& road,
+                       const std::function<bool(const QString& slipNumber)>& alsoInUse = {});
 
 } // namespace Module1

@@ -1,11 +1,70 @@
-// Module1's charge slip number check.
+// Module1's charge slip numbers: whether a number is in use, and the draw.
 #include "Module1.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Counters.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/SpCall.h"
 #include "shell/Global.h"
+#include <QSet>
 
 namespace Module1 {
+
+namespace {
+
+// Every place a road keeps its slip number. The hospital's bill lines and stock
+// card first, as the numbering has always looked; then the unit's log book
+// (charge slips, paid requests), the cash receipts (paid requests), the package
+// contents the program posted, and the register of every number the program's
+// draws handed out (receivables among them, whose lines the hospital keeps out
+// of the program's sight).
+// Each with "%1" for the list of values looked up.
+const char* const kSlipHolders[] = {
+    "Select Refnum From BILLING..tbBillDailyBill Where Refnum IN (%1)",
+    "Select Refnum From BILLING..tbBillOPDailyOut Where Refnum IN (%1)",
+    "Select Refnum From INVENTORY..tbInvStockcard Where Refnum IN (%1)",
+    "Select Refnum From Velmora..tbvelmoraLogbook Where Refnum IN (%1)",
+    "Select refnum From BILLING..tbCashCommunication Where refnum IN (%1)",
+    "Select RefNum From Velmora..tq_PostedPackageContent Where RefNum IN (%1)",
+    "Select RefNum From Velmora..tq_SlipNumber Where RefNum IN (%1)",
+};
+
+// The numbers among `count` values that stand in any of the holders; the same
+// values are bound once per holder.
+QString slipsInUseSql(int count)
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    const QString list = marks.join(QLatin1Char(','));
+    QStringList parts;
+    for (const char* h : kSlipHolders)
+        parts << QString::fromLatin1(h).arg(list);
+    return parts.join(QStringLiteral(" Union All "));
+}
+
+QVariantList repeatedForHolders(const QVariantList& values)
+{
+    QVariantList params;
+    for (size_t i = 0; i < std::size(kSlipHolders); ++i)
+        params += values;
+    return params;
+}
+
+QString slipText(qint64 n, const QString& suffix) { return QStringLiteral("C") + QString::number(n) + suffix; }
+
+// How many numbers one statement looks up: seven holders of 100 values stay
+// well inside the server's limit of bound values per statement.
+constexpr int kRun = 100;
+
+} // namespace
+
+bool RefNumExists(const QString& refNum) { return RefNumExists(*Global::DbConnection, refNum); }
+
+bool RefNumExists(db::Connection& conn, const QString& refNum)
+{
+    return !conn.Execute(slipsInUseSql(1), repeatedForHolders({ refNum.trimmed() })).EOF_();
+}
 
 bool IsChargeSlipVerified(const QString& slipNumber)
 {
@@ -27,15 +86,51 @@ bool ClaimSlipNumber(db::Connection& conn, const QString& slipNumber, const QStr
     return true;
 }
 
-QString DrawSlipNumber(db::Connection& conn, const std::function<qint64()>& drawCounter, const QString& suffix,
-                       const QString& road)
+qint64 FirstUnusedSlipNumber(db::Connection& conn, qint64 from, const QString& suffix)
 {
-    for (int i = 0; i < kMaxSkippedSlipNumbers; ++i) {
-        const QString slip = QStringLiteral("C") + QString::number(drawCounter() - 1) + suffix;
-        if (ClaimSlipNumber(conn, slip, road))
-            return slip;
+    const QString sql = slipsInUseSql(kRun);
+    for (qint64 start = from;; start += kRun) {
+        QVariantList values;
+        for (int i = 0; i < kRun; ++i)
+            values << slipText(start + i, suffix);
+        QSet<QString> used;
+        for (db::Recordset rs = conn.Execute(sql, repeatedForHolders(values)); !rs.EOF_(); rs.MoveNext())
+            used.insert(rs.Text(0).trimmed().toUpper());
+        for (int i = 0; i < kRun; ++i)
+            if (!used.contains(slipText(start + i, suffix).toUpper()))
+                return start + i;
     }
-    throw db::DbError(QStringLiteral("No unused charge slip number was found after %1 tries.").arg(kMaxSkippedSlipNumbers));
+}
+
+QString DrawSlipNumber(db::Connection& conn, const SlipCounter& counter, const QString& suffix, const QString& road,
+                       const std::function<bool(const QString& slipNumber)>& alsoInUse)
+{
+    int refusedByCheck = 0;
+    const auto take = [&](qint64 n) {
+        const QString slip = slipText(n, suffix);
+        if (alsoInUse && alsoInUse(slip)) {
+            if (++refusedByCheck > kMaxRefusedSlipNumbers)
+                throw db::DbError(QStringLiteral("No unused charge slip number was found after %1 tries.")
+                                      .arg(kMaxRefusedSlipNumbers));
+            return false;
+        }
+        return ClaimSlipNumber(conn, slip, road);
+    };
+    // The counter holds the next number: the draw answers the incremented
+    // value, so the number handed out is the one before it.
+    qint64 n = db::drawNumber(conn, counter.Table, counter.Column, counter.WhereSql, counter.WhereParams) - 1;
+    if (take(n))
+        return slipText(n, suffix);
+    // Another road's numbers (or old slips) stand ahead of the counter: the
+    // first free one is found in runs rather than drawn one by one, and the
+    // counter moves past it in the same transaction. Should the save fail, the
+    // rollback takes the counter back as well, which is sound: nothing was
+    // handed out, and the next save finds the same free number the same way.
+    do
+        n = FirstUnusedSlipNumber(conn, n + 1, suffix);
+    while (!take(n));
+    db::raiseCounter(conn, counter.Table, counter.Column, n + 1, counter.WhereSql, counter.WhereParams);
+    return slipText(n, suffix);
 }
 
 } // namespace Module1

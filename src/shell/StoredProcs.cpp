@@ -3,7 +3,6 @@
 #include "Global.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Counters.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 
@@ -89,9 +88,8 @@ db::SpCall CashExamsSql(const QString& receiptNumber, const QString& sectionCode
 
 QString NextSlipNumber(db::Connection& conn, const QString& suffix)
 {
-    return Module1::DrawSlipNumber(
-        conn, [&] { return db::drawNumber(conn, QStringLiteral("STATION..tbKidneySlip"), QStringLiteral("RefNum")); },
-        suffix, QStringLiteral("paid request"));
+    return Module1::DrawSlipNumber(conn, { QStringLiteral("STATION..tbKidneySlip"), QStringLiteral("RefNum"), {}, {} },
+                                   suffix, QStringLiteral("paid request"));
 }
 
 db::SpCall WalkInListSql(const QString& field, const QString& text)

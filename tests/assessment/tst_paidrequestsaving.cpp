@@ -116,11 +116,11 @@ void TestPaidRequestSaving::chargedPatientSavedUnderNewSlip()
                           "(SELECT * FROM Velmora..tbKidneyReceivableRequest ORDER BY RequestID)").toString(),
              QStringLiteral("%1:C125K:TQ:TQ01:1000.0:D07:O:1001,%1:C125K:MD:D07:1500.0:D07:O:1001").arg(admission));
     // The exam is a department charge of the unit's section, the fee a
-    // professional one without quantity.
+    // professional one: sent without a quantity, it is one fee.
     QCOMPARE(m_db->scalar("SELECT group_concat(PatientType || ':' || RefNum || ':' || RevenueID || ':' || Quantity || "
                           "':' || Amount || ':' || ChargeType || ':' || SectionCode || ':' || RoomID, ',') FROM "
                           "(SELECT * FROM STATION..tbNursePatientCharges ORDER BY ChargeID)").toString(),
-             QStringLiteral("O:C125K:TQ:2.0:1000.0:D:TQ:%1,O:C125K:MD:0.0:1500.0:P:TQ:%1")
+             QStringLiteral("O:C125K:TQ:2.0:1000.0:D:TQ:%1,O:C125K:MD:1.0:1500.0:P:TQ:%1")
                  .arg(patient(admission).Room));
     QCOMPARE(count("SELECT COUNT(*) FROM BILLING..tbBillCashUpdate"), 0);
 }

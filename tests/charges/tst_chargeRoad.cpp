@@ -33,6 +33,7 @@ using namespace testsupport;
 class TestChargeRoad : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void savesPassACrowdOfNumbersInUse();
     void stockItemsByCodeAndByName();
     void servicesByCodeAndByNameWithADiscount();
     void theWindowKeepsItsPatient();
@@ -134,6 +135,54 @@ QString printedBy(ModalScript& modal, const std::function<void()>& act)
 }
 
 } // namespace
+
+// Well over a thousand numbers in use ahead of both counters the window draws
+// from (the unit's for Save, the nurse's own for Print/Save), as when another
+// road's series has run into them: each save takes the first free number after
+// them, with no message, stores its line under it and leaves its counter past
+// it; the printed slip carries that number.
+void TestChargeRoad::savesPassACrowdOfNumbersInUse()
+{
+    constexpr qint64 crowd = 1500;
+    qint64 unit = 0, own = 0;
+    DemoRun run([&](db::Connection& c) {
+        unit = exec(c, "SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").Value(0).toLongLong();
+        own = exec(c, "SELECT ChargeSlip FROM Velmora..tbHemoChargeSlip WHERE EmployeeID = '1001'").Value(0).toLongLong();
+        for (qint64 from : { unit, own })
+            exec(c, "WITH RECURSIVE n(v) AS (SELECT ? UNION ALL SELECT v + 1 FROM n WHERE v < ?) "
+                    "INSERT OR IGNORE INTO Velmora..tq_SlipNumber (RefNum, Road) "
+                    "SELECT 'C' || v || 'K', 'paid request' FROM n",
+                 { from, from + crowd - 1 });
+    });
+    QVERIFY(run.main);
+    QVERIFY(unit > 0 && own > 0);
+    const QString saved = QStringLiteral("C%1K").arg(unit + crowd), printedSlip = QStringLiteral("C%1K").arg(own + crowd);
+    for (const QString& n : { saved, printedSlip })
+        QCOMPARE(run.scalar("SELECT count(*) FROM Velmora..tq_SlipNumber WHERE RefNum = ?", { n }).toInt(), 0);
+    const QString admission = openAdmissions(run).value(0);
+    QVERIFY(chargeWindowFor(admission));
+    ModalScript modal;
+    MessageScript messages;
+
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter><Alt+S>"));
+    QCOMPARE(Global::CurrentSlipNumber, saved);
+    QCOMPARE(run.scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toLongLong(), unit + crowd + 1);
+    QCOMPARE(run.rows("SELECT ItemID FROM Velmora..tbKidneyCharges WHERE RefNum = ? AND IdNum = ?",
+                      { saved, admission }),
+             QStringList{ "HD01" });
+
+    typeKeys(QStringLiteral("HM<Enter>HD05<Enter>1<Enter><Enter>"));
+    const QString slipText = printedBy(modal, [] { typeKeys(QStringLiteral("<Alt+P>")); });
+    QCOMPARE(Global::CurrentSlipNumber, printedSlip);
+    QCOMPARE(run.scalar("SELECT ChargeSlip FROM Velmora..tbHemoChargeSlip WHERE EmployeeID = '1001'").toLongLong(),
+             own + crowd + 1);
+    QCOMPARE(run.rows("SELECT ItemID FROM Velmora..tbKidneyCharges WHERE RefNum = ? AND IdNum = ?",
+                      { printedSlip, admission }),
+             QStringList{ "HD05" });
+    QVERIFY2(slipText.contains(printedSlip) && slipText.contains(QStringLiteral("DOUBLE-LUMEN CATHETER CARE")),
+             qPrintable(slipText));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+}
 
 void TestChargeRoad::stockItemsByCodeAndByName()
 {

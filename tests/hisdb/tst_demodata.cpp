@@ -1,6 +1,7 @@
 // The demo data folder: the hospital rows the workstation relies on are there and
 // hang together.
 #include "TestSupport.h"
+#include "charges/ChargePricing.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SpCall.h"
 #include "TableRows.h"
@@ -13,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <cmath>
 
 using namespace testsupport;
 
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void everyHashHasItsOwnSalt();
     void cashReceiptsServeBothRoads();
     void unitSlipsStandOnTheirPatientsBills();
+    void everySlipOnABillStandsInTheUnitsTables();
+    void unitSlipsArePricedAsTheChargeWindowPricesThem();
     void nothingIsStampedAfterTheFolderIsMade_data();
     void releasedRequestsHaveTheirResults();
     void nothingIsStampedAfterTheFolderIsMade();
@@ -290,6 +294,70 @@ void TestDemoData::unitSlipsStandOnTheirPatientsBills()
         "WHERE abs(k.Standing - ifnull(b.Billed, 0)) > 0.005");
     QVERIFY2(differ.isEmpty(), qPrintable(differ.mid(0, 10).join(QLatin1Char('\n'))));
     QVERIFY(count("SELECT count(DISTINCT RefNum) FROM Velmora..tbKidneyCharges") > 100);
+}
+
+// The other way round: every "C...K" slip on a patient's bill is one the unit
+// keeps, as a charge slip, a receivable or paid request, or a stock movement;
+// so the statement of account and the unit's reports show the same sessions.
+void TestDemoData::everySlipOnABillStandsInTheUnitsTables()
+{
+    const QStringList alone = tableRows(
+        m_db->conn(),
+        "SELECT b.IdNum, b.Refnum, b.RevenueID, b.ItemID, b.Amount FROM (SELECT IdNum, Refnum, RevenueID, ItemID, Amount "
+        "FROM BILLING..tbBillDailyBill UNION ALL SELECT IdNum, Refnum, RevenueID, ItemID, Amount FROM "
+        "BILLING..tbBillOPDailyOut) b WHERE b.Refnum LIKE 'C%K' "
+        "AND NOT EXISTS (SELECT 1 FROM Velmora..tbKidneyCharges k WHERE k.RefNum = b.Refnum AND k.IdNum = b.IdNum) "
+        "AND NOT EXISTS (SELECT 1 FROM STATION..tbNursePatientCharges n WHERE n.RefNum = b.Refnum AND n.IdNum = b.IdNum) "
+        "AND NOT EXISTS (SELECT 1 FROM INVENTORY..tq_StockCardMovement m WHERE m.Refnum = b.Refnum AND m.IdNum = b.IdNum)");
+    QVERIFY2(alone.isEmpty(), qPrintable(alone.mid(0, 10).join(QLatin1Char('\n'))));
+    QVERIFY(count("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE Refnum LIKE 'C%K'") > 100);
+}
+
+// Every line of the unit's demo slips costs what the charge window would
+// charge: a service of fixed rate its rate for the patient's class (the room's;
+// an out-patient's is "A"), a medicine or supply its selling price for an in-
+// or out-patient; so a dialysis in a suite costs more than one in a ward.
+void TestDemoData::unitSlipsArePricedAsTheChargeWindowPricesThem()
+{
+    db::Connection& c = m_db->conn();
+    QStringList wrong;
+    QSet<double> dialysisPrices;
+    int services = 0, stock = 0;
+    for (db::Recordset rs = exec(c, QStringLiteral(
+             "SELECT k.IdNum, k.RefNum, k.RevenueID, k.ItemID, k.Quantity, k.Amount, ifnull(r.RoomClassID, '') AS Class, "
+             "ifnull(VELMORA.dbo.fn_HemoIPDPrice(k.IdNum), 'N') AS Ipd, o.RateA, o.RateB, o.RateC, o.RateD, o.RateE, "
+             "ifnull(o.FixRate, '') AS FixRate, l.SellingPriceIn, l.SellingPriceOut FROM Velmora..tbKidneyCharges k "
+             "LEFT JOIN PATIENT_DATA..tbPatient p ON p.IdNum = k.IdNum LEFT JOIN BUILD_FILE..tbCoRoom r ON r.RoomID = "
+             "p.RoomID LEFT JOIN BUILD_FILE..tbCoOtherRevenue o ON o.RevenueID = k.RevenueID AND o.ItemID = k.ItemID "
+             "AND ifnull(k.LocationID, '') = '' LEFT JOIN INVENTORY..tbInvItemLocation l ON l.ItemID = k.ItemID "
+             "AND l.LocationID = k.LocationID ORDER BY k.ChargeID"));
+         !rs.EOF_(); rs.MoveNext()) {
+        const double quantity = rs.Num("Quantity"), amount = rs.Num("Amount");
+        double expected = amount;
+        if (!rs.Value(QStringLiteral("SellingPriceIn")).isNull()) {
+            ++stock;
+            expected = quantity * ChargePricing::StockSellingPrice(rs.Num("SellingPriceIn"), rs.Num("SellingPriceOut"),
+                                                                   rs.Text("Ipd"), false);
+        } else if (rs.Text("FixRate") == QLatin1String("Y")) {
+            ++services;
+            const double rates[5] = { rs.Num("RateA"), rs.Num("RateB"), rs.Num("RateC"), rs.Num("RateD"), rs.Num("RateE") };
+            // the workstation gives an out-patient the class "A", an in-patient his
+            // room's; without a class (no room) the window takes the clerk's price
+            const QString cls = rs.Text("Ipd") == QLatin1String("Y") ? rs.Text("Class") : QStringLiteral("A");
+            expected = quantity * ChargePricing::ServiceRate(cls, rates).value_or(amount / quantity);
+            if (rs.Text("ItemID") == QLatin1String("HD01"))
+                dialysisPrices.insert(amount);
+        }
+        if (std::abs(expected - amount) > 0.005)
+            wrong << QStringLiteral("%1 %2 %3 %4: %5, not %6")
+                         .arg(rs.Text("IdNum"), rs.Text("RefNum"), rs.Text("RevenueID"), rs.Text("ItemID"))
+                         .arg(amount)
+                         .arg(expected);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 10).join(QLatin1Char('\n'))));
+    QVERIFY(services > 100);
+    QVERIFY(stock > 100);
+    QVERIFY2(dialysisPrices.size() >= 3, qPrintable(QString::number(dialysisPrices.size())));
 }
 
 void TestDemoData::nothingIsStampedAfterTheFolderIsMade_data()

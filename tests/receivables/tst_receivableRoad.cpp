@@ -37,6 +37,7 @@ private Q_SLOTS:
     void outPatientsStockSavedAndPrintedByKeys();
     void gridTakesWhatIsTypedAfterEscape();
     void statementByF11TotalsTheLinesItPrints();
+    void doctorsFeeStandsUnderItsDoctorByKeys();
 };
 
 namespace {
@@ -496,6 +497,50 @@ void TestReceivableRoad::statementByF11TotalsTheLinesItPrints()
     QVERIFY2(amountAfter(shown, QStringLiteral("TOTAL HOSPITAL BILL")) == billed(QStringLiteral("ifnull(RevenueID, '') <> 'MD'")),
              qPrintable(shown));
     QVERIFY2(amountAfter(shown, QStringLiteral("TOTAL AMOUNT DUE")) == billed(QStringLiteral("1 = 1")), qPrintable(shown));
+}
+
+// A doctor's fee posted as a receivable by keys and printed: the grid shows
+// the one fee, and the stored charge, the patient's bill and the printed slip
+// all carry the fee's doctor and the quantity 1, as the charge window posts it.
+void TestReceivableRoad::doctorsFeeStandsUnderItsDoctorByKeys()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = lateChargeInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    const QString admission = patient[0];
+
+    ModalScript modal;
+    MessageScript messages;
+    QString printed, shownQuantity;
+    modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
+        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIDNum->text(), admission);
+        typeKeys(QStringLiteral("MD<Enter>2101<Enter>"));
+        QCOMPARE(w->grdTable->TextMatrix(1, 2), QStringLiteral("2101"));
+        shownQuantity = w->grdTable->TextMatrix(1, 5);
+        typeKeys(QStringLiteral("2500<Enter><Alt+P>"));
+    }));
+    modal.then(pickAdmission(admission));
+    modal.then(viewedReport(&printed));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(shownQuantity, QStringLiteral("1"));
+    const QString slip = frmReceivable::LastChargeSlip;
+    QVERIFY(slip.startsWith(QLatin1Char('C')));
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, DoctorID, Quantity, Amount, ChargeType FROM "
+                      "STATION..tbNursePatientCharges WHERE RefNum = ? AND IdNum = ?",
+                      { slip, admission }),
+             QStringList{ "MD|2101|2101|1|2500|P" });
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, DoctorID, Quantity, Amount FROM BILLING..tbBillDailyBill "
+                      "WHERE Refnum = ? AND IdNum = ?",
+                      { slip, admission }),
+             QStringList{ "MD|2101|2101|1|2500" });
+    // the slip's line: the one fee, not "0.00"
+    const QRegularExpression feeLine(
+        QStringLiteral("MD\\s+MD2101\\s+\\(PF\\) DR\\. Villanueva, Ramon\\s+1\\.00\\s+2,500\\.00"));
+    QVERIFY2(feeLine.match(printed).hasMatch(), qPrintable(printed));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestReceivableRoad)

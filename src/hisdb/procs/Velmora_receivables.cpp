@@ -77,7 +77,9 @@ TQ_PROC("Velmora..spKidney_SaveRequest")
 
 // Patient type, admission, hospital number, slip, department, item, quantity,
 // amount, doctor, employee, room, charge type, section: one posted charge,
-// charged to the patient's account. A doctor's fee comes without a quantity.
+// charged to the patient's account. A professional charge ("P", a doctor's fee)
+// is one fee of the doctor its item code names, as the unit's own charge lines
+// bill it: it stands under that doctor, and without a quantity it counts 1.
 TQ_PROC("STATION..spGlobal_SaveCharges")
 {
     hisdb::expectValueCount(args, 13, "spGlobal_SaveCharges");
@@ -85,16 +87,19 @@ TQ_PROC("STATION..spGlobal_SaveCharges")
                     { 4, "department code" }, { 5, "item code" } }, "spGlobal_SaveCharges");
     const QString now = stampNow();
     const double amount = hisdb::requiredNumber(args[7], "spGlobal_SaveCharges", "amount");
-    const QVariant quantity = hisdb::numericOrNull(args[6], "quantity");
+    const bool fee = args[11].trimmed().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
+    QVariant quantity = hisdb::numericOrNull(args[6], "quantity");
+    if (quantity.isNull())
+        quantity = fee ? 1 : 0;
+    const QString doctor = fee ? args[5].trimmed() : args[8].trimmed();
     hisdb::postToBill(conn, hisdb::withoutTrailingBlanks(args[1]).trimmed(), args[3].trimmed(), args[4].trimmed(),
-               args[5].trimmed(), quantity.isNull() ? QVariant(0) : quantity, amount, args[8].trimmed(), now);
+                      args[5].trimmed(), quantity, amount, doctor, now);
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientCharges (PatientType, IdNum, HospNum, RefNum, "
                                 "RevenueID, ItemID, Quantity, Amount, DoctorID, UserID, RoomID, ChargeType, "
-                                "SectionCode, TransType, TransDate) VALUES (?,?,?,?,?,?,isnull(?, 0),?,?,?,?,?,?,'D',?)"),
+                                "SectionCode, TransType, TransDate) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,'D',?)"),
                  { args[0].trimmed(), hisdb::withoutTrailingBlanks(args[1]).trimmed(),
                    hisdb::withoutTrailingBlanks(args[2]).trimmed(), args[3].trimmed(), args[4].trimmed(),
-                   args[5].trimmed(), hisdb::numericOrNull(args[6], "quantity"),
-                   amount, args[8].trimmed(), args[9].trimmed(), args[10].trimmed(),
+                   args[5].trimmed(), quantity, amount, doctor, args[9].trimmed(), args[10].trimmed(),
                    args[11].trimmed(), args[12].trimmed(), now });
     return {};
 }

@@ -31,4 +31,14 @@ qint64 drawNumber(Connection& conn, const QString& table, const QString& column,
     }
 }
 
+void raiseCounter(Connection& conn, const QString& table, const QString& column, qint64 value,
+                  const QString& whereSql, const QVariantList& whereParams)
+{
+    const QString where = whereSql.isEmpty() ? QString() : QStringLiteral("(") + whereSql + QStringLiteral(") AND ");
+    QVariantList params{ value };
+    params += whereParams;
+    params << value;
+    conn.Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3ISNULL(%2, 0) < ?").arg(table, column, where), params);
+}
+
 } // namespace db
