@@ -13,15 +13,20 @@
 // Every few rounds a workstation opens the folder again, as a log-in does (its
 // start-up checks run while the others save; that time is not counted). Every
 // save's time from its start to its commit is taken, per road. The goal: p99
-// under 250 ms on every road and no save refused; a refused save makes the
-// program end with exit code 1, after the figures.
+// under 250 ms on every road and no save refused. A refused save, or a
+// workstation's process that dies, is a side that failed: the run says which
+// and why, gives no figure and ends with exit code 1.
 //
 // The same rounds are first run by one process alone (nobody to wait for): the
 // bare writer's p99 per road, in the same run.
 //
-//   bench_concurrent_saves [--seconds N] [benchmark options]
+//   bench_concurrent_saves [--seconds N] [--kill-workstation N] [benchmark options]
 //
-// --seconds: how long the four processes save (default 4). The folder is a demo
+// --seconds: how long the four processes save (default 4). --kill-workstation:
+// the process of workstation N (1 to 4) kills itself after its first round, to
+// check that a dead process stops the run (no figure is given then). The load
+// average of the machine is printed as the run starts and ends: saves wait on
+// synchronous disk flushes, which a loaded machine slows. The folder is a demo
 // folder made for the run: the waits come from the saves, not from the size of
 // the tables they add to.
 #include "BenchData.h"
@@ -51,6 +56,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -61,6 +69,8 @@ QString g_dir;
 QString g_reports;
 double g_seconds = 4;
 int g_refused = 0;
+int g_dead = 0;
+int g_killWorkstation = 0; // --kill-workstation: 1 to 4, 0 for none
 constexpr int kRoundsBetweenLogIns = 4;
 
 // What the roads save for: read from the demo folder once, before the processes start.
@@ -328,7 +338,8 @@ using Seen = std::map<std::string, Saves>;
 
 // Goes round the workstation's roads until `seconds` have passed (or `rounds`
 // rounds are done, when given), opening the folder again every few rounds.
-Seen goRound(int workstation, double seconds, int rounds)
+// `killAfterFirstRound`: the process dies as a kill would stop it.
+Seen goRound(int workstation, double seconds, int rounds, bool killAfterFirstRound = false)
 {
     Seen seen;
     Workstation w;
@@ -358,6 +369,8 @@ Seen goRound(int workstation, double seconds, int rounds)
                     s.firstError = error.simplified();
             }
         }
+        if (killAfterFirstRound)
+            ::raise(SIGKILL);
     }
     Global::DbConnection = nullptr;
     return seen;
@@ -404,9 +417,19 @@ Seen readSeen(const QString& file)
     return seen;
 }
 
+// The roads of workstation i, as the messages name it.
+QString workstationName(size_t i)
+{
+    QStringList roads;
+    for (const Road& r : kWorkstations[i])
+        roads << QString::fromLatin1(r.name);
+    return QStringLiteral("workstation %1 (%2)").arg(i + 1).arg(roads.join(QStringLiteral(", ")));
+}
+
 // The four workstations at once, each in a process of its own; what each saw
-// comes back through a file. A process that dies counts as one refusal.
-std::vector<Seen> fourProcesses()
+// comes back through a file. A process that did not end by itself is named in
+// `deaths` with how it ended (what it saw is not used).
+std::vector<Seen> fourProcesses(QStringList* deaths)
 {
     QTemporaryDir out;
     std::vector<pid_t> children;
@@ -415,7 +438,7 @@ std::vector<Seen> fourProcesses()
         if (pid == 0) {
             Seen seen;
             try {
-                seen = goRound(i, g_seconds, 0);
+                seen = goRound(i, g_seconds, 0, g_killWorkstation == i + 1);
             } catch (const db::DbError& e) {
                 seen["opening the folder"] = Saves{ {}, 1, e.description().simplified() };
             }
@@ -428,40 +451,72 @@ std::vector<Seen> fourProcesses()
     for (size_t i = 0; i < children.size(); ++i) {
         int status = 0;
         ::waitpid(children[i], &status, 0);
-        Seen seen = readSeen(out.filePath(QString::number(i)));
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            seen["the process"] = Saves{ {}, 1, QStringLiteral("ended abnormally") };
-        all.push_back(std::move(seen));
+        if (WIFSIGNALED(status))
+            *deaths << QStringLiteral("%1: its process was killed by signal %2 (%3)")
+                           .arg(workstationName(i))
+                           .arg(WTERMSIG(status))
+                           .arg(QString::fromLocal8Bit(::strsignal(WTERMSIG(status))));
+        else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            *deaths << QStringLiteral("%1: its process ended with exit code %2").arg(workstationName(i)).arg(WEXITSTATUS(status));
+        else
+            all.push_back(readSeen(out.filePath(QString::number(i))));
     }
     return all;
+}
+
+// The machine's load average over the last minute, and its cores.
+QString machineLoad()
+{
+    double load[1] = { -1 };
+    if (::getloadavg(load, 1) < 1)
+        return QStringLiteral("load average unknown");
+    return QStringLiteral("load average %1 on %2 cores").arg(load[0], 0, 'f', 1).arg(::sysconf(_SC_NPROCESSORS_ONLN));
 }
 
 void FourWorkstationsSaving(benchmark::State& state)
 {
     std::map<std::string, std::vector<double>> alone;
     std::vector<double> allMs;
-    QString firstError;
-    double worstRoadP99 = 0;
+    std::map<std::string, double> roadP99;
+    QStringList failures;
+    std::vector<Seen> all;
+    QString loadAtStart, loadAtEnd;
     for (auto _ : state) {
+        loadAtStart = machineLoad();
         // the bare writer: the same rounds by one process with nobody to wait for
         for (int i = 0; i < int(kWorkstations.size()); ++i)
             for (const auto& [road, s] : goRound(i, 0, 12))
                 alone[road].insert(alone[road].end(), s.ms.begin(), s.ms.end());
-        std::printf("  %-14s %6s %9s %9s %9s %9s %8s\n", "road", "saves", "p50 ms", "p99 ms", "max ms", "alone p99",
-                    "refused");
-        const std::vector<Seen> all = fourProcesses();
-        for (const Seen& seen : all) {
-            for (const auto& [road, s] : seen) {
-                allMs.insert(allMs.end(), s.ms.begin(), s.ms.end());
+        QStringList deaths;
+        all = fourProcesses(&deaths);
+        loadAtEnd = machineLoad();
+        g_dead = int(deaths.size());
+        failures << deaths;
+    }
+    // A side that failed gives no figure: a p99 over the saves of the ones left,
+    // beside a dead or refused workstation, says nothing of the four at once.
+    for (const Seen& seen : all)
+        for (const auto& [road, s] : seen)
+            if (s.refused > 0) {
                 g_refused += s.refused;
-                if (firstError.isEmpty() && !s.firstError.isEmpty())
-                    firstError = QString::fromStdString(road) + QStringLiteral(": ") + s.firstError;
-                const double p99 = percentile(s.ms, 0.99);
-                worstRoadP99 = std::max(worstRoadP99, p99);
-                std::printf("  %-14s %6zu %9.1f %9.1f %9.1f %9.1f %8d\n", road.c_str(), s.ms.size(),
-                            percentile(s.ms, 0.5), p99, s.ms.empty() ? 0.0 : *std::max_element(s.ms.begin(), s.ms.end()),
-                            percentile(alone[road], 0.99), s.refused);
+                failures << QStringLiteral("%1: %2 saves refused, the first: %3")
+                                .arg(QString::fromStdString(road)).arg(s.refused).arg(s.firstError);
             }
+    if (!failures.isEmpty()) {
+        state.SkipWithError(qPrintable(failures.join(QStringLiteral("; "))));
+        return;
+    }
+    std::printf("  %s as the run started, %s as it ended\n", qPrintable(loadAtStart), qPrintable(loadAtEnd));
+    std::printf("  %-14s %6s %9s %9s %9s %9s\n", "road", "saves", "p50 ms", "p99 ms", "max ms", "alone p99");
+    double worstRoadP99 = 0;
+    for (const Seen& seen : all) {
+        for (const auto& [road, s] : seen) {
+            allMs.insert(allMs.end(), s.ms.begin(), s.ms.end());
+            const double p99 = percentile(s.ms, 0.99);
+            roadP99[road] = p99;
+            worstRoadP99 = std::max(worstRoadP99, p99);
+            std::printf("  %-14s %6zu %9.1f %9.1f %9.1f %9.1f\n", road.c_str(), s.ms.size(), percentile(s.ms, 0.5), p99,
+                        s.ms.empty() ? 0.0 : *std::max_element(s.ms.begin(), s.ms.end()), percentile(alone[road], 0.99));
         }
     }
     std::vector<double> aloneAll;
@@ -474,13 +529,13 @@ void FourWorkstationsSaving(benchmark::State& state)
     state.counters["max_ms"] = allMs.empty() ? 0 : *std::max_element(allMs.begin(), allMs.end());
     state.counters["worst_road_p99_ms"] = worstRoadP99;
     state.counters["alone_p99_ms"] = aloneP99;
-    state.counters["refused"] = g_refused;
-    std::printf("four processes: p99 %.1f ms (worst road %.1f ms, %s), alone p99 %.1f ms; refused %d (goal: p99 under "
-                "250 ms on every road, none refused)%s%s\n",
-                p99, worstRoadP99, worstRoadP99 < 250 ? "within the goal" : "ABOVE GOAL", aloneP99, g_refused,
-                firstError.isEmpty() ? "" : "; first refusal: ", qPrintable(firstError));
-    if (g_refused > 0)
-        state.SkipWithError("saves were refused");
+    QStringList perRoad;
+    for (const auto& [road, ms] : roadP99)
+        perRoad << QStringLiteral("%1 %2").arg(QString::fromStdString(road)).arg(ms, 0, 'f', 1);
+    std::printf("four processes: p99 %.1f ms (worst road %.1f ms, %s), alone p99 %.1f ms; none refused (goal: p99 under "
+                "250 ms on every road, none refused)\np99 per road, ms: %s\n%s as the run started, %s as it ended\n",
+                p99, worstRoadP99, worstRoadP99 < 250 ? "within the goal" : "ABOVE GOAL", aloneP99,
+                qPrintable(perRoad.join(QStringLiteral(", "))), qPrintable(loadAtStart), qPrintable(loadAtEnd));
 }
 BENCHMARK(FourWorkstationsSaving)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -537,6 +592,15 @@ int main(int argc, char** argv)
     const QString seconds = benchdata::takeOption(args, "--seconds", true, &given);
     if (given)
         g_seconds = seconds.toDouble();
+    bool kill = false;
+    const QString killed = benchdata::takeOption(args, "--kill-workstation", true, &kill);
+    if (kill) {
+        g_killWorkstation = killed.toInt();
+        if (g_killWorkstation < 1 || g_killWorkstation > int(kWorkstations.size())) {
+            std::fprintf(stderr, "--kill-workstation takes 1 to %d.\n", int(kWorkstations.size()));
+            return 1;
+        }
+    }
     g_reports = benchdata::reportsFolder();
     StoredProcs::setEncoderProvider([] { return QStringLiteral("1001"); });
     QTemporaryDir dir;
@@ -548,5 +612,5 @@ int main(int argc, char** argv)
         return 1;
     }
     const int rc = benchdata::runBenchmarks(args);
-    return rc != 0 ? rc : g_refused > 0 ? 1 : 0;
+    return rc != 0 ? rc : g_refused > 0 || g_dead > 0 ? 1 : 0;
 }

@@ -5,7 +5,10 @@
 //   bench_history [--data DIR] [--generate] [--patients N] ... [--iterations N]
 //                 [--plans] [benchmark options]
 //
-// --plans prints, once each, the statements that read a whole table or index.
+// --iterations: the runs of every case, saves and lists alike (30; at least 5):
+// a list's first run meets a cold cache on one side and a warm one on the
+// other, and a ratio of one run says nothing. --plans prints, once each, the
+// statements that read a whole table or index.
 //
 // The straight side works on a copy of the data folder made as the run starts
 // (DIR-straight), with the same page cache and its statements prepared once and
@@ -52,6 +55,9 @@
 #include <vector>
 
 namespace {
+
+// The fewest runs a case's medians are taken over.
+constexpr int kMinimumRuns = 5;
 
 // ---- what the layer ran ---------------------------------------------------------
 
@@ -289,7 +295,7 @@ struct Fixture {
     // which a commit kept waiting by the disk does not move
     std::map<std::string, std::vector<double>> times;
     std::map<std::string, double> rows;
-    int saveIterations = 30;
+    int iterations = 30; // the runs of each case
     bool plans = false;
     std::set<QString> planned;
     // numbers of this run's receipts and requests, after those of earlier runs
@@ -659,6 +665,11 @@ void printSummary()
         const auto raw = F->times.find(base + "/sqlite3");
         if (raw == F->times.end() || raw->second.empty())
             continue;
+        const size_t runs = std::min(layerTimes.size(), raw->second.size());
+        if (runs < size_t(kMinimumRuns)) {
+            printf("  %-30s %zu runs: too few for a median (at least %d)\n", base.c_str(), runs, kMinimumRuns);
+            continue;
+        }
         const double layer = median(layerTimes);
         const double straight = median(raw->second);
         const double ratio = straight > 0 ? layer / straight : 0;
@@ -669,8 +680,8 @@ void printSummary()
             printf("  %-30s %9.2f %9.2f %7.2f  (goal 2.0) %s\n", base.c_str(), layer, straight, ratio,
                    ratio <= 2.0 ? "ok" : "ABOVE GOAL");
         else
-            printf("  %-30s %9.2f %9.2f %7.2f  (%.0f rows)\n", base.c_str(), layer, straight, ratio,
-                   F->rows.count(base) ? F->rows[base] : 0.0);
+            printf("  %-30s %9.2f %9.2f %7.2f  (%.0f rows, %zu runs)\n", base.c_str(), layer, straight, ratio,
+                   F->rows.count(base) ? F->rows[base] : 0.0, runs);
     }
 }
 
@@ -701,7 +712,7 @@ int main(int argc, char** argv)
     Fixture fixture;
     F = &fixture;
     if (!iterations.isEmpty())
-        fixture.saveIterations = std::max(1, iterations.toInt());
+        fixture.iterations = std::max(kMinimumRuns, iterations.toInt());
     fixture.plans = plans;
     try {
         // the folder brought up to date before it is copied: both sides run the same schema
@@ -793,7 +804,7 @@ int main(int argc, char** argv)
                 continue;
             const std::string base = std::string("save/") + s.name + (s.lines ? "/" + std::to_string(lines) : "");
             benchmark::RegisterBenchmark(base.c_str(), SaveCase, base, s.fn, s.prepare, lines)
-                ->Iterations(fixture.saveIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
+                ->Iterations(fixture.iterations)->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
 
@@ -843,7 +854,8 @@ int main(int argc, char** argv)
     };
     for (const auto& [name, fn] : lists) {
         const std::string base = "list/" + name;
-        benchmark::RegisterBenchmark(base.c_str(), ListCase, base, fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(base.c_str(), ListCase, base, fn)
+            ->Iterations(fixture.iterations)->Unit(benchmark::kMillisecond)->UseRealTime();
     }
 
     const int rc = benchdata::runBenchmarks(args);

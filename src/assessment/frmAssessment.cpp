@@ -330,6 +330,13 @@ void frmAssessment::txtSname_KeyPress(int& KeyAscii)
     KeyAscii = 0;
 }
 
+void frmAssessment::UpperCaseKeyToGrid(int& KeyAscii)
+{
+    KeyAscii = QChar(KeyAscii).toUpper().unicode();
+    if (KeyAscii == ui::vbKeyReturn)
+        gridTakesFocus();
+}
+
 void frmAssessment::cmdSearch_Click()
 {
     Global::WalkInName = txtSname->text();

@@ -47,6 +47,12 @@ public:
     // said in a message box.
     void PrintChargeSlip(const QString& number);
 
+    // A key handler that no box is wired to: upper-cases the typed key and, on
+    // Enter, gives the grid the focus with its editor open on the current cell,
+    // as Enter in the name box does after its search. Before a patient is
+    // picked the grid's frame is disabled and Enter leaves the focus where it is.
+    void UpperCaseKeyToGrid(int& KeyAscii);
+
     // ---- controls ----
     QLabel* lblTitle;
     QGroupBox* fraType;

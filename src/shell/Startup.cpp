@@ -2,6 +2,7 @@
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/components/PasswordHash.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/WriteLock.h"
 #include "platform/ui/MsgBox.h"
@@ -129,11 +130,21 @@ bool PrepareDataFolder(const Options& o)
             lock.unlock();
         }
     } catch (const db::DbError& e) {
-        ReportError(e.description(), o.display);
+        // A start that had something to write on a full disk says where the room is missing.
+        const QString room = QFileInfo(o.dataDir).isDir() ? db::noRoomForSaves(o.dataDir) : QString();
+        ReportError(room.isEmpty() ? e.description()
+                                   : e.description() + QStringLiteral("\n\n") + room
+                                         + QStringLiteral(" Free some space on that disk, then start the program again."),
+                    o.display);
         return false;
     }
     for (const QString& note : r.notes)
         ReportWarning(note, o.display);
+    // Every save would be refused: said now, not at the first save of the day.
+    if (const QString room = db::noRoomForSaves(o.dataDir); !room.isEmpty())
+        ReportWarning(room + QStringLiteral(" The program starts, but nothing can be stored until some space is freed "
+                                            "on that disk."),
+                      o.display);
     QString fs;
     if (hisdb::onNetworkFileSystem(o.dataDir, &fs))
         ReportWarning(QStringLiteral("The data folder %1 is on a network file system (%2). Its databases serve the "

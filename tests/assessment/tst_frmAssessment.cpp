@@ -19,6 +19,7 @@
 #include "platform/reports/ReportRenderer.h"
 #include "platform/reports/ReportViewer.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include "shell/Module1.h"
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void revokeNeedsTheRight();
     void secondPrintGoesToThePrinter_data();
     void secondPrintGoesToThePrinter();
+    void upperCaseKeyToGrid_data();
+    void upperCaseKeyToGrid();
     void screenshots();
     void mnemonicsAreUnique();
 
@@ -475,6 +478,48 @@ void TestFrmAssessment::secondPrintGoesToThePrinter()
                  qPrintable(expected + QStringLiteral(" not on the page:\n") + printed));
     for (const char* absent : { "SOMEONE ELSE", "HD01", "SP110" })
         QVERIFY2(!printed.contains(QLatin1String(absent)), qPrintable(printed));
+}
+
+// The key handler no box is wired to: a typed letter comes back upper-cased
+// and leaves the focus alone; Enter gives the grid the focus, its editor open,
+// once a patient is picked, and before that leaves the focus where it was.
+void TestFrmAssessment::upperCaseKeyToGrid_data()
+{
+    QTest::addColumn<bool>("patientPicked");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("keyAfter");
+    QTest::addColumn<bool>("toGrid");
+    QTest::newRow("letter") << true << int('b') << int('B') << false;
+    QTest::newRow("figure") << true << int('7') << int('7') << false;
+    QTest::newRow("Enter") << true << int(ui::vbKeyReturn) << int(ui::vbKeyReturn) << true;
+    QTest::newRow("Enter before a patient") << false << int(ui::vbKeyReturn) << int(ui::vbKeyReturn) << false;
+    QTest::newRow("letter before a patient") << false << int('q') << int('Q') << false;
+}
+
+void TestFrmAssessment::upperCaseKeyToGrid()
+{
+    QFETCH(bool, patientPicked);
+    QFETCH(int, key);
+    QFETCH(int, keyAfter);
+    QFETCH(bool, toGrid);
+    std::unique_ptr<frmAssessment> w;
+    if (patientPicked) {
+        w = withPatient();
+        QVERIFY(w->fraExams->isEnabled());
+        w->Grid()->CloseEditor(); // the search's Enter left the work in the grid
+    } else {
+        w = std::make_unique<frmAssessment>();
+        w->show();
+    }
+    w->txtDoctorID->setFocus();
+    QVERIFY(!w->txtEntry->isVisibleTo(w.get()));
+    int typed = key;
+    w->UpperCaseKeyToGrid(typed);
+    QCOMPARE(typed, keyAfter);
+    QCOMPARE(w->focusWidget() == w->txtEntry, toGrid);
+    QCOMPARE(w->txtEntry->isVisibleTo(w.get()), toGrid);
+    if (!toGrid)
+        QCOMPARE(w->focusWidget(), w->txtDoctorID);
 }
 
 void TestFrmAssessment::revokeNeedsTheRight()

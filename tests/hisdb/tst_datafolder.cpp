@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/components/PasswordHash.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "shell/Startup.h"
 #include <QDir>
@@ -18,7 +19,9 @@
 #include <climits>
 #include <cstdio>
 #include <sqlite3.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +43,8 @@ private Q_SLOTS:
     void fillGoingOnElsewhereIsLeftAlone();
     void filesTheUserCannotWriteAreRefused_data();
     void filesTheUserCannotWriteAreRefused();
+    void startOnAFullDiskSaysSo();
+    void folderTurnedUnwritableNamesItsCause();
     void damageIsFoundAfterAnUncleanShutdown_data();
     void damageIsFoundAfterAnUncleanShutdown();
     void onlyAJournalToRollBackMeansACrash_data();
@@ -384,6 +389,94 @@ void TestDataFolder::filesTheUserCannotWriteAreRefused()
     QVERIFY2(answer.contains(QStringLiteral("Permission denied")), qPrintable(answer));
     QVERIFY2(answer.contains(QStringLiteral("Nothing was changed")), qPrintable(answer));
     QCOMPARE(snapshot(dir.path()), before);
+}
+
+// A start on a disk with no room left for a save (a small file system of its
+// own, filled up) says so, naming the data folder and what is left there, and
+// starts: reading works. (It said nothing, and every save was refused.)
+void TestDataFolder::startOnAFullDiskSaysSo()
+{
+    if (::geteuid() != 0)
+        QSKIP("the full disk is a file system of the test's own, which only root can mount");
+    QTemporaryDir disk;
+    const QString dir = QDir(disk.path()).filePath(QStringLiteral("data"));
+    const QString answer = inChildProcess([&] {
+        // a mount seen by this process alone, gone with it
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tarquel-test", QFile::encodeName(disk.path()).constData(), "tmpfs", 0, "size=64m") != 0)
+            return QStringLiteral("no file system: ") + QString::fromLocal8Bit(strerror(errno));
+        copyFolder(m_template, dir);
+        QFile filler(QDir(disk.path()).filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return QStringLiteral("no filler");
+        for (const qint64 chunk : { 1 << 20, 4096, 512 })
+            while (filler.write(QByteArray(int(chunk), '\0')) == chunk) {
+            }
+        filler.close();
+        MessageScript messages;
+        messages.acceptAll();
+        Startup::Options o;
+        o.dataDir = dir;
+        o.dataGiven = true;
+        o.display = true;
+        const bool started = Startup::PrepareDataFolder(o);
+        return (started ? QStringLiteral("started: ") : QStringLiteral("refused: ")) + messages.texts().join(QLatin1Char('|'));
+    });
+    if (answer.startsWith(QLatin1String("no file system")))
+        QSKIP(qPrintable(answer));
+    QVERIFY2(answer.startsWith(QStringLiteral("started: There is no room left for saves in the data folder %1 (")
+                                   .arg(QDir::toNativeSeparators(dir))),
+             qPrintable(answer));
+    QVERIFY2(answer.contains(QStringLiteral(" free on its disk). The program starts, but nothing can be stored")),
+             qPrintable(answer));
+}
+
+// A data folder that the user can no longer write while the program works
+// (its rights taken away): a save is refused naming the folder, the user and
+// the cause, not with SQLite's bare "disk I/O error".
+void TestDataFolder::folderTurnedUnwritableNamesItsCause()
+{
+    QTemporaryDir dir;
+    copyFolder(m_template, dir.path());
+    const OtherUser user{ 40211, 40210 };
+    const bool other = canActAsOtherUsers();
+    const QByteArray d = QFile::encodeName(dir.path());
+    if (other) {
+        for (const QString& n : QDir(dir.path()).entryList(QDir::Files))
+            QVERIFY(::chown(QFile::encodeName(QDir(dir.path()).filePath(n)).constData(), user.uid, user.gid) == 0);
+        QVERIFY(::chown(d.constData(), user.uid, user.gid) == 0);
+    } else if (::geteuid() == 0) {
+        QSKIP("root writes any folder, and no other user can be acted as here");
+    }
+    auto work = [&] {
+        Startup::Options o;
+        o.dataDir = dir.path();
+        o.dataGiven = true;
+        if (!Startup::PrepareDataFolder(o))
+            return QStringLiteral("the start was refused");
+        auto conn = hisdb::openEmbedded(dir.path());
+        const QString save = QStringLiteral("INSERT INTO Velmora..tq_SlipNumber (RefNum, Road) VALUES (?, 'test')");
+        conn->BeginTrans();
+        conn->Execute(save, { QStringLiteral("C1K") });
+        conn->CommitTrans();
+        ::chmod(d.constData(), 0555); // the rights taken away while the program works
+        try {
+            conn->BeginTrans();
+            conn->Execute(save, { QStringLiteral("C2K") });
+            conn->CommitTrans();
+            return QStringLiteral("saved");
+        } catch (const db::DbError& e) {
+            conn->RollbackTrans();
+            return e.description();
+        }
+    };
+    const QString answer = other ? inChildProcess(work, &user) : work();
+    ::chmod(d.constData(), 0755);
+    QVERIFY2(answer.startsWith(QStringLiteral("The data folder %1 cannot be written by the user ")
+                                   .arg(QDir::toNativeSeparators(dir.path()))),
+             qPrintable(answer));
+    QVERIFY2(answer.contains(QStringLiteral(": Permission denied (")), qPrintable(answer));
+    QVERIFY2(answer.contains(QStringLiteral("Nothing of this work was stored.")), qPrintable(answer));
 }
 
 // Random bytes over a page in the middle of a file, one that holds a table (the

@@ -56,6 +56,14 @@ static const bool g_contractChecked = [] {
     return true;
 }();
 
+// A test program run by itself (not through CTest, which names the folder)
+// reads the report files from the source tree, as CTest has it do.
+static const bool g_reportsFolder = [] {
+    if (qEnvironmentVariableIsEmpty("TARQUEL_REPORTS_DIR"))
+        qputenv("TARQUEL_REPORTS_DIR", TARQUEL_SOURCE_REPORTS_DIR);
+    return true;
+}();
+
 namespace {
 
 // A folder of databases made once per test program (schema only, or the demo

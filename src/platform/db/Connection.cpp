@@ -21,6 +21,10 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 #include <algorithm>
 #include <limits>
@@ -532,6 +536,20 @@ QString Connection::translate(const QString& sql) const
     return out;
 }
 
+// The files of the databases open on `h` (the main one and those attached).
+static QStringList databaseFiles(sqlite3* h)
+{
+    QStringList files;
+    for (int i = 0;; ++i) {
+        const char* name = sqlite3_db_name(h, i);
+        if (!name)
+            break;
+        if (const char* file = sqlite3_db_filename(h, name); file && *file)
+            files << QString::fromUtf8(file);
+    }
+    return files;
+}
+
 // The folder SQLite keeps its temporary files in (big sorts, statement
 // journals), found as SQLite finds it.
 static QString sqliteTempFolder()
@@ -552,9 +570,14 @@ static QString sqliteTempFolder()
     return QStringLiteral(".");
 }
 
-// Where a write found no room: the data folder, or SQLite's folder of temporary
+// Where a write finds no room: the data folder, or SQLite's folder of temporary
 // files when that lies on another disk with less room; what is left there.
-static QString fullDiskText(const QString& dataDir, const QString& description)
+struct RoomLeft {
+    QString where; // "the data folder ..."
+    QString left;  // " (12 KB free on its disk)", or "" when it cannot be told
+    qint64 free = -1;
+};
+static RoomLeft roomLeft(const QString& dataDir)
 {
     struct Place {
         QString what;
@@ -580,9 +603,53 @@ static QString fullDiskText(const QString& dataDir, const QString& description)
                                        : QStringLiteral(" (%1 free on its disk)")
                                              .arg(QLocale::c().formattedDataSize(full.free, 1,
                                                                                  QLocale::DataSizeTraditionalFormat));
+    return { full.what, left, full.free };
+}
+
+static QString fullDiskText(const QString& dataDir, const QString& description)
+{
+    const RoomLeft room = roomLeft(dataDir);
     return QStringLiteral("There is no room left for this work in %1%2: %3. Nothing of it was stored. Free some space "
                           "on that disk, then try again.")
-        .arg(full.what, left, description);
+        .arg(room.where, room.left, description);
+}
+
+QString noRoomForSaves(const QString& dataDir)
+{
+    const RoomLeft room = roomLeft(dataDir);
+    if (room.free < 0 || room.free >= kRoomForASave)
+        return QString();
+    return QStringLiteral("There is no room left for saves in %1%2.").arg(room.where, room.left);
+}
+
+// Why the signed-in user cannot write `path` ("Permission denied", "Read-only
+// file system"); empty when he can.
+static QString whyNotWritable(const QString& path)
+{
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0)
+        return QString();
+    return QString::fromLocal8Bit(strerror(errno));
+}
+
+// A save that SQLite could not write (an I/O error, a journal it could not
+// create, a file opened read-only) in a data folder, or a database file of it,
+// that the user can no longer write: says which and why. Empty otherwise.
+static QString unwritableText(const QString& dataDir, const QStringList& files, const QString& description)
+{
+    QString what, why;
+    for (const QString& f : files)
+        if (why.isEmpty() && !(why = whyNotWritable(f)).isEmpty())
+            what = QStringLiteral("The database file %1").arg(QDir::toNativeSeparators(f));
+    if (why.isEmpty() && !(why = whyNotWritable(dataDir)).isEmpty())
+        what = QStringLiteral("The data folder %1").arg(QDir::toNativeSeparators(dataDir));
+    if (why.isEmpty())
+        return QString();
+    const passwd* pw = ::getpwuid(::geteuid());
+    const QString user = pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::geteuid());
+    return QStringLiteral("%1 cannot be written by the user %2: %3 (%4). Nothing of this work was stored. Give the "
+                          "user the right to write it again (the databases keep their journals beside them in the "
+                          "folder), then try again.")
+        .arg(what, user, why, description);
 }
 
 Recordset Connection::run(const QString& sql, const QVariantList& params)
@@ -602,6 +669,12 @@ Recordset Connection::run(const QString& sql, const QVariantList& params)
                     throw DbError(busyErrorText(e.description()));
                 if (code == SQLITE_FULL)
                     throw DbError(fullDiskText(m_dataDir, e.description()));
+                if (code == SQLITE_IOERR || code == SQLITE_CANTOPEN || code == SQLITE_READONLY) {
+                    if (const QString why = unwritableText(m_dataDir, databaseFiles(h), e.description()); !why.isEmpty())
+                        throw DbError(why);
+                    if (roomLeft(m_dataDir).free == 0)
+                        throw DbError(fullDiskText(m_dataDir, e.description()));
+                }
                 throw;
             }
         }

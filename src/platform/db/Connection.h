@@ -18,6 +18,15 @@ namespace db {
 class WriteLock;
 enum class CursorLocation { Server = 2, Client = 3 };
 
+// The room a save needs at least on the disk of the embedded data folder (its
+// journal and the pages it adds).
+constexpr qint64 kRoomForASave = 1024 * 1024;
+// When the disk of the embedded data folder `dataDir` (or SQLite's folder of
+// temporary files, on a fuller disk) has less room than a save needs: what to
+// tell the user (one sentence), naming the folder and what is left there.
+// Empty otherwise.
+QString noRoomForSaves(const QString& dataDir);
+
 // The program's one database connection (the stand-in for the ADO connection).
 // Two backends share this interface: the embedded SQLite files (default, with the
 // SQL Server forms rewritten and stored procedures run by registered stand-ins)
