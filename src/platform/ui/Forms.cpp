@@ -27,6 +27,9 @@ class ChildStates : public QObject {
 public:
     explicit ChildStates(QMdiArea* area) : QObject(area), m_area(area)
     {
+        // The maximising is done here, where a window of a fixed size is let
+        // be (the area would stretch whatever comes over a maximised window).
+        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
         connect(area, &QMdiArea::subWindowActivated, this, &ChildStates::activated);
         area->window()->installEventFilter(this);
         // The control at work in each child window, so that the window gets it
@@ -53,7 +56,7 @@ public:
         m_tracked.insert(sub);
         sub->installEventFilter(this);
         connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, sub] {
-            if (sub == m_area->activeSubWindow() && sub->isVisible() && !m_handingOver)
+            if (sub == m_area->activeSubWindow() && sub->isVisible() && !m_handingOver && !fixedSize(sub))
                 m_maximised = sub->isMaximized();
         });
         connect(sub, &QObject::destroyed, this, [this, sub] {
@@ -64,6 +67,12 @@ public:
 
     // While another child window is being shown.
     void switching(bool on) { m_switching = on; }
+
+    void returnTo(QMdiSubWindow* sub, QWidget* control)
+    {
+        if (m_tracked.contains(sub))
+            m_focus.insert(sub, control);
+    }
 
     // Before `sub` is hidden or deleted.
     void closing(QMdiSubWindow* sub)
@@ -100,6 +109,15 @@ protected:
     }
 
 private:
+    static bool fixedSize(QMdiSubWindow* sub)
+    {
+        const QWidget* w = sub->widget();
+        if (!w)
+            return false;
+        return w->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint)
+            || (w->minimumSize() == w->maximumSize() && !w->minimumSize().isEmpty());
+    }
+
     // A child window made the active one before the main window was on the
     // screen (the patient list at start-up) got no control with the focus, and
     // what the user typed first went nowhere: once the main window is at work,
@@ -116,7 +134,8 @@ private:
 
     void handOver(QMdiSubWindow* sub, bool maximised)
     {
-        m_maximised = maximised;
+        if (!fixedSize(sub))
+            m_maximised = maximised;
         const QList<QMdiSubWindow*> history = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
         for (auto it = history.crbegin(); it != history.crend(); ++it) {
             QMdiSubWindow* next = *it;
@@ -137,9 +156,13 @@ private:
     {
         if (!sub || m_handingOver)
             return;
-        if (m_maximised && !sub->isMaximized() && !sub->isMinimized())
+        // A window of a fixed size keeps it: maximised it only stood stretched
+        // over the empty room around its controls.
+        const bool fixed = fixedSize(sub);
+        if (m_maximised && !sub->isMaximized() && !sub->isMinimized() && !fixed)
             sub->showMaximized();
-        m_maximised = sub->isMaximized();
+        if (!fixed)
+            m_maximised = sub->isMaximized();
         const QPointer<QWidget> had = m_focus.value(sub);
         m_atWork = sub;
         if (!handedOver)
@@ -260,6 +283,16 @@ void showChild(QWidget* w)
     }
     w->show();
     w->raise();
+}
+
+void focusOnReturn(QWidget* control)
+{
+    for (QWidget* w = control; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+            if (g_childStates && g_childStates->parent() == g_mdi)
+                g_childStates->returnTo(sub, control);
+            return;
+        }
 }
 
 void activateChild(QWidget* w)
