@@ -27,9 +27,6 @@ class ChildStates : public QObject {
 public:
     explicit ChildStates(QMdiArea* area) : QObject(area), m_area(area)
     {
-        // The maximising is done here, where a window of a fixed size is let
-        // be (the area would stretch whatever comes over a maximised window).
-        area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
         connect(area, &QMdiArea::subWindowActivated, this, &ChildStates::activated);
         area->window()->installEventFilter(this);
         // The control at work in each child window, so that the window gets it
@@ -56,7 +53,10 @@ public:
         m_tracked.insert(sub);
         sub->installEventFilter(this);
         connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, sub] {
-            if (sub == m_area->activeSubWindow() && sub->isVisible() && !m_handingOver && !fixedSize(sub))
+            // (not what the area does to the window at work while another one
+            // comes up over it)
+            if (sub == m_area->activeSubWindow() && sub->isVisible() && !m_handingOver && !m_switching
+                && !fixedSize(sub))
                 m_maximised = sub->isMaximized();
         });
         connect(sub, &QObject::destroyed, this, [this, sub] {
@@ -163,6 +163,17 @@ private:
             sub->showMaximized();
         if (!fixed)
             m_maximised = sub->isMaximized();
+        // (the area maximises what comes over a maximised window, once this
+        // has run)
+        if (fixed) {
+            QPointer<QMdiSubWindow> at(sub);
+            const auto normal = [at] {
+                if (at && at->isMaximized())
+                    at->showNormal();
+            };
+            normal();
+            QTimer::singleShot(0, this, normal);
+        }
         const QPointer<QWidget> had = m_focus.value(sub);
         m_atWork = sub;
         if (!handedOver)
