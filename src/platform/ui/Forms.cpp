@@ -17,6 +17,9 @@ namespace ui {
 
 namespace {
 
+// A child window laid out at a size of its own, which maximising only stretches.
+constexpr char kFixedSize[] = "tqFixedSize";
+
 // Child windows stay as the user left them, as in the MDI windows these users
 // know: while the active child is maximised, the child that takes its place is
 // maximised too, also when the active one closes (the area itself would leave
@@ -54,9 +57,10 @@ public:
         sub->installEventFilter(this);
         connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, sub] {
             // (not what the area does to the window at work while another one
-            // comes up over it)
+            // comes up over it, or while a dialog over the main window keeps
+            // the user from it)
             if (sub == m_area->activeSubWindow() && sub->isVisible() && !m_handingOver && !m_switching
-                && !fixedSize(sub))
+                && !QApplication::activeModalWidget() && !fixedSize(sub))
                 m_maximised = sub->isMaximized();
         });
         connect(sub, &QObject::destroyed, this, [this, sub] {
@@ -114,7 +118,7 @@ private:
         const QWidget* w = sub->widget();
         if (!w)
             return false;
-        return w->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint)
+        return w->property(kFixedSize).toBool()
             || (w->minimumSize() == w->maximumSize() && !w->minimumSize().isEmpty());
     }
 
@@ -277,6 +281,8 @@ void showChild(QWidget* w)
     if (g_mdi && !qobject_cast<QDialog*>(w)) {
         QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         if (!sub) {
+            // (the window's own flags, before the frame takes them over)
+            w->setProperty(kFixedSize, w->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
             sub = g_mdi->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
         }
