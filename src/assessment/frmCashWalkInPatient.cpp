@@ -5,6 +5,7 @@
 #include "assessment/frmCashWalkIn.h"
 #include "common/CurrentPatient.h"
 #include "platform/components/CodeSearch.h"
+#include "platform/components/PickListDialog.h"
 #include "platform/ui/CloseQuestion.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -171,10 +172,20 @@ void frmCashWalkInPatient::Save()
     ui::ShowModal(&search);
 }
 
+namespace {
+// The look-up says "Code not exist!" itself: the pick list that finds nothing
+// closes without a message of its own, so that the clerk is told once.
+bool searchQuietly(components::CodeSearch& search, const QString& text, int listing)
+{
+    const components::PickListDialog::QuietWhenNothingFound quiet;
+    return search.SearchListing(text, listing);
+}
+} // namespace
+
 void frmCashWalkInPatient::TownLookUp(const QString& text)
 {
     components::CodeSearch& search = *Global::CodeSearch;
-    if (!search.SearchListing(text, components::CodeSearch::ListingAddress)) {
+    if (!searchQuietly(search, text, components::CodeSearch::ListingAddress)) {
         ui::MsgBox(QStringLiteral("Code not exist!"));
         return;
     }
@@ -189,7 +200,7 @@ void frmCashWalkInPatient::TownLookUp(const QString& text)
 void frmCashWalkInPatient::CivilLookUp(const QString& text)
 {
     components::CodeSearch& search = *Global::CodeSearch;
-    if (!search.SearchListing(text, components::CodeSearch::ListingCivilStatus)) {
+    if (!searchQuietly(search, text, components::CodeSearch::ListingCivilStatus)) {
         ui::MsgBox(QStringLiteral("Code not exist!"));
         return;
     }

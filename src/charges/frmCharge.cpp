@@ -455,7 +455,13 @@ bool frmCharge::HasEntries() const
 
 bool frmCharge::hasUnsavedEntries() const
 {
-    return HasEntries() || (!txtEntry->isHidden() && !txtEntry->text().trimmed().isEmpty());
+    // A requesting doctor changed from the one the window opened with is typed
+    // work too, as in the cash charges: another code, or another name typed
+    // under the code "0" (a code looked up again only spells its name anew).
+    const QString code = txtDoctorID->text().trimmed();
+    const bool doctorChanged = code != m_patient.DoctorCode.trimmed()
+        || (code == QLatin1String("0") && txtDoctor->text().trimmed() != m_patient.DoctorName.trimmed());
+    return HasEntries() || doctorChanged || (!txtEntry->isHidden() && !txtEntry->text().trimmed().isEmpty());
 }
 
 // The close box drops typed lines only on the user's word, as Exit does.

@@ -8,12 +8,14 @@
 #include "platform/db/SpCall.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/GridRoom.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/Global.h"
 #include "shell/Module1.h"
 #include "shell/clsOutpatientSearch.h"
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -34,7 +36,6 @@ frmReprint::frmReprint(QWidget* parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(px(7620), px(6045));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     Label1 = new QLabel(QStringLiteral("Reprint Charge Slip       "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -120,6 +121,9 @@ void frmReprint::Open()
 {
     frmReprint* w = ui::Forms::get<frmReprint>();
     ui::showChild(w);
+    // The list's dates and descriptions whole: the window widens for them, up
+    // to the main window's width.
+    ui::growForGrid(w, w->grdTable);
     w->cmbPatientCode->setFocus();
 }
 
@@ -254,4 +258,14 @@ void frmReprint::cmdPrint_Click()
 void frmReprint::cmdClose_Click()
 {
     close();
+}
+
+// Closed by its button, Esc or its close box, the window goes with its frame
+// (the window alone left an empty frame in the main window), and a later show
+// loads it afresh.
+void frmReprint::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    if (ui::Forms::isLoaded<frmReprint>() && ui::Forms::get<frmReprint>() == this)
+        ui::Forms::unloadLater<frmReprint>();
 }

@@ -37,4 +37,6 @@ void frmReportviewer::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     CRViewer1->setGeometry(0, 0, width(), height());
+    // The reader's work starts on the page: its keys scroll and turn it at once.
+    CRViewer1->setFocus(Qt::OtherFocusReason);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/TextBox.h"
 #include "requests/frmRemarks.h"
 #include "shell/Global.h"
+#include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
 
 namespace RequestOrdering {
@@ -33,13 +34,15 @@ const ListInfo& Ultrasound()
     return l;
 }
 
-bool ReadClearance(db::Connection& conn, const ListInfo& list, const QString& admissionNumber)
+std::optional<bool> ReadClearance(db::Connection& conn, const ListInfo& list, const QString& admissionNumber)
 {
     // The column name comes from the fixed table above, never from input.
     db::Recordset rs = conn.Execute(QStringLiteral("select %1 from patient_data..tbpatient2 where idnum = ?")
                                         .arg(list.clearanceColumn),
                                     { admissionNumber });
-    return !rs.EOF_() && rs.Bool(list.clearanceColumn);
+    if (rs.EOF_())
+        return std::nullopt;
+    return rs.Bool(list.clearanceColumn);
 }
 
 std::optional<QString> PendingRequestTime(db::Connection& conn, const QString& admissionNumber,
@@ -105,9 +108,11 @@ void ListClick(frmFinal& f, ui::CheckList* list, const ListInfo& info)
 
     const QString admission = f.txtId->text();
     // The department's clearance of this admission, read for this tick.
-    f.ChargesAllowed = ReadClearance(conn(), info, admission);
+    const std::optional<bool> cleared = ReadClearance(conn(), info, admission);
+    f.ChargesAllowed = cleared.value_or(false);
     if (!f.ChargesAllowed) {
-        refuse(recordCashBasisMessage(), ui::vbExclamation, MessageTitle);
+        refuse(cleared ? recordCashBasisMessage() : WorkstationActions::NoClearanceRecordMessage(admission),
+               ui::vbExclamation, MessageTitle);
         return;
     }
     if (f.AccountClosed()) {

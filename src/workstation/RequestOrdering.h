@@ -22,8 +22,9 @@ const ListInfo& Xray();
 const ListInfo& Ultrasound();
 
 // The patient record's clearance of the department for the admission, read
-// afresh for every action: a missing record or flag means not cleared.
-bool ReadClearance(db::Connection& conn, const ListInfo& list, const QString& admissionNumber);
+// afresh for every action: a missing flag means not cleared; no value when the
+// admission has no record at all.
+std::optional<bool> ReadClearance(db::Connection& conn, const ListInfo& list, const QString& admissionNumber);
 
 // The request time of a pending request of the exam for the admission, in the
 // general date-and-time form; nothing when the exam is not pending.

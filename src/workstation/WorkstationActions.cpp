@@ -42,9 +42,18 @@ bool accountOpen(frmFinal& f)
 // A clearance read decides for this patient and this button alone: an
 // admission without a clearance row is not cleared, whatever the last read (of
 // another patient, or of another department) gave.
-void takeClearance(frmFinal& f, const std::optional<bool>& read)
+// Answers whether the record is there.
+bool takeClearance(frmFinal& f, const std::optional<bool>& read)
 {
     f.ChargesAllowed = read.value_or(false);
+    return read.has_value();
+}
+
+// Not let in: the message says what stands in the way, a missing record or
+// billing's cash basis.
+void refuseClearance(bool recordThere, const QString& admissionNumber)
+{
+    message(recordThere ? CashBasisMessage() : NoClearanceRecordMessage(admissionNumber), ui::vbExclamation);
 }
 
 void open(const std::function<void()>& window)
@@ -78,6 +87,14 @@ QString CashBasisMessage()
     return QStringLiteral("The patient's account has been placed under cash basis ")
         + QStringLiteral("by the Billing Officer. ")
         + QStringLiteral("Please refer to Billing Department for further instructions.");
+}
+
+QString NoClearanceRecordMessage(const QString& admissionNumber)
+{
+    return QStringLiteral("The Billing Department has made no clearance record for admission %1 yet, "
+                          "so nothing can be requested or charged for it. "
+                          "Please refer to Billing Department for further instructions.")
+        .arg(admissionNumber.trimmed());
 }
 
 QString AlreadyClearedMessage()
@@ -144,21 +161,25 @@ void NextPatientClick(frmFinal& f, int index)
     case Pharmacy:
         if (!allowed("1", Pharmacy) || !accountOpen(f))
             return;
-        takeClearance(f, ReadClearance(conn, QStringLiteral("OkeyPH"), id));
-        // An out-patient's registration is not judged by the admission's flag.
-        if (f.ChargesAllowed || !IsNumeric(id))
-            OpenPharmacyRequest(f);
-        else
-            message(CashBasisMessage(), ui::vbExclamation);
+        {
+            const bool there = takeClearance(f, ReadClearance(conn, QStringLiteral("OkeyPH"), id));
+            // An out-patient's registration is not judged by the admission's flag.
+            if (f.ChargesAllowed || !IsNumeric(id))
+                OpenPharmacyRequest(f);
+            else
+                refuseClearance(there, id);
+        }
         return;
     case CentralSupply:
         if (!allowed("1", CentralSupply) || !accountOpen(f))
             return;
-        takeClearance(f, ReadClearance(conn, QStringLiteral("OkeyCS"), id));
-        if (!IsNumeric(id) || f.ChargesAllowed)
-            OpenCentralSupplyRequest(f);
-        else
-            message(CashBasisMessage(), ui::vbExclamation);
+        {
+            const bool there = takeClearance(f, ReadClearance(conn, QStringLiteral("OkeyCS"), id));
+            if (!IsNumeric(id) || f.ChargesAllowed)
+                OpenCentralSupplyRequest(f);
+            else
+                refuseClearance(there, id);
+        }
         return;
     case ProcessingSheet:
         if (accountOpen(f))
@@ -172,13 +193,11 @@ void NextPatientClick(frmFinal& f, int index)
         if (allowed("9", AssessmentStatus))
             open(windows().assessmentStatus);
         return;
-    case PostCharges:
+    case PostCharges: {
         if (!allowed("3", PostCharges))
             return;
-        if (IsNumeric(id))
-            takeClearance(f, ReadClearance(conn, QStringLiteral("OkeyHM"), id));
-        else
-            takeClearance(f, ReadOutPatientClearance(conn, id));
+        const bool there = IsNumeric(id) ? takeClearance(f, ReadClearance(conn, QStringLiteral("OkeyHM"), id))
+                                         : takeClearance(f, ReadOutPatientClearance(conn, id));
         if (Module1::IsDepartmentCleared(id, QStringLiteral("HD"))) {
             message(AlreadyClearedMessage(), ui::vbInformation);
             return;
@@ -186,8 +205,9 @@ void NextPatientClick(frmFinal& f, int index)
         if (f.ChargesAllowed)
             OpenChargePosting(f);
         else
-            message(CashBasisMessage(), ui::vbExclamation);
+            refuseClearance(there, id);
         return;
+    }
     default:
         return;
     }

@@ -48,6 +48,9 @@ Windows& windows();
 // ---- messages (title "Message") ----
 QString RightRefusal(int button);   // buttons 1, 2, 4, 5 and 6
 QString CashBasisMessage();
+// The admission has no clearance record from billing at all: it is not on cash
+// basis, it has not been cleared yet.
+QString NoClearanceRecordMessage(const QString& admissionNumber);
 QString AlreadyClearedMessage();
 QString IncompleteAdmissionMessage();
 

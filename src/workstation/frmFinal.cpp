@@ -1003,9 +1003,9 @@ void frmFinal::Form_Unload()
     m_unloading = true;
     Timer1->stop();
     UnloadExamPickers();
-    if (ui::Forms::isLoaded<frmSearchPatient>())
-        ui::Forms::get<frmSearchPatient>()->ResetLinks();
     frmSearchPatient::ShowList();
+    // after the list is shown, so that its last-name box takes the focus
+    ui::Forms::get<frmSearchPatient>()->ResetLinks();
 }
 
 

@@ -622,6 +622,11 @@ void frmSearchPatient::ResetLinks()
     Frame3->setEnabled(false);
     for (ui::TextBox* t : txtSearch)
         t->clear();
+    // The next patient is looked for by name, as after the log-in: the option
+    // or the list that had the focus would take the keys typed for it.
+    ui::focusOnReturn(txtSearch[0]);
+    if (isVisible())
+        txtSearch[0]->setFocus(Qt::OtherFocusReason);
 }
 
 bool frmSearchPatient::CheckCash(const QString& admissionNumber)

@@ -64,7 +64,8 @@ public:
     bool CheckCash(const QString& admissionNumber);
 
     // What the workstation does to the list when it closes: links blue, pointer
-    // hidden, links and check box off until a row is chosen, search boxes empty.
+    // hidden, links and check box off until a row is chosen, search boxes empty,
+    // the last-name box at work.
     void ResetLinks();
 
     // The list's own searches.

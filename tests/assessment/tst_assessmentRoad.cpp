@@ -493,6 +493,9 @@ void TestAssessmentRoad::cashPatientRegisteredByKeys()
     QVERIFY(run.main);
     const QString town = run.scalar("SELECT TOP 1 Town FROM BUILD_FILE..tbCoAddress ORDER BY Town").toString().trimmed();
     QVERIFY(town.size() >= 3);
+    QCOMPARE(run.scalar("SELECT COUNT(*) FROM BUILD_FILE..tbCoAddress WHERE Town LIKE 'STO%' OR ZipCode LIKE 'STO%'")
+                 .toInt(),
+             0);
     ModalScript modal;
     MessageScript messages;
     bool registrationShown = false;
@@ -522,9 +525,16 @@ void TestAssessmentRoad::cashPatientRegisteredByKeys()
             // The town by its pick list: the focus goes on to the civil status,
             // not back to the town's button.
             QVERIFY(tabTo(r->txtInfo[6]));
+            // A town the hospital does not know is said once, and the box keeps it.
+            messages.expect(QStringLiteral("Code not exist!"));
+            typeKeys(QStringLiteral("STO. NINO<Enter>"));
+            QCOMPARE(messages.texts(), QStringList{ QStringLiteral("Code not exist!") });
+            QCOMPARE(r->txtInfo[6]->text(), QStringLiteral("STO. NINO"));
+            QVERIFY(r->AddressCode.isEmpty());
+            QCOMPARE(keyTarget(), r->txtInfo[6]);
             modal.then(typedInto<components::PickListDialog>(
                 [](components::PickListDialog*) { typeKeys(QStringLiteral("<Enter>")); }));
-            typeKeys(town.left(3) + QStringLiteral("<Enter>"));
+            typeKeys(QStringLiteral("<Ctrl+A>") + town.left(3) + QStringLiteral("<Enter>"));
             QVERIFY(r->txtInfo[6]->text().contains(QStringLiteral(", ")));
             QCOMPARE(keyTarget(), r->txtInfo[7]);
             messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);

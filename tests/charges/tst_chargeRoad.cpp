@@ -6,6 +6,7 @@
 // start of their names, each through the pick list) and saved; the charge and stock-card rows
 // are read back from the databases.
 #include "Keyboard.h"
+#include "platform/ui/CloseQuestion.h"
 #include "Roads.h"
 #include "Session.h"
 #include "TestSupport.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
+#include "shell/frmMain.h"
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
 #include "shell/frmReportviewer.h"
@@ -44,6 +46,7 @@ private Q_SLOTS:
     void editorFollowsItsCellInANarrowedWindow();
     void doctorsFeeFoundByNameIsPostedUnderHisCode();
     void doctorsNameTypedOverTheAttendingOne();
+    void changedDoctorIsAskedAboutOnTheWayOut();
     void discountDropsWhatWasTypedAsItsCode();
     void theWindowNamesWhoseChargesItPosts();
     void listClickedBeforeItWasFilled();
@@ -605,6 +608,46 @@ void TestChargeRoad::doctorsNameTypedOverTheAttendingOne()
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     QCOMPARE(charging.savedLines("DoctorID, DoctorName"),
              QStringList{ QStringLiteral("0|DR. O'NEIL") });
+}
+
+// A requesting doctor changed in the charge window is typed work, as in the
+// cash charges: Ctrl+X asks, naming the window, and its Cancel keeps the
+// program and the doctor; the window's E&xit asks too. Once the slip is saved
+// the window holds nothing unsaved and E&xit asks nothing.
+void TestChargeRoad::changedDoctorIsAskedAboutOnTheWayOut()
+{
+    ChargeRun charging;
+    frmCharge* w = charging.w;
+    QVERIFY(w);
+    const QString attending = w->txtDoctor->text();
+    MessageScript messages;
+    typeKeys(QStringLiteral("<Alt+Q>0<Enter>DR. O'NEIL"));
+    QCOMPARE(w->txtDoctor->text(), QStringLiteral("DR. O'NEIL"));
+    messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
+    typeKeys(QStringLiteral("<Ctrl+X>"));
+    QVERIFY(messages.allConsumed());
+    QVERIFY(messages.seen().last().text.contains(w->windowTitle()));
+    QVERIFY(charging.run.main->isVisible());
+    messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
+    typeKeys(QStringLiteral("<Alt+X>"));
+    QVERIFY(messages.allConsumed());
+    // Cancel is its default: a hurried Return keeps the doctor
+    QCOMPARE(messages.seen().last().style & ui::keepsWork(true), ui::keepsWork(true));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->txtDoctorID->text(), QStringLiteral("0"));
+    QCOMPARE(w->txtDoctor->text(), QStringLiteral("DR. O'NEIL"));
+
+    // saved with the slip, the doctor is no unsaved entry any more
+    QVERIFY(tabTo(w->txtEntry->isVisible() ? static_cast<QWidget*>(w->txtEntry) : w->mshflexEntry));
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter><Alt+S>"));
+    QCOMPARE(charging.savedLines("DoctorID, DoctorName"), QStringList{ QStringLiteral("0|DR. O'NEIL") });
+    QCOMPARE(w->txtDoctor->text(), attending);
+    QVERIFY(ui::windowsWithUnsavedEntries().isEmpty());
+    messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+    typeKeys(QStringLiteral("<Alt+X>"));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(messages.seen().last().style & ui::keepsWork(true), 0);
+    QVERIFY(QTest::qWaitFor([] { return !ui::Forms::isLoaded<frmCharge>(); }, 3000));
 }
 
 void TestChargeRoad::discountDropsWhatWasTypedAsItsCode()

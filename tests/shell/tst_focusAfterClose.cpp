@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include "platform/ui/Forms.h"
 #include "platform/ui/TextBox.h"
+#include "platform/ui/ListView.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void escapeFromAMenuGivesTheKeysBack();
     void closedChargeWindowLeavesPostChargesAtWork();
     void closedSearchThenClosedAssessmentLeaveTheMainWindowAtWork();
+    void closedWorkstationLeavesTheLastNameBoxAtWork();
 
 private:
     std::unique_ptr<DemoRun> m_run;
@@ -201,6 +203,40 @@ void TestFocusAfterClose::closedSearchThenClosedAssessmentLeaveTheMainWindowAtWo
     typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(receivable);
     QVERIFY(modal.allConsumed());
+}
+
+// The workstation closed by its Exit button: the patient list is at work with the focus
+// in its emptied last-name box, as after the log-in, and the next name typed
+// goes there and finds the patient (it went nowhere: the focus was on the
+// "In Patient" option).
+void TestFocusAfterClose::closedWorkstationLeavesTheLastNameBoxAtWork()
+{
+    frmMain* main = m_run->main;
+    const QString admission = firstOpenAdmission(*m_run);
+    const QString lastName = m_run->scalar("SELECT m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m "
+                                           "ON m.HospNum = p.HospNum WHERE p.IdNum = ?",
+                                           { admission })
+                                 .toString()
+                                 .trimmed();
+    QVERIFY(!lastName.isEmpty());
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f);
+    MessageScript messages;
+    messages.expect(QStringLiteral("Do you want to Exit?"), ui::vbYes);
+    QVERIFY(pressByKeys(f->cmdExit));
+    QVERIFY(messages.allConsumed());
+    QVERIFY(QTest::qWaitFor([] { return !ui::Forms::isLoaded<frmFinal>(); }, kHandOver));
+    frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
+    QVERIFY2(QTest::qWaitFor([list] { return QApplication::focusWidget() == static_cast<QWidget*>(list->txtSearch[0]); },
+                             kHandOver),
+             qPrintable(describeFocus()));
+    QVERIFY(atWork(main));
+    typeKeys(lastName + QStringLiteral("<Enter>"));
+    QCOMPARE(list->txtSearch[0]->text(), lastName);
+    QVERIFY(list->ListView1->ListItemCount() >= 1);
+    for (int i = 1; i <= list->ListView1->ListItemCount(); ++i)
+        QVERIFY(ui::ListView::SubItem(list->ListView1->ListItem(i), 2).contains(lastName, Qt::CaseInsensitive));
+    QCOMPARE(keyTarget(), static_cast<QWidget*>(list->ListView1));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestFocusAfterClose)

@@ -10,7 +10,10 @@
 #include "shell/Module1.h"
 #include "shell/frmReportRange.h"
 #include "shell/frmReportviewer.h"
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QScrollBar>
+#include "platform/reports/ReportViewer.h"
 #include <QPushButton>
 #include <QTest>
 
@@ -21,7 +24,31 @@ class TestReportRangeRoad : public QObject {
 private Q_SLOTS:
     void typedPeriodIsThePrintedOne_data();
     void typedPeriodIsThePrintedOne();
+    void oneTabLeavesTheStartDate();
+    void viewersPageTakesTheKeysAtOnce();
 };
+
+namespace {
+
+// View by its letter: the report's parameter values as the viewer got them.
+QVariantList viewedPeriod()
+{
+    QVariantList values;
+    ModalScript modal;
+    modal.then([&](QDialog* d) {
+        if (qobject_cast<frmReportviewer*>(d) && Module1::CurrentReport)
+            for (const auto& p : Module1::CurrentReport->parameterFields())
+                if (p->hasCurrentValue())
+                    values << p->currentValue();
+        return int(QDialog::Rejected);
+    });
+    typeKeys(QStringLiteral("<Alt+V>"));
+    if (!modal.allConsumed())
+        QTest::qFail("no report was shown", __FILE__, __LINE__);
+    return values;
+}
+
+} // namespace
 
 void TestReportRangeRoad::typedPeriodIsThePrintedOne_data()
 {
@@ -55,20 +82,99 @@ void TestReportRangeRoad::typedPeriodIsThePrintedOne()
     typeKeys(endKeys + end.toString(form));
     QCOMPARE(range->dtpEndDate->Value().date(), end);
     // View asks the report for that period.
-    QVariantList values;
+    MessageScript messages;
+    const QVariantList values = viewedPeriod();
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(values, (QVariantList{ start, end }));
+}
+
+// The start date typed, one Tab, the end date typed: Tab leaves the start
+// date's box as it leaves any box, so the second date is the end date (it had
+// moved from the month to the day of the start date, which took the end date's
+// figures without a word).
+void TestReportRangeRoad::oneTabLeavesTheStartDate()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Daily Transaction Report")));
+    frmReportRange* range = activeWindow<frmReportRange>();
+    QVERIFY(range);
+    const QDate today = QDate::currentDate();
+    const QDate start = QDate(today.year(), today.month(), 1).addMonths(-2);
+    const QDate end = QDate(today.year(), today.month(), 1).addMonths(-1);
+    if (keyTarget() != range->dtpStartDate)
+        QVERIFY(tabTo(range->dtpStartDate));
+    typeKeys(QStringLiteral("<Ctrl+A>") + start.toString(QStringLiteral("MMddyyyy")) + QStringLiteral("<Tab>"));
+    QCOMPARE(keyTarget(), static_cast<QWidget*>(range->dtpEndDate));
+    typeKeys(end.toString(QStringLiteral("MMddyyyy")));
+    QCOMPARE(range->dtpStartDate->Value().date(), start);
+    QCOMPARE(range->dtpEndDate->Value().date(), end);
+    // and back: Shift+Tab from the end date is the start date again
+    typeKeys(QStringLiteral("<Shift+Tab>"));
+    QCOMPARE(keyTarget(), static_cast<QWidget*>(range->dtpStartDate));
+    MessageScript messages;
+    const QVariantList values = viewedPeriod();
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(values.mid(0, 2), (QVariantList{ start, end }));
+}
+
+// The report shown: its page takes the reader's keys at once, without a click
+// on it (they went to the page-number box): Down, PageDown and End scroll
+// down the page, Home back to its head; PageDown at a page's foot turns to the
+// next page's head, PageUp at its head back to the foot of the one before,
+// Ctrl+End to the last page and Ctrl+Home to the first.
+void TestReportRangeRoad::viewersPageTakesTheKeysAtOnce()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Daily Transaction Report")));
+    frmReportRange* range = activeWindow<frmReportRange>();
+    QVERIFY(range);
+    if (keyTarget() != range->dtpStartDate)
+        QVERIFY(tabTo(range->dtpStartDate));
+    // a period long enough for pages to turn
+    typeKeys(QStringLiteral("<Ctrl+A>") + QDate::currentDate().addYears(-2).toString(QStringLiteral("MMddyyyy")));
     ModalScript modal;
     MessageScript messages;
-    modal.then([&](QDialog* d) {
-        if (qobject_cast<frmReportviewer*>(d) && Module1::CurrentReport)
-            for (const auto& p : Module1::CurrentReport->parameterFields())
-                if (p->hasCurrentValue())
-                    values << p->currentValue();
-        return int(QDialog::Rejected);
-    });
+    int pages = 0;
+    modal.then(typedInto<frmReportviewer>([&](frmReportviewer* v) {
+        auto* page = v->findChild<QAbstractScrollArea*>(QStringLiteral("scrPages"));
+        QVERIFY(page);
+        QCOMPARE(keyTarget(), static_cast<QWidget*>(page));
+        QScrollBar* bar = page->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        typeKeys(QStringLiteral("<Down>"));
+        const int down = bar->value();
+        QVERIFY(down > 0);
+        typeKeys(QStringLiteral("<PgDown>"));
+        QVERIFY(bar->value() > down);
+        typeKeys(QStringLiteral("<End>"));
+        QCOMPARE(bar->value(), bar->maximum());
+        typeKeys(QStringLiteral("<Home>"));
+        QCOMPARE(bar->value(), 0);
+        reports::ReportViewer* viewer = v->CRViewer1;
+        viewer->finishRendering();
+        pages = viewer->pageCount();
+        QVERIFY(pages >= 2);
+        QCOMPARE(viewer->currentPage(), 1);
+        typeKeys(QStringLiteral("<End><PgDown>"));
+        QCOMPARE(viewer->currentPage(), 2);
+        QCOMPARE(bar->value(), 0);
+        typeKeys(QStringLiteral("<PgUp>"));
+        QCOMPARE(viewer->currentPage(), 1);
+        QCOMPARE(bar->value(), bar->maximum());
+        typeKeys(QStringLiteral("<Ctrl+End>"));
+        QCOMPARE(viewer->currentPage(), pages);
+        typeKeys(QStringLiteral("<Ctrl+Home>"));
+        QCOMPARE(viewer->currentPage(), 1);
+        QCOMPARE(keyTarget(), static_cast<QWidget*>(page));
+        typeKeys(QStringLiteral("<Esc>"));
+    }));
     typeKeys(QStringLiteral("<Alt+V>"));
     QVERIFY(modal.allConsumed());
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    QCOMPARE(values, (QVariantList{ start, end }));
+    QVERIFY(pages >= 2);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestReportRangeRoad)

@@ -9,6 +9,7 @@
 #include "platform/ui/TextBox.h"
 #include "requests/frmRemarks.h"
 #include "shell/Global.h"
+#include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,7 +153,9 @@ void TestFrmFinalOrdering::gatesInTheirOrder_data()
     QTest::addColumn<bool>("closed");          // the admission is billed
     QTest::addColumn<int>("admissionFlag");    // the admission's Okeylab
     QTest::addColumn<QString>("message");
-    QTest::newRow("no patient record, everything refused") << QVariant() << true << 0 << kRecordCash;
+    // no record is told as what is missing, not as cash basis
+    QTest::newRow("no patient record, everything refused")
+        << QVariant() << true << 0 << WorkstationActions::NoClearanceRecordMessage("24000077");
     QTest::newRow("record on cash basis") << QVariant(0) << true << 0 << kRecordCash;
     QTest::newRow("closed account next") << QVariant(1) << true << 0 << kClosed;
     QTest::newRow("admission on cash basis last") << QVariant(1) << false << 0 << admissionCash("Laboratory");
@@ -200,9 +203,10 @@ void TestFrmFinalOrdering::clearanceIsReadForEveryTick()
     tick(f->lstListLaboratory, indexOf(f->lstListLaboratory, "Creatinine"), true);
     QCOMPARE(f->OrderLineCount(), 1);
     QVERIFY(f->ChargesAllowed);
-    // ...but the patient record goes away before the X-ray tick: not cleared.
+    // ...but the patient record goes away before the X-ray tick: not cleared,
+    // and told that the record is missing.
     testsupport::exec(m_db->conn(), "DELETE FROM PATIENT_DATA..tbpatient2");
-    msgs.expect(kRecordCash);
+    msgs.expect(WorkstationActions::NoClearanceRecordMessage("24000077"));
     tick(f->lstListXray, 0, true);
     QVERIFY(msgs.allConsumed());
     QVERIFY(!f->ChargesAllowed);

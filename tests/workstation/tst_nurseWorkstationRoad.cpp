@@ -28,6 +28,8 @@
 #include "charges/frmCharge.h"
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
+#include "platform/reports/ReportViewer.h"
+#include "shell/frmReportviewer.h"
 #include <QDateTime>
 #include <QPushButton>
 #include <QTabBar>
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void pickerLinePendingOnALaterVisitIsNotSent();
     void patientWithoutClearanceIsNotLetIn_data();
     void patientWithoutClearanceIsNotLetIn();
+    void statementHeadingGoesWithItsFirstLine();
 };
 
 namespace {
@@ -383,14 +386,17 @@ void TestNurseWorkstationRoad::pickerLinePendingOnALaterVisitIsNotSent()
 }
 
 // The first patient's clearance lets him into the charges; the next patient,
-// whose admission billing has given no clearance record, is refused as on
-// cash basis by the same buttons on the same workstation, and nothing is
-// charged or requested for him.
+// the demo's admission that billing has given no clearance record yet, is
+// refused by the same buttons and by a tick in the laboratory list on the same
+// workstation, told that the record is missing (not that billing put him on
+// cash basis), and nothing is charged or requested for him.
 void TestNurseWorkstationRoad::patientWithoutClearanceIsNotLetIn_data()
 {
-    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("button");   // -1: a tick in the laboratory list
     QTest::newRow("post charges") << int(WorkstationActions::PostCharges);
     QTest::newRow("pharmacy") << int(WorkstationActions::Pharmacy);
+    QTest::newRow("central supply") << int(WorkstationActions::CentralSupply);
+    QTest::newRow("laboratory tick") << -1;
 }
 
 void TestNurseWorkstationRoad::patientWithoutClearanceIsNotLetIn()
@@ -398,13 +404,19 @@ void TestNurseWorkstationRoad::patientWithoutClearanceIsNotLetIn()
     QFETCH(int, button);
     DemoRun run;
     QVERIFY(run.main);
-    const QStringList cleared = run.rows(
-        "SELECT p.IdNum FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbpatient2 t ON t.Idnum = p.IdNum "
+    const QString first = run.scalar(
+        "SELECT TOP 1 p.IdNum FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbpatient2 t ON t.Idnum = p.IdNum "
         "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND p.RoomID IS NOT NULL AND t.OkeyHM = 1 AND t.OkeyPH = 1 "
-        "AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDeptClearance d WHERE d.IdNum = p.IdNum) ORDER BY p.IdNum");
-    QVERIFY(cleared.size() >= 2);
-    const QString first = cleared[0], second = cleared[1];
-    exec(run.conn(), "DELETE FROM PATIENT_DATA..tbpatient2 WHERE Idnum = ?", { second });
+        "AND NOT EXISTS (SELECT 1 FROM STATION..tbNurseDeptClearance d WHERE d.IdNum = p.IdNum) ORDER BY p.IdNum")
+                              .toString();
+    const QStringList without = run.rows(
+        "SELECT p.IdNum, m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
+        "WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL "
+        "AND NOT EXISTS (SELECT 1 FROM PATIENT_DATA..tbpatient2 t WHERE t.Idnum = p.IdNum) ORDER BY p.IdNum");
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(without.size(), 1);
+    const QString second = without[0].section(QLatin1Char('|'), 0, 0);
+    QCOMPARE(without[0].section(QLatin1Char('|'), 1), QStringLiteral("Lopez"));
     const auto charged = [&run](const QString& admission) {
         return run.scalar("SELECT COUNT(*) FROM Velmora..tbKidneyCharges WHERE IdNum = ?", { admission }).toInt()
             + run.scalar("SELECT COUNT(*) FROM STATION..tbNurseLogBook WHERE IdNum = ?", { admission }).toInt();
@@ -423,13 +435,123 @@ void TestNurseWorkstationRoad::patientWithoutClearanceIsNotLetIn()
     QVERIFY(f && f->PatientFound());
     QCOMPARE(f->txtId->text(), second);
     MessageScript messages;
-    messages.expect(WorkstationActions::CashBasisMessage());
+    messages.expect(WorkstationActions::NoClearanceRecordMessage(second));
     ModalScript modal;   // no entry window may open
-    QVERIFY(pressByKeys(f->cmdNextPatient[button]));
+    if (button < 0) {
+        QVERIFY(tabTo(f->lstListLaboratory));
+        typeKeys(QStringLiteral("<Home><Space>"));
+        QVERIFY(!f->lstListLaboratory->Selected(0));
+        QVERIFY(f->mshflexOrders->IsEmpty());
+    } else {
+        QVERIFY(pressByKeys(f->cmdNextPatient[button]));
+    }
     QVERIFY(messages.allConsumed());
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY(messages.texts().first().contains(second));
+    QVERIFY(!messages.texts().first().contains(QStringLiteral("cash basis")));
     QCOMPARE(modal.shown(), 0);
     QVERIFY(!ui::Forms::isLoaded<frmCharge>());
     QCOMPARE(charged(second), before);
+}
+
+namespace {
+
+// The workstation's statement of account, printed by F11, as the viewer laid it out.
+std::shared_ptr<const reports::Document> printedStatement()
+{
+    std::shared_ptr<const reports::Document> doc;
+    ModalScript modal;
+    modal.then(typedInto<frmReportviewer>([&](frmReportviewer* v) {
+        v->CRViewer1->finishRendering();
+        doc = v->CRViewer1->document();
+        typeKeys(QStringLiteral("<Esc>"));
+    }));
+    typeKeys(QStringLiteral("<F11>"));
+    if (!modal.allConsumed())
+        QTest::qFail("the statement was not shown", __FILE__, __LINE__);
+    return doc;
+}
+
+// The texts of a page's body (above its footer), each with its top.
+QList<std::pair<double, QString>> bodyTexts(const reports::Page& page)
+{
+    QList<std::pair<double, QString>> out;
+    for (const reports::DrawOp& op : page.ops)
+        if (const auto* t = std::get_if<reports::TextOp>(&op); t && t->rect.top() < page.footerTop - 0.01)
+            out << std::make_pair(t->rect.top(), t->text.trimmed());
+    return out;
+}
+
+} // namespace
+
+// A heading of the statement never stands alone at a page's foot: the bill's
+// lines that bring "PROFESSIONAL FEES" down to the foot of its page, where it
+// has room for itself but not for the fees' column headings and first line,
+// send it over to the next page with them; on no page is the lowest line a
+// heading (a section's, the columns', a department's).
+void TestNurseWorkstationRoad::statementHeadingGoesWithItsFirstLine()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = firstOpenAdmission(run);
+    QVERIFY(!admission.isEmpty());
+    const QString bill = QStringLiteral("FROM BILLING..tbBillDailyBill b LEFT JOIN BUILD_FILE..tbCoRevenueCode r "
+                                        "ON r.RevenueID = b.RevenueID WHERE b.IdNum = ? AND ISNULL(b.RevenueID, '') <> 'MD'");
+    // the bill's last department, as the statement orders them, and its last line
+    const QStringList last = run.rows(QStringLiteral("SELECT b.RevenueID, b.TransDate, b.Refnum ") + bill
+                                          + QStringLiteral(" ORDER BY coalesce(r.ItemName, b.RevenueID) DESC, "
+                                                           "b.TransDate DESC, b.LineID DESC"),
+                                      { admission });
+    QVERIFY(!last.isEmpty());
+    const QStringList line = last[0].split(QLatin1Char('|'));
+    QStringList headings = { QStringLiteral("HOSPITAL BILL"), QStringLiteral("PROFESSIONAL FEES"),
+                             QStringLiteral("Date"), QStringLiteral("Doctor") };
+    headings << run.rows(QStringLiteral("SELECT DISTINCT coalesce(r.ItemName, b.RevenueID) ") + bill, { admission });
+
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f);
+    std::shared_ptr<const reports::Document> doc = printedStatement();
+    QVERIFY(doc);
+    const auto headingAt = [](const reports::Document& d, int* page) -> double {
+        for (int p = 0; p < d.pageCount(); ++p)
+            for (const auto& [top, text] : bodyTexts(d.pages[size_t(p)]))
+                if (text == QLatin1String("PROFESSIONAL FEES")) {
+                    *page = p;
+                    return top;
+                }
+        return -1;
+    };
+    int page = 0;
+    const double top = headingAt(*doc, &page);
+    QVERIFY(top >= 0);
+    // The heading's band is 10 mm, the fees' column headings 6, a line 4.5:
+    // lines of 4.5 mm that leave it between 10 and 14.5 mm at the foot.
+    const double room = doc->pages[size_t(page)].footerTop - (top - 3);   // the band starts 3 mm above its text
+    const int added = std::max(0, int((room - 10.0) / 4.5));
+    for (int i = 0; i < added; ++i)
+        exec(run.conn(),
+             "INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum, RevenueID, ItemID, Description, Quantity, Amount, "
+             "TransDate) VALUES (?, ?, ?, 'TQ99', 'SALINE FLUSH', 1, 10, ?)",
+             { admission, line[2], line[0], line[1] });
+
+    doc = printedStatement();
+    QVERIFY(doc);
+    for (int p = 0; p < doc->pageCount(); ++p) {
+        const auto texts = bodyTexts(doc->pages[size_t(p)]);
+        double lowest = -1;
+        for (const auto& t : texts)
+            lowest = std::max(lowest, t.first);
+        for (const auto& [y, text] : texts)
+            QVERIFY2(y < lowest - 0.5 || !headings.contains(text),
+                     qPrintable(QStringLiteral("page %1 ends with the heading \"%2\"").arg(p + 1).arg(text)));
+    }
+    // the heading stands over the fees' column headings and a first line
+    const double moved = headingAt(*doc, &page);
+    QVERIFY(moved >= 0);
+    int below = 0;
+    for (const auto& t : bodyTexts(doc->pages[size_t(page)]))
+        below += t.first > moved + 0.5 ? 1 : 0;
+    QVERIFY(below >= 2);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestNurseWorkstationRoad)

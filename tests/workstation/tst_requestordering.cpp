@@ -35,9 +35,11 @@ void TestRequestOrdering::clearance()
     if (flag.isValid())
         testsupport::exec(t.conn(), "INSERT INTO PATIENT_DATA..tbpatient2 (Idnum, Okeylab, Okeyxray, Okeyultra) VALUES (?,?,1,1)",
                          { "24000077", flag });
-    QCOMPARE(ReadClearance(t.conn(), Laboratory(), "24000077"), cleared);
+    QCOMPARE(ReadClearance(t.conn(), Laboratory(), "24000077").value_or(false), cleared);
+    // a record without the flag is there; no record is told apart from it
+    QCOMPARE(ReadClearance(t.conn(), Laboratory(), "24000077").has_value(), flag.isValid());
     // each department is read for itself
-    QCOMPARE(ReadClearance(t.conn(), Xray(), "24000077"), flag.isValid());
+    QCOMPARE(ReadClearance(t.conn(), Xray(), "24000077").value_or(false), flag.isValid());
 }
 
 void TestRequestOrdering::pendingTime()

@@ -224,9 +224,10 @@ void TestWorkstationActions::accountGates_data()
         << "UPDATE PATIENT_DATA..tbpatient2 SET OkeyPH = 0 WHERE Idnum = '5001'" << 2 << "central supply" << "" << 0;
     QTest::newRow("unit's charges on cash basis") << "5001" << "H1" << in
         << "UPDATE PATIENT_DATA..tbpatient2 SET OkeyHM = 0 WHERE Idnum = '5001'" << 5 << "" << cash << excl;
-    // no billing record: the freshly opened window's "not allowed" decides
+    // no billing record: not let in, and told that the record is missing
     QTest::newRow("no billing record, pharmacy") << "5001" << "H1" << in
-        << "DELETE FROM PATIENT_DATA..tbpatient2 WHERE Idnum = '5001'" << 1 << "" << cash << excl;
+        << "DELETE FROM PATIENT_DATA..tbpatient2 WHERE Idnum = '5001'" << 1 << ""
+        << wa::NoClearanceRecordMessage("5001") << excl;
     // the unit has cleared the patient: no more charges, open account or not
     QTest::newRow("cleared by the unit") << "5001" << "H1" << in
         << "INSERT INTO STATION..tbNurseDeptClearance (IdNum, RevenueID, ClearDate) VALUES ('5001','HD','2026-01-15')"
@@ -278,7 +279,7 @@ void TestWorkstationActions::accountGates()
 
 // A numeric admission without a billing record is not cleared, whatever the
 // window read before it for another button (or another patient): the next
-// button is refused as on cash basis.
+// button is refused, told that the record is missing.
 void TestWorkstationActions::clearanceReadWithoutRowIsNotCleared_data()
 {
     QTest::addColumn<int>("first");    // a button pressed while the record is there
@@ -300,7 +301,8 @@ void TestWorkstationActions::clearanceReadWithoutRowIsNotCleared()
     QVERIFY(f->ChargesAllowed);
     testsupport::exec(m_db->conn(), "DELETE FROM PATIENT_DATA..tbpatient2 WHERE Idnum = '5001'");
     m_opened = Opened();
-    pressAndCheck(f, second, QString(), wa::CashBasisMessage(), ui::vbExclamation);
+    // told what is missing, not that billing put the account on cash basis
+    pressAndCheck(f, second, QString(), wa::NoClearanceRecordMessage("5001"), ui::vbExclamation);
     QVERIFY(!f->ChargesAllowed);
 }
 

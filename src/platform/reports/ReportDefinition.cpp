@@ -204,8 +204,9 @@ QList<BandDef> readBands(const Reader& r, const QJsonObject& parent, const char*
             if (!rep.subreport(b.subreport))
                 r.fail(w, QStringLiteral("no sub-report \"%1\"").arg(b.subreport));
         } else {
-            r.checkKeys(o, w, { "height", "items" });
+            r.checkKeys(o, w, { "height", "items", "keepWithNext" });
             b.height = r.number(o, "height", w, 0, true);
+            b.keepWithNext = r.boolean(o, "keepWithNext", w, false);
             if (b.height < 0)
                 r.fail(w, QStringLiteral("the height must not be negative"));
             const QJsonValue items = o.value(QLatin1String("items"));

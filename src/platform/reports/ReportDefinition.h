@@ -74,6 +74,7 @@ struct BandDef {
     double height = 0;           // mm
     QList<ItemDef> items;
     QString subreport;           // when set, the band is the named sub-report, laid out in its place
+    bool keepWithNext = false;   // a heading: never the last band of a page, it goes with what it heads
 };
 
 struct GroupDef {

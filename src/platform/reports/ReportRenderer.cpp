@@ -711,15 +711,18 @@ struct Renderer::Impl {
             const bool isCarried = carried.has_value();
             LaidBand laid = isCarried ? std::move(*carried) : lay(*in.band, in, pageNo);
             carried.reset();
-            // A group header keeps company with the first band after the group's header.
+            // A heading (a group's header, a band kept with the next) keeps
+            // company with the first line it heads: with the headings under it
+            // (the inner groups', a sub-report's column headings) and the first
+            // band that is none, so that no heading stands alone at a page's foot.
             double needed = laid.height;
-            if (in.groupHeader && !isCarried) {
+            if ((in.groupHeader || in.band->keepWithNext) && !isCarried) {
                 for (size_t k = cursor + 1; k < instances.size(); ++k) {
                     const Instance& next = instances[k];
                     if (next.role != Role::Band)
                         continue;
                     needed += next.band->height;
-                    if (!next.groupHeader || next.group != in.group)
+                    if (!next.groupHeader && !next.band->keepWithNext)
                         break;
                 }
             }

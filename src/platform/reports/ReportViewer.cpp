@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -198,6 +199,11 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     m_pageWidget->menu = [this](const QPoint& p) { popup(p); };
     m_scroll->setWidget(m_pageWidget);
     m_scroll->viewport()->installEventFilter(this);
+    // The page is where the reader's keys go, without a click on it first: the
+    // viewer hands its focus to the page (see eventFilter for its keys).
+    m_scroll->setFocusPolicy(Qt::StrongFocus);
+    m_scroll->installEventFilter(this);
+    setFocusProxy(m_scroll);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
     m_splitter->setSizes({ 200, 800 });
@@ -475,8 +481,48 @@ void ReportViewer::popup(const QPoint& globalPos)
     menu.exec(globalPos);
 }
 
+bool ReportViewer::pageKey(QKeyEvent* e)
+{
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::ControlModifier) {
+        switch (e->key()) {
+        case Qt::Key_Home: showPage(1); return true;
+        case Qt::Key_End:
+            finishRendering();
+            showPage(pageCount());
+            return true;
+        default: return false;
+        }
+    }
+    if (mods != Qt::NoModifier)
+        return false;
+    switch (e->key()) {
+    case Qt::Key_Home: bar->setValue(bar->minimum()); return true;
+    case Qt::Key_End: bar->setValue(bar->maximum()); return true;
+    case Qt::Key_PageDown:
+        // at the page's foot, on to the top of the next one
+        if (bar->value() >= bar->maximum() && m_page + 1 < pageCount()) {
+            showPage(m_page + 2);
+            return true;
+        }
+        return false;
+    case Qt::Key_PageUp:
+        // at the page's head, back to the foot of the one before
+        if (bar->value() <= bar->minimum() && m_page > 0) {
+            showPage(m_page);
+            bar->setValue(bar->maximum());
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
 bool ReportViewer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_scroll && event->type() == QEvent::KeyPress && pageKey(static_cast<QKeyEvent*>(event)))
+        return true;
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && (m_zoom == PageWidth || m_zoom == WholePage))
         QTimer::singleShot(0, this, [this] { applyZoom(); });
     return QWidget::eventFilter(watched, event);

@@ -8,6 +8,7 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QScrollArea;
 class QSpinBox;
@@ -74,6 +75,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The page's own keys: Home and End to its head and foot, PageDown at its
+    // foot and PageUp at its head on to the next or previous page, Ctrl+Home
+    // and Ctrl+End to the first and last page (the arrows and PageUp/PageDown
+    // scroll as in any scrolled area). False for a key it leaves alone.
+    bool pageKey(QKeyEvent* e);
     void renderSome();
     void updateControls();
     void updateTree();

@@ -88,6 +88,14 @@ void DatePicker::focusInEvent(QFocusEvent* e)
     QDateTimeEdit::focusInEvent(e);
 }
 
+bool DatePicker::focusNextPrevChild(bool next)
+{
+    if (m_format == dtpTime)
+        return QDateTimeEdit::focusNextPrevChild(next);
+    // past the picker's move from one part of the date to the next
+    return QAbstractSpinBox::focusNextPrevChild(next);
+}
+
 void DatePicker::keyPressEvent(QKeyEvent* e)
 {
     if (m_format == dtpShortDate && !isReadOnly() && typeIntoShortDate(e)) {

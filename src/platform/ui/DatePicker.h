@@ -23,6 +23,10 @@ namespace ui {
 // no date at all (a 13th month, the 31st of April, a day "3_" in February) is
 // refused where it is typed, with a message, and the value stays as it was.
 // Backspace moves the caret back one figure; Delete does nothing.
+//
+// Tab and Shift+Tab leave a date box as they leave any other box (a date typed
+// after Tab belongs to the next box, not to the day or year of this one); the
+// time of day keeps Tab between its hours, minutes and seconds.
 class DatePicker : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -46,6 +50,7 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The short date's own typing (see the class comment); false for a key it

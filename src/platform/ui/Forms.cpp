@@ -17,6 +17,9 @@ namespace ui {
 
 namespace {
 
+// A child window laid out at a size of its own, which maximising only stretches.
+constexpr char kFixedSize[] = "tqFixedSize";
+
 // Child windows stay as the user left them, as in the MDI windows these users
 // know: while the active child is maximised, the child that takes its place is
 // maximised too, also when the active one closes (the area itself would leave
@@ -53,7 +56,11 @@ public:
         m_tracked.insert(sub);
         sub->installEventFilter(this);
         connect(sub, &QMdiSubWindow::windowStateChanged, this, [this, sub] {
-            if (sub == m_area->activeSubWindow() && sub->isVisible() && !m_handingOver)
+            // (not what the area does to the window at work while another one
+            // comes up over it, or while a dialog over the main window keeps
+            // the user from it)
+            if (sub == m_area->activeSubWindow() && sub->isVisible() && !m_handingOver && !m_switching
+                && !QApplication::activeModalWidget() && !fixedSize(sub))
                 m_maximised = sub->isMaximized();
         });
         connect(sub, &QObject::destroyed, this, [this, sub] {
@@ -64,6 +71,12 @@ public:
 
     // While another child window is being shown.
     void switching(bool on) { m_switching = on; }
+
+    void returnTo(QMdiSubWindow* sub, QWidget* control)
+    {
+        if (m_tracked.contains(sub))
+            m_focus.insert(sub, control);
+    }
 
     // Before `sub` is hidden or deleted.
     void closing(QMdiSubWindow* sub)
@@ -100,6 +113,15 @@ protected:
     }
 
 private:
+    static bool fixedSize(QMdiSubWindow* sub)
+    {
+        const QWidget* w = sub->widget();
+        if (!w)
+            return false;
+        return w->property(kFixedSize).toBool()
+            || (w->minimumSize() == w->maximumSize() && !w->minimumSize().isEmpty());
+    }
+
     // A child window made the active one before the main window was on the
     // screen (the patient list at start-up) got no control with the focus, and
     // what the user typed first went nowhere: once the main window is at work,
@@ -116,7 +138,8 @@ private:
 
     void handOver(QMdiSubWindow* sub, bool maximised)
     {
-        m_maximised = maximised;
+        if (!fixedSize(sub))
+            m_maximised = maximised;
         const QList<QMdiSubWindow*> history = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
         for (auto it = history.crbegin(); it != history.crend(); ++it) {
             QMdiSubWindow* next = *it;
@@ -137,9 +160,24 @@ private:
     {
         if (!sub || m_handingOver)
             return;
-        if (m_maximised && !sub->isMaximized() && !sub->isMinimized())
+        // A window of a fixed size keeps it: maximised it only stood stretched
+        // over the empty room around its controls.
+        const bool fixed = fixedSize(sub);
+        if (m_maximised && !sub->isMaximized() && !sub->isMinimized() && !fixed)
             sub->showMaximized();
-        m_maximised = sub->isMaximized();
+        if (!fixed)
+            m_maximised = sub->isMaximized();
+        // (the area maximises what comes over a maximised window, once this
+        // has run)
+        if (fixed) {
+            QPointer<QMdiSubWindow> at(sub);
+            const auto normal = [at] {
+                if (at && at->isMaximized())
+                    at->showNormal();
+            };
+            normal();
+            QTimer::singleShot(0, this, normal);
+        }
         const QPointer<QWidget> had = m_focus.value(sub);
         m_atWork = sub;
         if (!handedOver)
@@ -243,6 +281,8 @@ void showChild(QWidget* w)
     if (g_mdi && !qobject_cast<QDialog*>(w)) {
         QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         if (!sub) {
+            // (the window's own flags, before the frame takes them over)
+            w->setProperty(kFixedSize, w->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
             sub = g_mdi->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose, false);
         }
@@ -260,6 +300,16 @@ void showChild(QWidget* w)
     }
     w->show();
     w->raise();
+}
+
+void focusOnReturn(QWidget* control)
+{
+    for (QWidget* w = control; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+            if (g_childStates && g_childStates->parent() == g_mdi)
+                g_childStates->returnTo(sub, control);
+            return;
+        }
 }
 
 void activateChild(QWidget* w)

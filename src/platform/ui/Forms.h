@@ -43,6 +43,10 @@ private:
 void showChild(QWidget* w);
 // Brings a shown child window to the front.
 void activateChild(QWidget* w);
+// The control a child window's focus goes to when it is at work again after
+// the window over it closed, in place of the one it had: the work it had there
+// is over (the patient list's last-name box once the workstation has closed).
+void focusOnReturn(QWidget* control);
 
 // Every modal dialog is shown here. Tests install a handler that receives the
 // dialog, works its controls and returns the result, with no event loop.

@@ -1,6 +1,7 @@
 #include "GridRoom.h"
 #include "FlexGrid.h"
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -45,10 +46,18 @@ void grow(QWidget* window, FlexGrid* grid)
     int extra = grid->WidthForContents() - grid->width();
     if (extra <= 0)
         return;
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
+    // A child window of the main window grows within the main window's work
+    // area, its frame with it; a window of its own within its screen.
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    QRect area;
+    if (sub && sub->parentWidget()) {
+        area = QRect(QPoint(0, 0), sub->parentWidget()->size());
+    } else {
+        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        area = screen->availableGeometry();
+    }
     // The width asked for last: a shown window takes a new width only when the
     // window manager answers, and a second grid growing before that answer
     // would otherwise add its room to the old width and push the window off
@@ -57,7 +66,8 @@ void grow(QWidget* window, FlexGrid* grid)
     const int current = fixed ? window->minimumWidth()
                               : qMax(window->width(), window->property(kGrownWidth).toInt());
     // the window's frame (title bar and borders) before the window manager gives it one
-    const int frame = window->isVisible() ? window->frameGeometry().width() - window->width() : 8;
+    const int frame = sub ? sub->width() - window->width()
+                          : window->isVisible() ? window->frameGeometry().width() - window->width() : 8;
     extra = qMin(extra, area.width() - frame - current);
     if (extra <= 0)
         return;
@@ -67,6 +77,13 @@ void grow(QWidget* window, FlexGrid* grid)
         window->setFixedWidth(current + extra);
     else
         window->resize(current + extra, window->height());
+    if (sub) {
+        if (!sub->isMaximized()) {
+            sub->resize(current + extra + frame, sub->height());
+            sub->move(qBound(0, sub->x(), qMax(0, area.width() - sub->width())), sub->y());
+        }
+        return;
+    }
     if (!window->isVisible())
         return;
     // it grows about its middle, within the screen
