@@ -812,7 +812,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("draw/paid_request_through_crowd", SaveCase,
                                  std::string("draw/paid_request_through_crowd"), SaveFn(savePaidRequest),
                                  PrepareFn(prepareCrowdedCounter), 1)
-        ->Iterations(fixture.saveIterations)->Unit(benchmark::kMillisecond)->UseRealTime();
+        ->Iterations(fixture.iterations)->Unit(benchmark::kMillisecond)->UseRealTime();
 
     const QString tq = QStringLiteral("TQ");
     std::vector<std::pair<std::string, ListFn>> lists = {
