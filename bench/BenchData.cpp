@@ -79,6 +79,17 @@ QString largeDatabase(std::vector<char*>& args, bool withCounts)
         count("--admissions", &opt.admissions);
         count("--outpatients", &opt.outPatients);
         count("--lines", &opt.requestLines);
+        // The years of history in percent of their usual size: a small
+        // hospital for a quick run, or the benchmarks' own checks.
+        const QString history = takeOption(args, "--history", true);
+        if (!history.isEmpty()) {
+            const double share = std::max(0.0, history.toDouble()) / 100.0;
+            for (int* n : { &opt.dialysisRequests, &opt.chargeSlips, &opt.receivableSlips, &opt.assessments,
+                            &opt.results, &opt.charts, &opt.dischargeNotices, &opt.wardRequests, &opt.cashPatients,
+                            &opt.stockMovements, &opt.longStayLines })
+                *n = std::max(1, int(*n * share + 0.5));
+            custom = true;
+        }
     }
     if (dir.isEmpty())
         dir = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bench-data"));

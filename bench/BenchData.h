@@ -22,7 +22,8 @@ namespace benchdata {
 QString takeOption(std::vector<char*>& args, const char* name, bool hasValue, bool* present = nullptr);
 
 // Takes --data DIR and --generate from `args` (with `withCounts` also
-// --patients, --admissions, --outpatients and --lines) and returns the folder of
+// --patients, --admissions, --outpatients, --lines and --history, the history's
+// size in percent) and returns the folder of
 // the large database: DIR, or bench-data beside the build folder's bench
 // directory. The database is generated there when the folder holds none, when
 // --generate is given, or when it was generated with other counts than the ones

@@ -278,6 +278,7 @@ struct Fixture {
     QString connectionString;
 
     std::vector<Registration> open;        // current in-patients with an open account
+    std::vector<Registration> noticeable;  // of those, the ones whose discharge notice the unit may still write
     std::vector<Registration> discharged;  // past admissions
     std::vector<Registration> charged;     // registrations with posted slips
     std::vector<Registration> owing;       // registrations with receivables
@@ -299,7 +300,10 @@ struct Fixture {
     bool plans = false;
     std::set<QString> planned;
     // numbers of this run's receipts and requests, after those of earlier runs
-    qint64 serial = QDateTime::currentMSecsSinceEpoch() / 1000;
+    // on the folder: the clock in milliseconds, which the numbers used never
+    // overtake, as each takes a save of more than a millisecond (counted in
+    // seconds, a second run within minutes drew the first run's receipts again)
+    qint64 serial = QDateTime::currentMSecsSinceEpoch();
     QString receipt; // the receipt prepared for the cash charges
 };
 Fixture* F = nullptr;
@@ -516,9 +520,12 @@ bool saveTreatmentSheet(int k, int, QString* error)
     return TreatmentRecordSaving::SaveTreatment(*F->conn, *F->hemo, rec, file, error);
 }
 
+// Only admissions whose notice is unsaved or saved: one billing has printed or
+// that was sent as final is refused, as the window refuses it. The case saves
+// with "S", so a notice it wrote stays writable for the next run.
 bool saveDischargeOrder(int k, int, QString* error)
 {
-    const Registration& r = F->open[size_t(k + 13) % F->open.size()];
+    const Registration& r = F->noticeable[size_t(k + 13) % F->noticeable.size()];
     DischargeOrder::Patient p{ r.id, r.hosp, r.name, QStringLiteral("MARRIED"), false };
     DischargeOrder::Entries e;
     const QDate today = QDate::currentDate();
@@ -753,6 +760,12 @@ int main(int argc, char** argv)
             "SELECT p.IdNum, p.HospNum, p.RoomID, p.AttendingDr1, %1 FROM PATIENT_DATA..tbPatient p "
             "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL "
             "AND p.RoomID IS NOT NULL ORDER BY random()").arg(name));
+        fixture.noticeable = registrations(QStringLiteral(
+            "SELECT p.IdNum, p.HospNum, p.RoomID, p.AttendingDr1, %1 FROM PATIENT_DATA..tbPatient p "
+            "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL "
+            "AND p.RoomID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Velmora..tbKidneyDischargeNotice n "
+            "WHERE n.IdNum = p.IdNum AND trim(ifnull(n.RecordStatus, '')) NOT IN ('', 'S')) "
+            "ORDER BY random()").arg(name));
         fixture.charged = registrations(QStringLiteral(
             "SELECT IdNum, HospNum FROM (SELECT DISTINCT IdNum, HospNum FROM Velmora..tbKidneyCharges "
             "WHERE StationID = 'TQ' ORDER BY random() LIMIT 200)"));
@@ -784,7 +797,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;
     }
-    if (fixture.open.empty() || fixture.charged.empty() || fixture.owing.empty() || fixture.charted.empty()
+    if (fixture.open.empty() || fixture.noticeable.empty() || fixture.charged.empty() || fixture.owing.empty() || fixture.charted.empty()
         || fixture.resulted.empty() || fixture.cashReceipts.empty() || fixture.labExams.empty()) {
         fprintf(stderr, "The database in %s holds no history; generate it again (--generate).\n", qPrintable(dir));
         return 1;

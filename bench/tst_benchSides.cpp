@@ -1,13 +1,31 @@
 // The benchmarks' own checks: a benchmark whose side fails says which and why
-// and gives no figure.
+// and gives no figure; the history benchmark's cases run what a user could
+// save, as often as their medians need, again and again on one folder.
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestBenchSides : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void deadWorkstationGivesNoFigure();
+    void historyListsGiveTheirRuns();
+    void historyDischargeOrdersAreAccepted();
+    void historySavesRunAgainOnTheirFolder();
 };
+
+namespace {
+
+QProcessEnvironment benchEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TARQUEL_REPORTS_DIR"), QStringLiteral(TARQUEL_SOURCE_REPORTS_DIR));
+    return env;
+}
+
+} // namespace
 
 // Four workstations saving, the third one's process killed after its first
 // round: the dead process is named as such (not counted as a refused save),
@@ -15,10 +33,7 @@ private Q_SLOTS:
 void TestBenchSides::deadWorkstationGivesNoFigure()
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TARQUEL_REPORTS_DIR"), QStringLiteral(TARQUEL_SOURCE_REPORTS_DIR));
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(benchEnvironment());
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(BENCH_CONCURRENT_SAVES),
             { QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--kill-workstation"), QStringLiteral("3") });
@@ -31,6 +46,95 @@ void TestBenchSides::deadWorkstationGivesNoFigure()
     QVERIFY2(out.contains(QStringLiteral("no figures are given")), qPrintable(out));
     for (const char* figure : { "p99", "p50", "alone", "saves refused", "load average" })
         QVERIFY2(!out.contains(QLatin1String(figure)), qPrintable(out));
+}
+
+// bench_history on a tiny hospital (a hundredth of the history, generated in
+// a few seconds when `folder` holds none) with the options given; its exit
+// code, and its output in `out`.
+static int runHistory(const QString& folder, const QStringList& options, QString* out)
+{
+    QProcess p;
+    p.setProcessEnvironment(benchEnvironment());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(BENCH_HISTORY),
+            QStringList{ QStringLiteral("--data"), folder, QStringLiteral("--patients"), QStringLiteral("300"),
+                         QStringLiteral("--admissions"), QStringLiteral("150"), QStringLiteral("--outpatients"),
+                         QStringLiteral("150"), QStringLiteral("--lines"), QStringLiteral("3000"),
+                         QStringLiteral("--history"), QStringLiteral("1") }
+                + options);
+    if (!p.waitForFinished(240000) || p.exitStatus() != QProcess::NormalExit)
+        return -1;
+    *out = QString::fromLocal8Bit(p.readAll());
+    return p.exitCode();
+}
+
+// Asked for a single run, every case still makes the least number of runs,
+// and each list's line says how many its medians come from.
+void TestBenchSides::historyListsGiveTheirRuns()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString out;
+    QVERIFY2(runHistory(dir.filePath(QStringLiteral("h")), { QStringLiteral("--iterations"), QStringLiteral("1") }, &out)
+                 == 0,
+             qPrintable(out));
+    QVERIFY2(!out.contains(QStringLiteral("too few")), qPrintable(out));
+    const QRegularExpression listLine(QStringLiteral("^  (list/\\S+) .*\\((\\d+) rows, (\\d+) runs\\)$"),
+                                      QRegularExpression::MultilineOption);
+    QStringList listed;
+    for (auto m = listLine.globalMatch(out); m.hasNext();) {
+        const QRegularExpressionMatch line = m.next();
+        QVERIFY2(line.captured(3).toInt() >= 5, qPrintable(line.captured(0)));
+        listed << line.captured(1);
+    }
+    // every list case run has its line in the summary
+    const QRegularExpression ran(QStringLiteral("^(list/\\S+)/iterations:"), QRegularExpression::MultilineOption);
+    QStringList run;
+    for (auto m = ran.globalMatch(out); m.hasNext();)
+        run << m.next().captured(1);
+    QVERIFY2(!run.isEmpty(), qPrintable(out));
+    run.sort();
+    listed.sort();
+    QCOMPARE(listed, run);
+}
+
+// The discharge order saved for every current in-patient the case may pick:
+// the tiny hospital has fewer than the 200 the case draws, and it runs more
+// times than there are. Among them are the demo's notice billing has printed
+// and the one sent as final, which the save refuses: the case is to pick only
+// admissions whose notice the unit may still write.
+void TestBenchSides::historyDischargeOrdersAreAccepted()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString out;
+    const QStringList options{ QStringLiteral("--iterations"), QStringLiteral("200"),
+                               QStringLiteral("--benchmark_filter=save/discharge_order") };
+    QVERIFY2(runHistory(dir.filePath(QStringLiteral("h")), options, &out) == 0, qPrintable(out));
+    QVERIFY2(!out.contains(QStringLiteral("FAILED")), qPrintable(out));
+    QVERIFY2(out.contains(QRegularExpression(QStringLiteral("^  save/discharge_order .*\\(goal 2\\.0\\)"),
+                                             QRegularExpression::MultilineOption)),
+             qPrintable(out));
+}
+
+// The saves that number what they add (the cash patient's receipt, the
+// treatment record's request) run again at once on the folder of a run: the
+// second run's numbers come after the first's, and no save is refused.
+void TestBenchSides::historySavesRunAgainOnTheirFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList options{ QStringLiteral("--iterations"), QStringLiteral("5"),
+                               QStringLiteral("--benchmark_filter=save/(cash_charge|treatment_sheet)") };
+    for (int run = 1; run <= 2; ++run) {
+        QString out;
+        QVERIFY2(runHistory(dir.filePath(QStringLiteral("h")), options, &out) == 0,
+                 qPrintable(QStringLiteral("run %1: %2").arg(run).arg(out)));
+        for (const char* save : { "cash_charge/1", "treatment_sheet" })
+            QVERIFY2(out.contains(QRegularExpression(QStringLiteral("^  save/%1 .*\\(goal 2\\.0\\)").arg(QLatin1String(save)),
+                                                     QRegularExpression::MultilineOption)),
+                     qPrintable(out));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBenchSides)
