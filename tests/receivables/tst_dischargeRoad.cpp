@@ -7,6 +7,8 @@
 #include "Session.h"
 #include "TableRows.h"
 #include "TestSupport.h"
+#include "charges/ChargeCancelling.h"
+#include "charges/ChargeSaving.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/db/DbError.h"
@@ -16,6 +18,7 @@
 #include "receivables/Discharging.h"
 #include "receivables/PendingRequests.h"
 #include "receivables/RequestCancellation.h"
+#include "platform/db/SpCall.h"
 #include "shell/Global.h"
 #include <QTest>
 
@@ -33,6 +36,8 @@ private Q_SLOTS:
     void cashSlipGoesToCashUpdate();
     void packageRequestGivesItsStockedContentsBack();
     void failedReversalLeavesRequestStanding();
+    void feeAndDiscountNetToZeroUnderTheirDoctor_data();
+    void feeAndDiscountNetToZeroUnderTheirDoctor();
 
     void entriesAreCheckedOneByOne_data();
     void entriesAreCheckedOneByOne();
@@ -200,6 +205,95 @@ void TestDischargeRoad::failedReversalLeavesRequestStanding()
     // the cancel mark went back with the failed reversal
     QCOMPARE(scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ? AND CancelDate IS NOT NULL",
                     { request }).toInt(), 0);
+}
+
+// A request slip of the charge window holding a service, a doctor's fee and a
+// patient discount, taken back by cancelling its request or line by line in
+// the charge window: either way every line nets to zero on the patient's bill,
+// the discount included, and the fee is taken back under the doctor it was
+// charged to (not the requesting doctor).
+void TestDischargeRoad::feeAndDiscountNetToZeroUnderTheirDoctor_data()
+{
+    QTest::addColumn<bool>("byRequest");
+    QTest::newRow("the request cancelled") << true;
+    QTest::newRow("each line cancelled in the charge window") << false;
+}
+
+void TestDischargeRoad::feeAndDiscountNetToZeroUnderTheirDoctor()
+{
+    QFETCH(bool, byRequest);
+    db::Connection& conn = m_db->conn();
+    const QStringList patient = tableRows(conn, "SELECT IdNum, HospNum, ifnull(RoomID, '') FROM PATIENT_DATA..tbPatient "
+                                                "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum LIMIT 1")
+                                    .value(0)
+                                    .split('|');
+    QCOMPARE(patient.size(), 3);
+    const QStringList doctors = tableRows(conn, "SELECT DoctorID FROM BUILD_FILE..tbCoDoctor ORDER BY DoctorID LIMIT 2");
+    QCOMPARE(doctors.size(), 2);
+    const QString requesting = doctors[0], feeDoctor = doctors[1];
+    const QString service = scalar("SELECT ItemID FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = 'LB' "
+                                   "ORDER BY ItemID LIMIT 1").toString();
+    QVERIFY(!service.isEmpty());
+
+    ChargeCancelling::CancelContext ctx;
+    ctx.HospitalNumber = patient[1];
+    ctx.AdmissionNumber = patient[0];
+    ctx.Room = patient[2];
+    ctx.ChargeRoom = patient[2];
+    ctx.UnitCode = Global::UnitCode;
+    ctx.DoctorID = requesting;
+    ctx.DoctorName = "DR. REQUESTING";
+    ctx.EmployeeCode = "1001";
+    ctx.PatientType = "I";
+    ctx.PackageDepartment = Global::HemoPackageId;
+    ctx.SlipSuffix = "K";
+    const QVector<ChargeSaving::ChargeLine> lines = {
+        { 1, "LB", service, "LABORATORY", "1", "800.00", "", "", "", "" },
+        { 2, "MD", feeDoctor, "DR. FEE", "1", "1500.00", "", "", "", "" },
+        { 3, "SM", "", "PATIENT DISCOUNT ", "", "200.00", "", "", "", "" } };
+    ChargeSaving::SlipResult saved;
+    QString error;
+    QVERIFY2(ChargeSaving::SaveChargeSlip(conn, *Global::DrugMaster, lines, ctx, &saved, &error), qPrintable(error));
+    const QString slip = saved.SlipNumber;
+    const QString onBill = QStringLiteral("SELECT RevenueID, ifnull(ItemID, ''), ifnull(DoctorID, ''), Amount "
+                                          "FROM BILLING..tbBillDailyBill WHERE IdNum = ? AND Refnum = ? ORDER BY rowid");
+    // charged: the discount taken off, the fee under its doctor
+    QCOMPARE(tableRows(conn, onBill, { patient[0], slip }),
+             (QStringList{ "LB|" + service + "|" + requesting + "|800", "MD|" + feeDoctor + "|" + feeDoctor + "|1500",
+                           "SM||" + requesting + "|-200" }));
+
+    if (byRequest) {
+        const auto r = RequestCancellation::Load(conn, *Global::PatientSearch, saved.RequestNumber);
+        QVERIFY(r);
+        QCOMPARE(r->Lines.size(), 3);
+        QVERIFY2(cancel(*r, &error), qPrintable(error));
+    } else {
+        db::Recordset rs = conn.Execute(
+            db::SpCall("Velmora..List_All_KidneyCharges", { ctx.HospitalNumber, ctx.AdmissionNumber, ctx.UnitCode }));
+        QList<ChargeCancelling::PostedCharge> listed;
+        for (; !rs.EOF_(); rs.MoveNext())
+            if (rs.Text("ChargeSlip") == slip)
+                listed << ChargeCancelling::PostedCharge{ rs.Text("RevenueID"), rs.Text("ItemID"), rs.Text("Quantity"),
+                                                          rs.Text("Amount"), rs.Text("ChargeSlip"),
+                                                          rs.Text("LocationID") };
+        QCOMPARE(listed.size(), 3);
+        for (const ChargeCancelling::PostedCharge& line : listed)
+            QVERIFY2(ChargeCancelling::CancelCharge(conn, *Global::DrugMaster, line, ctx, {}, nullptr, &error),
+                     qPrintable(error));
+    }
+
+    // every line nets to zero, and what took each back is under the line's own doctor
+    QCOMPARE(tableRows(conn, "SELECT RevenueID, ifnull(ItemID, ''), round(sum(Amount), 2) FROM BILLING..tbBillDailyBill "
+                             "WHERE IdNum = ? AND Refnum = ? GROUP BY RevenueID, ItemID HAVING round(sum(Amount), 2) <> 0",
+                       { patient[0], slip }),
+             QStringList());
+    QCOMPARE(tableRows(conn, "SELECT DISTINCT RevenueID, ifnull(DoctorID, '') FROM BILLING..tbBillDailyBill "
+                             "WHERE IdNum = ? AND Refnum = ? AND Amount < 0 AND RevenueID = 'MD'",
+                       { patient[0], slip }),
+             QStringList{ "MD|" + feeDoctor });
+    QCOMPARE(scalar("SELECT count(*) FROM BILLING..tbBillDailyBill WHERE IdNum = ? AND Refnum = ?", { patient[0], slip })
+                 .toInt(),
+             6);
 }
 
 // ---- discharge order ----

@@ -26,11 +26,16 @@ void postToBill(db::Connection& conn, const QString& admission, const QString& s
                    doctor.isEmpty() ? QVariant() : QVariant(doctor), quantity, amount, when });
 }
 
+bool isDiscount(const QString& dept)
+{
+    return dept.trimmed().compare(QLatin1String("SM"), Qt::CaseInsensitive) == 0;
+}
+
 void postUnitChargeToBill(db::Connection& conn, const QString& admission, const QString& slip, const QString& dept,
                           const QString& item, double quantity, double amount, const QString& requestingDoctor,
                           const QVariant& description, const QString& when, bool reversal)
 {
-    const bool discount = dept.compare(QLatin1String("SM"), Qt::CaseInsensitive) == 0;
+    const bool discount = isDiscount(dept);
     const bool fee = dept.compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0;
     const double sign = reversal ? -1 : 1;
     postToBill(conn, admission, slip, dept, item, sign * quantity, sign * (discount ? -amount : amount),

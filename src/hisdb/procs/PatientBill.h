@@ -17,10 +17,16 @@ void postToBill(db::Connection& conn, const QString& admission, const QString& s
                 const QString& item, const QVariant& quantity, double amount, const QString& doctor,
                 const QString& when, const QVariant& description = QVariant());
 
+// A patient discount ("SM"): a line with no item of its own, whose amount
+// comes off the bill.
+bool isDiscount(const QString& dept);
+
 // One line of the unit's own charge slips on the patient's bill, as the unit
 // charges it: a patient discount ("SM") takes its amount off, a doctor's fee
 // ("MD") is the fee of the doctor its item code names (any other line carries
-// the requesting doctor). `reversal` posts what cancels the line.
+// the requesting doctor). `reversal` posts what cancels the line. The hospital's
+// own charge procedure bills its lines by the same rule, so that a line posted
+// by one and taken back by the other nets to nothing.
 void postUnitChargeToBill(db::Connection& conn, const QString& admission, const QString& slip, const QString& dept,
                           const QString& item, double quantity, double amount, const QString& requestingDoctor,
                           const QVariant& description, const QString& when, bool reversal);

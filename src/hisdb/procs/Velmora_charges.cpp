@@ -108,8 +108,9 @@ TQ_PROC("Velmora..spKidney_UpdateCharging")
                               .arg(args.size()));
     const char* const proc = "spKidney_UpdateCharging";
     const QString adm = hisdb::withoutTrailingBlanks(hisdb::requiredValue(args[1], proc, "admission number")).trimmed();
-    const QString item = hisdb::requiredValue(args[2], proc, "item code").trimmed();
     const QString dept = hisdb::requiredValue(args[6], proc, "department code").trimmed();
+    // A patient discount is the one line posted without an item.
+    const QString item = (hisdb::isDiscount(dept) ? args[2] : hisdb::requiredValue(args[2], proc, "item code")).trimmed();
     const QString slip = hisdb::requiredValue(args[11], proc, "charge slip number").trimmed();
     const QDateTime when = db::parseDateTimeText(args[5]);
     if (!when.isValid())

@@ -79,12 +79,17 @@ TQ_PROC("Velmora..spKidney_SaveRequest")
 // amount, doctor, employee, room, charge type, section: one posted charge,
 // charged to the patient's account. A professional charge ("P", a doctor's fee)
 // is one fee of the doctor its item code names, as the unit's own charge lines
-// bill it: it stands under that doctor, and without a quantity it counts 1.
+// bill it: it stands under that doctor, and without a quantity it counts 1. The
+// bill takes the line as it takes the unit's own lines (a patient discount,
+// which has no item, comes off it), so that a negative charge taking back a
+// line of the unit's charge window nets with it.
 TQ_PROC("STATION..spGlobal_SaveCharges")
 {
     hisdb::expectValueCount(args, 13, "spGlobal_SaveCharges");
     require(args, { { 1, "admission number" }, { 2, "hospital number" }, { 3, "charge slip number" },
-                    { 4, "department code" }, { 5, "item code" } }, "spGlobal_SaveCharges");
+                    { 4, "department code" } }, "spGlobal_SaveCharges");
+    if (!hisdb::isDiscount(args[4]))
+        require(args, { { 5, "item code" } }, "spGlobal_SaveCharges");
     const QString now = stampNow();
     const double amount = hisdb::requiredNumber(args[7], "spGlobal_SaveCharges", "amount");
     const bool fee = args[11].trimmed().compare(QLatin1String("P"), Qt::CaseInsensitive) == 0;
@@ -92,8 +97,9 @@ TQ_PROC("STATION..spGlobal_SaveCharges")
     if (quantity.isNull())
         quantity = fee ? 1 : 0;
     const QString doctor = fee ? args[5].trimmed() : args[8].trimmed();
-    hisdb::postToBill(conn, hisdb::withoutTrailingBlanks(args[1]).trimmed(), args[3].trimmed(), args[4].trimmed(),
-                      args[5].trimmed(), quantity, amount, doctor, now);
+    hisdb::postUnitChargeToBill(conn, hisdb::withoutTrailingBlanks(args[1]).trimmed(), args[3].trimmed(),
+                                args[4].trimmed(), args[5].trimmed(), quantity.toDouble(), amount, doctor, QVariant(),
+                                now, false);
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientCharges (PatientType, IdNum, HospNum, RefNum, "
                                 "RevenueID, ItemID, Quantity, Amount, DoctorID, UserID, RoomID, ChargeType, "
                                 "SectionCode, TransType, TransDate) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,'D',?)"),
