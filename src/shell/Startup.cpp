@@ -141,10 +141,9 @@ bool PrepareDataFolder(const Options& o)
     for (const QString& note : r.notes)
         ReportWarning(note, o.display);
     // Every save would be refused: said now, not at the first save of the day.
-    if (const QString room = db::noRoomForSaves(o.dataDir); !room.isEmpty())
-        ReportWarning(room + QStringLiteral(" The program starts, but nothing can be stored until some space is freed "
-                                            "on that disk."),
-                      o.display);
+    if (const QString room = db::noRoomForSavesWarning(o.dataDir, QStringLiteral("The program starts"));
+        !room.isEmpty())
+        ReportWarning(room, o.display);
     QString fs;
     if (hisdb::onNetworkFileSystem(o.dataDir, &fs))
         ReportWarning(QStringLiteral("The data folder %1 is on a network file system (%2). Its databases serve the "

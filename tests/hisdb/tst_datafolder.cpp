@@ -4,8 +4,10 @@
 // shutdown, the password command, leftover super-journals and the network
 // file-system warning.
 #include "ChildProcess.h"
+#include "Session.h"
 #include "TestSupport.h"
 #include "hisdb/EmbeddedDatabases.h"
+#include "platform/components/CurrentUser.h"
 #include "platform/components/PasswordHash.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -44,6 +46,7 @@ private Q_SLOTS:
     void filesTheUserCannotWriteAreRefused_data();
     void filesTheUserCannotWriteAreRefused();
     void startOnAFullDiskSaysSo();
+    void logInOnADiskFilledSinceTheStartSaysSo();
     void folderTurnedUnwritableNamesItsCause();
     void damageIsFoundAfterAnUncleanShutdown_data();
     void damageIsFoundAfterAnUncleanShutdown();
@@ -391,6 +394,28 @@ void TestDataFolder::filesTheUserCannotWriteAreRefused()
     QCOMPARE(snapshot(dir.path()), before);
 }
 
+// A file system of the calling (child) process alone, gone with it, mounted
+// on `dir`: small enough to be filled by a test. Empty, or why it could not be had.
+static QString mountSmallDisk(const QString& dir)
+{
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("tarquel-test", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=64m") != 0)
+        return QStringLiteral("no file system: ") + QString::fromLocal8Bit(strerror(errno));
+    return QString();
+}
+
+// Fills the disk of `dir` to the last block it will give.
+static bool fillDisk(const QString& dir)
+{
+    QFile filler(QDir(dir).filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    for (const qint64 chunk : { 1 << 20, 4096, 512 })
+        while (filler.write(QByteArray(int(chunk), '\0')) == chunk) {
+        }
+    return true;
+}
+
 // A start on a disk with no room left for a save (a small file system of its
 // own, filled up) says so, naming the data folder and what is left there, and
 // starts: reading works. (It said nothing, and every save was refused.)
@@ -401,18 +426,11 @@ void TestDataFolder::startOnAFullDiskSaysSo()
     QTemporaryDir disk;
     const QString dir = QDir(disk.path()).filePath(QStringLiteral("data"));
     const QString answer = inChildProcess([&] {
-        // a mount seen by this process alone, gone with it
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-            || ::mount("tarquel-test", QFile::encodeName(disk.path()).constData(), "tmpfs", 0, "size=64m") != 0)
-            return QStringLiteral("no file system: ") + QString::fromLocal8Bit(strerror(errno));
+        if (const QString no = mountSmallDisk(disk.path()); !no.isEmpty())
+            return no;
         copyFolder(m_template, dir);
-        QFile filler(QDir(disk.path()).filePath(QStringLiteral("filler")));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        if (!fillDisk(disk.path()))
             return QStringLiteral("no filler");
-        for (const qint64 chunk : { 1 << 20, 4096, 512 })
-            while (filler.write(QByteArray(int(chunk), '\0')) == chunk) {
-            }
-        filler.close();
         MessageScript messages;
         messages.acceptAll();
         Startup::Options o;
@@ -428,6 +446,59 @@ void TestDataFolder::startOnAFullDiskSaysSo()
                                    .arg(QDir::toNativeSeparators(dir))),
              qPrintable(answer));
     QVERIFY2(answer.contains(QStringLiteral(" free on its disk). The program starts, but nothing can be stored")),
+             qPrintable(answer));
+}
+
+// A disk that fills after a quiet start: the log-in says it as the start would
+// have, and the user is logged in, reading the hospital's data. (The log-in said
+// nothing, and the first save of the day was refused.)
+void TestDataFolder::logInOnADiskFilledSinceTheStartSaysSo()
+{
+    if (::geteuid() != 0)
+        QSKIP("the full disk is a file system of the test's own, which only root can mount");
+    QTemporaryDir disk;
+    const QString dir = QDir(disk.path()).filePath(QStringLiteral("data"));
+    const QString answer = inChildProcess([&] {
+        if (const QString no = mountSmallDisk(disk.path()); !no.isEmpty())
+            return no;
+        Startup::Options o; // --demo: a hospital to log in to
+        o.dataDir = dir;
+        o.dataGiven = true;
+        o.demo = true;
+        o.display = true;
+        QString started;
+        {
+            MessageScript messages;
+            messages.acceptAll();
+            started = (Startup::PrepareDataFolder(o) ? QStringLiteral("started: ") : QStringLiteral("refused: "))
+                + messages.texts().join(QLatin1Char('|'));
+        }
+        if (!fillDisk(disk.path()))
+            return QStringLiteral("no filler");
+        components::CurrentUser user;
+        user.DataFolder(dir);
+        ModalScript modal;
+        modal.then(logIn(QString::fromLatin1(hisdb::kDemoEmployee), QString::fromLatin1(hisdb::kDemoPassword)));
+        MessageScript messages;
+        messages.acceptAll();
+        user.ShowMain();
+        QString reads;
+        if (user.Connected())
+            reads = QString::number(testsupport::exec(*user.SQLConnection(),
+                                                      QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbhospitalInfo"))
+                                        .Value(0)
+                                        .toLongLong());
+        return started + QStringLiteral(" / ") + (user.Connected() ? QStringLiteral("logged in, reading %1 hospital: ").arg(reads)
+                                                                   : QStringLiteral("not logged in: "))
+            + messages.texts().join(QLatin1Char('|'));
+    });
+    if (answer.startsWith(QLatin1String("no file system")))
+        QSKIP(qPrintable(answer));
+    QVERIFY2(answer.startsWith(QStringLiteral("started:  / logged in, reading 1 hospital: There is no room left for "
+                                              "saves in the data folder %1 (")
+                                   .arg(QDir::toNativeSeparators(dir))),
+             qPrintable(answer));
+    QVERIFY2(answer.contains(QStringLiteral(" free on its disk). You are logged in, but nothing can be stored")),
              qPrintable(answer));
 }
 

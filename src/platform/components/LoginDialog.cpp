@@ -284,6 +284,13 @@ void LoginDialog::cmdOK_Click()
 
     SaveChoice(server, cs);
     clearSecrets();
+    // A disk that filled since the start: said before the first save is refused.
+    // The log-in stands, as reading works.
+    if (!server) {
+        const QString room = db::noRoomForSavesWarning(m_user->DataFolder(), QStringLiteral("You are logged in"));
+        if (!room.isEmpty())
+            ui::MsgBox(room, ui::vbExclamation, QString::fromLatin1(kTitle));
+    }
     accept();
 }
 

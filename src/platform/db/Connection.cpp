@@ -622,6 +622,14 @@ QString noRoomForSaves(const QString& dataDir)
     return QStringLiteral("There is no room left for saves in %1%2.").arg(room.where, room.left);
 }
 
+QString noRoomForSavesWarning(const QString& dataDir, const QString& whatWorks)
+{
+    const QString room = noRoomForSaves(dataDir);
+    if (room.isEmpty())
+        return QString();
+    return room + QStringLiteral(" %1, but nothing can be stored until some space is freed on that disk.").arg(whatWorks);
+}
+
 // Why the signed-in user cannot write `path` ("Permission denied", "Read-only
 // file system"); empty when he can.
 static QString whyNotWritable(const QString& path)

@@ -26,6 +26,10 @@ constexpr qint64 kRoomForASave = 1024 * 1024;
 // tell the user (one sentence), naming the folder and what is left there.
 // Empty otherwise.
 QString noRoomForSaves(const QString& dataDir);
+// The warning said when work begins on such a disk (at the start, at a log-in):
+// noRoomForSaves, then that `whatWorks` ("The program starts") but nothing can be
+// stored until space is freed. Empty when there is room.
+QString noRoomForSavesWarning(const QString& dataDir, const QString& whatWorks);
 
 // The program's one database connection (the stand-in for the ADO connection).
 // Two backends share this interface: the embedded SQLite files (default, with the
