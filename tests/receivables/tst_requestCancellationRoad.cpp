@@ -139,6 +139,16 @@ QString statementPrinted()
 
 QString money(double amount) { return QLocale(QLocale::English).toString(amount, 'f', 2); }
 
+// What the patient's bill holds for the admission, or for one slip of it.
+double billed(DemoRun& run, const QString& admission, const QString& slip = QString())
+{
+    if (slip.isEmpty())
+        return run.scalar(QStringLiteral("SELECT ifnull(sum(Amount), 0) FROM BILLING..tbBillDailyBill WHERE IdNum = ?"),
+                          { admission }).toDouble();
+    return run.scalar(QStringLiteral("SELECT ifnull(sum(Amount), 0) FROM BILLING..tbBillDailyBill "
+                                     "WHERE IdNum = ? AND Refnum = ?"), { admission, slip }).toDouble();
+}
+
 // The amount due the statement prints.
 bool printsAmountDue(const QString& page, double due)
 {
@@ -160,10 +170,9 @@ void TestRequestCancellationRoad::cancelledRequestNoLongerStandsInTheChargeWindo
     QCOMPARE(request.size(), 3);
     const QString slip = request[1];
     const QString admission = request[2];
-    const QString bills = QStringLiteral("SELECT ifnull(sum(Amount), 0) FROM BILLING..tbBillDailyBill WHERE IdNum = ?%1");
-    const double onBill = run.scalar(bills.arg(" AND Refnum = ?"), { admission, slip }).toDouble();
+    const double onBill = billed(run, admission, slip);
     QVERIFY(onBill > 0);
-    const double due = run.scalar(bills.arg(QString()), { admission }).toDouble();
+    const double due = billed(run, admission);
     frmCharge* w = chargeWindowFor(admission);
     QVERIFY(w);
     typeKeys(QStringLiteral("<Alt+L>"));
@@ -187,7 +196,7 @@ void TestRequestCancellationRoad::cancelledRequestNoLongerStandsInTheChargeWindo
     // stored: the request's lines cancelled, the slip off the bill, the stock back once
     QCOMPARE(run.scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ? AND CancelDate IS NULL",
                         { request[0] }).toInt(), 0);
-    QCOMPARE(run.scalar(bills.arg(" AND Refnum = ?"), { admission, slip }).toDouble(), 0.0);
+    QCOMPARE(billed(run, admission, slip), 0.0);
     QCOMPARE(returnedOf(run, slip), issued);
 
     // the charge window: nothing of the slip stands, so nothing of it can be cancelled again
@@ -229,9 +238,8 @@ void TestRequestCancellationRoad::lineCancelledInTheChargeWindowIsNotCancelledAg
     QCOMPARE(request.size(), 3);
     const QString slip = request[1];
     const QString admission = request[2];
-    const QString bills = QStringLiteral("SELECT ifnull(sum(Amount), 0) FROM BILLING..tbBillDailyBill WHERE IdNum = ?%1");
-    const double onBill = run.scalar(bills.arg(" AND Refnum = ?"), { admission, slip }).toDouble();
-    const double due = run.scalar(bills.arg(QString()), { admission }).toDouble();
+    const double onBill = billed(run, admission, slip);
+    const double due = billed(run, admission);
 
     frmCharge* w = chargeWindowFor(admission);
     QVERIFY(w);
@@ -252,7 +260,7 @@ void TestRequestCancellationRoad::lineCancelledInTheChargeWindowIsNotCancelledAg
     messages.expect(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYes);
     QVERIFY(pressByKeys(w->cmdOption[1]));
     QVERIFY(messages.allConsumed());
-    QCOMPARE(run.scalar(bills.arg(" AND Refnum = ?"), { admission, slip }).toDouble(), onBill - medicine);
+    QCOMPARE(billed(run, admission, slip), onBill - medicine);
 
     QStringList offered;
     frmCancellation* c = cancellationOf(slip, &offered);
@@ -264,7 +272,7 @@ void TestRequestCancellationRoad::lineCancelledInTheChargeWindowIsNotCancelledAg
     QVERIFY2(messages.seen().size() == 1, qPrintable(messages.texts().join('\n')));
 
     // the bill nets to zero for the slip; the medicine's stock came back once
-    QCOMPARE(run.scalar(bills.arg(" AND Refnum = ?"), { admission, slip }).toDouble(), 0.0);
+    QCOMPARE(billed(run, admission, slip), 0.0);
     QCOMPARE(returnedOf(run, slip), issued);
     const QString page = statementPrinted();
     QVERIFY2(printsAmountDue(page, due - onBill), qPrintable(money(due - onBill) + " not due in:\n" + page));
