@@ -175,18 +175,32 @@ double median(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+const char* atMost(double figure, double goal) { return figure <= goal ? "ok" : "ABOVE GOAL"; }
+const char* atLeast(double figure, double goal) { return figure >= goal ? "ok" : "BELOW GOAL"; }
+const char* under(double figure, double goal) { return figure < goal ? "ok" : "ABOVE GOAL"; }
+
+double pagesPerSecond(int pages, const std::vector<double>& ms)
+{
+    double total = 0;
+    for (double m : ms)
+        total += m;
+    return total > 0 ? double(pages) * double(ms.size()) * 1000.0 / total : 0;
+}
+
 void printReportRuns(const std::map<std::string, ReportRuns>& reports)
 {
     if (reports.empty())
         return;
-    printf("\nreports, median ms: the whole report (query, lay-out, PDF) and its pages per second; its lay-out and "
-           "PDF, a bare QPdfWriter writing the same pages and text lines, their ratio (goal 2.0)\n");
+    printf("\nreports, median ms: the whole report (query, lay-out, PDF) and its pages per second (goal at least "
+           "%.0f); its lay-out and PDF, a bare QPdfWriter writing the same pages and text lines, their ratio (goal at "
+           "most 2.0)\n",
+           kReportPagesPerSecond);
     for (const auto& [name, r] : reports) {
         const double whole = median(r.whole), ms = median(r.layoutPdf), bare = median(r.bare);
         const double ratio = bare > 0 ? ms / bare : 0;
-        printf("  %-36s %9.2f %7.1f pages/s  %9.2f %9.2f %7.2f  %s (%d pages)\n", name.c_str(), whole,
-               whole > 0 ? r.pages * 1000.0 / whole : 0, ms, bare, ratio, ratio <= 2.0 ? "ok        " : "ABOVE GOAL",
-               r.pages);
+        const double rate = whole > 0 ? r.pages * 1000.0 / whole : 0;
+        printf("  %-36s %9.2f %7.1f pages/s %-10s  %9.2f %9.2f %7.2f %-10s  (%d pages)\n", name.c_str(), whole, rate,
+               atLeast(rate, kReportPagesPerSecond), ms, bare, ratio, atMost(ratio, 2.0), r.pages);
     }
 }
 

@@ -55,10 +55,24 @@ struct ReportRuns {
     int pages = 0;
     std::vector<double> whole, layoutPdf, bare;
 };
-// One line per report: the whole report's median and its pages per second;
-// the lay-out and PDF's median beside the bare writer's, and their ratio
-// against the goal of at most twice the anchor.
+// One line per report: the whole report's median and its pages per second
+// against the goal of at least kReportPagesPerSecond; the lay-out and PDF's
+// median beside the bare writer's, and their ratio against the goal of at most
+// twice the anchor. Each figure with a goal is marked "ok" or how it missed.
 void printReportRuns(const std::map<std::string, ReportRuns>& reports);
+
+// A report's goal of pages per second, whole (query, lay-out, PDF).
+constexpr double kReportPagesPerSecond = 100;
+
+// The pages of every run over the runs' time in ms, per second (0 for none).
+double pagesPerSecond(int pages, const std::vector<double>& ms);
+
+// "ok", or how the figure missed its goal: a time or ratio that is to stay at
+// most `goal` ("ABOVE GOAL"), a rate that is to reach at least `goal` ("BELOW
+// GOAL"), a time that is to stay under `goal` ("ABOVE GOAL").
+const char* atMost(double figure, double goal);
+const char* atLeast(double figure, double goal);
+const char* under(double figure, double goal);
 
 // Hands the remaining arguments to Google Benchmark and runs the registered
 // cases, with the heap kept as the program keeps it (ui::keepFreedMemory);

@@ -72,6 +72,8 @@ int g_refused = 0;
 int g_dead = 0;
 int g_killWorkstation = 0; // --kill-workstation: 1 to 4, 0 for none
 constexpr int kRoundsBetweenLogIns = 4;
+// The goal: every road's p99 under this.
+constexpr double kGoalP99Ms = 250;
 
 // What the roads save for: read from the demo folder once, before the processes start.
 struct Admission {
@@ -507,7 +509,8 @@ void FourWorkstationsSaving(benchmark::State& state)
         return;
     }
     std::printf("  %s as the run started, %s as it ended\n", qPrintable(loadAtStart), qPrintable(loadAtEnd));
-    std::printf("  %-14s %6s %9s %9s %9s %9s\n", "road", "saves", "p50 ms", "p99 ms", "max ms", "alone p99");
+    std::printf("  %-14s %6s %9s %9s %-10s %9s %9s\n", "road", "saves", "p50 ms", "p99 ms", "(goal)", "max ms",
+                "alone p99");
     double worstRoadP99 = 0;
     for (const Seen& seen : all) {
         for (const auto& [road, s] : seen) {
@@ -515,7 +518,8 @@ void FourWorkstationsSaving(benchmark::State& state)
             const double p99 = percentile(s.ms, 0.99);
             roadP99[road] = p99;
             worstRoadP99 = std::max(worstRoadP99, p99);
-            std::printf("  %-14s %6zu %9.1f %9.1f %9.1f %9.1f\n", road.c_str(), s.ms.size(), percentile(s.ms, 0.5), p99,
+            std::printf("  %-14s %6zu %9.1f %9.1f %-10s %9.1f %9.1f\n", road.c_str(), s.ms.size(),
+                        percentile(s.ms, 0.5), p99, benchdata::under(p99, kGoalP99Ms),
                         s.ms.empty() ? 0.0 : *std::max_element(s.ms.begin(), s.ms.end()), percentile(alone[road], 0.99));
         }
     }
@@ -531,10 +535,11 @@ void FourWorkstationsSaving(benchmark::State& state)
     state.counters["alone_p99_ms"] = aloneP99;
     QStringList perRoad;
     for (const auto& [road, ms] : roadP99)
-        perRoad << QStringLiteral("%1 %2").arg(QString::fromStdString(road)).arg(ms, 0, 'f', 1);
+        perRoad << QStringLiteral("%1 %2 %3").arg(QString::fromStdString(road)).arg(ms, 0, 'f', 1)
+                       .arg(QLatin1String(benchdata::under(ms, kGoalP99Ms)));
     std::printf("four processes: p99 %.1f ms (worst road %.1f ms, %s), alone p99 %.1f ms; none refused (goal: p99 under "
-                "250 ms on every road, none refused)\np99 per road, ms: %s\n%s as the run started, %s as it ended\n",
-                p99, worstRoadP99, worstRoadP99 < 250 ? "within the goal" : "ABOVE GOAL", aloneP99,
+                "%.0f ms on every road, none refused)\np99 per road, ms: %s\n%s as the run started, %s as it ended\n",
+                p99, worstRoadP99, worstRoadP99 < kGoalP99Ms ? "within the goal" : "ABOVE GOAL", aloneP99, kGoalP99Ms,
                 qPrintable(perRoad.join(QStringLiteral(", "))), qPrintable(loadAtStart), qPrintable(loadAtEnd));
 }
 BENCHMARK(FourWorkstationsSaving)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -18,7 +18,8 @@
 // the layer ran them, so the two copies stay alike. A list's straight side is
 // every statement the list ran. At the end one line per case gives the medians
 // of both and their ratio; a save is to stay within twice its anchor, whatever
-// the size of the history.
+// the size of the history. In Google Benchmark's table a case's time is the
+// layer's alone, the straight side's mean beside it (sqlite3_ms).
 #include "BenchData.h"
 #include "assessment/AssessmentSaving.h"
 #include "assessment/CashPatients.h"
@@ -305,6 +306,9 @@ struct Fixture {
     // seconds, a second run within minutes drew the first run's receipts again)
     qint64 serial = QDateTime::currentMSecsSinceEpoch();
     QString receipt; // the receipt prepared for the cash charges
+    // the crowded draw: the counter's value before the run, and what each run's draw passed
+    qint64 crowdFrom = 0;
+    std::vector<qint64> crowdPassed;
 };
 Fixture* F = nullptr;
 
@@ -455,7 +459,8 @@ bool saveAssessment(int k, int n, QString* error)
     return ok;
 }
 
-bool savePaidRequest(int k, int n, QString* error)
+// A paid request of `n` lines; `number` is the one its save drew.
+bool paidRequest(int k, int n, QString* number, QString* error)
 {
     const Registration& r = F->open[size_t(k + 11) % F->open.size()];
     PaidRequests::Patient p;
@@ -468,28 +473,75 @@ bool savePaidRequest(int k, int n, QString* error)
         const QStringList exam = F->labExams[size_t(i) % F->labExams.size()].split(QLatin1Char('|'));
         lines << PaidRequests::Line{ i + 1, QStringLiteral("LB"), exam[0], exam[1], exam[2], QStringLiteral("1"), exam[2] };
     }
-    QString number;
     PaidRequests::Refusal refusal;
-    const bool ok = PaidRequests::Save(*F->conn, p, lines, QStringLiteral("K"), QStringLiteral("TQ"), &number, &refusal,
+    const bool ok = PaidRequests::Save(*F->conn, p, lines, QStringLiteral("K"), QStringLiteral("TQ"), number, &refusal,
                                        error);
     if (!ok && refusal.refused())
         *error = refusal.Text;
     return ok;
 }
 
-// How many numbers in use the paid request's counter is set behind before each
-// run of the crowded case: the history's slips and the unit's newest, which
-// its draw passes over to the first free number after them.
+bool savePaidRequest(int k, int n, QString* error)
+{
+    QString number;
+    return paidRequest(k, n, &number, error);
+}
+
+// How many numbers in use stand directly ahead of the paid requests' counter
+// before each run of the crowded case, one after the other: its draw passes
+// them all to the free number after them.
 constexpr qint64 kCrowd = 5000;
 
-// The paid requests' counter set back among the unit's slips (not timed): the
-// counters of two roads that have met, as on a hospital whose series crossed.
+// A dense block of kCrowd numbers in use put directly ahead of the paid
+// requests' counter (not timed), as another road's draws that ran into this
+// series: entered in the program's register of drawn numbers, which every
+// draw looks in. The block ends at a free number, so that the draw passes the
+// block and nothing more; the counter moves on to the block's start (never
+// back). Its value is kept to measure what the draw passes.
 void prepareCrowdedCounter(int, int)
 {
-    const qint64 unit = F->conn->Execute(QStringLiteral("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip"))
-                            .Value(0)
-                            .toLongLong();
-    F->conn->Execute(QStringLiteral("UPDATE STATION..tbKidneySlip SET RefNum = ?"), { unit - kCrowd });
+    db::Connection& conn = *F->conn;
+    const qint64 counter = conn.Execute(QStringLiteral("SELECT RefNum FROM STATION..tbKidneySlip")).Value(0).toLongLong();
+    const QString suffix = QStringLiteral("K");
+    const qint64 end = Module1::FirstUnusedSlipNumber(conn, counter + kCrowd, suffix);
+    const qint64 from = end - kCrowd;
+    conn.BeginTrans();
+    try {
+        conn.Execute(QStringLiteral("UPDATE STATION..tbKidneySlip SET RefNum = ?"), { from });
+        const QString enter = QStringLiteral(
+            "INSERT INTO Velmora..tq_SlipNumber (RefNum, Road, DrawnOn) SELECT ?, 'charge slip', GETDATE() "
+            "WHERE NOT EXISTS (SELECT 1 FROM Velmora..tq_SlipNumber WHERE RefNum = ?)");
+        for (qint64 n = from; n < end; ++n) {
+            const QString slip = QStringLiteral("C%1%2").arg(n).arg(suffix);
+            conn.Execute(enter, { slip, slip });
+        }
+        conn.CommitTrans();
+    } catch (...) {
+        conn.RollbackTrans();
+        throw;
+    }
+    F->crowdFrom = from;
+}
+
+// The paid request of the crowded case, and how many numbers its draw passed:
+// the number it drew less the counter's value before it (the first number the
+// draw offers).
+bool crowdedPaidRequest(int k, int n, QString* error)
+{
+    QString number;
+    if (!paidRequest(k, n, &number, error))
+        return false;
+    const QString suffix = QStringLiteral("K");
+    bool read = false;
+    const qint64 drawn = number.startsWith(QLatin1Char('C')) && number.endsWith(suffix)
+        ? number.mid(1, number.size() - 1 - suffix.size()).toLongLong(&read)
+        : 0;
+    if (!read) {
+        *error = QStringLiteral("the paid request drew %1, not a slip number").arg(number);
+        return false;
+    }
+    F->crowdPassed.push_back(drawn - F->crowdFrom);
+    return true;
 }
 
 bool saveTreatmentSheet(int k, int, QString* error)
@@ -537,12 +589,22 @@ bool saveDischargeOrder(int k, int, QString* error)
     return DischargeOrder::Send(*F->conn, p, e, QStringLiteral("1001"), QStringLiteral("S"), error);
 }
 
+// Each side's own time in Google Benchmark's table: a case's time is the
+// layer's alone (set run by run; its CPU time too, the timers paused over the
+// rest), the straight side's mean stands beside it.
+void sideCounter(benchmark::State& state, double straightMs)
+{
+    state.counters["sqlite3_ms"] = benchmark::Counter(straightMs, benchmark::Counter::kAvgIterations);
+}
+
 // One run of the save through the layer, and at once the same writes straight
-// on the copy: both meet the disk as it is at that moment.
+// on the copy: both meet the disk as it is at that moment. What the save needs
+// beforehand (`prepare`) is written on both sides and timed on neither.
 void SaveCase(benchmark::State& state, std::string name, SaveFn fn, PrepareFn prepare, int lines)
 {
     int k = 0;
     QString error;
+    double straightMs = 0;
     for (auto _ : state) {
         if (prepare) {
             state.PauseTiming();
@@ -571,12 +633,15 @@ void SaveCase(benchmark::State& state, std::string name, SaveFn fn, PrepareFn pr
         QElapsedTimer t;
         t.start();
         const bool ok = fn(k++, lines, &error);
-        F->times[name + "/layer"].push_back(t.nsecsElapsed() / 1e6);
+        const double layerMs = t.nsecsElapsed() / 1e6;
+        F->times[name + "/layer"].push_back(layerMs);
+        state.SetIterationTime(layerMs / 1000);
         F->capturing = false;
         if (!ok) {
             state.SkipWithError(qPrintable(QStringLiteral("the layer: ") + error));
             break;
         }
+        state.PauseTiming();
         printScans(name);
         Statements writes;
         for (Statement& s : F->captured)
@@ -585,12 +650,15 @@ void SaveCase(benchmark::State& state, std::string name, SaveFn fn, PrepareFn pr
         t.restart();
         const qint64 replayed = F->straight.replay(writes, &error);
         F->times[name + "/sqlite3"].push_back(t.nsecsElapsed() / 1e6);
+        straightMs += F->times[name + "/sqlite3"].back();
         if (replayed < 0) {
             state.SkipWithError(qPrintable(QStringLiteral("the straight side: ") + error));
             break;
         }
+        state.ResumeTiming();
     }
     state.counters["lines"] = lines;
+    sideCounter(state, straightMs);
 }
 
 // ---- lists -------------------------------------------------------------------------
@@ -614,6 +682,7 @@ void ListCase(benchmark::State& state, std::string name, ListFn fn)
     int k = 0;
     qint64 rows = 0;
     QString error;
+    double straightMs = 0;
     for (auto _ : state) {
         F->captured.clear();
         F->capturing = true;
@@ -628,17 +697,23 @@ void ListCase(benchmark::State& state, std::string name, ListFn fn)
             state.SkipWithError(qPrintable(QStringLiteral("the layer: ") + e.description()));
             break;
         }
-        F->times[name + "/layer"].push_back(t.nsecsElapsed() / 1e6);
+        const double layerMs = t.nsecsElapsed() / 1e6;
+        F->times[name + "/layer"].push_back(layerMs);
+        state.SetIterationTime(layerMs / 1000);
+        state.PauseTiming();
         printScans(name);
         t.restart();
         const qint64 replayed = F->straight.replay(F->captured, &error);
         F->times[name + "/sqlite3"].push_back(t.nsecsElapsed() / 1e6);
+        straightMs += F->times[name + "/sqlite3"].back();
         if (replayed < 0) {
             state.SkipWithError(qPrintable(QStringLiteral("the straight side: ") + error));
             break;
         }
+        state.ResumeTiming();
     }
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+    sideCounter(state, straightMs);
     F->rows[name] = state.iterations() ? double(rows) / double(state.iterations()) : 0;
 }
 
@@ -657,6 +732,16 @@ double median(std::vector<double> v)
         return 0;
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The numbers the runs' draws passed, as measured: one count when every run
+// passed the same, else the least and the most.
+std::string passedText(const std::vector<qint64>& passed)
+{
+    if (passed.empty())
+        return "no";
+    const auto [least, most] = std::minmax_element(passed.begin(), passed.end());
+    return *least == *most ? std::to_string(*least) : std::to_string(*least) + " to " + std::to_string(*most);
 }
 
 // One line per case: the medians of the layer's and the straight side's runs,
@@ -681,8 +766,8 @@ void printSummary()
         const double straight = median(raw->second);
         const double ratio = straight > 0 ? layer / straight : 0;
         if (base.rfind("draw/", 0) == 0)
-            printf("  %-30s %9.2f %9.2f %7.2f  (%lld numbers in use passed)\n", base.c_str(), layer, straight, ratio,
-                   kCrowd);
+            printf("  %-30s %9.2f %9.2f %7.2f  (%s numbers in use passed)\n", base.c_str(), layer, straight, ratio,
+                   passedText(F->crowdPassed).c_str());
         else if (base.rfind("save/", 0) == 0)
             printf("  %-30s %9.2f %9.2f %7.2f  (goal 2.0) %s\n", base.c_str(), layer, straight, ratio,
                    ratio <= 2.0 ? "ok" : "ABOVE GOAL");
@@ -817,15 +902,15 @@ int main(int argc, char** argv)
                 continue;
             const std::string base = std::string("save/") + s.name + (s.lines ? "/" + std::to_string(lines) : "");
             benchmark::RegisterBenchmark(base.c_str(), SaveCase, base, s.fn, s.prepare, lines)
-                ->Iterations(fixture.iterations)->Unit(benchmark::kMillisecond)->UseRealTime();
+                ->Iterations(fixture.iterations)->Unit(benchmark::kMillisecond)->UseManualTime();
         }
     }
 
     // A save whose draw meets numbers in use: the time it takes to pass them.
     benchmark::RegisterBenchmark("draw/paid_request_through_crowd", SaveCase,
-                                 std::string("draw/paid_request_through_crowd"), SaveFn(savePaidRequest),
+                                 std::string("draw/paid_request_through_crowd"), SaveFn(crowdedPaidRequest),
                                  PrepareFn(prepareCrowdedCounter), 1)
-        ->Iterations(fixture.iterations)->Unit(benchmark::kMillisecond)->UseRealTime();
+        ->Iterations(fixture.iterations)->Unit(benchmark::kMillisecond)->UseManualTime();
 
     const QString tq = QStringLiteral("TQ");
     std::vector<std::pair<std::string, ListFn>> lists = {
@@ -868,7 +953,7 @@ int main(int argc, char** argv)
     for (const auto& [name, fn] : lists) {
         const std::string base = "list/" + name;
         benchmark::RegisterBenchmark(base.c_str(), ListCase, base, fn)
-            ->Iterations(fixture.iterations)->Unit(benchmark::kMillisecond)->UseRealTime();
+            ->Iterations(fixture.iterations)->Unit(benchmark::kMillisecond)->UseManualTime();
     }
 
     const int rc = benchdata::runBenchmarks(args);

@@ -143,20 +143,42 @@ qint64 replayStraight()
     return rows;
 }
 
-// Runs `window` with the statements captured, then the same straight.
+// Runs `window` with the statements captured, then the same straight. The
+// run's time in Google Benchmark's table is the window's alone (its CPU time
+// too: the timers are paused over the rest); the straight side's runs go to
+// sqlite3_ms beside it (sidesCounted).
 template <typename F>
-void layerAndStraight(const std::string& name, F window)
+void layerAndStraight(benchmark::State& state, const std::string& name, F window)
 {
     g_captured.clear();
     g_capturing = true;
     QElapsedTimer t;
     t.start();
     window();
-    g_times[name + "/window"].push_back(t.nsecsElapsed() / 1e6);
+    const double ms = t.nsecsElapsed() / 1e6;
+    g_times[name + "/window"].push_back(ms);
+    state.SetIterationTime(ms / 1000);
     g_capturing = false;
+    state.PauseTiming();
     t.restart();
     g_rows[name] = double(replayStraight());
     g_times[name + "/sqlite3"].push_back(t.nsecsElapsed() / 1e6);
+    state.ResumeTiming();
+}
+
+// The mean of a case's runs of one side, ms.
+double meanOf(const std::vector<double>& v)
+{
+    double sum = 0;
+    for (double x : v)
+        sum += x;
+    return v.empty() ? 0 : sum / double(v.size());
+}
+
+// The straight side's own mean beside the window's time in the table.
+void sidesCounted(benchmark::State& state, const std::string& name)
+{
+    state.counters["sqlite3_ms"] = meanOf(g_times[name + "/sqlite3"]);
 }
 
 // "Show Previous Assessments" with one letter typed: the list of every
@@ -171,13 +193,14 @@ void ShowPrevious(benchmark::State& state, QString letter)
     w.txtEntry->setText(letter);
     const std::string name = "assessments/show_previous/" + letter.toStdString();
     for (auto _ : state) {
-        layerAndStraight(name, [&] {
+        layerAndStraight(state, name, [&] {
             int key = ui::vbKeyReturn;
             w.txtEntry_KeyPress(key);
             w.grdTable->repaint();
         });
         state.counters["lines"] = w.grdTable->Rows() - 1;
     }
+    sidesCounted(state, name);
 }
 
 // The Discharge Notice window opened and its first screen painted; then left
@@ -191,11 +214,12 @@ void DischargeNoticeOpen(benchmark::State& state)
         const double before = residentMB();
         const Heap heapBefore = heapInUse();
         std::unique_ptr<frmDischargeNotice> w;
-        layerAndStraight(name, [&] {
+        layerAndStraight(state, name, [&] {
             w = std::make_unique<frmDischargeNotice>();
             w->show();
             w->lvwRequest->viewport()->repaint();
         });
+        state.PauseTiming();
         QElapsedTimer t;
         t.start();
         while (!w->lvwRequest->AllLinesRead())
@@ -209,7 +233,10 @@ void DischargeNoticeOpen(benchmark::State& state)
         g_noticeHeap.push_back(heapAfter.program - heapBefore.program);
         g_noticeCache.push_back(heapAfter.sqlite - heapBefore.sqlite);
         state.counters["notices"] = w->lvwRequest->ListItemCount();
+        w.reset();
+        state.ResumeTiming();
     }
+    sidesCounted(state, name);
 }
 
 // A range report for a period of the history: its query, lay-out and PDF, in
@@ -222,7 +249,7 @@ void RangeReport(benchmark::State& state, std::string name, QString file, QVaria
     for (auto _ : state) {
         std::shared_ptr<const reports::Document> doc;
         double queried = 0;
-        layerAndStraight(name, [&] {
+        layerAndStraight(state, name, [&] {
             QElapsedTimer t;
             t.start();
             Module1::OpenReport(Module1::ReportPath(file), values);
@@ -235,6 +262,7 @@ void RangeReport(benchmark::State& state, std::string name, QString file, QVaria
             g_times[name + "/layout_pdf"].push_back(t.nsecsElapsed() / 1e6 - queried);
             pages = doc->pageCount();
         });
+        state.PauseTiming();
         Module1::CurrentReport.reset();
         QElapsedTimer t;
         t.start();
@@ -243,10 +271,15 @@ void RangeReport(benchmark::State& state, std::string name, QString file, QVaria
             break;
         }
         g_times[name + "/bare"].push_back(t.nsecsElapsed() / 1e6);
+        state.ResumeTiming();
     }
     g_pages[name] = pages;
     state.counters["pages"] = pages;
+    // each side's own rate: the report's over its own time (the table's), the
+    // bare writer's over its
     state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bare_pages/s"] = benchdata::pagesPerSecond(pages, g_times[name + "/bare"]);
+    sidesCounted(state, name);
 }
 
 } // namespace
@@ -277,9 +310,9 @@ int main(int argc, char** argv)
     for (const char* letter : { "D", "S", "M" })
         benchmark::RegisterBenchmark((std::string("assessments/show_previous/") + letter).c_str(), ShowPrevious,
                                      QString::fromLatin1(letter))
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
     benchmark::RegisterBenchmark("discharge_notices/first_screen", DischargeNoticeOpen)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+        ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
     // The range reports over the busiest day of the unit's charges, and the
     // monthly and adjustment reports over that day's month.
     QTemporaryDir pdfDir;
@@ -309,7 +342,7 @@ int main(int argc, char** argv)
     };
     for (const auto& [name, file, values] : reportsRun)
         benchmark::RegisterBenchmark(("reports/" + name).c_str(), RangeReport, "reports/" + name, file, values)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
     const int rc = benchdata::runBenchmarks(args);
     if (rc != 0) {

@@ -98,6 +98,9 @@ const Kind kKinds[] = { { "current_in", "I", false, false },
                         { "current_out", "O", true, false },
                         { "previous_out", "D", true, true } };
 
+// Every search is to come back in under this.
+constexpr double kGoalMs = 100;
+
 // The mean wall time of each window case over all its runs.
 struct Measured {
     double ms = 0;
@@ -264,9 +267,16 @@ int main(int argc, char** argv)
         }
     }
     // (a run without window searches, --benchmark_filter=query for one, has no worst)
-    if (worst)
-        printf("worst window search: %.1f ms (%s, %lld rows)\n", worst->ms / worst->iterations, worstName.c_str(),
-               static_cast<long long>(worst->rows));
+    if (worst) {
+        printf("\nwindow searches, mean ms (goal: under %.0f ms)\n", kGoalMs);
+        for (const auto& [name, m] : g_window)
+            if (m.iterations)
+                printf("  %-28s %9.1f  (%lld rows) %s\n", name.c_str(), m.ms / m.iterations,
+                       static_cast<long long>(m.rows), benchdata::under(m.ms / m.iterations, kGoalMs));
+        const double ms = worst->ms / worst->iterations;
+        printf("worst window search: %.1f ms (%s, %lld rows) %s (goal: under %.0f ms)\n", ms, worstName.c_str(),
+               static_cast<long long>(worst->rows), benchdata::under(ms, kGoalMs), kGoalMs);
+    }
     ui::Forms::unloadAll();
     return rc;
 }

@@ -73,7 +73,10 @@ void censusToPdf(benchmark::State& state, const char* file)
     }
     g_runs[file].pages = pages;
     state.counters["pages"] = pages;
+    // each side's own rate: the report's over its own time (the table's; the
+    // bare writer's runs are not timed there), the bare writer's over its
     state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bare_pages/s"] = benchdata::pagesPerSecond(pages, g_runs[file].bare);
 }
 
 // Lay-out alone (what the viewer does before it shows a page).

@@ -21,6 +21,7 @@
 #include "workstation/frmFinal.h"
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
 #include <vector>
@@ -28,11 +29,17 @@
 namespace {
 
 std::vector<std::pair<QString, QString>> g_admissions; // admission, hospital number
+std::vector<double> g_ms;                              // each opening's wall time
+
+// The goal of an opening.
+constexpr double kGoalMs = 100;
 
 void OpenWorkstation(benchmark::State& state)
 {
     size_t k = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         const auto& [idnum, hospnum] = g_admissions[k++ % g_admissions.size()];
         CurrentPatient::SelectedAdmissionNumber = idnum;
         CurrentPatient::SelectedHospitalNumber = hospnum;
@@ -40,6 +47,7 @@ void OpenWorkstation(benchmark::State& state)
         frmFinal* f = ui::Forms::get<frmFinal>();
         f->Timer1->stop();
         f->Timer1_Timer(); // the header, as the first tick loads it
+        g_ms.push_back(t.nsecsElapsed() / 1e6);
         if (!f->PatientFound())
             state.SkipWithError("a patient of the list was not found");
         state.PauseTiming();
@@ -87,5 +95,10 @@ int main(int argc, char** argv)
     const int rc = benchdata::runBenchmarks(args);
     ui::Forms::unloadAll();
     Global::ReleaseSession();
+    if (rc == 0 && !g_ms.empty()) {
+        const double ms = benchdata::median(g_ms);
+        printf("\nopen_workstation: median %.2f ms over %zu openings (goal: under %.0f ms) %s\n", ms, g_ms.size(),
+               kGoalMs, benchdata::under(ms, kGoalMs));
+    }
     return rc;
 }

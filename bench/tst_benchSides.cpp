@@ -1,7 +1,13 @@
 // The benchmarks' own checks: a benchmark whose side fails says which and why
 // and gives no figure; the history benchmark's cases run what a user could
-// save, as often as their medians need, again and again on one folder.
+// save, as often as their medians need, again and again on one folder, and
+// pass what they say they pass.
+#include "hisdb/EmbeddedDatabases.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "shell/Module1.h"
 #include <QProcess>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +19,7 @@ private Q_SLOTS:
     void historyListsGiveTheirRuns();
     void historyDischargeOrdersAreAccepted();
     void historySavesRunAgainOnTheirFolder();
+    void historyDrawPassesTheCountItPrints();
 };
 
 namespace {
@@ -134,6 +141,48 @@ void TestBenchSides::historySavesRunAgainOnTheirFolder()
             QVERIFY2(out.contains(QRegularExpression(QStringLiteral("^  save/%1 .*\\(goal 2\\.0\\)").arg(QLatin1String(save)),
                                                      QRegularExpression::MultilineOption)),
                      qPrintable(out));
+    }
+}
+
+// The crowded draw's line says how many numbers in use its draw passed. On
+// the folder afterwards every run's paid request stands right after that many
+// numbers in use, one after the other, as the draw looks them up; and no two
+// runs' numbers stand closer than that, so none of them passed fewer.
+void TestBenchSides::historyDrawPassesTheCountItPrints()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("h"));
+    QString out;
+    const QStringList options{ QStringLiteral("--iterations"), QStringLiteral("5"),
+                               QStringLiteral("--benchmark_filter=draw/") };
+    QVERIFY2(runHistory(folder, options, &out) == 0, qPrintable(out));
+    const QRegularExpressionMatch line = QRegularExpression(
+        QStringLiteral("^  draw/paid_request_through_crowd .*\\((\\d+) numbers in use passed\\)$"),
+        QRegularExpression::MultilineOption).match(out);
+    QVERIFY2(line.hasMatch(), qPrintable(out));
+    const qint64 passed = line.captured(1).toLongLong();
+    QCOMPARE(passed, qint64(5000));
+
+    // the case's paid requests: the last five the paid-request road drew
+    std::unique_ptr<db::Connection> conn = hisdb::openEmbedded(folder);
+    std::vector<qint64> drawn;
+    const QRegularExpression number(QStringLiteral("^C(-?\\d+)K$"), QRegularExpression::CaseInsensitiveOption);
+    for (db::Recordset rs = conn->Execute(QStringLiteral("SELECT RefNum FROM Velmora..tq_SlipNumber WHERE Road = ?"),
+                                          { QStringLiteral("paid request") });
+         !rs.EOF_(); rs.MoveNext())
+        if (const QRegularExpressionMatch m = number.match(rs.Text(0).trimmed()); m.hasMatch())
+            drawn.push_back(m.captured(1).toLongLong());
+    std::sort(drawn.begin(), drawn.end());
+    QVERIFY(drawn.size() >= 5);
+    drawn.erase(drawn.begin(), drawn.end() - 5);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (i > 0)
+            QVERIFY2(drawn[i] - drawn[i - 1] > passed,
+                     qPrintable(QStringLiteral("C%1K and C%2K").arg(drawn[i - 1]).arg(drawn[i])));
+        for (qint64 n = drawn[i] - passed; n < drawn[i]; ++n)
+            QVERIFY2(Module1::RefNumExists(*conn, QStringLiteral("C%1K").arg(n)),
+                     qPrintable(QStringLiteral("C%1K, %2 before C%3K, is not in use").arg(n).arg(drawn[i] - n).arg(drawn[i])));
     }
 }
 

@@ -338,9 +338,11 @@ void frmFinal::buildRequestsTab(QWidget* page)
     h->addLayout(middle, 3);
 
     auto* actions = new QVBoxLayout;
-    // "Assessment S&tatus": its S is the Save button's on the same page.
+    // "Assessment S&tatus": its S is the Save button's on the same page. "P&ost
+    // Charges": O is the one letter of its caption that neither this page, the
+    // tabs, the menu bar nor the toolbar holds.
     const char* const captions[] = { nullptr, "&Pharmacy", "&Central Supply", "P&rocessing Sheet", "&Assessment",
-                                     "Post Charges", "Assessment S&tatus" };
+                                     "P&ost Charges", "Assessment S&tatus" };
     cmdNextPatient.resize(7);
     for (int i = 1; i <= 6; ++i) {
         auto* b = new QPushButton(QString::fromLatin1(captions[i]), page);

@@ -3,6 +3,7 @@
 // A request is found, shown read-only and cancelled with its reversal; a pending request is picked, posted under the employee's own slip
 // with its own request number and printed. With TARQUEL_DISCHARGE_SCREENSHOTS
 // set to a folder every window is saved there.
+#include "PageText.h"
 #include "Session.h"
 #include "TestSupport.h"
 #include "platform/components/PatientSearch.h"
@@ -167,15 +168,24 @@ void TestDischargeRoadWindows::pendingRequestPostedAndPrinted()
     const QString doctor = w.grdPendingList->TextMatrix(2, PendingRequests::cDoctorName);
     ModalScript modal;
     QString printed;
+    QStringList pages;
     modal.then([&](QDialog* d) {
-        if (auto* v = qobject_cast<frmReportviewer*>(d))
+        if (auto* v = qobject_cast<frmReportviewer*>(d)) {
             printed = v->CRViewer1->text();
+            v->CRViewer1->finishRendering();
+            pages = printedPages(*v->CRViewer1->document());
+        }
         return int(QDialog::Rejected);
     });
     w.cmdPending[0]->click();
     const QString slip = w.lastSlip();
     QVERIFY(slip.startsWith("C") && slip.endsWith(Global::SlipSuffix));
     QVERIFY2(printed.contains(slip) && printed.contains(request), qPrintable(printed));
+    // the form names who posted it, as every other slip does
+    const QString poster = m_db->scalar("SELECT FirstName || ' ' || LastName FROM PASSWORD..tbPasswordMaster "
+                                        "WHERE EMPLOYEEID = '1001'").toString();
+    QVERIFY(!poster.trimmed().isEmpty());
+    QVERIFY2(firstMissing(pages, { QStringLiteral("Posted by: ") + poster }).isEmpty(), qPrintable(pages.join("\n")));
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QCOMPARE(m_db->scalar("SELECT RequestNum || '|' || DoctorName FROM Velmora..tbKidneyCharges WHERE RefNum = ?",
                           { slip }).toString(),

@@ -9,7 +9,9 @@
 #include "TestSupport.h"
 #include "charges/frmCharge.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
 #include "shell/frmMain.h"
 #include "shell/frmReportRange.h"
@@ -30,6 +32,7 @@ class TestKeysRoad : public QObject {
 private Q_SLOTS:
     void menuShortcutFromTextBoxes();
     void reportRangeStaysInFrontAfterItsWarning();
+    void postChargesByItsLetter();
 };
 
 void TestKeysRoad::menuShortcutFromTextBoxes()
@@ -87,6 +90,28 @@ void TestKeysRoad::reportRangeStaysInFrontAfterItsWarning()
     QVERIFY(stackedAbove(range, run.main));
     QCOMPARE(range->dtpStartDate->Value().date(), start);
     typeKeys(QStringLiteral("<Esc>"));
+}
+
+// The workstation's "P&ost Charges" has a letter of its own, as every other
+// action button there: Alt+O opens the charge window for the patient, the
+// focus in its entry box, wherever the focus stood on the workstation.
+void TestKeysRoad::postChargesByItsLetter()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = run.scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
+                                         "AND BillingDate IS NULL ORDER BY IdNum")
+                                  .toString();
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f && f->PatientFound());
+    QCOMPARE(f->tabSSTab1->currentIndex(), int(frmFinal::TabRequests));
+    QVERIFY(tabTo(f->mshflexOrders));
+    QVERIFY(!ui::Forms::isLoaded<frmCharge>());
+    typeKeys(QStringLiteral("<Alt+O>"));
+    QVERIFY(ui::Forms::isLoaded<frmCharge>());
+    frmCharge* w = ui::Forms::get<frmCharge>();
+    QVERIFY(waitUntil([w] { return w->isVisible() && keyTarget() == w->txtEntry; }));
+    QCOMPARE(w->windowTitle(), QStringLiteral("POST CHARGES"));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestKeysRoad)

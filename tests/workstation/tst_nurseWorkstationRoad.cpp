@@ -10,6 +10,7 @@
 // given no clearance is not let into the charges or the pharmacy because the
 // patient before him was.
 #include "Keyboard.h"
+#include "PageText.h"
 #include "Roads.h"
 #include "Session.h"
 #include "TestSupport.h"
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void pickerLinePendingOnALaterVisitIsNotSent();
     void patientWithoutClearanceIsNotLetIn_data();
     void patientWithoutClearanceIsNotLetIn();
+    void statementHeadingGoesWithItsFirstLine_data();
     void statementHeadingGoesWithItsFirstLine();
 };
 
@@ -484,13 +486,29 @@ QList<std::pair<double, QString>> bodyTexts(const reports::Page& page)
 
 } // namespace
 
+void TestNurseWorkstationRoad::statementHeadingGoesWithItsFirstLine_data()
+{
+    QTest::addColumn<QString>("firstFee");   // the first fee's description ("" as it stands)
+    QTest::addColumn<double>("company");     // mm the heading, the fees' column headings and a one-line fee take
+    QTest::newRow("first line of one line") << QString() << 10.0;
+    // Room for the heading, the column headings and the first line as its band
+    // is written (4.5 mm), not for the line wrapped over four lines.
+    QTest::newRow("first line wrapping")
+        << QStringLiteral("PROFESSIONAL FEE FOR THE INSERTION OF A DOUBLE-LUMEN HEMODIALYSIS CATHETER UNDER "
+                          "ULTRASOUND GUIDANCE, WITH THE DRESSING AND THE FLUSHING OF BOTH LUMENS AFTERWARDS")
+        << 20.5;
+}
+
 // A heading of the statement never stands alone at a page's foot: the bill's
 // lines that bring "PROFESSIONAL FEES" down to the foot of its page, where it
 // has room for itself but not for the fees' column headings and first line,
 // send it over to the next page with them; on no page is the lowest line a
-// heading (a section's, the columns', a department's).
+// heading (a section's, the columns', a department's). A first line that wraps
+// counts as it prints: room for its band's one line is not room for it.
 void TestNurseWorkstationRoad::statementHeadingGoesWithItsFirstLine()
 {
+    QFETCH(QString, firstFee);
+    QFETCH(double, company);
     DemoRun run;
     QVERIFY(run.main);
     const QString admission = firstOpenAdmission(run);
@@ -507,6 +525,14 @@ void TestNurseWorkstationRoad::statementHeadingGoesWithItsFirstLine()
     QStringList headings = { QStringLiteral("HOSPITAL BILL"), QStringLiteral("PROFESSIONAL FEES"),
                              QStringLiteral("Date"), QStringLiteral("Doctor") };
     headings << run.rows(QStringLiteral("SELECT DISTINCT coalesce(r.ItemName, b.RevenueID) ") + bill, { admission });
+    if (!firstFee.isEmpty()) {
+        // the fee the statement lists first
+        const QStringList fees = run.rows(QStringLiteral("SELECT LineID FROM BILLING..tbBillDailyBill WHERE IdNum = ? "
+                                                         "AND RevenueID = 'MD' ORDER BY TransDate, LineID"),
+                                          { admission });
+        QVERIFY(!fees.isEmpty());
+        exec(run.conn(), "UPDATE BILLING..tbBillDailyBill SET Description = ? WHERE LineID = ?", { firstFee, fees[0] });
+    }
 
     frmFinal* f = openPatient(admission);
     QVERIFY(f);
@@ -525,9 +551,9 @@ void TestNurseWorkstationRoad::statementHeadingGoesWithItsFirstLine()
     const double top = headingAt(*doc, &page);
     QVERIFY(top >= 0);
     // The heading's band is 10 mm, the fees' column headings 6, a line 4.5:
-    // lines of 4.5 mm that leave it between 10 and 14.5 mm at the foot.
+    // lines of 4.5 mm that leave it between `company` and 4.5 mm more at the foot.
     const double room = doc->pages[size_t(page)].footerTop - (top - 3);   // the band starts 3 mm above its text
-    const int added = std::max(0, int((room - 10.0) / 4.5));
+    const int added = std::max(0, int((room - company) / 4.5));
     for (int i = 0; i < added; ++i)
         exec(run.conn(),
              "INSERT INTO BILLING..tbBillDailyBill (IdNum, Refnum, RevenueID, ItemID, Description, Quantity, Amount, "
@@ -552,6 +578,15 @@ void TestNurseWorkstationRoad::statementHeadingGoesWithItsFirstLine()
     for (const auto& t : bodyTexts(doc->pages[size_t(page)]))
         below += t.first > moved + 0.5 ? 1 : 0;
     QVERIFY(below >= 2);
+    // and the long fee is printed whole under them, wrapped
+    if (!firstFee.isEmpty()) {
+        const QStringList pages = printedPages(*doc);
+        QVERIFY2(firstMissing({ pages.value(page) }, { firstFee }).isEmpty(), qPrintable(pages.value(page)));
+        bool wrapped = false;
+        for (const auto& t : bodyTexts(doc->pages[size_t(page)]))
+            wrapped = wrapped || (t.second.startsWith(firstFee.left(20)) && t.second.contains(QLatin1Char('\n')));
+        QVERIFY(wrapped);
+    }
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestNurseWorkstationRoad)

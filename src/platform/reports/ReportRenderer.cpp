@@ -715,16 +715,21 @@ struct Renderer::Impl {
             // company with the first line it heads: with the headings under it
             // (the inner groups', a sub-report's column headings) and the first
             // band that is none, so that no heading stands alone at a page's foot.
+            // They count as they will print, grown with their values: a first
+            // line that wraps takes more room than its band's written height.
+            // Company taller than a page cannot be kept whole; it asks for a
+            // page of its own at most.
             double needed = laid.height;
             if ((in.groupHeader || in.band->keepWithNext) && !isCarried) {
                 for (size_t k = cursor + 1; k < instances.size(); ++k) {
                     const Instance& next = instances[k];
                     if (next.role != Role::Band)
                         continue;
-                    needed += next.band->height;
+                    needed += lay(*next.band, next, pageNo).height;
                     if (!next.groupHeader && !next.band->keepWithNext)
                         break;
                 }
+                needed = std::max(laid.height, std::min(needed, bodyBottom - bodyTop));
             }
             const double room = bottom - y;
             if (needed <= room + 1e-6) {
