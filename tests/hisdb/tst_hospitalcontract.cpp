@@ -2,8 +2,9 @@
 // embedded hospital tables hold only the columns the record gives them, the
 // program's own objects are the same in the server's script and in the embedded
 // databases, the script grants the program's role on each exactly what the
-// program's statements do to it, and every report file queries in the server's
-// dialect.
+// program's statements do to it and no write on any table of the hospital's (an
+// own procedure writes there by its signature), and every report file queries in
+// the server's dialect.
 #include "SourceText.h"
 #include "TableRows.h"
 #include "TestSupport.h"
@@ -123,6 +124,32 @@ QString readResource(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// A right the server's script grants the program's role on an own object, with
+// the columns it is granted on: "UPDATE on every column", "UPDATE on packageid".
+QString grantedRight(const db::Contract::OwnObject& o, const QString& right)
+{
+    QStringList columns(o.columns.value(right).cbegin(), o.columns.value(right).cend());
+    columns.sort();
+    return right + (columns.isEmpty() ? QStringLiteral(" on every column") : QStringLiteral(" on ") + columns.join(QStringLiteral(", ")));
+}
+
+// What the server's script grants the program's role that lets `sql` through:
+// each of the program's own objects it uses, with the right granted on it.
+QString scriptGrantsLettingThrough(const QString& sql)
+{
+    const auto c = hisdb::hospitalContract();
+    QStringList granted;
+    for (const db::SqlDialect::ObjectUse& u : db::SqlDialect::objectUses(sql, QStringLiteral("tq_"))) {
+        const QString n = db::normaliseObjectName(u.object);
+        const int dots = n.indexOf(QLatin1String(".."));
+        const db::Contract::OwnObject* o = c->ownObject(dots < 0 ? QString() : n.left(dots), n.section(QLatin1String(".."), -1));
+        if (o && o->grants.contains(u.right))
+            granted << QStringLiteral("%1 of %2..%3").arg(grantedRight(*o, u.right), o->database, o->name);
+    }
+    return granted.isEmpty() ? QString()
+                             : QStringLiteral(": the server's script grants the program ") + granted.join(QStringLiteral(", "));
+}
+
 // What the program does to each of its own objects ("DB..name" as the script
 // spells it -> SELECT, INSERT, ...), and each place where that cannot be told.
 struct OwnUses {
@@ -201,6 +228,8 @@ private Q_SLOTS:
     void ownProceduresWriteWhatTheirTwinsWrite_data();
     void ownProceduresWriteWhatTheirTwinsWrite();
     void ownProceduresWriteOnlyWhatTheirTwinsWrite();
+    void scriptGrantsTheRoleNoWriteOnTheHospitalsTables();
+    void scriptSignsWithAKeyItDoesNotKeep();
     void everyReportQueriesInTheServersDialect();
     void scriptGrantsItsObjectsAndKeepsThemOnARerun();
     void hospitalTablesAreWrittenOnlyAsListed_data();
@@ -413,10 +442,13 @@ void TestHospitalContract::ownProceduresWriteWhatTheirTwinsWrite()
 }
 
 // And the other way: every own procedure of the script has its twin's roads
-// above, each table the script's procedure writes is written by one of them,
-// and a hospital table it writes outside its own database is one the script
-// grants the program's role INSERT on (the server checks such a write against
-// the procedure's caller).
+// above, and each table the script's procedure writes is written by one of
+// them. A hospital table it writes outside its own database is written by the
+// rights of a certificate's user there (the server checks such a write against
+// the procedure's caller, to whose rights it adds those of the certificates
+// that signed the procedure): the script grants that user INSERT on it, and the
+// procedure carries that certificate's signature after its last ALTER, which
+// drops every signature.
 void TestHospitalContract::ownProceduresWriteOnlyWhatTheirTwinsWrite()
 {
     const QMap<QString, QSet<QString>> scripted =
@@ -436,20 +468,87 @@ void TestHospitalContract::ownProceduresWriteOnlyWhatTheirTwinsWrite()
                      qPrintable(name + QStringLiteral(" writes ") + t + QStringLiteral(" on the server only")));
             if (t.startsWith(o.database.toLower() + QStringLiteral("..")))
                 continue;
-            bool granted = false;
-            for (const db::Contract::HospitalGrant& g : c->hospitalGrants())
-                granted |= (g.database + QStringLiteral("..") + g.name).toLower() == t
-                    && g.grants.contains(QStringLiteral("INSERT"));
-            QVERIFY2(granted, qPrintable(t + QStringLiteral(": the script grants the program's role no INSERT on it")));
+            QStringList certificates; // whose user may insert into t
+            for (const db::Contract::CertificateGrant& g : c->certificateGrants())
+                if ((g.database + QStringLiteral("..") + g.name).toLower() == t && g.grants.contains(QStringLiteral("INSERT")))
+                    certificates << g.certificate;
+            QVERIFY2(!certificates.isEmpty(),
+                     qPrintable(t + QStringLiteral(": the script grants no user of a certificate INSERT on it, "
+                                                   "for the bill lines of ") + name));
+            bool signedWithOne = false;
+            for (const QString& certificate : certificates)
+                signedWithOne |= o.signedBy.contains(certificate);
+            QVERIFY2(signedWithOne, qPrintable(QStringLiteral("%1 is not signed after its last ALTER with the certificate "
+                                                              "%2, whose user may insert into %3")
+                                                   .arg(name, certificates.join(QStringLiteral(" or ")), t)));
         }
     }
-    // no grant on the hospital's tables beyond what the procedures write
-    for (const db::Contract::HospitalGrant& g : c->hospitalGrants()) {
+    // no grant to a certificate's user beyond what the procedures it signs write
+    for (const db::Contract::CertificateGrant& g : c->certificateGrants()) {
+        const QString table = (g.database + QStringLiteral("..") + g.name).toLower();
         bool written = false;
-        for (const QSet<QString>& tables : scripted)
-            written |= lowered(tables).contains((g.database + QStringLiteral("..") + g.name).toLower());
-        QVERIFY2(written, qPrintable(g.name));
+        for (const db::Contract::OwnObject& o : c->ownObjects())
+            written |= o.procedure && o.signedBy.contains(g.certificate)
+                && lowered(scripted.value(o.database + QStringLiteral("..") + o.name)).contains(table);
+        QVERIFY2(written, qPrintable(QStringLiteral("%1: granted to %2, whose certificate signs no procedure that writes it")
+                                         .arg(table, g.user)));
         QCOMPARE(g.grants, QSet<QString>({ QStringLiteral("INSERT") }));
+    }
+}
+
+// The program's log-in reaches the hospital's tables only as the hospital's own
+// grants and the program's own procedures let it: the script grants the
+// program's role no write on any of them, and takes back what an earlier
+// version granted the role where a procedure's certificate now writes.
+void TestHospitalContract::scriptGrantsTheRoleNoWriteOnTheHospitalsTables()
+{
+    const auto c = hisdb::hospitalContract();
+    QStringList writes;
+    for (const db::Contract::HospitalGrant& g : c->hospitalGrants())
+        for (const char* right : { "INSERT", "UPDATE", "DELETE" })
+            if (g.grants.contains(QLatin1String(right)))
+                writes << QStringLiteral("%1 on %2..%3").arg(QLatin1String(right), g.database, g.name);
+    QVERIFY2(writes.isEmpty(), qPrintable(QStringLiteral("the script grants the program's role ")
+                                          + writes.join(QStringLiteral(", "))));
+    const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"));
+    for (const db::Contract::CertificateGrant& g : c->certificateGrants()) {
+        QStringList rights(g.grants.cbegin(), g.grants.cend());
+        rights.sort();
+        const QString revoke = QStringLiteral("REVOKE %1 ON dbo.%2 FROM tarquel_program;").arg(rights.join(QStringLiteral(", ")), g.name);
+        QVERIFY2(script.indexOf(revoke) > script.indexOf(QStringLiteral("USE %1;").arg(g.database)), qPrintable(revoke));
+    }
+}
+
+// The certificate that signs a procedure writes with no password the script
+// holds, and leaves no private key behind: nothing else can be signed with it.
+// Its public part is what the user of the other database is made from.
+void TestHospitalContract::scriptSignsWithAKeyItDoesNotKeep()
+{
+    static const QRegularExpression comment(QStringLiteral(R"(--[^\n]*)"));
+    const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql")).remove(comment);
+    static const QRegularExpression password(QStringLiteral(R"(PASSWORD\s*=\s*N?'{1,2}[^'\s])"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QVERIFY2(!password.match(script).hasMatch(), qPrintable(password.match(script).captured()));
+    const auto c = hisdb::hospitalContract();
+    QSet<QString> signers;
+    for (const db::Contract::OwnObject& o : c->ownObjects())
+        for (const QString& certificate : o.signedBy) {
+            signers.insert(certificate);
+            const qsizetype signedAt = script.lastIndexOf(
+                QRegularExpression(QStringLiteral(R"(ADD SIGNATURE TO dbo\.%1 BY CERTIFICATE %2\b)").arg(o.name, certificate),
+                                   QRegularExpression::CaseInsensitiveOption));
+            const qsizetype removedAt = script.lastIndexOf(
+                QRegularExpression(QStringLiteral(R"(ALTER CERTIFICATE %1 REMOVE PRIVATE KEY;)").arg(certificate),
+                                   QRegularExpression::CaseInsensitiveOption));
+            QVERIFY2(signedAt >= 0 && removedAt > signedAt,
+                     qPrintable(certificate + QStringLiteral(" keeps its private key after signing ") + o.name));
+        }
+    QVERIFY(!c->certificateGrants().isEmpty());
+    for (const db::Contract::CertificateGrant& g : c->certificateGrants()) {
+        QVERIFY2(signers.contains(g.certificate), qPrintable(g.certificate));
+        QVERIFY2(script.contains(QStringLiteral("CERTENCODED(CERT_ID(N'%1'))").arg(g.certificate), Qt::CaseInsensitive)
+                     && script.contains(g.database + QStringLiteral(".sys.sp_executesql @sql;")),
+                 qPrintable(g.certificate + QStringLiteral(": its public part is not copied into ") + g.database));
     }
 }
 
@@ -481,7 +580,8 @@ void TestHospitalContract::scriptGrantsItsObjectsAndKeepsThemOnARerun()
 {
     const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"));
     QVERIFY(!script.isEmpty());
-    // per database (USE ...): its objects, the role made when missing, the grants
+    // per database (USE ...): its objects, the role made when missing where it
+    // is granted anything, the grants
     static const QRegularExpression use(QStringLiteral(R"(^USE\s+(\w+)\s*;)"),
                                         QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
     QStringList sections;
@@ -502,8 +602,9 @@ void TestHospitalContract::scriptGrantsItsObjectsAndKeepsThemOnARerun()
     const auto c = hisdb::hospitalContract();
     for (int i = 0; i < sections.size(); ++i) {
         const QString& sql = sections[i];
-        QVERIFY2(sql.contains(QLatin1String("IF DATABASE_PRINCIPAL_ID(N'tarquel_program') IS NULL\n    CREATE ROLE tarquel_program;")),
-                 qPrintable(databases[i]));
+        if (sql.contains(QLatin1String(" TO tarquel_program;")))
+            QVERIFY2(sql.contains(QLatin1String("IF DATABASE_PRINCIPAL_ID(N'tarquel_program') IS NULL\n    CREATE ROLE tarquel_program;")),
+                     qPrintable(databases[i]));
         // What a table's grants leave out is revoked, so that a re-run takes back
         // what an earlier version granted (what they hold:
         // scriptGrantsWhatTheProgramDoesToItsObjects).
@@ -521,7 +622,13 @@ void TestHospitalContract::scriptGrantsItsObjectsAndKeepsThemOnARerun()
                 continue;
             const QString revoke = QStringLiteral("REVOKE %1 ON dbo.%2 FROM tarquel_program;")
                                        .arg(missing.join(QStringLiteral(", ")), name);
-            QVERIFY2(sql.contains(revoke), qPrintable(databases[i] + QStringLiteral("..") + name));
+            QStringList granted;
+            for (const char* right : { "SELECT", "INSERT", "UPDATE", "DELETE" })
+                if (o->grants.contains(QLatin1String(right)))
+                    granted << grantedRight(*o, QLatin1String(right));
+            QVERIFY2(sql.contains(revoke), qPrintable(QStringLiteral("%1..%2: the script grants %3 and does not take back "
+                                                                     "the rest (\"%4\")")
+                                                          .arg(databases[i], name, granted.join(QStringLiteral("; ")), revoke)));
             for (auto col = o->columns.cbegin(); col != o->columns.cend(); ++col) {
                 const qsizetype granted = sql.indexOf(QRegularExpression(
                     QStringLiteral(R"(GRANT %1 \([\w, ]+\) ON dbo\.%2 TO)").arg(col.key(), name)));
@@ -536,9 +643,14 @@ void TestHospitalContract::scriptGrantsItsObjectsAndKeepsThemOnARerun()
             QVERIFY2(sql.contains(QStringLiteral("GRANT EXECUTE ON dbo.%1 TO tarquel_program;").arg(name)), qPrintable(name));
         }
     }
-    // nothing dropped on a re-run but indexes rebuilt for the collation
-    static const QRegularExpression drop(QStringLiteral(R"(\bDROP\s+(?!INDEX)\w+)"), QRegularExpression::CaseInsensitiveOption);
-    QVERIFY2(!drop.match(script).hasMatch(), qPrintable(drop.match(script).captured()));
+    // nothing dropped on a re-run but indexes rebuilt for the collation and the
+    // signing certificate that every run makes anew, with its signature and user
+    static const QRegularExpression drop(
+        QStringLiteral(R"(\bDROP\s+(?!INDEX\b|SIGNATURE\s+FROM\s+dbo\.tq_|CERTIFICATE\s+tq_|USER\s+tq_)\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression comment(QStringLiteral(R"(--[^\n]*)"));
+    const QString statements = QString(script).remove(comment);
+    QVERIFY2(!drop.match(statements).hasMatch(), qPrintable(drop.match(statements).captured()));
     // the slip number compared across the databases takes Velmora's collation
     QVERIFY(script.contains(QLatin1String("DATABASEPROPERTYEX(N'Velmora', 'Collation')")));
     QVERIFY(script.contains(QLatin1String("ALTER COLUMN Refnum varchar(20) COLLATE ' + @velmora")));
@@ -590,6 +702,8 @@ void TestHospitalContract::verifyRefusal(const QString& sql, const QVariantList&
         QVERIFY(expected.reported().isEmpty());
         return;
     }
+    QVERIFY2(!text.isEmpty(), qPrintable(QStringLiteral("not refused: %1%2 (expected: \"%3\")")
+                                             .arg(sql, scriptGrantsLettingThrough(sql), refused)));
     QVERIFY2(text.contains(refused), qPrintable(text));
     QVERIFY2(text.contains(sql), qPrintable(text));
 }

@@ -1,37 +1,61 @@
--- Tarquel's own objects on the hospital's SQL Server.
+-- Tarquel's own objects on the hospital's SQL Server (2012 or later).
 --
 -- Tarquel uses the hospital's databases as they are; what it needs beyond them
 -- it keeps in a few objects of its own, all named with the prefix tq_ so that
--- nobody takes them for the hospital's. Run this script once, as a user who may
--- create tables, procedures and roles in the databases Velmora and INVENTORY,
--- before the program is first started against the server:
+-- nobody takes them for the hospital's. Run this script once, before the program
+-- is first started against the server, as a user who may create tables,
+-- procedures, roles and certificates in the databases Velmora and INVENTORY,
+-- create certificates and users in BILLING and grant INSERT on BILLING's two
+-- bill tables (a member of db_owner in the three databases may):
 --
 --     sqlcmd -S <server> -U <user> -i tarquel-objects.sql
 --
--- Rights: in Velmora and in INVENTORY the script makes the database role
--- tarquel_program and grants it on each of the program's own objects only what
--- the program does to it (see the grants at the end of each database's part);
--- it deletes from none of them, and appends stock movements only through the
--- procedure. A right the role held from an earlier run of the script and no
--- longer needs is revoked. The program's log-in joins the role in each of the
--- three databases (as a user of each):
+-- (Where that user may not make the certificate and its user in BILLING, the
+-- README's server set-up says what the DBA grants it there once.)
+--
+-- Rights, database by database:
+-- - Velmora and INVENTORY: the script makes the database role tarquel_program
+--   and grants it on each of the program's own objects only what the program
+--   does to it (see the grants at the end of each database's part). It deletes
+--   from none of them, updates only the package mark of a stock movement
+--   (UPDATE on tq_StockCardMovement is granted on its column PackageID only),
+--   and appends stock movements only through the procedure tq_AppendStockCard
+--   (EXECUTE). A right the role held from an earlier run of the script and no
+--   longer needs is revoked.
+-- - INVENTORY: the procedure tq_AppendStockCard also charges a medicine or
+--   supply to the patient's bill in BILLING. No ownership chain crosses from
+--   INVENTORY into BILLING, so the procedure is signed with the certificate
+--   tq_AppendStockCardSigner, whose private key is dropped once the procedure is
+--   signed (module signing).
+-- - BILLING: the certificate's public part and a user made from it,
+--   tq_AppendStockCardSigner, which maps to no log-in. That user alone is
+--   granted INSERT on dbo.tbBillDailyBill and dbo.tbBillOPDailyOut: the server
+--   adds its rights to the caller's only while the signed procedure runs, so the
+--   program's log-in writes a bill line only through the procedure.
+-- The role is granted nothing on the hospital's own tables and procedures; the
+-- program's rights there are the hospital's to give, as for its other programs
+-- (hospital-objects.txt lists what it uses). The program's log-in is a user of
+-- Velmora, INVENTORY and BILLING, and joins the role in the two databases that
+-- have it:
 --
 --     USE Velmora;   ALTER ROLE tarquel_program ADD MEMBER <user>;
 --     USE INVENTORY; ALTER ROLE tarquel_program ADD MEMBER <user>;
---     USE BILLING;   ALTER ROLE tarquel_program ADD MEMBER <user>;
 --
--- Its rights on the hospital's own tables and procedures are the hospital's to
--- give, as for its other programs (hospital-objects.txt lists what it uses),
--- but for one: the stock-card procedure charges a medicine or supply to the
--- patient's bill (BILLING), and the server checks a write in another database
--- against the procedure's caller, so the role in BILLING may insert bill lines.
--- The program's own statements never do.
+-- In BILLING it needs no role of the script's: being a user there lets the
+-- signed procedure's bill lines in. A run on a server where an earlier version
+-- made the role in BILLING revokes the bill inserts it held; the role is then
+-- empty and may be dropped (USE BILLING; ALTER ROLE tarquel_program DROP MEMBER
+-- <user>; DROP ROLE tarquel_program;).
 --
 -- Running it again keeps what is there: tables, indexes and the role are made
 -- only when missing, the procedure is altered in place (so its EXECUTE grant and
 -- any other grant on it stay), and the grants are given again, which changes
--- nothing. The embedded databases of the program create the same objects by
--- themselves.
+-- nothing. An ALTER drops the procedure's signature, and the certificate kept no
+-- private key to sign again with, so every run replaces the certificate, its
+-- copy and its user in BILLING and their two grants with new ones and signs the
+-- altered procedure anew; a call of the procedure while the script runs may be
+-- refused its bill line (run it while no workstation posts). The embedded
+-- databases of the program create the same objects by themselves.
 --
 -- Collation: the slip numbers are compared across the databases (the adjustment
 -- report matches INVENTORY..tq_StockCardMovement.Refnum with
@@ -358,19 +382,74 @@ GRANT UPDATE (PackageID) ON dbo.tq_StockCardMovement TO tarquel_program;
 GRANT EXECUTE ON dbo.tq_AppendStockCard TO tarquel_program;
 GO
 
+-- The bill lines of tq_AppendStockCard (see the head of the script). The ALTER
+-- above dropped the procedure's signature, so the certificate is made anew:
+-- first what an earlier run left goes (the user and the certificate's copy in
+-- BILLING, then the signature and the certificate here), then a new certificate
+-- signs the procedure. Its private key is encrypted with a password drawn at
+-- random for this batch and kept nowhere, and dropped as soon as the procedure
+-- is signed: nothing else can ever carry this certificate's signature, and
+-- there is no key to back up. Its public part is copied into BILLING, where the
+-- next part makes its user. The expiry is set far ahead so that no check of
+-- expiring certificates flags one that every run replaces.
+BEGIN TRY
+    EXEC BILLING.sys.sp_executesql N'
+        IF DATABASE_PRINCIPAL_ID(N''tq_AppendStockCardSigner'') IS NOT NULL
+            DROP USER tq_AppendStockCardSigner;
+        IF CERT_ID(N''tq_AppendStockCardSigner'') IS NOT NULL
+            DROP CERTIFICATE tq_AppendStockCardSigner;';
+    IF EXISTS (SELECT 1 FROM sys.crypt_properties AS p
+               JOIN sys.certificates AS c ON c.thumbprint = p.thumbprint
+               WHERE p.class = 1 AND p.major_id = OBJECT_ID(N'dbo.tq_AppendStockCard')
+                 AND c.name = N'tq_AppendStockCardSigner')
+        DROP SIGNATURE FROM dbo.tq_AppendStockCard BY CERTIFICATE tq_AppendStockCardSigner;
+    IF CERT_ID(N'tq_AppendStockCardSigner') IS NOT NULL
+        DROP CERTIFICATE tq_AppendStockCardSigner;
+
+    DECLARE @secret nvarchar(128) = N'Tq-' + CONVERT(nvarchar(64), CRYPT_GEN_RANDOM(16), 2)
+                                    + LOWER(CONVERT(nvarchar(64), CRYPT_GEN_RANDOM(16), 2));
+    DECLARE @expiry nchar(8) = CONVERT(nchar(8), DATEADD(YEAR, 50, GETUTCDATE()), 112);
+    DECLARE @sql nvarchar(max) =
+        N'CREATE CERTIFICATE tq_AppendStockCardSigner ENCRYPTION BY PASSWORD = ' + QUOTENAME(@secret, N'''')
+        + N' WITH SUBJECT = N''Tarquel: the bill lines of INVENTORY..tq_AppendStockCard'','
+        + N' EXPIRY_DATE = ''' + @expiry + N''';';
+    EXEC sys.sp_executesql @sql;
+    SET @sql = N'ADD SIGNATURE TO dbo.tq_AppendStockCard BY CERTIFICATE tq_AppendStockCardSigner WITH PASSWORD = '
+        + QUOTENAME(@secret, N'''') + N';';
+    EXEC sys.sp_executesql @sql;
+    SET @secret = NULL;
+    ALTER CERTIFICATE tq_AppendStockCardSigner REMOVE PRIVATE KEY;
+
+    SET @sql = N'CREATE CERTIFICATE tq_AppendStockCardSigner FROM BINARY = '
+        + CONVERT(nvarchar(max), CERTENCODED(CERT_ID(N'tq_AppendStockCardSigner')), 1) + N';';
+    EXEC BILLING.sys.sp_executesql @sql;
+END TRY
+BEGIN CATCH
+    THROW;
+END CATCH;
+GO
+
 ------------------------------------------------------------------------------
 -- BILLING: the bill lines the stock-card procedure writes.
 ------------------------------------------------------------------------------
 USE BILLING;
 GO
-IF DATABASE_PRINCIPAL_ID(N'tarquel_program') IS NULL
-    CREATE ROLE tarquel_program;
-GO
-
 -- INVENTORY..tq_AppendStockCard charges a medicine or supply to the patient's
--- bill (and takes a returned one off); no ownership chain crosses from INVENTORY
--- into BILLING, so the server checks these inserts against the procedure's
--- caller. The program itself writes no bill line.
-GRANT INSERT ON dbo.tbBillDailyBill TO tarquel_program;
-GRANT INSERT ON dbo.tbBillOPDailyOut TO tarquel_program;
+-- bill (and takes a returned one off). The server checks these inserts against
+-- the procedure's caller, whose rights it joins, while the procedure runs, with
+-- those of the user of the certificate that signed it: that user alone may
+-- insert the bill lines. The program itself writes no bill line, and its log-in
+-- (a user of BILLING) holds no right here from this script.
+IF DATABASE_PRINCIPAL_ID(N'tq_AppendStockCardSigner') IS NULL
+    CREATE USER tq_AppendStockCardSigner FROM CERTIFICATE tq_AppendStockCardSigner;
+GO
+GRANT INSERT ON dbo.tbBillDailyBill TO tq_AppendStockCardSigner;
+GRANT INSERT ON dbo.tbBillOPDailyOut TO tq_AppendStockCardSigner;
+GO
+-- What earlier versions of the script granted the program's role here.
+IF DATABASE_PRINCIPAL_ID(N'tarquel_program') IS NOT NULL
+BEGIN
+    REVOKE INSERT ON dbo.tbBillDailyBill FROM tarquel_program;
+    REVOKE INSERT ON dbo.tbBillOPDailyOut FROM tarquel_program;
+END;
 GO

@@ -133,7 +133,12 @@ QString Contract::writeRefusal(const Table& t, const QString& verb, const QStrin
 void Contract::readOwnObjects(const QString& script, const QString& role)
 {
     static const QRegularExpression statement(
-        QStringLiteral(R"(\bUSE\s+(\w+)\s*;|\bCREATE\s+(TABLE|PROCEDURE)\s+dbo\.(\w+)|\bGRANT\b([^;]*);)"),
+        QStringLiteral(R"(\bUSE\s+(?<use>\w+)\s*;)"
+                       R"(|\b(?<made>CREATE|ALTER)\s+(?<kind>TABLE|PROCEDURE)\s+dbo\.(?<object>\w+))"
+                       R"(|\bCREATE\s+USER\s+(?<user>\w+)\s+(?:FROM|FOR)\s+CERTIFICATE\s+(?<userCertificate>\w+))"
+                       R"(|\b(?<signing>ADD|DROP)\s+SIGNATURE\s+(?:TO|FROM)\s+(?:OBJECT::)?dbo\.(?<signed>\w+))"
+                       R"(\s+BY\s+CERTIFICATE\s+(?<certificate>\w+))"
+                       R"(|\bGRANT\b(?<grant>[^;]*);)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression grant(QStringLiteral(R"(^\s*(\w[\w\s,()]*?)\s+ON\s+dbo\.(\w+)\s+TO\s+(\w+)\s*$)"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -148,35 +153,61 @@ void Contract::readOwnObjects(const QString& script, const QString& role)
     QString database;
     for (auto it = statement.globalMatch(QString(script).remove(comment)); it.hasNext();) {
         const auto m = it.next();
-        if (!m.captured(1).isEmpty()) {
-            database = m.captured(1);
-        } else if (!m.captured(3).isEmpty()) {
-            const QString k = key(database.isEmpty() ? m_main : database, m.captured(3));
-            if (!m_own.contains(k)) {
+        const QString db = database.isEmpty() ? m_main : database;
+        if (m.hasCaptured(QStringLiteral("use"))) {
+            database = m.captured(QStringLiteral("use"));
+        } else if (m.hasCaptured(QStringLiteral("object"))) {
+            const bool procedure = m.captured(QStringLiteral("kind")).compare(QLatin1String("PROCEDURE"), Qt::CaseInsensitive) == 0;
+            const QString k = key(db, m.captured(QStringLiteral("object")));
+            const bool create = m.captured(QStringLiteral("made")).compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0;
+            if (create && !m_own.contains(k)) {
                 m_own.insert(k, int(m_ownList.size()));
-                m_ownList.append(OwnObject{ database.isEmpty() ? m_main : database, m.captured(3),
-                                            m.captured(2).compare(QLatin1String("PROCEDURE"), Qt::CaseInsensitive) == 0,
-                                            {}, {} });
+                m_ownList.append(OwnObject{ db, m.captured(QStringLiteral("object")), procedure, {}, {}, {} });
             }
+            // a procedure made or altered carries no signature
+            if (procedure && m_own.contains(k))
+                m_ownList[m_own.value(k)].signedBy.clear();
+        } else if (m.hasCaptured(QStringLiteral("user"))) {
+            m_certificateUsers.insert(key(db, m.captured(QStringLiteral("user"))),
+                                      m.captured(QStringLiteral("userCertificate")).toLower());
+        } else if (m.hasCaptured(QStringLiteral("signed"))) {
+            const auto own = m_own.constFind(key(db, m.captured(QStringLiteral("signed"))));
+            if (own == m_own.constEnd())
+                continue;
+            QStringList& signedBy = m_ownList[own.value()].signedBy;
+            const QString certificate = m.captured(QStringLiteral("certificate")).toLower();
+            signedBy.removeAll(certificate);
+            if (m.captured(QStringLiteral("signing")).compare(QLatin1String("ADD"), Qt::CaseInsensitive) == 0)
+                signedBy << certificate;
         } else {
-            const auto g = grant.match(m.captured(4));
+            const QString text = m.captured(QStringLiteral("grant"));
+            const auto g = grant.match(text);
             if (!g.hasMatch())
-                fail(m.captured(4), QStringLiteral("not a grant of rights on one object of dbo to one principal"));
-            if (g.captured(3).compare(role, Qt::CaseInsensitive) != 0)
-                fail(m.captured(4), QStringLiteral("granted to %1, not to %2").arg(g.captured(3), role));
-            const QString db = database.isEmpty() ? m_main : database;
+                fail(text, QStringLiteral("not a grant of rights on one object of dbo to one principal"));
+            const bool toRole = g.captured(3).compare(role, Qt::CaseInsensitive) == 0;
+            const auto certificateUser = m_certificateUsers.constFind(key(db, g.captured(3)));
+            if (!toRole && certificateUser == m_certificateUsers.constEnd())
+                fail(text, QStringLiteral("granted to %1, not to %2 or to a user of a certificate").arg(g.captured(3), role));
             const auto own = m_own.constFind(key(db, g.captured(2)));
             const bool hospitals = !isOwnObject(g.captured(2));
             if (own == m_own.constEnd() && !hospitals)
-                fail(m.captured(4), QStringLiteral("on an object the script does not make"));
-            HospitalGrant* onHospitals = nullptr;
-            if (hospitals) {
+                fail(text, QStringLiteral("on an object the script does not make"));
+            QSet<QString>* apart = nullptr; // the rights of a grant kept apart
+            if (!toRole) {
+                for (CertificateGrant& c : m_certificateGrants)
+                    if (key(c.database, c.name) == key(db, g.captured(2)) && c.user.compare(g.captured(3), Qt::CaseInsensitive) == 0)
+                        apart = &c.grants;
+                if (!apart) {
+                    m_certificateGrants.append(CertificateGrant{ db, g.captured(2), g.captured(3), certificateUser.value(), {} });
+                    apart = &m_certificateGrants.last().grants;
+                }
+            } else if (hospitals) {
                 for (HospitalGrant& h : m_hospitalGrants)
                     if (key(h.database, h.name) == key(db, g.captured(2)))
-                        onHospitals = &h;
-                if (!onHospitals) {
+                        apart = &h.grants;
+                if (!apart) {
                     m_hospitalGrants.append(HospitalGrant{ db, g.captured(2), {} });
-                    onHospitals = &m_hospitalGrants.last();
+                    apart = &m_hospitalGrants.last().grants;
                 }
             }
             const QString list = g.captured(1);
@@ -184,15 +215,17 @@ void Contract::readOwnObjects(const QString& script, const QString& role)
             while (at < list.size()) {
                 const auto r = oneRight.match(list, at);
                 if (!r.hasMatch() || r.capturedLength() == 0)
-                    fail(m.captured(4), QStringLiteral("not a grant of rights on one object of dbo to one principal"));
+                    fail(text, QStringLiteral("not a grant of rights on one object of dbo to one principal"));
                 at = r.capturedEnd();
                 const QString right = r.captured(1).toUpper();
                 if (!rights.contains(right) || (hospitals && right == QLatin1String("EXECUTE")))
-                    fail(m.captured(4), QStringLiteral("the right %1, which the program's role is not to hold").arg(right));
-                if (hospitals) {
+                    fail(text, QStringLiteral("the right %1, which %2").arg(right, toRole ? QStringLiteral("the program's role is not to hold")
+                                                                                         : QStringLiteral("the script is not to grant")));
+                if (apart) {
                     if (!r.captured(2).isEmpty())
-                        fail(m.captured(4), QStringLiteral("a right on some columns of a table of the hospital's"));
-                    onHospitals->grants.insert(right);
+                        fail(text, hospitals ? QStringLiteral("a right on some columns of a table of the hospital's")
+                                             : QStringLiteral("a right on some columns, to a user of a certificate"));
+                    apart->insert(right);
                     continue;
                 }
                 OwnObject& o = m_ownList[own.value()];

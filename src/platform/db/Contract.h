@@ -109,27 +109,48 @@ public:
         // A right granted on some columns only ("GRANT UPDATE (PackageID) ON
         // ..."): the right, upper case -> its columns, lower case.
         QHash<QString, QSet<QString>> columns;
+        // A procedure: the certificates whose signature it carries once the
+        // script has run ("ADD SIGNATURE TO dbo.X BY CERTIFICATE C" after its
+        // last CREATE or ALTER, which drops every signature), lower case.
+        QStringList signedBy;
     };
-    // A right the script grants on one of the hospital's tables: what the
-    // program's own procedures do there outside their database, which the
-    // server checks against their caller (no ownership chain crosses
-    // databases). The program's own statements stay bound by the record.
+    // A right the script grants the program's role on one of the hospital's
+    // tables. The role is to hold no write there (tst_hospitalcontract): the
+    // program's own procedures write outside their database through their
+    // signatures (certificateGrants), and its own statements stay bound by the
+    // record.
     struct HospitalGrant {
         QString database;
         QString name;
         QSet<QString> grants; // upper case
     };
+    // A right the script grants a database user made from a certificate
+    // ("CREATE USER U FROM CERTIFICATE C"): while a procedure signed with that
+    // certificate runs, the server adds that user's rights in the user's
+    // database to the caller's (module signing).
+    struct CertificateGrant {
+        QString database;
+        QString name;
+        QString user;
+        QString certificate; // lower case
+        QSet<QString> grants; // upper case
+    };
     // Reads the script (T-SQL, its comments left out): the database of each
     // "USE DB;", the tables of "CREATE TABLE dbo.X", the procedures of "CREATE
-    // PROCEDURE dbo.X" and the rights of "GRANT R, ... ON dbo.X TO role" (a
-    // right may name columns: "UPDATE (A, B)"); a grant on a table of the
-    // hospital's (no tq_ prefix) is kept apart (hospitalGrants). Throws
-    // std::runtime_error naming a GRANT it cannot read, one to anybody but
-    // `role`, one on an own object the script does not make, or one of a right
-    // the program's role is not to hold (ALL, CONTROL, ALTER, ...).
+    // PROCEDURE dbo.X", their signatures ("ADD SIGNATURE TO dbo.X BY CERTIFICATE
+    // C", "DROP SIGNATURE FROM ...", in the order the script runs them, dynamic
+    // SQL included), the users of "CREATE USER U FROM CERTIFICATE C" and the
+    // rights of "GRANT R, ... ON dbo.X TO principal" (a right may name columns:
+    // "UPDATE (A, B)"). A grant to `role` on a table of the hospital's (no tq_
+    // prefix) is kept apart (hospitalGrants), and so is a grant to a
+    // certificate's user (certificateGrants). Throws std::runtime_error naming a
+    // GRANT it cannot read, one to anybody but `role` or a certificate's user of
+    // the same database, one on an own object the script does not make, or one
+    // of a right the program's role is not to hold (ALL, CONTROL, ALTER, ...).
     void readOwnObjects(const QString& script, const QString& role);
     const QList<OwnObject>& ownObjects() const { return m_ownList; }
     const QList<HospitalGrant>& hospitalGrants() const { return m_hospitalGrants; }
+    const QList<CertificateGrant>& certificateGrants() const { return m_certificateGrants; }
     // `database` as for table(); null when the script does not make it.
     const OwnObject* ownObject(const QString& database, const QString& name) const;
     // Why the program may not do `right` to the own object, or to `column` of
@@ -148,6 +169,8 @@ private:
     QList<OwnObject> m_ownList;
     QHash<QString, int> m_own;
     QList<HospitalGrant> m_hospitalGrants;
+    QList<CertificateGrant> m_certificateGrants;
+    QHash<QString, QString> m_certificateUsers; // "db..user" -> its certificate, lower case
     int m_current = -1; // the table being read
 };
 

@@ -70,6 +70,19 @@ GO
 GRANT SELECT, UPDATE (PackageID) ON dbo.tq_Move TO tarquel_program;
 GRANT EXECUTE ON dbo.tq_Append TO tarquel_program;
 GRANT INSERT ON dbo.tbBill TO tarquel_program;
+GO
+ADD SIGNATURE TO dbo.tq_Hidden BY CERTIFICATE tq_Signer;
+ALTER PROCEDURE dbo.tq_Hidden AS RETURN;
+GO
+ADD SIGNATURE TO dbo.tq_Append BY CERTIFICATE tq_Gone;
+DROP SIGNATURE FROM dbo.tq_Append BY CERTIFICATE tq_Gone;
+EXEC (N'ADD SIGNATURE TO dbo.tq_Append BY CERTIFICATE TQ_Signer WITH PASSWORD = ' + @secret);
+GO
+USE BILLING;
+GO
+CREATE USER tq_Signer FROM CERTIFICATE tq_Signer;
+GRANT INSERT ON dbo.tbBillLine TO tq_Signer;
+GRANT SELECT ON dbo.tbBillLine TO tq_Signer;
 )";
 
 } // namespace
@@ -573,6 +586,15 @@ void TestContract::readsTheScriptsOwnObjectsAndGrants()
     QCOMPARE(c.hospitalGrants().size(), 1);
     QCOMPARE(c.hospitalGrants()[0].database + ".." + c.hospitalGrants()[0].name, QStringLiteral("STATION..tbBill"));
     QCOMPARE(c.hospitalGrants()[0].grants, QSet<QString>({ "INSERT" }));
+    // a signature stands until the procedure is altered or it is dropped; a
+    // certificate's user holds its grants apart from the program's role
+    QCOMPARE(c.ownObject(QStringLiteral("STATION"), QStringLiteral("tq_Append"))->signedBy, QStringList({ "tq_signer" }));
+    QCOMPARE(c.ownObject(QStringLiteral("STATION"), QStringLiteral("tq_Hidden"))->signedBy, QStringList());
+    QCOMPARE(c.certificateGrants().size(), 1);
+    const db::Contract::CertificateGrant& signer = c.certificateGrants()[0];
+    QCOMPARE(QStringList({ signer.database, signer.name, signer.user, signer.certificate }),
+             QStringList({ "BILLING", "tbBillLine", "tq_Signer", "tq_signer" }));
+    QCOMPARE(signer.grants, QSet<QString>({ "INSERT", "SELECT" }));
     QCOMPARE(c.ownRefusal(QStringLiteral("STATION"), QStringLiteral("tq_Move"), QStringLiteral("UPDATE"),
                           QStringLiteral("ItemID")),
              QStringLiteral("on which the server's script grants the program UPDATE only on packageid"));
@@ -592,6 +614,15 @@ void TestContract::grantsBeyondTheProgramsRoleAreRefused_data()
     QTest::newRow("a right on the object itself") << "GRANT SELECT, ALTER ON dbo.tq_Book TO tarquel_program;"
                                                   << "the right ALTER";
     QTest::newRow("to everybody") << "GRANT SELECT ON dbo.tq_Book TO public;" << "granted to public";
+    QTest::newRow("to a user of no certificate") << "GRANT INSERT ON dbo.tbBook TO clerk;"
+                                                 << "granted to clerk, not to tarquel_program or to a user of a certificate";
+    QTest::newRow("to a certificate's user of another database")
+        << "USE STATION;\nCREATE USER tq_Signer FROM CERTIFICATE tq_Signer;\nUSE Velmora;\n"
+           "GRANT INSERT ON dbo.tbBook TO tq_Signer;"
+        << "granted to tq_Signer";
+    QTest::newRow("every right to a certificate's user")
+        << "CREATE USER tq_Signer FROM CERTIFICATE tq_Signer;\nGRANT CONTROL ON dbo.tbBook TO tq_Signer;"
+        << "the right CONTROL, which the script is not to grant";
     QTest::newRow("on no object of the script") << "GRANT SELECT ON dbo.tq_Other TO tarquel_program;"
                                                 << "an object the script does not make";
     QTest::newRow("on some columns of the hospital's") << "GRANT UPDATE (Value) ON dbo.tbBook TO tarquel_program;"
