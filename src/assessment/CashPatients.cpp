@@ -1,4 +1,5 @@
 #include "CashPatients.h"
+#include "common/TypedNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -125,6 +126,16 @@ bool SaveCashCharges(db::Connection& conn, clsGlobal& ctx, const CashCharges& c,
             *error = BlankChargesMessage;
         return false;
     }
+    // A figure the bill could not hold goes no further.
+    for (int i = 0; i < lines.size(); ++i)
+        for (const auto& [text, what] : { std::pair{ lines[i].quantity, QStringLiteral("a quantity") },
+                                          std::pair{ lines[i].amount, QStringLiteral("an amount") } })
+            if (!text.trimmed().isEmpty())
+                if (const QString r = TypedNumbers::LineRefusal(i + 1, text, what); !r.isEmpty()) {
+                    if (error)
+                        *error = r;
+                    return false;
+                }
     const QString before = ctx.strHnumber();
     const bool saved = db::runInTransaction(
         conn,

@@ -85,7 +85,9 @@ db::SpCall SaveChargeCall(const CashCharges& c, const ExamLine& line, const QStr
 // drawn through the dialysis context inside it (its strHnumber then holds it).
 // Lines without a code are not written. On any failure nothing is kept, the
 // context's strHnumber is left as it was and the error's description goes to
-// `error`. False too when no line has a code.
+// `error`. False too when no line has a code, or when a quantity or amount is
+// no figure or lies beyond the largest figure (TypedNumbers::Refusal): nothing
+// is drawn or written then.
 bool SaveCashCharges(db::Connection& conn, clsGlobal& ctx, const CashCharges& c, QString* error);
 inline const QString BlankChargesMessage = QStringLiteral("Can't Save Blank transactions !");
 

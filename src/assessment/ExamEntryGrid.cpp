@@ -175,7 +175,10 @@ void ExamEntryGrid::EditorKeyPress(int& KeyAscii)
                 return;
             }
         } else if (col == ColQuantity) {
-            ComputeRowAmount();
+            if (!ComputeRowAmount()) {
+                reopenOnRefused();
+                return;
+            }
         } else if (col == ColAmount) {
             setCell(ColAmount, Formats::Amount(Formats::Val(cell(ColAmount))));
         }

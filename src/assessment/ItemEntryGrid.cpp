@@ -209,18 +209,23 @@ bool ItemEntryGrid::cellNumberRead()
         return true;
     const std::optional<double> v = TypedNumbers::Read(text, what);
     if (!v) {
-        // The editor opens on it again; what the cell held before it was
-        // typed stays what a move elsewhere gives back.
-        const QString opened = m_openText;
-        const bool same = m_openRow == m_grid->Row() && m_openCol == col;
-        placeEditor();
-        if (same)
-            m_openText = opened;
-        m_editor->selectAll();
+        reopenOnRefused();
         return false;
     }
     setCell(col, TypedNumbers::Plain(*v));
     return true;
+}
+
+void ItemEntryGrid::reopenOnRefused()
+{
+    // What the cell held before it was typed stays what a move elsewhere
+    // gives back.
+    const QString opened = m_openText;
+    const bool same = m_openRow == m_grid->Row() && m_openCol == m_grid->Col();
+    placeEditor();
+    if (same)
+        m_openText = opened;
+    m_editor->selectAll();
 }
 
 void ItemEntryGrid::leaveCell()
@@ -479,7 +484,10 @@ void ItemEntryGrid::enterKey(int&)
         return;
     case ColQuantity:
         if (!m_editor->text().isEmpty()) {
-            ComputeRowAmount();
+            if (!ComputeRowAmount()) {
+                reopenOnRefused();
+                return;
+            }
             ComputeTotalAmount();
             advance();
         } else {
@@ -686,9 +694,14 @@ bool ItemEntryGrid::StockItemNotListed(const QString& department, const QString&
     return true;
 }
 
-void ItemEntryGrid::ComputeRowAmount()
+bool ItemEntryGrid::ComputeRowAmount()
 {
-    setCell(ColAmount, Formats::Amount(Formats::Val(cell(ColPrice)) * Formats::Val(cell(ColQuantity))));
+    const double price = Formats::Val(cell(ColPrice));
+    const double quantity = Formats::Val(cell(ColQuantity));
+    if (!TypedNumbers::AmountTaken(quantity, price))
+        return false;
+    setCell(ColAmount, Formats::Amount(price * quantity));
+    return true;
 }
 
 void ItemEntryGrid::ComputeTotalAmount()

@@ -33,7 +33,9 @@ class TextBox;
 //
 // Price, Quantity and Amount take numbers as clerks type them ("1,500.50"):
 // Enter, Up and Down read the cell first, and a text that is no number
-// ("abc", "1.5.2") is refused there by name, the editor staying on it; a
+// ("abc", "1.5.2") or a figure too large for the bill is refused there by
+// name, the editor staying on it, as is a quantity whose amount would be too
+// large; a
 // click elsewhere drops it (the cell gets back what it held). A cell the
 // window writes while the editor lies over it shows its new text in the
 // editor.
@@ -76,7 +78,10 @@ public:
     bool ExamAlreadyListed(int row, const QString& department, const QString& code) const;
     // False when another row holds the department and the code.
     bool StockItemNotListed(const QString& department, const QString& code, int row) const;
-    void ComputeRowAmount();
+    // The line's amount, its price times its quantity; false (after the
+    // refusal, on the spot) when that lies beyond the largest figure, the
+    // amount left as it was.
+    bool ComputeRowAmount();
     // The total box: the assessment's total of the lines (a discount line
     // subtracts, a package counts once).
     virtual void ComputeTotalAmount();
@@ -109,6 +114,9 @@ protected:
     // that is no number is refused (TypedNumbers::Read) and the editor opened
     // on it again: false then.
     bool cellNumberRead();
+    // A figure of the current cell refused: the editor opens on it again,
+    // selected for typing over.
+    void reopenOnRefused();
     void moveTo(int row, int col);
     QString cell(int col) const;
     void setCell(int col, const QString& text);

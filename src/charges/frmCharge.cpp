@@ -6,6 +6,7 @@
 #include "common/CurrentPatient.h"
 #include "common/Formats.h"
 #include "common/GridEntry.h"
+#include "common/TypedNumbers.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,6 +60,16 @@ QLabel* label(const QString& text, const QString& name, QWidget* parent)
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     return l;
+}
+
+// The grand total is read whole: its box is never narrower than its figures
+// (from the start, than the largest figure a line takes), or the leading ones
+// would be cut.
+void fitFigures(ui::TextBox* box, const QString& figures)
+{
+    const int width = QFontMetrics(box->font()).horizontalAdvance(figures + QStringLiteral("00"));
+    if (box->minimumWidth() < width)
+        box->setMinimumWidth(width);
 }
 
 // The two pictures of the blinking corner: a lit and an unlit lamp.
@@ -291,6 +303,7 @@ void frmCharge::build()
     txtTotal = new ui::TextBox(QStringLiteral("txtTotal"), fraDept);
     txtTotal->setAlignment(Qt::AlignRight);
     txtTotal->setFont(makeFont(QStringLiteral("Courier New"), 14.25));
+    fitFigures(txtTotal, TypedNumbers::LargestText());
     txtTotal->setText(QStringLiteral("0"));
     txtTotal->setLocked(true);
     fd->addWidget(txtTotal);
@@ -577,6 +590,7 @@ void frmCharge::ComputeGrandTotal()
 {
     txtTotal->setText(Formats::Format(ChargeSaving::SlipTotal(EntryLines(), Global::HemoPackageId),
                                       Formats::AmountPattern));
+    fitFigures(txtTotal, txtTotal->text());
 }
 
 QVector<ChargeSaving::ChargeLine> frmCharge::EntryLines() const

@@ -7,6 +7,7 @@
 #include "common/CurrentPatient.h"
 #include "common/Formats.h"
 #include "common/GridEntry.h"
+#include "common/TypedNumbers.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/components/DrugMaster.h"
@@ -201,8 +202,16 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             setButtons(false);
             return false;
         }
-        const double amount = ChargePricing::LineAmount(q, Formats::Val(cell(5)), dept, Formats::Val(txtVisa->text()),
-                                                        QStringLiteral("TQ"));
+        const double price = Formats::Val(cell(5));
+        const double amount =
+            ChargePricing::LineAmount(q, price, dept, Formats::Val(txtVisa->text()), QStringLiteral("TQ"));
+        // An amount beyond what the bill holds holds the slip back, as a
+        // quantity refused does.
+        if (!TypedNumbers::AmountTaken(q, price, amount)) {
+            setButtons(false);
+            txtEntry->selectAll();
+            return false;
+        }
         g.setTextMatrix(row, 6, amountText(amount));
         g.setTextMatrix(row, 4, text);
         return true;
@@ -218,6 +227,10 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             ui::MsgBox(QStringLiteral("Quantity should be greater than original value!"), ui::vbOKOnly);
             setButtons(false);
             txtEntry->setText(cell(5));
+            return false;
+        }
+        if (!TypedNumbers::AmountTaken(Formats::Val(cell(4)), n)) {
+            txtEntry->selectAll();
             return false;
         }
         g.setTextMatrix(row, 5, text);

@@ -4,12 +4,26 @@
 
 namespace TypedNumbers {
 
+namespace {
+
+const QString kTitle = QStringLiteral("Input Check");
+
+void refuse(const QString& message) { ui::MsgBox(message, ui::vbExclamation + ui::vbOKOnly, kTitle); }
+
+} // namespace
+
+QString LargestText() { return Formats::Amount(Formats::LargestFigure); }
+
 QString Refusal(const QString& text, const QString& what)
 {
-    if (Formats::ReadTypedNumber(text, nullptr))
-        return QString();
-    return QStringLiteral("\"%1\" cannot be read as %2: type it in figures, such as 2, 1500 or 1,500.50.")
-        .arg(text.trimmed(), what);
+    double value = 0;
+    if (!Formats::ReadTypedNumber(text, &value))
+        return QStringLiteral("\"%1\" cannot be read as %2: type it in figures, such as 2, 1500 or 1,500.50.")
+            .arg(text.trimmed(), what);
+    if (!Formats::WithinLargestFigure(value))
+        return QStringLiteral("\"%1\" is too large for %2: the largest figure taken is %3.")
+            .arg(text.trimmed(), what, LargestText());
+    return QString();
 }
 
 QString LineRefusal(int lineNo, const QString& text, const QString& what)
@@ -20,11 +34,30 @@ QString LineRefusal(int lineNo, const QString& text, const QString& what)
 
 std::optional<double> Read(const QString& text, const QString& what)
 {
+    if (const QString r = Refusal(text, what); !r.isEmpty()) {
+        refuse(r);
+        return std::nullopt;
+    }
     double value = 0;
-    if (Formats::ReadTypedNumber(text, &value))
-        return value;
-    ui::MsgBox(Refusal(text, what), ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Input Check"));
-    return std::nullopt;
+    Formats::ReadTypedNumber(text, &value);
+    return value;
+}
+
+QString AmountRefusal(double quantity, double unitPrice, double amount)
+{
+    if (Formats::WithinLargestFigure(amount))
+        return QString();
+    return QStringLiteral("The quantity %1 at the unit price %2 gives an amount too large: the largest figure taken "
+                          "is %3.")
+        .arg(Formats::GeneralNumber(quantity), Formats::GeneralNumber(unitPrice), LargestText());
+}
+
+bool AmountTaken(double quantity, double unitPrice, double amount)
+{
+    const QString r = AmountRefusal(quantity, unitPrice, amount);
+    if (!r.isEmpty())
+        refuse(r);
+    return r.isEmpty();
 }
 
 QString Plain(double value) { return Formats::GeneralNumber(value); }

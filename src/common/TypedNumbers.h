@@ -4,20 +4,35 @@
 
 // Amounts and quantities as clerks type them. A text is read by
 // Formats::ReadTypedNumber ("1,500.50" is 1500.5); one that is no number
-// ("abc", "1.5.2") is refused where it was typed, or at the latest by the
-// save, with a message naming it, and never charged as 0 or as its first
-// figures.
+// ("abc", "1.5.2"), or a figure beyond what the bill holds
+// (Formats::LargestFigure), is refused where it was typed, or at the latest by
+// the save, with a message naming it, and never charged as 0, as its first
+// figures or as a figure the bill would not take.
 namespace TypedNumbers {
 
+// The largest figure taken, in the form amounts are shown (9999999999999.99).
+QString LargestText();
+
 // The refusal of `text` as `what` ("a quantity", "an amount"); "" when the
-// text reads as a number.
+// text reads as a number within the largest figure.
 QString Refusal(const QString& text, const QString& what);
 // The same for a saved line: the message names the line ("line 2") as well.
 QString LineRefusal(int lineNo, const QString& text, const QString& what);
 
-// Reads `text`; a text that is no number is refused on the spot with a
-// message box (Refusal, title "Input Check") and gives nothing.
+// Reads `text`; a text refused (Refusal) is refused on the spot with a message
+// box (title "Input Check") and gives nothing.
 std::optional<double> Read(const QString& text, const QString& what);
+
+// The amount a line works out from a quantity at a unit price (`amount`, the
+// product with what the line adds to it) refused when it lies beyond the
+// largest figure; "" when it is taken.
+QString AmountRefusal(double quantity, double unitPrice, double amount);
+// The same shown on the spot, as Read shows its refusal: false when refused.
+bool AmountTaken(double quantity, double unitPrice, double amount);
+inline bool AmountTaken(double quantity, double unitPrice)
+{
+    return AmountTaken(quantity, unitPrice, quantity * unitPrice);
+}
 
 // The form in which a number read that way is kept in a cell or box: plain
 // figures without separators (1500, 1500.5).

@@ -35,7 +35,7 @@ double number(const QString& text)
 // The value as the classic conversion to a number and back gives it: 150.00 -> 150.
 QString numberText(const QString& text)
 {
-    return QString::number(number(text), 'g', 15);
+    return Formats::GeneralNumber(number(text));
 }
 
 // A stock movement of the account's patient, now. The location's own inventory

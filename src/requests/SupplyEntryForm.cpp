@@ -3,6 +3,7 @@
 #include "RequestEntry.h"
 #include "common/Formats.h"
 #include "common/GridEntry.h"
+#include "common/TypedNumbers.h"
 #include "platform/ui/CloseQuestion.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/GridRoom.h"
@@ -191,6 +192,10 @@ bool SupplyEntryForm::quantityEntered(int row)
     const std::optional<double> q = SupplyRequests::ParseQuantity(txtEntry->text());
     if (!q) {
         ui::MsgBox(QStringLiteral("Quantity should be greater than zero!"), ui::vbOKOnly);
+        return false;
+    }
+    if (!TypedNumbers::AmountTaken(*q, UnitPrice(row))) {
+        txtEntry->selectAll();
         return false;
     }
     mshflexEntry->setTextMatrix(row, ColQuantity, SupplyRequests::QuantityText(*q));

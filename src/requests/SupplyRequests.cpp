@@ -1,5 +1,6 @@
 #include "SupplyRequests.h"
 #include "common/Formats.h"
+#include "common/TypedNumbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Transaction.h"
 
@@ -87,6 +88,18 @@ RequestLine LineFromRow(const Row& r, Kind kind, const RequestSaving::Context& c
 bool Save(db::Connection& conn, const QList<Row>& rows, Kind kind, const RequestSaving::Context& ctx,
           QString* error)
 {
+    // A figure the log book could not hold goes no further.
+    for (int i = 0; i < rows.size(); ++i) {
+        if (!Complete(rows[i], kind))
+            continue;
+        for (const auto& [text, what] : { std::pair{ rows[i].quantity, QStringLiteral("a quantity") },
+                                          std::pair{ rows[i].amount, QStringLiteral("an amount") } })
+            if (const QString r = TypedNumbers::LineRefusal(i + 1, text, what); !r.isEmpty()) {
+                if (error)
+                    *error = r;
+                return false;
+            }
+    }
     return db::runInTransaction(
         conn,
         [&] {

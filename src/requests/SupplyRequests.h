@@ -42,8 +42,11 @@ QString IncompleteMessage(const QList<Row>& rows, const QList<int>& numbers, Kin
 // The request line of a complete row.
 RequestLine LineFromRow(const Row& r, Kind kind, const RequestSaving::Context& ctx, const QDateTime& when);
 
-// Stores one request line per complete row, in order, in one transaction. On an
-// error everything is rolled back and the error's description goes to `error`.
+// Stores one request line per complete row, in order, in one transaction. A
+// quantity or amount that is no figure or lies beyond the largest figure
+// (TypedNumbers::Refusal) refuses the save before anything is written, naming
+// its line. On an error everything is rolled back and the error's description
+// goes to `error`.
 bool Save(db::Connection& conn, const QList<Row>& rows, Kind kind, const RequestSaving::Context& ctx,
           QString* error);
 

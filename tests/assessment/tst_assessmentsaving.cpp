@@ -135,6 +135,17 @@ void TestAssessmentSaving::refusedBeforeDrawing_data()
     twoPoints.Lines[0].Quantity = "1.5.2";
     QTest::newRow("quantity with two points") << twoPoints
                                               << "Line 1: \"1.5.2\" cannot be read as a quantity: type it in figures, such as 2, 1500 or 1,500.50.";
+    Assessment tooLarge = sample();
+    tooLarge.Lines[2].Amount = "100000000000000000000000000";
+    QTest::newRow("an amount of 1.0e+26 in figures")
+        << tooLarge
+        << "Line 2: \"100000000000000000000000000\" is too large for an amount: the largest figure taken is "
+           "9999999999999.99.";
+    Assessment price = sample();
+    price.Lines[0].Price = "10,000,000,000,000";
+    QTest::newRow("a price a cent beyond the largest")
+        << price << "Line 1: \"10,000,000,000,000\" is too large for a price: the largest figure taken is "
+                    "9999999999999.99.";
 }
 
 void TestAssessmentSaving::refusedBeforeDrawing()

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void blankLinesAreNotWritten();
     void failingLineKeepsNothing();
     void missingCounterRefusesTheSave();
+    void figureTooLargeRefusesTheSave_data();
+    void figureTooLargeRefusesTheSave();
     void onlyWaitingExamsCanBeCharged();
 
 private:
@@ -359,6 +361,38 @@ void TestCashPatients::failingLineKeepsNothing()
     QCOMPARE(count("SELECT count(*) FROM Velmora..tbKidneyCashCharges"), 0);
     QCOMPARE(count("SELECT count(*) FROM billing..tbCashCommunicationItem WHERE ChargedRequest IS NOT NULL"), 0);
     QCOMPARE(count("SELECT count(*) FROM Velmora..tbvelmoraLogbook"), 0);
+    QCOMPARE(m_db->scalar("SELECT Labnum FROM Velmora..tbKidneyChargeSlip").toInt(), 0);
+    QCOMPARE(m_ctx->strHnumber(), QStringLiteral("TQ-before"));
+}
+
+void TestCashPatients::figureTooLargeRefusesTheSave_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an amount of 1.0e+26 in figures")
+        << "100000000000000000000000000" << "1"
+        << "Line 2: \"100000000000000000000000000\" is too large for an amount: the largest figure taken is "
+           "9999999999999.99.";
+    QTest::newRow("a quantity of fifteen nines")
+        << "300" << "999999999999999"
+        << "Line 2: \"999999999999999\" is too large for a quantity: the largest figure taken is 9999999999999.99.";
+}
+
+void TestCashPatients::figureTooLargeRefusesTheSave()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, quantity);
+    QFETCH(QString, message);
+    communication("OR-1", { "HD01", "HD05" });
+    m_ctx->strHnumber("TQ-before");
+    QString error;
+    QVERIFY(!CashPatients::SaveCashCharges(m_db->conn(), *m_ctx,
+                                           charges("OR-1", { { "HD01", "3500", "1" }, { "HD05", amount, quantity } }),
+                                           &error));
+    QCOMPARE(error, message);
+    QCOMPARE(count("SELECT count(*) FROM Velmora..tbKidneyCashCharges"), 0);
+    QCOMPARE(count("SELECT count(*) FROM billing..tbCashCommunicationItem WHERE ChargedRequest IS NOT NULL"), 0);
     QCOMPARE(m_db->scalar("SELECT Labnum FROM Velmora..tbKidneyChargeSlip").toInt(), 0);
     QCOMPARE(m_ctx->strHnumber(), QStringLiteral("TQ-before"));
 }

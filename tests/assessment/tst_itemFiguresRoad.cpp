@@ -1,9 +1,10 @@
 // tarquel-test: on-screen
 // Figures typed into the priced item grids of the assessment and the receivable
 // entry, by keys from the program's own start-up: read with their thousands
-// separators, or refused by name where they were typed so that the save never
-// meets them; and the lines of a package shown in the grid's own form. The
-// stored lines are read back.
+// separators, or refused by name where they were typed (no figures, or beyond
+// what the bill holds, themselves or as the amount they give) so that the save
+// never meets them; and the lines of a package shown in the grid's own form.
+// The stored lines are read back.
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void assessmentFiguresReadOrRefused_data();
     void assessmentFiguresReadOrRefused();
     void packageLinesInTheGridsForm();
+    void receivableQuantityRefusedWhereTyped_data();
     void receivableQuantityRefusedWhereTyped();
 };
 
@@ -77,6 +79,10 @@ void TestItemFiguresRoad::assessmentFiguresReadOrRefused_data()
     QTest::newRow("separated, with cents") << "12,345.50" << "" << "12345.50" << "12345.5";
     QTest::newRow("letters") << "abc" << "\"abc\" cannot be read as an amount" << "800.00" << "800";
     QTest::newRow("a comma out of place") << "1,50" << "\"1,50\" cannot be read as an amount" << "800.00" << "800";
+    QTest::newRow("beyond what the bill holds")
+        << "99,999,999,999,999"
+        << "\"99,999,999,999,999\" is too large for an amount: the largest figure taken is 9999999999999.99."
+        << "800.00" << "800";
 }
 
 void TestItemFiguresRoad::assessmentFiguresReadOrRefused()
@@ -153,8 +159,25 @@ void TestItemFiguresRoad::packageLinesInTheGridsForm()
                 .contains(QStringLiteral("MD220|1200")));
 }
 
+void TestItemFiguresRoad::receivableQuantityRefusedWhereTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    const QString largest = QStringLiteral(": the largest figure taken is 9999999999999.99.");
+    // Three figures with two points: no quantity.
+    QTest::newRow("two points") << "1.5.2" << "\"1.5.2\" cannot be read as a quantity";
+    QTest::newRow("fifteen nines") << "999999999999999"
+                                   << "\"999999999999999\" is too large for a quantity" + largest;
+    // (%1 the line's unit price)
+    QTest::newRow("an amount too large") << "9999999999"
+                                         << "The quantity 9999999999 at the unit price %1 gives an amount too large"
+                                                + largest;
+}
+
 void TestItemFiguresRoad::receivableQuantityRefusedWhereTyped()
 {
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
     DemoRun run;
     QVERIFY(run.main);
     const QStringList patient = lateChargeInPatient(run);
@@ -169,15 +192,20 @@ void TestItemFiguresRoad::receivableQuantityRefusedWhereTyped()
         typeKeys(QStringLiteral("HM<Enter>HD01<Enter>"));
         QCOMPARE(g->Col(), 5);
         const QString price = g->TextMatrix(1, 4);
-        // Three figures with two points: no quantity; refused on the spot, and
-        // the line's amount is not made of it.
-        messages.expect(QStringLiteral("\"1.5.2\" cannot be read as a quantity"));
-        typeKeys(QStringLiteral("<Back>1.5.2<Enter>"));
+        const QString amount = g->TextMatrix(1, 6);
+        const QString total = w->txtGross->text();
+        // Refused on the spot, and the line's amount and the total are not
+        // made of it.
+        messages.expect(refusal.contains(QLatin1String("%1"))
+                            ? refusal.arg(Formats::GeneralNumber(Formats::Val(price)))
+                            : refusal);
+        typeKeys(QStringLiteral("<Back>") + typed + QStringLiteral("<Enter>"));
         QVERIFY(messages.allConsumed());
         QCOMPARE(g->Col(), 5);
         QCOMPARE(keyTarget(), w->txtEntry);
-        QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("1.5.2"));
-        QVERIFY(g->TextMatrix(1, 6) != QStringLiteral("2700.00"));
+        QCOMPARE(w->txtEntry->selectedText(), typed);
+        QCOMPARE(g->TextMatrix(1, 6), amount);
+        QCOMPARE(w->txtGross->text(), total);
         typeKeys(QStringLiteral("2<Enter>"));
         QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("2"));
         QCOMPARE(g->TextMatrix(1, 6), Formats::Amount(2 * Formats::Val(price)));

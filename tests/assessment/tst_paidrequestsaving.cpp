@@ -197,6 +197,12 @@ void TestPaidRequestSaving::refused_data()
     twoPoints[1].Quantity = "1.5.2";
     QTest::newRow("quantity with two points") << patient("24000077") << twoPoints
                                               << "Line 2: \"1.5.2\" cannot be read as a quantity: type it in figures, such as 2, 1500 or 1,500.50." << 2;
+    QList<Line> tooLarge = typedLines();
+    tooLarge[1].Quantity = "999999999999999";
+    QTest::newRow("quantity of fifteen nines")
+        << patient("24000077") << tooLarge
+        << "Line 2: \"999999999999999\" is too large for a quantity: the largest figure taken is 9999999999999.99."
+        << 2;
     QTest::newRow("nothing to write") << patient("24000077") << QList<Line>{ { 1, "TQ", "", "", "", "", "" },
                                                                             { 2, "  ", "", "", "", "", "" } }
                                       << PaidRequests::NothingToSaveMessage << 0;

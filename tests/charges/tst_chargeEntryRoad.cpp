@@ -1,8 +1,9 @@
 // tarquel-test: on-screen
 // The charge window's entry grid as a nurse types into it, by keys from the
 // program's own start-up: a price changed under the open editor, figures typed
-// with thousands separators or that are no figures, and Escape pressed more
-// than once; the saved lines are read back.
+// with thousands separators, that are no figures or that are beyond what the
+// bill holds (refused in words, the largest one taken and shown whole), and
+// Escape pressed more than once; the saved lines are read back.
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
@@ -17,6 +18,7 @@
 #include "workstation/frmFinal.h"
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace testsupport;
@@ -29,6 +31,7 @@ private Q_SLOTS:
     void figuresAreRead();
     void figuresThatAreNoneAreRefused_data();
     void figuresThatAreNoneAreRefused();
+    void theLargestFigureIsTakenAndShownWhole();
     void escapesLeaveTheGridAtWork_data();
     void escapesLeaveTheGridAtWork();
 };
@@ -138,6 +141,19 @@ void TestChargeEntryRoad::figuresThatAreNoneAreRefused_data()
     QTest::newRow("a comma out of place in the price") << 5 << "1,50" << "<Enter>"
                                                        << "\"1,50\" cannot be read as a unit price";
     QTest::newRow("a fraction for the price") << 5 << "1/2" << "<Enter>" << "\"1/2\" cannot be read as a unit price";
+    // Figures beyond what the bill holds, named with the largest figure taken.
+    const QString largest = QStringLiteral(": the largest figure taken is 9999999999999.99.");
+    const QString fifteenNines(15, QLatin1Char('9'));
+    const QString twentyNines(20, QLatin1Char('9'));
+    QTest::newRow("fifteen nines in the quantity")
+        << 4 << fifteenNines << "<Enter>" << "\"" + fifteenNines + "\" is too large for a quantity" + largest;
+    QTest::newRow("twenty nines in the quantity, Down")
+        << 4 << twentyNines << "<Down>" << "\"" + twentyNines + "\" is too large for a quantity" + largest;
+    QTest::newRow("twenty nines in the price")
+        << 5 << twentyNines << "<Enter>" << "\"" + twentyNines + "\" is too large for a unit price" + largest;
+    QTest::newRow("a quantity whose amount is too large")
+        << 4 << "9999999999" << "<Enter>"
+        << "The quantity 9999999999 at the unit price 3900 gives an amount too large" + largest;
 }
 
 void TestChargeEntryRoad::figuresThatAreNoneAreRefused()
@@ -166,6 +182,11 @@ void TestChargeEntryRoad::figuresThatAreNoneAreRefused()
     QCOMPARE(keyTarget(), c.w->txtEntry);
     QCOMPARE(c.w->txtEntry->selectedText(), typed);
     QCOMPARE(g->TextMatrix(1, col), before);
+    // No figure is shown in exponent form.
+    const QRegularExpression exponent(QStringLiteral("\\d[Ee][+-]?\\d"));
+    for (int cell = 1; cell <= 7; ++cell)
+        QVERIFY2(!g->TextMatrix(1, cell).contains(exponent), qPrintable(g->TextMatrix(1, cell)));
+    QVERIFY2(!c.w->txtTotal->text().contains(exponent), qPrintable(c.w->txtTotal->text()));
     // A figure typed over it goes on; the slip holds what was read.
     const QString retyped = col == 4 ? QStringLiteral("3") : QStringLiteral("4000");
     typeKeys(retyped + QStringLiteral("<Enter>"));
@@ -177,6 +198,25 @@ void TestChargeEntryRoad::figuresThatAreNoneAreRefused()
     typeKeys(QStringLiteral("<Alt+S>"));
     QCOMPARE(messages.seen().size(), 1);
     QCOMPARE(c.saved(), QStringList{ QStringLiteral("HM|HD01|%1|%2").arg(quantity, amount) });
+}
+
+void TestChargeEntryRoad::theLargestFigureIsTakenAndShownWhole()
+{
+    ChargeRun c;
+    QVERIFY(c.w);
+    MessageScript messages;
+    ui::FlexGrid* g = c.w->mshflexEntry;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter>9,999,999,999,999.99<Enter>"));
+    const QString largest = QStringLiteral("9999999999999.99");
+    QCOMPARE(g->TextMatrix(1, 5), largest);
+    QCOMPARE(g->TextMatrix(1, 6), largest);
+    // The grand total shows every one of its figures, none cut at the left.
+    QCOMPARE(c.w->txtTotal->text(), largest);
+    QVERIFY2(c.w->txtTotal->fontMetrics().horizontalAdvance(largest) + 12 <= c.w->txtTotal->width(),
+             qPrintable(QString::number(c.w->txtTotal->width())));
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(c.saved(), QStringList{ QStringLiteral("HM|HD01|1|") + largest });
 }
 
 void TestChargeEntryRoad::escapesLeaveTheGridAtWork_data()

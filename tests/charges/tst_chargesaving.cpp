@@ -325,6 +325,13 @@ void TestChargeSaving::unreadableFigureRefusesTheSave_data()
     QTest::newRow("two points in the quantity") << "1.5.2" << "10" << "Line 2: \"1.5.2\" cannot be read as a quantity";
     QTest::newRow("letters for the amount") << "1" << "abc" << "Line 2: \"abc\" cannot be read as an amount";
     QTest::newRow("a fraction for the quantity") << "1/2" << "10" << "Line 2: \"1/2\" cannot be read as a quantity";
+    // Figures beyond what the bill holds.
+    QTest::newRow("an amount of 1.0e+26 in figures")
+        << "1" << "100000000000000000000000000"
+        << "Line 2: \"100000000000000000000000000\" is too large for an amount: the largest figure taken is "
+           "9999999999999.99.";
+    QTest::newRow("a quantity of fifteen nines") << "999999999999999" << "10"
+                                                 << "Line 2: \"999999999999999\" is too large for a quantity";
 }
 
 void TestChargeSaving::unreadableFigureRefusesTheSave()

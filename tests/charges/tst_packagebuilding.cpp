@@ -142,6 +142,15 @@ void TestPackageBuilding::refusals_data()
     QTest::newRow("a line's amount of two points") << "P1" << "P" << "1" << "10" << true << "1.5.2"
                                                    << "Line 2: \"1.5.2\" cannot be read as an amount: type it in figures, such as 2, 1500 or 1,500.50.";
     QTest::newRow("a separated amount box") << "P1" << "P" << "1" << "1,500" << true << "" << "";
+    // figures beyond what the bill holds are named, not stored
+    QTest::newRow("an amount box of twenty nines")
+        << "P1" << "P" << "1" << "99999999999999999999" << true << ""
+        << "\"99999999999999999999\" is too large for the package amount: the largest figure taken is "
+           "9999999999999.99.";
+    QTest::newRow("a line's amount of 1.0e+26 in figures")
+        << "P1" << "P" << "1" << "10" << true << "100000000000000000000000000"
+        << "Line 2: \"100000000000000000000000000\" is too large for an amount: the largest figure taken is "
+           "9999999999999.99.";
 }
 
 void TestPackageBuilding::refusals()

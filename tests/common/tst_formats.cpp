@@ -172,6 +172,14 @@ void TestFormats::generalNumberAndStr_data()
     QTest::newRow("zero") << 0.0 << "0" << " 0";
     QTest::newRow("fifteen digits") << 0.1 + 0.2 << "0.3" << " 0.3";
     QTest::newRow("large") << 123456789012.0 << "123456789012" << " 123456789012";
+    // Written out in figures, never in exponent form.
+    QTest::newRow("the largest figure taken") << 9999999999999.99 << "9999999999999.99" << " 9999999999999.99";
+    QTest::newRow("beyond fifteen figures") << 3.5e17 << "350000000000000000" << " 350000000000000000";
+    QTest::newRow("twenty figures") << 1e20 << "100000000000000000000" << " 100000000000000000000";
+    QTest::newRow("negative, beyond fifteen figures") << -1.5e16 << "-15000000000000000" << "-15000000000000000";
+    QTest::newRow("fifteen figures rounded") << 123456789012345678.0 << "123456789012346000" << " 123456789012346000";
+    QTest::newRow("a millionth") << 0.000001 << "0.000001" << " 0.000001";
+    QTest::newRow("small, with figures") << -0.00000125 << "-0.00000125" << "-0.00000125";
 }
 
 void TestFormats::generalNumberAndStr()

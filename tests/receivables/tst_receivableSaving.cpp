@@ -183,6 +183,15 @@ void TestReceivableSaving::saveRefused_data()
     QTest::newRow("quantity with two points")
         << QList<Line>{ { "LB", "CBC", "", "1", "250", "" }, { "XR", "K1", "", "1.5.2", "2700", "" } }
         << QStringLiteral("Line 2: \"1.5.2\" cannot be read as a quantity: type it in figures, such as 2, 1500 or 1,500.50.");
+    QTest::newRow("an amount of 1.0e+26 in figures")
+        << QList<Line>{ { "LB", "CBC", "", "1", "250", "" },
+                        { "XR", "K1", "", "1", "100000000000000000000000000", "" } }
+        << QStringLiteral("Line 2: \"100000000000000000000000000\" is too large for an amount: the largest figure "
+                          "taken is 9999999999999.99.");
+    QTest::newRow("a stock quantity of twenty nines")
+        << QList<Line>{ { "HY", "SY10", "", "99999999999999999999", "2700", "199" } }
+        << QStringLiteral("Line 1: \"99999999999999999999\" is too large for a quantity: the largest figure taken "
+                          "is 9999999999999.99.");
 }
 
 void TestReceivableSaving::saveRefused()

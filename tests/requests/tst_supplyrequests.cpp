@@ -23,6 +23,8 @@ private Q_SLOTS:
     void requestLines();
     void finishedRowsAreSavedInOneTransaction();
     void aFailureStoresNothing();
+    void aFigureTooLargeStoresNothing_data();
+    void aFigureTooLargeStoresNothing();
 
 private:
     static RequestSaving::Context context() { return { "000123", "24000077", "O", "2101", "1001", "TQ" }; }
@@ -170,6 +172,36 @@ void TestSupplyRequests::aFailureStoresNothing()
     QString error;
     QVERIFY(!SupplyRequests::Save(t.conn(), rows, Kind::Pharmacy, context(), &error));
     QVERIFY2(error.contains("log book refused the line"), qPrintable(error));
+    QVERIFY(!t.conn().InTransaction());
+    QCOMPARE(t.scalar("SELECT count(*) FROM STATION..tbNurseLogBook").toInt(), 0);
+}
+
+void TestSupplyRequests::aFigureTooLargeStoresNothing_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an amount of 1.0e+26 in figures")
+        << "1" << "100000000000000000000000000"
+        << "Line 2: \"100000000000000000000000000\" is too large for an amount: the largest figure taken is "
+           "9999999999999.99.";
+    QTest::newRow("a quantity of twenty nines")
+        << "99999999999999999999" << "12"
+        << "Line 2: \"99999999999999999999\" is too large for a quantity: the largest figure taken is "
+           "9999999999999.99.";
+}
+
+void TestSupplyRequests::aFigureTooLargeStoresNothing()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, amount);
+    QFETCH(QString, message);
+    TestDb t;
+    const QList<Row> rows = { { "400101", "PARACETAMOL", "TID", "3", "16.5", "", "0" },
+                              { "400102", "AMLODIPINE", "OD", quantity, amount, "", "0" } };
+    QString error;
+    QVERIFY(!SupplyRequests::Save(t.conn(), rows, Kind::Pharmacy, context(), &error));
+    QCOMPARE(error, message);
     QVERIFY(!t.conn().InTransaction());
     QCOMPARE(t.scalar("SELECT count(*) FROM STATION..tbNurseLogBook").toInt(), 0);
 }

@@ -4,9 +4,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/ServerText.h"
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cmath>
 
 namespace hisdb {
 
@@ -21,8 +23,29 @@ inline QString quotedValue(const QString& value)
     return value.size() <= kMax ? value : value.left(kMax) + QStringLiteral("...");
 }
 
+// Whether a number goes beyond the server's decimal(18, 2), the type of the
+// bill's quantities and amounts: more than 16 figures before the point once
+// rounded to cents. Read from its text where it is written in plain figures,
+// exactly as the server reads it (a double cannot tell 9999999999999999.99
+// from 10000000000000000); a number in exponent form by its value.
+inline bool beyondBillFigures(const QString& text, double value)
+{
+    static const QRegularExpression plain(QStringLiteral("^[+-]?0*([0-9]*)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch m = plain.match(text.trimmed());
+    if (!m.hasMatch())
+        return !(std::fabs(value) < 1e16);
+    const QString whole = m.captured(1);
+    const QString cents = m.captured(2);
+    if (whole.size() != 16)
+        return whole.size() > 16;
+    // Sixteen nines and cents that round up to a whole unit make seventeen figures.
+    return whole == QString(16, QLatin1Char('9')) && cents.startsWith(QLatin1String("99")) && cents.size() > 2
+        && cents[2] >= QLatin1Char('5');
+}
+
 // A numeric value of a procedure: blank means none (NULL); anything else must
-// read as a number, as the database's own conversion insists.
+// read as a number, as the database's own conversion insists, and fit the
+// bill's decimal(18, 2), as the server's conversion insists.
 inline QVariant numericOrNull(const QString& text, const char* what)
 {
     const QString t = text.trimmed();
@@ -32,6 +55,10 @@ inline QVariant numericOrNull(const QString& text, const char* what)
     const double v = t.toDouble(&ok);
     if (!ok)
         throw db::DbError(QStringLiteral("Error converting data type varchar to numeric (%1 '%2').")
+                              .arg(QString::fromLatin1(what), quotedValue(text)));
+    if (beyondBillFigures(t, v))
+        throw db::DbError(QStringLiteral("Arithmetic overflow error converting varchar to data type numeric (%1 '%2'): "
+                                         "the largest figure decimal(18, 2) holds is 9999999999999999.99.")
                               .arg(QString::fromLatin1(what), quotedValue(text)));
     return v;
 }

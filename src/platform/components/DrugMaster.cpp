@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SpCall.h"
+#include "platform/format/Formats.h"
 #include <QLocale>
 
 namespace components {
@@ -77,7 +78,7 @@ qint64 DrugMaster::AppendStockCard(const StockMovement& m) const
     db::SpCall call(QStringLiteral("INVENTORY..tq_AppendStockCard"),
                     { m.HospitalNumber, m.AdmissionNumber, m.ItemID,
                       c.toString(when, QStringLiteral("MM/dd/yyyy hh:mm:ss AP")), m.RefNum,
-                      QString::number(m.Quantity, 'g', 15), QString::number(m.Amount, 'g', 15), m.EmployeeCode,
+                      Formats::GeneralNumber(m.Quantity), Formats::GeneralNumber(m.Amount), m.EmployeeCode,
                       m.Remarks, m.LocationID, m.RoomID, m.StockType, m.MovementKind, m.PatientType, m.PackageID,
                       m.RevenueID });
     db::Recordset rs = components::query(conn(), call);

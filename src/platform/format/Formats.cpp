@@ -421,21 +421,27 @@ QString GeneralNumber(double v)
     if (v == 0)
         return QStringLiteral("0");
     QString s = QString::number(v, 'g', 15);
-    if (s.contains('e')) {
-        // exponent form as 1E+20
-        s.replace('e', 'E');
-        const int e = s.indexOf('E');
-        QString mant = s.left(e), exp = s.mid(e + 1);
-        QChar sign = '+';
-        if (exp.startsWith('-') || exp.startsWith('+')) {
-            sign = exp[0];
-            exp.remove(0, 1);
-        }
-        exp.remove(QRegularExpression(QStringLiteral("^0+")));
-        s = mant + 'E' + sign + exp;
-    }
-    return s;
+    const int e = s.indexOf(QLatin1Char('e'));
+    if (e < 0 || !std::isfinite(v))
+        return s;
+    // The exponent form's figures written out: its point moved by the exponent.
+    const bool negative = s.startsWith(QLatin1Char('-'));
+    const QString mantissa = s.mid(negative ? 1 : 0, e - (negative ? 1 : 0));
+    const int point = int(mantissa.indexOf(QLatin1Char('.')));
+    QString digits = mantissa;
+    digits.remove(QLatin1Char('.'));
+    const int at = (point < 0 ? int(mantissa.size()) : point) + s.mid(e + 1).toInt();
+    QString out;
+    if (at <= 0)
+        out = QStringLiteral("0.") + QString(-at, QLatin1Char('0')) + digits;
+    else if (at >= digits.size())
+        out = digits + QString(at - digits.size(), QLatin1Char('0'));
+    else
+        out = digits.left(at) + QLatin1Char('.') + digits.mid(at);
+    return negative ? QLatin1Char('-') + out : out;
 }
+
+bool WithinLargestFigure(double v) { return std::fabs(v) <= LargestFigure; }
 
 QString Str(double v) { return v < 0 ? GeneralNumber(v) : QStringLiteral(" ") + GeneralNumber(v); }
 

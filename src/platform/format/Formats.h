@@ -38,12 +38,27 @@ QString ShortTime(const QDateTime& v);     // 02:07PM
 QString ShortTime(const QVariant& v);      // "" for null
 QString Amount(double v);                  // 1234.50 (no grouping)
 
+// The largest quantity or amount the program takes, either side of zero: a
+// figure beyond it is refused where it is typed and by every save.
+// The hospital's bill keeps its figures as decimal(18, 2), up to
+// 9,999,999,999,999,999.99, and the program's own stock and package records
+// keep quantities as decimal(18, 4), up to 99,999,999,999,999.9999. A figure is
+// held here as a double, which gives back any 15 significant digits exactly as
+// they were typed, but not 18. 9,999,999,999,999.99 is the largest figure with
+// cents in 15 digits: every figure up to it is held, summed into a line, shown
+// and sent as typed, and every one of those columns takes it.
+inline constexpr double LargestFigure = 9999999999999.99;
+// Whether `v` lies within LargestFigure either side of zero.
+bool WithinLargestFigure(double v);
+
 // A date as text without a pattern: the short date, and the time of day when
 // it is not midnight (03/05/2012, 03/05/2012 2:07:09 PM); "" when invalid.
 QString GeneralDate(const QDateTime& v);
 QString GeneralDate(const QVariant& v);
 // A number as plain text: up to 15 significant digits, no grouping, no trailing
-// zeros, a minus sign when negative (2, 150.5, -2).
+// zeros, a minus sign when negative (2, 150.5, -2). Always written out in
+// figures, however large or small (350000000000000000, 0.000001), never in
+// exponent form: a clerk reads it, and the typed-number reader takes it back.
 QString GeneralNumber(double v);
 // The same with one leading blank where a minus sign would stand (" 1", "-1").
 QString Str(double v);

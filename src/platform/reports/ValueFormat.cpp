@@ -62,8 +62,13 @@ QString formatValue(const QVariant& value, const QString& format)
         // type the driver gave them, with the report's own date forms.
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
             const double d = value.toDouble();
-            if (d != std::floor(d) || std::fabs(d) >= 1e15)
-                return QString::number(d, 'g', 12);
+            if (d != std::floor(d) || std::fabs(d) >= 1e15) {
+                // Twelve figures drop what a sum of cents adds in binary;
+                // a figure they cannot hold is written out whole, never in
+                // exponent form.
+                const QString twelve = QString::number(d, 'g', 12);
+                return twelve.contains(QLatin1Char('e')) ? Formats::GeneralNumber(d) : twelve;
+            }
         }
         return Formats::Shown(value, QStringLiteral("mm/dd/yyyy hh:mm AM/PM"), Formats::DatePattern);
     }

@@ -1,0 +1,178 @@
+// The stand-ins of the hospital's procedures refuse a quantity or amount that
+// the bill's decimal(18, 2) cannot hold, as the server's conversion refuses it,
+// and store nothing; every figure the program takes is stored as given.
+#include "TestSupport.h"
+#include "common/Formats.h"
+#include "common/RequestLine.h"
+#include "hisdb/procs/ProcText.h"
+#include "platform/db/DbError.h"
+#include <QTest>
+
+using namespace testsupport;
+
+class TestProcFigures : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_db.reset(); }
+    void figuresAsTheServerConvertsThem_data();
+    void figuresAsTheServerConvertsThem();
+    void proceduresStoreNothingTooLarge_data();
+    void proceduresStoreNothingTooLarge();
+
+private:
+    std::unique_ptr<TestDb> m_db;
+};
+
+namespace {
+
+enum Procedure { Charge, Receivable, Request, Stock, Assessment, PaidRequest };
+
+// A good call of the procedure with `figure` as its amount (or its quantity),
+// and the table its row goes to.
+struct Call {
+    db::SpCall call;
+    QString table;
+};
+
+Call callOf(Procedure p, const QString& position, const QString& figure)
+{
+    const bool amount = position == QLatin1String("amount");
+    const QString a = amount ? figure : QStringLiteral("3500");
+    const QString q = amount ? QStringLiteral("1") : figure;
+    switch (p) {
+    case Charge:
+        return { db::SpCall(QStringLiteral("Velmora..spKidney_Append_Charging"),
+                            { "H1", "5001", "HD01", a, q, "03/15/2026 02:05:09 PM", "HM", "X", "1001", "HD01 NAME", "I",
+                              "D", "301", "TQ", "D1", "C57K", "", "TQ12", "DR. Ramon Villanueva", "" }),
+                 QStringLiteral("Velmora..tbKidneyCharges") };
+    case Receivable:
+        return { db::SpCall(QStringLiteral("STATION..spGlobal_SaveCharges"),
+                            { "I", "5001", "H1", "C57K", "HM", "HD01", q, a, "", "1001", "301", "", "" }),
+                 QStringLiteral("STATION..tbNursePatientCharges") };
+    case Request: {
+        RequestLine l;
+        l.hospitalNumber = "H1";
+        l.admissionNumber = "5001";
+        l.patientKind = "I";
+        l.itemCode = "300101";
+        l.amount = a;
+        l.quantity = q;
+        l.requestDateTime = "03/05/2026 10:15:00 AM";
+        l.department = "CS";
+        l.encoder = "1001";
+        l.unitCode = "TQ";
+        l.statFlag = "N";
+        return { l.call(), QStringLiteral("STATION..tbNurseLogBook") };
+    }
+    case Stock:
+        return { db::SpCall(QStringLiteral("INVENTORY..tq_AppendStockCard"),
+                            { "H1", "5001", "300101", "03/15/2026 02:05:09 PM", "C57K", q, a, "1001", "", "199", "301",
+                              "PH", "D", "I", "", "HY" }),
+                 QStringLiteral("INVENTORY..tq_StockCardMovement") };
+    case Assessment:
+        return { db::SpCall(QStringLiteral("Velmora..spKidney_Assessment"),
+                            { "TQ-1", "DOE, JOHN", "HD01", "HM", q, a, "TQ", "1001", "5001", "H1", "", "", "", "" }),
+                 QStringLiteral("Velmora..tbKidneyAssessment") };
+    case PaidRequest:
+        return { db::SpCall(QStringLiteral("Velmora..spKidney_SaveRequest"),
+                            { "5001", "H1", "C57K", "HM", "HD01", a, "", "O", "301", "1001" }),
+                 QStringLiteral("Velmora..tbKidneyReceivableRequest") };
+    }
+    return {};
+}
+
+} // namespace
+
+void TestProcFigures::init()
+{
+    m_db = std::make_unique<TestDb>();
+    testsupport::exec(m_db->conn(), "INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, LocationID) VALUES "
+                                    "('HM','HEMODIALYSIS',NULL), ('HY','HEMODIALYSIS MEDICINES','199')");
+}
+
+void TestProcFigures::figuresAsTheServerConvertsThem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("taken");
+    const QString sixteenNines(16, QLatin1Char('9'));
+    QTest::newRow("the program's largest") << "9999999999999.99" << true;
+    QTest::newRow("the column's largest") << sixteenNines + ".99" << true;
+    QTest::newRow("leading zeros") << "000" + sixteenNines << true;
+    QTest::newRow("cents rounded down") << sixteenNines + ".994" << true;
+    QTest::newRow("negative, the column's largest") << "-" + sixteenNines << true;
+    QTest::newRow("cents rounded up to seventeen figures") << sixteenNines + ".995" << false;
+    QTest::newRow("seventeen figures") << "10000000000000000" << false;
+    QTest::newRow("negative, seventeen figures") << "-10000000000000000" << false;
+    QTest::newRow("fifteen nines at 350") << "350000000000000000" << false;
+    QTest::newRow("exponent form") << "1.0e+26" << false;
+    QTest::newRow("twenty nines as rewritten") << "1E+20" << false;
+}
+
+void TestProcFigures::figuresAsTheServerConvertsThem()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, taken);
+    try {
+        const QVariant v = hisdb::numericOrNull(text, "amount");
+        QVERIFY2(taken, qPrintable(v.toString()));
+        QCOMPARE(v.toDouble(), text.toDouble());
+    } catch (const db::DbError& e) {
+        QVERIFY2(!taken, qPrintable(e.description()));
+        QVERIFY2(e.description().startsWith(
+                     QStringLiteral("Arithmetic overflow error converting varchar to data type numeric (amount '%1')")
+                         .arg(text)),
+                 qPrintable(e.description()));
+    }
+}
+
+void TestProcFigures::proceduresStoreNothingTooLarge_data()
+{
+    QTest::addColumn<int>("procedure");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<QString>("figure");
+    const struct {
+        const char* name;
+        Procedure p;
+        bool quantity;
+    } procs[] = { { "charge line", Charge, true },        { "receivable charge", Receivable, true },
+                  { "request line", Request, true },     { "stock movement", Stock, true },
+                  { "assessment line", Assessment, true }, { "paid request", PaidRequest, false } };
+    for (const auto& p : procs) {
+        QTest::addRow("%s, amount 1.0e+26", p.name) << int(p.p) << "amount" << "1.0e+26";
+        QTest::addRow("%s, amount 3.5E+17 written out", p.name) << int(p.p) << "amount" << "350000000000000000";
+        if (p.quantity)
+            QTest::addRow("%s, quantity of twenty nines", p.name)
+                << int(p.p) << "quantity" << QString(20, QLatin1Char('9'));
+    }
+}
+
+void TestProcFigures::proceduresStoreNothingTooLarge()
+{
+    QFETCH(int, procedure);
+    QFETCH(QString, position);
+    QFETCH(QString, figure);
+    db::Connection& c = m_db->conn();
+    const Call bad = callOf(Procedure(procedure), position, figure);
+    const QString count = QStringLiteral("SELECT count(*) FROM ") + bad.table;
+    try {
+        testsupport::exec(c, bad.call);
+        QFAIL("a figure beyond decimal(18, 2) was stored");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.description().contains(
+                     QStringLiteral("Arithmetic overflow error converting varchar to data type numeric (%1 '%2')")
+                         .arg(position, figure)),
+                 qPrintable(e.description()));
+    }
+    QCOMPARE(m_db->scalar(count).toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM BILLING..tbBillOPDailyOut").toInt(), 0);
+    // The largest figure the program takes is stored as given.
+    const QString largest = Formats::Amount(Formats::LargestFigure);
+    testsupport::exec(c, callOf(Procedure(procedure), position, largest).call);
+    QCOMPARE(m_db->scalar(count).toInt(), 1);
+    const QString column = position == QLatin1String("amount") ? QStringLiteral("Amount") : QStringLiteral("Quantity");
+    QCOMPARE(Formats::GeneralNumber(m_db->scalar("SELECT " + column + " FROM " + bad.table).toDouble()), largest);
+}
+
+QTEST_GUILESS_MAIN(TestProcFigures)
+#include "tst_procfigures.moc"
