@@ -182,7 +182,7 @@ frmAssessment::frmAssessment(QWidget* parent) : QDialog(parent)
     cmdClose = button(QStringLiteral("Cl&ose"), "cmdClose", 9390, 660);
 
     m_grid = new ItemEntryGrid(grdTable, txtEntry, txtGross, this);
-    m_grid->PriceClass = [] { return CurrentPatient::RateClass; };
+    m_grid->PriceClass = [this] { return m_rateClass; };
     m_grid->InPatientPrice = [this] { return chkSenior->isChecked() && Global::UseIpdPrice; };
     m_grid->IsPackageCode = [](const QString& code) { return Global::HemoMain && Global::HemoMain->IsPackageCode(code, 0); };
     m_grid->LoadPackage = [this](const QString& code, int row) { BuildPack().LoadAssessPackage(code, *grdTable, row); };
@@ -298,7 +298,7 @@ void frmAssessment::SetPatient(const QString& name, const QString& hospitalNumbe
         chkSenior->setChecked(senior);
         chkSenior_Click();
     }
-    CurrentPatient::RateClass = rateClass;
+    m_rateClass = rateClass;
 }
 
 bool frmAssessment::Check_Code(const QString& code) const

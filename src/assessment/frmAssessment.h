@@ -37,6 +37,9 @@ public:
     // anyone else (a change empties the lines, as a click on the box does).
     void SetPatient(const QString& name, const QString& hospitalNumber, const QString& admissionNumber,
                     const QString& room, bool senior, const QString& rateClass);
+    // The price class of this window's patient, as the search set it ("" before
+    // a pick): the grid prices services by it, and no other window reads it.
+    QString RateClass() const { return m_rateClass; }
 
     bool Check_Code(const QString& code) const;
 
@@ -111,5 +114,6 @@ private:
     void gridTakesFocus();
     ItemEntryGrid* m_grid = nullptr;
     QString m_saved;
+    QString m_rateClass;
     bool m_closing = false;
 };

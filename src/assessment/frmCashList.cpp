@@ -1,5 +1,4 @@
 #include "frmCashList.h"
-#include "common/Formats.h"
 #include "assessment/CashPatients.h"
 #include "assessment/CashWindows.h"
 #include "assessment/frmCash.h"
@@ -27,8 +26,6 @@
 namespace {
 
 using CashWindows::session;
-
-QString dateText(const db::StoredDateTime& d) { return Formats::DateText(d); }
 
 // The patient's option enabled and chosen, the other one disabled.
 void showSex(frmCash& w, const QString& sex)
@@ -169,8 +166,6 @@ std::unique_ptr<components::PatientSearch> frmCashList::OwnPatientSearch()
 bool frmCashList::FillCharges(frmCash& w, int type, const QString& hospitalNumber, const QString& admissionNumber,
                               components::PatientSearch& patients)
 {
-    CurrentPatient::SelectedHospitalNumber = hospitalNumber;
-    CurrentPatient::SelectedAdmissionNumber = admissionNumber;
     if (type == 2) {
         db::Recordset rs = session().Execute(
             db::SpCall(QStringLiteral("CLINICAL_AREA..sp_GetPTCashInfo"), { hospitalNumber.trimmed() }));
@@ -215,11 +210,7 @@ bool frmCashList::FillCharges(frmCash& w, int type, const QString& hospitalNumbe
         }
         const components::AdmissionRecord& a = patients.Admission;
         CurrentPatient::PatientTypeCode = QStringLiteral("I");
-        CurrentPatient::RateClass = a.Room.RoomClassID;
-        CurrentPatient::PatientRoom = a.Room.RoomID;
         w.txtHospital[3]->setText(a.Room.RoomID);
-        CurrentPatient::PatientAdmissionDate = dateText(a.AdmissionDate);
-        CurrentPatient::PatientDischargeDate = dateText(a.dischargeDate);
         w.txtInfo[1]->setText(a.Age);
         w.txtHospital[0]->setText(a.HospitalNumber);
         w.txtHospital[1]->setText(a.IDNumber);
@@ -232,11 +223,7 @@ bool frmCashList::FillCharges(frmCash& w, int type, const QString& hospitalNumbe
             return false;
         }
         CurrentPatient::PatientTypeCode = QStringLiteral("O");
-        CurrentPatient::RateClass = QStringLiteral("A");
-        CurrentPatient::PatientRoom = QStringLiteral("OPD");
         w.txtHospital[3]->setText(QStringLiteral("OPD"));
-        CurrentPatient::PatientAdmissionDate = dateText(o.AdmissionDate);
-        CurrentPatient::PatientDischargeDate = dateText(o.dischargeDate);
         w.txtInfo[1]->setText(o.Patient.Age);
         w.txtHospital[0]->setText(o.HospitalNumber);
         w.txtHospital[1]->setText(o.IDNumber);

@@ -138,8 +138,6 @@ void frmCashWalkIn::Pick()
     const QString adm = MSHFlexCash->TextMatrix(row, 2);
     if (hosp.trimmed().isEmpty() && adm.trimmed().isEmpty())
         return;   // the blank line of an empty list
-    CurrentPatient::SelectedHospitalNumber = hosp;
-    CurrentPatient::SelectedAdmissionNumber = adm;
     if (!CashPatients::OnCashBasis(session(), adm)) {
         ui::MsgBox(CashPatients::NotOnCashBasisMessage, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Message Alert"));
         return;
@@ -159,18 +157,20 @@ void frmCashWalkIn::PickForAssessment(const QString& hosp, const QString& adm, c
     const bool senior = CashPatients::IsNumeric(h) && CashPatients::IsSeniorCitizen(session(), h);
     // Price class and room: an in-patient's own admission (read on a patient
     // record of this list's own, so the workstation's stays as it is), else the
-    // out-patient class "A" and "OPD".
+    // out-patient class "A" and "OPD". The class is the assessment's alone; an
+    // admission not found leaves it the one it had.
     QString room = QStringLiteral("OPD");
+    QString rateClass = Assessment->RateClass();
     if (a.isEmpty() || a.endsWith(QLatin1Char('B')) || !CashPatients::IsNumeric(h)) {
-        CurrentPatient::RateClass = QStringLiteral("A");
+        rateClass = QStringLiteral("A");
     } else {
         auto patients = frmCashList::OwnPatientSearch();
         if (patients->ValidateAdmission(adm)) {
-            CurrentPatient::RateClass = patients->Admission.Room.RoomClassID;
+            rateClass = patients->Admission.Room.RoomClassID;
             room = patients->Admission.Room.RoomID;
         }
     }
-    Assessment->SetPatient(name, hosp, adm, room, senior, CurrentPatient::RateClass);
+    Assessment->SetPatient(name, hosp, adm, room, senior, rateClass);
     accept();
 }
 

@@ -164,6 +164,21 @@ QString StockTypeOf(db::Connection& conn, const QString& locationId)
     return central ? QStringLiteral("CS") : QStringLiteral("PH");
 }
 
+namespace {
+
+// The counter a slip's number is drawn from: the employee's own series on
+// Print/Save, else the unit's one slip counter, shared with the receivable posting.
+Module1::SlipCounter slipCounter(const SlipContext& ctx)
+{
+    return ctx.EmployeeSequence ? Module1::SlipCounter{ QStringLiteral("Velmora..tbHemoChargeSlip"),
+                                                        QStringLiteral("ChargeSlip"), QStringLiteral("EmployeeID = ?"),
+                                                        { ctx.EmployeeCode.trimmed() } }
+                                : Module1::SlipCounter{ QStringLiteral("Velmora..tbKidneyChargeSlip"),
+                                                        QStringLiteral("ChargeSlip"), {}, {} };
+}
+
+} // namespace
+
 QString DrawSlipNumber(db::Connection& conn, const SlipContext& ctx)
 {
     if (ctx.EmployeeSequence && ctx.EmployeeCode.trimmed().isEmpty())
@@ -174,15 +189,14 @@ QString DrawSlipNumber(db::Connection& conn, const SlipContext& ctx)
                .EOF_())
         throw db::DbError(QStringLiteral("Employee %1 has no charge slip series of his own.")
                               .arg(ctx.EmployeeCode.trimmed()));
-    // The employee's own series, or the unit's one slip counter, shared with
-    // the receivable posting.
-    const Module1::SlipCounter counter =
-        ctx.EmployeeSequence ? Module1::SlipCounter{ QStringLiteral("Velmora..tbHemoChargeSlip"),
-                                                     QStringLiteral("ChargeSlip"), QStringLiteral("EmployeeID = ?"),
-                                                     { ctx.EmployeeCode.trimmed() } }
-                             : Module1::SlipCounter{ QStringLiteral("Velmora..tbKidneyChargeSlip"),
-                                                     QStringLiteral("ChargeSlip"), {}, {} };
-    return Module1::DrawSlipNumber(conn, counter, ctx.SlipSuffix, QStringLiteral("charge slip"));
+    return Module1::DrawSlipNumber(conn, slipCounter(ctx), ctx.SlipSuffix, QStringLiteral("charge slip"));
+}
+
+qint64 NextSlipNumber(db::Connection& conn, const SlipContext& ctx)
+{
+    if (ctx.EmployeeSequence && ctx.EmployeeCode.trimmed().isEmpty())
+        return -1;
+    return Module1::NextSlipNumber(conn, slipCounter(ctx), ctx.SlipSuffix);
 }
 
 void PostPackageItems(db::Connection& conn, const components::DrugMaster& drugs, const QString& slipNumber,

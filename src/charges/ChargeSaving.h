@@ -84,6 +84,10 @@ QString StockTypeOf(db::Connection& conn, const QString& locationId);
 // row: a database error.
 // Runs inside the caller's transaction.
 QString DrawSlipNumber(db::Connection& conn, const SlipContext& ctx);
+// The number (without "C" and the suffix) that DrawSlipNumber would draw next
+// for `ctx`, without drawing it: the same counter, the same search, nothing
+// written. -1 when there is no counter row (or, on Print/Save, no employee).
+qint64 NextSlipNumber(db::Connection& conn, const SlipContext& ctx);
 
 // Posts the contents of a package under a slip (sign +1), or reverses what was
 // posted under that slip and package code (sign -1). Stock items become stock

@@ -1,16 +1,19 @@
 #include "SlipNumbering.h"
+#include "charges/ChargeSaving.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Recordset.h"
 #include "platform/db/SpCall.h"
+#include "shell/Module1.h"
 
 namespace SlipNumbering {
 
-qint64 NextNumber(db::Connection& conn, const QString& employeeCode)
+qint64 NextNumber(db::Connection& conn, const QString& employeeCode, const QString& suffix)
 {
-    db::Recordset rs = conn.Execute(
-        QStringLiteral("Select ChargeSlip from Velmora..tbHemoChargeSlip where employeeid = ?"), { employeeCode });
-    return rs.EOF_() ? -1 : rs.Int(QStringLiteral("ChargeSlip"));
+    ChargeSaving::SlipContext ctx;
+    ctx.EmployeeCode = employeeCode;
+    ctx.SlipSuffix = suffix;
+    ctx.EmployeeSequence = true;
+    return ChargeSaving::NextSlipNumber(conn, ctx);
 }
 
 qint64 ParseNumber(const QString& text)
@@ -27,31 +30,24 @@ qint64 ParseNumber(const QString& text)
 }
 
 qint64 SetSlipNumber(db::Connection& conn, const QString& employeeCode, const QString& typed, const QString& suffix,
-                     const std::function<bool(const QString& slipNumber)>& inUse, QString* error)
+                     QString* error)
 {
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
         return qint64(-1);
     };
-    qint64 n = ParseNumber(typed);
-    if (n < 0)
+    const qint64 typedNumber = ParseNumber(typed);
+    if (typedNumber < 0)
         return fail(QStringLiteral("Invalid Chargeslip Number!"));
     if (employeeCode.trimmed().isEmpty())
         return fail(QStringLiteral("Input the employee's code."));
     conn.BeginTrans();
     try {
-        // Every number in use is passed over, for an employee with a row or
-        // without one; the sequence is stored once, at the end.
-        int skipped = 0;
-        while (inUse(QStringLiteral("C") + QString::number(n) + suffix)) {
-            if (++skipped > kMaxSkippedNumbers) {
-                conn.RollbackTrans();
-                return fail(QStringLiteral("No unused charge slip number was found after %1 tries.")
-                                .arg(kMaxSkippedNumbers));
-            }
-            ++n;
-        }
+        // Every number in use is passed over by the draw's own search, for an
+        // employee with a row or without one; the row then holds the number
+        // his next Print/Save takes.
+        const qint64 n = Module1::FirstUnusedSlipNumber(conn, typedNumber, suffix);
         conn.Execute(db::SpCall(QStringLiteral("Velmora..Update_Chargeslip"), { employeeCode, QString::number(n) }));
         conn.CommitTrans();
         return n;

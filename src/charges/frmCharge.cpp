@@ -112,9 +112,11 @@ ChargePatient ChargePatient::fromWorkstation()
         p.AdmissionNumber = f->txtId->text();
         p.Room = f->txtRoom->text();
         p.DoctorName = f->txtDoctor1->text();
+        // The workstation's own copies: what another window picked since is
+        // not this patient's.
+        p.DoctorCode = f->Copies.AttendingDoctorCode.toString();
+        p.RateClass = f->Copies.RateClass;
     }
-    p.DoctorCode = CurrentPatient::AttendingDoctorCode.toString();
-    p.RateClass = CurrentPatient::RateClass;
     p.InPatient = CurrentPatient::IsInPatient();
     return p;
 }

@@ -10,7 +10,6 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/Global.h"
-#include "shell/Module1.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -104,7 +103,8 @@ void frmChargeSlipVerification::Form_Activate()
     if (!Global::CurrentUser || !Global::DbConnection)
         return;
     ui::guarded([this] {
-        const qint64 next = SlipNumbering::NextNumber(*Global::DbConnection, Global::CurrentUser->EmployeeCode());
+        const qint64 next =
+            SlipNumbering::NextNumber(*Global::DbConnection, Global::CurrentUser->EmployeeCode(), Global::SlipSuffix);
         if (next >= 0)
             txtChargeSlip->setText(QString::number(next));
     });
@@ -119,7 +119,7 @@ bool frmChargeSlipVerification::SaveSlipNumber()
     qint64 available = -1;
     ui::guarded([&] {
         available = SlipNumbering::SetSlipNumber(*Global::DbConnection, txtEmployeeID->text(), txtChargeSlip->text(),
-                                                 Global::SlipSuffix, &Module1::IsChargeSlipVerified, &error);
+                                                 Global::SlipSuffix, &error);
     });
     if (available < 0) {
         if (!error.isEmpty())

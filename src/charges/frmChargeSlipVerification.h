@@ -8,10 +8,10 @@ namespace ui { class TextBox; }
 
 // "Charge Slip Sequence Number": sets an employee's own charge slip number
 // (the one "Print/Save" of the charge window takes next). It offers the
-// signed-in employee's next number; the user types a number (and, for another
-// employee, his code) and saves: numbers already in use are passed over and
-// the first free one is stored. A modal dialog without title bar, made afresh
-// at every opening.
+// number the signed-in employee's next Print/Save prints; the user types a
+// number (and, for another employee, his code) and saves: numbers already in
+// use are passed over as that draw passes them and the first free one is
+// stored. A modal dialog without title bar, made afresh at every opening.
 class frmChargeSlipVerification : public QDialog {
     Q_OBJECT
 public:
@@ -27,8 +27,8 @@ public:
     QVector<QLabel*> lblEmployeeName;  // 1 the employee's name
     QVector<QPushButton*> lblExit;     // 0 Exit, 1 Save
 
-    // Each time the window is shown: the signed-in employee's next number,
-    // code and name.
+    // Each time the window is shown: the number the signed-in employee's next
+    // Print/Save prints, his code and name.
     void Form_Activate();
     // Stores the typed number (or the first free one after it) for the
     // employee in the code box and reports it. False when refused.

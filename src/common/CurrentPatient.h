@@ -5,8 +5,7 @@
 
 // The current patient as the program-wide values hold it. The patient list sets
 // the chosen numbers and kind; the workstation keeps its own patient's kind when
-// it loads and fills the admission copies when its header loads; other windows
-// read them.
+// it loads; other windows read them.
 namespace CurrentPatient {
 
 // Set by the patient list when a row is chosen (selected) or opened; the kind is
@@ -37,16 +36,23 @@ inline bool ReloadNuclearResults = false;
 inline bool ReloadPulmoResults = false;
 inline QString RadiologySection;   // "XR", "UL" or "CT"
 
-// Copies of the workstation patient's admission, set by the header load (cleared
-// at its start, filled for both kinds of patient).
-inline QVariant AttendingDoctorCode = QString();
-inline QString RateClass;            // price class "A" to "E"
-inline QString PatientAddress;
-inline QString PatientAdmissionDate;
-inline QString PatientDischargeDate;
-inline QString PatientRoom;
-inline QString AccountCompany;
-inline double HospitalBillTotal = 0;
+// What the workstation's header read of its patient's admission (or visit): the
+// workstation keeps its own (frmFinal::Copies), emptied when its header load
+// starts and filled for both kinds of patient, and the windows that serve its
+// patient (charge posting, the exam pickers, request saving, the discharge
+// window, the chart) read them there. A window that serves a patient of its own
+// (the assessment, the cash windows, the receivable entry) keeps that patient's
+// price class and room itself: no pick in one window reaches another's prices.
+struct AdmissionCopies {
+    QVariant AttendingDoctorCode = QString();
+    QString RateClass;                // price class "A" to "E"
+    QString PatientAddress;
+    QString PatientAdmissionDate;
+    QString PatientDischargeDate;
+    QString PatientRoom;
+    QString AccountCompany;
+    double HospitalBillTotal = 0;
+};
 
 // Set by the patient's-ledger window for the patient it loaded.
 inline QString LedgerAdmissionTime;
@@ -62,19 +68,6 @@ inline void SetReloadFlags()
 {
     ReloadClinicalSummary = ReloadXrayResults = ReloadUltrasoundResults = ReloadLabResults = ReloadHeartResults
         = ReloadNuclearResults = ReloadPulmoResults = true;
-}
-
-// Empties the admission copies (the header's first step).
-inline void ClearAdmissionCopies()
-{
-    AttendingDoctorCode = QString();
-    RateClass.clear();
-    PatientAddress.clear();
-    PatientAdmissionDate.clear();
-    PatientDischargeDate.clear();
-    PatientRoom.clear();
-    AccountCompany.clear();
-    HospitalBillTotal = 0;
 }
 
 } // namespace CurrentPatient

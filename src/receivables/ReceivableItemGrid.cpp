@@ -1,5 +1,4 @@
 #include "ReceivableItemGrid.h"
-#include "common/CurrentPatient.h"
 #include "common/Formats.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DrugMaster.h"
@@ -14,7 +13,6 @@ ReceivableItemGrid::ReceivableItemGrid(ui::FlexGrid* grid, ui::TextBox* editor, 
 {
     // Stock items are charged at the in-patient selling price, whoever the patient.
     InPatientPrice = [] { return true; };
-    PriceClass = [] { return CurrentPatient::RateClass; };
     DepartmentAccepted = [this] {
         CurrentDeptCode = this->grid()->TextMatrix(this->grid()->Row(), ColDepartment);
         ++Global::EntryLineCount;
@@ -82,7 +80,9 @@ bool ReceivableItemGrid::LookupExam(QString& code)
                 found = true;
                 foundCode = drug.DrugCode;
                 name = drug.DrugName;
-                price = CurrentPatient::LedgerOutpatient ? drug.Invent.SellingPriceOut : drug.Invent.SellingPriceIn;
+                // as every receivable stock line: the patient another window
+                // (the ledger) looked at last has no say in it
+                price = drug.Invent.SellingPriceIn;
             }
         }
     }
@@ -93,7 +93,7 @@ bool ReceivableItemGrid::LookupExam(QString& code)
         found = true;
         foundCode = rec.ResultCode;
         name = rec.OtherRevenue;
-        const QString rateClass = CurrentPatient::RateClass.trimmed();
+        const QString rateClass = PriceClass ? PriceClass().trimmed() : QString();
         if (Global::ClientName.trimmed() == QLatin1String("VRT"))
             price = rec.RateH;
         else if (QStringList{ "A", "B", "C", "D", "E" }.contains(rateClass))

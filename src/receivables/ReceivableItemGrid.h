@@ -6,7 +6,8 @@
 // Enter in Code (a doctor, a stock item, or a service), services priced at
 // RateH at the "VRT" site and typable when their price is 0, a stock pick
 // offered first while the department accepted last is "HY" or "HQ", and stock
-// items at the in-patient selling price for every patient.
+// items at the in-patient selling price for every patient, however found. The
+// window sets the price class of its own patient (PriceClass).
 class ReceivableItemGrid : public ItemEntryGrid {
     Q_OBJECT
 public:

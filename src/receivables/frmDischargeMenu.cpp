@@ -266,7 +266,13 @@ void frmDischargeMenu::discharge()
                        ui::vbCritical + ui::vbYesNo, QStringLiteral("WARNING"))
             != ui::vbYes)
             return;
-        QString doctor = CurrentPatient::AttendingDoctorCode.toString();
+        // The attending doctor as the workstation's header read him for this admission.
+        QString doctor;
+        if (ui::Forms::isLoaded<frmFinal>()) {
+            const frmFinal* f = ui::Forms::get<frmFinal>();
+            if (f->txtId->text().trimmed() == m_admissionNumber.trimmed())
+                doctor = f->Copies.AttendingDoctorCode.toString();
+        }
         if (!Global::PatientSearch->Admission.DischargePatient(m_admissionNumber, when, result, disposition,
                                                                Global::CurrentUser->EmployeeCode(), m_room, doctor)) {
             refuse(QStringLiteral("The patient could not be discharged: admission %1 is not found or is already "

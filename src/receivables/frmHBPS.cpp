@@ -196,10 +196,6 @@ void frmHBPS::Form_Load()
             }
             components::OutPatientVisit& visit = ps.PatientClass.clsOutPatient;
             if (visit.OpenOutPatient(m_patient.AdmissionNumber, m_patient.HospitalNumber)) {
-                CurrentPatient::RateClass = QStringLiteral("A");
-                CurrentPatient::PatientAdmissionDate = Formats::Format(visit.AdmissionDate, Formats::RequestTimePattern);
-                CurrentPatient::PatientDischargeDate = Formats::Format(visit.dischargeDate, Formats::RequestTimePattern);
-                CurrentPatient::PatientRoom = QStringLiteral("OPD");
                 if (visit.Patient.LoadPatient(m_patient.HospitalNumber)) {
                     v.Lastname = visit.Patient.LastName.trimmed();
                     v.Firstname = visit.Patient.FirstName.trimmed();
@@ -439,8 +435,6 @@ void frmHBPS::LoadSheetValues()
     if (m_patient.OutPatient) {
         db::Recordset rs = Global::DbConnection->Execute(
             db::SpCall(QStringLiteral("Velmora..spkidney_GetOPD_Patient"), { m_patient.HospitalNumber }));
-        CurrentPatient::RateClass = QStringLiteral("A");
-        CurrentPatient::PatientRoom = QStringLiteral("OPD");
         v.Lastname = rs.EOF_() ? QString() : rs.Text(QStringLiteral("LastName"));
         v.Firstname = rs.EOF_() ? QString() : rs.Text(QStringLiteral("FirstName"));
         v.Middlename = rs.EOF_() ? QString() : rs.Text(QStringLiteral("MiddleName"));

@@ -1,7 +1,6 @@
 #include "frmReceivable.h"
 #include "platform/ui/CloseQuestion.h"
 #include "platform/ui/Fonts.h"
-#include "common/CurrentPatient.h"
 #include "receivables/ReceivableItemGrid.h"
 #include "receivables/ReceivablePatients.h"
 #include "receivables/frmARPatients.h"
@@ -61,6 +60,8 @@ frmReceivable::frmReceivable(QWidget* parent) : QDialog(parent)
     build();
     ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
     m_grid = new ReceivableItemGrid(grdTable, txtEntry, txtGross, this);
+    // The grid prices for this window's own patient, whatever another window picked.
+    m_grid->PriceClass = [this] { return txtRoomClassID->text(); };
     // Load
     m_grid->RowGrowthArmed = false;
     m_grid->FormatItemGrid();
@@ -290,8 +291,6 @@ void frmReceivable::LoadPatientHeader()
     txtHospNum->setText(h->HospNum);
     txtRoomClassID->setText(h->RoomClassID);
     txtRoom->setText(h->RoomID);
-    CurrentPatient::RateClass = h->RoomClassID;
-    CurrentPatient::PatientRoom = h->RoomID;
     IsSenior = ReceivablePatients::IsSenior(*Global::DbConnection, txtHospNum->text());
     fmSenior->setVisible(IsSenior);
     fmeGrid->setEnabled(true);
@@ -322,7 +321,7 @@ QList<Receivables::Line> frmReceivable::Lines() const
 
 Receivables::Account frmReceivable::CurrentAccount() const
 {
-    return { txtHospNum->text(), txtIDNum->text(), PatientType, CurrentPatient::PatientRoom,
+    return { txtHospNum->text(), txtIDNum->text(), PatientType, txtRoom->text(),
              Global::CurrentUser ? Global::CurrentUser->EmployeeCode() : QString() };
 }
 

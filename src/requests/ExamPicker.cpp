@@ -127,7 +127,7 @@ void ExamPicker::tick(frmFinal& f, int index)
 
     QString amount;
     if (Info.priced)
-        amount = RequestOrdering::ExamAmount(Global::Session(), ExamCatalogueLine::department(line), CurrentPatient::RateClass,
+        amount = RequestOrdering::ExamAmount(Global::Session(), ExamCatalogueLine::department(line), f.Copies.RateClass,
                                              ExamCatalogueLine::examCode(line, false));
     f.AddOrderLine(OrderLine::fromCatalogue(line, QString::fromLatin1(Info.listName), index, amount,
                                             frmRemarks::StatFlag, frmRemarks::RequestRemarks));

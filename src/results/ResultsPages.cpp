@@ -688,7 +688,7 @@ void ResultsPages::cmdExitResultE_Click(int index)
         p.room = m_owner->txtRoom->text();
         p.secondDoctor = m_owner->txtDoctor2->text();
         p.hospitalNumber = m_owner->txtPno->text();
-        p.address = CurrentPatient::PatientAddress;
+        p.address = m_owner->Copies.PatientAddress;
         p.masterAddress = Global::PatientSearch ? Global::PatientSearch->PatientMaster.Address.CompleteAddress
                                                 : QString();
         const QString employee = Global::CurrentUser ? Global::CurrentUser->EmployeeName() : QString();

@@ -106,7 +106,10 @@ ReportLogOn reportLogOn();
 // Whether a reference (charge slip) number is in use on any road: the one check
 // of every "C...K" draw. It looks in billing and stock, the unit's log book, the
 // cash receipts, the program's posted package contents and its register of the
-// numbers its draws handed out (on the program's connection, or on `conn`).
+// numbers its draws handed out, and asks the hospital's slip verification
+// (IsChargeSlipVerified) about the places it cannot see, the unit's and the
+// nursing stations' charge lines among them (on the program's connection, or
+// on `conn`).
 bool RefNumExists(const QString& refNum);
 bool RefNumExists(db::Connection& conn, const QString& refNum);
 // Whether department `deptCode` has cleared admission `admissionNumber`.
@@ -128,6 +131,7 @@ void AppendClinicalText(const QString& text, short size, const QString& fontName
 // Whether the charge slip number is already in use (the laboratory's slip
 // verification answers a row for it).
 bool IsChargeSlipVerified(const QString& slipNumber);
+bool IsChargeSlipVerified(db::Connection& conn, const QString& slipNumber);
 
 // The counter row a road draws its slip numbers from: db::drawNumber's table,
 // column and row. The counter holds the next number to hand out.
@@ -144,7 +148,8 @@ struct SlipCounter {
 bool ClaimSlipNumber(db::Connection& conn, const QString& slipNumber, const QString& road);
 // The first number from `from` on whose slip ("C", the number, `suffix`) is in
 // use nowhere RefNumExists looks, however many are in use after `from`. The
-// numbers are looked up a run at a time, one statement per run.
+// numbers are looked up a run at a time, one statement per run; a number free
+// there is then asked of the hospital's verification.
 qint64 FirstUnusedSlipNumber(db::Connection& conn, qint64 from, const QString& suffix);
 // How many numbers that the tables leave free a caller's own check
 // (`alsoInUse` below) may refuse before the draw gives up: a check that refuses
@@ -159,5 +164,9 @@ constexpr int kMaxRefusedSlipNumbers = 1000;
 // kMaxRefusedSlipNumbers refusals of `alsoInUse`, throws db::DbError.
 QString DrawSlipNumber(db::Connection& conn, const SlipCounter& counter, const QString& suffix, const QString& road,
                        const std::function<bool(const QString& slipNumber)>& alsoInUse = {});
+// The number DrawSlipNumber (without a check of the caller's own) would hand
+// out next from `counter`, found by the draw's own search, without drawing it:
+// nothing is written and the counter stays. -1 when the counter has no row.
+qint64 NextSlipNumber(db::Connection& conn, const SlipCounter& counter, const QString& suffix);
 
 } // namespace Module1

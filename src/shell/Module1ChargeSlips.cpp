@@ -12,12 +12,13 @@ namespace Module1 {
 
 namespace {
 
-// Every place a road keeps its slip number. The hospital's bill lines and stock
-// card first, as the numbering has always looked; then the unit's log book
-// (charge slips, paid requests), the cash receipts (paid requests), the package
-// contents the program posted, and the register of every number the program's
-// draws handed out (receivables among them, whose lines the hospital keeps out
-// of the program's sight).
+// Every place a road keeps its slip number where the program sees it. The
+// hospital's bill lines and stock card first, as the numbering has always
+// looked; then the unit's log book (charge slips, paid requests), the cash
+// receipts (paid requests), the package contents the program posted, and the
+// register of every number the program's draws handed out. The charge lines
+// themselves (the unit's and the nursing stations') the hospital keeps out of
+// the program's sight: its own slip verification answers for those.
 // Each with "%1" for the list of values looked up.
 const char* const kSlipHolders[] = {
     "Select Refnum From BILLING..tbBillDailyBill Where Refnum IN (%1)",
@@ -63,16 +64,20 @@ bool RefNumExists(const QString& refNum) { return RefNumExists(*Global::DbConnec
 
 bool RefNumExists(db::Connection& conn, const QString& refNum)
 {
-    return !conn.Execute(slipsInUseSql(1), repeatedForHolders({ refNum.trimmed() })).EOF_();
+    return !conn.Execute(slipsInUseSql(1), repeatedForHolders({ refNum.trimmed() })).EOF_()
+        || IsChargeSlipVerified(conn, refNum);
 }
 
 bool IsChargeSlipVerified(const QString& slipNumber)
 {
     if (!Global::DbConnection)
         throw db::DbError(QStringLiteral("There is no database connection."));
-    return !Global::DbConnection
-                ->Execute(db::SpCall(QStringLiteral("laboratory..Verifiy_Chargeslip"), { slipNumber.trimmed() }))
-                .EOF_();
+    return IsChargeSlipVerified(*Global::DbConnection, slipNumber);
+}
+
+bool IsChargeSlipVerified(db::Connection& conn, const QString& slipNumber)
+{
+    return !conn.Execute(db::SpCall(QStringLiteral("laboratory..Verifiy_Chargeslip"), { slipNumber.trimmed() })).EOF_();
 }
 
 bool ClaimSlipNumber(db::Connection& conn, const QString& slipNumber, const QString& road)
@@ -96,10 +101,30 @@ qint64 FirstUnusedSlipNumber(db::Connection& conn, qint64 from, const QString& s
         QSet<QString> used;
         for (db::Recordset rs = conn.Execute(sql, repeatedForHolders(values)); !rs.EOF_(); rs.MoveNext())
             used.insert(rs.Text(0).trimmed().toUpper());
-        for (int i = 0; i < kRun; ++i)
-            if (!used.contains(slipText(start + i, suffix).toUpper()))
+        // A number free where the program looks is asked of the hospital's
+        // verification, which sees the charge lines of old slips whose other
+        // rows were archived; each such number is a slip on file, so the
+        // search ends however many stand there.
+        for (int i = 0; i < kRun; ++i) {
+            const QString slip = slipText(start + i, suffix);
+            if (!used.contains(slip.toUpper()) && !IsChargeSlipVerified(conn, slip))
                 return start + i;
+        }
     }
+}
+
+qint64 NextSlipNumber(db::Connection& conn, const SlipCounter& counter, const QString& suffix)
+{
+    // The counter's table and column are the callers' own names, never input.
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(counter.Column, counter.Table);
+    if (!counter.WhereSql.isEmpty())
+        sql += QStringLiteral(" WHERE ") + counter.WhereSql;
+    db::Recordset rs = conn.Execute(sql, counter.WhereParams);
+    if (rs.EOF_() || rs.IsNull(0))
+        return -1;
+    // The draw takes the counter's number when it is free, else the first free
+    // one after it, both found by the same search.
+    return FirstUnusedSlipNumber(conn, rs.Value(0).toLongLong(), suffix);
 }
 
 QString DrawSlipNumber(db::Connection& conn, const SlipCounter& counter, const QString& suffix, const QString& road,

@@ -138,7 +138,7 @@ void ListClick(frmFinal& f, ui::CheckList* list, const ListInfo& info)
 
     frmRemarks::Ask(&f);
     const bool laboratory = ExamCatalogueLine::department(line) == QLatin1String("LB");
-    const QString amount = ExamAmount(conn(), ExamCatalogueLine::department(line), CurrentPatient::RateClass,
+    const QString amount = ExamAmount(conn(), ExamCatalogueLine::department(line), f.Copies.RateClass,
                                       ExamCatalogueLine::examCode(line, laboratory));
     f.AddOrderLine(OrderLine::fromCatalogue(line, info.listName, index, amount, frmRemarks::StatFlag,
                                             frmRemarks::RequestRemarks));

@@ -38,7 +38,7 @@ std::optional<Context> ContextOf(const frmFinal& f, QString* error)
         return std::nullopt;
     }
     return Context{ f.txtPno->text(), f.txtId->text(), CurrentPatient::KindCode(),
-                    CurrentPatient::AttendingDoctorCode.toString(), Global::CurrentUser->EmployeeCode(),
+                    f.Copies.AttendingDoctorCode.toString(), Global::CurrentUser->EmployeeCode(),
                     Global::UnitCode };
 }
 
@@ -122,7 +122,7 @@ void KeepOrdersForNewRoom(frmFinal& f)
         if (line.dept.trimmed().isEmpty() || line.amount.trimmed().isEmpty())
             continue;   // an exam without a price keeps none
         f.mshflexOrders->setTextMatrix(
-            row, OrderLine::Amount, RequestOrdering::ExamAmount(conn(), line.dept, CurrentPatient::RateClass, line.code));
+            row, OrderLine::Amount, RequestOrdering::ExamAmount(conn(), line.dept, f.Copies.RateClass, line.code));
     }
 }
 

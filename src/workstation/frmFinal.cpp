@@ -498,11 +498,11 @@ void frmFinal::loadCatalogues()
 void frmFinal::ReadBillTotal()
 {
     // Reset first: an admission without a bill must not show the one read before.
-    CurrentPatient::HospitalBillTotal = 0;
+    Copies.HospitalBillTotal = 0;
     db::Recordset rs = Global::Session().Execute(
         db::SpCall(QStringLiteral("billing..sp_pars_computehospitalbillsummarized"), { txtId->text() }));
     if (!rs.EOF_())
-        CurrentPatient::HospitalBillTotal = rs.Num(QStringLiteral("HospitalBillSummarized"));
+        Copies.HospitalBillTotal = rs.Num(QStringLiteral("HospitalBillSummarized"));
 }
 
 void frmFinal::Form_Load()
@@ -519,7 +519,7 @@ void frmFinal::Form_Load()
     ui::guarded([this] {
         ReadBillTotal();
         m_billTotalReadFor = txtId->text();
-        m_openingBillTotal = CurrentPatient::HospitalBillTotal;
+        m_openingBillTotal = Copies.HospitalBillTotal;
     });
 
     // Nothing may be ordered or charged until the header has found the patient.
@@ -604,7 +604,7 @@ void frmFinal::clearHeader()
     PatientAccountNumber.clear();
     m_admissionTime = QDateTime();
     m_dischargeTime = QDateTime();
-    CurrentPatient::ClearAdmissionCopies();
+    Copies = {};
 }
 
 // "Last ,First Middle", each part without its trailing blanks.
@@ -628,19 +628,19 @@ void frmFinal::LoadPatient()
     db::Recordset visit = Global::Session().Execute(
         QStringLiteral("select DoctorID1 from patient_data..tboutpatient where idnum = ?"), { txtId->text() });
     if (!visit.EOF_())
-        CurrentPatient::AttendingDoctorCode = visit.Text(QStringLiteral("DoctorID1"));
+        Copies.AttendingDoctorCode = visit.Text(QStringLiteral("DoctorID1"));
 
     if (CurrentPatient::IsInPatient()) {
         loadInPatientHeader();
     } else {
         loadOutPatientHeader();
         if (m_patientFound && !visit.EOF_())
-            CurrentPatient::AccountCompany = patientSearch().PatientClass.clsOutPatient.Company;
+            Copies.AccountCompany = patientSearch().PatientClass.clsOutPatient.Company;
     }
 
     if (m_patientFound) {
         if (takeOpeningRead(m_billTotalReadFor))
-            CurrentPatient::HospitalBillTotal = m_openingBillTotal; // the header load cleared it
+            Copies.HospitalBillTotal = m_openingBillTotal; // the header load cleared it
         else
             ReadBillTotal();
     }
@@ -686,21 +686,21 @@ void frmFinal::loadInPatientHeader()
     txtImpression->setText(a.History.AdmittingImpression);
 
     PatientAccountNumber = a.Account.AccountNumber;   // the admission's account, until the master says
-    CurrentPatient::AccountCompany = a.Account.Company;
+    Copies.AccountCompany = a.Account.Company;
     txtAge->setText(a.Age);
     txtPno->setText(a.HospitalNumber);
     txtId->setText(a.IDNumber);
     txtRoom->setText(a.Room.RoomID);
-    CurrentPatient::RateClass = a.Room.RoomClassID;
+    Copies.RateClass = a.Room.RoomClassID;
     txtDateAdmitted->setText(Formats::DateText(a.AdmissionDate));
     txtMannerOfAdmission->setText(a.HowAdmitted.Description);
-    CurrentPatient::AttendingDoctorCode = a.AttendingDoctor1.Code;
+    Copies.AttendingDoctorCode = a.AttendingDoctor1.Code;
     txtDoctor2->setText(a.AttendingDoctor2.completename);
     txtDoctor1->setText(a.AttendingDoctor1.completename);
     // this admission's own dates and room, for the statement, the chart and the receivables
-    CurrentPatient::PatientAdmissionDate = Formats::DateText(a.AdmissionDate);
-    CurrentPatient::PatientDischargeDate = Formats::DateText(a.dischargeDate);
-    CurrentPatient::PatientRoom = a.Room.RoomID;
+    Copies.PatientAdmissionDate = Formats::DateText(a.AdmissionDate);
+    Copies.PatientDischargeDate = Formats::DateText(a.dischargeDate);
+    Copies.PatientRoom = a.Room.RoomID;
     m_admissionTime = a.AdmissionDate;
     m_dischargeTime = a.dischargeDate;
 
@@ -710,7 +710,7 @@ void frmFinal::loadInPatientHeader()
         ? ps.PatientMaster.CopyFrom(a.Patient)
         : ps.PatientMaster.LoadPatient(txtPno->text());
     if (master) {
-        CurrentPatient::PatientAddress = ps.PatientMaster.Address.CompleteAddress;
+        Copies.PatientAddress = ps.PatientMaster.Address.CompleteAddress;
         PatientAccountNumber = ps.PatientMaster.Account.AccountNumber;
     }
 
@@ -740,10 +740,10 @@ void frmFinal::loadOutPatientHeader()
     if (!current && !v.OpenOutPatient(txtId->text(), txtPno->text()))
         return;
     m_patientFound = true;
-    CurrentPatient::RateClass = QStringLiteral("A");
-    CurrentPatient::PatientAdmissionDate = Formats::DateText(v.AdmissionDate);
-    CurrentPatient::PatientDischargeDate = Formats::DateText(v.dischargeDate);
-    CurrentPatient::PatientRoom = QStringLiteral("OPD");
+    Copies.RateClass = QStringLiteral("A");
+    Copies.PatientAdmissionDate = Formats::DateText(v.AdmissionDate);
+    Copies.PatientDischargeDate = Formats::DateText(v.dischargeDate);
+    Copies.PatientRoom = QStringLiteral("OPD");
     txtRoom->setText(QStringLiteral("OPD"));
     m_admissionTime = v.AdmissionDate;
     m_dischargeTime = v.dischargeDate;
@@ -758,7 +758,7 @@ void frmFinal::loadOutPatientHeader()
         txtDob->setText(Formats::DateText(v.Patient.BirthDate));
         txtAge->setText(v.Patient.Age);
         PatientAccountNumber = v.Patient.Account.AccountNumber;
-        CurrentPatient::PatientAddress = v.Patient.Address.CompleteAddress;
+        Copies.PatientAddress = v.Patient.Address.CompleteAddress;
         txtDoctor1->setText(v.doctor1.completename);
         txtDoctor2->setText(v.doctor2.completename);
         txtDoctor3->setText(v.doctor3.completename);
@@ -1017,22 +1017,22 @@ void frmFinal::PrintStatementOfAccount()
         txtId->text(),
         Global::HospitalAddress,
         txtPatient->text(),
-        CurrentPatient::PatientAddress,
+        Copies.PatientAddress,
         PatientAccountNumber,
-        CurrentPatient::AccountCompany,
+        Copies.AccountCompany,
         txtPno->text(),
-        CurrentPatient::PatientAdmissionDate,
-        CurrentPatient::PatientDischargeDate,
+        Copies.PatientAdmissionDate,
+        Copies.PatientDischargeDate,
         txtRoom->text(),
         QString(),
         // this patient's own times, not those of a patient the ledger window loaded
         AdmissionTimeText(),
         DischargeTimeText(),
-        CurrentPatient::HospitalBillTotal,
+        Copies.HospitalBillTotal,
     };
     Module1::OpenBillingReport(Module1::ReportPath(QStringLiteral("StatementOfAccountPatientsLedger.rpt")), params);
     Module1::OpenSubreport(QStringLiteral("HospitalBill"), { txtId->text() });
-    Module1::OpenSubreport(QStringLiteral("MedicalFee"), { txtId->text(), CurrentPatient::HospitalBillTotal });
+    Module1::OpenSubreport(QStringLiteral("MedicalFee"), { txtId->text(), Copies.HospitalBillTotal });
     ui::setHourglass(false);
     Module1::ShowReportViewer(false, QStringLiteral("StatementOfAccountPatientsLedger"), false);
 }

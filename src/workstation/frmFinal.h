@@ -1,4 +1,5 @@
 #pragma once
+#include "common/CurrentPatient.h"
 #include "common/OrderLine.h"
 #include "results/SummaryOfMedicines.h"
 #include <QDateTime>
@@ -191,6 +192,9 @@ public:
     QString CurrentExamLine;      // the catalogue line being ordered or withdrawn
     bool ChargesAllowed = false;  // the last department clearance read from the patient record
     QString PatientAccountNumber;
+    // This window's patient's admission as its header load read it: his price
+    // class, room, doctor, dates and account, for the windows that serve him.
+    CurrentPatient::AdmissionCopies Copies;
     bool ReloadCTResults = false;
     bool ReloadPTResults = false;
     bool PatientTransferred = false; // the answer of the last room check before a save

@@ -502,7 +502,6 @@ void TestCashRoad::assessmentPickFillsTheAssessment()
     const QString hosp = m_db->scalar("SELECT HospNum FROM PATIENT_DATA..tbOutPatient WHERE IdNum = ?", { out }).toString();
     const QString last = m_db->scalar("SELECT LastName FROM PATIENT_DATA..tbMaster WHERE HospNum = ?", { hosp }).toString();
     testsupport::exec(m_db->conn(), "UPDATE PATIENT_DATA..tbMaster SET SeniorCitizen = 1 WHERE HospNum = ?", { hosp });
-    CurrentPatient::RateClass = "D";
     frmAssessment w;
     w.show();
     w.optType[1]->click();
@@ -518,7 +517,7 @@ void TestCashRoad::assessmentPickFillsTheAssessment()
     QCOMPARE(w.txtIdnum->text(), out);
     QCOMPARE(w.txtHospNum->text(), hosp);
     QCOMPARE(w.txtRoomID->text(), QStringLiteral("OPD"));
-    QCOMPARE(CurrentPatient::RateClass, QStringLiteral("A"));
+    QCOMPARE(w.RateClass(), QStringLiteral("A"));
     QVERIFY(w.txtSname->Locked());
     QVERIFY(w.txtSname->text().startsWith(last));
     QVERIFY(w.cmdSave->isEnabled() && w.cmdPrint->isEnabled() && w.fraExams->isEnabled());

@@ -175,7 +175,7 @@ void TestFrmAssessment::assessmentPricedSavedAndPrinted()
     const QString admission = w->txtIdnum->text();
     QVERIFY(!admission.isEmpty());
     const double rate = m_db->scalar(QString("SELECT Rate%1 FROM BUILD_FILE..tbCoOtherRevenue WHERE ItemID = 'TQ01'")
-                                         .arg(CurrentPatient::RateClass)).toDouble();
+                                         .arg(w->RateClass())).toDouble();
     QVERIFY(rate > 0);
 
     type(w->txtDoctorID, "0");

@@ -15,7 +15,6 @@
 #include "platform/components/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
-#include "receivables/frmARPatients.h"
 #include "receivables/frmReceivable.h"
 #include <QPushButton>
 #include <QRegularExpression>
@@ -213,11 +212,7 @@ void TestItemFiguresRoad::receivableQuantityRefusedWhereTyped()
         typeKeys(QStringLiteral("<Alt+S>"));
         slip = frmReceivable::LastChargeSlip;
     }));
-    modal.then(typedInto<frmARPatients>([&](frmARPatients* s) {
-        QVERIFY(tabTo(s->grdTable));
-        QVERIFY(downToRow(s->grdTable, 2, patient[0]));
-        typeKeys(QStringLiteral("<Alt+S>"));
-    }));
+    modal.then(pickReceivablePatient(patient[0]));
     typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));

@@ -4,7 +4,6 @@
 #include "Session.h"
 #include "TestSupport.h"
 #include "assessment/ItemEntryGrid.h"
-#include "common/CurrentPatient.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FlexGrid.h"
@@ -62,6 +61,7 @@ private:
     ui::TextBox* m_editor = nullptr;
     ui::TextBox* m_total = nullptr;
     ItemEntryGrid* m_entry = nullptr;
+    QString m_rateClass;   // the price class of the grid's window's patient
 };
 
 void TestItemEntryGrid::initTestCase()
@@ -85,10 +85,10 @@ void TestItemEntryGrid::init()
     m_editor = new ui::TextBox(m_window.get());
     m_total = new ui::TextBox(m_window.get());
     m_entry = new ItemEntryGrid(m_grid, m_editor, m_total, m_window.get());
-    m_entry->PriceClass = [] { return CurrentPatient::RateClass; };
+    m_entry->PriceClass = [this] { return m_rateClass; };
     m_entry->FormatItemGrid();
     m_window->show();
-    CurrentPatient::RateClass = QStringLiteral("A");
+    m_rateClass = QStringLiteral("A");
     m_entry->OpenEditor();
 }
 
@@ -117,7 +117,7 @@ void TestItemEntryGrid::serviceLinePricedByClass()
 {
     QFETCH(QString, rateClass);
     QFETCH(QString, price);
-    CurrentPatient::RateClass = rateClass;
+    m_rateClass = rateClass;
     enter("TQ");
     QCOMPARE(m_grid->Col(), 2);
     QCOMPARE(m_grid->TextMatrix(1, 3), QStringLiteral("HEMODIALYSIS UNIT"));

@@ -131,7 +131,7 @@ void TestFrmCharge::opensWithLegendDoctorAndAFreshGrid()
     QCOMPARE(w->lblDeptCode->text(), QStringLiteral("TQ"));
     QVERIFY(w->CheckDepartment("HY"));
     QVERIFY(!w->CheckDepartment("XR"));
-    QCOMPARE(w->txtDoctorID->text(), CurrentPatient::AttendingDoctorCode.toString());
+    QCOMPARE(w->txtDoctorID->text(), ui::Forms::get<frmFinal>()->Copies.AttendingDoctorCode.toString());
     QCOMPARE(w->txtDoctor->text(), ui::Forms::get<frmFinal>()->txtDoctor1->text());
     QVERIFY(!w->txtDoctor->isEnabled());
     QCOMPARE(w->mshflexEntry->Rows(), 2);

@@ -216,7 +216,7 @@ void TestFrmChargeSaving::servicePricedByClass()
     QFETCH(bool, warned);
     // The class of the patient the window is opened for prices his services.
     openWorkstation("5001", "H1", Kind::InPatient);
-    CurrentPatient::RateClass = rateClass;
+    ui::Forms::get<frmFinal>()->Copies.RateClass = rateClass;
     ui::Forms::get<frmFinal>()->cmdNextPatient[5]->click();
     QVERIFY(ui::Forms::isLoaded<frmCharge>());
     frmCharge* w = ui::Forms::get<frmCharge>();
@@ -246,7 +246,6 @@ void TestFrmChargeSaving::sameServiceOnAnyOtherRowIsRefused()
     QFETCH(bool, refused);
     frmCharge* w = openCharges();
     QVERIFY(w);
-    CurrentPatient::RateClass = "A";
     setLine(w, 1, { "HM", "HD01", "HEMODIALYSIS, 4 HOURS", "1", "3500", "3500" });
     setLine(w, 2, { "HM", "", "", "", "", "" });
     setLine(w, 3, { "HM", "HD05", "CATHETER CARE", "1", "300", "300" });

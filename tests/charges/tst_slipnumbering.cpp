@@ -5,6 +5,7 @@
 #include "charges/ChargeSaving.h"
 #include "charges/SlipNumbering.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "shell/Module1.h"
 #include <QTest>
 
@@ -15,19 +16,21 @@ class TestSlipNumbering : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
-    void nextNumberIsTheOnePrintSaveTakes();
+    void numberShownIsTheOnePrintSaveDraws_data();
+    void numberShownIsTheOnePrintSaveDraws();
     void freeNumberIsStored();
     void printSaveTakesTheNumberSet();
     void usedNumbersArePassedOver_data();
     void usedNumbersArePassedOver();
     void employeeWithoutRowAdvancesAndGetsOne();
-    void noFreeNumberWithinTheBound();
     void textThatIsNotANumberIsRefused_data();
     void textThatIsNotANumberIsRefused();
     void usedNumbersOfTheDatabase();
 
 private:
     qint64 stored(const QString& employee);
+    // Marks slip numbers in use, each where a save of another road keeps it.
+    void use(const QStringList& slips, const QString& where = QStringLiteral("register"));
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<Session> m_session;
 };
@@ -53,22 +56,72 @@ qint64 TestSlipNumbering::stored(const QString& employee)
     return v.isNull() ? -1 : v.toLongLong();
 }
 
-void TestSlipNumbering::nextNumberIsTheOnePrintSaveTakes()
+void TestSlipNumbering::use(const QStringList& slips, const QString& where)
 {
-    QCOMPARE(SlipNumbering::NextNumber(m_db->conn(), "1001"), qint64(120));
-    QCOMPARE(SlipNumbering::NextNumber(m_db->conn(), "9999"), qint64(-1));
+    const char* sql = where == QLatin1String("unit charge line")
+        ? "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum) "
+          "VALUES ('H1', 'A1', 'TQ01', '2019-03-04 08:00:00', 'TQ', ?)"
+        : where == QLatin1String("station charge line")
+        ? "INSERT INTO STATION..tbNursePatientCharges (IdNum, HospNum, RefNum, RevenueID, ItemID, TransDate) "
+          "VALUES ('A1', 'H1', ?, 'TQ', 'TQ01', '2019-03-04 08:00:00')"
+        : "INSERT INTO Velmora..tq_SlipNumber (RefNum, Road) VALUES (?, 'receivable')";
+    // one transaction for a crowd of them
+    QString error;
+    const bool stored = db::runInTransaction(m_db->conn(), [&] {
+        for (const QString& slip : slips)
+            testsupport::exec(m_db->conn(), QString::fromLatin1(sql), { slip });
+    }, &error);
+    QVERIFY2(stored, qPrintable(error));
+}
+
+void TestSlipNumbering::numberShownIsTheOnePrintSaveDraws_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("inUse");     // numbers in use from the employee's counter (120) on
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("the counter's number is free") << "register" << 0 << "K";
+    QTest::newRow("held by a unit charge line only") << "unit charge line" << 3 << "K";
+    QTest::newRow("held by a station charge line only") << "station charge line" << 3 << "K";
+    QTest::newRow("more than a thousand ahead") << "register" << 1500 << "K";
+    QTest::newRow("more than a thousand on charge lines only") << "station charge line" << 1200 << "K";
+    QTest::newRow("the site's own suffix") << "register" << 2 << "Y";
+}
+
+// The number the window shows is the one the employee's next Print/Save
+// draws, and showing it draws nothing.
+void TestSlipNumbering::numberShownIsTheOnePrintSaveDraws()
+{
+    QFETCH(QString, where);
+    QFETCH(int, inUse);
+    QFETCH(QString, suffix);
+    QStringList slips;
+    for (int i = 0; i < inUse; ++i)
+        slips << QStringLiteral("C%1%2").arg(120 + i).arg(suffix);
+    use(slips, where);
+    const int registered = m_db->scalar("SELECT count(*) FROM Velmora..tq_SlipNumber").toInt();
+    const qint64 shown = SlipNumbering::NextNumber(m_db->conn(), "1001", suffix);
+    QCOMPARE(shown, qint64(120 + inUse));
+    QCOMPARE(SlipNumbering::NextNumber(m_db->conn(), "1001", suffix), shown);
+    QCOMPARE(stored("1001"), qint64(120));
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tq_SlipNumber").toInt(), registered);
+    ChargeSaving::SlipContext ctx;
+    ctx.EmployeeCode = "1001";
+    ctx.SlipSuffix = suffix;
+    ctx.EmployeeSequence = true;
+    QString drawn, error;
+    QVERIFY2(db::runInTransaction(m_db->conn(), [&] { drawn = ChargeSaving::DrawSlipNumber(m_db->conn(), ctx); }, &error),
+             qPrintable(error));
+    QCOMPARE(drawn, QStringLiteral("C%1%2").arg(shown).arg(suffix));
+    QCOMPARE(SlipNumbering::NextNumber(m_db->conn(), "9999", suffix), qint64(-1));
 }
 
 void TestSlipNumbering::freeNumberIsStored()
 {
-    QStringList asked;
     QString error;
-    const qint64 n = SlipNumbering::SetSlipNumber(m_db->conn(), "1001", " 121 ", "K",
-                                                  [&](const QString& s) { asked << s; return false; }, &error);
+    const qint64 n = SlipNumbering::SetSlipNumber(m_db->conn(), "1001", " 121 ", "K", &error);
     QCOMPARE(n, qint64(121));
-    QCOMPARE(asked, QStringList{ "C121K" });
     QCOMPARE(stored("1001"), qint64(121));
-    QCOMPARE(SlipNumbering::NextNumber(m_db->conn(), "1001"), qint64(121));
+    QCOMPARE(SlipNumbering::NextNumber(m_db->conn(), "1001", "K"), qint64(121));
 }
 
 void TestSlipNumbering::printSaveTakesTheNumberSet()
@@ -76,15 +129,14 @@ void TestSlipNumbering::printSaveTakesTheNumberSet()
     // The number reported available is the number of the employee's next
     // Print/Save slip.
     QString error;
-    const qint64 n = SlipNumbering::SetSlipNumber(m_db->conn(), "1001", "300", "K",
-                                                  &Module1::IsChargeSlipVerified, &error);
+    const qint64 n = SlipNumbering::SetSlipNumber(m_db->conn(), "1001", "300", "K", &error);
     QCOMPARE(n, qint64(300));
     ChargeSaving::SlipContext ctx;
     ctx.EmployeeCode = "1001";
     ctx.SlipSuffix = "K";
     ctx.EmployeeSequence = true;
     QCOMPARE(ChargeSaving::DrawSlipNumber(m_db->conn(), ctx), QStringLiteral("C300K"));
-    QCOMPARE(SlipNumbering::NextNumber(m_db->conn(), "1001"), qint64(301));
+    QCOMPARE(SlipNumbering::NextNumber(m_db->conn(), "1001", "K"), qint64(301));
 }
 
 void TestSlipNumbering::usedNumbersArePassedOver_data()
@@ -96,6 +148,11 @@ void TestSlipNumbering::usedNumbersArePassedOver_data()
     // the site's own suffix is the one tested
     QTest::newRow("site suffix Y") << "Y" << QStringList{ "C121Y", "C121K" } << qint64(122);
     QTest::newRow("other suffix not in the way") << "K" << QStringList{ "C121Y" } << qint64(121);
+    // no bound on how many are passed over: the draw passes them all too
+    QStringList crowd;
+    for (int n = 121; n < 1621; ++n)
+        crowd << QStringLiteral("C%1K").arg(n);
+    QTest::newRow("a crowd of 1,500") << "K" << crowd << qint64(1621);
 }
 
 void TestSlipNumbering::usedNumbersArePassedOver()
@@ -103,34 +160,22 @@ void TestSlipNumbering::usedNumbersArePassedOver()
     QFETCH(QString, suffix);
     QFETCH(QStringList, used);
     QFETCH(qint64, available);
+    use(used);
     QString error;
-    const qint64 n = SlipNumbering::SetSlipNumber(m_db->conn(), "1001", "121", suffix,
-                                                  [&](const QString& s) { return used.contains(s); }, &error);
+    const qint64 n = SlipNumbering::SetSlipNumber(m_db->conn(), "1001", "121", suffix, &error);
     QCOMPARE(n, available);
     QCOMPARE(stored("1001"), available);
+    QCOMPARE(SlipNumbering::NextNumber(m_db->conn(), "1001", suffix), available);
 }
 
 void TestSlipNumbering::employeeWithoutRowAdvancesAndGetsOne()
 {
+    use({ "C500K", "C501K" });
     QString error;
-    const qint64 n = SlipNumbering::SetSlipNumber(m_db->conn(), "1002", "500", "K",
-                                                  [](const QString& s) { return s == "C500K" || s == "C501K"; },
-                                                  &error);
+    const qint64 n = SlipNumbering::SetSlipNumber(m_db->conn(), "1002", "500", "K", &error);
     QCOMPARE(n, qint64(502));
     QCOMPARE(stored("1002"), qint64(502));
     QCOMPARE(stored("1001"), qint64(120));
-}
-
-void TestSlipNumbering::noFreeNumberWithinTheBound()
-{
-    QString error;
-    int asked = 0;
-    const qint64 n = SlipNumbering::SetSlipNumber(m_db->conn(), "1002", "1", "K",
-                                                  [&](const QString&) { ++asked; return true; }, &error);
-    QCOMPARE(n, qint64(-1));
-    QCOMPARE(asked, SlipNumbering::kMaxSkippedNumbers + 1);
-    QCOMPARE(error, QStringLiteral("No unused charge slip number was found after 1000 tries."));
-    QCOMPARE(stored("1002"), qint64(-1));
 }
 
 void TestSlipNumbering::textThatIsNotANumberIsRefused_data()
@@ -149,12 +194,8 @@ void TestSlipNumbering::textThatIsNotANumberIsRefused()
     QFETCH(QString, employee);
     QFETCH(QString, error);
     QString why;
-    bool asked = false;
-    QCOMPARE(SlipNumbering::SetSlipNumber(m_db->conn(), employee, text, "K",
-                                          [&](const QString&) { asked = true; return false; }, &why),
-             qint64(-1));
+    QCOMPARE(SlipNumbering::SetSlipNumber(m_db->conn(), employee, text, "K", &why), qint64(-1));
     QCOMPARE(why, error);
-    QVERIFY(!asked);
     QCOMPARE(stored("1001"), qint64(120));
 }
 
@@ -168,8 +209,7 @@ void TestSlipNumbering::usedNumbersOfTheDatabase()
     QVERIFY(Module1::IsChargeSlipVerified("C122K"));
     QVERIFY(!Module1::IsChargeSlipVerified("C123K"));
     QString error;
-    QCOMPARE(SlipNumbering::SetSlipNumber(m_db->conn(), "1001", "121", "K", &Module1::IsChargeSlipVerified, &error),
-             qint64(123));
+    QCOMPARE(SlipNumbering::SetSlipNumber(m_db->conn(), "1001", "121", "K", &error), qint64(123));
 }
 
 QTEST_MAIN(TestSlipNumbering)

@@ -284,7 +284,6 @@ void TestDischargeWorkstation::outPatientFinalFillsTheSheetFromTheWindow()
     QCOMPARE(v.Idnum, QStringLiteral("7001B"));
     QCOMPARE(v.Billupto, QStringLiteral("01/14/2026"));
     QCOMPARE(frmRemarks::RequestRemarks, QStringLiteral("FOR FOLLOW-UP"));
-    QCOMPARE(CurrentPatient::PatientRoom, QStringLiteral("OPD"));
     QCOMPARE(m_db->scalar("SELECT RecordStatus FROM Velmora..tbKidneyDischargeNotice WHERE IdNum = '7001B'").toString(),
              QStringLiteral("F"));
     // the processing sheet prints these values

@@ -13,7 +13,6 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TextBox.h"
-#include "receivables/frmARPatients.h"
 #include "receivables/frmListReceivable.h"
 #include "receivables/frmReceivable.h"
 #include "shell/frmMain.h"
@@ -40,19 +39,6 @@ private Q_SLOTS:
     void doctorsFeeStandsUnderItsDoctorByKeys();
 };
 
-namespace {
-
-// Chooses the admission in the receivable patient search by keys.
-ModalScript::Step pickAdmission(const QString& admission)
-{
-    return typedInto<frmARPatients>([admission](frmARPatients* s) {
-        QVERIFY(tabTo(s->grdTable));
-        QVERIFY(downToRow(s->grdTable, 2, admission));
-        typeKeys(QStringLiteral("<Alt+S>"));
-    });
-}
-
-} // namespace
 
 void TestReceivableRoad::chargedThenCancelledByKeys()
 {
@@ -79,7 +65,7 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
         typeKeys(QStringLiteral("<Alt+S>"));
         slip = frmReceivable::LastChargeSlip;
     }));
-    modal.then(pickAdmission(admission));
+    modal.then(pickReceivablePatient(admission));
     modal.then(typedInto<components::PickListDialog>([](components::PickListDialog* d) {
         QCOMPARE(d->grdList->TextMatrix(1, 1), QStringLiteral("MD210"));
         typeKeys(QStringLiteral("<Enter>"));
@@ -119,7 +105,7 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
         typeKeys(QStringLiteral("<Alt+H>"));
         typeKeys(QStringLiteral("<Alt+C>"));
     }));
-    modal.then(pickAdmission(admission));
+    modal.then(pickReceivablePatient(admission));
     modal.then(typedInto<frmListReceivable>([&](frmListReceivable* l) {
         QVERIFY(tabTo(l->grdCharges));
         for (int i = 0; i < l->grdCharges->Rows() && !(l->grdCharges->TextMatrix(l->grdCharges->Row(), 2) == slip
@@ -192,7 +178,7 @@ void TestReceivableRoad::itemGridByKeys()
             typeKeys(QStringLiteral("<Enter>"));
         },
         true));
-    modal.then(pickAdmission(admission));
+    modal.then(pickReceivablePatient(admission));
     typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
@@ -285,7 +271,7 @@ void TestReceivableRoad::editorLiesOverItsCellWhenScrolled()
             QVERIFY(pressByKeys(w->cmdClose));
         },
         true));
-    modal.then(pickAdmission(patient[0]));
+    modal.then(pickReceivablePatient(patient[0]));
     typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
@@ -307,7 +293,7 @@ void TestReceivableRoad::doubleClickBesideTheLinesCancelsNothing()
         QCOMPARE(w->txtIDNum->text(), patient[0]);
         typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter><Alt+S>"));
     }));
-    modal.then(pickAdmission(patient[0]));
+    modal.then(pickReceivablePatient(patient[0]));
     messages.expect(QStringLiteral("Record Saved!"));
     typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
@@ -321,7 +307,7 @@ void TestReceivableRoad::doubleClickBesideTheLinesCancelsNothing()
             typeKeys(QStringLiteral("<Alt+C>"));
         },
         true));
-    modal.then(pickAdmission(patient[0]));
+    modal.then(pickReceivablePatient(patient[0]));
     modal.then(typedInto<frmListReceivable>([&](frmListReceivable* l) {
         ui::FlexGrid* g = l->grdCharges;
         lines = g->Rows() - 1;
@@ -372,7 +358,7 @@ void TestReceivableRoad::outPatientsStockSavedAndPrintedByKeys()
         QCOMPARE(w->grdTable->TextMatrix(1, 4), QString::number(prices[0].toDouble(), 'f', 2));
         typeKeys(QStringLiteral("<Enter><Alt+P>"));
     }));
-    modal.then(pickAdmission(patient[0]));
+    modal.then(pickReceivablePatient(patient[0]));
     // a code that is not a number goes through the supplies' pick list
     QStringList offered;
     modal.then(pickByKeys(&offered, QStringLiteral("DIALYZER, HIGH FLUX 1.6 SQ.M.")));
@@ -419,7 +405,7 @@ void TestReceivableRoad::gridTakesWhatIsTypedAfterEscape()
         QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("1"));
         QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
 
-        modal.then(pickAdmission(other[0]));
+        modal.then(pickReceivablePatient(other[0]));
         messages.expect(QStringLiteral("Change the patient?"), ui::vbNo);
         typeKeys(QStringLiteral("<Alt+L>") + other[1] + QStringLiteral("<Enter>"));
         QVERIFY(messages.allConsumed());
@@ -430,7 +416,7 @@ void TestReceivableRoad::gridTakesWhatIsTypedAfterEscape()
         QVERIFY(escapeAskedAndCancelled(messages, w, w->txtEntry));
         typeKeys(QStringLiteral("<Alt+C>"));
     }));
-    modal.then(pickAdmission(kept[0]));
+    modal.then(pickReceivablePatient(kept[0]));
     messages.acceptAll();
     typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
@@ -470,7 +456,7 @@ void TestReceivableRoad::statementByF11TotalsTheLinesItPrints()
         typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter><Alt+S>"));
         slip = frmReceivable::LastChargeSlip;
     }));
-    modal.then(pickAdmission(admission));
+    modal.then(pickReceivablePatient(admission));
     messages.expect(QStringLiteral("Record Saved!"));
     typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
@@ -521,7 +507,7 @@ void TestReceivableRoad::doctorsFeeStandsUnderItsDoctorByKeys()
         shownQuantity = w->grdTable->TextMatrix(1, 5);
         typeKeys(QStringLiteral("2500<Enter><Alt+P>"));
     }));
-    modal.then(pickAdmission(admission));
+    modal.then(pickReceivablePatient(admission));
     modal.then(viewedReport(&printed));
     typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());

@@ -3,7 +3,6 @@
 #include "hisdb/EmbeddedDatabases.h"
 #include "receivables/DeletionPassword.h"
 #include "receivables/DietPosting.h"
-#include "charges/SlipNumbering.h"
 #include "receivables/ReceivableSaving.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DrugMaster.h"
@@ -131,7 +130,7 @@ void TestReceivableSaving::slipDrawStopsAfterItsBound()
     QVERIFY(!Receivables::SaveReceivable(m_db->conn(), *m_drugs, mixedLines(), account("123B"), "K",
                                          [&](const QString&) { return ++asked > 0; }, true, &slip, &error));
     QVERIFY2(error.contains(QStringLiteral("No unused charge slip number")), qPrintable(error));
-    QCOMPARE(asked, SlipNumbering::kMaxSkippedNumbers + 1);
+    QCOMPARE(asked, Module1::kMaxRefusedSlipNumbers + 1);
     QCOMPARE(counter(), 1234);
     QCOMPARE(count("SELECT COUNT(*) FROM STATION..tbNursePatientCharges"), 0);
 }

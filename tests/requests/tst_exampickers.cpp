@@ -118,7 +118,7 @@ void TestExamPickers::init()
     f->resize(1200, 800);
     f->show();
     f->LoadPatient();
-    QCOMPARE(CurrentPatient::RateClass, QStringLiteral("C"));
+    QCOMPARE(f->Copies.RateClass, QStringLiteral("C"));
 }
 
 void TestExamPickers::cleanup()

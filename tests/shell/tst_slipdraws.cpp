@@ -317,6 +317,14 @@ void TestSlipDraws::everyPlaceANumberStandsKeepsItFromTheDraw_data()
     QTest::newRow("posted package content")
         << "INSERT INTO Velmora..tq_PostedPackageContent (RefNum, PackageCode, ItemID) VALUES (?, 'P1', 'X')";
     QTest::newRow("register, other case") << "INSERT INTO Velmora..tq_SlipNumber (RefNum, Road) VALUES (lower(?), 'x')";
+    // Old slips whose other rows were archived: the unit's own charge lines (a
+    // charge slip's, a paid request's) and the nursing stations' (a receivable's).
+    QTest::newRow("unit charge line only")
+        << "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum) "
+           "VALUES ('H9', '9', 'TQ01', '2019-03-04 08:00:00', 'TQ', ?)";
+    QTest::newRow("station charge line only")
+        << "INSERT INTO STATION..tbNursePatientCharges (IdNum, HospNum, RefNum, RevenueID, ItemID, TransDate) "
+           "VALUES ('9', 'H9', ?, 'TQ', 'TQ01', '2019-03-04 08:00:00')";
 }
 
 // The run search looks where the one-number check looks: a number in any of
@@ -335,6 +343,16 @@ void TestSlipDraws::everyPlaceANumberStandsKeepsItFromTheDraw()
     QCOMPARE(Module1::FirstUnusedSlipNumber(c, 40, QStringLiteral("K")), qint64(46));
     QCOMPARE(draw(c, [&] { return StoredProcs::NextSlipNumber(c, QStringLiteral("K")); }), QStringLiteral("C46K"));
     QCOMPARE(db.scalar("SELECT RefNum FROM STATION..tbKidneySlip").toInt(), 47);
+    // The charge slips' draws, from the unit's counter and from a nurse's own,
+    // pass it as well (C46K is the paid request's now).
+    ChargeSaving::SlipContext ctx;
+    ctx.EmployeeCode = QStringLiteral("1001");
+    ctx.SlipSuffix = QStringLiteral("K");
+    exec(c, "UPDATE Velmora..tbKidneyChargeSlip SET ChargeSlip = 40");
+    QCOMPARE(draw(c, [&] { return ChargeSaving::DrawSlipNumber(c, ctx); }), QStringLiteral("C47K"));
+    exec(c, "INSERT INTO Velmora..tbHemoChargeSlip (EmployeeID, ChargeSlip) VALUES ('1001', 40)");
+    ctx.EmployeeSequence = true;
+    QCOMPARE(draw(c, [&] { return ChargeSaving::DrawSlipNumber(c, ctx); }), QStringLiteral("C48K"));
 }
 
 QTEST_MAIN(TestSlipDraws)

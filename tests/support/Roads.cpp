@@ -8,6 +8,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBox.h"
+#include "receivables/frmARPatients.h"
 #include "shell/frmMain.h"
 #include "shell/frmReportviewer.h"
 #include "workstation/frmFinal.h"
@@ -216,6 +217,15 @@ ModalScript::Step pickAssessmentPatient(const QString& admission, const QString&
         QVERIFY(tabTo(s->MSHFlexCash));
         QVERIFY(downToRow(s->MSHFlexCash, 2, admission));
         typeKeys(QStringLiteral("<Enter>"));
+    });
+}
+
+ModalScript::Step pickReceivablePatient(const QString& admission)
+{
+    return typedInto<frmARPatients>([admission](frmARPatients* s) {
+        QVERIFY(tabTo(s->grdTable));
+        QVERIFY(downToRow(s->grdTable, 2, admission));
+        typeKeys(QStringLiteral("<Alt+S>"));
     });
 }
 

@@ -69,6 +69,10 @@ ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted);
 // the admission's row, Return.
 ModalScript::Step pickAssessmentPatient(const QString& admission, const QString& searchName = QString());
 
+// A modal-script step for the receivable patient search: Tab to its list, the
+// arrow keys down to the admission's row, Alt+S.
+ModalScript::Step pickReceivablePatient(const QString& admission);
+
 // A modal-script step for the report viewer a print opens: its caption and the
 // text of its pages, a line apart, noted in `shown`; the viewer closed.
 ModalScript::Step viewedReport(QString* shown);

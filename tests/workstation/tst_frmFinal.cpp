@@ -52,21 +52,21 @@ int leavePicker(QDialog* d)
     return p->result();
 }
 
-// Everything a load fills: the header boxes and the program-wide copies.
+// Everything a load fills: the header boxes and the workstation's copies.
 QMap<QString, QString> snapshot(frmFinal* f)
 {
     QMap<QString, QString> s;
     for (ui::TextBox* t : f->findChildren<ui::TextBox*>())
         if (t->objectName().startsWith("txt"))
             s.insert(t->objectName(), t->text());
-    s.insert("AttendingDoctorCode", CurrentPatient::AttendingDoctorCode.toString());
-    s.insert("RateClass", CurrentPatient::RateClass);
-    s.insert("PatientAddress", CurrentPatient::PatientAddress);
-    s.insert("PatientAdmissionDate", CurrentPatient::PatientAdmissionDate);
-    s.insert("PatientDischargeDate", CurrentPatient::PatientDischargeDate);
-    s.insert("PatientRoom", CurrentPatient::PatientRoom);
-    s.insert("AccountCompany", CurrentPatient::AccountCompany);
-    s.insert("HospitalBillTotal", QString::number(CurrentPatient::HospitalBillTotal));
+    s.insert("AttendingDoctorCode", f->Copies.AttendingDoctorCode.toString());
+    s.insert("RateClass", f->Copies.RateClass);
+    s.insert("PatientAddress", f->Copies.PatientAddress);
+    s.insert("PatientAdmissionDate", f->Copies.PatientAdmissionDate);
+    s.insert("PatientDischargeDate", f->Copies.PatientDischargeDate);
+    s.insert("PatientRoom", f->Copies.PatientRoom);
+    s.insert("AccountCompany", f->Copies.AccountCompany);
+    s.insert("HospitalBillTotal", QString::number(f->Copies.HospitalBillTotal));
     s.insert("PatientAccountNumber", f->PatientAccountNumber);
     s.insert("AdmissionTime", f->AdmissionTimeText());
     s.insert("DischargeTime", f->DischargeTimeText());
@@ -164,13 +164,12 @@ frmFinal* TestFrmFinal::open(const QString& admission, const QString& hospital, 
 void TestFrmFinal::loadingOrder()
 {
     CurrentPatient::ReloadXrayResults = false;
-    CurrentPatient::HospitalBillTotal = 99;
     frmFinal* f = open("5001", "H1", Kind::InPatient, false);
     // before the first tick: numbers copied, bill read, timer armed, flags set
     QCOMPARE(f->txtId->text(), QStringLiteral("5001"));
     QCOMPARE(f->txtPno->text(), QStringLiteral("H1"));
     QCOMPARE(f->txtPatient->text(), QStringLiteral(" "));
-    QCOMPARE(CurrentPatient::HospitalBillTotal, 1500.0);
+    QCOMPARE(f->Copies.HospitalBillTotal, 1500.0);
     QVERIFY(f->Timer1->isActive());
     QCOMPARE(f->Timer1->interval(), 1);
     QVERIFY(CurrentPatient::ReloadXrayResults && CurrentPatient::ReloadClinicalSummary && f->ReloadCTResults
@@ -369,9 +368,9 @@ void TestFrmFinal::patientNotFound()
     QCOMPARE(msgs.seen().first().icon(), int(ui::vbExclamation));
     QCOMPARE(f->txtPatient->text(), QStringLiteral(" "));
     QCOMPARE(f->txtRoom->text(), QStringLiteral(" "));
-    QCOMPARE(CurrentPatient::RateClass, QString());
-    QCOMPARE(CurrentPatient::AccountCompany, QString());
-    QCOMPARE(CurrentPatient::HospitalBillTotal, 0.0);
+    QCOMPARE(f->Copies.RateClass, QString());
+    QCOMPARE(f->Copies.AccountCompany, QString());
+    QCOMPARE(f->Copies.HospitalBillTotal, 0.0);
     QVERIFY(!f->fraCommonExams->isEnabled());
     QVERIFY(!f->cmdSave->isEnabled());
     for (int i = 1; i <= 6; ++i)

@@ -315,7 +315,7 @@ void TestFrmFinalOrdering::priceFollowsTheRateClass()
     QFETCH(QString, rateClass);
     QFETCH(QString, exam);
     QFETCH(QString, amount);
-    CurrentPatient::RateClass = rateClass;
+    f->Copies.RateClass = rateClass;
     MessageScript msgs;
     ModalScript modal;
     modal.then(remarks(false, ""));
@@ -432,7 +432,7 @@ void TestFrmFinalOrdering::aRoomTransferKeepsTheOrdersAtTheNewRoomsPrice()
     QCOMPARE(m_db->scalar("SELECT count(*) FROM STATION..tbNurseLogBook").toInt(), 0);
     // the header shows the new room at once, and the orders stay, priced for it
     QCOMPARE(f->txtRoom->text(), QStringLiteral("404"));
-    QCOMPARE(CurrentPatient::RateClass, QStringLiteral("E"));
+    QCOMPARE(f->Copies.RateClass, QStringLiteral("E"));
     QCOMPARE(f->OrderLineCount(), 2);
     QCOMPARE(f->OrderLineAt(1).amount, QStringLiteral(" 320"));
     QCOMPARE(f->OrderLineAt(2).amount, QStringLiteral(" 320"));

@@ -72,7 +72,7 @@ void TestFrmFinalSaving::init()
     f = ui::Forms::get<frmFinal>();
     f->Timer1->stop();
     f->txtRoom->setText("301");
-    CurrentPatient::AttendingDoctorCode = QStringLiteral("2101");
+    f->Copies.AttendingDoctorCode = QStringLiteral("2101");
 }
 
 void TestFrmFinalSaving::cleanup()

@@ -74,7 +74,7 @@ void TestWorkstationScreenshot::demoPatientOnTheWorkstation()
     QCOMPARE(f->txtId->text(), row->text(1));
     QVERIFY(f->txtPatient->text().startsWith(row->text(2).section(',', 0, 0)));
     QVERIFY(!f->txtRoom->text().trimmed().isEmpty());
-    QVERIFY(!CurrentPatient::RateClass.isEmpty());
+    QVERIFY(!f->Copies.RateClass.isEmpty());
     QVERIFY(f->lstListLaboratory->ListCount() > 0 && f->lstListOthers->ListCount() > 0);
 
     // an x-ray exam ticked: remarks asked, then its order line with its price

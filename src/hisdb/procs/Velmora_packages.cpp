@@ -97,14 +97,16 @@ TQ_PROC("Velmora..Update_Chargeslip")
 }
 
 // Charge slip number: a row when the number is already in use, by a unit
-// charge line, a package content, a stock movement or a bill.
+// charge line (a charge slip's, a paid request's), a nursing station's charge
+// line (a receivable's), a package content, a stock movement or a bill.
 TQ_PROC("laboratory..Verifiy_Chargeslip")
 {
     const QString slip = db::argAt(args, 0).trimmed();
     return conn.Execute(
         QStringLiteral("SELECT RefNum FROM Velmora..tbKidneyCharges WHERE RefNum = ? "
+                       "UNION ALL SELECT RefNum FROM STATION..tbNursePatientCharges WHERE RefNum = ? "
                        "UNION ALL SELECT RefNum FROM Velmora..tbKidneyPackageContent WHERE RefNum = ? "
                        "UNION ALL SELECT Refnum FROM INVENTORY..tbInvStockcard WHERE Refnum = ? "
                        "UNION ALL SELECT Refnum FROM BILLING..tbBillDailyBill WHERE Refnum = ? LIMIT 1"),
-        { slip, slip, slip, slip });
+        { slip, slip, slip, slip, slip });
 }
