@@ -210,6 +210,12 @@ void frmSearchPatient::ShowList()
         ui::showChild(w);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
             sub->showMaximized();
+        // Brought up again (the menu or the toolbar over the workstation), the
+        // list is there to look for a patient by name: the last-name box takes
+        // the keys, its name selected so that the next one typed replaces it,
+        // rather than the option or the list that had the focus.
+        w->txtSearch[0]->setFocus(Qt::OtherFocusReason);
+        w->txtSearch[0]->selectAll();
         return;
     }
     frmSearchPatient* w = ui::Forms::get<frmSearchPatient>();

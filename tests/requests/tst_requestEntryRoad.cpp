@@ -85,6 +85,8 @@ private Q_SLOTS:
     void retypedCodeIsLookedUpAgain();
     void homeAndEndMoveInTheTypedText_data();
     void homeAndEndMoveInTheTypedText();
+    void aClickTakesTheTypedRemark_data();
+    void aClickTakesTheTypedRemark();
     void exemptCellsTakeNoTyping();
     void xrayAndUltrasoundByKeys();
     void outPatientLinesDeletedByKeys();
@@ -269,6 +271,52 @@ void TestRequestEntryRoad::homeAndEndMoveInTheTypedText()
                                   QVERIFY(editorOnCell(w, 2, frmRequest::ColCode));
                                   typeKeys(QStringLiteral("<Alt+S>"));
                               });
+    QVERIFY(opened);
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    saveOrders(ui::Forms::get<frmFinal>());
+    QCOMPARE(walk.added(), QStringList{ line });
+}
+
+// A click on another cell stores the remark typed, one the nurse erased
+// empty, as the keys that leave a cell do; a click on a stored remark puts
+// the caret where it fell, so that what is typed next adds to it. `keys` are
+// typed from the first code on, the cell (row, column) is clicked in its
+// middle, then `after` is typed.
+void TestRequestEntryRoad::aClickTakesTheTypedRemark_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("line");   // the line saved: code, description, stat, remarks, amount
+    QTest::newRow("a remark, then a click on the next row")
+        << "21<Enter><Enter>graft site" << QPoint(2, 1) << "" << "21|CREATININE|N|GRAFT SITE|";
+    QTest::newRow("a stored remark erased, then a click on the next row")
+        << "21<Enter><Enter>graft site<Enter><Up><End><End><Back>" << QPoint(2, 1) << "" << "21|CREATININE|N||";
+    QTest::newRow("a click into a stored remark, End, and more typed")
+        << "21<Enter><Enter>graft site<Enter>" << QPoint(1, 7) << "<End> left<Enter>"
+        << "21|CREATININE|N|GRAFT SITE LEFT|";
+}
+
+void TestRequestEntryRoad::aClickTakesTheTypedRemark()
+{
+    QFETCH(QString, keys);
+    QFETCH(QPoint, cell);
+    QFETCH(QString, after);
+    QFETCH(QString, line);
+    Walk walk(QStringLiteral("LB"));
+    QVERIFY(walk.ready());
+    ModalScript modal;
+    MessageScript messages;
+    const bool opened = entry(walk.admission, &frmFinal::cmdLabMore, modal, [&](frmRequest* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        typeKeys(keys);
+        const QRect r = g->CellRect(cell.x(), cell.y());
+        clickAt(g, r.center());
+        QVERIFY(editorOnCell(w, cell.x(), cell.y()));
+        typeKeys(after);
+        typeKeys(QStringLiteral("<Alt+S>"));
+    });
     QVERIFY(opened);
     QVERIFY(modal.allConsumed());
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));

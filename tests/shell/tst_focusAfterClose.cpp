@@ -93,6 +93,7 @@ private Q_SLOTS:
     void closedChargeWindowLeavesPostChargesAtWork();
     void closedSearchThenClosedAssessmentLeaveTheMainWindowAtWork();
     void closedWorkstationLeavesTheLastNameBoxAtWork();
+    void transactionMenuOverTheWorkstationLeavesTheLastNameBoxAtWork();
 
 private:
     std::unique_ptr<DemoRun> m_run;
@@ -237,6 +238,35 @@ void TestFocusAfterClose::closedWorkstationLeavesTheLastNameBoxAtWork()
     for (int i = 1; i <= list->ListView1->ListItemCount(); ++i)
         QVERIFY(ui::ListView::SubItem(list->ListView1->ListItem(i), 2).contains(lastName, Qt::CaseInsensitive));
     QCOMPARE(keyTarget(), static_cast<QWidget*>(list->ListView1));
+}
+
+// The patient list brought up over the open workstation by Request > Velmora
+// Transaction has the focus in its last-name box, the name it found selected:
+// the next name typed replaces it and finds that patient (it went nowhere:
+// the focus was on the "In Patient" option the patient was chosen with).
+void TestFocusAfterClose::transactionMenuOverTheWorkstationLeavesTheLastNameBoxAtWork()
+{
+    frmMain* main = m_run->main;
+    const QString admission = firstOpenAdmission(*m_run);
+    const QString next = m_run->scalar("SELECT TOP 1 m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m "
+                                       "ON m.HospNum = p.HospNum WHERE p.DcrDate IS NULL AND p.RoomID IS NOT NULL "
+                                       "AND p.IdNum <> ? ORDER BY p.IdNum DESC",
+                                       { admission })
+                             .toString()
+                             .trimmed();
+    QVERIFY(!next.isEmpty());
+    QVERIFY(openPatient(admission));
+    QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Velmora Transaction")));
+    frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
+    QVERIFY2(QTest::qWaitFor([list] { return QApplication::focusWidget() == static_cast<QWidget*>(list->txtSearch[0]); },
+                             kHandOver),
+             qPrintable(describeFocus()));
+    QVERIFY(atWork(main));
+    typeKeys(next + QStringLiteral("<Enter>"));
+    QCOMPARE(list->txtSearch[0]->text(), next);
+    QVERIFY(list->ListView1->ListItemCount() >= 1);
+    for (int i = 1; i <= list->ListView1->ListItemCount(); ++i)
+        QVERIFY(ui::ListView::SubItem(list->ListView1->ListItem(i), 2).contains(next, Qt::CaseInsensitive));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestFocusAfterClose)
