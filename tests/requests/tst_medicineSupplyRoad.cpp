@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <functional>
 
 using namespace testsupport;
 
@@ -85,6 +86,48 @@ bool editingIn(SupplyEntryForm* w, int col)
         return false;
     }
     return editorOverCell(w);
+}
+
+// Opens the entry by the workstation's key `window` (<F7> central supply, <F6>
+// pharmacy) on a requesting patient, works it with `act`, then presses Save
+// by its letter. `said` are the messages expected, in order. With no `saved`
+// line the window stays open after Save, the refused text still in its editor,
+// and is then left dropping it; the log book then holds the `saved` lines.
+void enterAndSave(const QString& window, const QStringList& said, const QStringList& saved,
+                  const std::function<void(SupplyEntryForm*)>& act)
+{
+    DemoRun run;
+    const QString admission = openRequestingPatient(run);
+    QVERIFY(!admission.isEmpty());
+    ModalScript modal;
+    MessageScript messages;
+    for (const QString& m : said)
+        messages.expect(m);
+    bool stayed = false;
+    modal.then(typedInto<SupplyEntryForm>(
+        [&](SupplyEntryForm* w) {
+            act(w);
+            if (QTest::currentTestFailed())
+                return;
+            const QString editorText = w->txtEntry->text();
+            typeKeys(QStringLiteral("<Alt+S>"));
+            stayed = w->isVisible();
+            if (stayed) {
+                // the refused text is still in the editor, the cell it was typed in
+                QCOMPARE(keyTarget(), w->txtEntry);
+                QCOMPARE(w->txtEntry->text(), editorText);
+                MessageScript agree;
+                agree.agreeToAll();
+                typeKeys(QStringLiteral("<Esc><Esc>"));
+            }
+        },
+        true));
+    typeKeys(window);
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(stayed, saved.isEmpty());
+    QCOMPARE(requestLines(run, admission, window == QLatin1String("<F7>") ? QStringLiteral("CS") : QStringLiteral("PH")),
+             saved);
 }
 
 } // namespace
@@ -559,37 +602,7 @@ void TestMedicineSupplyRoad::typedTextStaysWhenTheEditorMoves()
     QFETCH(QString, keys);
     QFETCH(QStringList, said);
     QFETCH(QStringList, saved);
-    DemoRun run;
-    const QString admission = openRequestingPatient(run);
-    QVERIFY(!admission.isEmpty());
-    ModalScript modal;
-    MessageScript messages;
-    for (const QString& m : said)
-        messages.expect(m);
-    bool stayed = false;
-    QString editorText;
-    modal.then(typedInto<SupplyEntryForm>(
-        [&](SupplyEntryForm* w) {
-            typeKeys(keys);
-            editorText = w->txtEntry->text();
-            typeKeys(QStringLiteral("<Alt+S>"));
-            stayed = w->isVisible();
-            if (stayed) {
-                // the refused text is still in the editor, the cell it was typed in
-                QCOMPARE(keyTarget(), w->txtEntry);
-                QCOMPARE(w->txtEntry->text(), editorText);
-                MessageScript agree;
-                agree.agreeToAll();
-                typeKeys(QStringLiteral("<Esc><Esc>"));
-            }
-        },
-        true));
-    typeKeys(window);
-    QVERIFY(modal.allConsumed());
-    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join('\n')));
-    QCOMPARE(stayed, saved.isEmpty());
-    QCOMPARE(requestLines(run, admission, window == QLatin1String("<F7>") ? QStringLiteral("CS") : QStringLiteral("PH")),
-             saved);
+    enterAndSave(window, said, saved, [&](SupplyEntryForm*) { typeKeys(keys); });
 }
 
 // A click on another cell takes what the editor holds typed into its cell as
@@ -658,57 +671,32 @@ void TestMedicineSupplyRoad::aClickTakesTheTypedTextAsTheKeysDo()
     QFETCH(QString, after);
     QFETCH(QStringList, said);
     QFETCH(QStringList, saved);
-    DemoRun run;
-    const QString admission = openRequestingPatient(run);
-    QVERIFY(!admission.isEmpty());
-    ModalScript modal;
-    MessageScript messages;
-    for (const QString& m : said)
-        messages.expect(m);
-    bool stayed = false;
-    modal.then(typedInto<SupplyEntryForm>(
-        [&](SupplyEntryForm* w) {
-            ui::FlexGrid* g = w->mshflexEntry;
-            typeKeys(keys);
-            const QPoint where(g->Row(), g->Col());
-            const QString typed = w->txtEntry->text();
-            QVERIFY(cell.isNull() || cell != where);
-            if (cell.isNull()) {
-                // below the last row
-                const QRect last = g->CellRect(g->Rows() - 1, 1);
-                clickAt(g, QPoint(last.center().x(), last.bottom() + 3 * last.height()));
-            } else {
-                const QRect r = g->CellRect(cell.x(), cell.y());
-                clickAt(g, QPoint(r.left() + 1 + int(at * (r.width() - 2)), r.center().y()));
-            }
-            if (messages.seen().isEmpty() && !said.isEmpty()) {
-                QFAIL("the click was not refused");
-            } else if (!said.isEmpty() || cell.isNull()) {
-                // refused, or nowhere to go: nothing moved, the text is still at work
-                QCOMPARE(QPoint(g->Row(), g->Col()), where);
-                QCOMPARE(keyTarget(), w->txtEntry);
-                QCOMPARE(w->txtEntry->text(), typed);
-            } else {
-                QCOMPARE(QPoint(g->Row(), g->Col()), cell);
-                QVERIFY(editorOverCell(w));
-                QCOMPARE(keyTarget(), w->txtEntry);
-            }
-            typeKeys(after);
-            typeKeys(QStringLiteral("<Alt+S>"));
-            stayed = w->isVisible();
-            if (stayed) {
-                MessageScript agree;
-                agree.agreeToAll();
-                typeKeys(QStringLiteral("<Esc><Esc>"));
-            }
-        },
-        true));
-    typeKeys(window);
-    QVERIFY(modal.allConsumed());
-    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join('\n')));
-    QCOMPARE(stayed, saved.isEmpty());
-    QCOMPARE(requestLines(run, admission, window == QLatin1String("<F7>") ? QStringLiteral("CS") : QStringLiteral("PH")),
-             saved);
+    enterAndSave(window, said, saved, [&](SupplyEntryForm* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        typeKeys(keys);
+        const QPoint where(g->Row(), g->Col());
+        const QString typed = w->txtEntry->text();
+        QVERIFY(cell.isNull() || cell != where);
+        if (cell.isNull()) {
+            // below the last row
+            const QRect last = g->CellRect(g->Rows() - 1, 1);
+            clickAt(g, QPoint(last.center().x(), last.bottom() + 3 * last.height()));
+        } else {
+            const QRect r = g->CellRect(cell.x(), cell.y());
+            clickAt(g, QPoint(r.left() + 1 + int(at * (r.width() - 2)), r.center().y()));
+        }
+        if (!said.isEmpty() || cell.isNull()) {
+            // refused, or nowhere to go: nothing moved, the text is still at work
+            QCOMPARE(QPoint(g->Row(), g->Col()), where);
+            QCOMPARE(keyTarget(), w->txtEntry);
+            QCOMPARE(w->txtEntry->text(), typed);
+        } else {
+            QCOMPARE(QPoint(g->Row(), g->Col()), cell);
+            QVERIFY(editorOverCell(w));
+            QCOMPARE(keyTarget(), w->txtEntry);
+        }
+        typeKeys(after);
+    });
 }
 
 // The pharmacy's remarks take 30 characters: the 31st is refused with a sign

@@ -99,6 +99,10 @@ private:
                const std::function<void(frmRequest*)>& act);
     // Saves the workstation's orders by keys.
     void saveOrders(frmFinal* f);
+    // Opens the laboratory (LB) or X-ray (XR) entry on a requesting patient,
+    // works it with `act` without a message, saves it by its letter and the
+    // orders by keys: the department's one line added to the log book is `line`.
+    void enterOneLine(const QString& dept, const std::function<void(frmRequest*)>& act, const QString& line);
 };
 
 bool TestRequestEntryRoad::entry(const QString& admission, QPushButton* frmFinal::*button, ModalScript& modal,
@@ -117,6 +121,25 @@ void TestRequestEntryRoad::saveOrders(frmFinal* f)
     msgs.acceptAll();
     QVERIFY(pressByKeys(f->cmdSave));
     QVERIFY(f->mshflexOrders->IsEmpty());
+}
+
+void TestRequestEntryRoad::enterOneLine(const QString& dept, const std::function<void(frmRequest*)>& act,
+                                        const QString& line)
+{
+    Walk walk(dept);
+    QVERIFY(walk.ready());
+    ModalScript modal;
+    MessageScript messages;
+    const bool opened = entry(walk.admission, dept == QLatin1String("LB") ? &frmFinal::cmdLabMore : &frmFinal::cmdXrayMore,
+                              modal, [&](frmRequest* w) {
+                                  act(w);
+                                  typeKeys(QStringLiteral("<Alt+S>"));
+                              });
+    QVERIFY(opened);
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    saveOrders(ui::Forms::get<frmFinal>());
+    QCOMPARE(walk.added(), QStringList{ line });
 }
 
 void TestRequestEntryRoad::laboratoryByCodeAndByName()
@@ -261,21 +284,10 @@ void TestRequestEntryRoad::homeAndEndMoveInTheTypedText()
     QFETCH(QString, dept);
     QFETCH(QString, keys);
     QFETCH(QString, line);
-    Walk walk(dept);
-    QVERIFY(walk.ready());
-    ModalScript modal;
-    MessageScript messages;
-    const bool opened = entry(walk.admission, dept == QLatin1String("LB") ? &frmFinal::cmdLabMore : &frmFinal::cmdXrayMore,
-                              modal, [&](frmRequest* w) {
-                                  typeKeys(keys);
-                                  QVERIFY(editorOnCell(w, 2, frmRequest::ColCode));
-                                  typeKeys(QStringLiteral("<Alt+S>"));
-                              });
-    QVERIFY(opened);
-    QVERIFY(modal.allConsumed());
-    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    saveOrders(ui::Forms::get<frmFinal>());
-    QCOMPARE(walk.added(), QStringList{ line });
+    enterOneLine(dept, [&](frmRequest* w) {
+        typeKeys(keys);
+        QVERIFY(editorOnCell(w, 2, frmRequest::ColCode));
+    }, line);
 }
 
 // A click on another cell stores the remark typed, one the nurse erased
@@ -304,24 +316,13 @@ void TestRequestEntryRoad::aClickTakesTheTypedRemark()
     QFETCH(QPoint, cell);
     QFETCH(QString, after);
     QFETCH(QString, line);
-    Walk walk(QStringLiteral("LB"));
-    QVERIFY(walk.ready());
-    ModalScript modal;
-    MessageScript messages;
-    const bool opened = entry(walk.admission, &frmFinal::cmdLabMore, modal, [&](frmRequest* w) {
+    enterOneLine(QStringLiteral("LB"), [&](frmRequest* w) {
         ui::FlexGrid* g = w->mshflexEntry;
         typeKeys(keys);
-        const QRect r = g->CellRect(cell.x(), cell.y());
-        clickAt(g, r.center());
+        clickAt(g, g->CellRect(cell.x(), cell.y()).center());
         QVERIFY(editorOnCell(w, cell.x(), cell.y()));
         typeKeys(after);
-        typeKeys(QStringLiteral("<Alt+S>"));
-    });
-    QVERIFY(opened);
-    QVERIFY(modal.allConsumed());
-    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    saveOrders(ui::Forms::get<frmFinal>());
-    QCOMPARE(walk.added(), QStringList{ line });
+    }, line);
 }
 
 void TestRequestEntryRoad::exemptCellsTakeNoTyping()
