@@ -44,7 +44,8 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     connect(editor, &ui::TextBox::KeyPress, this, &GridEntry::EditorKeyPress);
     connect(editor, &ui::TextBox::KeyDown, this, &GridEntry::EditorKeyDown);
     // What the nurse did to the text, as against what the window put there: an
-    // editor she emptied holds an empty cell, one the window left empty nothing.
+    // editor she emptied stands for an empty cell, one the window left empty
+    // for nothing typed.
     connect(editor, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_edited = true;
         m_editedText = text;

@@ -58,9 +58,10 @@ bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<voi
 // the click fell instead: the nurse clicked into the text to add to it.
 // A click on another cell while the editor holds typed text takes the text
 // into its cell first as a key that leaves it does (KeepTyped); refused, the
-// click moves nothing. The grid taking the focus never drops typed text. Escape closes only the editor: what was typed since it
-// opened is dropped and the grid keeps the focus; Return or F2 on the grid opens
-// it again, and a character typed on the grid opens it and goes into it.
+// click moves nothing. The grid taking the focus never drops typed text.
+// Escape closes only the editor: what was typed since it opened is dropped and
+// the grid keeps the focus; Return or F2 on the grid opens it again, and a
+// character typed on the grid opens it and goes into it.
 //
 // Keys in the editor: Home/End move to the previous/next column that is not
 // exempt and takes typing, except while the nurse works in the editor's text
