@@ -212,10 +212,9 @@ void frmSearchPatient::ShowList()
             sub->showMaximized();
         // Brought up again (the menu or the toolbar over the workstation), the
         // list is there to look for a patient by name: the last-name box takes
-        // the keys, its name selected so that the next one typed replaces it,
-        // rather than the option or the list that had the focus.
+        // the keys (emptied, as it is whenever it takes the focus), rather than
+        // the option or the list that had the focus.
         w->txtSearch[0]->setFocus(Qt::OtherFocusReason);
-        w->txtSearch[0]->selectAll();
         return;
     }
     frmSearchPatient* w = ui::Forms::get<frmSearchPatient>();

@@ -248,9 +248,9 @@ void TestFocusAfterClose::closedWorkstationLeavesTheLastNameBoxAtWork()
 }
 
 // The patient list brought up over the open workstation by Request > Velmora
-// Transaction has the focus in its last-name box, the name it found selected:
-// the next name typed replaces it and finds that patient (it went nowhere:
-// the focus was on the "In Patient" option the patient was chosen with).
+// Transaction has the focus in its last-name box: the next name typed goes
+// there and finds that patient (it went nowhere: the focus was on the
+// "In Patient" option the patient was chosen with).
 void TestFocusAfterClose::transactionMenuOverTheWorkstationLeavesTheLastNameBoxAtWork()
 {
     const QString admission = firstOpenAdmission(*m_run);
