@@ -11,8 +11,10 @@
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <utility>
 
 bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<void()>& open)
 {
@@ -41,6 +43,13 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     connect(grid, &ui::FlexGrid::CellChanged, this, &GridEntry::cellWritten);
     connect(editor, &ui::TextBox::KeyPress, this, &GridEntry::EditorKeyPress);
     connect(editor, &ui::TextBox::KeyDown, this, &GridEntry::EditorKeyDown);
+    // What the nurse did to the text, as against what the window put there: an
+    // editor she emptied stands for an empty cell, one the window left empty
+    // for nothing typed.
+    connect(editor, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_edited = true;
+        m_editedText = text;
+    });
     // The editor follows its cell when the grid is laid out again (the window
     // maximised, the headers laid out once the grid is shown), scrolled or its
     // columns resized.
@@ -59,6 +68,12 @@ bool GridEntry::eventFilter(QObject* watched, QEvent* event)
             && typeIntoClosedEditor(static_cast<QKeyEvent*>(event), m_editor, [this] { EnterCell(); }))
             return true;
     }
+    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !clickTakesTyped(static_cast<QMouseEvent*>(event)))
+        return true;
+    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        m_clickedAt = m_grid->viewport()->mapToGlobal(static_cast<QMouseEvent*>(event)->position().toPoint());
     if (watched == m_grid && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         followCell();
     // The cells move without an event of their own when the grid lays its
@@ -86,8 +101,7 @@ void GridEntry::cellWritten(int row, int col, const QString& previous)
     if (m_leaving || m_inAction || !m_editor || m_editor->isHidden() || row != m_placedRow || col != m_placedCol
         || row != m_grid->Row() || col != m_grid->Col() || previous.isEmpty() || m_editor->text() != previous)
         return;
-    const QString text = m_grid->TextMatrix(row, col);
-    m_editor->setText(text);
+    loadEditor(m_grid->TextMatrix(row, col));
     m_editor->selectAll();
 }
 
@@ -169,7 +183,7 @@ void GridEntry::PutTextBox1(int col, int row)
     showPrompt(col);
     if (!ExcemptCol1(col))
         placeEditor(col, row);
-    m_editor->setText(m_grid->TextMatrix(row, col));
+    loadEditor(m_grid->TextMatrix(row, col));
 }
 
 void GridEntry::PutTextBoxReturn(int& col, int row, const QString& departmentCode)
@@ -178,7 +192,7 @@ void GridEntry::PutTextBoxReturn(int& col, int row, const QString& departmentCod
     if (!ExcemptCol(col))
         placeEditor(col, row);
     m_grid->setTextMatrix(m_grid->Row(), DepartmentCol, departmentCode);
-    m_editor->clear();
+    loadEditor(QString());
     col = DepartmentCol;
     m_grid->setCol(DepartmentCol);
 }
@@ -287,7 +301,7 @@ void GridEntry::DeleteRow(int row)
     m_grid->setRow(last);
     m_grid->setCol(DepartmentCol);
     m_grid->blockSignals(false);
-    m_editor->setText(m_grid->TextMatrix(last, DepartmentCol));
+    loadEditor(m_grid->TextMatrix(last, DepartmentCol));
     m_editor->setFocus();
     PutTextBox(DepartmentCol, last);
     m_editor->selectAll();
@@ -305,13 +319,13 @@ void GridEntry::ConfirmDeleteRow()
                    QStringLiteral("MESSAGE"))
         == ui::vbYes) {
         if (m_grid->Rows() < 3) {
-            m_editor->clear();
+            loadEditor(QString());
             for (int c = 1; c < m_grid->Cols(); ++c)
                 m_grid->setTextMatrix(row, c, QString());
         } else {
             m_grid->RemoveItem(row);
             --RowCounter;
-            m_editor->setText(m_grid->Text());
+            loadEditor(m_grid->Text());
         }
     }
     for (int r = 1; r < m_grid->Rows(); ++r)
@@ -354,12 +368,14 @@ void GridEntry::EnterCell()
     if (row < 1 || col < 1)
         return;
     m_editorClosed = false;
-    m_editor->setText(m_grid->TextMatrix(row, col));
+    // The column's length first: the cell's text is not cut to the length of
+    // the column the editor comes from.
+    m_editor->setMaxLength(lengthOf(col) > 0 ? lengthOf(col) : 32767);
+    loadEditor(m_grid->TextMatrix(row, col));
     const bool refused = typingRefused(row, col);
     placeEditor(col, row);
     if (refused || (KeepEditorHidden && KeepEditorHidden(row)))
         m_editor->hide();
-    m_editor->setMaxLength(lengthOf(col) > 0 ? lengthOf(col) : 32767);
     PutTextBox(col, row);
     if (refused) {
         m_editor->hide();
@@ -380,24 +396,24 @@ void GridEntry::LeaveCell()
     const int col = m_grid->Col();
     if (!StoreOnLeave || typingRefused(row, col)) {
         m_editor->hide();
-        m_editor->clear();
+        loadEditor(QString());
         if (CompleteRow(row) && col < AddRowBelowCol)
             AddRow(row);
-    } else if (!m_editor->text().isEmpty()) {
+    } else if (!m_editor->text().isEmpty() || emptiedByHand()) {
         // A number that cannot be read is named and not stored: the cell keeps
-        // what it held.
+        // what it held. An editor the nurse emptied empties its cell.
         if (!editorNumberRead(col))
-            m_editor->clear();
+            loadEditor(QString());
         else if (!StoreTypedCode(row, col, m_editor->text()))
             m_grid->setTextMatrix(row, col, m_editor->text());
         m_editor->hide();
-        m_editor->clear();
+        loadEditor(QString());
         if (CompleteRow(row) && col < AddRowBelowCol)
             AddRow(row);
     } else {
-        // An empty editor changes no cell: lookups and package loads write cells
-        // behind the editor's back, and those must stay. One closed by Escape
-        // stays closed.
+        // An editor left empty by the window changes no cell: lookups and
+        // package loads write cells behind the editor's back, and those must
+        // stay. One closed by Escape stays closed.
         if (!m_editorClosed)
             m_editor->show();
     }
@@ -406,7 +422,7 @@ void GridEntry::LeaveCell()
 
 void GridEntry::closeEditor()
 {
-    m_editor->setText(m_grid->TextMatrix(m_grid->Row(), m_grid->Col()));
+    loadEditor(m_grid->TextMatrix(m_grid->Row(), m_grid->Col()));
     m_editorClosed = true;   // the grid's focus-in must not open it again
     m_grid->setFocus();
     m_editor->hide();
@@ -414,17 +430,54 @@ void GridEntry::closeEditor()
 
 void GridEntry::Click()
 {
+    const QPoint at = std::exchange(m_clickedAt, QPoint(-1, -1));
+    // A click that moved nowhere (beside the rows, or on a cell whose column
+    // refused the typed text) leaves the text in the editor, at work.
+    if (holdsTyped()) {
+        m_editor->setFocus(Qt::MouseFocusReason);
+        return;
+    }
     if (!m_grid->Text().isEmpty()) {
         m_editor->setText(m_grid->Text());
         m_grid->setFocus();
     }
     EnterCell();
+    // Clicked into text, the nurse adds to it where she clicked: the caret
+    // goes there rather than the text being offered whole for typing over.
+    if (m_editor->isVisible() && at != QPoint(-1, -1)) {
+        const QPoint inEditor = m_editor->mapFromGlobal(at);
+        if (m_editor->rect().contains(inEditor)) {
+            m_editor->deselect();
+            m_editor->setCursorPosition(m_editor->cursorPositionAt(inEditor));
+        }
+    }
+}
+
+bool GridEntry::clickTakesTyped(QMouseEvent* e)
+{
+    if (!holdsTyped())
+        return true;
+    const QPoint p = e->position().toPoint();
+    const int row = m_grid->rowAt(p.y()) + 1;
+    const int col = m_grid->columnAt(p.x()) + 1;
+    if (row < 1 || col < 1 || (row == m_grid->Row() && col == m_grid->Col()))
+        return true;
+    // The step's messages and pick list hand the focus back to the editor,
+    // not to the grid, whose focus would load the cell over the typed text.
+    m_editor->setFocus(Qt::MouseFocusReason);
+    return KeepTyped();
 }
 
 void GridEntry::GotFocus()
 {
     if (m_editorClosed)
         return;
+    // The grid taking the focus (a click, Tab round the window) never drops
+    // what the editor holds typed: the editor goes on with it.
+    if (holdsTyped()) {
+        m_editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // Back in the grid on a quantity or amount, the entry goes on at the first
     // column of the last line: the current cell moves there with the editor,
     // so that what is typed lands where the editor stands.
@@ -594,10 +647,8 @@ bool GridEntry::KeepTyped()
 {
     const int row = m_grid->Row();
     const int col = m_grid->Col();
-    if (!m_editor || m_editor->isHidden() || row < 1 || col < 1 || row >= m_grid->Rows() || typingRefused(row, col))
-        return true;
-    if (m_editor->text().isEmpty() || m_editor->text() == m_grid->TextMatrix(row, col))
-        return true;   // nothing typed: an empty editor changes no cell
+    if (!holdsTyped() || typingRefused(row, col))
+        return true;   // nothing typed: an editor the window left empty changes no cell
     if (!editorNumberRead(col))
         return false;
     if (StoreOnLeave) {
@@ -618,6 +669,32 @@ bool GridEntry::KeepTyped()
     // The editor shows what the step stored (the code found, the quantity
     // read), so that nothing is taken for typed a second time.
     if (m_grid->Row() == row && m_grid->Col() == col)
-        m_editor->setText(m_grid->TextMatrix(row, col));
+        loadEditor(m_grid->TextMatrix(row, col));
     return true;
+}
+
+void GridEntry::loadEditor(const QString& text)
+{
+    m_edited = false;
+    m_editedText.clear();
+    m_editor->setText(text);
+}
+
+bool GridEntry::emptiedByHand() const
+{
+    return m_edited && m_editedText.isEmpty() && m_editor->text().isEmpty();
+}
+
+bool GridEntry::holdsTyped() const
+{
+    if (!m_editor || !m_grid || m_editor->isHidden())
+        return false;
+    const int row = m_grid->Row();
+    const int col = m_grid->Col();
+    if (row < 1 || col < 1 || row >= m_grid->Rows())
+        return false;
+    const QString text = m_editor->text();
+    if (text == m_grid->TextMatrix(row, col))
+        return false;
+    return !text.isEmpty() || emptiedByHand();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -10,6 +11,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QMouseEvent;
 class QWidget;
 namespace ui {
 class FlexGrid;
@@ -46,14 +48,20 @@ bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<voi
 // editor where it is for them. Rows for which ShiftedRow answers true (doctor's
 // fee and discount rows of the charge grid) test col + 2 instead (ExcemptCol1).
 //
-// Leaving a cell writes the editor's text into it when the editor holds text;
-// an empty editor changes no cell.
+// Leaving a cell writes the editor's text into it when the editor holds text,
+// or when the nurse emptied it (the cell is then emptied); an editor the window
+// left empty changes no cell.
 //
 // The editor lies exactly over its cell, the cell scrolled into view first, and
 // opens with the cell's whole text selected, so that a proposed value is typed
-// over, not added to. Escape closes only the editor: what was typed since it
-// opened is dropped and the grid keeps the focus; Return or F2 on the grid opens
-// it again, and a character typed on the grid opens it and goes into it.
+// over, not added to. Opened by a click on the cell, it puts the caret where
+// the click fell instead: the nurse clicked into the text to add to it.
+// A click on another cell while the editor holds typed text takes the text
+// into its cell first as a key that leaves it does (KeepTyped); refused, the
+// click moves nothing. The grid taking the focus never drops typed text.
+// Escape closes only the editor: what was typed since it opened is dropped and
+// the grid keeps the focus; Return or F2 on the grid opens it again, and a
+// character typed on the grid opens it and goes into it.
 //
 // Keys in the editor: Home/End move to the previous/next column that is not
 // exempt and takes typing, except while the nurse works in the editor's text
@@ -141,9 +149,8 @@ public:
     // DepartmentCol and AmountCol).
     QVector<int> RequiredCols;
     // Leaving a cell stores the editor's text in it. When false, only the
-    // column's step (ColumnAction) stores text: Enter runs it, and so does a
-    // key that leaves the cell (KeepTyped); a click on another cell drops
-    // what was typed.
+    // column's step (ColumnAction) stores text: Enter runs it, and so do a
+    // key and a click that leave the cell (KeepTyped).
     bool StoreOnLeave = true;
     // End moves no further right than this column (-1: no bound of its own).
     int EndBoundCol = -1;
@@ -185,9 +192,11 @@ public:
     // What the editor holds typed over the current cell goes into the cell as
     // the column takes it: stored as typed where leaving a cell stores
     // (StoreOnLeave), otherwise through the column's step (ColumnAction, the
-    // look-up or check that Enter runs). False when the step refused it: the
-    // editor keeps it. Nothing typed (an empty editor, the cell's own text, a
-    // closed editor) is nothing to keep.
+    // look-up or check that Enter runs). An editor the nurse emptied is an
+    // empty text typed: stored empty, or refused by its step as Enter refuses
+    // it. False when the step refused it: the editor keeps it. Nothing typed
+    // (an editor the window left empty, the cell's own text, a closed editor)
+    // is nothing to keep.
     bool KeepTyped();
     // Writes " 1", " 2", ... into column 0 of every data row.
     void Renumber();
@@ -220,6 +229,16 @@ private:
     // no typing: the editor never lands where it cannot open.
     bool passedOver(int col) const;
     void closeEditor();
+    // The editor shows `text` as the window's, not typed by the nurse.
+    void loadEditor(const QString& text);
+    // The nurse emptied the editor (erased what it showed).
+    bool emptiedByHand() const;
+    // The open editor holds text typed over its cell: other than the cell's,
+    // or emptied by the nurse.
+    bool holdsTyped() const;
+    // A left-button press on the grid: one on another cell first takes what
+    // the editor holds typed (KeepTyped); false when that was refused.
+    bool clickTakesTyped(QMouseEvent* e);
     // The nurse works in the editor's text: it holds text that is not offered
     // whole for typing over (typed into, or a caret placed in it).
     bool workingInText() const;
@@ -240,4 +259,7 @@ private:
     bool m_editorClosed = false;
     int m_placedRow = -1;   // the cell the editor was last laid over
     int m_placedCol = -1;   // by Escape, until a cell is entered again
+    bool m_edited = false;   // the nurse changed the text since the window loaded it
+    QString m_editedText;    // ... to this
+    QPoint m_clickedAt{ -1, -1 };   // where the last click on the grid was let go (global)
 };

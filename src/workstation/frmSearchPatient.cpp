@@ -210,6 +210,11 @@ void frmSearchPatient::ShowList()
         ui::showChild(w);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
             sub->showMaximized();
+        // Brought up again (the menu or the toolbar over the workstation), the
+        // list is there to look for a patient by name: the last-name box takes
+        // the keys (emptied, as it is whenever it takes the focus), rather than
+        // the option or the list that had the focus.
+        w->txtSearch[0]->setFocus(Qt::OtherFocusReason);
         return;
     }
     frmSearchPatient* w = ui::Forms::get<frmSearchPatient>();

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolTip>
+#include <functional>
 
 using namespace testsupport;
 
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void emptyPickListSaysSoAndGivesTheKeysBack();
     void typedTextStaysWhenTheEditorMoves_data();
     void typedTextStaysWhenTheEditorMoves();
+    void aClickTakesTheTypedTextAsTheKeysDo_data();
+    void aClickTakesTheTypedTextAsTheKeysDo();
     void aFullRemarkSaysSo();
 };
 
@@ -83,6 +86,48 @@ bool editingIn(SupplyEntryForm* w, int col)
         return false;
     }
     return editorOverCell(w);
+}
+
+// Opens the entry by the workstation's key `window` (<F7> central supply, <F6>
+// pharmacy) on a requesting patient, works it with `act`, then presses Save
+// by its letter. `said` are the messages expected, in order. With no `saved`
+// line the window stays open after Save, the refused text still in its editor,
+// and is then left dropping it; the log book then holds the `saved` lines.
+void enterAndSave(const QString& window, const QStringList& said, const QStringList& saved,
+                  const std::function<void(SupplyEntryForm*)>& act)
+{
+    DemoRun run;
+    const QString admission = openRequestingPatient(run);
+    QVERIFY(!admission.isEmpty());
+    ModalScript modal;
+    MessageScript messages;
+    for (const QString& m : said)
+        messages.expect(m);
+    bool stayed = false;
+    modal.then(typedInto<SupplyEntryForm>(
+        [&](SupplyEntryForm* w) {
+            act(w);
+            if (QTest::currentTestFailed())
+                return;
+            const QString editorText = w->txtEntry->text();
+            typeKeys(QStringLiteral("<Alt+S>"));
+            stayed = w->isVisible();
+            if (stayed) {
+                // the refused text is still in the editor, the cell it was typed in
+                QCOMPARE(keyTarget(), w->txtEntry);
+                QCOMPARE(w->txtEntry->text(), editorText);
+                MessageScript agree;
+                agree.agreeToAll();
+                typeKeys(QStringLiteral("<Esc><Esc>"));
+            }
+        },
+        true));
+    typeKeys(window);
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(stayed, saved.isEmpty());
+    QCOMPARE(requestLines(run, admission, window == QLatin1String("<F7>") ? QStringLiteral("CS") : QStringLiteral("PH")),
+             saved);
 }
 
 } // namespace
@@ -488,7 +533,9 @@ void TestMedicineSupplyRoad::emptyPickListSaysSoAndGivesTheKeysBack()
 // the cell takes the text along as Return would (a code looked up, a quantity
 // checked, a remark stored), and one the column refuses keeps the editor where
 // it is; Home and End in the text being typed move in it. Save stores what the
-// editor still holds. `keys` are typed from the first code on, then Save.
+// editor still holds. A stored text the nurse erased is typed empty: a remark
+// is stored empty, a quantity refused as Return refuses it (the old one came
+// back). `keys` are typed from the first code on, then Save.
 void TestMedicineSupplyRoad::typedTextStaysWhenTheEditorMoves_data()
 {
     QTest::addColumn<QString>("window");   // the workstation's key: <F7> central supply, <F6> pharmacy
@@ -527,6 +574,26 @@ void TestMedicineSupplyRoad::typedTextStaysWhenTheEditorMoves_data()
     QTest::newRow("pharmacy: a remark still in the editor at Save")
         << "<F6>" << "400102<Enter>od<Enter>2<Enter>give at 8pm" << QStringList{}
         << QStringList{ amlodipine.arg("GIVE AT 8PM") };
+    // a stored line opened again: Up to it, End to the quantity, Return on to the remark
+    const QString supplyLine = QStringLiteral("300101<Enter>3<Enter>keep this<Enter><Up><End>");
+    const QString pharmacyLine = QStringLiteral("400102<Enter>od<Enter>2<Enter>keep this<Enter><Up><End><End>");
+    const QStringList noQuantity{ "Quantity should be greater than zero!", "Quantity should be greater than zero!" };
+    QTest::newRow("supply: a remark erased and left by Up is stored empty")
+        << "<F7>" << supplyLine + "<Enter><Back><Up>" << QStringList{} << QStringList{ syringe.arg("") };
+    QTest::newRow("supply: a remark erased and left by Down is stored empty")
+        << "<F7>" << supplyLine + "<Enter><Back><Down>" << QStringList{} << QStringList{ syringe.arg("") };
+    QTest::newRow("supply: a remark erased at Save is stored empty")
+        << "<F7>" << supplyLine + "<Enter><Back>" << QStringList{} << QStringList{ syringe.arg("") };
+    QTest::newRow("supply: a quantity erased and left by Up is refused")
+        << "<F7>" << supplyLine + "<Back><Up>" << noQuantity << QStringList{};
+    QTest::newRow("supply: a quantity erased at Save is refused")
+        << "<F7>" << supplyLine + "<Back>" << noQuantity.mid(1) << QStringList{};
+    QTest::newRow("pharmacy: a remark erased and left by Down is stored empty")
+        << "<F6>" << pharmacyLine + "<Enter><Back><Down>" << QStringList{} << QStringList{ amlodipine.arg("") };
+    QTest::newRow("pharmacy: a remark erased at Save is stored empty")
+        << "<F6>" << pharmacyLine + "<Enter><Back>" << QStringList{} << QStringList{ amlodipine.arg("") };
+    QTest::newRow("pharmacy: a quantity erased and left by Down is refused")
+        << "<F6>" << pharmacyLine + "<Back><Down>" << noQuantity << QStringList{};
 }
 
 void TestMedicineSupplyRoad::typedTextStaysWhenTheEditorMoves()
@@ -535,37 +602,101 @@ void TestMedicineSupplyRoad::typedTextStaysWhenTheEditorMoves()
     QFETCH(QString, keys);
     QFETCH(QStringList, said);
     QFETCH(QStringList, saved);
-    DemoRun run;
-    const QString admission = openRequestingPatient(run);
-    QVERIFY(!admission.isEmpty());
-    ModalScript modal;
-    MessageScript messages;
-    for (const QString& m : said)
-        messages.expect(m);
-    bool stayed = false;
-    QString editorText;
-    modal.then(typedInto<SupplyEntryForm>(
-        [&](SupplyEntryForm* w) {
-            typeKeys(keys);
-            editorText = w->txtEntry->text();
-            typeKeys(QStringLiteral("<Alt+S>"));
-            stayed = w->isVisible();
-            if (stayed) {
-                // the refused text is still in the editor, the cell it was typed in
-                QCOMPARE(keyTarget(), w->txtEntry);
-                QCOMPARE(w->txtEntry->text(), editorText);
-                MessageScript agree;
-                agree.agreeToAll();
-                typeKeys(QStringLiteral("<Esc><Esc>"));
-            }
-        },
-        true));
-    typeKeys(window);
-    QVERIFY(modal.allConsumed());
-    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join('\n')));
-    QCOMPARE(stayed, saved.isEmpty());
-    QCOMPARE(requestLines(run, admission, window == QLatin1String("<F7>") ? QStringLiteral("CS") : QStringLiteral("PH")),
-             saved);
+    enterAndSave(window, said, saved, [&](SupplyEntryForm*) { typeKeys(keys); });
+}
+
+// A click on another cell takes what the editor holds typed into its cell as
+// Up and Down do (a code looked up, a quantity checked, a remark stored, one
+// erased stored empty), or refuses it there: the click then moves nothing and
+// the editor keeps the text. A click beside the rows moves nothing and keeps
+// it too. A click on a cell puts the caret where it fell, so that what is
+// typed next adds to the text. `keys` are typed from the first code on, then
+// the cell (row, column) is clicked at `at` of its width, `after` is typed,
+// then Save.
+void TestMedicineSupplyRoad::aClickTakesTheTypedTextAsTheKeysDo_data()
+{
+    QTest::addColumn<QString>("window");   // the workstation's key: <F7> central supply, <F6> pharmacy
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QPoint>("cell");      // (row, column); (0, 0): beside the rows
+    QTest::addColumn<double>("at");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("said");    // the messages, in order
+    QTest::addColumn<QStringList>("saved");   // the log book's lines (none: the window stays open)
+    const QString syringe = QStringLiteral("300101|SYRINGE, DISPOSABLE 10 ML||3|37.5|%1|0");
+    const QString amlodipine = QStringLiteral("400102|AMLODIPINE 5 MG TABLET|OD|2|24|%1|0");
+    const QString supplyLine = QStringLiteral("300101<Enter>3<Enter>");
+    const QString pharmacyLine = QStringLiteral("400102<Enter>od<Enter>2<Enter>");
+    QTest::newRow("supply: a remark, then a click on the next row")
+        << "<F7>" << supplyLine + "give at 8pm" << QPoint(2, 1) << 0.5 << "" << QStringList{}
+        << QStringList{ syringe.arg("GIVE AT 8PM") };
+    QTest::newRow("supply: a code, then a click on its quantity")
+        << "<F7>" << "300101" << QPoint(1, 4) << 0.5 << "3<Enter>" << QStringList{} << QStringList{ syringe.arg("") };
+    QTest::newRow("supply: a quantity of 0, then a click on the remark")
+        << "<F7>" << "300101<Enter>0" << QPoint(1, 6) << 0.5 << ""
+        << QStringList{ "Quantity should be greater than zero!", "Quantity should be greater than zero!" }
+        << QStringList{};
+    QTest::newRow("supply: a stored remark erased, then a click on the next row")
+        << "<F7>" << supplyLine + "keep this<Enter><Up><End><Enter><Back>" << QPoint(2, 1) << 0.5 << ""
+        << QStringList{} << QStringList{ syringe.arg("") };
+    QTest::newRow("supply: a remark, then a click beside the rows")
+        << "<F7>" << supplyLine + "give at 8pm" << QPoint(0, 0) << 0.5 << " daily" << QStringList{}
+        << QStringList{ syringe.arg("GIVE AT 8PM DAILY") };
+    QTest::newRow("supply: a click into a stored remark, End, and more typed")
+        << "<F7>" << supplyLine + "keep this<Enter>" << QPoint(1, 6) << 0.5 << "<End> dry<Enter>" << QStringList{}
+        << QStringList{ syringe.arg("KEEP THIS DRY") };
+    QTest::newRow("supply: a click at the start of a stored remark")
+        << "<F7>" << supplyLine + "this<Enter>" << QPoint(1, 6) << 0.0 << "keep <Enter>" << QStringList{}
+        << QStringList{ syringe.arg("KEEP THIS") };
+    QTest::newRow("pharmacy: a remark, then a click on the next row")
+        << "<F6>" << pharmacyLine + "give at 8pm" << QPoint(2, 1) << 0.5 << "" << QStringList{}
+        << QStringList{ amlodipine.arg("GIVE AT 8PM") };
+    QTest::newRow("pharmacy: a dosage, then a click on the remark")
+        << "<F6>" << "400102<Enter>od" << QPoint(1, 6) << 0.5 << "<Home>2<Enter>" << QStringList{}
+        << QStringList{ amlodipine.arg("") };
+    QTest::newRow("pharmacy: a stored quantity erased, then a click on the next row")
+        << "<F6>" << pharmacyLine + "keep this<Enter><Up><End><End><Back>" << QPoint(2, 1) << 0.5 << ""
+        << QStringList{ "Quantity should be greater than zero!", "Quantity should be greater than zero!" }
+        << QStringList{};
+    QTest::newRow("pharmacy: a click into a stored remark, End, and more typed")
+        << "<F6>" << pharmacyLine + "keep this<Enter>" << QPoint(1, 6) << 0.5 << "<End> dry<Enter>" << QStringList{}
+        << QStringList{ amlodipine.arg("KEEP THIS DRY") };
+}
+
+void TestMedicineSupplyRoad::aClickTakesTheTypedTextAsTheKeysDo()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, keys);
+    QFETCH(QPoint, cell);
+    QFETCH(double, at);
+    QFETCH(QString, after);
+    QFETCH(QStringList, said);
+    QFETCH(QStringList, saved);
+    enterAndSave(window, said, saved, [&](SupplyEntryForm* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        typeKeys(keys);
+        const QPoint where(g->Row(), g->Col());
+        const QString typed = w->txtEntry->text();
+        QVERIFY(cell.isNull() || cell != where);
+        if (cell.isNull()) {
+            // below the last row
+            const QRect last = g->CellRect(g->Rows() - 1, 1);
+            clickAt(g, QPoint(last.center().x(), last.bottom() + 3 * last.height()));
+        } else {
+            const QRect r = g->CellRect(cell.x(), cell.y());
+            clickAt(g, QPoint(r.left() + 1 + int(at * (r.width() - 2)), r.center().y()));
+        }
+        if (!said.isEmpty() || cell.isNull()) {
+            // refused, or nowhere to go: nothing moved, the text is still at work
+            QCOMPARE(QPoint(g->Row(), g->Col()), where);
+            QCOMPARE(keyTarget(), w->txtEntry);
+            QCOMPARE(w->txtEntry->text(), typed);
+        } else {
+            QCOMPARE(QPoint(g->Row(), g->Col()), cell);
+            QVERIFY(editorOverCell(w));
+            QCOMPARE(keyTarget(), w->txtEntry);
+        }
+        typeKeys(after);
+    });
 }
 
 // The pharmacy's remarks take 30 characters: the 31st is refused with a sign

@@ -85,6 +85,8 @@ private Q_SLOTS:
     void retypedCodeIsLookedUpAgain();
     void homeAndEndMoveInTheTypedText_data();
     void homeAndEndMoveInTheTypedText();
+    void aClickTakesTheTypedRemark_data();
+    void aClickTakesTheTypedRemark();
     void exemptCellsTakeNoTyping();
     void xrayAndUltrasoundByKeys();
     void outPatientLinesDeletedByKeys();
@@ -97,6 +99,10 @@ private:
                const std::function<void(frmRequest*)>& act);
     // Saves the workstation's orders by keys.
     void saveOrders(frmFinal* f);
+    // Opens the laboratory (LB) or X-ray (XR) entry on a requesting patient,
+    // works it with `act` without a message, saves it by its letter and the
+    // orders by keys: the department's one line added to the log book is `line`.
+    void enterOneLine(const QString& dept, const std::function<void(frmRequest*)>& act, const QString& line);
 };
 
 bool TestRequestEntryRoad::entry(const QString& admission, QPushButton* frmFinal::*button, ModalScript& modal,
@@ -115,6 +121,25 @@ void TestRequestEntryRoad::saveOrders(frmFinal* f)
     msgs.acceptAll();
     QVERIFY(pressByKeys(f->cmdSave));
     QVERIFY(f->mshflexOrders->IsEmpty());
+}
+
+void TestRequestEntryRoad::enterOneLine(const QString& dept, const std::function<void(frmRequest*)>& act,
+                                        const QString& line)
+{
+    Walk walk(dept);
+    QVERIFY(walk.ready());
+    ModalScript modal;
+    MessageScript messages;
+    const bool opened = entry(walk.admission, dept == QLatin1String("LB") ? &frmFinal::cmdLabMore : &frmFinal::cmdXrayMore,
+                              modal, [&](frmRequest* w) {
+                                  act(w);
+                                  typeKeys(QStringLiteral("<Alt+S>"));
+                              });
+    QVERIFY(opened);
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    saveOrders(ui::Forms::get<frmFinal>());
+    QCOMPARE(walk.added(), QStringList{ line });
 }
 
 void TestRequestEntryRoad::laboratoryByCodeAndByName()
@@ -259,21 +284,45 @@ void TestRequestEntryRoad::homeAndEndMoveInTheTypedText()
     QFETCH(QString, dept);
     QFETCH(QString, keys);
     QFETCH(QString, line);
-    Walk walk(dept);
-    QVERIFY(walk.ready());
-    ModalScript modal;
-    MessageScript messages;
-    const bool opened = entry(walk.admission, dept == QLatin1String("LB") ? &frmFinal::cmdLabMore : &frmFinal::cmdXrayMore,
-                              modal, [&](frmRequest* w) {
-                                  typeKeys(keys);
-                                  QVERIFY(editorOnCell(w, 2, frmRequest::ColCode));
-                                  typeKeys(QStringLiteral("<Alt+S>"));
-                              });
-    QVERIFY(opened);
-    QVERIFY(modal.allConsumed());
-    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    saveOrders(ui::Forms::get<frmFinal>());
-    QCOMPARE(walk.added(), QStringList{ line });
+    enterOneLine(dept, [&](frmRequest* w) {
+        typeKeys(keys);
+        QVERIFY(editorOnCell(w, 2, frmRequest::ColCode));
+    }, line);
+}
+
+// A click on another cell stores the remark typed, one the nurse erased
+// empty, as the keys that leave a cell do; a click on a stored remark puts
+// the caret where it fell, so that what is typed next adds to it. `keys` are
+// typed from the first code on, the cell (row, column) is clicked in its
+// middle, then `after` is typed.
+void TestRequestEntryRoad::aClickTakesTheTypedRemark_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QPoint>("cell");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("line");   // the line saved: code, description, stat, remarks, amount
+    QTest::newRow("a remark, then a click on the next row")
+        << "21<Enter><Enter>graft site" << QPoint(2, 1) << "" << "21|CREATININE|N|GRAFT SITE|";
+    QTest::newRow("a stored remark erased, then a click on the next row")
+        << "21<Enter><Enter>graft site<Enter><Up><End><End><Back>" << QPoint(2, 1) << "" << "21|CREATININE|N||";
+    QTest::newRow("a click into a stored remark, End, and more typed")
+        << "21<Enter><Enter>graft site<Enter>" << QPoint(1, 7) << "<End> left<Enter>"
+        << "21|CREATININE|N|GRAFT SITE LEFT|";
+}
+
+void TestRequestEntryRoad::aClickTakesTheTypedRemark()
+{
+    QFETCH(QString, keys);
+    QFETCH(QPoint, cell);
+    QFETCH(QString, after);
+    QFETCH(QString, line);
+    enterOneLine(QStringLiteral("LB"), [&](frmRequest* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        typeKeys(keys);
+        clickAt(g, g->CellRect(cell.x(), cell.y()).center());
+        QVERIFY(editorOnCell(w, cell.x(), cell.y()));
+        typeKeys(after);
+    }, line);
 }
 
 void TestRequestEntryRoad::exemptCellsTakeNoTyping()

@@ -81,6 +81,22 @@ void whenUp(const char* cls, std::function<void(QDialog*)> act)
     poll->start();
 }
 
+// The patient list is at work with the focus in its last-name box: `name`
+// typed there and Return find patients of that name only.
+void lastNameBoxFinds(frmMain* main, const QString& name)
+{
+    frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
+    QVERIFY2(QTest::qWaitFor([list] { return QApplication::focusWidget() == static_cast<QWidget*>(list->txtSearch[0]); },
+                             kHandOver),
+             qPrintable(describeFocus()));
+    QVERIFY(atWork(main));
+    typeKeys(name + QStringLiteral("<Enter>"));
+    QCOMPARE(list->txtSearch[0]->text(), name);
+    QVERIFY(list->ListView1->ListItemCount() >= 1);
+    for (int i = 1; i <= list->ListView1->ListItemCount(); ++i)
+        QVERIFY(ui::ListView::SubItem(list->ListView1->ListItem(i), 2).contains(name, Qt::CaseInsensitive));
+}
+
 } // namespace
 
 class TestFocusAfterClose : public QObject {
@@ -93,6 +109,7 @@ private Q_SLOTS:
     void closedChargeWindowLeavesPostChargesAtWork();
     void closedSearchThenClosedAssessmentLeaveTheMainWindowAtWork();
     void closedWorkstationLeavesTheLastNameBoxAtWork();
+    void transactionMenuOverTheWorkstationLeavesTheLastNameBoxAtWork();
 
 private:
     std::unique_ptr<DemoRun> m_run;
@@ -226,17 +243,27 @@ void TestFocusAfterClose::closedWorkstationLeavesTheLastNameBoxAtWork()
     QVERIFY(pressByKeys(f->cmdExit));
     QVERIFY(messages.allConsumed());
     QVERIFY(QTest::qWaitFor([] { return !ui::Forms::isLoaded<frmFinal>(); }, kHandOver));
-    frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
-    QVERIFY2(QTest::qWaitFor([list] { return QApplication::focusWidget() == static_cast<QWidget*>(list->txtSearch[0]); },
-                             kHandOver),
-             qPrintable(describeFocus()));
-    QVERIFY(atWork(main));
-    typeKeys(lastName + QStringLiteral("<Enter>"));
-    QCOMPARE(list->txtSearch[0]->text(), lastName);
-    QVERIFY(list->ListView1->ListItemCount() >= 1);
-    for (int i = 1; i <= list->ListView1->ListItemCount(); ++i)
-        QVERIFY(ui::ListView::SubItem(list->ListView1->ListItem(i), 2).contains(lastName, Qt::CaseInsensitive));
-    QCOMPARE(keyTarget(), static_cast<QWidget*>(list->ListView1));
+    lastNameBoxFinds(main, lastName);
+    QCOMPARE(keyTarget(), static_cast<QWidget*>(ui::Forms::get<frmSearchPatient>()->ListView1));
+}
+
+// The patient list brought up over the open workstation by Request > Velmora
+// Transaction has the focus in its last-name box: the next name typed goes
+// there and finds that patient (it went nowhere: the focus was on the
+// "In Patient" option the patient was chosen with).
+void TestFocusAfterClose::transactionMenuOverTheWorkstationLeavesTheLastNameBoxAtWork()
+{
+    const QString admission = firstOpenAdmission(*m_run);
+    const QString next = m_run->scalar("SELECT TOP 1 m.LastName FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m "
+                                       "ON m.HospNum = p.HospNum WHERE p.DcrDate IS NULL AND p.RoomID IS NOT NULL "
+                                       "AND p.IdNum <> ? ORDER BY p.IdNum DESC",
+                                       { admission })
+                             .toString()
+                             .trimmed();
+    QVERIFY(!next.isEmpty());
+    QVERIFY(openPatient(admission));
+    QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Velmora Transaction")));
+    lastNameBoxFinds(m_run->main, next);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestFocusAfterClose)

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItem>
+#include <QWindow>
 
 namespace testsupport {
 
@@ -36,6 +37,17 @@ QString plain(QString caption) { return caption.remove(QLatin1Char('&')); }
 constexpr int kLongestChain = 120;
 
 } // namespace
+
+void clickAt(QWidget* w, const QPoint& pos)
+{
+    QWindow* window = w ? w->window()->windowHandle() : nullptr;
+    if (!window) {
+        fail(QStringLiteral("no window to click in"));
+        return;
+    }
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(w->mapToGlobal(pos)));
+    settle();
+}
 
 QList<WId> windowStacking()
 {

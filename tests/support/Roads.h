@@ -90,6 +90,12 @@ bool escapeAskedAndCancelled(MessageScript& messages, QWidget* window, QWidget* 
 // when none does.
 bool downToRow(ui::FlexGrid* grid, int col, const QString& text);
 
+// Clicks the left mouse button at `pos` of `w` as a user does: through the
+// window system's path, so that the widget the window shows there takes the
+// click (an editor lying over a grid's cell, not the grid under it), the
+// focus moves as a click moves it, and what the click sets off runs.
+void clickAt(QWidget* w, const QPoint& pos);
+
 // Waits until `pred` holds, letting the events run; false after `ms`.
 bool waitUntil(const std::function<bool()>& pred, int ms = 5000);
 
