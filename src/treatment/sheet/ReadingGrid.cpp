@@ -271,7 +271,7 @@ void ReadingGrid::AddGridColumn()
     m_grid->setCols(m_grid->Cols() + 1);
     const int col = m_grid->Cols() - 1;
     m_grid->setCol(col);
-    m_grid->setTextMatrix(0, col, QStringLiteral("Col %1").arg(col));
+    m_grid->setTextMatrix(0, col, QStringLiteral("Col  %1").arg(col));
 }
 
 void ReadingGrid::AddGridRow()
@@ -279,7 +279,7 @@ void ReadingGrid::AddGridRow()
     m_grid->setRows(m_grid->Rows() + 1);
     const int row = m_grid->Rows() - 1;
     m_grid->setRow(row);
-    m_grid->setTextMatrix(row, 0, QStringLiteral("Row %1").arg(row));
+    m_grid->setTextMatrix(row, 0, QStringLiteral("Row  %1").arg(row));
 }
 
 void ReadingGrid::DeleteGridColumn()
@@ -290,7 +290,8 @@ void ReadingGrid::DeleteGridColumn()
     for (int r = 1; r < m_grid->Rows(); ++r) {
         if (m_grid->TextMatrix(r, last).isEmpty())
             continue;
-        if (ui::MsgBox(QStringLiteral("There is data in Col %1 ! Delete anyway?").arg(last), ui::vbYesNo,
+        if (ui::MsgBox(QStringLiteral("There is data in Col %1 ! Delete anyway?").arg(last),
+                       ui::vbYesNo + ui::vbDefaultButton2,
                        QStringLiteral("Delete Column!"))
             == ui::vbNo)
             return;

@@ -420,13 +420,14 @@ QString frmHemoSheet::textOf(const QWidget* box)
         return line->text();
     if (auto* multi = qobject_cast<const QPlainTextEdit*>(box)) {
         // The box gives its lines back joined by LF whatever the stored text
-        // had: a text left as shown is the stored one, and a changed one keeps
-        // the stored text's CR LF.
+        // had: a text left as shown is the stored one, and a changed one is
+        // joined as the hospital's other programs join lines (CR LF), unless
+        // the stored text was joined by LF alone.
         QString text = multi->toPlainText();
         const QString stored = multi->property(kStoredText).toString();
         if (text == multi->property(kShownText).toString())
             return stored;
-        if (stored.contains(QLatin1String("\r\n")))
+        if (stored.contains(QLatin1String("\r\n")) || !stored.contains(QLatin1Char('\n')))
             text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
         return text;
     }
@@ -632,6 +633,7 @@ bool frmHemoSheet::Form_Load()
         // The box opens with the number of the patient's dialysis file: the save
         // writes what the box holds to the file, so an empty box would erase it.
         txtPreDialysis[39]->setText(hemo.DialysisNumberOnFile());
+        hemo.DialysisNumber(QString());
         cmdDialysis[1]->setText(QStringLiteral("&Save"));
         // A new sheet is today's treatment.
         dtpDate[0]->setValue(QDate::currentDate());

@@ -316,7 +316,7 @@ void TestHemoSheetRoad::entrySaveInquiryUpdatePrint()
     QCOMPARE(stored("ResultDate", "TQ9001"), QStringLiteral("12/10/2026"));
     QCOMPARE(stored("DialysisNumber", "TQ9001"), QStringLiteral("D-0201"));
     QCOMPARE(stored("HdStartTime", "TQ9001"), QStringLiteral("08:05"));
-    QCOMPARE(stored("PhysiciansOrders", "TQ9001"), QStringLiteral("HD 4 hours\nUF 2 L"));
+    QCOMPARE(stored("PhysiciansOrders", "TQ9001"), QStringLiteral("HD 4 hours\r\nUF 2 L"));
     QCOMPARE(stored("ArrWheelChair", "TQ9001"), QStringLiteral("1"));
     QCOMPARE(stored("ArrAmbulatory", "TQ9001"), QStringLiteral("0"));
     QCOMPARE(stored("LOCText", "TQ9001"), QStringLiteral("restless"));
@@ -359,7 +359,7 @@ void TestHemoSheetRoad::entrySaveInquiryUpdatePrint()
             QCOMPARE(w->txtPreDialysis[39]->text(), QStringLiteral("D-0201"));
             QCOMPARE(w->txtPreDialysis[38]->text(), QStringLiteral("M-02"));
             QCOMPARE(w->dtpDate[0]->Value().date(), QDate(2026, 12, 10));
-            QCOMPARE(frmHemoSheet::textOf(w->txtVelmora[20]), QStringLiteral("HD 4 hours\nUF 2 L"));
+            QCOMPARE(frmHemoSheet::textOf(w->txtVelmora[20]), QStringLiteral("HD 4 hours\r\nUF 2 L"));
             QVERIFY(w->chkArrived[1]->isChecked());
             QVERIFY(!w->chkArrived[0]->isChecked());
             QVERIFY(w->chkLOC[4]->isChecked());

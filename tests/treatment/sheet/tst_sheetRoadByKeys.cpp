@@ -573,17 +573,27 @@ void TestSheetRoadByKeys::secondSaveOfTheNursesOwnSheet()
 
 void TestSheetRoadByKeys::storedLineBreaksKept_data()
 {
+    QTest::addColumn<QString>("before");  // the physician's order as stored
     QTest::addColumn<QString>("typed");   // typed at the end of the physician's order
     QTest::addColumn<QString>("order");   // the order stored after the update
-    QTest::newRow("left as shown") << QString() << QStringLiteral("HD 4 hours\r\nHeparin 2000 u");
-    QTest::newRow("typed into") << QStringLiteral("<Enter>UF 2 L")
+    const QString crlf = QStringLiteral("HD 4 hours\r\nHeparin 2000 u");
+    QTest::newRow("left as shown") << crlf << QString() << crlf;
+    QTest::newRow("typed into") << crlf << QStringLiteral("<Enter>UF 2 L")
                                 << QStringLiteral("HD 4 hours\r\nHeparin 2000 u\r\nUF 2 L");
+    QTest::newRow("typed into a text joined by LF")
+        << QStringLiteral("HD 4 hours\nHeparin 2000 u") << QStringLiteral("<Enter>UF 2 L")
+        << QStringLiteral("HD 4 hours\nHeparin 2000 u\nUF 2 L");
+    // a new text is joined as the hospital's other programs join lines
+    QTest::newRow("typed into an empty box") << QString() << QStringLiteral("HD 4 hours<Enter>UF 2 L")
+                                             << QStringLiteral("HD 4 hours\r\nUF 2 L");
 }
 
-// A stored sheet whose multi-line boxes hold CR LF line breaks, opened in
-// Result Inquiry and updated: the line breaks are stored as they were.
+// A stored sheet whose multi-line boxes hold line breaks, opened in Result
+// Inquiry and updated: the line breaks are stored as they were, and new lines
+// are joined by CR LF unless the stored text joined them by LF alone.
 void TestSheetRoadByKeys::storedLineBreaksKept()
 {
+    QFETCH(QString, before);
     QFETCH(QString, typed);
     QFETCH(QString, order);
     DemoRun run;
@@ -594,7 +604,7 @@ void TestSheetRoadByKeys::storedLineBreaksKept()
     const QString significant = QStringLiteral("Hb 9.8\r\nK 5.9\r\n");
     testsupport::exec(run.conn(), "UPDATE Velmora..tbVelmoraResultEntry SET PhysiciansOrders = ?, "
                                   "SignificantData = ? WHERE RequestNum = ?",
-                      { QStringLiteral("HD 4 hours\r\nHeparin 2000 u"), significant, request });
+                      { before, significant, request });
 
     ModalScript modal;
     MessageScript messages;

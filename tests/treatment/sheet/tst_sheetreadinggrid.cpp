@@ -366,11 +366,11 @@ void TestSheetReadingGrid::columnsAndRowsAddedAndRemoved()
     f.reading->AddGridColumn();
     QCOMPARE(f.grid->Cols(), 6);
     QCOMPARE(f.grid->Col(), 5);
-    QCOMPARE(f.cell(0, 5), QStringLiteral("Col 5"));
+    QCOMPARE(f.cell(0, 5), QStringLiteral("Col  5"));
     f.reading->AddGridRow();
     QCOMPARE(f.grid->Rows(), 6);
     QCOMPARE(f.grid->Row(), 5);
-    QCOMPARE(f.cell(5, 0), QStringLiteral("Row 5"));
+    QCOMPARE(f.cell(5, 0), QStringLiteral("Row  5"));
 
     f.grid->setTextMatrix(2, 5, QStringLiteral("x"));
     {
@@ -385,6 +385,8 @@ void TestSheetReadingGrid::columnsAndRowsAddedAndRemoved()
         messages.expect(QStringLiteral("There is data in Col 5"), ui::vbYes);
         f.reading->DeleteGridColumn();
         QCOMPARE(messages.seen().value(0).title, QStringLiteral("Delete Column!"));
+        // the readings of the column go only on a Yes typed on purpose
+        QCOMPARE(messages.seen().value(0).style & 0xf00, int(ui::vbDefaultButton2));
         QCOMPARE(f.grid->Cols(), 5);
         QCOMPARE(f.grid->Col(), 4);
     }
