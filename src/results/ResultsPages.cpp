@@ -188,9 +188,9 @@ void ResultsPages::buildRadiologyPage(Page page, QWidget* w)
     (new QVBoxLayout(frame))->addWidget(interp);
     QVector<QPushButton*> buttons;
     const QString arrayName = QString::fromLatin1(buttonNames[page]);
-    buttons << button(QStringLiteral("%1(0)").arg(arrayName), QStringLiteral("Refresh"), w)
+    buttons << button(QStringLiteral("%1(0)").arg(arrayName), QStringLiteral("Re&fresh"), w)
             << exitButton(QStringLiteral("%1(1)").arg(arrayName), w)
-            << button(QStringLiteral("%1(2)").arg(arrayName), QStringLiteral("Print"), w);
+            << button(QStringLiteral("%1(2)").arg(arrayName), QStringLiteral("Pri&nt"), w);
     // Print needs a selected result: off until a row is clicked.
     buttons[2]->setEnabled(false);
 
@@ -249,11 +249,11 @@ void ResultsPages::buildRadiologyPage(Page page, QWidget* w)
 void ResultsPages::buildLabPage(QWidget* w)
 {
     mshflexLab = new ui::FlexGrid(QStringLiteral("mshflexLab"), w);
-    cmdLabView = button(QStringLiteral("cmdLabView"), QStringLiteral("View"), w);
+    cmdLabView = button(QStringLiteral("cmdLabView"), QStringLiteral("&View"), w);
     cmdLabView->setIcon(w->style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdLabView->setEnabled(false);
     cmdExitResultL << exitButton(QStringLiteral("cmdExitResultL(0)"), w)
-                   << button(QStringLiteral("cmdExitResultL(1)"), QStringLiteral("Refresh"), w);
+                   << button(QStringLiteral("cmdExitResultL(1)"), QStringLiteral("Re&fresh"), w);
     auto* v = new QVBoxLayout(w);
     v->addWidget(heading(QStringLiteral("List of Examinations"), w));
     v->addWidget(mshflexLab, 1);
@@ -287,8 +287,8 @@ void ResultsPages::buildHeartPage(QWidget* w)
     d->setColumnStretch(1, 1);
     d->setColumnStretch(3, 1);
     cmdExitResultE << exitButton(QStringLiteral("cmdExitResultE(0)"), w)
-                   << button(QStringLiteral("cmdExitResultE(1)"), QStringLiteral("Refresh"), w)
-                   << button(QStringLiteral("cmdExitResultE(2)"), QStringLiteral("View"), w);
+                   << button(QStringLiteral("cmdExitResultE(1)"), QStringLiteral("Re&fresh"), w)
+                   << button(QStringLiteral("cmdExitResultE(2)"), QStringLiteral("&View"), w);
     auto* v = new QVBoxLayout(w);
     v->addWidget(heading(QStringLiteral("List of Examinations"), w));
     v->addWidget(mshflexHeart, 1);
@@ -356,7 +356,7 @@ void ResultsPages::buildTwinPage(Page page, QWidget* w)
     details->setRowStretch(5, 1);
     const QString buttonName = nuclear ? QStringLiteral("cmdNuclear") : QStringLiteral("cmdPulmo");
     QVector<QPushButton*> buttons;
-    buttons << button(QStringLiteral("%1(0)").arg(buttonName), QStringLiteral("Refresh"), w)
+    buttons << button(QStringLiteral("%1(0)").arg(buttonName), QStringLiteral("Re&fresh"), w)
             << exitButton(QStringLiteral("%1(1)").arg(buttonName), w);
 
     auto* g = new QGridLayout(w);

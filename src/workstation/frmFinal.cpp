@@ -303,11 +303,11 @@ void frmFinal::buildRequestsTab(QWidget* page)
     g->addWidget(lstListUltra, 3, 1);
     g->addWidget(label(QStringLiteral("Other Departments"), fraCommonExams), 4, 0, 1, 2);
     g->addWidget(lstListOthers, 5, 0, 1, 2);
-    cmdLabMore = new QPushButton(QStringLiteral("Search Laboratory Exams"), fraCommonExams);
+    cmdLabMore = new QPushButton(QStringLiteral("Search La&boratory Exams"), fraCommonExams);
     cmdLabMore->setObjectName(QStringLiteral("cmdLabMore"));
-    cmdXrayMore = new QPushButton(QStringLiteral("Search Xray Exams"), fraCommonExams);
+    cmdXrayMore = new QPushButton(QStringLiteral("Search Xra&y Exams"), fraCommonExams);
     cmdXrayMore->setObjectName(QStringLiteral("cmdXrayMore"));
-    cmdUltraMore = new QPushButton(QStringLiteral("Search Ultrasound Exams"), fraCommonExams);
+    cmdUltraMore = new QPushButton(QStringLiteral("Search &Ultrasound Exams"), fraCommonExams);
     cmdUltraMore->setObjectName(QStringLiteral("cmdUltraMore"));
     auto* searches = new QHBoxLayout;
     searches->addWidget(cmdLabMore);
@@ -393,7 +393,7 @@ void frmFinal::buildActivityTab(QWidget* page)
             grid->setSizePolicy(QSizePolicy::Ignored, grid->sizePolicy().verticalPolicy());
     }
     cmdView.resize(2);
-    cmdView[0] = new QPushButton(QStringLiteral("Refresh"), page);
+    cmdView[0] = new QPushButton(QStringLiteral("Re&fresh"), page);
     cmdView[0]->setObjectName(QStringLiteral("cmdView(0)"));
     cmdView[1] = new QPushButton(page);
     cmdView[1]->setObjectName(QStringLiteral("cmdView(1)"));

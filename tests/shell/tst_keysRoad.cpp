@@ -13,6 +13,8 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/TabControl.h"
 #include "platform/ui/TextBox.h"
+#include "requests/frmRequest.h"
+#include "results/ResultsPages.h"
 #include "shell/frmMain.h"
 #include "shell/frmReportRange.h"
 #include "treatment/sheet/frmHemoResultEntry.h"
@@ -23,6 +25,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 
 using namespace testsupport;
@@ -33,6 +37,7 @@ private Q_SLOTS:
     void menuShortcutFromTextBoxes();
     void reportRangeStaysInFrontAfterItsWarning();
     void postChargesByItsLetter();
+    void workstationButtonsByTheirLetters();
 };
 
 void TestKeysRoad::menuShortcutFromTextBoxes()
@@ -112,6 +117,51 @@ void TestKeysRoad::postChargesByItsLetter()
     frmCharge* w = ui::Forms::get<frmCharge>();
     QVERIFY(waitUntil([w] { return w->isVisible() && keyTarget() == w->txtEntry; }));
     QCOMPARE(w->windowTitle(), QStringLiteral("POST CHARGES"));
+}
+
+// Every button of the workstation's pages is pressed by its letter: the
+// searches of the other departments' exams, and each page's Refresh.
+void TestKeysRoad::workstationButtonsByTheirLetters()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = run.scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
+                                         "AND BillingDate IS NULL ORDER BY IdNum")
+                                  .toString();
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f && f->PatientFound());
+    QCOMPARE(f->tabSSTab1->currentIndex(), int(frmFinal::TabRequests));
+    QVERIFY(tabTo(f->mshflexOrders));
+    const struct { const char* key; const char* caption; } searches[] = {
+        { "<Alt+B>", "Laboratory Request Entry" },
+        { "<Alt+Y>", "Xray Request Entry" },
+        { "<Alt+U>", "Ultrasound Request Entry" },
+    };
+    for (const auto& s : searches) {
+        ModalScript modal;
+        QString seen;
+        modal.then(typedInto<frmRequest>([&](frmRequest* w) {
+            seen = w->windowTitle();
+            // the first Escape closes the grid's editor, the second the window
+            typeKeys(QStringLiteral("<Esc><Esc>"));
+        }));
+        typeKeys(QString::fromLatin1(s.key));
+        QVERIFY2(modal.allConsumed(), s.key);
+        QCOMPARE(seen, QString::fromLatin1(s.caption));
+    }
+    // The nurses' activity: its tab reached by the arrow keys on the tab bar.
+    QVERIFY(tabTo(f->tabSSTab1->tabBar()));
+    typeKeys(QStringLiteral("<Right>"));
+    QCOMPARE(f->tabSSTab1->currentIndex(), int(frmFinal::TabActivity));
+    QSignalSpy refreshed(f->cmdView[0], &QPushButton::clicked);
+    typeKeys(QStringLiteral("<Alt+F>"));
+    QCOMPARE(refreshed.count(), 1);
+    // The X-ray results: the first page of the results tab.
+    typeKeys(QStringLiteral("<Alt+V>"));
+    QCOMPARE(f->tabSSTab1->currentIndex(), int(frmFinal::TabResults));
+    QSignalSpy xray(f->Results->cmdResultX[0], &QPushButton::clicked);
+    typeKeys(QStringLiteral("<Alt+F>"));
+    QCOMPARE(xray.count(), 1);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestKeysRoad)
