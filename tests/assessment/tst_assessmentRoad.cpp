@@ -112,6 +112,35 @@ void doctorThenSavePrint(frmAssessment* w)
     typeKeys(QStringLiteral("<Alt+P>"));
 }
 
+// The clerk's Save/Print road by keys: Ctrl+A, the patient (admission number
+// and last name) found and picked (`picks` times: a Clear asks for him again),
+// `lines` typed into the item grid, the requesting doctor and Save/Print, with
+// no message on the way. Answers the assessment number; the slip as viewed
+// goes into `printed`.
+QString assessAndPrintByKeys(const QStringList& patient, const std::function<void(frmAssessment*)>& lines,
+                             QString* printed, int picks = 1)
+{
+    ModalScript modal;
+    MessageScript messages;
+    QString number;
+    modal.then(typedInto<frmAssessment>([&](frmAssessment* w) {
+        typeKeys(patient[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIdnum->text(), patient[0]);
+        lines(w);
+        doctorThenSavePrint(w);
+        number = w->SavedNumber();
+    }));
+    for (int i = 0; i < picks; ++i)
+        modal.then(pickAssessmentPatient(patient[0]));
+    modal.then(viewedReport(printed));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    if (!modal.allConsumed())
+        QTest::qFail("the assessment, the patient search or the slip did not open", __FILE__, __LINE__);
+    if (!messages.seen().isEmpty())
+        QTest::qFail(qPrintable(messages.texts().join(QLatin1Char('\n'))), __FILE__, __LINE__);
+    return number;
+}
+
 bool printedTotal(const QString& printed, double amount)
 {
     return printed.contains(QRegularExpression(
@@ -780,14 +809,10 @@ void TestAssessmentRoad::seniorBoxTickedByHandEmptiesTheTotal()
     QVERIFY(run.main);
     const QStringList patient = cashInPatient(run);
     QCOMPARE(patient.size(), 2);
-    ModalScript modal;
-    MessageScript messages;
-    QString number, printed;
+    QString printed;
     double chair = 0;
-    modal.then(typedInto<frmAssessment>([&](frmAssessment* w) {
+    const QString number = assessAndPrintByKeys(patient, [&](frmAssessment* w) {
         ui::FlexGrid* g = w->grdTable;
-        typeKeys(patient[1] + QStringLiteral("<Enter>"));
-        QCOMPARE(w->txtIdnum->text(), patient[0]);
         typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter>"));
         QVERIFY(g->TextMatrix(1, 6).toDouble() > 0);
         QCOMPARE(w->txtGross->text(), g->TextMatrix(1, 6));
@@ -802,14 +827,7 @@ void TestAssessmentRoad::seniorBoxTickedByHandEmptiesTheTotal()
         chair = g->TextMatrix(1, 6).toDouble();
         QVERIFY(chair > 0);
         QCOMPARE(w->txtGross->text(), g->TextMatrix(1, 6));
-        doctorThenSavePrint(w);
-        number = w->SavedNumber();
-    }));
-    modal.then(pickAssessmentPatient(patient[0]));
-    modal.then(viewedReport(&printed));
-    typeKeys(QStringLiteral("<Ctrl+A>"));
-    QVERIFY(modal.allConsumed());
-    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    }, &printed);
     QVERIFY(!number.isEmpty());
     QCOMPARE(run.rows("SELECT ItemID, Amount FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ?", { number }),
              QStringList{ QStringLiteral("TQ01|%1").arg(chair) });
@@ -887,14 +905,10 @@ void TestAssessmentRoad::doctorsFeeIsOneFeeOnTheSlip()
     QVERIFY(run.main);
     const QStringList patient = cashInPatient(run);
     QCOMPARE(patient.size(), 2);
-    ModalScript modal;
-    MessageScript messages;
-    QString number, printed;
+    QString printed;
     double chair = 0;
-    modal.then(typedInto<frmAssessment>([&](frmAssessment* w) {
+    const QString number = assessAndPrintByKeys(patient, [&](frmAssessment* w) {
         ui::FlexGrid* g = w->grdTable;
-        typeKeys(patient[1] + QStringLiteral("<Enter>"));
-        QCOMPARE(w->txtIdnum->text(), patient[0]);
         typeKeys(QStringLiteral("TQ<Enter>TQ01<Enter><Enter>"));
         chair = g->TextMatrix(1, 6).toDouble();
         QVERIFY(chair > 0);
@@ -914,14 +928,7 @@ void TestAssessmentRoad::doctorsFeeIsOneFeeOnTheSlip()
         QCOMPARE(g->TextMatrix(2, 5), QString());
         QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("1500.00"));
         QCOMPARE(w->txtGross->text(), QString::number(1500 + chair, 'f', 2));
-        doctorThenSavePrint(w);
-        number = w->SavedNumber();
-    }));
-    modal.then(pickAssessmentPatient(patient[0]));
-    modal.then(viewedReport(&printed));
-    typeKeys(QStringLiteral("<Ctrl+A>"));
-    QVERIFY(modal.allConsumed());
-    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    }, &printed);
     QVERIFY(!number.isEmpty());
     QCOMPARE(run.rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ? "
                       "ORDER BY RevenueID",
@@ -950,13 +957,9 @@ void TestAssessmentRoad::packageTakenAgainOnceItsLinesAreGone()
     QVERIFY(run.main);
     const QStringList patient = cashInPatient(run);
     QCOMPARE(patient.size(), 2);
-    ModalScript modal;
-    MessageScript messages;
-    QString number, printed;
-    modal.then(typedInto<frmAssessment>([&](frmAssessment* w) {
+    QString printed;
+    const QString number = assessAndPrintByKeys(patient, [&](frmAssessment* w) {
         ui::FlexGrid* g = w->grdTable;
-        typeKeys(patient[1] + QStringLiteral("<Enter>"));
-        QCOMPARE(w->txtIdnum->text(), patient[0]);
         typeKeys(QStringLiteral("PKG-A<Enter>"));
         QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("*"));
         QCOMPARE(w->txtGross->text(), QStringLiteral("6500.00"));
@@ -978,16 +981,7 @@ void TestAssessmentRoad::packageTakenAgainOnceItsLinesAreGone()
         QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("*"));
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("HD01"));
         QCOMPARE(w->txtGross->text(), QStringLiteral("6500.00"));
-        doctorThenSavePrint(w);
-        number = w->SavedNumber();
-    }));
-    modal.then(pickAssessmentPatient(patient[0]));
-    if (clear)
-        modal.then(pickAssessmentPatient(patient[0]));
-    modal.then(viewedReport(&printed));
-    typeKeys(QStringLiteral("<Ctrl+A>"));
-    QVERIFY(modal.allConsumed());
-    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    }, &printed, clear ? 2 : 1);
     QVERIFY(!number.isEmpty());
     // the package's lines once, at its amount (a NON-HMO package's lines carry no code)
     QCOMPARE(run.rows("SELECT ItemID, PackageCode, PackageAmount FROM Velmora..tbKidneyAssessment "
