@@ -145,15 +145,16 @@ QVariantList SlipParameters(const QString& number, const QString& admissionNumbe
 db::SpCall GlobalDumpCall(const Line& l, const QString& employeeCode)
 {
     return db::SpCall(QStringLiteral("Velmora..spKidney_GlobalDumpChargeSlip"),
-                      { l.Department + l.ItemCode, l.Particular, l.Quantity, l.Price, l.Amount, employeeCode });
+                      { l.Department + l.ItemCode, l.Particular, ChargePricing::PostedQuantity(l.Department, l.Quantity),
+                        l.Price, l.Amount, employeeCode });
 }
 
 db::SpCall DumpCall(const Line& l)
 {
     // The package amount as a number written back as plain text ("0" when empty).
     return db::SpCall(QStringLiteral("Velmora..spkidney_DumpChargeSlip"),
-                      { l.Department + l.ItemCode, l.Particular, l.Quantity, l.Amount, l.PackageCode, l.PackageName,
-                        Formats::GeneralNumber(Formats::Val(l.PackageAmount)) });
+                      { l.Department + l.ItemCode, l.Particular, ChargePricing::PostedQuantity(l.Department, l.Quantity),
+                        l.Amount, l.PackageCode, l.PackageName, Formats::GeneralNumber(Formats::Val(l.PackageAmount)) });
 }
 
 namespace {

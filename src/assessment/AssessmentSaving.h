@@ -82,7 +82,8 @@ QString SlipReportFile();
 QVariantList SlipParameters(const QString& number, const QString& admissionNumber);
 
 // The two print rows of a line with a department: department and item code
-// written together (LB and 1234 give LB1234), then its values.
+// written together (LB and 1234 give LB1234), then its values; a doctor's
+// fee, which the grid shows without a quantity, is printed as one.
 db::SpCall GlobalDumpCall(const Line& l, const QString& employeeCode);
 db::SpCall DumpCall(const Line& l);
 

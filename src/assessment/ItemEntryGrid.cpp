@@ -313,8 +313,11 @@ void ItemEntryGrid::editorGotFocus()
 {
     const auto passedOver = [this] {
         const int col = m_grid->Col();
-        return (col == ColPrice && cell(ColPriceTyped) == QLatin1String("N"))
-            || (col == ColAmount && cell(ColWithItems) == QLatin1String("Y"));
+        // A doctor's fee has no price or quantity to type: its amount is the
+        // fee, charged once, whichever way the cursor reaches the line.
+        const bool fee = cell(ColDepartment).trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0;
+        return (col == ColPrice && (fee || cell(ColPriceTyped) == QLatin1String("N")))
+            || (col == ColQuantity && fee) || (col == ColAmount && cell(ColWithItems) == QLatin1String("Y"));
     };
     if (!passedOver() || m_passingOver)
         return;

@@ -343,7 +343,7 @@ void frmAssessStatus::cmdRevoke_Click()
                    QStringLiteral("Message"));
         return;
     }
-    if (ui::MsgBox(QStringLiteral("Are you sure to revoke?"), ui::vbYesNo | ui::vbQuestion) != ui::vbYes)
+    if (ui::MsgBox(QStringLiteral("Are you sure to revoke?"), ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2) != ui::vbYes)
         return;
     const int r = grdTable->Row();
     QString error;

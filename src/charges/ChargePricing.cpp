@@ -42,4 +42,10 @@ double TotalShare(const QString& departmentCode, double amount)
     return departmentCode.trimmed() == QLatin1String("SM") ? -amount : amount;
 }
 
+QString PostedQuantity(const QString& departmentCode, const QString& quantity)
+{
+    const bool fee = departmentCode.trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0;
+    return fee && quantity.trimmed().isEmpty() ? QStringLiteral("1") : quantity;
+}
+
 } // namespace ChargePricing

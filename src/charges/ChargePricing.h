@@ -29,4 +29,8 @@ double LineAmount(double quantity, double unitPrice, const QString& departmentCo
 // amount and lowers the total.
 double TotalShare(const QString& departmentCode, double amount);
 
+// The quantity a line is posted and printed with: a doctor's fee ("MD"),
+// whose grid line shows no quantity, is one fee.
+QString PostedQuantity(const QString& departmentCode, const QString& quantity);
+
 } // namespace ChargePricing

@@ -9,6 +9,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/Global.h"
+#include <QSet>
 #include <QVector>
 #include <memory>
 
@@ -89,6 +90,15 @@ bool clsBuildPack::ValidateCode(const QString& code)
                            { db::withoutTrailingBlanks(code) }).EOF_();
 }
 
+int clsBuildPack::PackagesOnGrid(const ui::FlexGrid& grid)
+{
+    QSet<QString> packages;
+    for (int r = 1; r < grid.Rows(); ++r)
+        if (grid.TextMatrix(r, 0) == QLatin1String("*") && !grid.TextMatrix(r, 1).isEmpty())
+            packages.insert(grid.TextMatrix(r, 11).trimmed() + QLatin1Char('\t') + grid.TextMatrix(r, 13).trimmed());
+    return int(packages.size());
+}
+
 bool clsBuildPack::GetLocationID(const QString& departmentCode)
 {
     db::Recordset rs = conn().Execute(
@@ -101,6 +111,9 @@ bool clsBuildPack::GetLocationID(const QString& departmentCode)
 
 bool clsBuildPack::LoadAssessPackage(const QString& code, ui::FlexGrid& grid, int typedRow)
 {
+    // One package an assessment, counted on the lines the grid shows: once its
+    // lines are gone (the grid laid out again) another may be entered.
+    Global::PackageLoadCount = PackagesOnGrid(grid);
     if (Global::PackageLoadCount >= 1) {
         ui::MsgBox(QStringLiteral("You have already entered a package for this patient..."), ui::vbInformation,
                    QStringLiteral("Velmora"));

@@ -48,10 +48,13 @@ public:
     // its row up), with one empty row after them: "*", department, item,
     // description, unit price, quantity, amount, and in columns 11 to 13 the
     // package code (empty for a NON-HMO package), amount and name. One package
-    // per opening of the assessment window: a second one is refused with a
-    // message. A code without lines changes nothing and does not count.
+    // on the assessment's lines: while one stands in the grid a second one is
+    // refused with a message; once its lines are gone (the grid cleared) a
+    // package is taken again. A code without lines changes nothing.
     // True when lines were loaded.
     bool LoadAssessPackage(const QString& code, ui::FlexGrid& grid, int typedRow);
+    // The packages whose lines (marked "*") stand in the assessment grid.
+    static int PackagesOnGrid(const ui::FlexGrid& grid);
 
     // True when a package is stored under the code.
     bool ValidateCode(const QString& code);

@@ -15,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
+#include "platform/ui/LineChoice.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
@@ -159,7 +160,7 @@ frmCharge::frmCharge()
         const QString d = mshflexEntry->TextMatrix(row, 1);
         return d == QLatin1String("MD") || d == QLatin1String("SM");
     };
-    m_entry->KeepEditorHidden = [this](int row) { return !mshflexEntry->TextMatrix(row, 9).isEmpty(); };
+    m_entry->LockedCell = [this](int row, int col) { return LockedBecause(row, col); };
     m_entry->AfterAdvance = [this] { ComputeGrandTotal(); };
     // The item code is what its look-up found; a code typed over it drops the
     // description, price and stock location found for the old one.
@@ -229,7 +230,9 @@ void frmCharge::build()
     txtEntry = new ui::TextBox(QStringLiteral("txtEntry"), Frame3);
     txtEntry->setFrame(false);
     txtEntry->setFont(makeFont(ui::windowFamily(), 9, true));
-    txtEntry->setStyleSheet(QStringLiteral("background-color: #c0ffff;"));
+    // Over a line that takes no typing (a package's) the editor shows it greyed.
+    txtEntry->setStyleSheet(QStringLiteral("QLineEdit { background-color: #c0ffff; } "
+                                           "QLineEdit:read-only { background-color: #e4e4e4; color: #505050; }"));
     left->addWidget(Frame3, 3);
 
     fraMessage = new QGroupBox(QStringLiteral("Message"), this);
@@ -245,6 +248,8 @@ void frmCharge::build()
     fraList->setObjectName(QStringLiteral("fraList"));
     auto* fl = new QGridLayout(fraList);
     mshflexList = new ui::FlexGrid(QStringLiteral("mshflexList"), fraList);
+    // A line of the list is the user's choice; a list just read chooses none.
+    m_listChoice = new ui::LineChoice(mshflexList);
     txtMessage = new ui::TextBox(QStringLiteral("txtMessage"), fraList);
     txtMessage->setText(QStringLiteral("No Charges Entered........"));
     txtMessage->setLocked(true);
@@ -397,6 +402,7 @@ void frmCharge::emptyList()
     mshflexList->setFormatString(kListFormat);
     mshflexList->setCols(8);
     mshflexList->setRows(1);
+    m_listChoice->forget();
 }
 
 void frmCharge::layoutEntryGrid()
@@ -521,6 +527,8 @@ void frmCharge::Get_Charges()
         mshflexList->setRow(1);
         mshflexList->blockSignals(false);
     }
+    // The line under the cursor now is one the clerk has not looked at.
+    m_listChoice->forget();
 }
 
 void frmCharge::mshflexList_Click()
@@ -531,6 +539,7 @@ void frmCharge::mshflexList_Click()
 
 void frmCharge::mshflexList_DblClick()
 {
+    m_listChoice->chooseAtMouse();
     cmdOption_Click(1);
 }
 
@@ -595,25 +604,56 @@ void frmCharge::ComputeGrandTotal()
     fitFigures(txtTotal, txtTotal->text());
 }
 
-QVector<ChargeSaving::ChargeLine> frmCharge::EntryLines() const
+ChargeSaving::ChargeLine frmCharge::LineAt(int row) const
 {
     const ui::FlexGrid& g = *mshflexEntry;
+    ChargeSaving::ChargeLine l;
+    l.Row = row;
+    l.DepartmentCode = g.TextMatrix(row, 1);
+    l.ItemCode = g.TextMatrix(row, 2);
+    l.Description = g.TextMatrix(row, 3);
+    l.Quantity = g.TextMatrix(row, 4);
+    l.Amount = g.TextMatrix(row, 6);
+    l.LocationID = g.TextMatrix(row, 7);
+    l.PackageName = g.TextMatrix(row, 8);
+    l.PackageCode = g.TextMatrix(row, 9);
+    l.PackageAmount = g.TextMatrix(row, 10);
+    return l;
+}
+
+QVector<ChargeSaving::ChargeLine> frmCharge::EntryLines() const
+{
     QVector<ChargeSaving::ChargeLine> lines;
-    for (int r = 1; r < g.Rows(); ++r) {
-        ChargeSaving::ChargeLine l;
-        l.Row = r;
-        l.DepartmentCode = g.TextMatrix(r, 1);
-        l.ItemCode = g.TextMatrix(r, 2);
-        l.Description = g.TextMatrix(r, 3);
-        l.Quantity = g.TextMatrix(r, 4);
-        l.Amount = g.TextMatrix(r, 6);
-        l.LocationID = g.TextMatrix(r, 7);
-        l.PackageName = g.TextMatrix(r, 8);
-        l.PackageCode = g.TextMatrix(r, 9);
-        l.PackageAmount = g.TextMatrix(r, 10);
+    for (int r = 1; r < mshflexEntry->Rows(); ++r) {
+        // A package typed by its code is its one package line, posted as the
+        // package section's: its contents are listed only.
+        if (PackageContentRow(r))
+            continue;
+        ChargeSaving::ChargeLine l = LineAt(r);
+        if (!l.PackageCode.trimmed().isEmpty() && l.DepartmentCode == Global::HemoPackageId) {
+            l.PackageName.clear();
+            l.PackageCode.clear();
+            l.PackageAmount.clear();
+        }
         lines.append(l);
     }
     return lines;
+}
+
+QString frmCharge::LockedBecause(int row, int col) const
+{
+    const ui::FlexGrid& g = *mshflexEntry;
+    if (row < 1 || row >= g.Rows())
+        return QString();
+    if (const QString code = g.TextMatrix(row, 9).trimmed(); !code.isEmpty()) {
+        const QString name = g.TextMatrix(row, 8).trimmed();
+        return QStringLiteral("%1 is charged as one line at its package amount; the lines under it show what it "
+                              "holds and cannot be changed.\nF3 or Ignore removes the whole package.")
+            .arg(name.isEmpty() ? code : name);
+    }
+    if (col == 4 && g.TextMatrix(row, 1) == QLatin1String("MD"))
+        return QStringLiteral("A doctor's fee is charged once: its quantity stays 1. Type the fee as the unit price.");
+    return QString();
 }
 
 bool frmCharge::CheckDepartment(const QString& code) const
@@ -655,6 +695,9 @@ void frmCharge::DeleteRow(int row)
         for (int r = mshflexEntry->Rows() - 1; r >= 1; --r)
             if (mshflexEntry->TextMatrix(r, 9).trimmed() == package)
                 m_entry->DeleteRow(r);
+        // Row 1 is emptied, not removed: it no longer shows a package's content.
+        for (int c = 1; c < mshflexEntry->Cols(); ++c)
+            mshflexEntry->setCellForeColor(1, c, QColor());
     }
     ComputeGrandTotal();
 }

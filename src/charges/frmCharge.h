@@ -15,6 +15,7 @@ class QPushButton;
 class QTimer;
 namespace ui {
 class FlexGrid;
+class LineChoice;
 class TextBox;
 } // namespace ui
 
@@ -144,8 +145,16 @@ public:
     // typed by its code; the total follows.
     void DeleteRow(int row);
     bool Check_Code(const QString& code) const;
-    // The grid's lines as the save and the total read them.
+    // The grid's lines as the save and the total read them: a package typed
+    // by its code as its one package line, without the contents listed under it.
     QVector<ChargeSaving::ChargeLine> EntryLines() const;
+    // One grid row as its cells hold it.
+    ChargeSaving::ChargeLine LineAt(int row) const;
+    // A line listed under a package typed by its code: what the package holds.
+    bool PackageContentRow(int row) const;
+    // Why the cell takes no typing ("" when it does): the lines of a package
+    // typed by its code, the quantity of a doctor's fee.
+    QString LockedBecause(int row, int col) const;
     // Whether any line holds an entry.
     bool HasEntries() const;
     // Whether the window holds entries not saved: a line, or text in the editor.
@@ -171,6 +180,10 @@ public Q_SLOTS:
     QString GetIPDPriceFlag(const QString& admissionNumber) const;
     // What Enter does in column `entryCol` of the current row; false stops.
     bool EntryColumnAction(int& entryCol);
+    // The lines of a package typed by its code, loaded from row `first` on,
+    // made what the slip posts: its package line at the package amount in
+    // row `first`, its contents listed under it without prices.
+    void StandPackage(int first);
     // Saves the entered lines as one slip; with `print`, from the employee's own
     // series and printed afterwards. True when a slip was saved.
     bool SaveSlip(bool print);
@@ -189,8 +202,9 @@ public Q_SLOTS:
 public:
     // ---- cancelling a posted charge (frmChargeCancel.cpp) ----
     // Cancels the list's current line as a whole, after its checks and a
-    // confirmation, and reads the list again. True when a line was cancelled;
-    // nothing happens on an empty list.
+    // confirmation (No by default), and reads the list again. True when a line
+    // was cancelled; nothing happens on an empty list, and a list in which no
+    // line was chosen since it was read asks for one first.
     bool CancelCharge();
     // Who posts (or cancels) for whom, as the window stands now: the entry's
     // patient, the requesting doctor, the signed-in employee, the unit.
@@ -212,4 +226,6 @@ private:
     ChargePatient m_listPatient;    // whose posted charges the list shows
     QString m_packageName;
     bool m_blink = false;
+    // Whether a line of the list was chosen since it was last read.
+    ui::LineChoice* m_listChoice = nullptr;
 };

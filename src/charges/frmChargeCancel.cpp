@@ -4,6 +4,7 @@
 #include "platform/components/CurrentUser.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/LineChoice.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
@@ -20,6 +21,15 @@ bool frmCharge::CancelCharge()
         return false;
     cmdOption[0]->show();
     cmdOption[1]->show();
+    // A cancel is the clerk's choice of a line, never the line that happens to
+    // be current after the list was read (a hurried Return on the button).
+    if (!m_listChoice->chosen()) {
+        ui::MsgBox(QStringLiteral("Choose the charge to cancel in the list first: click it, or move to it with the "
+                                  "arrow keys."),
+                   ui::vbInformation, QStringLiteral("Post Charges"));
+        list.setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     // A stock return or a reversal is booked on the window's patient: a line
     // listed for anyone else is not his to cancel.
     if (m_patient.AdmissionNumber.trimmed().isEmpty() || !m_listPatient.samePatient(m_patient)) {
@@ -48,7 +58,8 @@ bool frmCharge::CancelCharge()
         ui::MsgBox(ChargeCancelling::RefusalMessage(refusal), ui::vbCritical + ui::vbOKOnly, QStringLiteral("Message"));
         return false;
     }
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYesNo + ui::vbQuestion)
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to Cancel this Charge?"),
+                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2)
         != ui::vbYes)
         return false;
 

@@ -21,6 +21,7 @@
 #include "shell/Module1.h"
 #include "treatment/record/HemoMain.h"
 #include <QCheckBox>
+#include <QColor>
 #include <QLabel>
 #include <QPushButton>
 
@@ -73,11 +74,20 @@ bool frmCharge::EntryColumnAction(int& entryCol)
                 ui::MsgBox(QStringLiteral("Can't charge the same Service !"), ui::vbOKOnly);
                 return false;
             }
+            // A package is posted as a line of the package department: without
+            // one the unit has nowhere to charge it.
+            if (Global::HemoPackageId.isEmpty()) {
+                ui::MsgBox(QStringLiteral("No package department is set for the unit: the package cannot be "
+                                          "charged."),
+                           ui::vbExclamation, QStringLiteral("Post Charges"));
+                return false;
+            }
             const int firstNew = g.Rows() - 1;
             BuildPack().LoadPackage(text);
             // The notice names the package just loaded.
             QString name = firstNew < g.Rows() ? g.TextMatrix(firstNew, 8) : QString();
             m_packageName = name.isEmpty() ? BuildPack().strDescription : name;
+            StandPackage(firstNew);
             ui::MsgBox(QStringLiteral("You have selected ") + m_packageName, ui::vbInformation,
                        QStringLiteral("Notification"));
             txtEntry->clear();
@@ -218,6 +228,8 @@ bool frmCharge::EntryColumnAction(int& entryCol)
     }
     case 5: {
         const double n = Formats::Val(text);
+        // A doctor's fee is charged once: the fee typed is the line's amount.
+        const bool fee = cell(1) == QLatin1String("MD");
         if (!(n > 0)) {
             ui::MsgBox(QStringLiteral("Quantity should be greater than Zero!"), ui::vbOKOnly);
             setButtons(false);
@@ -234,6 +246,8 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             return false;
         }
         g.setTextMatrix(row, 5, text);
+        if (fee)
+            g.setTextMatrix(row, 4, QStringLiteral("1"));
         g.setTextMatrix(row, 6, amountText(Formats::Val(cell(4)) * Formats::Val(cell(5))));
         ComputeGrandTotal();
         return true;
@@ -241,6 +255,50 @@ bool frmCharge::EntryColumnAction(int& entryCol)
     default:
         return true;
     }
+}
+
+void frmCharge::StandPackage(int first)
+{
+    ui::FlexGrid& g = *mshflexEntry;
+    const int end = g.Rows() - 1;   // the empty row after the package's lines
+    QVector<ChargeSaving::ChargeLine> contents;
+    for (int r = first; r < end; ++r)
+        contents.append(LineAt(r));
+    if (contents.isEmpty())
+        return;
+    const QString code = contents.first().PackageCode.trimmed();
+    // The one line the slip posts for the package, as the saving makes it.
+    ChargeSaving::ChargeLine package;
+    for (const ChargeSaving::ChargeLine& l : ChargeSaving::PostedLines(contents, Global::HemoPackageId))
+        if (l.DepartmentCode == Global::HemoPackageId && l.ItemCode.trimmed() == code) {
+            package = l;
+            break;
+        }
+    g.AddItem(QString(), first);
+    g.setTextMatrix(first, 1, package.DepartmentCode);
+    g.setTextMatrix(first, 2, package.ItemCode);
+    g.setTextMatrix(first, 3, package.Description);
+    g.setTextMatrix(first, 4, package.Quantity);
+    g.setTextMatrix(first, 5, package.Amount);
+    g.setTextMatrix(first, 6, package.Amount);
+    g.setTextMatrix(first, 8, contents.first().PackageName);
+    g.setTextMatrix(first, 9, contents.first().PackageCode);
+    g.setTextMatrix(first, 10, contents.first().PackageAmount);
+    // Its contents are what it holds, charged in it: no price of their own, no
+    // stock location of their own (the package's saving moves their stock).
+    const QColor listed(Qt::darkGray);
+    for (int r = first + 1; r <= end; ++r) {
+        for (int c : { 5, 6, 7 })
+            g.setTextMatrix(r, c, QString());
+        for (int c = 1; c < g.Cols(); ++c)
+            g.setCellForeColor(r, c, listed);
+    }
+}
+
+bool frmCharge::PackageContentRow(int row) const
+{
+    const ui::FlexGrid& g = *mshflexEntry;
+    return row >= 1 && row < g.Rows() && !g.TextMatrix(row, 9).trimmed().isEmpty() && g.TextMatrix(row, 6).isEmpty();
 }
 
 void frmCharge::chkDiscounted_Click()

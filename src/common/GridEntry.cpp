@@ -64,7 +64,7 @@ bool GridEntry::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const int row = m_grid->Row(), col = m_grid->Col();
-        if (row >= 1 && col >= 1 && !typingRefused(row, col) && !(KeepEditorHidden && KeepEditorHidden(row))
+        if (row >= 1 && col >= 1 && !typingRefused(row, col)
             && typeIntoClosedEditor(static_cast<QKeyEvent*>(event), m_editor, [this] { EnterCell(); }))
             return true;
     }
@@ -164,6 +164,9 @@ void GridEntry::placeEditor(int col, int row, bool scrollIntoView)
     const QRect r = cellInEditorParent(col, row, scrollIntoView);
     m_editor->move(r.topLeft());
     m_editor->setFixedSize(r.size());
+    // Over a cell that takes no typing the editor only shows it.
+    m_editor->setLocked(locked(row, col));
+    m_toldLocked = false;
     if (m_editor->isHidden())
         m_editor->show();
     m_editor->raise();
@@ -374,7 +377,7 @@ void GridEntry::EnterCell()
     loadEditor(m_grid->TextMatrix(row, col));
     const bool refused = typingRefused(row, col);
     placeEditor(col, row);
-    if (refused || (KeepEditorHidden && KeepEditorHidden(row)))
+    if (refused)
         m_editor->hide();
     PutTextBox(col, row);
     if (refused) {
@@ -394,7 +397,7 @@ void GridEntry::LeaveCell()
     m_leaving = true;
     const int row = m_grid->Row();
     const int col = m_grid->Col();
-    if (!StoreOnLeave || typingRefused(row, col)) {
+    if (!StoreOnLeave || typingRefused(row, col) || locked(row, col)) {
         m_editor->hide();
         loadEditor(QString());
         if (CompleteRow(row) && col < AddRowBelowCol)
@@ -497,7 +500,7 @@ void GridEntry::GridKeyDown(int& KeyCode, int)
 {
     const int row = m_grid->Row();
     const int col = m_grid->Col();
-    if (m_editor->isHidden() && !typingRefused(row, col) && !(KeepEditorHidden && KeepEditorHidden(row))
+    if (m_editor->isHidden() && !typingRefused(row, col)
         && (KeyCode == ui::vbKeyReturn || KeyCode == ui::vbKeyF2)) {
         // The editor closed by Escape opens again over the current cell.
         KeyCode = 0;
@@ -519,6 +522,18 @@ void GridEntry::EditorKeyPress(int& KeyAscii)
         return;
     }
     const int col = m_grid->Col();
+    if (KeyAscii >= 32 || KeyAscii == ui::vbKeyBack) {
+        const QString why = lockedWhy(m_grid->Row(), col);
+        if (!why.isEmpty()) {
+            KeyAscii = 0;
+            // Said once for the cell: the rest of a figure typed goes nowhere.
+            if (!m_toldLocked) {
+                m_toldLocked = true;
+                ui::MsgBox(why, ui::vbInformation);
+            }
+            return;
+        }
+    }
     if (numeric(col)) {
         const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
         if (!(digit || KeyAscii == '.' || KeyAscii == ',' || KeyAscii == '/' || KeyAscii == ui::vbKeyBack))
@@ -526,6 +541,11 @@ void GridEntry::EditorKeyPress(int& KeyAscii)
         return;
     }
     components::KeyPress().AllUppers(KeyAscii);
+}
+
+QString GridEntry::lockedWhy(int row, int col) const
+{
+    return LockedCell && row >= 1 && col >= 1 && row < m_grid->Rows() ? LockedCell(row, col) : QString();
 }
 
 bool GridEntry::passedOver(int col) const { return ExcemptCol(col) || typingRefused(m_grid->Row(), col); }
@@ -610,7 +630,7 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
         const int enteredCol = entryCol;
         const QString before = m_grid->TextMatrix(enteredRow, enteredCol);
         bool go = true;
-        if (ColumnAction) {
+        if (ColumnAction && !locked(enteredRow, enteredCol)) {
             const QScopedValueRollback<bool> acting(m_inAction, true);
             go = ColumnAction(*this, entryCol);
         }
@@ -647,7 +667,7 @@ bool GridEntry::KeepTyped()
 {
     const int row = m_grid->Row();
     const int col = m_grid->Col();
-    if (!holdsTyped() || typingRefused(row, col))
+    if (!holdsTyped() || typingRefused(row, col) || locked(row, col))
         return true;   // nothing typed: an editor the window left empty changes no cell
     if (!editorNumberRead(col))
         return false;

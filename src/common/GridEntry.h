@@ -135,9 +135,13 @@ public:
     std::function<void()> AfterAdvance;
     // Rows tested with the shifted exempt test.
     std::function<bool(int row)> ShiftedRow;
-    // Rows on which entering a cell does not make the editor visible (lines of a
-    // loaded package).
-    std::function<bool(int row)> KeepEditorHidden;
+    // Cells shown but not typed in (a package's lines, a doctor's fee's
+    // quantity): the answer says why, "" for a cell that takes typing. The
+    // editor opens over such a cell read-only, so that the arrows and Enter
+    // pass through it; the first key that would type there shows the answer
+    // (once for each time the editor is laid over the cell), and nothing is
+    // stored into it. Enter goes on without the column's step.
+    std::function<QString(int row, int col)> LockedCell;
 
     // Cells that take no typing (exempt cells of the request entries): entering
     // one hides the editor and leaves the focus on the grid, and leaving it
@@ -225,6 +229,8 @@ private:
     void followCell();
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool typingRefused(int row, int col) const { return ExemptFromTyping && ExemptFromTyping(row, col); }
+    QString lockedWhy(int row, int col) const;
+    bool locked(int row, int col) const { return !lockedWhy(row, col).isEmpty(); }
     // Home, End and Enter's advance pass over exempt cells and cells that take
     // no typing: the editor never lands where it cannot open.
     bool passedOver(int col) const;
@@ -257,6 +263,7 @@ private:
     bool m_leaving = false;
     bool m_inAction = false;   // Enter's column action runs: it sets the editor itself
     bool m_editorClosed = false;
+    bool m_toldLocked = false;   // why the editor's cell takes no typing was said
     int m_placedRow = -1;   // the cell the editor was last laid over
     int m_placedCol = -1;   // by Escape, until a cell is entered again
     bool m_edited = false;   // the nurse changed the text since the window loaded it

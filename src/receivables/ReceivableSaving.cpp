@@ -62,8 +62,7 @@ components::StockMovement movement(db::Connection& conn, const Account& account,
 
 QString PostedQuantity(const Line& line)
 {
-    const bool fee = line.Department.trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0;
-    return fee && line.Quantity.trimmed().isEmpty() ? QStringLiteral("1") : line.Quantity;
+    return ChargePricing::PostedQuantity(line.Department, line.Quantity);
 }
 
 QString ChargeDateText(const QDateTime& when)

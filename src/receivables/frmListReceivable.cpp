@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SpCall.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/LineChoice.h"
 #include "platform/ui/MsgBox.h"
 #include "shell/Global.h"
 #include <QGroupBox>
@@ -38,6 +39,8 @@ frmListReceivable::frmListReceivable(const Receivables::Account& account, bool o
     v->addLayout(bottom);
     connect(cmdCancel, &QPushButton::clicked, this, &frmListReceivable::cmdCancel_Click);
     connect(grdCharges, &ui::FlexGrid::DblClick, this, &frmListReceivable::grdCharges_DblClick);
+    // A line is the user's choice; a list just read chooses none.
+    m_choice = new ui::LineChoice(grdCharges);
     ListCharges();
     grdCharges->setFocus();
 }
@@ -57,6 +60,8 @@ void frmListReceivable::ListCharges()
     const int widths[] = { 1, 1000, 1500, 1500, 1000, 2500, 1000, 2000 };
     for (int c = 0; c < 8 && c < grdCharges->Cols(); ++c)
         grdCharges->setColWidth(c, widths[c]);
+    // The line under the cursor now is one the clerk has not looked at.
+    m_choice->forget();
 }
 
 void frmListReceivable::CancelCharges()
@@ -64,6 +69,15 @@ void frmListReceivable::CancelCharges()
     const int row = grdCharges->Row();
     if (row < 1 || row >= grdCharges->Rows() || grdCharges->Cols() < 9)
         return;   // nothing listed: nothing to cancel
+    // A cancel is the clerk's choice of a line, never the line that happens to
+    // be current after the list was read (a hurried Return on Select).
+    if (!m_choice->chosen()) {
+        ui::MsgBox(QStringLiteral("Choose the charge to cancel in the list first: click it, or move to it with the "
+                                  "arrow keys."),
+                   ui::vbInformation, QStringLiteral("Message"));
+        grdCharges->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     const Receivables::PostedLine line{ grdCharges->TextMatrix(row, 1), grdCharges->TextMatrix(row, 2),
                                         grdCharges->TextMatrix(row, 4), grdCharges->TextMatrix(row, 6),
                                         grdCharges->TextMatrix(row, 7), grdCharges->TextMatrix(row, 8),
@@ -79,7 +93,8 @@ void frmListReceivable::CancelCharges()
     case Receivables::Verification::Cancellable:
         break;
     }
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to Cancel this item?"), ui::vbQuestion | ui::vbYesNo)
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to Cancel this item?"),
+                   ui::vbQuestion | ui::vbYesNo | ui::vbDefaultButton2)
         != ui::vbYes)
         return;
     QString error;
@@ -103,5 +118,6 @@ void frmListReceivable::grdCharges_DblClick()
     // A double click beside or below the lines chooses none of them.
     if (!grdCharges->MouseOnCell())
         return;
+    m_choice->chooseAtMouse();
     CancelCharges();
 }

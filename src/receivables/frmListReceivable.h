@@ -4,7 +4,7 @@
 
 class QLabel;
 class QPushButton;
-namespace ui { class FlexGrid; }
+namespace ui { class FlexGrid; class LineChoice; }
 
 // "List of Receivable Charges": the receivable lines still standing for the
 // receivable window's patient, cancelled one line at a time.
@@ -20,6 +20,9 @@ public:
     QLabel* lblMessage;
 
     void ListCharges();
+    // Cancels the line chosen in the list after its check and a question
+    // whose default is No; asks for a line first when none was chosen since
+    // the list was read.
     void CancelCharges();
 
 public Q_SLOTS:
@@ -29,4 +32,6 @@ public Q_SLOTS:
 private:
     Receivables::Account m_account;
     bool m_outPatientOption;
+    // Whether a line was chosen since the list was last read.
+    ui::LineChoice* m_choice = nullptr;
 };

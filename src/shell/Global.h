@@ -53,7 +53,7 @@ inline QString StockLocationID;       // the stock location of the last stock de
 // ---- assessments ----
 inline QString WalkInName;          // the name handed to the cash and walk-in patient search
 inline int EntryLineCount = 0;      // department lines validated in the assessment grid
-inline int PackageLoadCount = 0;    // packages loaded into the assessment being entered
+inline int PackageLoadCount = 0;    // packages standing on the lines of the assessment being entered
 
 // ---- paid requests ----
 // The section under which the unit's typed exam lines are requested and

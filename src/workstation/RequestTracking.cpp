@@ -215,7 +215,10 @@ void ListDblClick(frmFinal& f, int index)
 {
     try {
         const ui::FlexGrid& pending = *f.mshflexProcessed[1];
-        if (index == 1 && ui::MsgBox(cancelQuestion(pending, pending.Row()), ui::vbQuestion + ui::vbYesNo) == ui::vbYes) {
+        // A cancellation is asked with No as the default answer.
+        if (index == 1
+            && ui::MsgBox(cancelQuestion(pending, pending.Row()), ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2)
+                == ui::vbYes) {
             if (!Global::DbConnection || !Global::CurrentUser)
                 throw db::DbError(QStringLiteral("The program is not connected to the database."));
             const int cancelled = CancelRequest(

@@ -51,6 +51,9 @@ private Q_SLOTS:
     void altLetterTypesNothingInTheNameBox();
     void seniorBoxTickedByHandEmptiesTheTotal();
     void seniorBoxFollowsThePatientPicked();
+    void doctorsFeeIsOneFeeOnTheSlip();
+    void packageTakenAgainOnceItsLinesAreGone_data();
+    void packageTakenAgainOnceItsLinesAreGone();
 };
 
 namespace {
@@ -107,6 +110,35 @@ void doctorThenSavePrint(frmAssessment* w)
     typeKeys(QStringLiteral("<Shift+Tab><Shift+Tab>2101<Enter>"));
     QCOMPARE(w->txtDoctor->text(), QStringLiteral("DR. Ramon Villanueva"));
     typeKeys(QStringLiteral("<Alt+P>"));
+}
+
+// The clerk's Save/Print road by keys: Ctrl+A, the patient (admission number
+// and last name) found and picked (`picks` times: a Clear asks for him again),
+// `lines` typed into the item grid, the requesting doctor and Save/Print, with
+// no message on the way. Answers the assessment number; the slip as viewed
+// goes into `printed`.
+QString assessAndPrintByKeys(const QStringList& patient, const std::function<void(frmAssessment*)>& lines,
+                             QString* printed, int picks = 1)
+{
+    ModalScript modal;
+    MessageScript messages;
+    QString number;
+    modal.then(typedInto<frmAssessment>([&](frmAssessment* w) {
+        typeKeys(patient[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIdnum->text(), patient[0]);
+        lines(w);
+        doctorThenSavePrint(w);
+        number = w->SavedNumber();
+    }));
+    for (int i = 0; i < picks; ++i)
+        modal.then(pickAssessmentPatient(patient[0]));
+    modal.then(viewedReport(printed));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    if (!modal.allConsumed())
+        QTest::qFail("the assessment, the patient search or the slip did not open", __FILE__, __LINE__);
+    if (!messages.seen().isEmpty())
+        QTest::qFail(qPrintable(messages.texts().join(QLatin1Char('\n'))), __FILE__, __LINE__);
+    return number;
 }
 
 bool printedTotal(const QString& printed, double amount)
@@ -777,14 +809,10 @@ void TestAssessmentRoad::seniorBoxTickedByHandEmptiesTheTotal()
     QVERIFY(run.main);
     const QStringList patient = cashInPatient(run);
     QCOMPARE(patient.size(), 2);
-    ModalScript modal;
-    MessageScript messages;
-    QString number, printed;
+    QString printed;
     double chair = 0;
-    modal.then(typedInto<frmAssessment>([&](frmAssessment* w) {
+    const QString number = assessAndPrintByKeys(patient, [&](frmAssessment* w) {
         ui::FlexGrid* g = w->grdTable;
-        typeKeys(patient[1] + QStringLiteral("<Enter>"));
-        QCOMPARE(w->txtIdnum->text(), patient[0]);
         typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter>"));
         QVERIFY(g->TextMatrix(1, 6).toDouble() > 0);
         QCOMPARE(w->txtGross->text(), g->TextMatrix(1, 6));
@@ -799,14 +827,7 @@ void TestAssessmentRoad::seniorBoxTickedByHandEmptiesTheTotal()
         chair = g->TextMatrix(1, 6).toDouble();
         QVERIFY(chair > 0);
         QCOMPARE(w->txtGross->text(), g->TextMatrix(1, 6));
-        doctorThenSavePrint(w);
-        number = w->SavedNumber();
-    }));
-    modal.then(pickAssessmentPatient(patient[0]));
-    modal.then(viewedReport(&printed));
-    typeKeys(QStringLiteral("<Ctrl+A>"));
-    QVERIFY(modal.allConsumed());
-    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    }, &printed);
     QVERIFY(!number.isEmpty());
     QCOMPARE(run.rows("SELECT ItemID, Amount FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ?", { number }),
              QStringList{ QStringLiteral("TQ01|%1").arg(chair) });
@@ -873,6 +894,102 @@ void TestAssessmentRoad::seniorBoxFollowsThePatientPicked()
                       { number }),
              QStringList{ QStringLiteral("%1|MD210|%2").arg(other[0]).arg(priceOut) });
     QVERIFY2(printedTotal(printed, priceOut), qPrintable(printed));
+}
+
+
+// A doctor's fee is its amount, charged once: the arrows pass over its price
+// and quantity (none to type there), and the slip prints it as one fee.
+void TestAssessmentRoad::doctorsFeeIsOneFeeOnTheSlip()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = cashInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    QString printed;
+    double chair = 0;
+    const QString number = assessAndPrintByKeys(patient, [&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(QStringLiteral("TQ<Enter>TQ01<Enter><Enter>"));
+        chair = g->TextMatrix(1, 6).toDouble();
+        QVERIFY(chair > 0);
+        typeKeys(QStringLiteral("MD<Enter>2101<Enter>"));
+        QCOMPARE(g->Col(), 6);
+        typeKeys(QStringLiteral("1500<Enter>"));
+        QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("1500.00"));
+        // Back up to the chair, taken again from its department to its quantity.
+        typeKeys(QStringLiteral("<Up><Up><Enter><Enter>"));
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), 5);
+        // Down from the chair's quantity: the fee's quantity is passed over to its amount.
+        typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Col(), 6);
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QCOMPARE(g->TextMatrix(2, 5), QString());
+        QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("1500.00"));
+        QCOMPARE(w->txtGross->text(), QString::number(1500 + chair, 'f', 2));
+    }, &printed);
+    QVERIFY(!number.isEmpty());
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ? "
+                      "ORDER BY RevenueID",
+                      { number }),
+             (QStringList{ QStringLiteral("MD|2101|1500"), QStringLiteral("TQ|TQ01|%1").arg(chair) }));
+    // The fee's line on the slip: quantity 1.00, amount 1,500.00.
+    QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("Villanueva, Ramon\\s+1\\.00\\s+1,500\\.00"))),
+             qPrintable(printed));
+    QVERIFY2(printedTotal(printed, 1500 + chair), qPrintable(printed));
+}
+
+void TestAssessmentRoad::packageTakenAgainOnceItsLinesAreGone_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::newRow("senior box ticked") << false;
+    QTest::newRow("Clear") << true;
+}
+
+// A package whose lines are gone from the grid (the senior box ticked or Clear
+// lays the grid out again) no longer counts: typed again it is loaded again,
+// saved and printed once.
+void TestAssessmentRoad::packageTakenAgainOnceItsLinesAreGone()
+{
+    QFETCH(bool, clear);
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = cashInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    QString printed;
+    const QString number = assessAndPrintByKeys(patient, [&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(QStringLiteral("PKG-A<Enter>"));
+        QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("*"));
+        QCOMPARE(w->txtGross->text(), QStringLiteral("6500.00"));
+        if (clear) {
+            typeKeys(QStringLiteral("<Alt+C>"));
+            QCOMPARE(keyTarget(), w->txtSname);
+            typeKeys(patient[1] + QStringLiteral("<Enter>"));
+            QCOMPARE(w->txtIdnum->text(), patient[0]);
+        } else {
+            const bool before = w->chkSenior->isChecked();
+            typeKeys(QStringLiteral("<Alt+N>"));
+            QVERIFY(waitUntil([&] { return w->chkSenior->isChecked() != before; }));
+            QVERIFY(tabTo(w->txtEntry));
+        }
+        for (int r = 1; r < g->Rows(); ++r)
+            QVERIFY(g->TextMatrix(r, 1).isEmpty());
+        // Typed again over the empty grid: loaded, without a word.
+        typeKeys(QStringLiteral("PKG-A<Enter>"));
+        QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("*"));
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("HD01"));
+        QCOMPARE(w->txtGross->text(), QStringLiteral("6500.00"));
+    }, &printed, clear ? 2 : 1);
+    QVERIFY(!number.isEmpty());
+    // the package's lines once, at its amount (a NON-HMO package's lines carry no code)
+    QCOMPARE(run.rows("SELECT ItemID, PackageCode, PackageAmount FROM Velmora..tbKidneyAssessment "
+                      "WHERE AssessmentNum = ? ORDER BY ItemID",
+                      { number }),
+             (QStringList{ "HD01||6500", "MD210||6500", "SP110||6500", "SP120||6500", "SP130||6500" }));
+    QVERIFY2(printed.contains(QStringLiteral("HEMODIALYSIS PACKAGE A (package)")), qPrintable(printed));
+    QVERIFY2(printedTotal(printed, 6500), qPrintable(printed));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestAssessmentRoad)

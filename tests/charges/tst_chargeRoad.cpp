@@ -54,6 +54,9 @@ private Q_SLOTS:
     void itemOfTwoStockDepartmentsCancelledApart();
     void slipStandsOnThePatientsStatement();
     void totalIsTheLinesAfterIgnoreAndF3();
+    void doctorsFeeIsChargedOnce_data();
+    void doctorsFeeIsChargedOnce();
+    void listReadAfterACancelChoosesNoLine();
 };
 
 namespace {
@@ -910,6 +913,109 @@ void TestChargeRoad::totalIsTheLinesAfterIgnoreAndF3()
     QVERIFY2(!printed.contains(QStringLiteral("TQ01")) && !printed.contains(QStringLiteral("TQ02")), qPrintable(printed));
     // The fresh entry's total.
     QCOMPARE(w->txtTotal->text(), QStringLiteral("0.00"));
+}
+
+void TestChargeRoad::doctorsFeeIsChargedOnce_data()
+{
+    QTest::addColumn<QString>("typed");   // over the fee's quantity
+    QTest::newRow("a quantity of 2") << QStringLiteral("2");
+    QTest::newRow("the fee typed as the quantity") << QStringLiteral("1,500");
+}
+
+// A doctor's fee is charged once: a figure typed over its quantity is refused,
+// saying why, and the fee typed as the unit price is the line's amount on the
+// screen, the slip, the stored line and the bill.
+void TestChargeRoad::doctorsFeeIsChargedOnce()
+{
+    QFETCH(QString, typed);
+    ChargeRun charging;
+    frmCharge* w = charging.w;
+    QVERIFY(w);
+    ui::FlexGrid* g = w->mshflexEntry;
+    ModalScript modal;
+    MessageScript messages;
+    typeKeys(QStringLiteral("MD<Enter>2101<Enter>"));
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("2101"));
+    QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("1"));
+    QCOMPARE(g->Col(), 4);
+    QCOMPARE(keyTarget(), w->txtEntry);
+    messages.expect(QStringLiteral("A doctor's fee is charged once: its quantity stays 1."));
+    typeKeys(typed + QStringLiteral("<Enter>"));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("1"));
+    QCOMPARE(g->Col(), 5);
+    typeKeys(QStringLiteral("1500<Enter>"));
+    QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("1500"));
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("1500.00"));
+    QString printed;
+    modal.then(viewedReport(&printed));
+    typeKeys(QStringLiteral("<Alt+P>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().size() == 1, qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(charging.savedLines("RevenueID, ItemID, CAST(Quantity AS INT), Amount"),
+             QStringList{ QStringLiteral("MD|2101|1|1500") });
+    QCOMPARE(charging.run.rows("SELECT CAST(Quantity AS INT), Amount FROM BILLING..tbBillDailyBill WHERE Refnum = ? "
+                               "AND IdNum = ?",
+                               { Global::CurrentSlipNumber, charging.admission }),
+             QStringList{ QStringLiteral("1|1500") });
+    QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("TOTAL\\s+1,500\\.00"))), qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("3,000.00")) && !printed.contains(QStringLiteral("2,250,000.00")),
+             qPrintable(printed));
+}
+
+// After a cancel the list is read again and chooses no line: a hurried Return
+// on "Cancel Charges" asks for a line and cancels nothing, and the question of
+// a chosen line answers No to a Return. The slip's re-print shows the line kept.
+void TestChargeRoad::listReadAfterACancelChoosesNoLine()
+{
+    ChargeRun charging;
+    frmCharge* w = charging.w;
+    QVERIFY(w);
+    ModalScript modal;
+    MessageScript messages;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>TQ<Enter>TQ01<Enter>1<Enter><Enter><Alt+S>"));
+    const QString slip = Global::CurrentSlipNumber;
+    QVERIFY(!slip.isEmpty());
+    const QString posted = "SELECT TransType, ItemID FROM Velmora..tbKidneyCharges WHERE RefNum = ? "
+                           "ORDER BY TransType, ItemID";
+    QCOMPARE(charging.run.rows(posted, { slip }), (QStringList{ "D|HD01", "D|TQ01" }));
+
+    // The chair chosen by the arrows and cancelled.
+    typeKeys(QStringLiteral("<Alt+L>"));
+    QVERIFY(listRowByKeys(w, listRowOf(w, QStringLiteral("TQ01"), slip)));
+    messages.expect(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYes);
+    QVERIFY(pressByKeys(w->cmdOption[1]));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(charging.run.rows(posted, { slip }), (QStringList{ "C|TQ01", "D|HD01", "D|TQ01" }));
+
+    // The list read again, the focus still on the button: Return asks for a line.
+    QCOMPARE(keyTarget(), w->cmdOption[1]);
+    messages.expect(QStringLiteral("Choose the charge to cancel in the list first"));
+    typeKeys(QStringLiteral("<Enter>"));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(keyTarget(), w->mshflexList);
+
+    // The dialysis chosen; its question, shown on the screen, answers No to Return.
+    typeKeys(QStringLiteral("<Tab>"));
+    QVERIFY(listRowByKeys(w, listRowOf(w, QStringLiteral("HD01"), slip)));
+    messages.returnOnScreen();
+    QVERIFY(pressByKeys(w->cmdOption[1]));
+    QCOMPARE(messages.seen().size(), 3);
+    QCOMPARE(messages.seen().last().text, QStringLiteral("Are you sure you want to Cancel this Charge?"));
+    QCOMPARE(charging.run.rows(posted, { slip }), (QStringList{ "C|TQ01", "D|HD01", "D|TQ01" }));
+    const double dialysis = charging.run
+                                .scalar("SELECT Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ? AND "
+                                        "ItemID = 'HD01'",
+                                        { slip })
+                                .toDouble();
+    QCOMPARE(charging.run.scalar("SELECT SUM(Amount) FROM BILLING..tbBillDailyBill WHERE Refnum = ? AND IdNum = ?",
+                                 { slip, charging.admission })
+                 .toDouble(),
+             dialysis);
+    const QString reprint = printedBy(modal, [w] { QVERIFY(pressByKeys(w->cmdOption[0])); });
+    QVERIFY2(reprint.contains(QStringLiteral("HEMODIALYSIS TREATMENT")), qPrintable(reprint));
+    QVERIFY2(!reprint.contains(QStringLiteral("DIALYSIS CHAIR FEE")), qPrintable(reprint));
+    QVERIFY2(reprint.contains(QLocale(QLocale::English).toString(dialysis, 'f', 2)), qPrintable(reprint));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestChargeRoad)

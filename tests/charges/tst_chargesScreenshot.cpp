@@ -12,6 +12,7 @@
 #include "charges/frmCharge.h"
 #include "common/GridEntry.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
@@ -113,6 +114,8 @@ void TestChargesScreenshot::demoPatientPostCharges()
             treatment = r;
     QVERIFY(treatment > 0);
     w->mshflexList->setRow(treatment);
+    int key = ui::vbKeyReturn;
+    emit w->mshflexList->KeyDown(key, 0);   // the line chosen
     QVERIFY(saveScreenShot(run.main, "TARQUEL_CHARGES_SCREENSHOTS", QStringLiteral("charges-saved.png")));
 
     // Cancel the slip's treatment line: confirmed, written, gone from the list.

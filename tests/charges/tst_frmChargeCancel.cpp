@@ -10,6 +10,7 @@
 #include "platform/reports/ReportViewer.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include "shell/frmReportviewer.h"
@@ -30,7 +31,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void init();
     void cleanup();
-    void cancelButtonCancelsTheCurrentLine();
+    void cancelButtonCancelsTheChosenLine();
     void doubleClickReturnsAStockLine();
     void answeringNoWritesNothing();
     void refusedLines_data();
@@ -101,6 +102,14 @@ frmCharge* TestFrmChargeCancel::openCharges(const QString& admission, const QStr
     return w;
 }
 
+// Return on the list's line `row`: the clerk's choice of it.
+static void chooseLine(frmCharge* w, int row)
+{
+    w->mshflexList->setRow(row);
+    int key = ui::vbKeyReturn;
+    emit w->mshflexList->KeyDown(key, 0);
+}
+
 int TestFrmChargeCancel::listRowOf(frmCharge* w, const QString& item)
 {
     for (int r = 1; r < w->mshflexList->Rows(); ++r)
@@ -109,17 +118,26 @@ int TestFrmChargeCancel::listRowOf(frmCharge* w, const QString& item)
     return 0;
 }
 
-void TestFrmChargeCancel::cancelButtonCancelsTheCurrentLine()
+void TestFrmChargeCancel::cancelButtonCancelsTheChosenLine()
 {
     frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
     QVERIFY(w);
     QCOMPARE(w->mshflexList->Rows(), 3);
-    QCOMPARE(w->mshflexList->Row(), 1);   // right after listing: the first line
+    QCOMPARE(w->mshflexList->Row(), 1);   // right after listing: the first line, not chosen
+    {
+        MessageScript msgs;
+        msgs.expect("Choose the charge to cancel in the list first");
+        w->cmdOption[1]->click();
+        QVERIFY(msgs.allConsumed());
+    }
+    QCOMPARE(count("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE TransType = 'C'"), 0);
+    chooseLine(w, 1);
     {
         MessageScript msgs;
         msgs.expect("Are you sure you want to Cancel this Charge?", ui::vbYes);
         w->cmdOption[1]->click();
         QVERIFY(msgs.allConsumed());
+        QVERIFY(msgs.seen().first().style & ui::vbDefaultButton2);   // No unless Yes is chosen
     }
     QCOMPARE(m_db->scalar("SELECT ItemID || '/' || Amount || '/' || Quantity || '/' || PatientType || '/' || RoomID "
                           "|| '/' || UserID || '/' || RefNum FROM Velmora..tbKidneyCharges WHERE TransType = 'C'")
@@ -200,6 +218,7 @@ void TestFrmChargeCancel::outPatientLine()
     frmCharge* w = openCharges("7001B", "H3", Kind::OutPatient);
     QVERIFY(w);
     QCOMPARE(w->mshflexList->Rows(), 2);
+    chooseLine(w, 1);
     MessageScript msgs;
     msgs.expect("Are you sure you want to Cancel this Charge?", ui::vbYes);
     w->cmdOption[1]->click();
@@ -304,7 +323,7 @@ void TestFrmChargeCancel::failedCancelKeepsTheList()
                          "WHEN NEW.TransType = 'C' BEGIN SELECT RAISE(ABORT, 'cancel line refused'); END");
     frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
     QVERIFY(w);
-    w->mshflexList->setRow(1);
+    chooseLine(w, 1);
     {
         MessageScript msgs;
         msgs.expect("Are you sure you want to Cancel this Charge?", ui::vbYes).expect("cancel line refused");

@@ -13,6 +13,7 @@
 #include "shell/Global.h"
 #include "workstation/frmFinal.h"
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTest>
 #include <QTimer>
 
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void sameServiceOnAnyOtherRowIsRefused_data();
     void sameServiceOnAnyOtherRowIsRefused();
     void packageNoticeNamesThePackage();
+    void packageWithoutAPackageDepartmentIsRefused();
 
 private:
     frmCharge* openCharges();
@@ -141,7 +143,7 @@ void TestFrmChargeSaving::unitPriceCanBeRaisedNotLowered()
 {
     frmCharge* w = openCharges();
     QVERIFY(w);
-    setLine(w, 1, { "MD", "D01", "DR. ANA CRUZ", "2", "100", "200" });
+    setLine(w, 1, { "HM", "HD01", "HEMODIALYSIS, 4 HOURS", "2", "100", "200" });
     {
         MessageScript msgs;
         msgs.expect("Quantity should be greater than original value!");
@@ -151,6 +153,11 @@ void TestFrmChargeSaving::unitPriceCanBeRaisedNotLowered()
     }
     enterAt(w, 1, 5, "150");
     QCOMPARE(w->mshflexEntry->TextMatrix(1, 6), QString("300"));
+    // A doctor's fee is one fee, whatever quantity its line was given.
+    setLine(w, 2, { "MD", "D01", "DR. ANA CRUZ", "2", "100", "200" });
+    enterAt(w, 2, 5, "150");
+    QCOMPARE(w->mshflexEntry->TextMatrix(2, 4), QString("1"));
+    QCOMPARE(w->mshflexEntry->TextMatrix(2, 6), QString("150"));
 }
 
 void TestFrmChargeSaving::saveWritesTheSlipAndStartsAfresh()
@@ -261,14 +268,33 @@ void TestFrmChargeSaving::packageNoticeNamesThePackage()
 {
     frmCharge* w = openCharges();
     QVERIFY(w);
+    const QScopedValueRollback<QString> packages(Global::HemoPackageId, QStringLiteral("PK"));
     MessageScript msgs;
     msgs.expect("You have selected DIALYSIS STARTER SET");
     enterAt(w, 1, 1, "PKGX");
     QVERIFY(msgs.allConsumed());
     QCOMPARE(msgs.seen().value(0).title, QString("Notification"));
     QCOMPARE(w->PackageName(), QString("DIALYSIS STARTER SET"));
-    QCOMPARE(w->mshflexEntry->TextMatrix(2, 2), QString("HD05"));
-    QCOMPARE(w->mshflexEntry->TextMatrix(2, 0), QString(" 2"));
+    // its one line at the package amount, its contents under it
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 2), QString("PKGX"));
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 6), QString("3800"));
+    QCOMPARE(w->mshflexEntry->TextMatrix(3, 2), QString("HD05"));
+    QCOMPARE(w->mshflexEntry->TextMatrix(3, 0), QString(" 3"));
+    QVERIFY(w->PackageContentRow(3));
+}
+
+// Without a package department there is no line to charge a package on.
+void TestFrmChargeSaving::packageWithoutAPackageDepartmentIsRefused()
+{
+    frmCharge* w = openCharges();
+    QVERIFY(w);
+    const QScopedValueRollback<QString> packages(Global::HemoPackageId, QString());
+    MessageScript msgs;
+    msgs.expect("No package department is set for the unit");
+    enterAt(w, 1, 1, "PKGX");
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(w->mshflexEntry->Rows(), 2);
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 2), QString());
 }
 
 QTEST_MAIN(TestFrmChargeSaving)

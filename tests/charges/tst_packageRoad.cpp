@@ -36,6 +36,7 @@ private Q_SLOTS:
     void packageCostsItsAmountWhicheverWayItIsTyped_data();
     void packageCostsItsAmountWhicheverWayItIsTyped();
     void packageTypedByItsCodeIsRemovedWhole();
+    void packageTypedByItsCodeShowsWhatIsSaved();
     void packageStandsOnceOnASlip();
 
 private:
@@ -162,7 +163,8 @@ void TestPackageRoad::entryGoesOnAfterAPackage()
     messages.expect(QStringLiteral("You have selected HEMODIALYSIS PACKAGE A"));
     typeKeys(QStringLiteral("PKG-A<Enter>"));
     QVERIFY(messages.allConsumed());
-    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("HD01"));
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("PKG-A"));
+    QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("HD01"));
     // The editor waits on the line after the package, and the line is typed there.
     QCOMPARE(keyTarget(), w->txtEntry);
     const int next = g->Rows() - 1;
@@ -211,7 +213,7 @@ void TestPackageRoad::packageCostsItsAmountWhicheverWayItIsTyped()
     // By its code the package's contents stand listed in the grid.
     QStringList listed;
     for (int r = 1; r < g->Rows(); ++r)
-        if (g->TextMatrix(r, 9) == code)
+        if (w->PackageContentRow(r))
             listed << g->TextMatrix(r, 2);
     const QStringList contents =
         m_run->rows("SELECT ItemID FROM Velmora..tbHemoPackage WHERE PackageCode = ? ORDER BY rowid", { code });
@@ -279,6 +281,83 @@ void TestPackageRoad::packageTypedByItsCodeIsRemovedWhole()
     QCOMPARE(m_run->rows("SELECT ItemID, Amount FROM BILLING..tbBillDailyBill WHERE Refnum = ?", { slip }),
              QStringList{ QStringLiteral("TQ01|%1").arg(chair) });
     QCOMPARE(m_run->scalar("SELECT COUNT(*) FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ?", { slip }).toInt(), 0);
+}
+
+// A package typed by its code stands in the grid as the slip posts it: one
+// line at its package amount, as from the package section, with its contents
+// listed under it without prices of their own. A figure typed over a content
+// line is refused, saying why; the screen, the slip, the stock and the bill
+// then hold the same package.
+void TestPackageRoad::packageTypedByItsCodeShowsWhatIsSaved()
+{
+    frmCharge* w = m_charges;
+    ui::FlexGrid* g = w->mshflexEntry;
+    const auto line = [g](int r) {
+        QStringList cells;
+        for (int c : { 1, 2, 3, 4, 5, 6 })
+            cells << g->TextMatrix(r, c);
+        return cells.join(QLatin1Char('|'));
+    };
+    MessageScript messages;
+    messages.expect(QStringLiteral("You have selected HEMODIALYSIS PACKAGE A"));
+    typeKeys(QStringLiteral("PKG-A<Enter>"));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(line(1), QStringLiteral("PK|PKG-A|HEMODIALYSIS PACKAGE A|1|6500|6500"));
+    QStringList contents;
+    for (int r = 2; r < g->Rows() - 1; ++r)
+        contents << line(r);
+    QCOMPARE(contents, (QStringList{ "HM|HD01|HEMODIALYSIS TREATMENT, 4 HOURS|1||",
+                                     "KU|SP110|DIALYZER, HIGH FLUX 1.6 SQ.M.|1||",
+                                     "KU|SP120|BLOODLINE SET, ARTERIAL AND VENOUS|1||",
+                                     "KU|SP130|AV FISTULA NEEDLE 16G|2||",
+                                     "KM|MD210|HEPARIN SODIUM 5,000 IU/ML, 5 ML VIAL|1||" }));
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("6500.00"));
+
+    // Up to the needles, on to their quantity: a 3 typed there is refused.
+    typeKeys(QStringLiteral("<Up><Up>"));
+    QCOMPARE(g->TextMatrix(g->Row(), 2), QStringLiteral("SP130"));
+    typeKeys(QStringLiteral("<Enter><Enter>"));
+    QCOMPARE(g->Col(), 4);
+    QCOMPARE(keyTarget(), w->txtEntry);
+    messages.expect(QStringLiteral("HEMODIALYSIS PACKAGE A is charged as one line at its package amount"));
+    typeKeys(QStringLiteral("3<Enter>"));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(line(5), QStringLiteral("KU|SP130|AV FISTULA NEEDLE 16G|2||"));
+    // The package's own line takes nothing either.
+    typeKeys(QStringLiteral("<Up><Up><Up><Up>"));
+    QCOMPARE(g->Row(), 1);
+    messages.expect(QStringLiteral("F3 or Ignore removes the whole package"));
+    typeKeys(QStringLiteral("2"));
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(line(1), QStringLiteral("PK|PKG-A|HEMODIALYSIS PACKAGE A|1|6500|6500"));
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("6500.00"));
+
+    ModalScript modal;
+    QString printed;
+    modal.then(viewedReport(&printed));
+    typeKeys(QStringLiteral("<Alt+P>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().size() == 3, qPrintable(messages.texts().join('\n')));
+    const QString slip = Global::CurrentSlipNumber;
+    QVERIFY(slip.startsWith(QLatin1Char('C')));
+    QCOMPARE(m_run->rows("SELECT RevenueID, ItemID, Quantity, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ?",
+                         { slip }),
+             QStringList{ "PK|PKG-A|1|6500" });
+    QCOMPARE(m_run->rows("SELECT ItemID, Amount FROM BILLING..tbBillDailyBill WHERE Refnum = ?", { slip }),
+             QStringList{ "PKG-A|6500" });
+    QCOMPARE(m_run->rows("SELECT ItemID, CAST(SUM(Quantity) AS INT) FROM INVENTORY..tq_StockCardMovement "
+                         "WHERE Refnum = ? AND PackageID = 'PKG-A' GROUP BY ItemID ORDER BY ItemID",
+                         { slip }),
+             (QStringList{ "MD210|1", "SP110|1", "SP120|1", "SP130|2" }));
+    QCOMPARE(m_run->rows("SELECT ItemID, CAST(SUM(Quantity) AS INT) FROM Velmora..tq_PostedPackageContent "
+                         "WHERE RefNum = ? GROUP BY ItemID",
+                         { slip }),
+             QStringList{ "HD01|1" });
+    // The slip: the package's one line, its total the package amount.
+    QVERIFY2(printed.contains(QStringLiteral("HEMODIALYSIS PACKAGE A")), qPrintable(printed));
+    QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("TOTAL\\s+6,500\\.00"))), qPrintable(printed));
+    QVERIFY2(!printed.contains(QStringLiteral("270.00")) && !printed.contains(QStringLiteral("NEEDLE")),
+             qPrintable(printed));
 }
 
 // A package is charged once on a slip, whichever way it is entered again: by

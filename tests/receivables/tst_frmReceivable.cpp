@@ -13,6 +13,7 @@
 #include "platform/components/PickListDialog.h"
 #include "platform/reports/ReportViewer.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include "shell/frmReportviewer.h"
@@ -176,7 +177,10 @@ void TestFrmReceivable::saveAndPrintThenCancelLineByLine()
             if (list.grdCharges->TextMatrix(r, 2) == slip)
                 row = r;
         QVERIFY(row > 0);
+        // the line chosen (Return on it), then Select
         list.grdCharges->setRow(row);
+        int key = ui::vbKeyReturn;
+        emit list.grdCharges->KeyDown(key, 0);
         list.cmdCancel->click();
     }
     QVERIFY(messages.allConsumed());

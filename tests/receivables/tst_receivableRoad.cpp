@@ -99,6 +99,9 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
                                 listInSight = shown && stackedAbove(shown, run.main) && stackedAbove(box, shown);
                             });
     messages.expect(QStringLiteral("item Already Cancelled."));
+    messages.expect(QStringLiteral("Choose the charge to cancel in the list first"));
+    // the second question, a hurried Return on the real box: its default answers
+    messages.returnOnScreen();
     modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
         typeKeys(QStringLiteral("<Alt+I><Alt+L>") + lastName + QStringLiteral("<Enter>"));
         QCOMPARE(w->txtIDNum->text(), admission);
@@ -107,12 +110,31 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
     }));
     modal.then(pickReceivablePatient(admission));
     modal.then(typedInto<frmListReceivable>([&](frmListReceivable* l) {
+        ui::FlexGrid* g = l->grdCharges;
+        // Down the list to the slip's line of `item`.
+        const auto downTo = [&](const QString& item) {
+            typeKeys(QStringLiteral("<Ctrl+Home>"));
+            for (int i = 0; i < g->Rows() && !(g->TextMatrix(g->Row(), 2) == slip && g->TextMatrix(g->Row(), 4) == item);
+                 ++i)
+                typeKeys(QStringLiteral("<Down>"));
+            return g->TextMatrix(g->Row(), 2) == slip && g->TextMatrix(g->Row(), 4) == item;
+        };
+        // The list opens with the focus on it and no line chosen: reached by
+        // Tab, the line under the cursor is chosen, and the arrows choose another.
+        QCOMPARE(keyTarget(), l->grdCharges);
+        typeKeys(QStringLiteral("<Tab>"));
         QVERIFY(tabTo(l->grdCharges));
-        for (int i = 0; i < l->grdCharges->Rows() && !(l->grdCharges->TextMatrix(l->grdCharges->Row(), 2) == slip
-                                                      && l->grdCharges->TextMatrix(l->grdCharges->Row(), 4) == "MD210");
-             ++i)
-            typeKeys(QStringLiteral("<Down>"));
-        QCOMPARE(l->grdCharges->TextMatrix(l->grdCharges->Row(), 4), QStringLiteral("MD210"));
+        QVERIFY(downTo(QStringLiteral("MD210")));
+        QVERIFY(pressByKeys(l->cmdCancel));
+        // The list read again chooses no line: Return on Select asks for one.
+        QCOMPARE(keyTarget(), l->cmdCancel);
+        typeKeys(QStringLiteral("<Enter>"));
+        QCOMPARE(keyTarget(), l->grdCharges);
+        // The service chosen (the list reached by Tab, then the arrows): its
+        // question answers No to Return.
+        typeKeys(QStringLiteral("<Tab>"));
+        QVERIFY(tabTo(l->grdCharges));
+        QVERIFY(downTo(QStringLiteral("HD01")));
         QVERIFY(pressByKeys(l->cmdCancel));
         typeKeys(QStringLiteral("<Esc>"));
     }));
@@ -120,10 +142,16 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
     QVERIFY(listInSight);
+    QCOMPARE(messages.seen().last().text, QStringLiteral("Are you sure you want to Cancel this item?"));
     QCOMPARE(run.rows("SELECT ItemID, Quantity, TransType, RevenueID FROM INVENTORY..tq_StockCardMovement "
                       "WHERE Refnum = ? ORDER BY TransType",
                       { slip }),
              (QStringList{ "MD210|-2|C|HY", "MD210|2|D|HY" }));
+    // the service stands: no cancellation of it
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Quantity FROM STATION..tbNursePatientCharges WHERE RefNum = ? "
+                      "AND IdNum = ?",
+                      { slip, admission }),
+             QStringList{ "HM|HD01|1" });
 }
 
 void TestReceivableRoad::itemGridByKeys()

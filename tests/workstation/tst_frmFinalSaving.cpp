@@ -350,7 +350,8 @@ void TestFrmFinalSaving::cancellingAPendingRequest()
     const QStringList log = m_db->conn().statementLog();
     m_db->conn().setRecording(false);
     QVERIFY(msgs.allConsumed());
-    QCOMPARE(msgs.seen().first().style, int(ui::vbQuestion + ui::vbYesNo));
+    // a cancellation is answered No unless Yes is chosen
+    QCOMPARE(msgs.seen().first().style, int(ui::vbQuestion + ui::vbYesNo + ui::vbDefaultButton2));
     // the hospital's procedure takes eight values, on every backend
     const QStringList calls = log.filter("Nurse_UpdateNurseLogBook");
     QCOMPARE(calls.size(), 1);
