@@ -2,8 +2,10 @@
 // start makes (each file opened and its catalogue read, the schema brought up to
 // date) and SQLite's check of every page (PRAGMA quick_check), per file and for
 // the whole folder, with the files' pages in the system's cache (a start soon
-// after another) and dropped from it first (the first start after a power cut).
-// The figures decide when start-up checks every page: see bench/README.md.
+// after another) and dropped from it first (the first start after a power cut);
+// and the whole wait of a start after an unclean end, from the start to the
+// log-in dialog painted. The figures decide when start-up checks every page:
+// see bench/README.md.
 //
 //   bench_startup [--data DIR] [--generate] [--patients N] ... [benchmark options]
 //
@@ -12,14 +14,24 @@
 #include "BenchData.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "shell/Global.h"
+#include "shell/Startup.h"
+#include "shell/frmMain.h"
 #include <benchmark/benchmark.h>
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -44,17 +56,40 @@ void dropFolderFromCache()
         dropFromCache(hisdb::databaseFile(g_dir, n));
 }
 
+// Reads a file once, so that a warm case's first run finds its pages in the
+// system's cache as its later runs do.
+void readIntoCache(const QString& file)
+{
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly))
+        while (!f.read(1 << 20).isEmpty()) {
+        }
+}
+
+void readFolderIntoCache()
+{
+    for (const QString& n : hisdb::databaseNames())
+        readIntoCache(hisdb::databaseFile(g_dir, n));
+}
+
+// Puts the folder's pages in the cache or drops them from it, as the case asks.
+void prepareCache(bool cold)
+{
+    if (cold)
+        dropFolderFromCache();
+    else
+        readFolderIntoCache();
+}
+
 // One check of the folder per iteration, after dropping its pages from the
 // cache when `state.range(0)` says so.
 void TimeFolderCheck(benchmark::State& state, const std::function<void()>& check)
 {
     const bool cold = state.range(0) != 0;
     for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            dropFolderFromCache();
-            state.ResumeTiming();
-        }
+        state.PauseTiming();
+        prepareCache(cold);
+        state.ResumeTiming();
         try {
             check();
         } catch (const db::DbError& e) {
@@ -78,15 +113,29 @@ void DamageCheck(benchmark::State& state)
     TimeFolderCheck(state, [&] { hisdb::checkDatabaseFiles(g_dir, o); });
 }
 
+// PRAGMA quick_check on each file in turn, straight on SQLite, as start-up
+// checked the folder before it read the files ahead and checked several at once.
+void QuickCheckInTurn(benchmark::State& state)
+{
+    TimeFolderCheck(state, [] {
+        for (const QString& n : hisdb::databaseNames()) {
+            sqlite3* h = nullptr;
+            sqlite3_open_v2(hisdb::databaseFile(g_dir, n).toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+            const int rc = sqlite3_exec(h, "PRAGMA quick_check", nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+            if (rc != SQLITE_OK)
+                throw db::DbError(QStringLiteral("quick_check failed on %1").arg(n));
+        }
+    });
+}
+
 // PRAGMA quick_check on one file, straight on SQLite.
 void QuickCheck(benchmark::State& state, const QString& file, bool cold)
 {
     for (auto _ : state) {
-        if (cold) {
-            state.PauseTiming();
-            dropFromCache(file);
-            state.ResumeTiming();
-        }
+        state.PauseTiming();
+        cold ? dropFromCache(file) : readIntoCache(file);
+        state.ResumeTiming();
         sqlite3* h = nullptr;
         sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
         const int rc = sqlite3_exec(h, "PRAGMA quick_check", nullptr, nullptr, nullptr);
@@ -97,11 +146,80 @@ void QuickCheck(benchmark::State& state, const QString& file, bool cold)
     state.counters["MB"] = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
 }
 
+// A copy of the program killed on the folder (not in the middle of a save): its
+// instance lock left behind by a process that is gone.
+bool leaveInstanceLockOfADeadCopy()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        auto* lock = new QLockFile(Startup::InstanceLockFile(g_dir));
+        ::_exit(Startup::TakeInstanceLock(*lock, g_dir) ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0
+        && Startup::UncleanShutdown(g_dir);
+}
+
+// The start of the program after an unclean end, as main() runs it with a
+// display, until the log-in dialog is painted (it is then cancelled and the
+// program's windows unloaded, untimed).
+void StartAfterCrash(benchmark::State& state)
+{
+    const bool cold = state.range(0) != 0;
+    QString error;
+    const ui::MessageHandler before = ui::setMessageHandler([&](const ui::Message& m) {
+        error = m.text;
+        return int(ui::vbOK);
+    });
+    QElapsedTimer clock;
+    double shownAt = -1;
+    const ui::ModalHandler modalBefore = ui::setModalHandler([&](QDialog* d) {
+        d->show();
+        d->repaint();
+        if (shownAt < 0)
+            shownAt = clock.nsecsElapsed() / 1e6;
+        return int(QDialog::Rejected);
+    });
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!leaveInstanceLockOfADeadCopy()) {
+            state.SkipWithError("no unclean end could be left on the folder");
+            break;
+        }
+        prepareCache(cold);
+        error.clear();
+        shownAt = -1;
+        state.ResumeTiming();
+        clock.start();
+        Startup::Options o;
+        o.dataDir = g_dir;
+        o.dataGiven = true;
+        o.display = true;
+        const bool prepared = Startup::PrepareDataFolder(o);
+        Global::DataFolder = g_dir;
+        if (prepared)
+            frmMain::Start();
+        state.PauseTiming();
+        ui::Forms::unloadAll();
+        Global::ReleaseSession();
+        if (!prepared || shownAt < 0) {
+            state.SkipWithError(qPrintable(QStringLiteral("no log-in: ") + error));
+            break;
+        }
+        state.SetIterationTime(shownAt / 1000.0);
+        state.ResumeTiming();
+    }
+    ui::setModalHandler(modalBefore);
+    ui::setMessageHandler(before);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true); // the saved choice of database is not the user's
     std::vector<char*> args(argv, argv + argc);
     g_dir = benchdata::largeDatabase(args, true);
     if (g_dir.isEmpty())
@@ -114,7 +232,17 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(5);
+        benchmark::RegisterBenchmark((std::string("start_to_login_after_crash/") + cache).c_str(), StartAfterCrash)
+            ->Arg(cold)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(3);
         benchmark::RegisterBenchmark((std::string("damage_check_all/") + cache).c_str(), DamageCheck)
+            ->Arg(cold)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+        benchmark::RegisterBenchmark((std::string("quick_check_in_turn/") + cache).c_str(), QuickCheckInTurn)
             ->Arg(cold)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()

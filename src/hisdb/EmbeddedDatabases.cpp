@@ -1,4 +1,5 @@
 #include "EmbeddedDatabases.h"
+#include "DamageCheck.h"
 #include "platform/components/LoginDialog.h"
 #include "platform/db/Contract.h"
 #include "platform/db/TextFolding.h"
@@ -18,6 +19,8 @@
 #include <QVector>
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <thread>
 #include <cerrno>
 #include <fcntl.h>
 #include <pwd.h>
@@ -353,11 +356,16 @@ static bool folderIsEmpty(const QString& dataDir)
     return QDir(dataDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
 }
 
-// The operating-system user the program runs as, as messages name him.
+// The operating-system user the program runs as, as messages name him (from
+// any thread: the files are checked several at once).
 static QString signedInUser()
 {
-    const passwd* pw = ::getpwuid(::geteuid());
-    return pw && pw->pw_name ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::geteuid());
+    passwd entry {};
+    passwd* pw = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &pw) == 0 && pw && pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString::number(::geteuid());
 }
 
 // Why the signed-in user cannot write `path` ("Permission denied", "Read-only
@@ -367,31 +375,6 @@ static QString whyNotWritable(const QString& path)
     if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0)
         return QString();
     return QString::fromLocal8Bit(strerror(errno));
-}
-
-// SQLite's check of every page of an open database: empty when it is sound,
-// else the first problem it reports.
-static QString damageIn(sqlite3* h)
-{
-    sqlite3_stmt* st = nullptr;
-    QString problem;
-    int rc = sqlite3_prepare_v2(h, "PRAGMA quick_check(1)", -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            // "*** in database main ***\nPage 27: ..." : the problem without its heading
-            QStringList lines = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            lines.removeIf([](const QString& l) { return l.startsWith(QLatin1String("*** ")); });
-            if (lines.join(QLatin1Char(' ')) != QLatin1String("ok"))
-                problem = lines.join(QStringLiteral("; "));
-            rc = SQLITE_OK;
-        }
-    }
-    if (rc != SQLITE_OK && rc != SQLITE_DONE)
-        problem = QString::fromUtf8(sqlite3_errmsg(h));
-    sqlite3_finalize(st);
-    return problem;
 }
 
 // Whether a database recording the schema steps `steps` is the folder's `dbName`:
@@ -437,8 +420,10 @@ static bool onlyStepRecord(sqlite3* h)
 // a catalogue it can read, in a file the signed-in user may write (SQLite would
 // open it read-only and fail at the first save), and be the folder's `dbName`. A
 // hot journal left by a crash is rolled back here, as any connection would.
-// `forDamage`: every page is checked too. Answers the schema steps it records.
-static QStringList checkFile(const QString& path, const QString& dbName, bool forDamage)
+// `forDamage`: every page is checked too (its progress as the file `index` of
+// `progress`, which may be null). Answers the schema steps it records.
+static QStringList checkFile(const QString& path, const QString& dbName, bool forDamage,
+                             DamageCheckProgress* progress = nullptr, int index = -1)
 {
     const QFileInfo fi(path);
     if (!fi.isFile())
@@ -458,10 +443,18 @@ static QStringList checkFile(const QString& path, const QString& dbName, bool fo
                                          "changed: give the user the right to write it, or start the program as a "
                                          "user who has it.")
                               .arg(path, signedInUser(), notWritable));
+    if (progress)
+        progress->update(index, [](DamageCheckProgress::File& f) { f.stage = DamageCheckProgress::Stage::Opening; });
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, forDamage ? damageCheckVfs() : nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(h, 30000);
+        if (forDamage) {
+            sqlite3_busy_handler(h, waitForFileUnlessStopped, progress);
+            if (progress)
+                progress->setHandle(index, h);
+        } else {
+            sqlite3_busy_timeout(h, 30000);
+        }
         db::installTextFolding(h);   // the damage check reads the indexes
         rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
@@ -480,12 +473,16 @@ static QStringList checkFile(const QString& path, const QString& dbName, bool fo
                     && isDatabaseOf(steps, bare, other))
                     copiedFrom = other;
             if (ours && forDamage)
-                damage = damageIn(h);
+                damage = damageIn(h, progress, index);
         } catch (...) {
+            if (progress)
+                progress->setHandle(index, nullptr);
             sqlite3_close(h);
             throw;
         }
     }
+    if (progress)
+        progress->setHandle(index, nullptr);
     sqlite3_close(h);
     if ((rc & 0xff) == SQLITE_NOTADB)
         throw db::DbError(QStringLiteral("The database file %1 is damaged or is not a database. Nothing was changed: "
@@ -597,6 +594,77 @@ static QStringList newFiles(const QString& dataDir, const FolderOptions& o)
         created << n;
     }
     return created;
+}
+
+static bool journalIsHot(const QString& journal, const QString& dataDir);
+
+// Checks the folder's files that are there (all but `created`) and answers the
+// schema steps each records. With checkForDamage every page of each is checked
+// as well, several files at once, the largest first; the files no save was
+// writing when the last program ended come first, read without changing them,
+// so that a damaged one is refused before any journal that crash left is
+// rolled back. The first error in the folder's order of its files is thrown.
+static QMap<QString, QStringList> checkPresentFiles(const QString& dataDir, const FolderOptions& o,
+                                                    const QStringList& created)
+{
+    QStringList present;
+    for (const QString& n : o.databases)
+        if (!created.contains(n))
+            present << n;
+    QMap<QString, QStringList> steps;
+    if (!o.checkForDamage) {
+        for (const QString& n : present)
+            steps[n] = checkFile(databaseFile(dataDir, n), n, false);
+        return steps;
+    }
+    QStringList names;
+    QVector<qint64> sizes;
+    QStringList untouched, rolledBack;
+    for (const QString& n : present) {
+        const QString path = databaseFile(dataDir, n);
+        names << fileName(n);
+        sizes << QFileInfo(path).size();
+        (journalIsHot(path + QStringLiteral("-journal"), dataDir) ? rolledBack : untouched) << n;
+    }
+    if (o.progress)
+        o.progress->setFiles(names, sizes);
+    // A machine's cores beyond four add nothing: the disk is the limit then.
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    const auto stopped = [&] { return o.progress && o.progress->stopRequested(); };
+    const db::DbError stop(QStringLiteral("The check of the data folder %1 was stopped.").arg(QDir::toNativeSeparators(dataDir)));
+    for (const QStringList& group : { untouched, rolledBack }) {
+        if (stopped())
+            throw stop;
+        std::vector<std::optional<db::DbError>> errors(size_t(group.size()));
+        std::vector<QStringList> found(size_t(group.size()));
+        runInParallel(
+            int(group.size()), threads, [&](int i) { return sizes[int(present.indexOf(group[i]))]; },
+            [&](int i) {
+                const QString& n = group[i];
+                if (stopped())
+                    return;
+                try {
+                    found[size_t(i)] = checkFile(databaseFile(dataDir, n), n, true, o.progress,
+                                                 o.progress ? o.progress->indexOf(fileName(n)) : -1);
+                } catch (const db::DbError& e) {
+                    errors[size_t(i)] = e;
+                } catch (const std::exception& e) {
+                    errors[size_t(i)] = db::DbError(QStringLiteral("The database file %1 cannot be checked: %2")
+                                                        .arg(databaseFile(dataDir, n), QString::fromLocal8Bit(e.what())));
+                }
+            });
+        if (stopped())
+            throw stop;
+        for (const QString& n : present) {
+            const qsizetype i = group.indexOf(n);
+            if (i < 0)
+                continue;
+            if (errors[size_t(i)])
+                throw *errors[size_t(i)];
+            steps[n] = found[size_t(i)];
+        }
+    }
+    return steps;
 }
 
 namespace {
@@ -739,10 +807,7 @@ void checkDatabaseFiles(const QString& dataDir, const FolderOptions& options)
     if (folderIsEmpty(dataDir))
         throw db::DbError(QStringLiteral("The data folder %1 holds no databases.").arg(QDir::toNativeSeparators(dataDir)));
     checkFolderWritable(dataDir);
-    const QStringList created = newFiles(dataDir, o);
-    for (const QString& n : o.databases)
-        if (!created.contains(n))
-            checkFile(databaseFile(dataDir, n), n, o.checkForDamage);
+    checkPresentFiles(dataDir, o, newFiles(dataDir, o));
 }
 
 FolderResult prepareDataFolder(const QString& dataDir, const FolderOptions& options)
@@ -791,8 +856,9 @@ FolderResult prepareDataFolder(const QString& dataDir, const FolderOptions& opti
     checkFolderWritable(dataDir);
     const QStringList created = newFiles(dataDir, o);
     bool toWrite = !created.isEmpty();
-    for (const QString& n : o.databases)
-        if (!created.contains(n) && !stepsToApply(n, checkFile(databaseFile(dataDir, n), n, o.checkForDamage)).isEmpty())
+    const QMap<QString, QStringList> steps = checkPresentFiles(dataDir, o, created);
+    for (auto it = steps.begin(); it != steps.end(); ++it)
+        if (!stepsToApply(it.key(), it.value()).isEmpty())
             toWrite = true;
     const QString mainFile = databaseFile(dataDir, o.databases.first());
     if (!toWrite) {
@@ -902,10 +968,12 @@ static bool journalIsHot(const QString& journal, const QString& dataDir)
         || QFileInfo::exists(QDir(dataDir).filePath(QFileInfo(QFile::decodeName(superName)).fileName()));
 }
 
+bool fillMarked(const QString& dataDir) { return FolderFillMark(dataDir).exists(); }
+
 bool journalsLeftBehind(const QString& dataDir)
 {
     // those of a fill cut off go with it
-    if (FolderFillMark(dataDir).exists())
+    if (fillMarked(dataDir))
         return false;
     const QDir dir(dataDir);
     for (const QString& n : databaseNames())

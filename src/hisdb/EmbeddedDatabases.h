@@ -8,6 +8,8 @@
 
 namespace hisdb {
 
+class DamageCheckProgress;
+
 // The hospital databases of the embedded backend: one SQLite file per database in
 // a data folder. `Velmora` is the main file; the others are attached by name.
 QStringList databaseNames();              // Velmora first, then the attached ones
@@ -28,8 +30,12 @@ struct FolderOptions {
     bool fillEmpty = true;     // an empty folder gets the schema (else it is an error)
     bool demo = false;         // ... and the demo data (seedDemoData)
     // Every page of every file is checked (SQLite's quick_check) before anything
-    // is changed: a damaged file is refused with an error naming it.
+    // is changed (but for the journals of a save cut off, rolled back once the
+    // files no save was writing are found sound): a damaged file is refused with
+    // an error naming it. How far it has come goes to `progress` (may be null),
+    // which another thread may read while it runs.
     bool checkForDamage = false;
+    DamageCheckProgress* progress = nullptr;
     // The database files and the first set of them (files every folder has had
     // from its start); a file outside the first set that the folder has never had
     // is the newer version's addition. Empty: databaseNames().
@@ -66,6 +72,10 @@ int removeStaleSuperJournals(const QString& dataDir);
 // (not one of a fill that was cut off, which is started over or refused). A
 // journal whose header is zeroed, or whose commit is complete, is no sign of one.
 bool journalsLeftBehind(const QString& dataDir);
+
+// Whether the folder is being filled, or a fill of it was cut off: it holds no
+// hospital yet (the next start fills it again or refuses it).
+bool fillMarked(const QString& dataDir);
 
 // Whether anybody can log in to the embedded databases: an employee of the
 // employee master has a password.

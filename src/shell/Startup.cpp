@@ -1,4 +1,6 @@
 #include "Startup.h"
+#include "DamageCheckNotice.h"
+#include "hisdb/DamageCheck.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/components/PasswordHash.h"
@@ -10,12 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLockFile>
 #include <QSysInfo>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 namespace Startup {
 
@@ -73,7 +75,8 @@ static bool instanceLockLeftBehind(const QString& dataDir)
 
 bool UncleanShutdown(const QString& dataDir)
 {
-    if (!QFileInfo::exists(mainDatabaseFile(dataDir)))
+    // A folder whose fill was cut off holds no hospital yet: it is filled again or refused.
+    if (!QFileInfo::exists(mainDatabaseFile(dataDir)) || hisdb::fillMarked(dataDir))
         return false;
     if (instanceLockLeftBehind(dataDir))
         return true;
@@ -93,6 +96,47 @@ bool UncleanShutdown(const QString& dataDir)
     return hisdb::journalsLeftBehind(dataDir);
 }
 
+// Every page of every file, checked before anything else is done with the
+// folder. With a display the notice says so at once and shows how far the
+// check has come, painted and movable while the check runs on threads of its
+// own. False when the user stopped it; throws db::DbError naming a damaged file.
+static bool checkAfterUncleanShutdown(const Options& o)
+{
+    const QString text = QStringLiteral("The program did not end normally last time: the data folder %1 is checked "
+                                        "for damage before the program starts. This takes a while on a large "
+                                        "hospital...")
+                             .arg(QDir::toNativeSeparators(o.dataDir));
+    fprintf(stderr, "%s\n", qPrintable(text));
+    fflush(stderr);
+    hisdb::DamageCheckProgress progress;
+    hisdb::FolderOptions check;
+    check.fillEmpty = false;
+    check.checkForDamage = true;
+    check.progress = &progress;
+    if (!o.display) {
+        hisdb::checkDatabaseFiles(o.dataDir, check);
+        return true;
+    }
+    std::optional<db::DbError> error;
+    DamageCheckNotice notice(text, progress);
+    runShowingNotice(notice, [&] {
+        try {
+            hisdb::checkDatabaseFiles(o.dataDir, check);
+        } catch (const db::DbError& e) {
+            error = e;
+        } catch (const std::exception& e) {
+            error = db::DbError(QString::fromLocal8Bit(e.what()));
+        }
+    });
+    if (progress.stopRequested()) {
+        fprintf(stderr, "The check was stopped: the program ends. The data folder is checked again at the next start.\n");
+        return false;
+    }
+    if (error)
+        throw *error;
+    return true;
+}
+
 bool PrepareDataFolder(const Options& o)
 {
     hisdb::FolderOptions fo;
@@ -102,24 +146,9 @@ bool PrepareDataFolder(const Options& o)
     try {
         // Checking every page takes seconds on a large hospital: it is done when
         // a program ended in the middle of its work, before anything is changed.
-        fo.checkForDamage = UncleanShutdown(o.dataDir);
-        std::unique_ptr<QLabel> notice;
-        if (fo.checkForDamage) {
-            const QString text = QStringLiteral("The program did not end normally last time: the data folder %1 is "
-                                                "checked for damage. This takes a while on a large hospital...")
-                                     .arg(QDir::toNativeSeparators(o.dataDir));
-            fprintf(stderr, "%s\n", qPrintable(text));
-            if (o.display) {
-                notice = std::make_unique<QLabel>(text);
-                notice->setWindowTitle(QStringLiteral("Tarquel"));
-                notice->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-                notice->setMargin(16);
-                notice->show();
-                QCoreApplication::processEvents(); // shown before the check holds the program
-            }
-        }
+        if (UncleanShutdown(o.dataDir) && !checkAfterUncleanShutdown(o))
+            return false;
         r = hisdb::prepareDataFolder(o.dataDir, fo);
-        notice.reset();
         if (r.filled && o.demo)
             fprintf(stderr, "Demo data created in %s. Log in as %s, password %s.\n",
                     qPrintable(QDir::toNativeSeparators(o.dataDir)), hisdb::kDemoEmployee, hisdb::kDemoPassword);

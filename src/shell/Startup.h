@@ -20,7 +20,9 @@ struct Options {
 // empty one is filled (the demo data with --demo); an existing one is checked and
 // brought up to date, leftover super-journals are removed, and a folder on a
 // network file system is warned about. After an unclean shutdown every page of
-// every file is checked for damage first. Returns false after reporting the error.
+// every file is checked for damage first, with a display under a notice that
+// shows how far the check has come (DamageCheckNotice). Returns false after
+// reporting the error, or when the user stopped the check.
 bool PrepareDataFolder(const Options& o);
 
 // Whether the last program on the folder ended without closing it: it left a

@@ -585,48 +585,34 @@ static QMap<QString, QByteArray> databases(const QString& dir)
     return files;
 }
 
-// A save of `file` killed before its commit: with `written`, after it has begun
-// to write the database (its journal synced, so SQLite rolls it back), else
-// before (the journal's header still zeroed: nothing to undo).
-static void killSave(const QString& file, bool written)
-{
-    int status = 0;
-    inChildProcess([&] {
-        sqlite3* h = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &h);
-        // a cache of a few pages spills the rows into the file long before the commit
-        sqlite3_exec(h, written ? "PRAGMA cache_size = 8" : "PRAGMA cache_size = 2000", nullptr, nullptr, nullptr);
-        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-        const char* rows = written ? "CREATE TABLE spill (x BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                                     "FROM n WHERE i < 400) INSERT INTO spill SELECT randomblob(3000) FROM n"
-                                   : "CREATE TABLE spill (x BLOB); INSERT INTO spill VALUES (1)";
-        sqlite3_exec(h, rows, nullptr, nullptr, nullptr);
-        ::_exit(9);
-        return QString();
-    }, nullptr, &status);
-    QCOMPARE(status, 9);
-    QVERIFY(QFileInfo(file + QStringLiteral("-journal")).size() > 0);
-}
-
 void TestDataFolder::damageIsFoundAfterAnUncleanShutdown_data()
 {
     QTest::addColumn<QString>("left"); // what the last program left behind
-    QTest::newRow("a journal to roll back") << "journal";
-    QTest::newRow("its instance lock") << "instance lock";
+    QTest::addColumn<QStringList>("damaged");
+    QTest::addColumn<QString>("named");
+    const QStringList station{ QStringLiteral("STATION") };
+    QTest::newRow("a journal to roll back, of a file after the damaged one") << "BILLING journal" << station << "STATION";
+    // the files no save was writing are checked before any journal is rolled back
+    QTest::newRow("a journal to roll back, of a file before the damaged one") << "Velmora journal" << station << "STATION";
+    QTest::newRow("its instance lock") << "instance lock" << station << "STATION";
+    // checked several at once, the largest first: the first of the folder's order is named
+    QTest::newRow("two damaged files") << "instance lock" << QStringList{ "STATION", "PATIENT_DATA" } << "PATIENT_DATA";
 }
 
 void TestDataFolder::damageIsFoundAfterAnUncleanShutdown()
 {
     QFETCH(QString, left);
+    QFETCH(QStringList, damaged);
+    QFETCH(QString, named);
     QTemporaryDir dir;
     copyFolder(m_template, dir.path());
-    const QString station = hisdb::databaseFile(dir.path(), QStringLiteral("STATION"));
-    damageInTheMiddle(station);
+    for (const QString& n : damaged)
+        damageInTheMiddle(hisdb::databaseFile(dir.path(), n));
     const Startup::Options o = startWithData(dir.path(), false, true);
     QVERIFY(!Startup::UncleanShutdown(dir.path()));
-    if (left == QLatin1String("journal")) {
-        // of a file checked after the damaged one: refused before it is rolled back
-        killSave(hisdb::databaseFile(dir.path(), QStringLiteral("BILLING")), true);
+    if (left.endsWith(QLatin1String(" journal"))) {
+        // refused before it is rolled back
+        killSaveOf(hisdb::databaseFile(dir.path(), left.section(QLatin1Char(' '), 0, 0)), true);
     } else {
         // the program ended without releasing it
         inChildProcess([&] {
@@ -638,7 +624,7 @@ void TestDataFolder::damageIsFoundAfterAnUncleanShutdown()
     QVERIFY(Startup::UncleanShutdown(dir.path()));
     const auto before = databases(dir.path());
     MessageScript msgs;
-    msgs.expect(QStringLiteral("The database file %1 is damaged").arg(station));
+    msgs.expect(QStringLiteral("The database file %1 is damaged").arg(hisdb::databaseFile(dir.path(), named)));
     QVERIFY(!Startup::PrepareDataFolder(o));
     QVERIFY(msgs.allConsumed());
     QVERIFY(msgs.seen().first().text.contains(QStringLiteral("Nothing was changed")));
@@ -687,7 +673,7 @@ void TestDataFolder::onlyAJournalToRollBackMeansACrash()
     const QString superJournal = hisdb::databaseFile(dir.path(), QStringLiteral("Velmora")) + QStringLiteral("-mj0A1B2C3D");
     const bool journal = left != QLatin1String("super-journal");
     if (journal)
-        killSave(station, left == QLatin1String("journal"));
+        killSaveOf(station, left == QLatin1String("journal"));
     if (journal && left.contains(QLatin1String("super-journal")))
         nameSuperJournal(station + QStringLiteral("-journal"), superJournal);
     if (!journal || left.endsWith(QLatin1String("there"))) {

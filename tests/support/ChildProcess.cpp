@@ -1,5 +1,8 @@
 #include "ChildProcess.h"
+#include <QFileInfo>
+#include <QTest>
 #include <exception>
+#include <sqlite3.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -52,6 +55,26 @@ QString inChildProcess(const std::function<QString()>& work, const OtherUser* us
     if (exitStatus)
         *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return QString::fromUtf8(answer);
+}
+
+void killSaveOf(const QString& file, bool written)
+{
+    int status = 0;
+    inChildProcess([&] {
+        sqlite3* h = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &h);
+        // a cache of a few pages spills the rows into the file long before the commit
+        sqlite3_exec(h, written ? "PRAGMA cache_size = 8" : "PRAGMA cache_size = 2000", nullptr, nullptr, nullptr);
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        const char* rows = written ? "CREATE TABLE spill (x BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                     "FROM n WHERE i < 400) INSERT INTO spill SELECT randomblob(3000) FROM n"
+                                   : "CREATE TABLE spill (x BLOB); INSERT INTO spill VALUES (1)";
+        sqlite3_exec(h, rows, nullptr, nullptr, nullptr);
+        ::_exit(9);
+        return QString();
+    }, nullptr, &status);
+    QCOMPARE(status, 9);
+    QVERIFY(QFileInfo(file + QStringLiteral("-journal")).size() > 0);
 }
 
 } // namespace testsupport

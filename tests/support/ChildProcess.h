@@ -23,4 +23,10 @@ bool canActAsOtherUsers();
 // The child runs no exit handlers.
 QString inChildProcess(const std::function<QString()>& work, const OtherUser* user = nullptr, int* exitStatus = nullptr);
 
+// A save of the database `file` killed before its commit, with a table "spill"
+// it was adding: with `written`, after it has begun to write the database (its
+// journal synced, so SQLite rolls it back), else before (the journal's header
+// still zeroed: nothing to undo).
+void killSaveOf(const QString& file, bool written);
+
 } // namespace testsupport
