@@ -1,0 +1,341 @@
+#include "ChargeAccount.h"
+#include "platform/reports/ReportSources.h"
+#include <QStringList>
+
+namespace ChargeAccount {
+
+namespace {
+
+// The tables the account reads.
+//   K  the unit's charge lines ('D' posted, 'C' cancelled in the charge window;
+//      CancelDate: the line's request was cancelled)
+//   N  the charges on the patient's account ('D' posted, 'C' cancelled in the
+//      receivable list; a 'D' of quantity 0 and a negative amount is a request
+//      cancellation taking back the line of that slip, department and item)
+//   M  the program's stock movements ('C' a return; PackageID: a package's
+//      contents, inside the package's line)
+//   Q  the requests of receivables and paid requests (an official receipt's
+//      "OR..." paid by cash; CancelDate: cancelled)
+//   H  the cash patients' charges
+//   G  the register of the slip numbers the program drew, with their road
+//
+// (The program's own tables are named in the statements themselves.)
+//
+// The same line of the unit's charges (or of the account's charges) as row x:
+// its admission, slip, department and item.
+QString same(const QString& t, const QString& x, const QString& xRef = QStringLiteral("RefNum"))
+{
+    return QStringLiteral("%1.IdNum = %2.IdNum AND %1.RefNum = %2.%3 AND %1.RevenueID = %2.RevenueID "
+                          "AND %1.ItemID = %2.ItemID")
+        .arg(t, x, xRef);
+}
+
+const QString kPackageDepartment = QStringLiteral("(SELECT TOP 1 s.HemoPackageId FROM Velmora..tbKidneySettings s)");
+
+// The kind of a unit charge line t.
+QString unitKind(const QString& t)
+{
+    return QStringLiteral("CASE WHEN %1.LocationID IS NOT NULL THEN 'STOCK' WHEN %1.RevenueID = %2 THEN 'PACKAGE' "
+                          "WHEN %1.RevenueID = 'MD' THEN 'FEE' WHEN %1.RevenueID = 'SM' THEN 'DISCOUNT' "
+                          "ELSE 'SERVICE' END")
+        .arg(t, kPackageDepartment);
+}
+
+// The kind of a line of the patient's account (or of a cash road) from its
+// department.
+QString accountKind(const QString& dept)
+{
+    return QStringLiteral("CASE WHEN %1 = 'MD' THEN 'FEE' WHEN %1 = 'SM' THEN 'DISCOUNT' ELSE 'SERVICE' END").arg(dept);
+}
+
+// A discount takes its amount off.
+QString net(const QString& dept, const QString& amount)
+{
+    return QStringLiteral("CASE WHEN %1 = 'SM' THEN -(%2) ELSE %2 END").arg(dept, amount);
+}
+
+QString doctorName(const QString& doctorId)
+{
+    return QStringLiteral("(SELECT TOP 1 'DR. ' + ISNULL(o.FirstName + ' ', '') + o.LastName "
+                          "FROM BUILD_FILE..tbCoDoctor o WHERE o.DoctorID = %1)")
+        .arg(doctorId);
+}
+
+// The name of an item charged to the patient's account, which keeps none: the
+// service, the laboratory exam, the doctor of a fee, the stock item, the item as
+// the official receipt names it.
+QString accountDescription(const QString& t)
+{
+    return QStringLiteral(
+               "COALESCE((SELECT TOP 1 o.Description FROM BUILD_FILE..tbCoOtherRevenue o WHERE o.RevenueID = %1.RevenueID "
+               "AND o.ItemID = %1.ItemID), (SELECT TOP 1 e.Description FROM STATION..tbNurseExam e "
+               "WHERE e.RevenueID = %1.RevenueID AND e.Code = %1.ItemID), CASE WHEN %1.RevenueID = 'MD' THEN %2 END, "
+               "(SELECT TOP 1 i.ItemName FROM INVENTORY..tbInvMaster i WHERE i.ItemID = %1.ItemID), "
+               "(SELECT TOP 1 c.Description FROM BILLING..tbCashCommunicationItem c WHERE c.RefNum = %1.RefNum "
+               "AND c.ItemID = %1.ItemID ORDER BY c.ItemRow), %1.ItemID)")
+        .arg(t, doctorName(t + QStringLiteral(".ItemID")));
+}
+
+// The road of a slip charged to the patient's account: a paid request's slip,
+// or a receivable's.
+QString accountRoad(const QString& register_)
+{
+    return QStringLiteral("CASE WHEN %1.Road = 'paid request' THEN 'PAID REQUEST' ELSE 'RECEIVABLE' END").arg(register_);
+}
+
+// A line of the account's charges that a request was made for: its request
+// number is its slip.
+QString requestOf(const QString& t)
+{
+    return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM Velmora..tbKidneyReceivableRequest q WHERE q.IdNum = %1.IdNum "
+                          "AND q.RefNum = %1.RefNum AND q.RevenueID = %1.RevenueID AND q.ItemID = %1.ItemID) "
+                          "THEN %1.RefNum END")
+        .arg(t);
+}
+
+// A posted charge of the patient's account (a request cancellation's taking
+// back is none).
+QString postedOnAccount(const QString& t)
+{
+    return QStringLiteral("%1.TransType = 'D' AND NOT (%1.Amount < 0 AND %1.Quantity = 0)").arg(t);
+}
+
+// A stock return of the unit's own slips that is not a request cancellation's.
+QString unitReturn(const QString& r)
+{
+    return QStringLiteral("%1.TransType = 'C' AND %1.PackageID IS NULL AND ISNULL(%1.Remarks, '') <> '%2'")
+        .arg(r, RequestReturnRemark);
+}
+
+// The department of a stock movement: its line's, or for one kept without it
+// the department of its location.
+QString stockDepartment(const QString& s)
+{
+    return QStringLiteral("ISNULL(%1.RevenueID, ISNULL((SELECT TOP 1 v.RevenueID FROM BUILD_FILE..tbCoRevenueCode v "
+                          "WHERE v.LocationID = %1.LocationID ORDER BY v.KidneyActive DESC, v.RevenueID), ''))")
+        .arg(s);
+}
+
+// Who cancelled the request `request`, as the request cancellation recorded
+// him; else `otherwise`.
+QString canceller(const QString& request, const QString& otherwise)
+{
+    return QStringLiteral("ISNULL((SELECT TOP 1 t.CancelledBy FROM Velmora..tq_RequestCancellation t "
+                          "WHERE t.RequestNum = %1 ORDER BY t.CancelledOn DESC), %2)")
+        .arg(request, otherwise);
+}
+
+QString key(const char* road, const QString& t, const QString& ref, const QString& dept, const QString& item)
+{
+    return QStringLiteral("'%1|' + %2.IdNum + '|' + %2.%3 + '|' + %4 + '|' + %5")
+        .arg(QLatin1String(road), t, ref, dept, item);
+}
+
+// A paid request's quantity: as its receipt gives it (a doctor's fee, paid as
+// an amount, counts one).
+QString receiptQuantity(const QString& q)
+{
+    return QStringLiteral("ISNULL((SELECT TOP 1 c.Quantity FROM BILLING..tbCashCommunicationItem c WHERE c.RefNum = %1.RefNum "
+                          "AND c.ItemID = %1.ItemID ORDER BY c.ItemRow), 1)")
+        .arg(q);
+}
+
+QString receiptDescription(const QString& q)
+{
+    return QStringLiteral("ISNULL((SELECT TOP 1 c.Description FROM BILLING..tbCashCommunicationItem c WHERE c.RefNum = %1.RefNum "
+                          "AND c.ItemID = %1.ItemID ORDER BY c.ItemRow), %2)")
+        .arg(q, accountDescription(q));
+}
+
+QString build()
+{
+    const QString K = QStringLiteral("Velmora..tbKidneyCharges");
+    const QString N = QStringLiteral("STATION..tbNursePatientCharges");
+    const QString Q = QStringLiteral("Velmora..tbKidneyReceivableRequest");
+    const QString H = QStringLiteral("Velmora..tbKidneyCashCharges");
+    QStringList arms;
+
+    // The unit's charge lines as posted.
+    arms << QStringLiteral(
+                "SELECT 'UNIT CHARGE' AS Road, %1 AS LineKind, 'POSTED' AS Movement, "
+                "CAST(NULL AS varchar(20)) AS ReversedBy, %2 AS LineKey, d.IdNum, d.HospNum, d.PatientType, d.RefNum, "
+                "d.RequestNum, d.StationID, CAST(NULL AS varchar(20)) AS Receipt, d.RevenueID, d.ItemID, "
+                "d.Description, d.DoctorID, d.DoctorName, d.LocationID, d.RoomID, d.Quantity, d.Amount, "
+                "%3 AS NetAmount, %3 AS BillAmount, d.TransDate, d.UserID, d.TransDate AS PostedAt, "
+                "d.UserID AS PostedBy, d.ChargeID AS SourceID "
+                "FROM %4 d WHERE d.TransType = 'D'")
+                .arg(unitKind("d"), key("K", "d", "RefNum", "d.RevenueID", "d.ItemID"),
+                     net("d.RevenueID", "d.Amount"), K);
+
+    // Cancelled in the charge window (a line not kept in stock).
+    arms << QStringLiteral(
+                "SELECT 'UNIT CHARGE', %1, 'REVERSED', 'CHARGE WINDOW', %2, c.IdNum, d.HospNum, d.PatientType, c.RefNum, "
+                "d.RequestNum, d.StationID, NULL, c.RevenueID, c.ItemID, d.Description, d.DoctorID, d.DoctorName, "
+                "d.LocationID, d.RoomID, -c.Quantity, -c.Amount, %3, %3, c.TransDate, c.UserID, d.TransDate, d.UserID, "
+                "c.ChargeID "
+                "FROM %4 c JOIN %4 d ON d.ChargeID = (SELECT MIN(x.ChargeID) FROM %4 x WHERE x.TransType = 'D' AND %5) "
+                "WHERE c.TransType = 'C'")
+                .arg(unitKind("d"), key("K", "c", "RefNum", "c.RevenueID", "c.ItemID"),
+                     net("c.RevenueID", "-c.Amount"), K, same("x", "c"));
+
+    // A stock line of the unit's slip given back to its location in the charge
+    // window (a movement kept without its department counts for the item's line).
+    arms << QStringLiteral(
+                "SELECT 'UNIT CHARGE', 'STOCK', 'REVERSED', 'CHARGE WINDOW', %1, r.IdNum, d.HospNum, d.PatientType, "
+                "r.Refnum, d.RequestNum, d.StationID, NULL, d.RevenueID, r.ItemID, d.Description, d.DoctorID, "
+                "d.DoctorName, d.LocationID, d.RoomID, -ABS(r.Quantity), -ABS(r.Amount), -ABS(r.Amount), "
+                "-ABS(r.Amount), r.TransDate, r.UserID, d.TransDate, d.UserID, r.StockcardID "
+                "FROM INVENTORY..tq_StockCardMovement r JOIN %2 d ON d.ChargeID = (SELECT MIN(x.ChargeID) FROM %2 x "
+                "WHERE x.TransType = 'D' AND x.LocationID IS NOT NULL AND x.IdNum = r.IdNum AND x.RefNum = r.Refnum "
+                "AND x.ItemID = r.ItemID AND (r.RevenueID IS NULL OR x.RevenueID = r.RevenueID)) "
+                "WHERE %3")
+                .arg(key("K", "r", "Refnum", "d.RevenueID", "r.ItemID"), K, unitReturn("r"));
+
+    // A request cancellation's taking back of a unit line: the whole of what
+    // stood of it (what it gave back to stock is part of it).
+    arms << QStringLiteral(
+                "SELECT 'UNIT CHARGE', %1, 'REVERSED', 'REQUEST', %2, n.IdNum, d.HospNum, d.PatientType, n.RefNum, "
+                "d.RequestNum, d.StationID, NULL, n.RevenueID, n.ItemID, d.Description, d.DoctorID, d.DoctorName, "
+                "d.LocationID, d.RoomID, "
+                "-(ISNULL((SELECT SUM(x.Quantity) FROM %3 x WHERE x.TransType = 'D' AND %4), 0) "
+                "- ISNULL((SELECT SUM(x.Quantity) FROM %3 x WHERE x.TransType = 'C' AND %4), 0) "
+                "- ISNULL((SELECT SUM(ABS(r.Quantity)) FROM INVENTORY..tq_StockCardMovement r WHERE %5 "
+                "AND r.IdNum = n.IdNum AND r.Refnum = n.RefNum "
+                "AND r.ItemID = n.ItemID AND (r.RevenueID IS NULL OR r.RevenueID = n.RevenueID)), 0)), "
+                "n.Amount, %6, %6, n.TransDate, %8, d.TransDate, d.UserID, n.ChargeID "
+                "FROM %7 n JOIN %3 d ON d.ChargeID = (SELECT MIN(x.ChargeID) FROM %3 x WHERE x.TransType = 'D' AND %4) "
+                "WHERE n.TransType = 'D' AND n.Amount < 0 AND n.Quantity = 0")
+                .arg(unitKind("d"), key("K", "n", "RefNum", "n.RevenueID", "n.ItemID"), K, same("x", "n"),
+                     unitReturn("r"), net("n.RevenueID", "n.Amount"), N, canceller("d.RequestNum", "n.UserID"));
+
+    // The charges of receivables and paid requests on the patient's account.
+    arms << QStringLiteral(
+                "SELECT %1, %2, 'POSTED', NULL, %3, n.IdNum, n.HospNum, n.PatientType, n.RefNum, %4, NULL, NULL, "
+                "n.RevenueID, n.ItemID, %5, n.DoctorID, %6, NULL, n.RoomID, n.Quantity, n.Amount, %7, %7, n.TransDate, "
+                "n.UserID, n.TransDate, n.UserID, n.ChargeID "
+                "FROM %8 n LEFT JOIN Velmora..tq_SlipNumber g ON g.RefNum = n.RefNum WHERE %9")
+                .arg(accountRoad("g"), accountKind("n.RevenueID"), key("N", "n", "RefNum", "n.RevenueID", "n.ItemID"),
+                     requestOf("n"), accountDescription("n"), doctorName("n.DoctorID"), net("n.RevenueID", "n.Amount"),
+                     N, postedOnAccount("n"));
+
+    // Cancelled in the receivable list, or taken back by a request
+    // cancellation (the whole of what stood).
+    const QString accountReversal = QStringLiteral(
+        "SELECT %1, %2, 'REVERSED', %3, %4, n.IdNum, p.HospNum, p.PatientType, n.RefNum, %5, NULL, NULL, n.RevenueID, "
+        "n.ItemID, %6, p.DoctorID, %7, NULL, p.RoomID, %8, %9, %10, %10, n.TransDate, %15, p.TransDate, p.UserID, "
+        "n.ChargeID "
+        "FROM %11 n JOIN %11 p ON p.ChargeID = (SELECT MIN(x.ChargeID) FROM %11 x WHERE %12 AND %13) "
+        "LEFT JOIN Velmora..tq_SlipNumber g ON g.RefNum = n.RefNum WHERE %14");
+    const QString common[] = { accountRoad("g"), accountKind("n.RevenueID"),
+                               key("N", "n", "RefNum", "n.RevenueID", "n.ItemID"), requestOf("p"),
+                               accountDescription("n"), doctorName("p.DoctorID") };
+    arms << accountReversal.arg(common[0], common[1], QStringLiteral("'RECEIVABLE LIST'"), common[2], common[3],
+                                common[4], common[5], QStringLiteral("-n.Quantity"), QStringLiteral("-n.Amount"))
+                .arg(net("n.RevenueID", "-n.Amount"), N, postedOnAccount("x"), same("x", "n"),
+                     QStringLiteral("n.TransType = 'C'"), QStringLiteral("n.UserID"));
+    arms << accountReversal.arg(common[0], common[1], QStringLiteral("'REQUEST'"), common[2], common[3], common[4],
+                                common[5],
+                                QStringLiteral("-(ISNULL((SELECT SUM(x.Quantity) FROM %1 x WHERE %2 AND %3), 0) "
+                                               "- ISNULL((SELECT SUM(x.Quantity) FROM %1 x WHERE x.TransType = 'C' "
+                                               "AND %3), 0))")
+                                    .arg(N, postedOnAccount("x"), same("x", "n")),
+                                QStringLiteral("n.Amount"))
+                .arg(net("n.RevenueID", "n.Amount"), N, postedOnAccount("x"), same("x", "n"),
+                     QStringLiteral("n.TransType = 'D' AND n.Amount < 0 AND n.Quantity = 0"),
+                     canceller("n.RefNum", "n.UserID"));
+
+    // Paid requests paid by official receipt: processed, and cancelled with
+    // their request (nothing of them is on the patient's bill).
+    const QString receipt = QStringLiteral(
+        "SELECT 'PAID REQUEST', %1, %2, %3, %4, q.IdNum, q.HospNum, q.PatientType, q.RefNum, q.RefNum, NULL, q.RefNum, "
+        "q.RevenueID, q.ItemID, %5, q.DoctorID, %6, NULL, q.RoomID, %7, %8, %9, 0, %10, %11, q.TransDate, q.UserID, "
+        "q.RequestID FROM %12 q WHERE q.RefNum LIKE 'OR%' %13");
+    const QString qKind = accountKind("q.RevenueID"), qKey = key("Q", "q", "RefNum", "q.RevenueID", "q.ItemID");
+    arms << receipt.arg(qKind, QStringLiteral("'POSTED'"), QStringLiteral("NULL"), qKey, receiptDescription("q"),
+                        doctorName("q.DoctorID"), receiptQuantity("q"), QStringLiteral("q.Amount"),
+                        net("q.RevenueID", "q.Amount"))
+                .arg(QStringLiteral("q.TransDate"), QStringLiteral("q.UserID"), Q, QString());
+    arms << receipt.arg(qKind, QStringLiteral("'REVERSED'"), QStringLiteral("'CASH REQUEST'"), qKey,
+                        receiptDescription("q"), doctorName("q.DoctorID"), QStringLiteral("-") + receiptQuantity("q"),
+                        QStringLiteral("-q.Amount"), net("q.RevenueID", "-q.Amount"))
+                .arg(QStringLiteral("q.CancelDate"), canceller("q.RefNum", "NULL"), Q,
+                     QStringLiteral("AND q.CancelDate IS NOT NULL"));
+
+    // A receivable's medicines and supplies, and their returns from the list.
+    arms << QStringLiteral(
+                "SELECT 'RECEIVABLE', 'STOCK', 'POSTED', NULL, %1, s.IdNum, s.HospNum, s.PatientType, s.Refnum, NULL, "
+                "NULL, NULL, %2, s.ItemID, ISNULL((SELECT TOP 1 i.ItemName FROM INVENTORY..tbInvMaster i "
+                "WHERE i.ItemID = s.ItemID), s.ItemID), NULL, NULL, s.LocationID, s.RoomID, s.Quantity, s.Amount, "
+                "s.Amount, s.Amount, s.TransDate, s.UserID, s.TransDate, s.UserID, s.StockcardID "
+                "FROM INVENTORY..tq_StockCardMovement s JOIN Velmora..tq_SlipNumber g ON g.RefNum = s.Refnum "
+                "AND g.Road = 'receivable' WHERE s.TransType = 'D' AND s.PackageID IS NULL")
+                .arg(key("S", "s", "Refnum", stockDepartment("s"), "s.ItemID"), stockDepartment("s"));
+    arms << QStringLiteral(
+                "SELECT 'RECEIVABLE', 'STOCK', 'REVERSED', 'RECEIVABLE LIST', %1, r.IdNum, p.HospNum, p.PatientType, "
+                "r.Refnum, NULL, NULL, NULL, %2, r.ItemID, ISNULL((SELECT TOP 1 i.ItemName FROM INVENTORY..tbInvMaster i "
+                "WHERE i.ItemID = r.ItemID), r.ItemID), NULL, NULL, p.LocationID, p.RoomID, -ABS(r.Quantity), "
+                "-ABS(r.Amount), -ABS(r.Amount), -ABS(r.Amount), r.TransDate, r.UserID, p.TransDate, p.UserID, "
+                "r.StockcardID "
+                "FROM INVENTORY..tq_StockCardMovement r JOIN Velmora..tq_SlipNumber g ON g.RefNum = r.Refnum "
+                "AND g.Road = 'receivable' JOIN INVENTORY..tq_StockCardMovement p ON p.StockcardID = "
+                "(SELECT MIN(x.StockcardID) FROM INVENTORY..tq_StockCardMovement x WHERE x.TransType = 'D' "
+                "AND x.PackageID IS NULL AND x.IdNum = r.IdNum AND x.Refnum = r.Refnum AND x.ItemID = r.ItemID "
+                "AND (r.RevenueID IS NULL OR x.RevenueID IS NULL OR x.RevenueID = r.RevenueID)) "
+                "WHERE r.TransType = 'C' AND r.PackageID IS NULL")
+                .arg(key("S", "r", "Refnum", stockDepartment("p"), "r.ItemID"), stockDepartment("p"));
+
+    // The cash patients' charges under their official receipts.
+    const QString cashDept = QStringLiteral("ISNULL((SELECT TOP 1 c.RevenueID FROM BILLING..tbCashCommunicationItem c "
+                                            "WHERE c.RefNum = h.ORNumber AND c.ItemID = h.ItemID ORDER BY c.ItemRow), '')");
+    arms << QStringLiteral(
+                "SELECT 'CASH', %1, 'POSTED', NULL, 'H|' + CAST(h.ChargeID AS varchar(20)), h.IdNum, h.HospNum, "
+                "CASE WHEN h.IdNum LIKE '%B' THEN 'O' WHEN h.IdNum LIKE 'T%' THEN 'W' ELSE 'I' END, h.RequestNum, "
+                "NULL, h.StationID, h.ORNumber, %2, h.ItemID, ISNULL((SELECT TOP 1 c.Description "
+                "FROM BILLING..tbCashCommunicationItem c WHERE c.RefNum = h.ORNumber AND c.ItemID = h.ItemID "
+                "ORDER BY c.ItemRow), h.ItemID), h.DoctorID, %3, NULL, h.RoomID, h.Quantity, h.Amount, h.Amount, 0, "
+                "h.TransDate, h.UserID, h.TransDate, h.UserID, h.ChargeID FROM %4 h")
+                .arg(accountKind(cashDept), cashDept, doctorName("h.DoctorID"), H);
+
+    return arms.join(QStringLiteral(" UNION ALL "));
+}
+
+// The report files read the account by its name.
+const bool registeredSource = [] {
+    reports::registerSource(SourceName, Movements());
+    return true;
+}();
+
+} // namespace
+
+const QString& Movements()
+{
+    static const QString text = build();
+    return text;
+}
+
+QString Lines(const QString& where)
+{
+    return QStringLiteral(
+               "SELECT a.LineKey, MAX(a.Road) AS Road, MAX(a.LineKind) AS LineKind, MAX(a.IdNum) AS IdNum, "
+               "MAX(a.HospNum) AS HospNum, MAX(a.PatientType) AS PatientType, MAX(a.RefNum) AS RefNum, "
+               "MAX(a.RequestNum) AS RequestNum, MAX(a.StationID) AS StationID, MAX(a.Receipt) AS Receipt, "
+               "MAX(a.RevenueID) AS RevenueID, MAX(a.ItemID) AS ItemID, "
+               "MAX(CASE WHEN a.Movement = 'POSTED' THEN a.Description END) AS Description, "
+               "MAX(CASE WHEN a.Movement = 'POSTED' THEN a.DoctorID END) AS DoctorID, "
+               "MAX(CASE WHEN a.Movement = 'POSTED' THEN a.DoctorName END) AS DoctorName, "
+               "MAX(CASE WHEN a.Movement = 'POSTED' THEN a.LocationID END) AS LocationID, "
+               "MAX(CASE WHEN a.Movement = 'POSTED' THEN a.RoomID END) AS RoomID, "
+               "SUM(CASE WHEN a.Movement = 'POSTED' THEN a.Quantity ELSE 0 END) AS PostedQuantity, "
+               "ROUND(SUM(CASE WHEN a.Movement = 'POSTED' THEN a.Amount ELSE 0 END), 2) AS PostedAmount, "
+               "SUM(a.Quantity) AS Quantity, ROUND(SUM(a.Amount), 2) AS Amount, ROUND(SUM(a.NetAmount), 2) AS NetAmount, "
+               "ROUND(SUM(a.BillAmount), 2) AS BillAmount, MIN(a.PostedAt) AS TransDate, "
+               "MAX(CASE WHEN a.Movement = 'POSTED' THEN a.UserID END) AS UserID, "
+               "MIN(CASE WHEN a.Movement = 'POSTED' THEN a.SourceID END) AS FirstID, "
+               "SUM(CASE WHEN a.Movement = 'REVERSED' THEN 1 ELSE 0 END) AS Reversals, "
+               "MAX(a.ReversedBy) AS ReversedBy, MAX(CASE WHEN a.Movement = 'REVERSED' THEN a.TransDate END) AS ReversedAt, "
+               "MAX(CASE WHEN a.Movement = 'REVERSED' THEN a.UserID END) AS ReversedByUser "
+               "FROM (%1) a WHERE %2 GROUP BY a.LineKey")
+        .arg(Movements(), where);
+}
+
+} // namespace ChargeAccount

@@ -1,0 +1,73 @@
+#pragma once
+// The account of the unit's charges: every line any road posted for a patient
+// and every reversal of it, whichever road made it, read the same way by every
+// list, report, re-print and cancellation.
+//
+// Roads that post:
+//   UNIT CHARGE   the charge window's slips (services, fees, discounts, stock
+//                 lines, packages; a package's contents are inside its line)
+//                 and the ward requests posted from the pending list;
+//   RECEIVABLE    the receivable entry's slips (services and stock);
+//   PAID REQUEST  the paid-request window's slips charged to the account, and
+//                 its requests paid by official receipt (Receipt set);
+//   CASH          the cash patients' charges, paid by official receipt.
+// Roads that reverse (ReversedBy): the charge window ("CHARGE WINDOW"), the
+// receivable list ("RECEIVABLE LIST"), and the request cancellation of a charged
+// request ("REQUEST") or of one paid by official receipt ("CASH REQUEST").
+//
+// A line of the account is one item of one department under one slip of one
+// road (LineKey): a slip that carries an item twice holds one line of both, and
+// a reversal takes back the whole line, as every road reverses it. A reversal
+// shows once however many tables it touched: a request cancellation of a unit
+// line is that line's reversal (not a receivable of its own), and the stock
+// such a cancellation gives back belongs to it.
+//
+// The text is one SELECT in the server's dialect, to be read as a derived
+// table: "SELECT ... FROM (<Movements()>) a WHERE a.IdNum = ?". Each column a
+// filter names plainly (IdNum, RefNum, RevenueID, ItemID, TransDate, Movement,
+// Road) goes down to the tables' own indexes. It reads the hospital's tables
+// that the unit's procedures and report files keep: the program's own windows
+// read it through the hospital's procedures (the list of posted charges, the
+// receivables, the verifications, the request cancellation, the charges by
+// patient), whose stand-ins run it, and the report files read it as the source
+// "ChargeAccount" (Reports/FORMAT.md).
+//
+// Columns: Road, LineKind (SERVICE, STOCK, PACKAGE, FEE, DISCOUNT), Movement
+// (POSTED, REVERSED), ReversedBy, LineKey, IdNum, HospNum, PatientType, RefNum
+// (the slip; a cash charge's request number), RequestNum (what the request
+// cancellation cancels it by; empty when it cannot), StationID (the posting unit
+// of a unit line), Receipt (the official receipt of a cash road), RevenueID,
+// ItemID, Description (the item's name: the service's, the stock item's, the
+// doctor's for a fee, the package's), DoctorID, DoctorName, LocationID, RoomID,
+// Quantity and Amount (signed: a reversal negative; a discount's amount as
+// posted), NetAmount (what the line adds to the unit's takings: a discount
+// negative), BillAmount (what it adds to the patient's bill: nothing for a cash
+// road), TransDate (when the movement was made), UserID (who made it), PostedAt
+// and PostedBy (the line's posting), SourceID (the row's key in its own table,
+// for the order of posting).
+#include <QString>
+
+namespace ChargeAccount {
+
+// The source name under which the report files read the account.
+inline const QString SourceName = QStringLiteral("ChargeAccount");
+
+// The remark of the stock movement by which a request cancellation gives back
+// what its lines drew from stock: that return is part of the request's
+// reversal, not a reversal of its own.
+inline const QString RequestReturnRemark = QStringLiteral("REQUEST CANCELLED");
+
+// One row per posting and per reversal (see above).
+const QString& Movements();
+
+// What stands of each line: the movements `where` keeps (a condition on the
+// columns of Movements() through the alias a, e.g. "a.IdNum = ?"), summed per
+// line. Columns: LineKey, Road, LineKind, IdNum, HospNum, PatientType, RefNum,
+// RequestNum, StationID, Receipt, RevenueID, ItemID, Description, DoctorID,
+// DoctorName, LocationID, RoomID, PostedQuantity, PostedAmount, Quantity,
+// Amount, NetAmount, BillAmount (what stands), TransDate and UserID (the
+// posting), FirstID (the order of posting), Reversals (how many), ReversedBy,
+// ReversedAt and ReversedByUser (the last reversal).
+QString Lines(const QString& where);
+
+} // namespace ChargeAccount
