@@ -147,6 +147,61 @@ QString receiptDescription(const QString& q)
         .arg(q, accountDescription(q));
 }
 
+// A unit line's key: the line itself.
+QString unitKey(const QString& d)
+{
+    return QStringLiteral("'K|' + CAST(%1.ChargeID AS varchar(20))").arg(d);
+}
+
+// The unit's charge lines carry no key of their own in their cancellations: a
+// cancellation names the slip's item (department and item) and its amount. It
+// takes back the line of that item and amount whose turn it is: the k-th
+// cancellation of an amount the k-th line of that amount (lines alike are
+// alike to the patient); one whose amount no line has (kept so before each
+// line was reversed whole) the item's first line. Of a 'C' line c:
+QString cancelledLine()
+{
+    return QStringLiteral(
+        "ISNULL((SELECT MIN(x.ChargeID) FROM Velmora..tbKidneyCharges x WHERE x.TransType = 'D' AND %1 "
+        "AND x.Amount = c.Amount AND (SELECT COUNT(*) FROM Velmora..tbKidneyCharges y WHERE y.TransType = 'D' AND %2 "
+        "AND y.Amount = c.Amount AND y.ChargeID <= x.ChargeID) = (SELECT COUNT(*) FROM Velmora..tbKidneyCharges z "
+        "WHERE z.TransType = 'C' AND %3 AND z.Amount = c.Amount AND z.ChargeID <= c.ChargeID)), "
+        "(SELECT MIN(x.ChargeID) FROM Velmora..tbKidneyCharges x WHERE x.TransType = 'D' AND %1))")
+        .arg(same("x", "c"), same("y", "c"), same("z", "c"));
+}
+
+// The same for a stock return r of a stock line (its amount negated).
+QString returnedLine()
+{
+    const QString line = QStringLiteral(
+        "%1.TransType = 'D' AND %1.LocationID IS NOT NULL AND %1.IdNum = r.IdNum AND %1.RefNum = r.Refnum "
+        "AND %1.ItemID = r.ItemID AND (r.RevenueID IS NULL OR %1.RevenueID = r.RevenueID)");
+    return QStringLiteral(
+               "ISNULL((SELECT MIN(x.ChargeID) FROM Velmora..tbKidneyCharges x WHERE %1 AND x.Amount = ABS(r.Amount) "
+               "AND (SELECT COUNT(*) FROM Velmora..tbKidneyCharges y WHERE %2 AND y.Amount = ABS(r.Amount) "
+               "AND y.ChargeID <= x.ChargeID) = (SELECT COUNT(*) FROM INVENTORY..tq_StockCardMovement z WHERE %3 "
+               "AND z.IdNum = r.IdNum AND z.Refnum = r.Refnum AND z.ItemID = r.ItemID "
+               "AND (z.RevenueID IS NULL OR r.RevenueID IS NULL OR z.RevenueID = r.RevenueID) "
+               "AND ABS(z.Amount) = ABS(r.Amount) AND z.StockcardID <= r.StockcardID)), "
+               "(SELECT MIN(x.ChargeID) FROM Velmora..tbKidneyCharges x WHERE %1))")
+        .arg(line.arg(QStringLiteral("x")), line.arg(QStringLiteral("y")), unitReturn(QStringLiteral("z")));
+}
+
+// A unit line d marked cancelled with its request stood then: the lines of its
+// item and amount taken back before the request was cancelled (in the charge
+// window) are the first ones, as above; d comes after them.
+QString stoodAtRequestCancel()
+{
+    return QStringLiteral(
+               "(SELECT COUNT(*) FROM Velmora..tbKidneyCharges y WHERE y.TransType = 'D' AND %1 AND y.Amount = d.Amount "
+               "AND y.ChargeID <= d.ChargeID) > (SELECT COUNT(*) FROM Velmora..tbKidneyCharges z WHERE z.TransType = 'C' "
+               "AND %2 AND z.Amount = d.Amount AND z.TransDate < d.CancelDate) + (SELECT COUNT(*) "
+               "FROM INVENTORY..tq_StockCardMovement z WHERE %3 AND z.IdNum = d.IdNum AND z.Refnum = d.RefNum "
+               "AND z.ItemID = d.ItemID AND (z.RevenueID IS NULL OR z.RevenueID = d.RevenueID) "
+               "AND ABS(z.Amount) = d.Amount AND z.TransDate < d.CancelDate)")
+        .arg(same("y", "d"), same("z", "d"), unitReturn(QStringLiteral("z")));
+}
+
 QString build()
 {
     const QString K = QStringLiteral("Velmora..tbKidneyCharges");
@@ -155,7 +210,7 @@ QString build()
     const QString H = QStringLiteral("Velmora..tbKidneyCashCharges");
     QStringList arms;
 
-    // The unit's charge lines as posted.
+    // The unit's charge lines as posted, each a line of its own.
     arms << QStringLiteral(
                 "SELECT 'UNIT CHARGE' AS Road, %1 AS LineKind, 'POSTED' AS Movement, "
                 "CAST(NULL AS varchar(20)) AS ReversedBy, %2 AS LineKey, d.IdNum, d.HospNum, d.PatientType, d.RefNum, "
@@ -164,8 +219,7 @@ QString build()
                 "%3 AS NetAmount, %3 AS BillAmount, d.TransDate, d.UserID, d.TransDate AS PostedAt, "
                 "d.UserID AS PostedBy, d.ChargeID AS SourceID "
                 "FROM %4 d WHERE d.TransType = 'D'")
-                .arg(unitKind("d"), key("K", "d", "RefNum", "d.RevenueID", "d.ItemID"),
-                     net("d.RevenueID", "d.Amount"), K);
+                .arg(unitKind("d"), unitKey("d"), net("d.RevenueID", "d.Amount"), K);
 
     // Cancelled in the charge window (a line not kept in stock).
     arms << QStringLiteral(
@@ -173,10 +227,8 @@ QString build()
                 "d.RequestNum, d.StationID, NULL, c.RevenueID, c.ItemID, d.Description, d.DoctorID, d.DoctorName, "
                 "d.LocationID, d.RoomID, -c.Quantity, -c.Amount, %3, %3, c.TransDate, c.UserID, d.TransDate, d.UserID, "
                 "c.ChargeID "
-                "FROM %4 c JOIN %4 d ON d.ChargeID = (SELECT MIN(x.ChargeID) FROM %4 x WHERE x.TransType = 'D' AND %5) "
-                "WHERE c.TransType = 'C'")
-                .arg(unitKind("d"), key("K", "c", "RefNum", "c.RevenueID", "c.ItemID"),
-                     net("c.RevenueID", "-c.Amount"), K, same("x", "c"));
+                "FROM %4 c JOIN %4 d ON d.ChargeID = %5 WHERE c.TransType = 'C'")
+                .arg(unitKind("d"), unitKey("d"), net("c.RevenueID", "-c.Amount"), K, cancelledLine());
 
     // A stock line of the unit's slip given back to its location in the charge
     // window (a movement kept without its department counts for the item's line).
@@ -185,28 +237,24 @@ QString build()
                 "r.Refnum, d.RequestNum, d.StationID, NULL, d.RevenueID, r.ItemID, d.Description, d.DoctorID, "
                 "d.DoctorName, d.LocationID, d.RoomID, -ABS(r.Quantity), -ABS(r.Amount), -ABS(r.Amount), "
                 "-ABS(r.Amount), r.TransDate, r.UserID, d.TransDate, d.UserID, r.StockcardID "
-                "FROM INVENTORY..tq_StockCardMovement r JOIN %2 d ON d.ChargeID = (SELECT MIN(x.ChargeID) FROM %2 x "
-                "WHERE x.TransType = 'D' AND x.LocationID IS NOT NULL AND x.IdNum = r.IdNum AND x.RefNum = r.Refnum "
-                "AND x.ItemID = r.ItemID AND (r.RevenueID IS NULL OR x.RevenueID = r.RevenueID)) "
-                "WHERE %3")
-                .arg(key("K", "r", "Refnum", "d.RevenueID", "r.ItemID"), K, unitReturn("r"));
+                "FROM INVENTORY..tq_StockCardMovement r JOIN %2 d ON d.ChargeID = %3 WHERE %4")
+                .arg(unitKey("d"), K, returnedLine(), unitReturn("r"));
 
-    // A request cancellation's taking back of a unit line: the whole of what
-    // stood of it (what it gave back to stock is part of it).
+    // A unit line whose request was cancelled while it stood: the request
+    // cancellation's reversal of it (what it gave back to stock is part of it;
+    // its reversing charge on the account is the bill's side of it).
     arms << QStringLiteral(
-                "SELECT 'UNIT CHARGE', %1, 'REVERSED', 'REQUEST', %2, n.IdNum, d.HospNum, d.PatientType, n.RefNum, "
-                "d.RequestNum, d.StationID, NULL, n.RevenueID, n.ItemID, d.Description, d.DoctorID, d.DoctorName, "
-                "d.LocationID, d.RoomID, "
-                "-(ISNULL((SELECT SUM(x.Quantity) FROM %3 x WHERE x.TransType = 'D' AND %4), 0) "
-                "- ISNULL((SELECT SUM(x.Quantity) FROM %3 x WHERE x.TransType = 'C' AND %4), 0) "
-                "- ISNULL((SELECT SUM(ABS(r.Quantity)) FROM INVENTORY..tq_StockCardMovement r WHERE %5 "
-                "AND r.IdNum = n.IdNum AND r.Refnum = n.RefNum "
-                "AND r.ItemID = n.ItemID AND (r.RevenueID IS NULL OR r.RevenueID = n.RevenueID)), 0)), "
-                "n.Amount, %6, %6, n.TransDate, %8, d.TransDate, d.UserID, n.ChargeID "
-                "FROM %7 n JOIN %3 d ON d.ChargeID = (SELECT MIN(x.ChargeID) FROM %3 x WHERE x.TransType = 'D' AND %4) "
-                "WHERE n.TransType = 'D' AND n.Amount < 0 AND n.Quantity = 0")
-                .arg(unitKind("d"), key("K", "n", "RefNum", "n.RevenueID", "n.ItemID"), K, same("x", "n"),
-                     unitReturn("r"), net("n.RevenueID", "n.Amount"), N, canceller("d.RequestNum", "n.UserID"));
+                "SELECT 'UNIT CHARGE', %1, 'REVERSED', 'REQUEST', %2, d.IdNum, d.HospNum, d.PatientType, d.RefNum, "
+                "d.RequestNum, d.StationID, NULL, d.RevenueID, d.ItemID, d.Description, d.DoctorID, d.DoctorName, "
+                "d.LocationID, d.RoomID, -d.Quantity, -d.Amount, %3, %3, d.CancelDate, %4, d.TransDate, d.UserID, "
+                "d.ChargeID "
+                "FROM %5 d WHERE d.TransType = 'D' AND d.CancelDate IS NOT NULL AND %6")
+                .arg(unitKind("d"), unitKey("d"), net("d.RevenueID", "-d.Amount"),
+                     canceller("d.RequestNum",
+                               QStringLiteral("(SELECT TOP 1 n.UserID FROM %1 n WHERE n.TransType = 'D' AND n.Amount < 0 "
+                                              "AND n.Quantity = 0 AND %2 ORDER BY n.ChargeID DESC)")
+                                   .arg(N, same("n", "d"))),
+                     K, stoodAtRequestCancel());
 
     // The charges of receivables and paid requests on the patient's account.
     arms << QStringLiteral(

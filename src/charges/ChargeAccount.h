@@ -15,12 +15,16 @@
 // receivable list ("RECEIVABLE LIST"), and the request cancellation of a charged
 // request ("REQUEST") or of one paid by official receipt ("CASH REQUEST").
 //
-// A line of the account is one item of one department under one slip of one
-// road (LineKey): a slip that carries an item twice holds one line of both, and
-// a reversal takes back the whole line, as every road reverses it. A reversal
-// shows once however many tables it touched: a request cancellation of a unit
-// line is that line's reversal (not a receivable of its own), and the stock
-// such a cancellation gives back belongs to it.
+// A line of the account (LineKey) is a line the charge window or the pending
+// list posted, or on the patient's account one item of one department under one
+// slip (as the receivable list and its verification have always counted it); a
+// reversal takes back the whole line, as every road reverses it. The hospital's
+// cancellations name the slip's item and amount, not the line: of a slip that
+// carries an item twice at one amount, the k-th cancellation takes back the k-th
+// line (they are alike to the patient). A reversal shows once however many
+// tables it touched: a request cancellation of a unit line is that line's
+// reversal (not a receivable of its own), and the stock such a cancellation
+// gives back belongs to it.
 //
 // The text is one SELECT in the server's dialect, to be read as a derived
 // table: "SELECT ... FROM (<Movements()>) a WHERE a.IdNum = ?". Each column a

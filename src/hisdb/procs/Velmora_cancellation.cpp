@@ -12,7 +12,7 @@
 namespace {
 
 // The lines a request cancellation can still cancel, one row per request, slip,
-// department and item, with what stands of it (Amount) and the order posted:
+// department and item, with what stands of them (Amount) and the order posted:
 // from the account of the unit's charges, the lines posted under a request
 // number that still stand, whichever road posted them (the charge window's and
 // the pending list's lines under their request, the receivables and paid
@@ -22,10 +22,12 @@ namespace {
 // movements (alias a).
 QString openLines(const QString& filter)
 {
-    return QStringLiteral("SELECT l.RequestNum, l.PatientType, l.IdNum, l.HospNum, l.RefNum, l.RevenueID, l.ItemID, "
-                          "l.Description AS Exam, l.TransDate, CASE WHEN l.Road = 'UNIT CHARGE' THEN 0 ELSE 1 END "
-                          "AS Kind, l.FirstID AS LineKey, l.Amount FROM (%1) l WHERE l.FirstID IS NOT NULL "
-                          "AND ISNULL(l.RequestNum, '') <> '' AND l.Amount > 0")
+    return QStringLiteral("SELECT l.RequestNum, MIN(l.PatientType) AS PatientType, l.IdNum, MIN(l.HospNum) AS HospNum, "
+                          "l.RefNum, l.RevenueID, l.ItemID, MIN(l.Description) AS Exam, MIN(l.TransDate) AS TransDate, "
+                          "MIN(CASE WHEN l.Road = 'UNIT CHARGE' THEN 0 ELSE 1 END) AS Kind, MIN(l.FirstID) AS LineKey, "
+                          "SUM(l.Amount) AS Amount FROM (%1) l WHERE l.FirstID IS NOT NULL "
+                          "AND ISNULL(l.RequestNum, '') <> '' GROUP BY l.RequestNum, l.IdNum, l.RefNum, l.RevenueID, "
+                          "l.ItemID HAVING SUM(l.Amount) > 0")
         .arg(ChargeAccount::Lines(QStringLiteral("a.Road <> 'CASH' AND ") + filter));
 }
 
@@ -89,10 +91,14 @@ TQ_PROC("Velmora..spKidney_CancelRequest")
     const QString now = hisdb::serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     for (const Open& o : open) {
         if (o.kind == 0)
-            conn.Execute(QStringLiteral("UPDATE Velmora..tbKidneyCharges SET CancelDate = ? WHERE RequestNum = ? "
-                                        "AND IdNum = ? AND RefNum = ? AND RevenueID = ? AND ItemID = ? "
-                                        "AND TransType = 'D' AND CancelDate IS NULL"),
-                         { now, request, o.adm, o.slip, o.dept, o.item });
+            // the item's lines that still stand; one cancelled in the charge
+            // window keeps its own cancellation
+            conn.Execute(QStringLiteral("UPDATE Velmora..tbKidneyCharges SET CancelDate = ? WHERE ChargeID IN "
+                                        "(SELECT l.FirstID FROM (%1) l WHERE l.Reversals = 0 AND l.FirstID IS NOT NULL)")
+                             .arg(ChargeAccount::Lines(QStringLiteral(
+                                 "a.IdNum = ? AND a.RefNum = ? AND a.RevenueID = ? AND a.ItemID = ? "
+                                 "AND a.RequestNum = ? AND a.Road = 'UNIT CHARGE'"))),
+                         { now, o.adm, o.slip, o.dept, o.item, request });
         else
             conn.Execute(QStringLiteral("UPDATE Velmora..tbKidneyReceivableRequest SET CancelDate = ? WHERE RefNum = ? "
                                         "AND IdNum = ? AND RevenueID = ? AND ItemID = ? AND CancelDate IS NULL"),

@@ -39,7 +39,7 @@ TQ_PROC("Velmora..spKidney_VerifyCharges")
         throw db::DbError(QStringLiteral("Procedure spKidney_VerifyCharges expects 4 parameters, %1 given.")
                               .arg(args.size()));
     return conn.Execute(
-        QStringLiteral("SELECT l.Amount FROM (%1) l WHERE l.FirstID IS NOT NULL")
+        QStringLiteral("SELECT SUM(l.Amount) AS Amount FROM (%1) l WHERE l.FirstID IS NOT NULL HAVING COUNT(*) > 0")
             .arg(ChargeAccount::Lines(QStringLiteral("a.IdNum = ? AND a.RefNum = ? AND a.ItemID = ? "
                                                      "AND a.RevenueID = ? AND a.Road = 'UNIT CHARGE'"))),
         { hisdb::withoutTrailingBlanks(args[0]).trimmed(), args[2].trimmed(), args[1].trimmed(), args[3].trimmed() });
