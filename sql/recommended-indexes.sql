@@ -96,10 +96,13 @@ IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCashCharg
 -- receivables, the request cancellation, the re-print, the range reports): a
 -- request's lines by its number, an admission's cash charges, the requests of
 -- receivables and paid requests by their slip and the day they were made and
--- cancelled.
+-- cancelled, the unit's lines whose request was cancelled by that day.
 IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCharges_Request'
                AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCharges'))
     CREATE INDEX ixKidneyCharges_Request ON Velmora.dbo.tbKidneyCharges (RequestNum);
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCharges_CancelDate'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCharges'))
+    CREATE INDEX ixKidneyCharges_CancelDate ON Velmora.dbo.tbKidneyCharges (CancelDate) WHERE CancelDate IS NOT NULL;
 IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCashCharges_IdNum'
                AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCashCharges'))
     CREATE INDEX ixKidneyCashCharges_IdNum ON Velmora.dbo.tbKidneyCashCharges (IdNum);

@@ -30,7 +30,7 @@ QString same(const QString& t, const QString& x, const QString& xRef = QStringLi
         .arg(t, x, xRef);
 }
 
-const QString kPackageDepartment = QStringLiteral("(SELECT TOP 1 s.HemoPackageId FROM Velmora..tbKidneySettings s)");
+const QString kPackageDepartment = QStringLiteral("(SELECT TOP 1 ks.HemoPackageId FROM Velmora..tbKidneySettings ks)");
 
 // The kind of a unit charge line t.
 QString unitKind(const QString& t)
@@ -56,8 +56,8 @@ QString net(const QString& dept, const QString& amount)
 
 QString doctorName(const QString& doctorId)
 {
-    return QStringLiteral("(SELECT TOP 1 'DR. ' + ISNULL(o.FirstName + ' ', '') + o.LastName "
-                          "FROM BUILD_FILE..tbCoDoctor o WHERE o.DoctorID = %1)")
+    return QStringLiteral("(SELECT TOP 1 'DR. ' + ISNULL(dr.FirstName + ' ', '') + dr.LastName "
+                          "FROM BUILD_FILE..tbCoDoctor dr WHERE dr.DoctorID = %1)")
         .arg(doctorId);
 }
 
@@ -68,11 +68,11 @@ QString accountDescription(const QString& t)
 {
     return QStringLiteral(
                "COALESCE((SELECT TOP 1 o.Description FROM BUILD_FILE..tbCoOtherRevenue o WHERE o.RevenueID = %1.RevenueID "
-               "AND o.ItemID = %1.ItemID), (SELECT TOP 1 e.Description FROM STATION..tbNurseExam e "
-               "WHERE e.RevenueID = %1.RevenueID AND e.Code = %1.ItemID), CASE WHEN %1.RevenueID = 'MD' THEN %2 END, "
+               "AND o.ItemID = %1.ItemID), (SELECT TOP 1 ne.Description FROM STATION..tbNurseExam ne "
+               "WHERE ne.RevenueID = %1.RevenueID AND ne.Code = %1.ItemID), CASE WHEN %1.RevenueID = 'MD' THEN %2 END, "
                "(SELECT TOP 1 i.ItemName FROM INVENTORY..tbInvMaster i WHERE i.ItemID = %1.ItemID), "
-               "(SELECT TOP 1 c.Description FROM BILLING..tbCashCommunicationItem c WHERE c.RefNum = %1.RefNum "
-               "AND c.ItemID = %1.ItemID ORDER BY c.ItemRow), %1.ItemID)")
+               "(SELECT TOP 1 ci.Description FROM BILLING..tbCashCommunicationItem ci WHERE ci.RefNum = %1.RefNum "
+               "AND ci.ItemID = %1.ItemID ORDER BY ci.ItemRow), %1.ItemID)")
         .arg(t, doctorName(t + QStringLiteral(".ItemID")));
 }
 
@@ -135,15 +135,15 @@ QString key(const char* road, const QString& t, const QString& ref, const QStrin
 // an amount, counts one).
 QString receiptQuantity(const QString& q)
 {
-    return QStringLiteral("ISNULL((SELECT TOP 1 c.Quantity FROM BILLING..tbCashCommunicationItem c WHERE c.RefNum = %1.RefNum "
-                          "AND c.ItemID = %1.ItemID ORDER BY c.ItemRow), 1)")
+    return QStringLiteral("ISNULL((SELECT TOP 1 ci.Quantity FROM BILLING..tbCashCommunicationItem ci "
+                          "WHERE ci.RefNum = %1.RefNum AND ci.ItemID = %1.ItemID ORDER BY ci.ItemRow), 1)")
         .arg(q);
 }
 
 QString receiptDescription(const QString& q)
 {
-    return QStringLiteral("ISNULL((SELECT TOP 1 c.Description FROM BILLING..tbCashCommunicationItem c WHERE c.RefNum = %1.RefNum "
-                          "AND c.ItemID = %1.ItemID ORDER BY c.ItemRow), %2)")
+    return QStringLiteral("ISNULL((SELECT TOP 1 ci.Description FROM BILLING..tbCashCommunicationItem ci "
+                          "WHERE ci.RefNum = %1.RefNum AND ci.ItemID = %1.ItemID ORDER BY ci.ItemRow), %2)")
         .arg(q, accountDescription(q));
 }
 
@@ -162,12 +162,12 @@ QString unitKey(const QString& d)
 QString cancelledLine()
 {
     return QStringLiteral(
-        "ISNULL((SELECT MIN(x.ChargeID) FROM Velmora..tbKidneyCharges x WHERE x.TransType = 'D' AND %1 "
-        "AND x.Amount = c.Amount AND (SELECT COUNT(*) FROM Velmora..tbKidneyCharges y WHERE y.TransType = 'D' AND %2 "
-        "AND y.Amount = c.Amount AND y.ChargeID <= x.ChargeID) = (SELECT COUNT(*) FROM Velmora..tbKidneyCharges z "
-        "WHERE z.TransType = 'C' AND %3 AND z.Amount = c.Amount AND z.ChargeID <= c.ChargeID)), "
-        "(SELECT MIN(x.ChargeID) FROM Velmora..tbKidneyCharges x WHERE x.TransType = 'D' AND %1))")
-        .arg(same("x", "c"), same("y", "c"), same("z", "c"));
+        "ISNULL((SELECT MIN(kx.ChargeID) FROM Velmora..tbKidneyCharges kx WHERE kx.TransType = 'D' AND %1 "
+        "AND kx.Amount = c.Amount AND (SELECT COUNT(*) FROM Velmora..tbKidneyCharges ky WHERE ky.TransType = 'D' AND %2 "
+        "AND ky.Amount = c.Amount AND ky.ChargeID <= kx.ChargeID) = (SELECT COUNT(*) FROM Velmora..tbKidneyCharges kz "
+        "WHERE kz.TransType = 'C' AND %3 AND kz.Amount = c.Amount AND kz.ChargeID <= c.ChargeID)), "
+        "(SELECT MIN(kx.ChargeID) FROM Velmora..tbKidneyCharges kx WHERE kx.TransType = 'D' AND %1))")
+        .arg(same("kx", "c"), same("ky", "c"), same("kz", "c"));
 }
 
 // The same for a stock return r of a stock line (its amount negated).
@@ -177,14 +177,14 @@ QString returnedLine()
         "%1.TransType = 'D' AND %1.LocationID IS NOT NULL AND %1.IdNum = r.IdNum AND %1.RefNum = r.Refnum "
         "AND %1.ItemID = r.ItemID AND (r.RevenueID IS NULL OR %1.RevenueID = r.RevenueID)");
     return QStringLiteral(
-               "ISNULL((SELECT MIN(x.ChargeID) FROM Velmora..tbKidneyCharges x WHERE %1 AND x.Amount = ABS(r.Amount) "
-               "AND (SELECT COUNT(*) FROM Velmora..tbKidneyCharges y WHERE %2 AND y.Amount = ABS(r.Amount) "
-               "AND y.ChargeID <= x.ChargeID) = (SELECT COUNT(*) FROM INVENTORY..tq_StockCardMovement z WHERE %3 "
-               "AND z.IdNum = r.IdNum AND z.Refnum = r.Refnum AND z.ItemID = r.ItemID "
-               "AND (z.RevenueID IS NULL OR r.RevenueID IS NULL OR z.RevenueID = r.RevenueID) "
-               "AND ABS(z.Amount) = ABS(r.Amount) AND z.StockcardID <= r.StockcardID)), "
-               "(SELECT MIN(x.ChargeID) FROM Velmora..tbKidneyCharges x WHERE %1))")
-        .arg(line.arg(QStringLiteral("x")), line.arg(QStringLiteral("y")), unitReturn(QStringLiteral("z")));
+               "ISNULL((SELECT MIN(kx.ChargeID) FROM Velmora..tbKidneyCharges kx WHERE %1 AND kx.Amount = ABS(r.Amount) "
+               "AND (SELECT COUNT(*) FROM Velmora..tbKidneyCharges ky WHERE %2 AND ky.Amount = ABS(r.Amount) "
+               "AND ky.ChargeID <= kx.ChargeID) = (SELECT COUNT(*) FROM INVENTORY..tq_StockCardMovement mz WHERE %3 "
+               "AND mz.IdNum = r.IdNum AND mz.Refnum = r.Refnum AND mz.ItemID = r.ItemID "
+               "AND (mz.RevenueID IS NULL OR r.RevenueID IS NULL OR mz.RevenueID = r.RevenueID) "
+               "AND ABS(mz.Amount) = ABS(r.Amount) AND mz.StockcardID <= r.StockcardID)), "
+               "(SELECT MIN(kx.ChargeID) FROM Velmora..tbKidneyCharges kx WHERE %1))")
+        .arg(line.arg(QStringLiteral("kx")), line.arg(QStringLiteral("ky")), unitReturn(QStringLiteral("mz")));
 }
 
 // A unit line d marked cancelled with its request stood then: the lines of its
@@ -193,13 +193,13 @@ QString returnedLine()
 QString stoodAtRequestCancel()
 {
     return QStringLiteral(
-               "(SELECT COUNT(*) FROM Velmora..tbKidneyCharges y WHERE y.TransType = 'D' AND %1 AND y.Amount = d.Amount "
-               "AND y.ChargeID <= d.ChargeID) > (SELECT COUNT(*) FROM Velmora..tbKidneyCharges z WHERE z.TransType = 'C' "
-               "AND %2 AND z.Amount = d.Amount AND z.TransDate < d.CancelDate) + (SELECT COUNT(*) "
-               "FROM INVENTORY..tq_StockCardMovement z WHERE %3 AND z.IdNum = d.IdNum AND z.Refnum = d.RefNum "
-               "AND z.ItemID = d.ItemID AND (z.RevenueID IS NULL OR z.RevenueID = d.RevenueID) "
-               "AND ABS(z.Amount) = d.Amount AND z.TransDate < d.CancelDate)")
-        .arg(same("y", "d"), same("z", "d"), unitReturn(QStringLiteral("z")));
+               "(SELECT COUNT(*) FROM Velmora..tbKidneyCharges ky WHERE ky.TransType = 'D' AND %1 AND ky.Amount = d.Amount "
+               "AND ky.ChargeID <= d.ChargeID) > (SELECT COUNT(*) FROM Velmora..tbKidneyCharges kz WHERE kz.TransType = 'C' "
+               "AND %2 AND kz.Amount = d.Amount AND kz.TransDate < d.CancelDate) + (SELECT COUNT(*) "
+               "FROM INVENTORY..tq_StockCardMovement mz WHERE %3 AND mz.IdNum = d.IdNum AND mz.Refnum = d.RefNum "
+               "AND mz.ItemID = d.ItemID AND (mz.RevenueID IS NULL OR mz.RevenueID = d.RevenueID) "
+               "AND ABS(mz.Amount) = d.Amount AND mz.TransDate < d.CancelDate)")
+        .arg(same("ky", "d"), same("kz", "d"), unitReturn(QStringLiteral("mz")));
 }
 
 QString build()
@@ -272,23 +272,23 @@ QString build()
         "SELECT %1, %2, 'REVERSED', %3, %4, n.IdNum, p.HospNum, p.PatientType, n.RefNum, %5, NULL, NULL, n.RevenueID, "
         "n.ItemID, %6, p.DoctorID, %7, NULL, p.RoomID, %8, %9, %10, %10, n.TransDate, %15, p.TransDate, p.UserID, "
         "n.ChargeID "
-        "FROM %11 n JOIN %11 p ON p.ChargeID = (SELECT MIN(x.ChargeID) FROM %11 x WHERE %12 AND %13) "
+        "FROM %11 n JOIN %11 p ON p.ChargeID = (SELECT MIN(nx.ChargeID) FROM %11 nx WHERE %12 AND %13) "
         "LEFT JOIN Velmora..tq_SlipNumber g ON g.RefNum = n.RefNum WHERE %14");
     const QString common[] = { accountRoad("g"), accountKind("n.RevenueID"),
                                key("N", "n", "RefNum", "n.RevenueID", "n.ItemID"), requestOf("p"),
                                accountDescription("n"), doctorName("p.DoctorID") };
     arms << accountReversal.arg(common[0], common[1], QStringLiteral("'RECEIVABLE LIST'"), common[2], common[3],
                                 common[4], common[5], QStringLiteral("-n.Quantity"), QStringLiteral("-n.Amount"))
-                .arg(net("n.RevenueID", "-n.Amount"), N, postedOnAccount("x"), same("x", "n"),
+                .arg(net("n.RevenueID", "-n.Amount"), N, postedOnAccount("nx"), same("nx", "n"),
                      QStringLiteral("n.TransType = 'C'"), QStringLiteral("n.UserID"));
     arms << accountReversal.arg(common[0], common[1], QStringLiteral("'REQUEST'"), common[2], common[3], common[4],
                                 common[5],
-                                QStringLiteral("-(ISNULL((SELECT SUM(x.Quantity) FROM %1 x WHERE %2 AND %3), 0) "
-                                               "- ISNULL((SELECT SUM(x.Quantity) FROM %1 x WHERE x.TransType = 'C' "
+                                QStringLiteral("-(ISNULL((SELECT SUM(nx.Quantity) FROM %1 nx WHERE %2 AND %3), 0) "
+                                               "- ISNULL((SELECT SUM(nx.Quantity) FROM %1 nx WHERE nx.TransType = 'C' "
                                                "AND %3), 0))")
-                                    .arg(N, postedOnAccount("x"), same("x", "n")),
+                                    .arg(N, postedOnAccount("nx"), same("nx", "n")),
                                 QStringLiteral("n.Amount"))
-                .arg(net("n.RevenueID", "n.Amount"), N, postedOnAccount("x"), same("x", "n"),
+                .arg(net("n.RevenueID", "n.Amount"), N, postedOnAccount("nx"), same("nx", "n"),
                      QStringLiteral("n.TransType = 'D' AND n.Amount < 0 AND n.Quantity = 0"),
                      canceller("n.RefNum", "n.UserID"));
 
@@ -311,36 +311,36 @@ QString build()
 
     // A receivable's medicines and supplies, and their returns from the list.
     arms << QStringLiteral(
-                "SELECT 'RECEIVABLE', 'STOCK', 'POSTED', NULL, %1, s.IdNum, s.HospNum, s.PatientType, s.Refnum, NULL, "
-                "NULL, NULL, %2, s.ItemID, ISNULL((SELECT TOP 1 i.ItemName FROM INVENTORY..tbInvMaster i "
-                "WHERE i.ItemID = s.ItemID), s.ItemID), NULL, NULL, s.LocationID, s.RoomID, s.Quantity, s.Amount, "
-                "s.Amount, s.Amount, s.TransDate, s.UserID, s.TransDate, s.UserID, s.StockcardID "
-                "FROM INVENTORY..tq_StockCardMovement s JOIN Velmora..tq_SlipNumber g ON g.RefNum = s.Refnum "
-                "AND g.Road = 'receivable' WHERE s.TransType = 'D' AND s.PackageID IS NULL")
-                .arg(key("S", "s", "Refnum", stockDepartment("s"), "s.ItemID"), stockDepartment("s"));
+                "SELECT 'RECEIVABLE', 'STOCK', 'POSTED', NULL, %1, ms.IdNum, ms.HospNum, ms.PatientType, ms.Refnum, NULL, "
+                "NULL, NULL, %2, ms.ItemID, ISNULL((SELECT TOP 1 i.ItemName FROM INVENTORY..tbInvMaster i "
+                "WHERE i.ItemID = ms.ItemID), ms.ItemID), NULL, NULL, ms.LocationID, ms.RoomID, ms.Quantity, ms.Amount, "
+                "ms.Amount, ms.Amount, ms.TransDate, ms.UserID, ms.TransDate, ms.UserID, ms.StockcardID "
+                "FROM INVENTORY..tq_StockCardMovement ms JOIN Velmora..tq_SlipNumber g ON g.RefNum = ms.Refnum "
+                "AND g.Road = 'receivable' WHERE ms.TransType = 'D' AND ms.PackageID IS NULL")
+                .arg(key("S", "ms", "Refnum", stockDepartment("ms"), "ms.ItemID"), stockDepartment("ms"));
     arms << QStringLiteral(
-                "SELECT 'RECEIVABLE', 'STOCK', 'REVERSED', 'RECEIVABLE LIST', %1, r.IdNum, p.HospNum, p.PatientType, "
+                "SELECT 'RECEIVABLE', 'STOCK', 'REVERSED', 'RECEIVABLE LIST', %1, r.IdNum, mp.HospNum, mp.PatientType, "
                 "r.Refnum, NULL, NULL, NULL, %2, r.ItemID, ISNULL((SELECT TOP 1 i.ItemName FROM INVENTORY..tbInvMaster i "
-                "WHERE i.ItemID = r.ItemID), r.ItemID), NULL, NULL, p.LocationID, p.RoomID, -ABS(r.Quantity), "
-                "-ABS(r.Amount), -ABS(r.Amount), -ABS(r.Amount), r.TransDate, r.UserID, p.TransDate, p.UserID, "
+                "WHERE i.ItemID = r.ItemID), r.ItemID), NULL, NULL, mp.LocationID, mp.RoomID, -ABS(r.Quantity), "
+                "-ABS(r.Amount), -ABS(r.Amount), -ABS(r.Amount), r.TransDate, r.UserID, mp.TransDate, mp.UserID, "
                 "r.StockcardID "
                 "FROM INVENTORY..tq_StockCardMovement r JOIN Velmora..tq_SlipNumber g ON g.RefNum = r.Refnum "
-                "AND g.Road = 'receivable' JOIN INVENTORY..tq_StockCardMovement p ON p.StockcardID = "
-                "(SELECT MIN(x.StockcardID) FROM INVENTORY..tq_StockCardMovement x WHERE x.TransType = 'D' "
-                "AND x.PackageID IS NULL AND x.IdNum = r.IdNum AND x.Refnum = r.Refnum AND x.ItemID = r.ItemID "
-                "AND (r.RevenueID IS NULL OR x.RevenueID IS NULL OR x.RevenueID = r.RevenueID)) "
+                "AND g.Road = 'receivable' JOIN INVENTORY..tq_StockCardMovement mp ON mp.StockcardID = "
+                "(SELECT MIN(mx.StockcardID) FROM INVENTORY..tq_StockCardMovement mx WHERE mx.TransType = 'D' "
+                "AND mx.PackageID IS NULL AND mx.IdNum = r.IdNum AND mx.Refnum = r.Refnum AND mx.ItemID = r.ItemID "
+                "AND (r.RevenueID IS NULL OR mx.RevenueID IS NULL OR mx.RevenueID = r.RevenueID)) "
                 "WHERE r.TransType = 'C' AND r.PackageID IS NULL")
-                .arg(key("S", "r", "Refnum", stockDepartment("p"), "r.ItemID"), stockDepartment("p"));
+                .arg(key("S", "r", "Refnum", stockDepartment("mp"), "r.ItemID"), stockDepartment("mp"));
 
     // The cash patients' charges under their official receipts.
-    const QString cashDept = QStringLiteral("ISNULL((SELECT TOP 1 c.RevenueID FROM BILLING..tbCashCommunicationItem c "
-                                            "WHERE c.RefNum = h.ORNumber AND c.ItemID = h.ItemID ORDER BY c.ItemRow), '')");
+    const QString cashDept = QStringLiteral("ISNULL((SELECT TOP 1 ci.RevenueID FROM BILLING..tbCashCommunicationItem ci "
+                                            "WHERE ci.RefNum = h.ORNumber AND ci.ItemID = h.ItemID ORDER BY ci.ItemRow), '')");
     arms << QStringLiteral(
                 "SELECT 'CASH', %1, 'POSTED', NULL, 'H|' + CAST(h.ChargeID AS varchar(20)), h.IdNum, h.HospNum, "
                 "CASE WHEN h.IdNum LIKE '%B' THEN 'O' WHEN h.IdNum LIKE 'T%' THEN 'W' ELSE 'I' END, h.RequestNum, "
-                "NULL, h.StationID, h.ORNumber, %2, h.ItemID, ISNULL((SELECT TOP 1 c.Description "
-                "FROM BILLING..tbCashCommunicationItem c WHERE c.RefNum = h.ORNumber AND c.ItemID = h.ItemID "
-                "ORDER BY c.ItemRow), h.ItemID), h.DoctorID, %3, NULL, h.RoomID, h.Quantity, h.Amount, h.Amount, 0, "
+                "NULL, h.StationID, h.ORNumber, %2, h.ItemID, ISNULL((SELECT TOP 1 ci.Description "
+                "FROM BILLING..tbCashCommunicationItem ci WHERE ci.RefNum = h.ORNumber AND ci.ItemID = h.ItemID "
+                "ORDER BY ci.ItemRow), h.ItemID), h.DoctorID, %3, NULL, h.RoomID, h.Quantity, h.Amount, h.Amount, 0, "
                 "h.TransDate, h.UserID, h.TransDate, h.UserID, h.ChargeID FROM %4 h")
                 .arg(accountKind(cashDept), cashDept, doctorName("h.DoctorID"), H);
 

@@ -518,6 +518,19 @@ void TestChargeAccountRoads::everyPlaceShowsWhatStands()
                               QStringLiteral("K") };
     const QStringList day = printedLines(QStringLiteral("DailyTransactionReport.rpt"), range);
     QCOMPARE(figureAfter(day, p.slip, QStringLiteral("Slip total")), money(amount));
+    // the slip once, under the kind of the road that posted it, its item once by
+    // its name, marked when it was reversed (a reversal is no slip of its own)
+    const char* kind = chargeWindowRoad(posting) || posting == Posting::PendingRequest ? "UNIT CHARGE:"
+        : receivableRoad(posting)                                                     ? "RECEIVABLE:"
+                                                                                      : "PAID REQUEST:";
+    static const QRegularExpression heading(QStringLiteral("(UNIT CHARGE|RECEIVABLE|PAID REQUEST|CASH):"));
+    QStringList headings;
+    for (const QString& l : day)
+        if (l.contains(p.slip) && l.contains(heading))
+            headings << l;
+    QCOMPARE(headings.size(), 1);
+    QVERIFY2(headings[0].contains(QString::fromLatin1(kind)), qPrintable(headings[0]));
+    QCOMPARE(squeezed(day.join(QString())).count(p.item), 1);
     const QString dayLine = lineWith(day, { p.item, QStringLiteral("ACCOUNT TEST") });
     QVERIFY2(!dayLine.isEmpty(), qPrintable(day.join('\n')));
     QCOMPARE(dayLine.contains(QStringLiteral("CANCELLED")), offered);

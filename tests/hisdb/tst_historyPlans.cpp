@@ -46,10 +46,10 @@ const char* const kHistoryTables[] = {
     "tbKidneyChargePrint", "tbKidneyPackageContent", "tbPTCashPatient", "tbKidneyCashCharges",
 };
 
-bool readsWholeHistoryTable(const QString& step)
+bool readsWholeHistoryTable(const QString& step, const QString& sql)
 {
     // an index of only the few rows a list wants (the open requests) is read whole
-    return !step.contains(QLatin1String("_Open")) && testsupport::scansTable(step, kHistoryTables);
+    return !step.contains(QLatin1String("_Open")) && testsupport::scansTable(step, sql, kHistoryTables);
 }
 
 } // namespace
@@ -84,7 +84,7 @@ QStringList TestHistoryPlans::wholeTableReads(const std::function<void()>& road)
             continue;
         db::Recordset plan = testsupport::exec(c, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
         for (; !plan.EOF_(); plan.MoveNext())
-            if (readsWholeHistoryTable(plan.Text(QStringLiteral("detail"))))
+            if (readsWholeHistoryTable(plan.Text(QStringLiteral("detail")), sql))
                 out << plan.Text(QStringLiteral("detail")) + QStringLiteral(" in: ") + sql.simplified();
     }
     c.setStatementObserver([this](const QString& sql, const QVariantList& params, bool) {

@@ -31,10 +31,57 @@ QString openLines(const QString& filter)
         .arg(ChargeAccount::Lines(QStringLiteral("a.Road <> 'CASH' AND ") + filter));
 }
 
+// A narrowing of the account's movements with the values it binds.
+struct Narrowed {
+    QString where;
+    QVariantList values;
+};
+
+// `column` among `values`: "a.X IN (?, ...)"; nothing is among none.
+Narrowed among(const QString& column, const QStringList& values)
+{
+    if (values.isEmpty())
+        return { QStringLiteral("1 = 0"), {} };
+    QStringList marks;
+    QVariantList bound;
+    for (const QString& v : values) {
+        marks << QStringLiteral("?");
+        bound << v;
+    }
+    return { QStringLiteral("%1 IN (%2)").arg(column, marks.join(QStringLiteral(", "))), bound };
+}
+
 // A request's lines: under its number, on its slips (a receivable's or paid
-// request's number is its slip), so that the tables are read by their slips.
-const char* const kOfRequest = "a.RequestNum = ? AND a.RefNum IN (SELECT ? UNION ALL SELECT r.RefNum "
-                               "FROM Velmora..tbKidneyCharges r WHERE r.RequestNum = ?)";
+// request's number is its slip; the unit's lines name their request), so that
+// every table is read by its slips.
+Narrowed ofRequest(db::Connection& conn, const QString& request)
+{
+    QStringList slips{ request };
+    for (db::Recordset rs = conn.Execute(QStringLiteral("SELECT DISTINCT RefNum FROM Velmora..tbKidneyCharges "
+                                                        "WHERE RequestNum = ?"),
+                                         { request });
+         !rs.EOF_(); rs.MoveNext())
+        slips << rs.Text(0);
+    Narrowed n = among(QStringLiteral("a.RefNum"), slips);
+    n.where = QStringLiteral("a.RequestNum = ? AND ") + n.where;
+    n.values.prepend(request);
+    return n;
+}
+
+// The registrations of the patients whose last name begins with `prefix`.
+Narrowed ofPatients(db::Connection& conn, const QString& prefix)
+{
+    QStringList admissions;
+    for (db::Recordset rs = conn.Execute(
+             QStringLiteral("SELECT p.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
+                            "ON p.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\' UNION "
+                            "SELECT o.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbOutPatient o "
+                            "ON o.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\'"),
+             { prefix, prefix });
+         !rs.EOF_(); rs.MoveNext())
+        admissions << rs.Text(0);
+    return among(QStringLiteral("a.IdNum"), admissions);
+}
 
 } // namespace
 
@@ -48,17 +95,18 @@ TQ_PROC("Velmora..spKidney_CancelList")
     if (type != QLatin1String("0") && type != QLatin1String("1"))
         throw db::DbError(QStringLiteral("Procedure spKidney_CancelList: unknown search type '%1'.")
                               .arg(hisdb::quotedValue(args[0])));
-    const QString where = type == QLatin1String("0")
-        ? QStringLiteral("a.HospNum IN (SELECT n.HospNum FROM PATIENT_DATA..tbMaster n WHERE n.LastName LIKE ? ESCAPE '\\')")
-        : QStringLiteral("a.RefNum LIKE ? ESCAPE '\\'");
+    // By name: the lines of the patients' registrations, named as the patient list names them.
+    const QString prefix = hisdb::likePrefix(args[1].trimmed());
+    const Narrowed n = type == QLatin1String("0") ? ofPatients(conn, prefix)
+                                                  : Narrowed{ QStringLiteral("a.RefNum LIKE ? ESCAPE '\\'"), { prefix } };
     return conn.Execute(
         QStringLiteral("SELECT l.RequestNum, MIN(l.RefNum) AS RefNum, "
                        "trim(m.LastName || ', ' || ifnull(m.FirstName, '') || ' ' || ifnull(m.MiddleName, '')) AS Patient, "
                        "group_concat(l.Exam, '; ') AS Exam, MIN(l.TransDate) AS TransDate "
                        "FROM (%1) l JOIN PATIENT_DATA..tbMaster m ON m.HospNum = l.HospNum "
                        "GROUP BY l.RequestNum ORDER BY MIN(l.TransDate) DESC, l.RequestNum")
-            .arg(openLines(where)),
-        { hisdb::likePrefix(args[1].trimmed()) });
+            .arg(openLines(n.where)),
+        n.values);
 }
 
 // Request number: what stands of its lines, one row per department and item, in
@@ -67,10 +115,11 @@ TQ_PROC("Velmora..spKidney_LoadRequest")
 {
     hisdb::expectValueCount(args, 1, "spKidney_LoadRequest");
     const QString request = args[0].trimmed();
+    const Narrowed n = ofRequest(conn, request);
     return conn.Execute(QStringLiteral("SELECT PatientType, IdNum, HospNum, RefNum, RevenueID, ItemID, Exam, Amount "
                                        "FROM (%1) o ORDER BY TransDate, LineKey")
-                            .arg(openLines(QString::fromLatin1(kOfRequest))),
-                        { request, request, request });
+                            .arg(openLines(n.where)),
+                        n.values);
 }
 
 // Request number: marks cancelled the request's lines that still stand. A
@@ -82,8 +131,8 @@ TQ_PROC("Velmora..spKidney_CancelRequest")
     const QString request = hisdb::requiredValue(args[0], "spKidney_CancelRequest", "request number").trimmed();
     struct Open { int kind; QString adm, slip, dept, item; };
     QVector<Open> open;
-    for (db::Recordset rs = conn.Execute(openLines(QString::fromLatin1(kOfRequest)), { request, request, request });
-         !rs.EOF_(); rs.MoveNext())
+    const Narrowed n = ofRequest(conn, request);
+    for (db::Recordset rs = conn.Execute(openLines(n.where), n.values); !rs.EOF_(); rs.MoveNext())
         open.append({ rs.Int("Kind"), rs.Text(QStringLiteral("IdNum")), rs.Text(QStringLiteral("RefNum")),
                       rs.Text(QStringLiteral("RevenueID")), rs.Text(QStringLiteral("ItemID")) });
     if (open.isEmpty())

@@ -1,8 +1,10 @@
 -- The account of the unit's charges reads every road's lines by the admission,
 -- the slip and the day: a request's lines by its number, the cash charges by the
 -- admission, the requests of receivables and paid requests by their slip and by
--- the day they were made and cancelled.
+-- the day they were made and cancelled, the lines of requests cancelled by the
+-- day of the cancellation.
 CREATE INDEX ixKidneyCharges_Request ON tbKidneyCharges (RequestNum);
+CREATE INDEX ixKidneyCharges_CancelDate ON tbKidneyCharges (CancelDate);
 CREATE INDEX ixKidneyCashCharges_IdNum ON tbKidneyCashCharges (IdNum);
 CREATE INDEX ixKidneyReceivableRequest_RefNum ON tbKidneyReceivableRequest (RefNum);
 CREATE INDEX ixKidneyReceivableRequest_TransDate ON tbKidneyReceivableRequest (TransDate);
