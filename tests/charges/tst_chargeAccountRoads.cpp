@@ -133,6 +133,7 @@ private Q_SLOTS:
 
 private:
     void fixture(db::Connection& conn);
+    ChargeSaving::SlipContext slipContext(const QString& employee) const;
     Posted post(db::Connection& conn, Posting road);
     bool offeredBy(db::Connection& conn, Cancelling road, const Posted& p, QString* error);
     bool cancelBy(db::Connection& conn, Cancelling road, const Posted& p, QString* error);
@@ -214,10 +215,9 @@ void TestChargeAccountRoads::fixture(db::Connection& conn)
     }
 }
 
-Posted TestChargeAccountRoads::post(db::Connection& conn, Posting road)
+// The charge window's patient, for the employee who posts or cancels.
+ChargeSaving::SlipContext TestChargeAccountRoads::slipContext(const QString& employee) const
 {
-    Posted out;
-    QString error;
     ChargeSaving::SlipContext ctx;
     ctx.HospitalNumber = m_hosp;
     ctx.AdmissionNumber = m_adm;
@@ -225,10 +225,18 @@ Posted TestChargeAccountRoads::post(db::Connection& conn, Posting road)
     ctx.UnitCode = Global::UnitCode;
     ctx.DoctorID = m_doctor;
     ctx.DoctorName = QStringLiteral("DR. TEST");
-    ctx.EmployeeCode = kPoster;
+    ctx.EmployeeCode = employee;
     ctx.PatientType = QStringLiteral("I");
     ctx.PackageDepartment = Global::HemoPackageId;
     ctx.SlipSuffix = QStringLiteral("K");
+    return ctx;
+}
+
+Posted TestChargeAccountRoads::post(db::Connection& conn, Posting road)
+{
+    Posted out;
+    QString error;
+    const ChargeSaving::SlipContext ctx = slipContext(kPoster);
     const auto chargeSlip = [&](const QVector<ChargeSaving::ChargeLine>& lines) {
         ChargeSaving::SlipResult saved;
         if (!ChargeSaving::SaveChargeSlip(conn, *Global::DrugMaster, lines, ctx, &saved, &error))
@@ -392,14 +400,7 @@ bool TestChargeAccountRoads::cancelBy(db::Connection& conn, Cancelling road, con
         const ChargeCancelling::PostedCharge line{ rs.Text(0), rs.Text(1), rs.Text(3), rs.Text(4), rs.Text(5),
                                                    rs.Text(8) };
         ChargeCancelling::CancelContext ctx;
-        ctx.HospitalNumber = m_hosp;
-        ctx.AdmissionNumber = m_adm;
-        ctx.Room = m_room;
-        ctx.UnitCode = Global::UnitCode;
-        ctx.DoctorID = m_doctor;
-        ctx.EmployeeCode = kCanceller;
-        ctx.PatientType = QStringLiteral("I");
-        ctx.PackageDepartment = Global::HemoPackageId;
+        static_cast<ChargeSaving::SlipContext&>(ctx) = slipContext(kCanceller);
         ctx.ChargeRoom = m_room;
         ChargeCancelling::Refusal refused = ChargeCancelling::Refusal::None;
         return ChargeCancelling::CancelCharge(conn, *Global::DrugMaster, line, ctx,
