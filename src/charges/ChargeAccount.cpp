@@ -19,15 +19,16 @@ namespace {
 //   H  the cash patients' charges
 //   G  the register of the slip numbers the program drew, with their road
 //
-// (The program's own tables are named in the statements themselves.)
+// The program's own tables (M, G) are named in each statement, where the check
+// of what the program does to its own objects reads them.
 //
-// The same line of the unit's charges (or of the account's charges) as row x:
-// its admission, slip, department and item.
-QString same(const QString& t, const QString& x, const QString& xRef = QStringLiteral("RefNum"))
+// Row t of the same item of the same department under the same slip of the
+// same registration as row x.
+QString same(const QString& t, const QString& x)
 {
-    return QStringLiteral("%1.IdNum = %2.IdNum AND %1.RefNum = %2.%3 AND %1.RevenueID = %2.RevenueID "
+    return QStringLiteral("%1.IdNum = %2.IdNum AND %1.RefNum = %2.RefNum AND %1.RevenueID = %2.RevenueID "
                           "AND %1.ItemID = %2.ItemID")
-        .arg(t, x, xRef);
+        .arg(t, x);
 }
 
 const QString kPackageDepartment = QStringLiteral("(SELECT TOP 1 ks.HemoPackageId FROM Velmora..tbKidneySettings ks)");
@@ -217,7 +218,7 @@ QString build()
                 "d.RequestNum, d.StationID, CAST(NULL AS varchar(20)) AS Receipt, d.RevenueID, d.ItemID, "
                 "d.Description, d.DoctorID, d.DoctorName, d.LocationID, d.RoomID, d.Quantity, d.Amount, "
                 "%3 AS NetAmount, %3 AS BillAmount, d.TransDate, d.UserID, d.TransDate AS PostedAt, "
-                "d.UserID AS PostedBy, d.ChargeID AS SourceID "
+                "d.UserID AS PostedBy, d.ChargeID AS SourceID, 1 AS FirstOfLine "
                 "FROM %4 d WHERE d.TransType = 'D'")
                 .arg(unitKind("d"), unitKey("d"), net("d.RevenueID", "d.Amount"), K);
 
@@ -226,7 +227,7 @@ QString build()
                 "SELECT 'UNIT CHARGE', %1, 'REVERSED', 'CHARGE WINDOW', %2, c.IdNum, d.HospNum, d.PatientType, c.RefNum, "
                 "d.RequestNum, d.StationID, NULL, c.RevenueID, c.ItemID, d.Description, d.DoctorID, d.DoctorName, "
                 "d.LocationID, d.RoomID, -c.Quantity, -c.Amount, %3, %3, c.TransDate, c.UserID, d.TransDate, d.UserID, "
-                "c.ChargeID "
+                "c.ChargeID, 0 "
                 "FROM %4 c JOIN %4 d ON d.ChargeID = %5 WHERE c.TransType = 'C'")
                 .arg(unitKind("d"), unitKey("d"), net("c.RevenueID", "-c.Amount"), K, cancelledLine());
 
@@ -236,7 +237,7 @@ QString build()
                 "SELECT 'UNIT CHARGE', 'STOCK', 'REVERSED', 'CHARGE WINDOW', %1, r.IdNum, d.HospNum, d.PatientType, "
                 "r.Refnum, d.RequestNum, d.StationID, NULL, d.RevenueID, r.ItemID, d.Description, d.DoctorID, "
                 "d.DoctorName, d.LocationID, d.RoomID, -ABS(r.Quantity), -ABS(r.Amount), -ABS(r.Amount), "
-                "-ABS(r.Amount), r.TransDate, r.UserID, d.TransDate, d.UserID, r.StockcardID "
+                "-ABS(r.Amount), r.TransDate, r.UserID, d.TransDate, d.UserID, r.StockcardID, 0 "
                 "FROM INVENTORY..tq_StockCardMovement r JOIN %2 d ON d.ChargeID = %3 WHERE %4")
                 .arg(unitKey("d"), K, returnedLine(), unitReturn("r"));
 
@@ -247,7 +248,7 @@ QString build()
                 "SELECT 'UNIT CHARGE', %1, 'REVERSED', 'REQUEST', %2, d.IdNum, d.HospNum, d.PatientType, d.RefNum, "
                 "d.RequestNum, d.StationID, NULL, d.RevenueID, d.ItemID, d.Description, d.DoctorID, d.DoctorName, "
                 "d.LocationID, d.RoomID, -d.Quantity, -d.Amount, %3, %3, d.CancelDate, %4, d.TransDate, d.UserID, "
-                "d.ChargeID "
+                "d.ChargeID, 0 "
                 "FROM %5 d WHERE d.TransType = 'D' AND d.CancelDate IS NOT NULL AND %6")
                 .arg(unitKind("d"), unitKey("d"), net("d.RevenueID", "-d.Amount"),
                      canceller("d.RequestNum",
@@ -260,18 +261,20 @@ QString build()
     arms << QStringLiteral(
                 "SELECT %1, %2, 'POSTED', NULL, %3, n.IdNum, n.HospNum, n.PatientType, n.RefNum, %4, NULL, NULL, "
                 "n.RevenueID, n.ItemID, %5, n.DoctorID, %6, NULL, n.RoomID, n.Quantity, n.Amount, %7, %7, n.TransDate, "
-                "n.UserID, n.TransDate, n.UserID, n.ChargeID "
+                "n.UserID, n.TransDate, n.UserID, n.ChargeID, CASE WHEN EXISTS (SELECT 1 FROM %8 nx WHERE %10 AND %11 "
+                "AND nx.ChargeID < n.ChargeID) THEN 0 ELSE 1 END "
                 "FROM %8 n LEFT JOIN Velmora..tq_SlipNumber g ON g.RefNum = n.RefNum WHERE %9")
                 .arg(accountRoad("g"), accountKind("n.RevenueID"), key("N", "n", "RefNum", "n.RevenueID", "n.ItemID"),
                      requestOf("n"), accountDescription("n"), doctorName("n.DoctorID"), net("n.RevenueID", "n.Amount"),
-                     N, postedOnAccount("n"));
+                     N, postedOnAccount("n"))
+                .arg(postedOnAccount("nx"), same("nx", "n"));
 
     // Cancelled in the receivable list, or taken back by a request
     // cancellation (the whole of what stood).
     const QString accountReversal = QStringLiteral(
         "SELECT %1, %2, 'REVERSED', %3, %4, n.IdNum, p.HospNum, p.PatientType, n.RefNum, %5, NULL, NULL, n.RevenueID, "
         "n.ItemID, %6, p.DoctorID, %7, NULL, p.RoomID, %8, %9, %10, %10, n.TransDate, %15, p.TransDate, p.UserID, "
-        "n.ChargeID "
+        "n.ChargeID, 0 "
         "FROM %11 n JOIN %11 p ON p.ChargeID = (SELECT MIN(nx.ChargeID) FROM %11 nx WHERE %12 AND %13) "
         "LEFT JOIN Velmora..tq_SlipNumber g ON g.RefNum = n.RefNum WHERE %14");
     const QString common[] = { accountRoad("g"), accountKind("n.RevenueID"),
@@ -297,33 +300,40 @@ QString build()
     const QString receipt = QStringLiteral(
         "SELECT 'PAID REQUEST', %1, %2, %3, %4, q.IdNum, q.HospNum, q.PatientType, q.RefNum, q.RefNum, NULL, q.RefNum, "
         "q.RevenueID, q.ItemID, %5, q.DoctorID, %6, NULL, q.RoomID, %7, %8, %9, 0, %10, %11, q.TransDate, q.UserID, "
-        "q.RequestID FROM %12 q WHERE q.RefNum LIKE 'OR%' %13");
+        "q.RequestID, %14 FROM %12 q WHERE q.RefNum LIKE 'OR%' %13");
     const QString qKind = accountKind("q.RevenueID"), qKey = key("Q", "q", "RefNum", "q.RevenueID", "q.ItemID");
     arms << receipt.arg(qKind, QStringLiteral("'POSTED'"), QStringLiteral("NULL"), qKey, receiptDescription("q"),
                         doctorName("q.DoctorID"), receiptQuantity("q"), QStringLiteral("q.Amount"),
                         net("q.RevenueID", "q.Amount"))
-                .arg(QStringLiteral("q.TransDate"), QStringLiteral("q.UserID"), Q, QString());
+                .arg(QStringLiteral("q.TransDate"), QStringLiteral("q.UserID"), Q, QString(),
+                     QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1 qx WHERE qx.RefNum = q.RefNum AND %2 "
+                                    "AND qx.RequestID < q.RequestID) THEN 0 ELSE 1 END")
+                         .arg(Q, same("qx", "q")));
     arms << receipt.arg(qKind, QStringLiteral("'REVERSED'"), QStringLiteral("'CASH REQUEST'"), qKey,
                         receiptDescription("q"), doctorName("q.DoctorID"), QStringLiteral("-") + receiptQuantity("q"),
                         QStringLiteral("-q.Amount"), net("q.RevenueID", "-q.Amount"))
                 .arg(QStringLiteral("q.CancelDate"), canceller("q.RefNum", "NULL"), Q,
-                     QStringLiteral("AND q.CancelDate IS NOT NULL"));
+                     QStringLiteral("AND q.CancelDate IS NOT NULL"), QStringLiteral("0"));
 
     // A receivable's medicines and supplies, and their returns from the list.
     arms << QStringLiteral(
                 "SELECT 'RECEIVABLE', 'STOCK', 'POSTED', NULL, %1, ms.IdNum, ms.HospNum, ms.PatientType, ms.Refnum, NULL, "
                 "NULL, NULL, %2, ms.ItemID, ISNULL((SELECT TOP 1 i.ItemName FROM INVENTORY..tbInvMaster i "
                 "WHERE i.ItemID = ms.ItemID), ms.ItemID), NULL, NULL, ms.LocationID, ms.RoomID, ms.Quantity, ms.Amount, "
-                "ms.Amount, ms.Amount, ms.TransDate, ms.UserID, ms.TransDate, ms.UserID, ms.StockcardID "
+                "ms.Amount, ms.Amount, ms.TransDate, ms.UserID, ms.TransDate, ms.UserID, ms.StockcardID, "
+                "CASE WHEN EXISTS (SELECT 1 FROM INVENTORY..tq_StockCardMovement mx WHERE mx.TransType = 'D' "
+                "AND mx.PackageID IS NULL AND mx.IdNum = ms.IdNum AND mx.Refnum = ms.Refnum AND mx.ItemID = ms.ItemID "
+                "AND %3 = %2 AND mx.StockcardID < ms.StockcardID) THEN 0 ELSE 1 END "
                 "FROM INVENTORY..tq_StockCardMovement ms JOIN Velmora..tq_SlipNumber g ON g.RefNum = ms.Refnum "
                 "AND g.Road = 'receivable' WHERE ms.TransType = 'D' AND ms.PackageID IS NULL")
-                .arg(key("S", "ms", "Refnum", stockDepartment("ms"), "ms.ItemID"), stockDepartment("ms"));
+                .arg(key("S", "ms", "Refnum", stockDepartment("ms"), "ms.ItemID"), stockDepartment("ms"),
+                     stockDepartment("mx"));
     arms << QStringLiteral(
                 "SELECT 'RECEIVABLE', 'STOCK', 'REVERSED', 'RECEIVABLE LIST', %1, r.IdNum, mp.HospNum, mp.PatientType, "
                 "r.Refnum, NULL, NULL, NULL, %2, r.ItemID, ISNULL((SELECT TOP 1 i.ItemName FROM INVENTORY..tbInvMaster i "
                 "WHERE i.ItemID = r.ItemID), r.ItemID), NULL, NULL, mp.LocationID, mp.RoomID, -ABS(r.Quantity), "
                 "-ABS(r.Amount), -ABS(r.Amount), -ABS(r.Amount), r.TransDate, r.UserID, mp.TransDate, mp.UserID, "
-                "r.StockcardID "
+                "r.StockcardID, 0 "
                 "FROM INVENTORY..tq_StockCardMovement r JOIN Velmora..tq_SlipNumber g ON g.RefNum = r.Refnum "
                 "AND g.Road = 'receivable' JOIN INVENTORY..tq_StockCardMovement mp ON mp.StockcardID = "
                 "(SELECT MIN(mx.StockcardID) FROM INVENTORY..tq_StockCardMovement mx WHERE mx.TransType = 'D' "
@@ -341,7 +351,7 @@ QString build()
                 "NULL, h.StationID, h.ORNumber, %2, h.ItemID, ISNULL((SELECT TOP 1 ci.Description "
                 "FROM BILLING..tbCashCommunicationItem ci WHERE ci.RefNum = h.ORNumber AND ci.ItemID = h.ItemID "
                 "ORDER BY ci.ItemRow), h.ItemID), h.DoctorID, %3, NULL, h.RoomID, h.Quantity, h.Amount, h.Amount, 0, "
-                "h.TransDate, h.UserID, h.TransDate, h.UserID, h.ChargeID FROM %4 h")
+                "h.TransDate, h.UserID, h.TransDate, h.UserID, h.ChargeID, 1 FROM %4 h")
                 .arg(accountKind(cashDept), cashDept, doctorName("h.DoctorID"), H);
 
     return arms.join(QStringLiteral(" UNION ALL "));
@@ -363,27 +373,31 @@ const QString& Movements()
 
 QString Lines(const QString& where)
 {
+    // A line is its first posting plus whatever else moved it (its reversals,
+    // and on the patient's account its item's further postings under the
+    // slip): the movements are read once, only those few are summed, and a
+    // line that nothing else moved is its first posting as it stands (a sum
+    // over every movement of a long stay costs several times more).
+    const QString first = QStringLiteral(
+        "fp.LineKey, fp.Road, fp.LineKind, fp.IdNum, fp.HospNum, fp.PatientType, fp.RefNum, fp.RequestNum, fp.StationID, "
+        "fp.Receipt, fp.RevenueID, fp.ItemID, fp.Description, fp.DoctorID, fp.DoctorName, fp.LocationID, fp.RoomID, ");
+    const QString last = QStringLiteral("fp.PostedAt AS TransDate, fp.UserID, fp.SourceID AS FirstID");
     return QStringLiteral(
-               "SELECT a.LineKey, MAX(a.Road) AS Road, MAX(a.LineKind) AS LineKind, MAX(a.IdNum) AS IdNum, "
-               "MAX(a.HospNum) AS HospNum, MAX(a.PatientType) AS PatientType, MAX(a.RefNum) AS RefNum, "
-               "MAX(a.RequestNum) AS RequestNum, MAX(a.StationID) AS StationID, MAX(a.Receipt) AS Receipt, "
-               "MAX(a.RevenueID) AS RevenueID, MAX(a.ItemID) AS ItemID, "
-               "MAX(CASE WHEN a.Movement = 'POSTED' THEN a.Description END) AS Description, "
-               "MAX(CASE WHEN a.Movement = 'POSTED' THEN a.DoctorID END) AS DoctorID, "
-               "MAX(CASE WHEN a.Movement = 'POSTED' THEN a.DoctorName END) AS DoctorName, "
-               "MAX(CASE WHEN a.Movement = 'POSTED' THEN a.LocationID END) AS LocationID, "
-               "MAX(CASE WHEN a.Movement = 'POSTED' THEN a.RoomID END) AS RoomID, "
-               "SUM(CASE WHEN a.Movement = 'POSTED' THEN a.Quantity ELSE 0 END) AS PostedQuantity, "
-               "ROUND(SUM(CASE WHEN a.Movement = 'POSTED' THEN a.Amount ELSE 0 END), 2) AS PostedAmount, "
-               "SUM(a.Quantity) AS Quantity, ROUND(SUM(a.Amount), 2) AS Amount, ROUND(SUM(a.NetAmount), 2) AS NetAmount, "
-               "ROUND(SUM(a.BillAmount), 2) AS BillAmount, MIN(a.PostedAt) AS TransDate, "
-               "MAX(CASE WHEN a.Movement = 'POSTED' THEN a.UserID END) AS UserID, "
-               "MIN(CASE WHEN a.Movement = 'POSTED' THEN a.SourceID END) AS FirstID, "
-               "SUM(CASE WHEN a.Movement = 'REVERSED' THEN 1 ELSE 0 END) AS Reversals, "
-               "MAX(a.ReversedBy) AS ReversedBy, MAX(CASE WHEN a.Movement = 'REVERSED' THEN a.TransDate END) AS ReversedAt, "
-               "MAX(CASE WHEN a.Movement = 'REVERSED' THEN a.UserID END) AS ReversedByUser "
-               "FROM (%1) a WHERE %2 GROUP BY a.LineKey")
-        .arg(Movements(), where);
+               "WITH moved AS MATERIALIZED (SELECT a.* FROM (%1) a WHERE %2), "
+               "more AS (SELECT LineKey, SUM(CASE WHEN Movement = 'POSTED' THEN Quantity ELSE 0 END) AS PostedQuantity, "
+               "SUM(CASE WHEN Movement = 'POSTED' THEN Amount ELSE 0 END) AS PostedAmount, SUM(Quantity) AS Quantity, "
+               "SUM(Amount) AS Amount, SUM(NetAmount) AS NetAmount, SUM(BillAmount) AS BillAmount, "
+               "SUM(CASE WHEN Movement = 'REVERSED' THEN 1 ELSE 0 END) AS Reversals FROM moved "
+               "WHERE Movement = 'REVERSED' OR FirstOfLine = 0 GROUP BY LineKey) "
+               "SELECT %3fp.Quantity + more.PostedQuantity AS PostedQuantity, "
+               "ROUND(fp.Amount + more.PostedAmount, 2) AS PostedAmount, ROUND(fp.Quantity + more.Quantity, 4) AS Quantity, "
+               "ROUND(fp.Amount + more.Amount, 2) AS Amount, ROUND(fp.NetAmount + more.NetAmount, 2) AS NetAmount, "
+               "ROUND(fp.BillAmount + more.BillAmount, 2) AS BillAmount, %4, more.Reversals "
+               "FROM more JOIN moved fp ON fp.LineKey = more.LineKey WHERE fp.Movement = 'POSTED' AND fp.FirstOfLine = 1 "
+               "UNION ALL "
+               "SELECT %3fp.Quantity, fp.Amount, fp.Quantity, fp.Amount, fp.NetAmount, fp.BillAmount, %4, 0 "
+               "FROM moved fp WHERE fp.Movement = 'POSTED' AND fp.FirstOfLine = 1 AND fp.LineKey NOT IN (SELECT LineKey FROM more)")
+        .arg(Movements(), where, first, last);
 }
 
 } // namespace ChargeAccount

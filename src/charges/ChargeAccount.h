@@ -48,7 +48,7 @@
 // negative), BillAmount (what it adds to the patient's bill: nothing for a cash
 // road), TransDate (when the movement was made), UserID (who made it), PostedAt
 // and PostedBy (the line's posting), SourceID (the row's key in its own table,
-// for the order of posting).
+// for the order of posting), FirstOfLine (1 on a line's first posting).
 #include <QString>
 
 namespace ChargeAccount {
@@ -64,14 +64,16 @@ inline const QString RequestReturnRemark = QStringLiteral("REQUEST CANCELLED");
 // One row per posting and per reversal (see above).
 const QString& Movements();
 
-// What stands of each line: the movements `where` keeps (a condition on the
-// columns of Movements() through the alias a, e.g. "a.IdNum = ?"), summed per
-// line. Columns: LineKey, Road, LineKind, IdNum, HospNum, PatientType, RefNum,
-// RequestNum, StationID, Receipt, RevenueID, ItemID, Description, DoctorID,
-// DoctorName, LocationID, RoomID, PostedQuantity, PostedAmount, Quantity,
-// Amount, NetAmount, BillAmount (what stands), TransDate and UserID (the
-// posting), FirstID (the order of posting), Reversals (how many), ReversedBy,
-// ReversedAt and ReversedByUser (the last reversal).
+// What stands of each line posted: the movements `where` keeps (a condition on
+// the columns of Movements() through the alias a, e.g. "a.IdNum = ?"), summed
+// per line. The text is the embedded databases' (the stand-ins of the
+// hospital's procedures read it): SQLite's form, a derived table that keeps
+// its movements once. Columns: LineKey, Road, LineKind, IdNum, HospNum,
+// PatientType, RefNum, RequestNum, StationID, Receipt, RevenueID, ItemID,
+// Description, DoctorID, DoctorName, LocationID, RoomID (of the line's first
+// posting), PostedQuantity, PostedAmount, Quantity, Amount, NetAmount,
+// BillAmount (what stands), TransDate and UserID (the first posting), FirstID
+// (its key in its own table: the order of posting), Reversals (how many).
 QString Lines(const QString& where);
 
 } // namespace ChargeAccount

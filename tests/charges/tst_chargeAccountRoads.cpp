@@ -476,6 +476,20 @@ void TestChargeAccountRoads::everyPlaceShowsWhatStands()
                                                                                                           : "offers")));
     }
 
+    // Nor does a list offer anything else of a slip of another road (a unit
+    // slip's stock lines or a package's contents in the receivable list).
+    const auto slipListed = [&](const db::SpCall& list, int slipColumn) {
+        for (db::Recordset rs = conn.Execute(list); !rs.EOF_(); rs.MoveNext())
+            if (rs.Text(slipColumn) == p.slip)
+                return true;
+        return false;
+    };
+    QCOMPARE(slipListed(db::SpCall(QStringLiteral("Velmora..List_All_KidneyCharges"), { m_hosp, m_adm, Global::UnitCode }),
+                        5),
+             chargeWindowRoad(posting) && !offered);
+    QCOMPARE(slipListed(db::SpCall(QStringLiteral("spHemo_ShowRecievable"), { m_adm }), 1),
+             receivableRoad(posting) && !offered);
+
     // The lists that show the line, with what stands of it.
     bool found = false;
     db::Recordset listed = chargeWindowLine(conn, m_hosp, m_adm, p, &found);

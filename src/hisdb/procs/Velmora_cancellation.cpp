@@ -132,7 +132,8 @@ TQ_PROC("Velmora..spKidney_CancelRequest")
     struct Open { int kind; QString adm, slip, dept, item; };
     QVector<Open> open;
     const Narrowed n = ofRequest(conn, request);
-    for (db::Recordset rs = conn.Execute(openLines(n.where), n.values); !rs.EOF_(); rs.MoveNext())
+    for (db::Recordset rs = conn.Execute(openLines(n.where), n.values); !rs.EOF_();
+         rs.MoveNext())
         open.append({ rs.Int("Kind"), rs.Text(QStringLiteral("IdNum")), rs.Text(QStringLiteral("RefNum")),
                       rs.Text(QStringLiteral("RevenueID")), rs.Text(QStringLiteral("ItemID")) });
     if (open.isEmpty())
