@@ -91,3 +91,27 @@ IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCharges_T
 IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCashCharges_TransDate'
                AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCashCharges'))
     CREATE INDEX ixKidneyCashCharges_TransDate ON Velmora.dbo.tbKidneyCashCharges (TransDate);
+
+-- The account of the unit's charges (the lists of posted charges and
+-- receivables, the request cancellation, the re-print, the range reports): a
+-- request's lines by its number, an admission's cash charges, the requests of
+-- receivables and paid requests by their slip and the day they were made and
+-- cancelled, the unit's lines whose request was cancelled by that day.
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCharges_Request'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCharges'))
+    CREATE INDEX ixKidneyCharges_Request ON Velmora.dbo.tbKidneyCharges (RequestNum);
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCharges_CancelDate'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCharges'))
+    CREATE INDEX ixKidneyCharges_CancelDate ON Velmora.dbo.tbKidneyCharges (CancelDate) WHERE CancelDate IS NOT NULL;
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCashCharges_IdNum'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCashCharges'))
+    CREATE INDEX ixKidneyCashCharges_IdNum ON Velmora.dbo.tbKidneyCashCharges (IdNum);
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyReceivableRequest_RefNum'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyReceivableRequest'))
+    CREATE INDEX ixKidneyReceivableRequest_RefNum ON Velmora.dbo.tbKidneyReceivableRequest (RefNum);
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyReceivableRequest_TransDate'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyReceivableRequest'))
+    CREATE INDEX ixKidneyReceivableRequest_TransDate ON Velmora.dbo.tbKidneyReceivableRequest (TransDate);
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyReceivableRequest_CancelDate'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyReceivableRequest'))
+    CREATE INDEX ixKidneyReceivableRequest_CancelDate ON Velmora.dbo.tbKidneyReceivableRequest (CancelDate);

@@ -542,7 +542,9 @@ HistoryCounts generateHistory(Db& db, const GeneratorOptions& o, Rng& rng, const
                              { "STATION.tbNursePatientCharges", "RefNum" },
                              { "BILLING.tbBillCashUpdate", "RefNum" },
                              { "INVENTORY.tbInvStockcard", "Refnum" },
-                             { "INVENTORY.tq_StockCardMovement", "Refnum" } });
+                             { "INVENTORY.tq_StockCardMovement", "Refnum" },
+                             // the register tells a receivable's stock lines from other wards' movements
+                             { "main.tq_SlipNumber", "RefNum" } });
     Family assessments(db, { { "main.tbKidneyAssessment", "AssessmentNum" } });
     Family lab(db, { { "STATION.tbNurseLabResult", "Reference", "RequestNum" },
                      { "STATION.tbNurseLabResultLine", "Reference" } });

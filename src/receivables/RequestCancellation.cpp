@@ -1,4 +1,5 @@
 #include "RequestCancellation.h"
+#include "charges/ChargeAccount.h"
 #include "charges/ChargeCancelling.h"
 #include "charges/ChargeSaving.h"
 #include "common/Formats.h"
@@ -132,7 +133,8 @@ QVector<ChargeCancelling::PostedCharge> stockLines(db::Connection& conn, const R
 // Gives the line's stock back as the charge window's cancel of it does: one
 // movement, the quantity as listed and the amount negated, under the line's
 // department and the stock type it was issued under. The line is off the bill
-// by the request's reversing charge.
+// by the request's reversing charge, and the return is marked as the request's:
+// it is part of that reversal, not one of its own.
 void returnStock(db::Connection& conn, const components::DrugMaster& drugs, const Request& request,
                  const ChargeCancelling::PostedCharge& line, const QString& employeeCode)
 {
@@ -148,6 +150,7 @@ void returnStock(db::Connection& conn, const components::DrugMaster& drugs, cons
     m.RoomID = request.Room;
     m.StockType = ChargeCancelling::OriginalStockType(conn, line, request.AdmissionNumber);
     m.MovementKind = QStringLiteral("C");
+    m.Remarks = ChargeAccount::RequestReturnRemark;
     m.PatientType = WorkstationActions::IsNumeric(request.AdmissionNumber) ? QStringLiteral("I") : QStringLiteral("O");
     m.RevenueID = line.DepartmentCode.trimmed();
     drugs.AppendStockCard(m);
@@ -175,6 +178,10 @@ bool Cancel(db::Connection& conn, const components::DrugMaster& drugs, const Req
         const QVector<ChargeCancelling::PostedCharge> stock =
             request.IsCash() ? QVector<ChargeCancelling::PostedCharge>() : stockLines(conn, request, ctx.UnitCode);
         conn.Execute(StoredProcs::CancelRequestSql(request.RequestNum));
+        // Who cancelled it: a request paid by official receipt leaves nothing else that names him.
+        conn.Execute(QStringLiteral("INSERT INTO Velmora..tq_RequestCancellation (RequestNum, RefNum, CancelledBy, "
+                                    "CancelledOn) VALUES (?,?,?,GETDATE())"),
+                     { request.RequestNum.trimmed(), request.RefNum.trimmed(), ctx.EmployeeCode.trimmed() });
         for (const Line& l : request.Lines) {
             if (request.IsCash()) {
                 conn.Execute(StoredProcs::CashUpdateSql(request.RefNum, l.RevenueID, l.ItemID, QString()));

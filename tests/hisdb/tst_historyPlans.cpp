@@ -46,10 +46,10 @@ const char* const kHistoryTables[] = {
     "tbKidneyChargePrint", "tbKidneyPackageContent", "tbPTCashPatient", "tbKidneyCashCharges",
 };
 
-bool readsWholeHistoryTable(const QString& step)
+bool readsWholeHistoryTable(const QString& step, const QString& sql)
 {
     // an index of only the few rows a list wants (the open requests) is read whole
-    return !step.contains(QLatin1String("_Open")) && testsupport::scansTable(step, kHistoryTables);
+    return !step.contains(QLatin1String("_Open")) && testsupport::scansTable(step, sql, kHistoryTables);
 }
 
 } // namespace
@@ -84,7 +84,7 @@ QStringList TestHistoryPlans::wholeTableReads(const std::function<void()>& road)
             continue;
         db::Recordset plan = testsupport::exec(c, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
         for (; !plan.EOF_(); plan.MoveNext())
-            if (readsWholeHistoryTable(plan.Text(QStringLiteral("detail"))))
+            if (readsWholeHistoryTable(plan.Text(QStringLiteral("detail")), sql))
                 out << plan.Text(QStringLiteral("detail")) + QStringLiteral(" in: ") + sql.simplified();
     }
     c.setStatementObserver([this](const QString& sql, const QVariantList& params, bool) {
@@ -99,6 +99,13 @@ void TestHistoryPlans::listReadsNoWholeTable_data()
     QTest::addColumn<QStringList>("values");
     QTest::newRow("posted charges") << "Velmora..List_All_KidneyCharges" << QStringList{ "H", "A", "TQ" };
     QTest::newRow("receivables") << "spHemo_ShowRecievable" << QStringList{ "A" };
+    // the account of the unit's charges, as its readers narrow it
+    QTest::newRow("charge verification") << "Velmora..spKidney_VerifyCharges" << QStringList{ "A", "HD01", "C1201K", "HM" };
+    QTest::newRow("receivable verification") << "Velmora..spHemo_VerifyCharges" << QStringList{ "A", "TQ01", "C1201K" };
+    QTest::newRow("charges by patient") << "Velmora..spKidney_ChargesbyPatient" << QStringList{ "A" };
+    QTest::newRow("request to cancel") << "Velmora..spKidney_LoadRequest" << QStringList{ "TQ3401" };
+    QTest::newRow("requests to cancel by slip") << "Velmora..spKidney_CancelList" << QStringList{ "1", "C12" };
+    QTest::newRow("requests to cancel by name") << "Velmora..spKidney_CancelList" << QStringList{ "0", "DE" };
     QTest::newRow("assessment status") << "Velmora..spKidney_AssessmentStatus" << QStringList{};
     QTest::newRow("assessment status by name") << "Velmora..spKidney_AssessmentStatusNew" << QStringList{ "DE", "N" };
     QTest::newRow("previous assessments by a letter") << "Velmora..spKidney_AssessmentStatusNew" << QStringList{ "D", "Y" };

@@ -14,6 +14,7 @@
 #include "platform/db/SpCall.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/reports/ReportDefinition.h"
+#include "platform/reports/ReportSources.h"
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -564,6 +565,17 @@ void TestHospitalContract::everyReportQueriesInTheServersDialect()
             const QStringList f = db::SqlDialect::serverDialectFaults(sql);
             if (!f.isEmpty())
                 faults << where + QStringLiteral(": ") + f.join(QStringLiteral(", "));
+        }
+        // a source the report reads is the program's, and in the same dialect
+        for (const reports::TableDef& t : def.tables) {
+            if (t.source.isEmpty())
+                continue;
+            const QString text = reports::sourceText(t.source);
+            const QStringList f = db::SqlDialect::serverDialectFaults(text);
+            if (text.isEmpty())
+                faults << where + QStringLiteral(": the program offers no source ") + t.source;
+            else if (!f.isEmpty())
+                faults << where + QStringLiteral(" (source ") + t.source + QStringLiteral("): ") + f.join(QStringLiteral(", "));
         }
         for (const auto& sub : def.subreports)
             check(*sub, where + QLatin1Char('/') + sub->name);

@@ -115,7 +115,7 @@ void TestReportPlans::rangeReportReadsNoWholeTable()
             continue;
         for (db::Recordset plan = testsupport::exec(*m_conn, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
              !plan.EOF_(); plan.MoveNext())
-            if (testsupport::scansTable(plan.Text(QStringLiteral("detail")), kHistoryTables))
+            if (testsupport::scansTable(plan.Text(QStringLiteral("detail")), sql, kHistoryTables))
                 reads << plan.Text(QStringLiteral("detail")) + QStringLiteral(" in: ") + sql.simplified();
     }
     QVERIFY2(reads.isEmpty(), qPrintable(reads.join(QStringLiteral("\n"))));

@@ -107,12 +107,14 @@ void TestUnitReports::periodTotalsMatchTheTables_data()
     QTest::addColumn<QString>("expectedSql");
     QTest::addColumn<QString>("line"); // the report footer's line that holds the total
     // What stands of the unit's charges: the posted lines less the cancelled
-    // ones and less the stock returned by a cancelled stock line.
+    // ones and less the stock returned by a cancelled stock line, and the paid
+    // requests processed under their official receipts that were not cancelled.
     const QString standing = QStringLiteral(
         "SELECT sum(CASE WHEN TransType = 'D' THEN Amount ELSE -Amount END) - ifnull((SELECT sum(abs(k.Amount)) "
         "FROM INVENTORY..tq_StockCardMovement k WHERE k.TransType = 'C' AND k.PackageID IS NULL AND EXISTS (SELECT 1 "
         "FROM Velmora..tbKidneyCharges d WHERE d.TransType = 'D' AND d.RefNum = k.Refnum AND d.IdNum = k.IdNum "
-        "AND d.ItemID = k.ItemID)), 0) FROM Velmora..tbKidneyCharges");
+        "AND d.ItemID = k.ItemID)), 0) + ifnull((SELECT sum(q.Amount) FROM Velmora..tbKidneyReceivableRequest q "
+        "WHERE q.RefNum LIKE 'OR%' AND q.CancelDate IS NULL), 0) FROM Velmora..tbKidneyCharges");
     QTest::newRow("monthly net") << "Monthly_Report.rpt" << standing << "GRAND TOTAL";
     QTest::newRow("transactions standing") << "DailyTransactionReport.rpt" << standing << "GRAND TOTAL:";
     QTest::newRow("charges reversed")
@@ -284,8 +286,8 @@ void TestUnitReports::headingsStandApart()
 
 // The day's transactions are every charge the unit made that day: its own
 // charge slips, the receivables posted to patients' accounts (services and
-// stock) and the cash charges of paid exams; the adjustment report lists the
-// receivables cancelled. A folder of its own, so that the totals of the other
+// stock), the paid requests processed under their receipts and the cash
+// charges of paid exams; the adjustment report lists the receivables cancelled. A folder of its own, so that the totals of the other
 // cases stay the demo's.
 void TestUnitReports::receivablesAndCashChargesOfTheDay()
 {
@@ -347,7 +349,11 @@ void TestUnitReports::receivablesAndCashChargesOfTheDay()
         "FROM (SELECT RefNum, IdNum, ItemID, RevenueID, sum(Amount) AS Amount FROM Velmora..tbKidneyCharges "
         "WHERE TransType = 'D' AND date(TransDate) = date('now', 'localtime') AND RefNum LIKE '%K' "
         "GROUP BY RefNum, IdNum, ItemID, RevenueID) d").toDouble();
-    const QString total = QLocale(QLocale::English).toString(unit + 3500 + 350 + cash, 'f', 2);
+    // and the paid requests the unit processed that day under their receipts
+    const double receipts = db.scalar(
+        "SELECT ifnull(sum(Amount), 0) FROM Velmora..tbKidneyReceivableRequest WHERE RefNum LIKE 'OR%' "
+        "AND CancelDate IS NULL AND date(TransDate) = date('now', 'localtime')").toDouble();
+    const QString total = QLocale(QLocale::English).toString(unit + 3500 + 350 + cash + receipts, 'f', 2);
     const QStringList lines = day.split('\n');
     const auto grand = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("GRAND TOTAL:"); });
     QVERIFY2(grand != lines.end(), qPrintable(day));
@@ -412,7 +418,8 @@ void TestUnitReports::monthlyCountsByTheHospitalsOwnCodes()
 
 // The demo's unit charged its dialysis sessions without log-book rows of their
 // own: every slip on which a dialysis service or a package still stands is a
-// session charged.
+// session charged, and so is a dialysis paid by official receipt that the unit
+// processed as its request.
 void TestUnitReports::monthlyCountsTheSessionsCharged()
 {
     const QString start = QDate::currentDate().addDays(-60).toString(QStringLiteral("MM/dd/yyyy"));
@@ -420,11 +427,14 @@ void TestUnitReports::monthlyCountsTheSessionsCharged()
     const int sessions = m_db->scalar(
         "SELECT count(DISTINCT d.IdNum || '/' || d.RefNum) FROM Velmora..tbKidneyCharges d WHERE d.TransType = 'D' "
         "AND d.RevenueID IN ('HM', 'PK') AND NOT EXISTS (SELECT 1 FROM Velmora..tbKidneyCharges c WHERE "
-        "c.TransType = 'C' AND c.RefNum = d.RefNum AND c.IdNum = d.IdNum AND c.ItemID = d.ItemID)").toInt();
+        "c.TransType = 'C' AND c.RefNum = d.RefNum AND c.IdNum = d.IdNum AND c.ItemID = d.ItemID)").toInt()
+        + m_db->scalar("SELECT count(DISTINCT q.IdNum || '/' || q.RefNum) FROM Velmora..tbKidneyReceivableRequest q "
+                       "WHERE q.RefNum LIKE 'OR%' AND q.CancelDate IS NULL AND q.RevenueID = 'HM'").toInt();
     QVERIFY(sessions > 50);
     const QString text = render("Monthly_Report.rpt", periodParams("Monthly_Report.rpt", start, end));
     QVERIFY2(text.contains(QStringLiteral("Dialysis sessions charged:  %1\n").arg(QLocale(QLocale::English).toString(sessions))),
-             qPrintable(QString::number(sessions) + QStringLiteral(" sessions not in:\n") + text.right(1500)));
+             qPrintable(QString::number(sessions) + QStringLiteral(" sessions not in:\n")
+                        + text.mid(text.indexOf(QStringLiteral("SUMMARY OF THE PERIOD")), 400)));
 }
 
 namespace {

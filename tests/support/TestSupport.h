@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
@@ -59,6 +60,28 @@ bool scansTable(const QString& step, const Names& tables)
     for (const char* t : tables)
         if (object.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
             return true;
+    return false;
+}
+
+// The same for a step of the plan of `sql`: a table read under an alias (the
+// plan says "SCAN d") is the table the statement names with that alias (any of
+// them, when the statement gives one alias to several tables).
+template <typename Names>
+bool scansTable(const QString& step, const QString& sql, const Names& tables)
+{
+    if (scansTable(step, tables))
+        return true;
+    if (!step.startsWith(QLatin1String("SCAN ")))
+        return false;
+    const QString alias = step.mid(5).section(QLatin1Char(' '), 0, 0);
+    static const QRegularExpression named(QStringLiteral(R"(\b(?:FROM|JOIN)\s+((?:\w+\.+)*\w+)\s+(?:AS\s+)?(\w+))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (auto it = named.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2).compare(alias, Qt::CaseInsensitive) == 0
+            && scansTable(QStringLiteral("SCAN ") + m.captured(1).section(QLatin1Char('.'), -1), tables))
+            return true;
+    }
     return false;
 }
 

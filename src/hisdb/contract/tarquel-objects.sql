@@ -159,21 +159,38 @@ IF OBJECT_ID(N'dbo.tq_AssessmentRevocation', N'U') IS NULL
     );
 GO
 
+-- Who cancelled a request and when: the hospital's cancellation procedure is
+-- told the request number alone, and a request paid by official receipt leaves
+-- no charge that would name him; the account of the unit's charges reads it.
+IF OBJECT_ID(N'dbo.tq_RequestCancellation', N'U') IS NULL
+    CREATE TABLE dbo.tq_RequestCancellation (
+        RequestNum  varchar(20) NOT NULL,
+        RefNum      varchar(20) NULL,
+        CancelledBy varchar(20) NOT NULL,
+        CancelledOn datetime    NOT NULL
+    );
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqRequestCancellation')
+    CREATE INDEX ixTqRequestCancellation ON dbo.tq_RequestCancellation (RequestNum);
+GO
+
 -- What the program does to each: it reads the settings (the administrator sets
 -- the deletion password's hash), enters package contents, slip numbers,
--- assessment slip lines and revocations and reads back all but the last, and
--- changes or deletes none of them.
+-- assessment slip lines, revocations and request cancellations and reads back
+-- all but the revocations, and changes or deletes none of them.
 GRANT SELECT ON dbo.tq_UnitSettings TO tarquel_program;
 GRANT SELECT, INSERT ON dbo.tq_PostedPackageContent TO tarquel_program;
 GRANT SELECT, INSERT ON dbo.tq_SlipNumber TO tarquel_program;
 GRANT SELECT, INSERT ON dbo.tq_AssessmentSlipLine TO tarquel_program;
 GRANT INSERT ON dbo.tq_AssessmentRevocation TO tarquel_program;
+GRANT SELECT, INSERT ON dbo.tq_RequestCancellation TO tarquel_program;
 -- What earlier runs of the script granted beyond it.
 REVOKE INSERT, UPDATE, DELETE ON dbo.tq_UnitSettings FROM tarquel_program;
 REVOKE UPDATE, DELETE ON dbo.tq_PostedPackageContent FROM tarquel_program;
 REVOKE UPDATE, DELETE ON dbo.tq_SlipNumber FROM tarquel_program;
 REVOKE UPDATE, DELETE ON dbo.tq_AssessmentSlipLine FROM tarquel_program;
 REVOKE SELECT, UPDATE, DELETE ON dbo.tq_AssessmentRevocation FROM tarquel_program;
+REVOKE UPDATE, DELETE ON dbo.tq_RequestCancellation FROM tarquel_program;
 GO
 
 ------------------------------------------------------------------------------

@@ -42,6 +42,24 @@ void postUnitChargeToBill(db::Connection& conn, const QString& admission, const 
                fee ? item : requestingDoctor, when, description);
 }
 
+double takenBackQuantity(db::Connection& conn, const QString& admission, const QString& slip, const QString& dept,
+                         const QString& item, double quantity, double amount)
+{
+    if (quantity != 0 || amount >= 0)
+        return quantity;
+    db::Recordset held = conn.Execute(
+        QStringLiteral("SELECT SUM(Quantity) AS Quantity, SUM(Amount) AS Amount FROM (SELECT Quantity, Amount "
+                       "FROM BILLING..tbBillDailyBill WHERE IdNum = ? AND Refnum = ? AND RevenueID = ? AND ItemID = ? "
+                       "UNION ALL SELECT Quantity, Amount FROM BILLING..tbBillOPDailyOut WHERE IdNum = ? AND Refnum = ? "
+                       "AND RevenueID = ? AND ItemID = ?) b"),
+        { admission, slip, dept, item, admission, slip, dept, item });
+    const double billed = isDiscount(dept) ? -amount : amount;
+    if (held.EOF_() || held.Value(QStringLiteral("Amount")).isNull()
+        || qAbs(held.Num(QStringLiteral("Amount")) + billed) >= 0.005)
+        return quantity;
+    return -held.Num(QStringLiteral("Quantity"));
+}
+
 bool isReceivableSlip(db::Connection& conn, const QString& refNum)
 {
     return !conn.Execute(QStringLiteral("SELECT 1 FROM Velmora..tq_SlipNumber WHERE RefNum = ? AND Road = 'receivable'"),

@@ -31,6 +31,13 @@ void postUnitChargeToBill(db::Connection& conn, const QString& admission, const 
                           const QString& item, double quantity, double amount, const QString& requestingDoctor,
                           const QVariant& description, const QString& when, bool reversal);
 
+// The quantity a charge of the slip's item puts on the bill: its own, but for a
+// charge of no quantity that takes back the whole of what the bill holds of the
+// item under the slip (`amount` as the charge gives it, a discount's positive),
+// which takes back the quantity the bill holds as well.
+double takenBackQuantity(db::Connection& conn, const QString& admission, const QString& slip, const QString& dept,
+                         const QString& item, double quantity, double amount);
+
 // Whether the reference is the slip of a receivable: the slips the program hands
 // out are entered in its slip register with the road that drew them.
 bool isReceivableSlip(db::Connection& conn, const QString& refNum);

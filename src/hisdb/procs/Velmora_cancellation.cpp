@@ -1,6 +1,7 @@
 // Stand-ins of the unit's request cancellation (search, load, cancel) and of
 // the wards' nurse requests that the unit posts as its charges.
 #include "ProcText.h"
+#include "charges/ChargeAccount.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -10,51 +11,76 @@
 
 namespace {
 
-// The unit's requests that can still be cancelled, one row per request, slip,
-// department and item, with what stands of it (Amount) and a key giving the
-// order posted. Two kinds:
-// - the lines the charge window posted under a request: what stands of an item
-//   is as the charge window's list and verification count it, so a line
-//   cancelled there (its 'C' line, or its stock returned) is not offered again,
-//   and one whose request was cancelled stands no more;
-// - the paid requests and receivables (request number: their slip or official
-//   receipt): a charged one stands as its charges on the account net of their
-//   cancellations, one paid by official receipt ("OR...") until its request is
-//   cancelled.
-// `%1` narrows the charge window's lines (d), `%2` the paid requests (q).
-const char* const kOpenLines =
-    "SELECT * FROM ("
-    " SELECT d.RequestNum, MIN(d.PatientType) AS PatientType, d.IdNum, MIN(d.HospNum) AS HospNum, d.RefNum, "
-    "  d.RevenueID, d.ItemID, MIN(d.Description) AS Exam, MIN(d.TransDate) AS TransDate, 0 AS Kind, "
-    "  MIN(d.ChargeID) AS LineKey, "
-    "  SUM(d.Amount) - ifnull((SELECT SUM(c.Amount) FROM Velmora..tbKidneyCharges c WHERE c.TransType = 'C' "
-    "   AND c.IdNum = d.IdNum AND c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID), 0) "
-    "  - max(0, -ifnull((SELECT SUM(s.Amount) FROM INVENTORY..tq_StockCardMovement s WHERE s.TransType = 'C' "
-    "   AND s.PackageID IS NULL AND s.IdNum = d.IdNum AND s.Refnum = d.RefNum AND s.ItemID = d.ItemID "
-    "   AND (s.RevenueID IS NULL OR s.RevenueID = d.RevenueID)), 0) "
-    "   - ifnull((SELECT SUM(r.Amount) FROM Velmora..tbKidneyCharges r WHERE r.TransType = 'D' "
-    "   AND r.CancelDate IS NOT NULL AND r.LocationID IS NOT NULL AND r.IdNum = d.IdNum AND r.RefNum = d.RefNum "
-    "   AND r.ItemID = d.ItemID AND r.RevenueID = d.RevenueID), 0)) AS Amount "
-    " FROM Velmora..tbKidneyCharges d "
-    " WHERE d.TransType = 'D' AND d.CancelDate IS NULL AND ifnull(d.RequestNum, '') <> '' AND %1 "
-    " GROUP BY d.RequestNum, d.IdNum, d.RefNum, d.RevenueID, d.ItemID "
-    " UNION ALL "
-    " SELECT q.RefNum, MIN(q.PatientType), q.IdNum, MIN(q.HospNum), q.RefNum, q.RevenueID, q.ItemID, "
-    "  ifnull((SELECT o.Description FROM BUILD_FILE..tbCoOtherRevenue o WHERE o.RevenueID = q.RevenueID "
-    "   AND o.ItemID = q.ItemID), ifnull((SELECT i.Description FROM BILLING..tbCashCommunicationItem i "
-    "   WHERE i.RefNum = q.RefNum AND i.ItemID = q.ItemID ORDER BY i.ItemRow LIMIT 1), q.ItemID)), "
-    "  MIN(q.TransDate), 1, MIN(q.RequestID), "
-    "  CASE WHEN upper(q.RefNum) LIKE 'OR%' THEN SUM(q.Amount) "
-    "   ELSE ifnull((SELECT SUM(CASE WHEN n.TransType = 'D' THEN n.Amount ELSE -n.Amount END) "
-    "   FROM STATION..tbNursePatientCharges n WHERE n.IdNum = q.IdNum AND n.RefNum = q.RefNum "
-    "   AND n.RevenueID = q.RevenueID AND n.ItemID = q.ItemID), 0) END "
-    " FROM Velmora..tbKidneyReceivableRequest q WHERE q.CancelDate IS NULL AND %2 "
-    " GROUP BY q.IdNum, q.RefNum, q.RevenueID, q.ItemID"
-    ") WHERE Amount > 0";
-
-QString openLines(const QString& unitLines, const QString& paidRequests)
+// The lines a request cancellation can still cancel, one row per request, slip,
+// department and item, with what stands of them (Amount) and the order posted:
+// from the account of the unit's charges, the lines posted under a request
+// number that still stand, whichever road posted them (the charge window's and
+// the pending list's lines under their request, the receivables and paid
+// requests under their slip or official receipt). A line reversed by any road
+// stands no more and is not offered. Kind 0: a unit line (cancelled by its
+// CancelDate), 1: a receivable or paid request. `filter` narrows the account's
+// movements (alias a).
+QString openLines(const QString& filter)
 {
-    return QString::fromLatin1(kOpenLines).arg(unitLines, paidRequests);
+    return QStringLiteral("SELECT l.RequestNum, MIN(l.PatientType) AS PatientType, l.IdNum, MIN(l.HospNum) AS HospNum, "
+                          "l.RefNum, l.RevenueID, l.ItemID, MIN(l.Description) AS Exam, MIN(l.TransDate) AS TransDate, "
+                          "MIN(CASE WHEN l.Road = 'UNIT CHARGE' THEN 0 ELSE 1 END) AS Kind, MIN(l.FirstID) AS LineKey, "
+                          "SUM(l.Amount) AS Amount FROM (%1) l WHERE l.FirstID IS NOT NULL "
+                          "AND ISNULL(l.RequestNum, '') <> '' GROUP BY l.RequestNum, l.IdNum, l.RefNum, l.RevenueID, "
+                          "l.ItemID HAVING SUM(l.Amount) > 0")
+        .arg(ChargeAccount::Lines(QStringLiteral("a.Road <> 'CASH' AND ") + filter));
+}
+
+// A narrowing of the account's movements with the values it binds.
+struct Narrowed {
+    QString where;
+    QVariantList values;
+};
+
+// `column` among `values`: "a.X IN (?, ...)"; nothing is among none.
+Narrowed among(const QString& column, const QStringList& values)
+{
+    if (values.isEmpty())
+        return { QStringLiteral("1 = 0"), {} };
+    QStringList marks;
+    QVariantList bound;
+    for (const QString& v : values) {
+        marks << QStringLiteral("?");
+        bound << v;
+    }
+    return { QStringLiteral("%1 IN (%2)").arg(column, marks.join(QStringLiteral(", "))), bound };
+}
+
+// A request's lines: under its number, on its slips (a receivable's or paid
+// request's number is its slip; the unit's lines name their request), so that
+// every table is read by its slips.
+Narrowed ofRequest(db::Connection& conn, const QString& request)
+{
+    QStringList slips{ request };
+    for (db::Recordset rs = conn.Execute(QStringLiteral("SELECT DISTINCT RefNum FROM Velmora..tbKidneyCharges "
+                                                        "WHERE RequestNum = ?"),
+                                         { request });
+         !rs.EOF_(); rs.MoveNext())
+        slips << rs.Text(0);
+    Narrowed n = among(QStringLiteral("a.RefNum"), slips);
+    n.where = QStringLiteral("a.RequestNum = ? AND ") + n.where;
+    n.values.prepend(request);
+    return n;
+}
+
+// The registrations of the patients whose last name begins with `prefix`.
+Narrowed ofPatients(db::Connection& conn, const QString& prefix)
+{
+    QStringList admissions;
+    for (db::Recordset rs = conn.Execute(
+             QStringLiteral("SELECT p.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
+                            "ON p.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\' UNION "
+                            "SELECT o.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbOutPatient o "
+                            "ON o.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\'"),
+             { prefix, prefix });
+         !rs.EOF_(); rs.MoveNext())
+        admissions << rs.Text(0);
+    return among(QStringLiteral("a.IdNum"), admissions);
 }
 
 } // namespace
@@ -69,16 +95,18 @@ TQ_PROC("Velmora..spKidney_CancelList")
     if (type != QLatin1String("0") && type != QLatin1String("1"))
         throw db::DbError(QStringLiteral("Procedure spKidney_CancelList: unknown search type '%1'.")
                               .arg(hisdb::quotedValue(args[0])));
-    const QString where = type == QLatin1String("0") ? QStringLiteral("m.LastName LIKE ? ESCAPE '\\'")
-                                                     : QStringLiteral("l.RefNum LIKE ? ESCAPE '\\'");
+    // By name: the lines of the patients' registrations, named as the patient list names them.
+    const QString prefix = hisdb::likePrefix(args[1].trimmed());
+    const Narrowed n = type == QLatin1String("0") ? ofPatients(conn, prefix)
+                                                  : Narrowed{ QStringLiteral("a.RefNum LIKE ? ESCAPE '\\'"), { prefix } };
     return conn.Execute(
         QStringLiteral("SELECT l.RequestNum, MIN(l.RefNum) AS RefNum, "
                        "trim(m.LastName || ', ' || ifnull(m.FirstName, '') || ' ' || ifnull(m.MiddleName, '')) AS Patient, "
                        "group_concat(l.Exam, '; ') AS Exam, MIN(l.TransDate) AS TransDate "
                        "FROM (%1) l JOIN PATIENT_DATA..tbMaster m ON m.HospNum = l.HospNum "
-                       "WHERE %2 GROUP BY l.RequestNum ORDER BY MIN(l.TransDate) DESC, l.RequestNum")
-            .arg(openLines(QStringLiteral("1 = 1"), QStringLiteral("1 = 1")), where),
-        { hisdb::likePrefix(args[1].trimmed()) });
+                       "GROUP BY l.RequestNum ORDER BY MIN(l.TransDate) DESC, l.RequestNum")
+            .arg(openLines(n.where)),
+        n.values);
 }
 
 // Request number: what stands of its lines, one row per department and item, in
@@ -87,10 +115,11 @@ TQ_PROC("Velmora..spKidney_LoadRequest")
 {
     hisdb::expectValueCount(args, 1, "spKidney_LoadRequest");
     const QString request = args[0].trimmed();
+    const Narrowed n = ofRequest(conn, request);
     return conn.Execute(QStringLiteral("SELECT PatientType, IdNum, HospNum, RefNum, RevenueID, ItemID, Exam, Amount "
-                                       "FROM (%1) ORDER BY TransDate, LineKey")
-                            .arg(openLines(QStringLiteral("d.RequestNum = ?"), QStringLiteral("q.RefNum = ?"))),
-                        { request, request });
+                                       "FROM (%1) o ORDER BY TransDate, LineKey")
+                            .arg(openLines(n.where)),
+                        n.values);
 }
 
 // Request number: marks cancelled the request's lines that still stand. A
@@ -102,9 +131,9 @@ TQ_PROC("Velmora..spKidney_CancelRequest")
     const QString request = hisdb::requiredValue(args[0], "spKidney_CancelRequest", "request number").trimmed();
     struct Open { int kind; QString adm, slip, dept, item; };
     QVector<Open> open;
-    for (db::Recordset rs = conn.Execute(openLines(QStringLiteral("d.RequestNum = ?"), QStringLiteral("q.RefNum = ?")),
-                                         { request, request });
-         !rs.EOF_(); rs.MoveNext())
+    const Narrowed n = ofRequest(conn, request);
+    for (db::Recordset rs = conn.Execute(openLines(n.where), n.values); !rs.EOF_();
+         rs.MoveNext())
         open.append({ rs.Int("Kind"), rs.Text(QStringLiteral("IdNum")), rs.Text(QStringLiteral("RefNum")),
                       rs.Text(QStringLiteral("RevenueID")), rs.Text(QStringLiteral("ItemID")) });
     if (open.isEmpty())
@@ -112,10 +141,14 @@ TQ_PROC("Velmora..spKidney_CancelRequest")
     const QString now = hisdb::serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     for (const Open& o : open) {
         if (o.kind == 0)
-            conn.Execute(QStringLiteral("UPDATE Velmora..tbKidneyCharges SET CancelDate = ? WHERE RequestNum = ? "
-                                        "AND IdNum = ? AND RefNum = ? AND RevenueID = ? AND ItemID = ? "
-                                        "AND TransType = 'D' AND CancelDate IS NULL"),
-                         { now, request, o.adm, o.slip, o.dept, o.item });
+            // the item's lines that still stand; one cancelled in the charge
+            // window keeps its own cancellation
+            conn.Execute(QStringLiteral("UPDATE Velmora..tbKidneyCharges SET CancelDate = ? WHERE ChargeID IN "
+                                        "(SELECT l.FirstID FROM (%1) l WHERE l.Reversals = 0 AND l.FirstID IS NOT NULL)")
+                             .arg(ChargeAccount::Lines(QStringLiteral(
+                                 "a.IdNum = ? AND a.RefNum = ? AND a.RevenueID = ? AND a.ItemID = ? "
+                                 "AND a.RequestNum = ? AND a.Road = 'UNIT CHARGE'"))),
+                         { now, o.adm, o.slip, o.dept, o.item, request });
         else
             conn.Execute(QStringLiteral("UPDATE Velmora..tbKidneyReceivableRequest SET CancelDate = ? WHERE RefNum = ? "
                                         "AND IdNum = ? AND RevenueID = ? AND ItemID = ? AND CancelDate IS NULL"),

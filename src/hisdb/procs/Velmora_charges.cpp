@@ -2,99 +2,47 @@
 // of posted charges, and the package table.
 #include "PatientBill.h"
 #include "ProcText.h"
+#include "charges/ChargeAccount.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
 #include "platform/db/Recordset.h"
 #include <sqlite3.h>
 
-namespace {
-
-// What stands of each line of the admission's posted lines (x): cancellations
-// use up the item's lines under the slip in the order they were posted (a slip
-// may carry the same item twice, a package's line beside a typed one), so
-// cancelling one leaves the other. What has been cancelled of an item of a
-// department under a slip is its 'C' lines, and stock returned to its location
-// by a cancelling movement of the stock card for that department (the stock
-// cancelled with a package is marked with it and belongs to the package; a
-// movement kept without a department counts for the item in any department);
-// both are summed once per item and department for the admission. A line whose
-// request was cancelled (CancelDate) stands no more, and the stock its request's
-// cancellation returned is that line's own, not a cancellation of the item's
-// other lines (r). Only a line of an item with cancellations needs what the
-// item's earlier lines under the slip amount to (Before).
-const char* const kPostedLines =
-    "WITH d AS (SELECT * FROM Velmora..tbKidneyCharges WHERE TransType = 'D' AND CancelDate IS NULL AND HospNum = ? "
-    "  AND IdNum = ? AND StationID = ?), "
-    "c AS (SELECT RefNum, ItemID, RevenueID, SUM(Amount) AS Amount FROM Velmora..tbKidneyCharges "
-    "  WHERE TransType = 'C' AND IdNum = ? GROUP BY RefNum, ItemID, RevenueID), "
-    "s AS (SELECT Refnum, ItemID, RevenueID, Amount FROM INVENTORY..tq_StockCardMovement "
-    "  WHERE TransType = 'C' AND PackageID IS NULL AND IdNum = ?), "
-    "r AS (SELECT RefNum, ItemID, RevenueID, SUM(Amount) AS Amount FROM Velmora..tbKidneyCharges "
-    "  WHERE TransType = 'D' AND CancelDate IS NOT NULL AND LocationID IS NOT NULL AND IdNum = ? "
-    "  GROUP BY RefNum, ItemID, RevenueID), "
-    "x AS (SELECT d.*, ifnull(c.Amount, 0) + max(0, -ifnull((SELECT SUM(s.Amount) FROM s WHERE s.Refnum = d.RefNum "
-    "  AND s.ItemID = d.ItemID AND (s.RevenueID IS NULL OR s.RevenueID = d.RevenueID)), 0) - ifnull(r.Amount, 0)) "
-    "  AS Cancelled FROM d "
-    "  LEFT JOIN c ON c.RefNum = d.RefNum AND c.ItemID = d.ItemID AND c.RevenueID = d.RevenueID "
-    "  LEFT JOIN r ON r.RefNum = d.RefNum AND r.ItemID = d.ItemID AND r.RevenueID = d.RevenueID), "
-    "y AS (SELECT x.*, CASE WHEN x.Cancelled = 0 THEN 0 ELSE (SELECT ifnull(SUM(CASE WHEN p.Amount > 0 THEN p.Amount "
-    "  ELSE 0 END), 0) FROM Velmora..tbKidneyCharges p WHERE p.TransType = 'D' AND p.CancelDate IS NULL "
-    "  AND p.IdNum = x.IdNum AND p.RefNum = x.RefNum AND p.ItemID = x.ItemID AND p.RevenueID = x.RevenueID "
-    "  AND p.HospNum = x.HospNum AND p.StationID = x.StationID AND p.ChargeID < x.ChargeID) END AS Before FROM x), "
-    "z AS (SELECT y.*, CASE WHEN y.Amount > 0 THEN y.Amount - CASE WHEN y.Cancelled - y.Before <= 0 THEN 0 "
-    "  WHEN y.Cancelled - y.Before >= y.Amount THEN y.Amount ELSE y.Cancelled - y.Before END "
-    "  ELSE y.Amount - y.Cancelled END AS Standing FROM y) "
-    "SELECT RevenueID, ItemID, Description, Quantity, Standing AS Amount, RefNum AS ChargeSlip, TransDate, "
-    "ifnull(RequestNum, '') AS RequestNum, ifnull(LocationID, '') AS LocationID "
-    "FROM z WHERE Standing <> 0 ORDER BY TransDate, ChargeID";
-
-} // namespace
-
-// Hospital number, admission number, posting unit: the lines posted for the
-// admission by that unit, oldest first: department, item (the package code on a
-// package line), description, quantity, amount, charge slip, date posted,
-// request number and stock location (blank on lines not kept in stock). A line
-// whose whole amount has been cancelled, or whose request was cancelled, is no
-// longer listed.
+// Hospital number, admission number, posting unit: what stands of the lines the
+// unit posted for the admission, oldest first: department, item (the package
+// code on a package line), description, quantity, amount, charge slip, date
+// posted, request number and stock location (blank on lines not kept in stock).
+// A slip's item is one line, as every road reverses it; a line that nothing
+// stands of (cancelled here, or with its request) is no longer listed.
 TQ_PROC("Velmora..List_All_KidneyCharges")
 {
     if (args.size() != 3)
         throw db::DbError(QStringLiteral("Procedure List_All_KidneyCharges expects 3 parameters, %1 given.")
                               .arg(args.size()));
-    const QString admission = hisdb::withoutTrailingBlanks(args[1]);
-    return conn.Execute(QString::fromLatin1(kPostedLines),
-                        { hisdb::withoutTrailingBlanks(args[0]), admission, hisdb::withoutTrailingBlanks(args[2]),
-                          admission, admission, admission });
+    return conn.Execute(
+        QStringLiteral("SELECT l.RevenueID, l.ItemID, l.Description, l.Quantity, l.Amount, l.RefNum AS ChargeSlip, "
+                       "l.TransDate, ISNULL(l.RequestNum, '') AS RequestNum, ISNULL(l.LocationID, '') AS LocationID "
+                       "FROM (%1) l WHERE l.FirstID IS NOT NULL AND l.HospNum = ? AND l.StationID = ? "
+                       "AND (l.Quantity <> 0 OR l.Amount <> 0) ORDER BY l.TransDate, l.FirstID")
+            .arg(ChargeAccount::Lines(QStringLiteral("a.IdNum = ? AND a.Road = 'UNIT CHARGE'"))),
+        { hisdb::withoutTrailingBlanks(args[1]), hisdb::withoutTrailingBlanks(args[0]),
+          hisdb::withoutTrailingBlanks(args[2]) });
 }
 
 // Admission, item, charge slip, department: the amount still charged for that
 // item of that department under that slip (0 once it has been cancelled, in the
-// charge window or with its request); no row when no such line was posted. The
-// stock a request's cancellation returned is its own lines': it is no
-// cancellation of the item's lines that still stand.
+// charge window or with its request); no row when no such line was posted.
 TQ_PROC("Velmora..spKidney_VerifyCharges")
 {
     if (args.size() != 4)
         throw db::DbError(QStringLiteral("Procedure spKidney_VerifyCharges expects 4 parameters, %1 given.")
                               .arg(args.size()));
-    const QString adm = hisdb::withoutTrailingBlanks(args[0]).trimmed();
-    const QString item = args[1].trimmed();
-    const QString slip = args[2].trimmed();
-    const QString dept = args[3].trimmed();
     return conn.Execute(
-        QStringLiteral("SELECT SUM(Amount) - max(0, -ifnull(SUM(Returned), 0) - SUM(RequestStock)) AS Amount FROM ("
-                       " SELECT CASE WHEN CancelDate IS NULL THEN Amount ELSE 0 END AS Amount, 1 AS Posted, "
-                       " NULL AS Returned, CASE WHEN CancelDate IS NOT NULL AND LocationID IS NOT NULL THEN Amount "
-                       " ELSE 0 END AS RequestStock FROM Velmora..tbKidneyCharges WHERE TransType = 'D' "
-                       " AND IdNum = ? AND ItemID = ? AND RefNum = ? AND RevenueID = ? "
-                       " UNION ALL SELECT -Amount, 0, NULL, 0 FROM Velmora..tbKidneyCharges WHERE TransType = 'C' "
-                       " AND IdNum = ? AND ItemID = ? AND RefNum = ? AND RevenueID = ? "
-                       " UNION ALL SELECT 0, 0, Amount, 0 FROM INVENTORY..tq_StockCardMovement WHERE TransType = 'C' "
-                       " AND PackageID IS NULL AND IdNum = ? AND ItemID = ? AND Refnum = ? "
-                       " AND (RevenueID IS NULL OR RevenueID = ?)"
-                       ") x HAVING SUM(Posted) > 0"),
-        { adm, item, slip, dept, adm, item, slip, dept, adm, item, slip, dept });
+        QStringLiteral("SELECT SUM(l.Amount) AS Amount FROM (%1) l WHERE l.FirstID IS NOT NULL HAVING COUNT(*) > 0")
+            .arg(ChargeAccount::Lines(QStringLiteral("a.IdNum = ? AND a.RefNum = ? AND a.ItemID = ? "
+                                                     "AND a.RevenueID = ? AND a.Road = 'UNIT CHARGE'"))),
+        { hisdb::withoutTrailingBlanks(args[0]).trimmed(), args[2].trimmed(), args[1].trimmed(), args[3].trimmed() });
 }
 
 // Hospital number, admission, item, amount, quantity, date and time, department,

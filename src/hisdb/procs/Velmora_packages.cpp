@@ -3,6 +3,7 @@
 // posted charge lines, the per-employee slip number and the check whether a
 // charge slip number is already in use.
 #include "ProcText.h"
+#include "charges/ChargeAccount.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
@@ -63,15 +64,18 @@ TQ_PROC("STATION..sp_Get_ADMPackage_Items")
         { args[0].trimmed(), args[1].trimmed().toInt() });
 }
 
-// Admission number: every line the unit posted to the admission, oldest first:
-// slip, date, item, description, quantity, amount, encoder and department.
+// Admission number: every line the unit posted to the admission under a slip of
+// its own (its charge slips, receivables and paid requests charged to the
+// account), oldest first: slip, date, item, description, what stands of its
+// quantity and amount (nothing of a line cancelled since), encoder and
+// department.
 TQ_PROC("Velmora..spKidney_ChargesbyPatient")
 {
-    const QString adm = hisdb::withoutTrailingBlanks(db::argAt(args, 0)).trimmed();
-    return conn.Execute(QStringLiteral("SELECT RefNum, TransDate, ItemID, Description, Quantity, Amount, UserID AS "
-                                       "UserId, RevenueID FROM Velmora..tbKidneyCharges "
-                                       "WHERE IdNum = ? AND TransType = 'D' ORDER BY TransDate, ChargeID"),
-                        { adm });
+    return conn.Execute(
+        QStringLiteral("SELECT l.RefNum, l.TransDate, l.ItemID, l.Description, l.Quantity, l.Amount, l.UserID AS UserId, "
+                       "l.RevenueID FROM (%1) l WHERE l.FirstID IS NOT NULL ORDER BY l.TransDate, l.FirstID")
+            .arg(ChargeAccount::Lines(QStringLiteral("a.IdNum = ? AND a.Road <> 'CASH' AND a.Receipt IS NULL"))),
+        { hisdb::withoutTrailingBlanks(db::argAt(args, 0)).trimmed() });
 }
 
 // Employee code, number: stores the number as the employee's charge slip

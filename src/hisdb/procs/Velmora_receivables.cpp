@@ -4,6 +4,7 @@
 // nursing station's diet order.
 #include "PatientBill.h"
 #include "ProcText.h"
+#include "charges/ChargeAccount.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -35,27 +36,6 @@ QString dateValue(const QString& text)
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// Net amount still standing per admission, item and slip: the nursing-station
-// charges less their cancellations, and the stock-card movements (returns carry
-// negative amounts) under the department they were posted to (a movement
-// without one: the department of its stock location).
-const char* const kNetLines =
-    "SELECT TransDate, RefNum, RevenueID, ItemID, Description, Quantity, Amount, LocationID FROM ("
-    " SELECT MIN(d.TransDate) AS TransDate, d.RefNum, d.RevenueID, d.ItemID, "
-    "  ifnull((SELECT o.Description FROM BUILD_FILE..tbCoOtherRevenue o WHERE o.RevenueID = d.RevenueID "
-    "          AND o.ItemID = d.ItemID), d.RevenueID) AS Description, "
-    "  SUM(CASE WHEN d.TransType = 'D' THEN d.Quantity ELSE -d.Quantity END) AS Quantity, "
-    "  SUM(CASE WHEN d.TransType = 'D' THEN d.Amount ELSE -d.Amount END) AS Amount, '' AS LocationID "
-    " FROM STATION..tbNursePatientCharges d WHERE d.IdNum = ? GROUP BY d.RefNum, d.RevenueID, d.ItemID "
-    " UNION ALL "
-    " SELECT MIN(s.TransDate), s.Refnum, ifnull(MAX(s.RevenueID), ifnull((SELECT r.RevenueID FROM "
-    "  BUILD_FILE..tbCoRevenueCode r WHERE r.LocationID = s.LocationID ORDER BY r.KidneyActive DESC, r.RevenueID "
-    "  LIMIT 1), '')), s.ItemID, ifnull(m.ItemName, s.ItemID), "
-    "  SUM(s.Quantity), SUM(s.Amount), s.LocationID "
-    " FROM INVENTORY..tq_StockCardMovement s LEFT JOIN INVENTORY..tbInvMaster m ON m.ItemID = s.ItemID "
-    " WHERE s.IdNum = ? AND s.Refnum LIKE 'C%' GROUP BY s.Refnum, s.ItemID, s.LocationID"
-    ") WHERE Amount > 0 ORDER BY TransDate, RefNum, ItemID";
-
 } // namespace
 
 // Admission, hospital number, slip, department, item, amount, doctor, patient
@@ -82,7 +62,9 @@ TQ_PROC("Velmora..spKidney_SaveRequest")
 // bill it: it stands under that doctor, and without a quantity it counts 1. The
 // bill takes the line as it takes the unit's own lines (a patient discount,
 // which has no item, comes off it), so that a negative charge taking back a
-// line of the unit's charge window nets with it.
+// line of the unit's charge window nets with it: a charge of no quantity that
+// takes back the whole of what the bill holds of the slip's item (a request
+// cancellation's) takes back its quantity as well.
 TQ_PROC("STATION..spGlobal_SaveCharges")
 {
     hisdb::expectValueCount(args, 13, "spGlobal_SaveCharges");
@@ -97,9 +79,11 @@ TQ_PROC("STATION..spGlobal_SaveCharges")
     if (quantity.isNull())
         quantity = fee ? 1 : 0;
     const QString doctor = fee ? args[5].trimmed() : args[8].trimmed();
-    hisdb::postUnitChargeToBill(conn, hisdb::withoutTrailingBlanks(args[1]).trimmed(), args[3].trimmed(),
-                                args[4].trimmed(), args[5].trimmed(), quantity.toDouble(), amount, doctor, QVariant(),
-                                now, false);
+    const QString admission = hisdb::withoutTrailingBlanks(args[1]).trimmed();
+    hisdb::postUnitChargeToBill(conn, admission, args[3].trimmed(), args[4].trimmed(), args[5].trimmed(),
+                                hisdb::takenBackQuantity(conn, admission, args[3].trimmed(), args[4].trimmed(),
+                                                         args[5].trimmed(), quantity.toDouble(), amount),
+                                amount, doctor, QVariant(), now, false);
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbNursePatientCharges (PatientType, IdNum, HospNum, RefNum, "
                                 "RevenueID, ItemID, Quantity, Amount, DoctorID, UserID, RoomID, ChargeType, "
                                 "SectionCode, TransType, TransDate) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,'D',?)"),
@@ -160,29 +144,32 @@ TQ_PROC("STATION..sp_Kidney_SaveChargePrint")
     return {};
 }
 
-// Admission: the receivable lines still standing, with the columns the list
-// window reads (date, slip, department, item, description, quantity, net
-// amount, stock location).
+// Admission: what stands of the receivables' lines (services and stock), one
+// line per slip, department and item, with the columns the list window reads
+// (date, slip, department, item, description, quantity, amount, stock
+// location). The unit's own charge slips, their packages' contents and the
+// paid requests are not the receivable list's to cancel.
 TQ_PROC("spHemo_ShowRecievable")
 {
     hisdb::expectValueCount(args, 1, "spHemo_ShowRecievable");
-    const QString adm = hisdb::withoutTrailingBlanks(args[0]).trimmed();
-    return conn.Execute(QString::fromLatin1(kNetLines), { adm, adm });
+    return conn.Execute(
+        QStringLiteral("SELECT l.TransDate, l.RefNum, l.RevenueID, l.ItemID, l.Description, l.Quantity, l.Amount, "
+                       "ISNULL(l.LocationID, '') AS LocationID FROM (%1) l WHERE l.FirstID IS NOT NULL "
+                       "AND (l.Quantity <> 0 OR l.Amount <> 0) ORDER BY l.TransDate, l.RefNum, l.ItemID")
+            .arg(ChargeAccount::Lines(QStringLiteral("a.IdNum = ? AND a.Road = 'RECEIVABLE'"))),
+        { hisdb::withoutTrailingBlanks(args[0]).trimmed() });
 }
 
-// Admission, item, slip: the net amount still standing for that line; no row
-// when the line was never posted.
+// Admission, item, slip: what still stands of that receivable item under the
+// slip; no row when no receivable posted it.
 TQ_PROC("Velmora..spHemo_VerifyCharges")
 {
     hisdb::expectValueCount(args, 3, "spHemo_VerifyCharges");
-    const QString adm = hisdb::withoutTrailingBlanks(args[0]).trimmed();
     return conn.Execute(
-        QStringLiteral("SELECT SUM(Amount) AS Amount FROM ("
-                       " SELECT CASE WHEN TransType = 'D' THEN Amount ELSE -Amount END AS Amount "
-                       " FROM STATION..tbNursePatientCharges WHERE IdNum = ? AND ItemID = ? AND RefNum = ? "
-                       " UNION ALL SELECT Amount FROM INVENTORY..tq_StockCardMovement WHERE IdNum = ? AND ItemID = ? "
-                       " AND Refnum = ?) HAVING COUNT(*) > 0"),
-        { adm, args[1].trimmed(), args[2].trimmed(), adm, args[1].trimmed(), args[2].trimmed() });
+        QStringLiteral("SELECT SUM(l.Amount) AS Amount FROM (%1) l WHERE l.FirstID IS NOT NULL HAVING COUNT(*) > 0")
+            .arg(ChargeAccount::Lines(QStringLiteral("a.IdNum = ? AND a.RefNum = ? AND a.ItemID = ? "
+                                                     "AND a.Road = 'RECEIVABLE'"))),
+        { hisdb::withoutTrailingBlanks(args[0]).trimmed(), args[2].trimmed(), args[1].trimmed() });
 }
 
 // Hospital number, admission, item, amount, quantity, date, listed line,

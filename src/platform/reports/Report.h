@@ -25,8 +25,10 @@ struct LogOnInfo {
 
 class Table {
 public:
-    explicit Table(const TableDef& def) : m_name(def.name), m_location(def.location) {}
+    explicit Table(const TableDef& def) : m_name(def.name), m_location(def.location), m_source(def.source) {}
     const QString& name() const { return m_name; }
+    // The source the table reads (ReportSources.h); empty for a table at a location.
+    const QString& source() const { return m_source; }
     // "database.owner.table"
     const QString& location() const { return m_location; }
     void setLocation(const QString& location) { m_location = location; }
@@ -38,6 +40,7 @@ public:
 private:
     QString m_name;
     QString m_location;
+    QString m_source;
     LogOnInfo m_logOn;
 };
 

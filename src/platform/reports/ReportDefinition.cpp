@@ -358,10 +358,14 @@ std::shared_ptr<ReportDef> readReport(const Reader& r, const QJsonObject& o, con
     for (int i = 0; i < tables.size(); ++i) {
         const QString w = QStringLiteral("%1tables[%2]").arg(parent ? name + '.' : QString()).arg(i);
         const QJsonObject t = tables[i].toObject();
-        r.checkKeys(t, w, { "name", "location" });
+        r.checkKeys(t, w, { "name", "location", "source" });
         TableDef d;
         d.name = r.string(t, "name", w, QString(), true);
-        d.location = r.string(t, "location", w, QString(), true);
+        // A table is read from a location or from a named source, not both.
+        d.source = r.string(t, "source", w, QString(), false);
+        d.location = r.string(t, "location", w, QString(), d.source.isEmpty());
+        if (!d.source.isEmpty() && !d.location.isEmpty())
+            r.fail(w, QStringLiteral("the table \"%1\" has both a location and a source").arg(d.name));
         if (names.tables.contains(d.name.toLower()))
             r.fail(w, QStringLiteral("the table \"%1\" is declared twice").arg(d.name));
         names.tables.insert(d.name.toLower());

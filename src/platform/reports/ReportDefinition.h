@@ -94,6 +94,7 @@ struct ParameterDef {
 struct TableDef {
     QString name;                // the name the query uses: {Name}
     QString location;            // database.owner.table
+    QString source;              // or a source the program registers (ReportSources.h)
 };
 
 struct FormulaDef {

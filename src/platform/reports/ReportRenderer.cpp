@@ -1,6 +1,7 @@
 #include "ReportRenderer.h"
 #include "BandLayout.h"
 #include "platform/db/Contract.h"
+#include "ReportSources.h"
 #include "ValueFormat.h"
 #include "platform/db/Connection.h"
 #include "platform/db/SqlDialect.h"
@@ -226,7 +227,18 @@ BoundQuery bindQuery(const Report& r, const QString& q, bool embedded)
             const Table* t = r.table(name);
             if (!t)
                 throw ReportError(QStringLiteral("The query of %1 names no table %2.").arg(reportLabel(r), name));
-            out.sql += checkedLocation(r, *t);
+            if (t->source().isEmpty()) {
+                out.sql += checkedLocation(r, *t);
+                continue;
+            }
+            // A source's rows, as a derived table: its text is the program's,
+            // with no values of its own to bind.
+            const QString text = sourceText(t->source());
+            if (text.trimmed().isEmpty())
+                throw ReportError(QStringLiteral("The table %1 of %2 reads the source \"%3\", which the program does "
+                                                 "not offer.")
+                                      .arg(t->name(), reportLabel(r), t->source()));
+            out.sql += QLatin1Char('(') + text + QLatin1Char(')');
         } else if (m.captured(1) == QLatin1String("@")) {
             // a formula's text, as the program set it: a value like any other
             const FormulaField* f = r.formulaField(name);

@@ -2,6 +2,7 @@
 // PDF and text output, and the viewer control.
 #include "TestSupport.h"
 #include "platform/reports/ReportPainter.h"
+#include "platform/reports/ReportSources.h"
 #include "platform/reports/ReportViewer.h"
 #include "platform/reports/ValueFormat.h"
 #include <QAction>
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void locationDecidesWhatIsRead();
     void locationThatIsNoNameIsRefused();
     void tableWithoutLogOnIsRefused();
+    void sourceIsReadAsRowsOfTheProgram();
     void unknownFieldIsNamed();
     void longReportPaginatesWithRepeatedHeadersAndTree();
     void newPagePerGroup();
@@ -163,6 +165,9 @@ void TestReportEngine::badDefinitionsNameTheirFault_data()
     QTest::addColumn<QString>("hint");
     QTest::newRow("not json") << QByteArray("{\n \"title\": \"x\",\n oops }") << "line 3";
     QTest::newRow("unknown key") << QByteArray(R"({ "titel": "x" })") << "unknown key \"titel\"";
+    QTest::newRow("table both located and a source")
+        << QByteArray(R"({ "tables": [ { "name": "T", "location": "a.dbo.t", "source": "S" } ] })")
+        << "both a location and a source";
     QTest::newRow("query names unknown table")
         << QByteArray(R"({ "query": "SELECT * FROM {Nowhere}" })") << "no table \"Nowhere\"";
     QTest::newRow("query names unknown parameter")
@@ -371,6 +376,35 @@ void TestReportEngine::locationThatIsNoNameIsRefused()
     r->tables()[0]->setLocation(QStringLiteral("Velmora.dbo.tq_TestVisits; DROP TABLE tq_TestVisits; --"));
     QVERIFY_THROWS_EXCEPTION(ReportError, reports::renderReport(r));
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Velmora..tq_TestVisits")).toInt(), 5);
+}
+
+// A table may read a source the program offers instead of a location: its rows
+// as a derived table, filtered, grouped and bound like any other's; a source the
+// program does not offer is refused by name.
+void TestReportEngine::sourceIsReadAsRowsOfTheProgram()
+{
+    addVisits();
+    reports::registerSource(QStringLiteral("WardVisits"),
+                            QStringLiteral("SELECT Station, Patient, VisitDate, Amount FROM Velmora..tq_TestVisits "
+                                           "WHERE Station = '2F'"));
+    QByteArray json(kVisits);
+    json.replace(R"({ "name": "Visits", "location": "Velmora.dbo.tq_TestVisits" })",
+                 R"({ "name": "Visits", "source": "wardvisits" })");
+    auto r = fromJsonForRange(json, m_db->conn(), QDate(2012, 9, 14), QDate(2012, 9, 15));
+    QVERIFY(r->tables()[0]->location().isEmpty());
+    const QString text = reports::documentText(*reports::renderReport(r));
+    QVERIFY2(text.contains(QStringLiteral("Total 2 visits, 1 patients")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("1,300.00")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("REYES")));
+
+    json.replace(R"("source": "wardvisits")", R"("source": "NoSuchRows")");
+    auto unknown = fromJsonForRange(json, m_db->conn(), QDate(2012, 9, 14), QDate(2012, 9, 15));
+    try {
+        reports::renderReport(unknown);
+        QFAIL("a source nobody offers was read");
+    } catch (const ReportError& e) {
+        QVERIFY2(e.description().contains(QStringLiteral("NoSuchRows")), qPrintable(e.description()));
+    }
 }
 
 void TestReportEngine::tableWithoutLogOnIsRefused()
