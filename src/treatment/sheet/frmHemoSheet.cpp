@@ -619,7 +619,11 @@ bool frmHemoSheet::Form_Load()
 {
     HemoMain& hemo = *Global::HemoMain;
     const bool entry = hemo.Dialysis();
-    if (!loadHeader()) {
+    // A new sheet needs its patient: its save writes under his keys. A stored
+    // sheet carries its own keys, so it opens with the header left empty when
+    // the patient's record is gone, and can still be read, updated and printed.
+    const bool headerFound = loadHeader();
+    if (!headerFound && entry) {
         ui::MsgBox(m_missing.isEmpty() ? HemoSheet::NoPatientMessage(hemo.strGlobalPatientType(), hemo.strGlobalIdnum(),
                                                                       hemo.strGlobalHospnum(), hemo.strRequestNumber())
                                        : m_missing,
@@ -628,7 +632,7 @@ bool frmHemoSheet::Form_Load()
     }
     // The patient's own dialysis file, in both modes: the save writes its file
     // number back, and an update must not write another patient's.
-    hemo.checkdialysisfile(txtHospital[0]->text());
+    hemo.checkdialysisfile(headerFound ? txtHospital[0]->text() : hemo.strGlobalHospnum());
     if (entry) {
         // The box opens with the number of the patient's dialysis file: the save
         // writes what the box holds to the file, so an empty box would erase it.

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void cashPatientHeader();
     void patientNotFoundOpensNothing_data();
     void patientNotFoundOpensNothing();
+    void storedSheetOpensWhenItsPatientIsGone();
     void saveWithoutItsKeysWritesNothing_data();
     void saveWithoutItsKeysWritesNothing();
     void failedSaveKeepsTheSheetAndPrintsNothing();
@@ -447,6 +448,39 @@ void TestHemoSheetRoad::patientNotFoundOpensNothing()
     frmHemoSheet::ShowSheet();
     QCOMPARE(modal.shown(), 0);
     QVERIFY(messages.allConsumed());
+}
+
+// A stored sheet carries its own keys: when the admission it was saved under
+// is gone, the inquiry still opens it, the header empty and the keys its own.
+void TestHemoSheetRoad::storedSheetOpensWhenItsPatientIsGone()
+{
+    const QStringList req = requestRow(QStringLiteral("TQ9004"));
+    QVERIFY(!req.isEmpty());
+    QVERIFY(!stored(QStringLiteral("RequestNum"), QStringLiteral("TQ9004")).isEmpty());
+    testsupport::exec(m_db->conn(), QStringLiteral("DELETE FROM PATIENT_DATA..tbPatient WHERE IdNum = ?"), { req[1] });
+    Global::HemoMain->Dialysis(false);
+    Global::HemoMain->strGlobalHospnum(req[0]);
+    Global::HemoMain->strGlobalIdnum(req[1]);
+    Global::HemoMain->strRequestNumber(QStringLiteral("TQ9004"));
+    Global::HemoMain->strGlobalPatientType(req[2]);
+    MessageScript messages;
+    ModalScript modal;
+    QString name, hosp, adm, button;
+    modal.then([&](QDialog* d) {
+        auto* w = qobject_cast<frmHemoSheet*>(d);
+        name = w->txtName[0]->text();
+        hosp = w->txtHospital[0]->text();
+        adm = w->txtHospital[1]->text();
+        button = w->cmdDialysis[1]->text();
+        return QDialog::Rejected;
+    });
+    frmHemoSheet::ShowSheet();
+    QCOMPARE(modal.shown(), 1);
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(" | ")));
+    QCOMPARE(name, QString());
+    QCOMPARE(hosp.trimmed(), req[0].trimmed());
+    QCOMPARE(adm.trimmed(), req[1].trimmed());
+    QCOMPARE(button, QStringLiteral("&Update"));
 }
 
 void TestHemoSheetRoad::saveWithoutItsKeysWritesNothing_data()
