@@ -1,7 +1,8 @@
 // tarquel-test: on-screen
 // The report range window's dates typed as a clerk types them, by keys from the
 // program's own start-up: the whole box selected or the caret at its start,
-// the figures with or without "/"; the report is asked for the period typed.
+// the figures with or without "/"; the report is asked for the period typed,
+// and its viewer prints and saves it by keys.
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
@@ -11,6 +12,10 @@
 #include "shell/frmReportRange.h"
 #include "shell/frmReportviewer.h"
 #include <QAbstractScrollArea>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QScrollBar>
 #include "platform/reports/ReportViewer.h"
@@ -26,6 +31,8 @@ private Q_SLOTS:
     void typedPeriodIsThePrintedOne();
     void oneTabLeavesTheStartDate();
     void viewersPageTakesTheKeysAtOnce();
+    void viewerPrintsAndSavesByKeys_data();
+    void viewerPrintsAndSavesByKeys();
 };
 
 namespace {
@@ -175,6 +182,56 @@ void TestReportRangeRoad::viewersPageTakesTheKeysAtOnce()
     QVERIFY(modal.allConsumed());
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     QVERIFY(pages >= 2);
+}
+
+void TestReportRangeRoad::viewerPrintsAndSavesByKeys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("print") << QStringLiteral("<Ctrl+P>");
+    QTest::newRow("save as PDF") << QStringLiteral("<Ctrl+S>");
+}
+
+// With the viewer's page at work, its key prints the report (here to a PDF
+// file through the print dialog) or saves it through the file dialog.
+void TestReportRangeRoad::viewerPrintsAndSavesByKeys()
+{
+    QFETCH(QString, key);
+    if (pdfReaderMissing())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    DemoRun run;
+    QVERIFY(run.main);
+    QVERIFY(chooseMenu(QStringLiteral("Reports"), QStringLiteral("Daily Transaction Report")));
+    QVERIFY(activeWindow<frmReportRange>());
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("report.pdf"));
+    ModalScript modal;
+    MessageScript messages;
+    QString shown;
+    modal.then(typedInto<frmReportviewer>([&](frmReportviewer* v) {
+        QCOMPARE(keyTarget(), static_cast<QWidget*>(v->findChild<QAbstractScrollArea*>(QStringLiteral("scrPages"))));
+        v->CRViewer1->finishRendering();
+        shown = v->CRViewer1->text();
+        typeKeys(key);
+        typeKeys(QStringLiteral("<Esc>"));
+    }));
+    modal.then([&](QDialog* d) {
+        if (auto* pd = qobject_cast<QPrintDialog*>(d)) {
+            pd->printer()->setOutputFormat(QPrinter::PdfFormat);
+            pd->printer()->setOutputFileName(out);
+        } else if (auto* fd = qobject_cast<QFileDialog*>(d)) {
+            fd->selectFile(out);
+        } else {
+            return int(QDialog::Rejected);
+        }
+        return int(QDialog::Accepted);
+    });
+    typeKeys(QStringLiteral("<Alt+V>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    const QString firstLine = shown.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    QVERIFY(!firstLine.isEmpty());
+    const QString printed = pdfText(out);
+    QVERIFY2(printed.contains(firstLine), qPrintable(firstLine + QStringLiteral(" not in: ") + printed));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestReportRangeRoad)

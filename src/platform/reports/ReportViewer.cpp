@@ -139,6 +139,14 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent)
     });
     m_prev->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     m_next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    // The toolbar takes no focus: printing and saving are reached by keys too,
+    // wherever the focus stands in this viewer (and in no other one open).
+    m_print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_export->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    for (QAction* a : { m_print, m_export }) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
     m_pageBox = new QSpinBox(this);
     m_pageBox->setObjectName(QStringLiteral("txtPage"));
     m_pageBox->setRange(1, 1);

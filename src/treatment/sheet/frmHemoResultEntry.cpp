@@ -5,6 +5,7 @@
 #include "platform/ui/GridRoom.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
+#include "platform/ui/SearchList.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/Global.h"
@@ -103,6 +104,13 @@ frmHemoResultEntry::frmHemoResultEntry()
 
     ui::onRowChosen(MSHKidneyPatient, this, [this] { MSHKidneyPatient_Click(); });
     connect(MSHFlexKidneyList, &ui::FlexGrid::DblClick, this, &frmHemoResultEntry::MSHFlexKidneyList_DblClick);
+    // Return or Space on the request chosen opens it, as its double click does.
+    connect(MSHFlexKidneyList, &ui::FlexGrid::KeyPress, this, [this](int& k) {
+        if (!ui::OpensRow(k))
+            return;
+        k = 0;
+        selectRequest();
+    });
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmHemoResultEntry::txtSearch_KeyPress);
 
     Form_Load();

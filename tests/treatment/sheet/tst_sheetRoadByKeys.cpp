@@ -8,7 +8,7 @@
 // number and keeps what the nurse typed until she saves it, asking before a
 // close drops it; a text kept only with its box ticked takes typing only then;
 // a long event is stored and printed whole; a namesake's requests are not
-// listed with the patient's.
+// listed with the patient's; Return or Space on a request opens that one.
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
@@ -26,6 +26,7 @@
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include "shell/frmReportviewer.h"
+#include "treatment/record/HemoMain.h"
 #include "treatment/record/TreatmentRecordSaving.h"
 #include "treatment/sheet/frmHemoResultEntry.h"
 #include "treatment/sheet/frmHemoSheet.h"
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void namesakesRequestsAreNotListed();
     void longEventStoredAndPrintedWhole();
     void closingAsksBeforeDroppingEntries();
+    void keyOnTheChosenRequestOpensIt_data();
+    void keyOnTheChosenRequestOpensIt();
 };
 
 namespace {
@@ -822,6 +825,45 @@ void TestSheetRoadByKeys::closingAsksBeforeDroppingEntries()
     QCOMPARE(keptInCell, QString());
     QCOMPARE(run.scalar("SELECT count(*) FROM Velmora..tbVelmoraResultEntry WHERE RequestNum = ?", { request }).toInt(),
              0);
+}
+
+void TestSheetRoadByKeys::keyOnTheChosenRequestOpensIt_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Return") << QStringLiteral("<Enter>");
+    QTest::newRow("Space") << QStringLiteral(" ");
+}
+
+// The last request of the first patient listed, chosen by the arrow keys, is
+// the one whose sheet the key opens.
+void TestSheetRoadByKeys::keyOnTheChosenRequestOpensIt()
+{
+    QFETCH(QString, key);
+    DemoRun run;
+    QVERIFY(run.main);
+    ModalScript modal;
+    MessageScript messages;
+    QString chosen, opened;
+    modal.then(typedInto<frmHemoResultEntry>([&](frmHemoResultEntry* w) {
+        QCOMPARE(keyTarget(), w->MSHKidneyPatient);
+        typeKeys(QStringLiteral("<Enter>"));
+        ui::FlexGrid* requests = w->MSHFlexKidneyList;
+        QVERIFY2(requests->Rows() > 2, "the first patient waits for two requests or more");
+        QVERIFY(tabTo(requests));
+        while (requests->Row() < requests->Rows() - 1)
+            typeKeys(QStringLiteral("<Down>"));
+        chosen = requests->TextMatrix(requests->Row(), 3);
+        typeKeys(key);
+    }));
+    modal.then(typedInto<frmHemoSheet>([&](frmHemoSheet*) {
+        opened = Global::HemoMain->strRequestNumber();
+        typeKeys(QStringLiteral("<Alt+E>"));
+    }));
+    QVERIFY(chooseMenu(QStringLiteral("Results"), QStringLiteral("Result Entry")));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY(!chosen.isEmpty());
+    QCOMPARE(opened, chosen);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestSheetRoadByKeys)
