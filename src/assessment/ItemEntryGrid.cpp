@@ -122,6 +122,12 @@ void ItemEntryGrid::layOut(int cols, bool clearCells)
 
 void ItemEntryGrid::OpenEditor()
 {
+    // The grid's own moves go row first, then column: the editor opens once,
+    // on the cell they end on (the mover opens it), never on the cell between
+    // (the next line's Amount, where it would be passed over to the line
+    // after).
+    if (m_ownMove)
+        return;
     const int col = m_grid->Col();
     if (col < 1 || col >= ColumnCount || SkipColumn[col] || m_grid->Row() < 1)
         return;
@@ -312,10 +318,9 @@ bool ItemEntryGrid::eventFilter(QObject* watched, QEvent* e)
 
 void ItemEntryGrid::moveTo(int row, int col)
 {
-    m_ownMove = true;
+    const QScopedValueRollback<bool> own(m_ownMove, true);
     m_grid->setRow(row);
     m_grid->setCol(col);
-    m_ownMove = false;
 }
 
 void ItemEntryGrid::rowColChange()
@@ -324,6 +329,7 @@ void ItemEntryGrid::rowColChange()
     if (m_ownMove || m_grid->Row() < 1 || !cell(m_grid->Col()).isEmpty() || m_grid->Col() == ColDepartment)
         return;
     moveTo(m_grid->Row(), ColDepartment);
+    OpenEditor();
 }
 
 void ItemEntryGrid::editorGotFocus()
