@@ -158,7 +158,7 @@ public:
     bool StoreOnLeave = true;
     // Where leaving a cell stores what was typed: the columns whose text only
     // their step takes all the same (a figure the line's amount follows, a
-    // code looked up). A key or click that leaves such a cell, and a save,
+    // department checked). A key or click that leaves such a cell, and a save,
     // run the step on it as Enter does (KeepTyped).
     QVector<int> StepCols;
     // End moves no further right than this column (-1: no bound of its own).
