@@ -50,6 +50,7 @@ void ExamEntryGrid::FormatExamGrid()
     InputKind[ColPrice] = InputKind[ColQuantity] = 3;
     moveTo(1, ColDepartment);
     editor()->hide();
+    forgetOpenedCell();
 }
 
 int ExamEntryGrid::LoadCashExams(db::Connection& conn, const QString& receiptNumber)
@@ -113,6 +114,8 @@ void ExamEntryGrid::EnterCellAt(int row, int col)
 
 void ExamEntryGrid::advance()
 {
+    if (holdingPlace())
+        return;
     CloseEditor();
     MoveToNextCell();
     OpenEditor();
@@ -160,32 +163,9 @@ void ExamEntryGrid::filterKey(int& KeyAscii) const
 
 void ExamEntryGrid::EditorKeyPress(int& KeyAscii)
 {
-    ui::FlexGrid* g = grid();
     if (KeyAscii == ui::vbKeyReturn) {
         KeyAscii = 0;   // Enter is handled; it types nothing
-        if (!cellNumberRead())
-            return;
-        const int col = g->Col();
-        if (col == ColDepartment) {
-            const QString accepted = QLatin1Char('[') + Global::SectionCode + QStringLiteral("][MD]");
-            if (!accepted.contains(QLatin1Char('[') + cell(ColDepartment) + QLatin1Char(']'), Qt::CaseInsensitive)) {
-                ui::MsgBox(QStringLiteral("Invalid Department Code"), ui::vbExclamation);
-                CloseEditor();
-                EnterCellAt(g->Row(), ColDepartment);
-                return;
-            }
-        } else if (col == ColQuantity) {
-            if (!ComputeRowAmount()) {
-                reopenOnRefused();
-                return;
-            }
-        } else if (col == ColAmount) {
-            setCell(ColAmount, Formats::Amount(Formats::Val(cell(ColAmount))));
-        }
-        if (LookupColumn[col])
-            ValidateItemCode(cell(col), cell(ColDepartment));
-        else
-            advance();
+        takeCell();
         return;
     }
     if (KeyAscii == ui::vbKeyEscape)
@@ -193,21 +173,48 @@ void ExamEntryGrid::EditorKeyPress(int& KeyAscii)
     filterKey(KeyAscii);
 }
 
+bool ExamEntryGrid::takeCell()
+{
+    if (!cellNumberRead())
+        return false;
+    const int col = grid()->Col();
+    if (col == ColDepartment) {
+        const QString accepted = QLatin1Char('[') + Global::SectionCode + QStringLiteral("][MD]");
+        if (!accepted.contains(QLatin1Char('[') + cell(ColDepartment) + QLatin1Char(']'), Qt::CaseInsensitive)) {
+            ui::MsgBox(QStringLiteral("Invalid Department Code"), ui::vbExclamation);
+            reopenOnRefused();
+            return false;
+        }
+    } else if (col == ColQuantity) {
+        if (!ComputeRowAmount()) {
+            reopenOnRefused();
+            return false;
+        }
+    } else if (col == ColAmount) {
+        setCell(ColAmount, Formats::Amount(Formats::Val(cell(ColAmount))));
+    }
+    if (LookupColumn[col])
+        return ValidateItemCode(cell(col), cell(ColDepartment));
+    advance();
+    return true;
+}
+
 // ---- look-ups ----
 
-void ExamEntryGrid::ValidateItemCode(const QString& code, const QString& department)
+bool ExamEntryGrid::ValidateItemCode(const QString& code, const QString& department)
 {
     if (grid()->Col() != ColCode)
-        return;
+        return true;
     if (sameCode(department, Global::SectionCode)) {
-        if (LookupExam(code))
-            advance();
-        else
+        if (!LookupExam(code)) {
             ui::MsgBox(QStringLiteral("Invalid Code"));
+            return false;
+        }
+        advance();
     } else if (sameCode(department, QStringLiteral("MD"))) {
         if (!LookupDoctor(code)) {
             ui::MsgBox(QStringLiteral("Invalid Code."), ui::vbExclamation);
-            return;
+            return false;
         }
         // A fee is typed in Amount: for this one move price and quantity are
         // passed over.
@@ -220,6 +227,7 @@ void ExamEntryGrid::ValidateItemCode(const QString& code, const QString& departm
         SkipColumn[ColAmount] = saved[2];
     }
     // A receipt line's own department has nothing to look up here.
+    return true;
 }
 
 bool ExamEntryGrid::LookupExam(QString code)

@@ -38,7 +38,8 @@ public:
     void EditorKeyPress(int& KeyAscii) override;
     void EditorKeyDown(int& KeyCode, int Shift) override;
 
-    void ValidateItemCode(const QString& code, const QString& department);
+    // False when the code was refused (after its message).
+    bool ValidateItemCode(const QString& code, const QString& department);
     bool LookupExam(QString code);
     bool LookupDoctor(QString code);
     bool ExamAlreadyListed(int row, const QString& code) const;
@@ -50,6 +51,7 @@ public:
 
 protected:
     void rowColChange() override {}
+    bool takeCell() override;
 
 private:
     void filterKey(int& KeyAscii) const;

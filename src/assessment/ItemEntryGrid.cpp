@@ -15,6 +15,8 @@
 #include "platform/ui/Twips.h"
 #include "shell/Global.h"
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace {
@@ -60,6 +62,7 @@ ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBo
     connect(editor, &ui::TextBox::KeyPress, this, &ItemEntryGrid::EditorKeyPress);
     editor->installEventFilter(this);
     grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
     editor->hide();
     // The editor follows its cell when the grid scrolls under it.
     const auto follow = [this] {
@@ -112,12 +115,19 @@ void ItemEntryGrid::layOut(int cols, bool clearCells)
     m_grid->setCol(1);
     m_ownMove = false;
     m_editor->hide();
+    forgetOpenedCell();
 }
 
 // ---- the editor over the current cell ----
 
 void ItemEntryGrid::OpenEditor()
 {
+    // The grid's own moves go row first, then column: the editor opens once,
+    // on the cell they end on (the mover opens it), never on the cell between
+    // (the next line's Amount, where it would be passed over to the line
+    // after).
+    if (m_ownMove)
+        return;
     const int col = m_grid->Col();
     if (col < 1 || col >= ColumnCount || SkipColumn[col] || m_grid->Row() < 1)
         return;
@@ -130,11 +140,16 @@ void ItemEntryGrid::OpenEditor()
 
 void ItemEntryGrid::placeEditor()
 {
-    m_openRow = m_grid->Row();
-    m_openCol = m_grid->Col();
-    m_openText = cell(m_openCol);
+    // Laid again over the cell it has not left (the grid taking the focus, a
+    // refusal), the editor keeps what the cell held when it opened there:
+    // what was typed since is still typed, to be taken or refused.
+    if (m_grid->Row() != m_openRow || m_grid->Col() != m_openCol) {
+        m_openRow = m_grid->Row();
+        m_openCol = m_grid->Col();
+        m_openText = cell(m_openCol);
+    }
     m_editor->blockSignals(true);
-    m_editor->setText(m_openText);
+    m_editor->setText(cell(m_openCol));
     m_editor->blockSignals(false);
     fitEditor();
     m_editor->show();
@@ -166,6 +181,8 @@ void ItemEntryGrid::fitEditor()
 
 void ItemEntryGrid::advanceCell()
 {
+    if (m_holdPlace)
+        return;
     CloseEditor();
     MoveToNextCell();
     OpenEditor();
@@ -219,12 +236,8 @@ bool ItemEntryGrid::cellNumberRead()
 void ItemEntryGrid::reopenOnRefused()
 {
     // What the cell held before it was typed stays what a move elsewhere
-    // gives back.
-    const QString opened = m_openText;
-    const bool same = m_openRow == m_grid->Row() && m_openCol == m_grid->Col();
+    // gives back (placeEditor keeps it).
     placeEditor();
-    if (same)
-        m_openText = opened;
     m_editor->selectAll();
 }
 
@@ -241,6 +254,7 @@ void ItemEntryGrid::leaveCell()
         }
     }
     CloseEditor();
+    forgetOpenedCell();
 }
 
 void ItemEntryGrid::cellWritten(int row, int col, const QString&)
@@ -263,6 +277,15 @@ void ItemEntryGrid::gridGotFocus()
 
 bool ItemEntryGrid::eventFilter(QObject* watched, QEvent* e)
 {
+    // A click on another cell first takes what was typed in the current one,
+    // as Up and Down do; refused, the click moves nothing.
+    if (m_grid && watched == m_grid->viewport() && e->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && holdsTyped()) {
+        const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
+        const int row = m_grid->rowAt(at.y()) + 1, col = m_grid->columnAt(at.x()) + 1;
+        if (row >= 1 && col >= 1 && (row != m_grid->Row() || col != m_grid->Col()) && !KeepTyped())
+            return true;
+    }
     // After Escape the grid holds the focus: what is typed goes into the
     // current cell's editor, as when the grid takes the focus.
     if (watched == m_grid && e->type() == QEvent::KeyPress && m_grid->isEnabled()
@@ -295,10 +318,9 @@ bool ItemEntryGrid::eventFilter(QObject* watched, QEvent* e)
 
 void ItemEntryGrid::moveTo(int row, int col)
 {
-    m_ownMove = true;
+    const QScopedValueRollback<bool> own(m_ownMove, true);
     m_grid->setRow(row);
     m_grid->setCol(col);
-    m_ownMove = false;
 }
 
 void ItemEntryGrid::rowColChange()
@@ -307,6 +329,7 @@ void ItemEntryGrid::rowColChange()
     if (m_ownMove || m_grid->Row() < 1 || !cell(m_grid->Col()).isEmpty() || m_grid->Col() == ColDepartment)
         return;
     moveTo(m_grid->Row(), ColDepartment);
+    OpenEditor();
 }
 
 void ItemEntryGrid::editorGotFocus()
@@ -363,11 +386,12 @@ void ItemEntryGrid::MoveToNextCell()
 
 void ItemEntryGrid::EditorKeyDown(int& KeyCode, int)
 {
-    const int row = m_grid->Row();
-    if ((KeyCode == ui::vbKeyUp || KeyCode == ui::vbKeyDown) && !cellNumberRead()) {
+    // What was typed goes along as Enter takes it; refused, nothing moves.
+    if ((KeyCode == ui::vbKeyUp || KeyCode == ui::vbKeyDown) && !KeepTyped()) {
         KeyCode = 0;
         return;
     }
+    const int row = m_grid->Row();
     if (KeyCode == ui::vbKeyUp && row > 1) {
         CloseEditor();
         moveTo(row - 1, m_grid->Col());
@@ -403,19 +427,40 @@ void ItemEntryGrid::EditorKeyPress(int& KeyAscii)
         return;
     }
     if (KeyAscii == ui::vbKeyReturn) {
-        enterKey(KeyAscii);
         KeyAscii = 0;   // Enter is handled; it types nothing
+        takeCell();
         return;
     }
     filterKey(KeyAscii);
 }
 
-void ItemEntryGrid::enterKey(int&)
+bool ItemEntryGrid::holdsTyped() const
+{
+    return m_grid && m_openRow >= 1 && m_grid->Row() == m_openRow && m_grid->Col() == m_openCol
+        && m_openRow < m_grid->Rows() && cell(m_openCol) != m_openText;
+}
+
+bool ItemEntryGrid::KeepTyped()
+{
+    if (!holdsTyped())
+        return true;
+    const int row = m_grid->Row(), col = m_grid->Col();
+    {
+        const QScopedValueRollback<bool> hold(m_holdPlace, true);
+        if (!takeCell())
+            return false;
+    }
+    // Taken: what the cell holds now is the step's, not typed.
+    if (m_grid->Row() == row && m_grid->Col() == col && m_openRow == row && m_openCol == col)
+        m_openText = cell(col);
+    return true;
+}
+
+bool ItemEntryGrid::takeCell()
 {
     if (!cellNumberRead())
-        return;
+        return false;
     const int col = m_grid->Col();
-    const auto advance = [this] { advanceCell(); };
     switch (col) {
     case ColDepartment: {
         const QString code = cell(ColDepartment);
@@ -442,15 +487,14 @@ void ItemEntryGrid::enterKey(int&)
                 CloseEditor();
                 moveTo(last + 1, ColDepartment);
                 OpenEditor();
-                return;
+                return true;
             }
-            advance();
-            return;
+            advanceCell();
+            return true;
         }
         if (!m_revenue.ValidateRevenue(code)) {
-            moveTo(m_grid->Row(), ColDepartment);
-            OpenEditor();
-            return;
+            reopenOnRefused();
+            return false;
         }
         setCell(ColDepartment, m_revenue.RevenueID());
         setCell(ColParticular, m_revenue.Revenue());
@@ -473,40 +517,42 @@ void ItemEntryGrid::enterKey(int&)
             DepartmentAccepted();
         const bool items = m_revenue.WithItems() == QLatin1String("Y") || m_revenue.SearchInventory()
             || m_revenue.RevenueID().trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0;
-        moveTo(m_grid->Row(), items ? ColCode : ColAmount);
-        OpenEditor();
-        return;
-    }
-    case ColCode:
-        ValidateItemCode(cell(ColCode),
-                         cell(ColDepartment).trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0);
-        return;
-    case ColPrice:
-        setCell(ColPrice, Formats::Amount(Formats::Val(cell(ColPrice))));
-        advance();
-        return;
-    case ColQuantity:
-        if (!m_editor->text().isEmpty()) {
-            if (!ComputeRowAmount()) {
-                reopenOnRefused();
-                return;
-            }
-            ComputeTotalAmount();
-            advance();
-        } else {
-            ui::MsgBox(QStringLiteral("Input quantity."), ui::vbExclamation);
-            CloseEditor();
-            moveTo(m_grid->Row(), ColQuantity);
+        if (!m_holdPlace) {
+            moveTo(m_grid->Row(), items ? ColCode : ColAmount);
             OpenEditor();
         }
-        return;
+        return true;
+    }
+    case ColCode:
+        return ValidateItemCode(cell(ColCode),
+                                cell(ColDepartment).trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0);
+    case ColPrice:
+        setCell(ColPrice, Formats::Amount(Formats::Val(cell(ColPrice))));
+        advanceCell();
+        return true;
+    case ColQuantity:
+        // The cell, not the editor: a quantity kept while the editor was
+        // closed (Escape, Shift+Tab) is what is taken.
+        if (cell(ColQuantity).isEmpty()) {
+            ui::MsgBox(QStringLiteral("Input quantity."), ui::vbExclamation);
+            reopenOnRefused();
+            return false;
+        }
+        if (!ComputeRowAmount()) {
+            reopenOnRefused();
+            return false;
+        }
+        ComputeTotalAmount();
+        advanceCell();
+        return true;
     case ColAmount:
         setCell(ColAmount, Formats::Amount(Formats::Val(cell(ColAmount))));
         ComputeTotalAmount();
-        advance();
-        return;
+        advanceCell();
+        return true;
     default:
-        advance();
+        advanceCell();
+        return true;
     }
 }
 

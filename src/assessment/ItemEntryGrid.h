@@ -35,10 +35,10 @@ class TextBox;
 // Enter, Up and Down read the cell first, and a text that is no number
 // ("abc", "1.5.2") or a figure too large for the bill is refused there by
 // name, the editor staying on it, as is a quantity whose amount would be too
-// large; a
-// click elsewhere drops it (the cell gets back what it held). A cell the
-// window writes while the editor lies over it shows its new text in the
-// editor.
+// large. What is typed into a cell is taken by its column's step as Enter
+// takes it (KeepTyped) when Up, Down or a click on another cell leaves it,
+// and when the window saves. A cell the window writes while the editor lies
+// over it shows its new text in the editor.
 class ItemEntryGrid : public QObject {
     Q_OBJECT
 public:
@@ -103,11 +103,31 @@ public:
     ui::TextBox* editor() const { return m_editor; }
     ui::TextBox* totalBox() const { return m_total; }
 
+    // What was typed into the current cell since the editor opened over it,
+    // taken as Enter takes it: the column's step (the department or code
+    // looked up, the amount following the quantity, a figure read), without
+    // moving on. False when the step refused it (after its message): the
+    // editor stays on it. Nothing typed is nothing to take. Every save of a
+    // window with this grid calls it first, so that nothing typed is left out
+    // of what is saved, nor saved past its column's check.
+    bool KeepTyped();
+
     // ---- grid and editor events (connected by the constructor) ----
     virtual void EditorKeyPress(int& KeyAscii);
     virtual void EditorKeyDown(int& KeyCode, int Shift);
 
 protected:
+    // Enter in the current cell: the column's step, then the move on to the
+    // next cell (none while KeepTyped holds the place). False when the step
+    // refused what the cell holds: the editor stays on it.
+    virtual bool takeCell();
+    bool holdingPlace() const { return m_holdPlace; }
+    // The current cell holds text typed since the editor opened over it (an
+    // emptied cell included).
+    bool holdsTyped() const;
+    // The cursor left the cell the editor last opened on, or the grid was laid
+    // out afresh: nothing in it is typed any more.
+    void forgetOpenedCell() { m_openRow = m_openCol = -1; m_openText.clear(); }
     virtual void rowColChange();
     // The current cell read as a number when its column takes one (Price,
     // Quantity, Amount) and it is not empty, and kept in plain figures; a text
@@ -143,7 +163,6 @@ protected:
     virtual void sayStockItemListed() const;
 
 private:
-    void enterKey(int& KeyAscii);
     void filterKey(int& KeyAscii) const;
     void editorGotFocus();
     void gridGotFocus();
@@ -161,6 +180,7 @@ private:
     bool m_ownMove = false;
     bool m_handingFocus = false;
     bool m_passingOver = false;
+    bool m_holdPlace = false;   // KeepTyped: a step does not move the cursor on
     // The cell the editor last opened on, and its text then.
     int m_openRow = -1;
     int m_openCol = -1;

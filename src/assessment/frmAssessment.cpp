@@ -455,7 +455,7 @@ bool frmAssessment::SaveAssessment(QString* number)
 void frmAssessment::cmdSave_Click()
 {
     QString number;
-    if (!doctorGiven() || !SaveAssessment(&number))
+    if (!m_grid->KeepTyped() || !doctorGiven() || !SaveAssessment(&number))
         return;
     txtSname->clear();
     m_closing = true;
@@ -465,7 +465,7 @@ void frmAssessment::cmdSave_Click()
 void frmAssessment::cmdPrint_Click()
 {
     QString number;
-    if (!doctorGiven() || !SaveAssessment(&number))
+    if (!m_grid->KeepTyped() || !doctorGiven() || !SaveAssessment(&number))
         return;
     // The slip prints from the unit's shared print table, filled, read and
     // emptied in one transaction.

@@ -380,6 +380,9 @@ void frmOutpatient::closeEvent(QCloseEvent* e)
 
 bool frmOutpatient::SaveRequest(QString* number, const PaidRequests::SlipReader& readSlip, QString* slipError)
 {
+    // What the grid's editor holds belongs to its line, taken as Enter takes it.
+    if (!m_grid->KeepTyped())
+        return false;
     PaidRequests::Patient p;
     p.AdmissionNumber = txtAdmNo->text();
     p.HospitalNumber = txtHospNo->text();

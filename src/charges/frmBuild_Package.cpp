@@ -366,6 +366,9 @@ void frmBuild_Package::cmdPackage_Click(int index)
         askToClose();
         return;
     }
+    // What the grid's editor holds belongs to its line, taken as Enter takes it.
+    if (!m_add->KeepTyped())
+        return;
     const QString code = txtPackageCode->text();
     if (askedFor(txtPackagename->text(), txtPackagename, QStringLiteral("Input Package Name...")))
         return;
@@ -465,6 +468,8 @@ void frmBuild_Package::cmdEditPack_Click(int index)
 
 void frmBuild_Package::writeBack()
 {
+    if (!m_edit->KeepTyped())
+        return;
     plainAmount(txtEditPackAmount);
     holdPackage(chosenType(optEditPackType), txtEditPackName->text(), txtEditPackAmount->text());
     bool saved = false;

@@ -166,6 +166,11 @@ frmCharge::frmCharge()
     // description, price and stock location found for the old one.
     m_entry->LookupCols = { { 2, { 3, 5, 6, 7 } } };
     m_entry->ColumnAction = [this](GridEntry&, int& entryCol) { return EntryColumnAction(entryCol); };
+    // What is typed as a department, a quantity or a unit price is taken by
+    // its column's check whichever key or click leaves the cell, and by the
+    // saves: no line goes to a department that is none, a price is never
+    // lowered, and the amount always follows the quantity and the price.
+    m_entry->StepCols = { 1, 4, 5 };
     qApp->installEventFilter(this);   // key preview: F3 from every control
     // Created for the patient the workstation shows; from then on the window
     // keeps him until it is opened for another one (OpenFor).

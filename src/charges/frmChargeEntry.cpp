@@ -69,6 +69,12 @@ bool frmCharge::EntryColumnAction(int& entryCol)
     };
     switch (entryCol) {
     case 1: {
+        // Erased and left by a move or a save, the department is stored empty:
+        // the save names the line that has none.
+        if (text.trimmed().isEmpty() && m_entry->KeepingTyped()) {
+            g.setTextMatrix(row, 1, text);
+            return true;
+        }
         if (Global::HemoMain->IsPackageCode(text, 0)) {
             if (packageOnSlip(text)) {
                 ui::MsgBox(QStringLiteral("Can't charge the same Service !"), ui::vbOKOnly);
@@ -325,6 +331,11 @@ void frmCharge::chkDiscounted_Click()
 
 bool frmCharge::SaveSlip(bool print)
 {
+    // What the cell editor still holds belongs to its line: taken as its
+    // column takes it, or the column's refusal stops the save.
+    if (!m_entry->KeepTyped())
+        return false;
+    ComputeGrandTotal();
     if (txtDoctorID->text().isEmpty() && txtDoctor->text().isEmpty()) {
         ui::MsgBox(QStringLiteral("Cannot save charges with no requesting doctor."), ui::vbInformation,
                    QStringLiteral("MEssage"));

@@ -407,8 +407,8 @@ void GridEntry::LeaveCell()
         // what it held. An editor the nurse emptied empties its cell.
         if (!editorNumberRead(col))
             loadEditor(QString());
-        else if (!StoreTypedCode(row, col, m_editor->text()))
-            m_grid->setTextMatrix(row, col, m_editor->text());
+        else
+            storeTyped(row, col);
         m_editor->hide();
         loadEditor(QString());
         if (CompleteRow(row) && col < AddRowBelowCol)
@@ -626,22 +626,8 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
         }
     } else if (key == ui::vbKeyReturn) {
         int entryCol = m_grid->Col();
-        const int enteredRow = m_grid->Row();
-        const int enteredCol = entryCol;
-        const QString before = m_grid->TextMatrix(enteredRow, enteredCol);
-        bool go = true;
-        if (ColumnAction && !locked(enteredRow, enteredCol)) {
-            const QScopedValueRollback<bool> acting(m_inAction, true);
-            go = ColumnAction(*this, entryCol);
-        }
-        if (!go)
+        if (!runColumnAction(entryCol))
             return;
-        // What the action wrote into the cell (the code it found, the quantity it
-        // accepted) stays there when the editor moves on.
-        const QString found = m_grid->TextMatrix(enteredRow, enteredCol);
-        if (m_grid->Row() == enteredRow && m_grid->Col() == enteredCol && !found.isEmpty()
-            && (found != before || LookupCols.contains(enteredCol)))
-            m_editor->setText(found);
         if (CompleteRow(m_grid->Row()) && entryCol < AddRowBelowCol)
             AddRow(m_grid->Row());
         if (entryCol == RowEndCol) {
@@ -663,33 +649,70 @@ bool GridEntry::workingInText() const
     return !text.isEmpty() && m_editor->selectedText() != text;
 }
 
+bool GridEntry::runColumnAction(int& entryCol)
+{
+    const int row = m_grid->Row();
+    const int col = m_grid->Col();
+    if (!ColumnAction || locked(row, col))
+        return true;
+    const QString before = m_grid->TextMatrix(row, col);
+    {
+        const QScopedValueRollback<bool> acting(m_inAction, true);
+        if (!ColumnAction(*this, entryCol))
+            return false;
+    }
+    // What the action wrote into the cell (the code it found, the quantity it
+    // accepted) stays there when the editor moves on.
+    const QString found = m_grid->TextMatrix(row, col);
+    if (m_grid->Row() == row && m_grid->Col() == col && !found.isEmpty()
+        && (found != before || LookupCols.contains(col)))
+        m_editor->setText(found);
+    return true;
+}
+
+void GridEntry::storeTyped(int row, int col)
+{
+    if (!StoreTypedCode(row, col, m_editor->text()))
+        m_grid->setTextMatrix(row, col, m_editor->text());
+}
+
 bool GridEntry::KeepTyped()
 {
     const int row = m_grid->Row();
     const int col = m_grid->Col();
     if (!holdsTyped() || typingRefused(row, col) || locked(row, col))
         return true;   // nothing typed: an editor the window left empty changes no cell
+    // Refused, the text is at work again where it was typed, whatever button
+    // or cell the click that asked for it went to.
+    const auto refused = [this] {
+        if (m_editor->isVisible())
+            m_editor->setFocus(Qt::OtherFocusReason);
+        return false;
+    };
     if (!editorNumberRead(col))
-        return false;
-    if (StoreOnLeave) {
-        if (!StoreTypedCode(row, col, m_editor->text()))
-            m_grid->setTextMatrix(row, col, m_editor->text());
+        return refused();
+    if (!takenByStep(col)) {
+        if (StoreOnLeave)
+            storeTyped(row, col);
         return true;
     }
-    if (!ColumnAction)
-        return true;
     int entryCol = col;
-    bool go = false;
+    bool taken = false;
     {
-        const QScopedValueRollback<bool> acting(m_inAction, true);
-        go = ColumnAction(*this, entryCol);
+        const QScopedValueRollback<bool> keeping(m_keeping, true);
+        taken = runColumnAction(entryCol);
     }
-    if (!go)
-        return false;
-    // The editor shows what the step stored (the code found, the quantity
-    // read), so that nothing is taken for typed a second time.
-    if (m_grid->Row() == row && m_grid->Col() == col)
+    if (!taken)
+        return refused();
+    if (m_grid->Row() == row && m_grid->Col() == col) {
+        // Taken by a step that wrote nothing (no look-up for the line's
+        // department): kept as typed, as Enter keeps it when it moves on.
+        if (StoreOnLeave && holdsTyped())
+            storeTyped(row, col);
+        // The editor shows what the step stored (the code found, the quantity
+        // read), so that nothing is taken for typed a second time.
         loadEditor(m_grid->TextMatrix(row, col));
+    }
     return true;
 }
 

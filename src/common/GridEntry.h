@@ -156,6 +156,11 @@ public:
     // column's step (ColumnAction) stores text: Enter runs it, and so do a
     // key and a click that leave the cell (KeepTyped).
     bool StoreOnLeave = true;
+    // Where leaving a cell stores what was typed: the columns whose text only
+    // their step takes all the same (a figure the line's amount follows, a
+    // department checked). A key or click that leaves such a cell, and a save,
+    // run the step on it as Enter does (KeepTyped).
+    QVector<int> StepCols;
     // End moves no further right than this column (-1: no bound of its own).
     int EndBoundCol = -1;
     // Rows on which no column but the row number is exempt (free items).
@@ -194,14 +199,19 @@ public:
     // department and this item code.
     bool Check_Code(const QString& code) const;
     // What the editor holds typed over the current cell goes into the cell as
-    // the column takes it: stored as typed where leaving a cell stores
-    // (StoreOnLeave), otherwise through the column's step (ColumnAction, the
-    // look-up or check that Enter runs). An editor the nurse emptied is an
-    // empty text typed: stored empty, or refused by its step as Enter refuses
-    // it. False when the step refused it: the editor keeps it. Nothing typed
+    // the column takes it: through the column's step (ColumnAction, the
+    // look-up or check that Enter runs) where only the step stores text
+    // (StoreOnLeave off, StepCols), otherwise stored as typed. An editor the
+    // nurse emptied is an empty text typed: stored empty, or refused by its
+    // step as Enter refuses it. False when the step refused it (after its
+    // message): the editor keeps it, and a save stops there. Nothing typed
     // (an editor the window left empty, the cell's own text, a closed editor)
-    // is nothing to keep.
+    // is nothing to keep. Every save of a window with such a grid calls it
+    // first, so that no typed figure is left out of what is saved.
     bool KeepTyped();
+    // KeepTyped runs the column's step now (a move or a save takes what was
+    // typed), not Enter.
+    bool KeepingTyped() const { return m_keeping; }
     // Writes " 1", " 2", ... into column 0 of every data row.
     void Renumber();
     static QString RowNumberText(int n) { return QLatin1Char(' ') + QString::number(n); }
@@ -249,6 +259,14 @@ private:
     // whole for typing over (typed into, or a caret placed in it).
     bool workingInText() const;
     void moveToNextColumn(int from);
+    // Whether only the column's step takes what is typed in it.
+    bool takenByStep(int col) const { return ColumnAction && (!StoreOnLeave || StepCols.contains(col)); }
+    // Enter's column action on the current cell, `entryCol` as Enter gives it;
+    // accepted, the editor over the cell shows what the action wrote there (the
+    // code it found, the quantity it took), so that leaving the cell keeps that.
+    bool runColumnAction(int& entryCol);
+    // The editor's text stored into the cell as leaving the cell stores it.
+    void storeTyped(int row, int col);
     void appendRow();
     // The editor's text over a numeric column read as a number and put back
     // in plain figures; false (after the refusal) when it is none. Other
@@ -262,6 +280,7 @@ private:
     QPointer<ui::TextBox> m_editor;
     bool m_leaving = false;
     bool m_inAction = false;   // Enter's column action runs: it sets the editor itself
+    bool m_keeping = false;    // ... run by KeepTyped
     bool m_editorClosed = false;
     bool m_toldLocked = false;   // why the editor's cell takes no typing was said
     int m_placedRow = -1;   // the cell the editor was last laid over

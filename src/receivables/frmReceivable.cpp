@@ -327,6 +327,9 @@ Receivables::Account frmReceivable::CurrentAccount() const
 
 bool frmReceivable::SaveReceivable(bool print)
 {
+    // What the grid's editor holds belongs to its line, taken as Enter takes it.
+    if (!m_grid->KeepTyped())
+        return false;
     const QList<Receivables::Line> lines = Lines();
     if (txtIDNum->text().isEmpty()) {
         ui::MsgBox(QStringLiteral("No Patient Found."), ui::vbInformation, QStringLiteral("Message Alert"));

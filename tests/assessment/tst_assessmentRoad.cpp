@@ -54,6 +54,8 @@ private Q_SLOTS:
     void doctorsFeeIsOneFeeOnTheSlip();
     void packageTakenAgainOnceItsLinesAreGone_data();
     void packageTakenAgainOnceItsLinesAreGone();
+    void returnOnAnAmountGoesToTheNextLine_data();
+    void returnOnAnAmountGoesToTheNextLine();
 };
 
 namespace {
@@ -990,6 +992,64 @@ void TestAssessmentRoad::packageTakenAgainOnceItsLinesAreGone()
              (QStringList{ "HD01||6500", "MD210||6500", "SP110||6500", "SP120||6500", "SP130||6500" }));
     QVERIFY2(printed.contains(QStringLiteral("HEMODIALYSIS PACKAGE A (package)")), qPrintable(printed));
     QVERIFY2(printedTotal(printed, 6500), qPrintable(printed));
+}
+
+void TestAssessmentRoad::returnOnAnAmountGoesToTheNextLine_data()
+{
+    QTest::addColumn<QString>("first");   // the first line, its amount typed, ending on the second line
+    QTest::addColumn<QString>("back");    // from the first line's department on to its amount again
+    QTest::addColumn<QString>("saved");   // the first line as stored: department, item, amount
+    QTest::newRow("a department without items") << "MS<Enter>500<Enter>" << "<Enter>" << "MS||600";
+    QTest::newRow("a doctor's fee") << "MD<Enter>2101<Enter>500<Enter>" << "<Enter><Enter>" << "MD|2101|600";
+}
+
+// Return on an amount goes on at the next line's department, also when that
+// line's own amount is passed over (a service priced from its items): no line
+// is skipped, and the line it lands on is the one that gets what is typed.
+void TestAssessmentRoad::returnOnAnAmountGoesToTheNextLine()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, back);
+    QFETCH(QString, saved);
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = cashInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    const QString number = assessByKeys(patient, [&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(first);
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Col(), 1);
+        // The second line: a dialysis, its price and amount passed over.
+        typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter>"));
+        QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("HD01"));
+        QCOMPARE(g->Row(), 3);
+        QCOMPARE(g->Col(), 1);
+        // Back up to the first line, its amount typed again.
+        typeKeys(QStringLiteral("<Up><Up>") + back);
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), 6);
+        typeKeys(QStringLiteral("600<Enter>"));
+        QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("600.00"));
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Col(), 1);
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QCOMPARE(w->txtEntry->text(), QStringLiteral("HM"));
+        // What is typed next goes into that line: a quantity for the dialysis.
+        typeKeys(QStringLiteral("<Enter><Enter>2<Enter>"));
+        QCOMPARE(g->TextMatrix(2, 5), QStringLiteral("2"));
+        QCOMPARE(g->Row(), 3);
+        QCOMPARE(g->Col(), 1);
+    });
+    QVERIFY(!number.isEmpty());
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ? "
+                      "AND RevenueID <> 'HM'",
+                      { number }),
+             QStringList{ saved });
+    QCOMPARE(run.rows("SELECT ItemID, Quantity FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ? "
+                      "AND RevenueID = 'HM'",
+                      { number }),
+             QStringList{ QStringLiteral("HD01|2") });
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestAssessmentRoad)

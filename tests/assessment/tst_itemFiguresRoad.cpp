@@ -16,6 +16,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "receivables/frmReceivable.h"
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void packageLinesInTheGridsForm();
     void receivableQuantityRefusedWhereTyped_data();
     void receivableQuantityRefusedWhereTyped();
+    void assessmentTakesQuantitiesAsReturnDoes_data();
+    void assessmentTakesQuantitiesAsReturnDoes();
 };
 
 namespace {
@@ -123,6 +126,74 @@ void TestItemFiguresRoad::assessmentFiguresReadOrRefused()
     QCOMPARE(run.rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ?",
                       { number }),
              QStringList{ QStringLiteral("MD|2101|") + stored });
+}
+
+void TestItemFiguresRoad::assessmentTakesQuantitiesAsReturnDoes_data()
+{
+    // Two dialysis lines entered with the quantity proposed (1), the editor
+    // then on the second line's quantity; "<Click>" is a click on the first
+    // line's quantity. What is typed last is left for the save.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("refusals");
+    QTest::addColumn<QString>("stored");    // item|quantity|amount (in unit prices) of each line; "" for none
+    QTest::newRow("Up, then the save") << "4<Up>3" << QStringList() << "HD01|3|3,HD05|4|4";
+    QTest::newRow("Up, then Down") << "4<Up>3<Down>" << QStringList() << "HD01|3|3,HD05|4|4";
+    QTest::newRow("a click, then the save") << "4<Click>3" << QStringList() << "HD01|3|3,HD05|4|4";
+    QTest::newRow("a quantity erased") << "<Back>" << QStringList{ "Input quantity." } << "";
+    QTest::newRow("an amount too large")
+        << "9999999999999" << QStringList{ "gives an amount too large" } << "";
+    QTest::newRow("an amount too large, Up")
+        << "9999999999999<Up>" << QStringList{ "gives an amount too large", "gives an amount too large" } << "";
+}
+
+// A quantity typed into the assessment's grid and left by Up, Down, a click or
+// the save itself is taken as Return takes it: the amount follows it, and one
+// Return would refuse is refused there, with nothing saved.
+void TestItemFiguresRoad::assessmentTakesQuantitiesAsReturnDoes()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, refusals);
+    QFETCH(QString, stored);
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = cashInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    MessageScript messages;
+    for (const QString& r : refusals)
+        messages.expect(r);
+    QMap<QString, double> price;
+    const QString number = assess(patient, messages, [&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter>HM<Enter>HD05<Enter>"));
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Col(), 5);
+        price[QStringLiteral("HD01")] = g->TextMatrix(1, 4).toDouble();
+        price[QStringLiteral("HD05")] = g->TextMatrix(2, 4).toDouble();
+        QVERIFY(price[QStringLiteral("HD01")] > 0 && price[QStringLiteral("HD05")] > 0);
+        const QStringList parts = typed.split(QStringLiteral("<Click>"));
+        for (int i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                clickAt(g->viewport(), g->viewport()->mapFrom(g, g->CellRect(1, 5).center()));
+            typeKeys(parts[i]);
+        }
+    });
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    if (stored.isEmpty()) {
+        QVERIFY(number.isEmpty());
+        QCOMPARE(messages.seen().size(), refusals.size() + 1);   // and the question on closing
+        return;
+    }
+    QVERIFY2(!number.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(messages.seen().size(), 0);
+    QStringList expected;
+    for (const QString& l : stored.split(QLatin1Char(','))) {
+        const QStringList f = l.split(QLatin1Char('|'));
+        expected << f[0] + "|" + f[1] + "|" + QString::number(f[2].toDouble() * price.value(f[0]));
+    }
+    QCOMPARE(run.rows("SELECT ItemID, Quantity, Amount FROM Velmora..tbKidneyAssessment WHERE AssessmentNum = ? "
+                      "ORDER BY ItemID",
+                      { number }),
+             expected);
 }
 
 void TestItemFiguresRoad::packageLinesInTheGridsForm()

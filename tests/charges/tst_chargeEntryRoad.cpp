@@ -17,6 +17,7 @@
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
 #include <QCheckBox>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -34,6 +35,10 @@ private Q_SLOTS:
     void theLargestFigureIsTakenAndShownWhole();
     void escapesLeaveTheGridAtWork_data();
     void escapesLeaveTheGridAtWork();
+    void savesTakeWhatTheEditorHolds_data();
+    void savesTakeWhatTheEditorHolds();
+    void movesTakeFiguresAsReturnDoes_data();
+    void movesTakeFiguresAsReturnDoes();
 };
 
 namespace {
@@ -60,7 +65,21 @@ struct ChargeRun {
                         "AND IdNum = ? ORDER BY RevenueID, ItemID",
                         { Global::CurrentSlipNumber, admission });
     }
+    // How many charge lines the admission has on file.
+    int linesOnFile() { return run.scalar("SELECT COUNT(*) FROM Velmora..tbKidneyCharges WHERE IdNum = ?", { admission }).toInt(); }
 };
+
+// Presses a save of the charge window as the nurse does: "<Alt+S>" and
+// "<Alt+P>" by their letters, "click Save" and "click Print/Save" by the mouse.
+void pressSave(frmCharge* w, const QString& how)
+{
+    if (how.startsWith(QLatin1String("click"))) {
+        QPushButton* b = how.endsWith(QLatin1String("Print/Save")) ? w->Command1[5] : w->Command1[0];
+        clickAt(b, b->rect().center());
+    } else {
+        typeKeys(how);
+    }
+}
 
 // The pick list of a medicine typed by its letters: Return takes the top row.
 ModalScript::Step takeTopRow()
@@ -255,6 +274,138 @@ void TestChargeEntryRoad::escapesLeaveTheGridAtWork()
     QVERIFY(!amount.isEmpty());
     typeKeys(QStringLiteral("<Alt+S>"));
     QCOMPARE(c.saved(), QStringList{ QStringLiteral("HM|HD05|2|") + amount });
+}
+
+void TestChargeEntryRoad::savesTakeWhatTheEditorHolds_data()
+{
+    QTest::addColumn<QString>("typed");      // from the quantity of a dialysis, its unit price 3900 on the demo
+    QTest::addColumn<QString>("save");       // the save pressed without leaving the cell (pressSave)
+    QTest::addColumn<QStringList>("refusals");
+    QTest::addColumn<QString>("stored");     // quantity|amount saved; "" when nothing may be
+    const QString twentyNines(20, QLatin1Char('9'));
+    const QString tooLarge = QStringLiteral("\"%1\" is too large for a unit price").arg(twentyNines);
+    QTest::newRow("a quantity, Save") << "3" << "<Alt+S>" << QStringList() << "3|11700";
+    QTest::newRow("a quantity, Print/Save") << "3" << "<Alt+P>" << QStringList() << "3|11700";
+    QTest::newRow("a quantity, Save clicked") << "3" << "click Save" << QStringList() << "3|11700";
+    QTest::newRow("a unit price, Save") << "2<Enter>4500" << "<Alt+S>" << QStringList() << "2|9000";
+    QTest::newRow("a unit price, Print/Save") << "2<Enter>4500" << "<Alt+P>" << QStringList() << "2|9000";
+    QTest::newRow("a unit price, Print/Save clicked")
+        << "2<Enter>4500" << "click Print/Save" << QStringList() << "2|9000";
+    // Home from the unit price back to the quantity taken, retyped there.
+    QTest::newRow("a quantity typed over the one taken, Save")
+        << "2<Enter><Home>5" << "<Alt+S>" << QStringList() << "5|19500";
+    QTest::newRow("a quantity of nought") << "0" << "<Alt+S>"
+                                          << QStringList{ "Quantity should be greater than Zero!" } << "";
+    QTest::newRow("a quantity whose amount is too large")
+        << "9999999999" << "<Alt+P>" << QStringList{ "The quantity 9999999999 at the unit price 3900 gives an amount too large" }
+        << "";
+    QTest::newRow("a unit price too large") << "1<Enter>" + twentyNines << "<Alt+S>" << QStringList{ tooLarge } << "";
+    QTest::newRow("a unit price refused as too large, then Save")
+        << "1<Enter>" + twentyNines + "<Enter>" << "<Alt+S>" << QStringList{ tooLarge, tooLarge } << "";
+    QTest::newRow("a unit price refused as too large, then Print/Save clicked")
+        << "1<Enter>" + twentyNines + "<Enter>" << "click Print/Save" << QStringList{ tooLarge, tooLarge } << "";
+    QTest::newRow("a lowered unit price") << "1<Enter>3000" << "<Alt+S>"
+                                          << QStringList{ "Quantity should be greater than original value!" } << "";
+    QTest::newRow("a unit price erased") << "1<Enter><Back>" << "<Alt+P>"
+                                         << QStringList{ "Quantity should be greater than Zero!" } << "";
+    // Home three times from the unit price back to the department.
+    QTest::newRow("a department that is none") << "2<Enter><Home><Home><Home>ZZ" << "<Alt+S>"
+                                                << QStringList{ "Department Code Not Exist!!!" } << "";
+    QTest::newRow("a department erased") << "2<Enter><Home><Home><Home><Back>" << "<Alt+S>"
+                                         << QStringList{ "Can't Save a Blank Charge!!" } << "";
+}
+
+// Save and Print/Save pressed while the cell editor still holds what was typed:
+// the quantity or unit price is taken as Return takes it (the amount follows),
+// and what Return refuses is refused, named, and nothing is saved or printed.
+void TestChargeEntryRoad::savesTakeWhatTheEditorHolds()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, save);
+    QFETCH(QStringList, refusals);
+    QFETCH(QString, stored);
+    ChargeRun c;
+    QVERIFY(c.w);
+    ModalScript modal;
+    MessageScript messages;
+    for (const QString& r : refusals)
+        messages.expect(r);
+    ui::FlexGrid* g = c.w->mshflexEntry;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>"));
+    QCOMPARE(g->Col(), 4);
+    typeKeys(typed);
+    QCOMPARE(keyTarget(), c.w->txtEntry);
+    const int before = c.linesOnFile();
+    const QString slipBefore = Global::CurrentSlipNumber;
+    const bool print = save.endsWith(QLatin1String("Print/Save")) || save == QLatin1String("<Alt+P>");
+    QString printed;
+    if (print && !stored.isEmpty())
+        modal.then(viewedReport(&printed));
+    pressSave(c.w, save);
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.allConsumed() && messages.seen().size() == refusals.size(),
+             qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    if (stored.isEmpty()) {
+        QCOMPARE(c.linesOnFile(), before);
+        QCOMPARE(Global::CurrentSlipNumber, slipBefore);
+        // The window keeps the line and the editor stays on the cell.
+        QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("HD01"));
+        QCOMPARE(keyTarget(), c.w->txtEntry);
+        return;
+    }
+    QCOMPARE(c.saved(), QStringList{ QStringLiteral("HM|HD01|") + stored });
+    if (print) {
+        const QString amount = QLocale(QLocale::English).toString(stored.section(QLatin1Char('|'), 1).toDouble(), 'f', 2);
+        QVERIFY2(printed.contains(QRegularExpression(QStringLiteral("TOTAL\\s+") + QRegularExpression::escape(amount))),
+                 qPrintable(printed));
+    }
+}
+
+void TestChargeEntryRoad::movesTakeFiguresAsReturnDoes_data()
+{
+    QTest::addColumn<QString>("typed");      // from the quantity of a dialysis, its unit price 3900 on the demo
+    QTest::addColumn<QString>("refusal");    // "" when none
+    QTest::addColumn<QString>("stored");     // quantity|amount saved; "" when refused
+    // A quantity taken appends the second line.
+    QTest::newRow("a unit price, Down") << "2<Enter>4500<Down>" << "" << "2|9000";
+    QTest::newRow("a unit price, Up on the first line") << "2<Enter>4500<Up>" << "" << "2|9000";
+    // Return on the unit price goes on at the second line; Up and End twice
+    // come back to the first line's quantity.
+    QTest::newRow("a quantity, Down") << "2<Enter><Enter><Up><End><End>5<Down>" << "" << "5|19500";
+    QTest::newRow("a lowered unit price, Down")
+        << "2<Enter>3000<Down>" << "Quantity should be greater than original value!" << "";
+    QTest::newRow("a unit price too large, Up")
+        << "2<Enter>" + QString(20, QLatin1Char('9')) + "<Up>" << "is too large for a unit price" << "";
+}
+
+// Up, Down, Home and End take a typed quantity or unit price through its
+// column's check as Return does: the amount follows it, and what Return
+// refuses is refused, the editor left on it and the line as it was.
+void TestChargeEntryRoad::movesTakeFiguresAsReturnDoes()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, stored);
+    ChargeRun c;
+    QVERIFY(c.w);
+    MessageScript messages;
+    if (!refusal.isEmpty())
+        messages.expect(refusal);
+    ui::FlexGrid* g = c.w->mshflexEntry;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>") + typed);
+    QVERIFY2(messages.allConsumed() && messages.seen().size() == (refusal.isEmpty() ? 0 : 1),
+             qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    if (stored.isEmpty()) {
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), 5);
+        QCOMPARE(keyTarget(), c.w->txtEntry);
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("3900"));
+        QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("7800"));
+        return;
+    }
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(c.saved(), QStringList{ QStringLiteral("HM|HD01|") + stored });
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestChargeEntryRoad)
