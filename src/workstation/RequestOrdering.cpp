@@ -50,6 +50,11 @@ std::optional<QString> PendingRequestTime(db::Connection& conn, const QString& a
 {
     db::Recordset rs = conn.Execute(
         db::SpCall(QStringLiteral("STATION..Nurse_CheckExamStatus"), { admissionNumber, examCode, department }));
+    return PendingRequestTime(rs);
+}
+
+std::optional<QString> PendingRequestTime(db::Recordset& rs)
+{
     if (rs.EOF_())
         return std::nullopt;
     const QDateTime when = rs.DateTime("Requestdate");
