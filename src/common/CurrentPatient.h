@@ -54,11 +54,6 @@ struct AdmissionCopies {
     double HospitalBillTotal = 0;
 };
 
-// Set by the patient's-ledger window for the patient it loaded.
-inline QString LedgerAdmissionTime;
-inline QString LedgerDischargeTime;
-inline bool LedgerOutpatient = false;
-
 // The two parts of the pending-request message, set by the workstation's initialisation.
 inline QString PendingMessageHead;
 inline QString PendingMessageTail;

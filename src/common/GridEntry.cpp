@@ -8,6 +8,7 @@
 #include "platform/ui/Twips.h"
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -60,8 +61,39 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, &GridEntry::followCell);
 }
 
+namespace {
+
+// The next (or previous) widget of `from`'s window that Tab stops at, `from`'s
+// own children not counted; null when there is none.
+QWidget* tabStopBeside(QWidget* from, bool forward)
+{
+    QWidget* const top = from->window();
+    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w->window() == top && !from->isAncestorOf(w) && w->isEnabled() && w->isVisible() && !w->focusProxy()
+            && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool GridEntry::eventFilter(QObject* watched, QEvent* event)
 {
+    // While the editor lies over the grid it is the grid's stop in the Tab
+    // order: Tab and Shift+Tab pass over the grid itself, which would only
+    // hand the focus back to the editor, so that the focus leaves the entry
+    // both ways.
+    if (watched == m_grid && event->type() == QEvent::FocusIn && m_editor && m_editor->isVisible()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            if (QWidget* next = tabStopBeside(m_grid, reason == Qt::TabFocusReason)) {
+                next->setFocus(reason);
+                return true;
+            }
+        }
+    }
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const int row = m_grid->Row(), col = m_grid->Col();
         if (row >= 1 && col >= 1 && !typingRefused(row, col)

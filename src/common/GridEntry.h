@@ -62,6 +62,9 @@ bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<voi
 // Escape closes only the editor: what was typed since it opened is dropped and
 // the grid keeps the focus; Return or F2 on the grid opens it again, and a
 // character typed on the grid opens it and goes into it.
+// While the editor lies over the grid it stands for the grid in the Tab order:
+// Tab and Shift+Tab that would land on the grid pass over it to the control
+// beyond, so that the focus leaves the entry forwards and backwards alike.
 //
 // Keys in the editor: Home/End move to the previous/next column that is not
 // exempt and takes typing, except while the nurse works in the editor's text

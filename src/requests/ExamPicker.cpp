@@ -30,7 +30,22 @@ namespace ExamPicking {
 std::optional<QString> PendingTime(db::Connection& c, const ExamPickerInfo& info, const QString& admissionNumber,
                                    const QString& examCode)
 {
-    return RequestOrdering::PendingRequestTime(c, admissionNumber, examCode, QString::fromLatin1(info.department));
+    const QString department = QString::fromLatin1(info.department);
+    if (info.pending == ExamPickerInfo::Pending::LogBook)
+        return PendingInLogBook(c, admissionNumber, examCode, department);
+    return RequestOrdering::PendingRequestTime(c, admissionNumber, examCode, department);
+}
+
+std::optional<QString> PendingInLogBook(db::Connection& c, const QString& admissionNumber, const QString& examCode,
+                                        const QString& department)
+{
+    // The log book holds every department's requests, and exam codes are
+    // numbered per department: the picker's department keeps another
+    // department's pending exam of the same code from refusing this one.
+    db::Recordset rs = c.Execute(QStringLiteral("Select Requestdate from STATION..tbNurseLogBook where idnum = ? "
+                                                "and ItemID = ? and RecordStatus = ' ' and RevenueID = ?"),
+                                 { admissionNumber, examCode, department });
+    return RequestOrdering::PendingRequestTime(rs);
 }
 
 } // namespace ExamPicking

@@ -23,17 +23,25 @@ struct ExamPickerInfo {
     bool priced;             // the exam's price is looked up for the patient's price class
     QRect window;            // client size (twips)
     QRect list;              // the list (twips)
+    // Where the department's pending requests are looked up: the nursing
+    // station's status procedure, or the request log book itself.
+    enum class Pending { StatusProcedure, LogBook };
+    Pending pending = Pending::StatusProcedure;
 };
 
 // The ordering behind a picker, usable without the window.
 namespace ExamPicking {
 
 // When the exam is still pending for the admission: the request time as the
-// pending message shows it. Every department asks the nursing station's status
-// procedure with its own code, so that another department's exam of the same
-// code does not count (the rehabilitation picker too).
+// pending message shows it. Only a request to the picker's department counts:
+// another department's exam may carry the same code.
 std::optional<QString> PendingTime(db::Connection& conn, const ExamPickerInfo& info, const QString& admissionNumber,
                                    const QString& examCode);
+
+// The request log book's pending lines of the exam for the admission (the
+// rehabilitation picker's check).
+std::optional<QString> PendingInLogBook(db::Connection& conn, const QString& admissionNumber, const QString& examCode,
+                                        const QString& department);
 
 } // namespace ExamPicking
 

@@ -223,16 +223,6 @@ void frmRequest::statKeyPress(int& KeyAscii)
 
 bool frmRequest::eventFilter(QObject* watched, QEvent* event)
 {
-    // The editor over the grid is the grid's stop in the Tab order: Tab and
-    // Shift+Tab pass over the grid itself, which would only hand the focus back
-    // to the editor, so that the controls after it (Delete) are reached too.
-    if (watched == mshflexEntry && event->type() == QEvent::FocusIn && txtEntry->isVisible()) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-            focusNextPrevChild(reason == Qt::TabFocusReason);
-            return true;
-        }
-    }
     if (event->type() == QEvent::KeyPress && (watched == txtEntry || watched == mshflexEntry)) {
         auto* e = static_cast<QKeyEvent*>(event);
         int code = ui::vbKeyCode(e);

@@ -1,6 +1,5 @@
 #include "frmLedger.h"
 #include "platform/ui/Fonts.h"
-#include "common/Formats.h"
 #include "common/PatientCodeList.h"
 #include "Global.h"
 #include "Module1.h"
@@ -138,12 +137,12 @@ frmLedger::~frmLedger() = default;
 void frmLedger::Form_Load()
 {
     cmbPatientCode->setCurrentIndex(0);
-    CurrentPatient::LedgerOutpatient = CurrentPatient::SelectedKind != PatientTypes::Kind::InPatient;
+    const bool outPatient = CurrentPatient::SelectedKind != PatientTypes::Kind::InPatient;
     if (CurrentPatient::SelectedAdmissionNumber.isEmpty() && ui::Forms::isLoaded<frmFinal>())
         CurrentPatient::SelectedAdmissionNumber = ui::Forms::get<frmFinal>()->txtId->text();
     const QString number = CurrentPatient::SelectedAdmissionNumber;
 
-    if (!CurrentPatient::LedgerOutpatient) {
+    if (!outPatient) {
         // The ledger's own patient record: the workstation's admission is left as it is.
         components::SessionConnection* conn = Global::PatientSearch ? Global::PatientSearch->connection() : nullptr;
         if (!conn && Global::CurrentUser)
@@ -156,8 +155,6 @@ void frmLedger::Form_Load()
         txtFirstName->setText(a.Patient.FirstName);
         txtMiddleName->setText(a.Patient.MiddleName);
         AdmissionNumber = a.IDNumber;
-        CurrentPatient::LedgerAdmissionTime = Formats::Format(a.AdmissionDate, Formats::ShortTimePattern);
-        CurrentPatient::LedgerDischargeTime = Formats::Format(a.dischargeDate, Formats::ShortTimePattern);
         txtIDNum->setText(a.IDNumber);
         txtHospNum->setText(a.HospitalNumber);
         return;
@@ -171,8 +168,6 @@ void frmLedger::Form_Load()
     txtIDNum->setText(search.IDNumber());
     AdmissionNumber = search.IDNumber();
     txtHospNum->setText(search.HospitalNumber());
-    CurrentPatient::LedgerAdmissionTime = search.AdmTime();
-    CurrentPatient::LedgerDischargeTime = search.DcrTime();
 }
 
 frmLedger::PatientInfo frmLedger::ReadPatientInfo(db::Connection& conn, const QString& hospitalNumber,

@@ -36,13 +36,7 @@ const ListInfo& Ultrasound()
 
 std::optional<bool> ReadClearance(db::Connection& conn, const ListInfo& list, const QString& admissionNumber)
 {
-    // The column name comes from the fixed table above, never from input.
-    db::Recordset rs = conn.Execute(QStringLiteral("select %1 from patient_data..tbpatient2 where idnum = ?")
-                                        .arg(list.clearanceColumn),
-                                    { admissionNumber });
-    if (rs.EOF_())
-        return std::nullopt;
-    return rs.Bool(list.clearanceColumn);
+    return WorkstationActions::ReadClearance(conn, list.clearanceColumn, admissionNumber);
 }
 
 std::optional<QString> PendingRequestTime(db::Connection& conn, const QString& admissionNumber,
@@ -50,6 +44,11 @@ std::optional<QString> PendingRequestTime(db::Connection& conn, const QString& a
 {
     db::Recordset rs = conn.Execute(
         db::SpCall(QStringLiteral("STATION..Nurse_CheckExamStatus"), { admissionNumber, examCode, department }));
+    return PendingRequestTime(rs);
+}
+
+std::optional<QString> PendingRequestTime(db::Recordset& rs)
+{
     if (rs.EOF_())
         return std::nullopt;
     const QDateTime when = rs.DateTime("Requestdate");

@@ -3,7 +3,10 @@
 #include <optional>
 
 class frmFinal;
-namespace db { class Connection; }
+namespace db {
+class Connection;
+class Recordset;
+} // namespace db
 namespace ui { class CheckList; }
 
 // Ordering a common laboratory, X-ray or ultrasound exam by ticking it in one of
@@ -30,6 +33,9 @@ std::optional<bool> ReadClearance(db::Connection& conn, const ListInfo& list, co
 // general date-and-time form; nothing when the exam is not pending.
 std::optional<QString> PendingRequestTime(db::Connection& conn, const QString& admissionNumber,
                                           const QString& examCode, const QString& department);
+// The same answer read from the rows of a pending check: the first row's
+// Requestdate, trimmed; nothing without a row.
+std::optional<QString> PendingRequestTime(db::Recordset& rows);
 
 // The exam's price for the price class as the orders grid shows it (a blank
 // before a number that is not negative: " 150"); "" when it has no price.

@@ -119,12 +119,17 @@ bool IsNumeric(const QString& text)
 
 std::optional<bool> ReadClearance(db::Connection& conn, const QString& column, const QString& admissionNumber)
 {
-    // The column is one of the three flags the actions read, never a value from outside.
-    static const QStringList columns = { QStringLiteral("OkeyPH"), QStringLiteral("OkeyCS"), QStringLiteral("OkeyHM") };
+    // The column is one of the department flags read for a tick or a button,
+    // never a value from outside.
+    static const QStringList columns = { QStringLiteral("Okeylab"), QStringLiteral("Okeyxray"),
+                                         QStringLiteral("Okeyultra"), QStringLiteral("OkeyPH"),
+                                         QStringLiteral("OkeyCS"), QStringLiteral("OkeyHM") };
     if (!columns.contains(column, Qt::CaseInsensitive))
         throw db::DbError(QStringLiteral("Invalid column name '%1'.").arg(column));
+    // The number as the header shows it: the server itself disregards the
+    // blanks that pad it.
     db::Recordset rs = conn.Execute(
-        QStringLiteral("select %1 from patient_data..tbpatient2 where idnum = ?").arg(column), { admissionNumber.trimmed() });
+        QStringLiteral("select %1 from patient_data..tbpatient2 where idnum = ?").arg(column), { admissionNumber });
     if (rs.EOF_())
         return std::nullopt;
     return rs.Bool(column);
@@ -133,7 +138,7 @@ std::optional<bool> ReadClearance(db::Connection& conn, const QString& column, c
 std::optional<bool> ReadOutPatientClearance(db::Connection& conn, const QString& admissionNumber)
 {
     db::Recordset rs = conn.Execute(QStringLiteral("select BillingDate from patient_data..tbOutPatient where idnum = ?"),
-                                    { admissionNumber.trimmed() });
+                                    { admissionNumber });
     if (rs.EOF_())
         return std::nullopt;
     return rs.IsNull(QStringLiteral("BillingDate")) || rs.Text(QStringLiteral("BillingDate")).trimmed().isEmpty();

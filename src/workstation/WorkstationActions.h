@@ -59,8 +59,10 @@ QString IncompleteAdmissionMessage();
 bool IsNumeric(const QString& text);
 
 // ---- clearance reads ----
-// Flag `column` ("OkeyPH", "OkeyCS", "OkeyHM") of the admission's billing record
-// (PATIENT_DATA..tbpatient2); NULL reads as false; no value when there is no row.
+// Flag `column` ("Okeylab", "Okeyxray", "Okeyultra" for the catalogue ticks,
+// "OkeyPH", "OkeyCS", "OkeyHM" for the buttons) of the admission's billing
+// record (PATIENT_DATA..tbpatient2); NULL reads as false; no value when there
+// is no row. The admission number goes to the server as given.
 std::optional<bool> ReadClearance(db::Connection& conn, const QString& column, const QString& admissionNumber);
 // The out-patient registration may be charged while it is not billed; no value
 // when there is no registration.

@@ -5,7 +5,6 @@
 // TARQUEL_RECEIVABLES_SCREENSHOTS set to a folder the screens are saved there.
 #include "Session.h"
 #include "TestSupport.h"
-#include "common/CurrentPatient.h"
 #include "receivables/frmARPatients.h"
 #include "receivables/frmDeletePassword.h"
 #include "receivables/frmListReceivable.h"
@@ -34,7 +33,6 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void saveAndPrintThenCancelLineByLine();
-    void stockPricedAtTheInPatientPrice_data();
     void stockPricedAtTheInPatientPrice();
     void changingPatientWithLinesAsksAndClears();
     void closedAccountIsRefused();
@@ -191,19 +189,10 @@ void TestFrmReceivable::saveAndPrintThenCancelLineByLine()
                           { slip }).toInt(), 1);
 }
 
-void TestFrmReceivable::stockPricedAtTheInPatientPrice_data()
-{
-    // The patient's ledger window looked at an in-patient or an out-patient
-    // last: the receivable's own patient's price is none of its business.
-    QTest::addColumn<bool>("ledgerOutPatient");
-    QTest::newRow("ledger last on an in-patient") << false;
-    QTest::newRow("ledger last on an out-patient") << true;
-}
-
+// A stock item of a receivable is priced as every receivable stock line is,
+// whichever patient another window looked at last.
 void TestFrmReceivable::stockPricedAtTheInPatientPrice()
 {
-    QFETCH(bool, ledgerOutPatient);
-    CurrentPatient::LedgerOutpatient = ledgerOutPatient;
     const QString adm = m_db->scalar("SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE Latecharges = 1 "
                                      "ORDER BY IdNum LIMIT 1").toString();
     QVERIFY(!adm.isEmpty());

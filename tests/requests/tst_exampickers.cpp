@@ -68,6 +68,7 @@ private Q_SLOTS:
     void pendingExamIsRefused_data();
     void pendingExamIsRefused();
     void rehabilitationPendingCountsOnlyItsOwnDepartment();
+    void rehabilitationReadsTheRequestLogBook();
     void pendingOnALaterClickTakesTheOrderOut();
     void anExamAlreadyOrderedIsNotAddedTwice();
     void exitUnticksTheDepartmentAndKeepsTheTicks();
@@ -246,7 +247,7 @@ void TestExamPickers::pendingExamIsRefused_data()
     QTest::addColumn<QString>("dept");
     QTest::addColumn<QString>("code");
     QTest::newRow("heart station: the status procedure") << "Heart Station" << "2d echo" << "HS" << "2";
-    QTest::newRow("rehabilitation: the status procedure too") << "Rehabilitation" << "Hot moist" << "PT" << "4";
+    QTest::newRow("rehabilitation: the request log book") << "Rehabilitation" << "Hot moist" << "PT" << "4";
 }
 
 void TestExamPickers::pendingExamIsRefused()
@@ -314,6 +315,31 @@ void TestExamPickers::rehabilitationPendingCountsOnlyItsOwnDepartment()
     QVERIFY(msgs.seen().isEmpty());
     QCOMPARE(f->OrderLineCount(), 1);
     QCOMPARE(f->OrderLineAt(1).code.trimmed(), QStringLiteral("3"));
+}
+
+void TestExamPickers::rehabilitationReadsTheRequestLogBook()
+{
+    // The server is asked the log book's pending lines of this admission and
+    // exam, every value bound; the status procedure is not called for it.
+    MessageScript msgs;
+    ModalScript modal;
+    QStringList log;
+    openPicker("Rehabilitation", [&](ExamPicker* p) {
+        modal.then(remarks(false, ""));
+        m_db->conn().setRecording(true);
+        clickTick(p->List, indexOf(p->List, "Gait training"));
+        m_db->conn().setRecording(false);
+        log = m_db->conn().statementLog();
+    }, modal);
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(f->OrderLineCount(), 1);
+    QVERIFY2(log.filter(QStringLiteral("Nurse_CheckExamStatus"), Qt::CaseInsensitive).isEmpty(),
+             qPrintable(log.join(QLatin1Char('\n'))));
+    const QStringList read = log.filter(QStringLiteral("tbNurseLogBook"), Qt::CaseInsensitive);
+    QCOMPARE(read.size(), 1);
+    QVERIFY2(read.first().endsWith(QStringLiteral("tbNurseLogBook where idnum = ? and ItemID = ? "
+                                                  "and RecordStatus = ' ' and RevenueID = ?")),
+             qPrintable(read.first()));
 }
 
 void TestExamPickers::anExamAlreadyOrderedIsNotAddedTwice()

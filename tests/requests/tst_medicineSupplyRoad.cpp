@@ -39,6 +39,8 @@ private Q_SLOTS:
     void aClickTakesTheTypedTextAsTheKeysDo_data();
     void aClickTakesTheTypedTextAsTheKeysDo();
     void aFullRemarkSaysSo();
+    void shiftTabLeavesTheEditorBackwards_data();
+    void shiftTabLeavesTheEditorBackwards();
 };
 
 namespace {
@@ -724,6 +726,56 @@ void TestMedicineSupplyRoad::aFullRemarkSaysSo()
     QCOMPARE(requestLines(run, admission, QStringLiteral("PH")),
              QStringList{ "400102|AMLODIPINE 5 MG TABLET|OD|2|24|FOR TODAY'S RUN, 2ND VIAL IF C|0" });
 }
+
+void TestMedicineSupplyRoad::shiftTabLeavesTheEditorBackwards_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("col");   // where the entry goes on after the code
+    QTest::newRow("pharmacy") << "<F6>" << "400101" << 3;
+    QTest::newRow("central supply") << "<F7>" << "300101" << 4;
+}
+
+void TestMedicineSupplyRoad::shiftTabLeavesTheEditorBackwards()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, code);
+    QFETCH(int, col);
+    DemoRun run;
+    QVERIFY(!openRequestingPatient(run).isEmpty());
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<SupplyEntryForm>([&](SupplyEntryForm* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        typeKeys(code + QStringLiteral("<Enter>"));
+        QVERIFY(editingIn(w, col));
+        typeKeys(QStringLiteral("2"));
+        // Shift+Tab goes back past the grid to the buttons before it, one
+        // after the other, as Tab goes forward.
+        typeKeys(QStringLiteral("<Shift+Tab>"));
+        QCOMPARE(keyTarget(), w->cmdMedOption[1]);
+        typeKeys(QStringLiteral("<Shift+Tab>"));
+        QCOMPARE(keyTarget(), w->cmdMedOption[0]);
+        // Tab comes back to the editor over the same cell, with what was typed.
+        typeKeys(QStringLiteral("<Tab><Tab>"));
+        QVERIFY(editingIn(w, col));
+        QCOMPARE(w->txtEntry->text(), QStringLiteral("2"));
+        QCOMPARE(g->Row(), 1);
+        // Closed by Escape, the editor leaves the grid as the Tab stop.
+        typeKeys(QStringLiteral("<Esc>"));
+        QVERIFY(w->txtEntry->isHidden());
+        QCOMPARE(keyTarget(), g);
+        typeKeys(QStringLiteral("<Shift+Tab>"));
+        QCOMPARE(keyTarget(), w->cmdMedOption[1]);
+        MessageScript agree;
+        agree.agreeToAll();
+        typeKeys(QStringLiteral("<Esc>"));
+    }));
+    typeKeys(window);
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+}
+
 
 TARQUEL_ROAD_TEST_MAIN(TestMedicineSupplyRoad)
 #include "tst_medicineSupplyRoad.moc"

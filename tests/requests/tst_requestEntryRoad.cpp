@@ -88,6 +88,7 @@ private Q_SLOTS:
     void aClickTakesTheTypedRemark_data();
     void aClickTakesTheTypedRemark();
     void exemptCellsTakeNoTyping();
+    void tabAndShiftTabPassOverTheGrid();
     void xrayAndUltrasoundByKeys();
     void outPatientLinesDeletedByKeys();
     void escapeAsksBeforeTypedRowsAreDropped();
@@ -323,6 +324,27 @@ void TestRequestEntryRoad::aClickTakesTheTypedRemark()
         QVERIFY(editorOnCell(w, cell.x(), cell.y()));
         typeKeys(after);
     }, line);
+}
+
+// While the editor is open it is the grid's stop: Shift+Tab leaves it
+// backwards and Tab forwards, past the grid, and the text typed waits in it.
+void TestRequestEntryRoad::tabAndShiftTabPassOverTheGrid()
+{
+    enterOneLine(QStringLiteral("LB"), [&](frmRequest* w) {
+        typeKeys(QStringLiteral("21<Enter>y"));
+        QVERIFY(editorOnCell(w, 1, frmRequest::ColStat));
+        typeKeys(QStringLiteral("<Shift+Tab>"));
+        QCOMPARE(keyTarget(), w->cmdOption[2]);
+        typeKeys(QStringLiteral("<Shift+Tab>"));
+        QCOMPARE(keyTarget(), w->cmdOption[1]);
+        typeKeys(QStringLiteral("<Tab>"));
+        QCOMPARE(keyTarget(), w->cmdOption[2]);
+        typeKeys(QStringLiteral("<Tab>"));
+        QVERIFY(editorOnCell(w, 1, frmRequest::ColStat));
+        QCOMPARE(w->txtEntry->text(), QStringLiteral("Y"));
+        typeKeys(QStringLiteral("<Enter><Enter>"));
+        QVERIFY(editorOnCell(w, 2, frmRequest::ColCode));
+    }, QStringLiteral("21|CREATININE|Y||"));
 }
 
 void TestRequestEntryRoad::exemptCellsTakeNoTyping()

@@ -112,8 +112,6 @@ void TestFrmLedger::cleanupTestCase()
 void TestFrmLedger::init()
 {
     Global::HospitalAddress = QStringLiteral("12 Riverside Avenue, Velmora");
-    CurrentPatient::LedgerAdmissionTime = QStringLiteral("old");
-    CurrentPatient::LedgerDischargeTime = QStringLiteral("old");
 }
 
 void TestFrmLedger::cleanup()
@@ -214,25 +212,25 @@ void TestFrmLedger::loadsAnInPatient()
     QCOMPARE(w->txtLastName->text(), QStringLiteral("Dela Cruz"));
     QCOMPARE(w->txtFirstName->text().trimmed(), QStringLiteral("Juan"));
     QCOMPARE(w->txtMiddleName->text(), QStringLiteral("Santos"));
-    QVERIFY(!CurrentPatient::LedgerOutpatient);
-    QCOMPARE(CurrentPatient::LedgerAdmissionTime, admissionTime);
-    QCOMPARE(CurrentPatient::LedgerDischargeTime, dischargeTime);
+    // the statement shows the admission's own times
+    const Shown v = view(w);
+    QVERIFY2(v.text.contains(admissionTime), qPrintable(v.text));
+    if (!dischargeTime.isEmpty())
+        QVERIFY2(v.text.contains(dischargeTime), qPrintable(v.text));
 }
 
 void TestFrmLedger::loadsAnOutPatient()
 {
     frmLedger* w = openLedger("7001B", Kind::OutPatient);
-    QVERIFY(CurrentPatient::LedgerOutpatient);
     QCOMPARE(w->txtIDNum->text(), QStringLiteral("7001B"));
     QCOMPARE(w->AdmissionNumber, QStringLiteral("7001B"));
     QCOMPARE(w->txtHospNum->text(), QStringLiteral("H3"));
     QCOMPARE(w->txtLastName->text(), QStringLiteral("Reyes"));
-    QCOMPARE(CurrentPatient::LedgerAdmissionTime, QStringLiteral("07:45AM"));
-    QCOMPARE(CurrentPatient::LedgerDischargeTime, QString());
     // the statement reads the out-patient's own registration and bill
     const Shown s = view(w);
     QCOMPARE(s.params.value(0).toString(), QStringLiteral("7001B"));
     QCOMPARE(s.params.value(3).toString(), QStringLiteral("Reyes, Ana Lim"));
+    QVERIFY2(s.text.contains("07:45AM"), qPrintable(s.text));
     QVERIFY2(s.text.contains("TOTAL CHARGES") && s.text.contains("300.00"), qPrintable(s.text));
 }
 

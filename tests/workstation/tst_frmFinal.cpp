@@ -659,9 +659,6 @@ Shown pressF11(frmFinal* f)
 void TestFrmFinal::statementOfAccount()
 {
     Global::HospitalAddress = QStringLiteral("12 Riverside Avenue, Velmora");
-    // the ledger window loaded another patient's times before
-    CurrentPatient::LedgerAdmissionTime = QStringLiteral("11:11PM");
-    CurrentPatient::LedgerDischargeTime = QStringLiteral("11:59PM");
     frmFinal* f = open("5001", "H1", Kind::InPatient);
     const Shown s = pressF11(f);
     QCOMPARE(s.caption, QStringLiteral("StatementOfAccountPatientsLedger"));

@@ -8,6 +8,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
+#include "workstation/RequestOrdering.h"
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
 #include "workstation/frmSearchPatient.h"
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void accountGates();
     void clearanceReadWithoutRowIsNotCleared_data();
     void clearanceReadWithoutRowIsNotCleared();
+    void clearanceReadsSendTheNumberAsItStands_data();
+    void clearanceReadsSendTheNumberAsItStands();
     void chargeWindowSetup();
     void legendRowsBeyondTheLabelsAreLeftOut();
     void entryClosingReloadsThePendingList();
@@ -304,6 +307,52 @@ void TestWorkstationActions::clearanceReadWithoutRowIsNotCleared()
     // told what is missing, not that billing put the account on cash basis
     pressAndCheck(f, second, QString(), wa::NoClearanceRecordMessage("5001"), ui::vbExclamation);
     QVERIFY(!f->ChargesAllowed);
+}
+
+// The clearance reads of the catalogue ticks and of the buttons alike send
+// the admission number as the header shows it, not a number made of it: a
+// number the server does not know under that form finds no record.
+void TestWorkstationActions::clearanceReadsSendTheNumberAsItStands_data()
+{
+    QTest::addColumn<QString>("reader");   // a tick's list, a button's flag, or the out-patient read
+    QTest::addColumn<QString>("number");   // an admission on record
+    QTest::newRow("laboratory tick") << "laboratory" << "5001";
+    QTest::newRow("X-ray tick") << "xray" << "5001";
+    QTest::newRow("ultrasound tick") << "ultrasound" << "5001";
+    QTest::newRow("pharmacy button") << "OkeyPH" << "5001";
+    QTest::newRow("central supply button") << "OkeyCS" << "5001";
+    QTest::newRow("post charges button") << "OkeyHM" << "5001";
+    QTest::newRow("post charges button, out-patient") << "out-patient" << "7001B";
+}
+
+void TestWorkstationActions::clearanceReadsSendTheNumberAsItStands()
+{
+    QFETCH(QString, reader);
+    QFETCH(QString, number);
+    db::Connection& c = m_db->conn();
+    auto read = [&](const QString& id) {
+        if (reader == QLatin1String("laboratory"))
+            return RequestOrdering::ReadClearance(c, RequestOrdering::Laboratory(), id);
+        if (reader == QLatin1String("xray"))
+            return RequestOrdering::ReadClearance(c, RequestOrdering::Xray(), id);
+        if (reader == QLatin1String("ultrasound"))
+            return RequestOrdering::ReadClearance(c, RequestOrdering::Ultrasound(), id);
+        if (reader == QLatin1String("out-patient"))
+            return wa::ReadOutPatientClearance(c, id);
+        return wa::ReadClearance(c, reader, id);
+    };
+    QVERIFY(read(number).has_value());
+    QList<QVariantList> sent;
+    c.setStatementObserver([&](const QString& sql, const QVariantList& params, bool) {
+        if (sql.contains(QStringLiteral("tbpatient2"), Qt::CaseInsensitive)
+            || sql.contains(QStringLiteral("tbOutPatient"), Qt::CaseInsensitive))
+            sent << params;
+    });
+    const QString shown = QLatin1Char(' ') + number;
+    const std::optional<bool> cleared = read(shown);
+    c.setStatementObserver({});
+    QCOMPARE(sent, QList<QVariantList>{ QVariantList{ shown } });
+    QVERIFY(!cleared.has_value());
 }
 
 void TestWorkstationActions::chargeWindowSetup()
