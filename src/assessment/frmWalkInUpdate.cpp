@@ -4,6 +4,7 @@
 #include "platform/components/CodeSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/SearchList.h"
 #include "platform/ui/FlexGrid.h"
@@ -39,6 +40,7 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Update Walk-In File"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(640, 460);
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
     auto* v = new QVBoxLayout(this);
     ssWalkIn = new QTabWidget(this);
     ssWalkIn->setObjectName(QStringLiteral("ssWalkIn"));
@@ -271,6 +273,7 @@ bool frmWalkInUpdate::LoadWalkIn(const QString& hospitalNumber)
     txtAddress3->setText(rs.Text("Address3"));
     txtZipCode->setText(rs.Text("ZipCode"));
     m_loaded = rs.Text("HospNum");
+    m_shown = EditEntries();
     return true;
 }
 
@@ -283,6 +286,21 @@ void frmWalkInUpdate::ClearEntry()
     chkBirthDate->setChecked(false);
     dtpBirthDate->setEnabled(false);
     m_loaded.clear();
+    m_shown = EditEntries();
+}
+
+QStringList frmWalkInUpdate::EditEntries() const
+{
+    const bool dated = chkBirthDate->isChecked();
+    return { txtLastName->text(), txtFirstName->text(), txtMiddleName->text(),
+             dated ? dtpBirthDate->Value().date().toString(Qt::ISODate) : QString(), txtAge->text(),
+             QString::number(cmbSex->currentIndex()), QString::number(cmbCivil->currentIndex()), txtAddress1->text(),
+             txtAddress2->text(), txtZipCode->text(), txtAddress3->text() };
+}
+
+bool frmWalkInUpdate::hasUnsavedEntries() const
+{
+    return EditEntries() != m_shown;
 }
 
 // Not on leaving the birth date: the clerk types on into the sex and civil
@@ -365,4 +383,10 @@ void frmWalkInUpdate::cmdSave_Click()
 void frmWalkInUpdate::cmdClose_Click()
 {
     reject();
+}
+
+void frmWalkInUpdate::reject()
+{
+    if (ui::mayDropTypedWork(this, hasUnsavedEntries()))
+        QDialog::reject();
 }
