@@ -156,10 +156,10 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget* parent) : QDialog(parent)
         { txtAddress1, txtAddress2 },  { txtAddress2, txtZipCode },
     };
     for (const auto& [box, next] : enterMovesTo)
-        connect(box, &ui::TextBox::KeyPress, this, [next = next](int& k) {
+        connect(box, &ui::TextBox::KeyPress, this, [this, next = next](int& k) {
             if (k == ui::vbKeyReturn) {
                 k = 0;
-                next->setFocus();
+                (next == dtpBirthDate ? BirthDateEntry() : next)->setFocus();
                 return;
             }
             CashWindows::upperCase(k);
@@ -170,8 +170,8 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget* parent) : QDialog(parent)
     connect(cmdSave, &QPushButton::clicked, this, &frmWalkInUpdate::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmWalkInUpdate::cmdClose_Click);
 
-    for (QWidget* w : { static_cast<QWidget*>(dtpBirthDate), static_cast<QWidget*>(cmbSex),
-                        static_cast<QWidget*>(cmbCivil) })
+    for (QWidget* w : { static_cast<QWidget*>(chkBirthDate), static_cast<QWidget*>(dtpBirthDate),
+                        static_cast<QWidget*>(cmbSex), static_cast<QWidget*>(cmbCivil) })
         w->installEventFilter(this);
 
     // Load
@@ -194,7 +194,9 @@ bool frmWalkInUpdate::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            QWidget* next = watched == dtpBirthDate ? static_cast<QWidget*>(cmbSex)
+            QWidget* next = watched == chkBirthDate ? (chkBirthDate->isChecked() ? static_cast<QWidget*>(dtpBirthDate)
+                                                                                  : static_cast<QWidget*>(cmbSex))
+                            : watched == dtpBirthDate ? static_cast<QWidget*>(cmbSex)
                             : watched == cmbSex      ? static_cast<QWidget*>(cmbCivil)
                             : watched == cmbCivil    ? static_cast<QWidget*>(txtAddress1)
                                                      : nullptr;
@@ -287,6 +289,11 @@ void frmWalkInUpdate::ClearEntry()
     dtpBirthDate->setEnabled(false);
     m_loaded.clear();
     m_shown = EditEntries();
+}
+
+QWidget* frmWalkInUpdate::BirthDateEntry() const
+{
+    return chkBirthDate->isChecked() ? static_cast<QWidget*>(dtpBirthDate) : static_cast<QWidget*>(chkBirthDate);
 }
 
 QStringList frmWalkInUpdate::EditEntries() const

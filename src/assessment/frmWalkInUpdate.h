@@ -73,13 +73,16 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
-    // Enter in the birth-date picker, the sex and the civil-status lists moves on
-    // to the next entry.
+    // Enter in the birth date's tick and picker, the sex and the civil-status
+    // lists moves on to the next entry.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void AddressLookUp(const QString& text);
     void Save();
+    // Where Enter in the middle name goes: the birth-date picker, or its tick
+    // while the picker holds no date (the picker takes no focus then).
+    QWidget* BirthDateEntry() const;
     // What the edit tab shows, to tell a change from what was loaded.
     QStringList EditEntries() const;
     QString m_loaded;

@@ -2,17 +2,22 @@
 // "Update Walk-In File" on the demo, worked by keys: a walk-in found by his last
 // name and loaded; changes to him are dropped by Escape, "Close" or the close box
 // only on the clerk's word (Cancel the default), and the program's end names the
-// window while they stand.
+// window while they stand; Enter from the middle name reaches the birth date also
+// while the record holds none (its tick first, then the picker).
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
 #include "TestSupport.h"
+#include "assessment/CashPatients.h"
 #include "assessment/frmWalkInUpdate.h"
 #include "platform/ui/CloseQuestion.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/TextBox.h"
 #include "shell/frmMain.h"
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTabWidget>
 
 using namespace testsupport;
@@ -22,6 +27,8 @@ class TestWalkInUpdateRoad : public QObject {
 private Q_SLOTS:
     void changesKeptUntilTheClerkAgrees_data();
     void changesKeptUntilTheClerkAgrees();
+    void enterFromTheMiddleNameReachesTheBirthDate_data();
+    void enterFromTheMiddleNameReachesTheBirthDate();
 };
 
 namespace {
@@ -134,6 +141,65 @@ void TestWalkInUpdateRoad::changesKeptUntilTheClerkAgrees()
     QCOMPARE(messages.seen().size(), changed ? 3 : 0);
     QCOMPARE(run.scalar("SELECT FirstName FROM PATIENT_DATA..tbWalkIn WHERE HospNum = ?", { person[0] }).toString(),
              person[2]);
+}
+
+void TestWalkInUpdateRoad::enterFromTheMiddleNameReachesTheBirthDate_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::newRow("no record loaded") << "none";
+    QTest::newRow("a record without a birth date") << "undated";
+    QTest::newRow("a record with a birth date") << "dated";
+}
+
+void TestWalkInUpdateRoad::enterFromTheMiddleNameReachesTheBirthDate()
+{
+    QFETCH(QString, record);
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList person = walkIn(run, record == QLatin1String("dated"));
+    QCOMPARE(person.size(), 3);
+    MessageScript messages;
+    openWalkInUpdate(run, [&](frmWalkInUpdate* w) {
+        if (record == QLatin1String("none")) {
+            typeKeys(QStringLiteral("<Alt+T>"));
+            QCOMPARE(w->ssWalkIn->currentIndex(), 1);
+        } else {
+            loadByKeys(w, person);
+        }
+        QVERIFY(tabTo(w->txtMiddleName));
+        typeKeys(QStringLiteral("<Enter>"));
+        if (record == QLatin1String("dated")) {
+            QCOMPARE(keyTarget(), w->dtpBirthDate);
+            typeKeys(QStringLiteral("<Esc>"));
+            return;
+        }
+        // the picker holds no date and takes no focus: its tick does
+        QVERIFY(!w->chkBirthDate->isChecked());
+        QCOMPARE(keyTarget(), w->chkBirthDate);
+        if (record == QLatin1String("none")) {
+            typeKeys(QStringLiteral("<Enter>"));   // unticked, Enter goes on to the sex
+            QCOMPARE(keyTarget(), w->cmbSex);
+            typeKeys(QStringLiteral("<Esc>"));
+            return;
+        }
+        // ticked, Enter takes the date; the date typed is saved
+        typeKeys(QStringLiteral("<Space><Enter>"));
+        QVERIFY(w->chkBirthDate->isChecked());
+        QCOMPARE(keyTarget(), w->dtpBirthDate);
+        typeKeys(QStringLiteral("<Ctrl+A>03051961<Enter>"));
+        QCOMPARE(keyTarget(), w->cmbSex);
+        QCOMPARE(w->dtpBirthDate->Value().date(), QDate(1961, 3, 5));
+        messages.acceptAll();
+        typeKeys(QStringLiteral("<Alt+S>"));
+        QVERIFY2(messages.texts().contains(frmWalkInUpdate::UpdatedMessage), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(w->ssWalkIn->currentIndex(), 0);
+        typeKeys(QStringLiteral("<Esc>"));
+    });
+    if (record != QLatin1String("undated"))
+        return;
+    const int age = CashPatients::AgeInYears(QDate(1961, 3, 5), QDate::currentDate());
+    QCOMPARE(run.rows("SELECT BirthDate, Age FROM PATIENT_DATA..tbWalkIn WHERE HospNum = ?", { person[0] }),
+             QStringList{ QStringLiteral("1961-03-05|%1").arg(age) });
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestWalkInUpdateRoad)
