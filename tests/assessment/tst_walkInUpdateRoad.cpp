@@ -10,7 +10,6 @@
 #include "TestSupport.h"
 #include "assessment/CashPatients.h"
 #include "assessment/frmWalkInUpdate.h"
-#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -34,7 +33,6 @@ private Q_SLOTS:
 namespace {
 
 const QString kCloseQuestion = QStringLiteral("Are you sure to close this program?");
-const QString kCaption = QStringLiteral("Update Walk-In File");
 
 // A walk-in of the demo: hospital number, last name, first name.
 QStringList walkIn(DemoRun& run, bool withBirthDate)
@@ -117,21 +115,8 @@ void TestWalkInUpdateRoad::changesKeptUntilTheClerkAgrees()
         const QString typed = person[2] + QStringLiteral("ITA");
         QCOMPARE(w->txtFirstName->text(), typed);
 
-        messages.expect(kCloseQuestion, ui::vbCancel);
-        leave(w, way);
-        QVERIFY(messages.allConsumed());
-        QVERIFY(w->isVisible());
+        QVERIFY(closeAskedAndKept(messages, w, [&] { leave(w, way); }));
         QCOMPARE(w->txtFirstName->text(), typed);
-        QCOMPARE(messages.seen().last().title, kCaption);
-        QCOMPARE(messages.seen().last().style, int(ui::vbQuestion + ui::vbOKCancel + ui::vbDefaultButton2));
-
-        // the program's end names the window while the change stands
-        messages.expect(kCloseQuestion, ui::vbCancel);
-        run.main->close();
-        QVERIFY(messages.allConsumed());
-        QCOMPARE(messages.seen().last().text, ui::endProgramQuestion({ kCaption }));
-        QVERIFY(run.main->isVisible() && w->isVisible());
-
         messages.expect(kCloseQuestion, ui::vbOK);
         leave(w, way);
         QVERIFY(messages.allConsumed());

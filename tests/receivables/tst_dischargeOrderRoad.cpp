@@ -19,8 +19,6 @@
 #include "receivables/Discharging.h"
 #include "receivables/frmDischargeMenu.h"
 #include "receivables/frmHBPS.h"
-#include "platform/ui/CloseQuestion.h"
-#include "shell/frmMain.h"
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
 #include <QPlainTextEdit>
@@ -444,7 +442,6 @@ void TestDischargeOrderRoad::dischargeEntriesKeptUntilTheNurseAgrees()
     QVERIFY(!admission.isEmpty());
     const QString room =
         run.scalar("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission }).toString();
-    const QString caption = QStringLiteral("Discharges /Room Transfer");
     MessageScript messages;
     ModalScript modal;
     bool closed = false;
@@ -459,21 +456,10 @@ void TestDischargeOrderRoad::dischargeEntriesKeptUntilTheNurseAgrees()
             const QString chosen = w->ResultCode() + '|' + w->DispositionCode() + '|'
                 + w->dischargeDate()->Value().date().toString(Qt::ISODate) + '|' + w->txtNewRoom->text();
             if (!entry.isEmpty()) {
-                messages.expect(kCloseQuestion, ui::vbCancel);
-                typeKeys(way);
-                QVERIFY(messages.allConsumed());
-                QVERIFY(w->isVisible());
-                QCOMPARE(messages.seen().last().title, caption);
-                QCOMPARE(messages.seen().last().style, int(ui::vbQuestion + ui::vbOKCancel + ui::vbDefaultButton2));
+                QVERIFY(closeAskedAndKept(messages, w, [&] { typeKeys(way); }));
                 QCOMPARE(w->ResultCode() + '|' + w->DispositionCode() + '|'
                              + w->dischargeDate()->Value().date().toString(Qt::ISODate) + '|' + w->txtNewRoom->text(),
                          chosen);
-                // the program's end names the window while the entries stand
-                messages.expect(kCloseQuestion, ui::vbCancel);
-                run.main->close();
-                QVERIFY(messages.allConsumed());
-                QCOMPARE(messages.seen().last().text, ui::endProgramQuestion({ caption }));
-                QVERIFY(w->isVisible());
                 messages.expect(kCloseQuestion, ui::vbOK);
             }
             typeKeys(way);

@@ -1,8 +1,8 @@
 // tarquel-test: on-screen
 // "Post New Diet" over the workstation's patient on the demo, worked by keys: a
 // new diet or remarks typed are dropped by Cancel, as by Escape, only on the
-// nurse's word (Cancel the default), and nothing is written; with nothing typed
-// Cancel closes at once.
+// nurse's word (Cancel the default), and nothing is written; the program's end
+// names the window meanwhile; with nothing typed Cancel closes at once.
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
@@ -54,11 +54,7 @@ void TestPostDietRoad::typedDietKeptUntilTheNurseAgrees()
         const QString remarks = w->txtRemarks->toPlainText();
         if (!typed.isEmpty()) {
             QVERIFY(!(newDiet + remarks).isEmpty());
-            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
-            typeKeys(way);
-            QVERIFY(messages.allConsumed());
-            QVERIFY(w->isVisible());
-            QCOMPARE(messages.seen().last().style, int(ui::vbQuestion + ui::vbOKCancel + ui::vbDefaultButton2));
+            QVERIFY(closeAskedAndKept(messages, w, [&] { typeKeys(way); }));
             QCOMPARE(w->txtNewDiet->text(), newDiet);
             QCOMPARE(w->txtRemarks->toPlainText(), remarks);
             messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
@@ -71,7 +67,7 @@ void TestPostDietRoad::typedDietKeptUntilTheNurseAgrees()
         modal.then(typedInto<components::PickListDialog>([](components::PickListDialog*) { typeKeys("<Esc>"); }));
     frmPostDiet::Open(run.main);
     QVERIFY(modal.allConsumed());
-    QCOMPARE(messages.seen().size(), typed.isEmpty() ? 0 : 2);
+    QCOMPARE(messages.seen().size(), typed.isEmpty() ? 0 : 3);
     QCOMPARE(run.scalar("SELECT COUNT(*) FROM STATION..tbNurseDiet").toInt(), orders);
     QCOMPARE(f->txtAdiet->text(), diet);
 }
