@@ -155,12 +155,7 @@ void frmCashList::cmdRegister_Click()
 
 std::unique_ptr<components::PatientSearch> frmCashList::OwnPatientSearch()
 {
-    auto own = std::make_unique<components::PatientSearch>();
-    QString reserved;
-    if (!Global::PatientSearch || !Global::PatientSearch->connection()
-        || !own->InitConnection(*Global::PatientSearch->connection(), reserved))
-        throw db::DbError(QStringLiteral("The patient record component is not connected to the database."));
-    return own;
+    return components::PatientSearch::alongside(Global::PatientSearch.get());
 }
 
 bool frmCashList::FillCharges(frmCash& w, int type, const QString& hospitalNumber, const QString& admissionNumber,

@@ -4,6 +4,7 @@
 #include "platform/components/CodeSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/SearchList.h"
 #include "platform/ui/FlexGrid.h"
@@ -39,6 +40,7 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Update Walk-In File"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(640, 460);
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
     auto* v = new QVBoxLayout(this);
     ssWalkIn = new QTabWidget(this);
     ssWalkIn->setObjectName(QStringLiteral("ssWalkIn"));
@@ -154,10 +156,10 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget* parent) : QDialog(parent)
         { txtAddress1, txtAddress2 },  { txtAddress2, txtZipCode },
     };
     for (const auto& [box, next] : enterMovesTo)
-        connect(box, &ui::TextBox::KeyPress, this, [next = next](int& k) {
+        connect(box, &ui::TextBox::KeyPress, this, [this, next = next](int& k) {
             if (k == ui::vbKeyReturn) {
                 k = 0;
-                next->setFocus();
+                (next == dtpBirthDate ? BirthDateEntry() : next)->setFocus();
                 return;
             }
             CashWindows::upperCase(k);
@@ -168,8 +170,8 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget* parent) : QDialog(parent)
     connect(cmdSave, &QPushButton::clicked, this, &frmWalkInUpdate::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmWalkInUpdate::cmdClose_Click);
 
-    for (QWidget* w : { static_cast<QWidget*>(dtpBirthDate), static_cast<QWidget*>(cmbSex),
-                        static_cast<QWidget*>(cmbCivil) })
+    for (QWidget* w : { static_cast<QWidget*>(chkBirthDate), static_cast<QWidget*>(dtpBirthDate),
+                        static_cast<QWidget*>(cmbSex), static_cast<QWidget*>(cmbCivil) })
         w->installEventFilter(this);
 
     // Load
@@ -192,7 +194,9 @@ bool frmWalkInUpdate::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            QWidget* next = watched == dtpBirthDate ? static_cast<QWidget*>(cmbSex)
+            QWidget* next = watched == chkBirthDate ? (chkBirthDate->isChecked() ? static_cast<QWidget*>(dtpBirthDate)
+                                                                                  : static_cast<QWidget*>(cmbSex))
+                            : watched == dtpBirthDate ? static_cast<QWidget*>(cmbSex)
                             : watched == cmbSex      ? static_cast<QWidget*>(cmbCivil)
                             : watched == cmbCivil    ? static_cast<QWidget*>(txtAddress1)
                                                      : nullptr;
@@ -271,6 +275,7 @@ bool frmWalkInUpdate::LoadWalkIn(const QString& hospitalNumber)
     txtAddress3->setText(rs.Text("Address3"));
     txtZipCode->setText(rs.Text("ZipCode"));
     m_loaded = rs.Text("HospNum");
+    m_shown = EditEntries();
     return true;
 }
 
@@ -283,6 +288,26 @@ void frmWalkInUpdate::ClearEntry()
     chkBirthDate->setChecked(false);
     dtpBirthDate->setEnabled(false);
     m_loaded.clear();
+    m_shown = EditEntries();
+}
+
+QWidget* frmWalkInUpdate::BirthDateEntry() const
+{
+    return chkBirthDate->isChecked() ? static_cast<QWidget*>(dtpBirthDate) : static_cast<QWidget*>(chkBirthDate);
+}
+
+QStringList frmWalkInUpdate::EditEntries() const
+{
+    const bool dated = chkBirthDate->isChecked();
+    return { txtLastName->text(), txtFirstName->text(), txtMiddleName->text(),
+             dated ? dtpBirthDate->Value().date().toString(Qt::ISODate) : QString(), txtAge->text(),
+             QString::number(cmbSex->currentIndex()), QString::number(cmbCivil->currentIndex()), txtAddress1->text(),
+             txtAddress2->text(), txtZipCode->text(), txtAddress3->text() };
+}
+
+bool frmWalkInUpdate::hasUnsavedEntries() const
+{
+    return EditEntries() != m_shown;
 }
 
 // Not on leaving the birth date: the clerk types on into the sex and civil
@@ -365,4 +390,10 @@ void frmWalkInUpdate::cmdSave_Click()
 void frmWalkInUpdate::cmdClose_Click()
 {
     reject();
+}
+
+void frmWalkInUpdate::reject()
+{
+    if (ui::mayDropTypedWork(this, hasUnsavedEntries()))
+        QDialog::reject();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QComboBox;
@@ -26,6 +27,9 @@ public:
     void ClearEntry();
     // The hospital number of the record loaded into the edit tab ("" when none).
     QString LoadedNumber() const { return m_loaded; }
+    // The edit tab changed since the record was loaded (or the tab cleared) and
+    // not saved.
+    bool hasUnsavedEntries() const;
 
     static inline const QString UpdatedMessage = QStringLiteral("Patient's information has been updated.");
     static inline const QString NothingLoadedMessage =
@@ -64,14 +68,23 @@ public Q_SLOTS:
     void cmdZipCode_Click();
     void cmdSave_Click();
     void cmdClose_Click();
+    // Close, Escape and the close box drop changes not saved only on the
+    // clerk's word.
+    void reject() override;
 
 protected:
-    // Enter in the birth-date picker, the sex and the civil-status lists moves on
-    // to the next entry.
+    // Enter in the birth date's tick and picker, the sex and the civil-status
+    // lists moves on to the next entry.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void AddressLookUp(const QString& text);
     void Save();
+    // Where Enter in the middle name goes: the birth-date picker, or its tick
+    // while the picker holds no date (the picker takes no focus then).
+    QWidget* BirthDateEntry() const;
+    // What the edit tab shows, to tell a change from what was loaded.
+    QStringList EditEntries() const;
     QString m_loaded;
+    QStringList m_shown;   // EditEntries() as loaded or cleared
 };

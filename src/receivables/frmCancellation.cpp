@@ -84,13 +84,17 @@ frmCancellation::frmCancellation()
     cmdSave->setEnabled(false);
 }
 
+frmCancellation::~frmCancellation() = default;
+
 void frmCancellation::Form_Load()
 {
     m_request.reset();
     for (ui::TextBox* t : { txtSname, txtFname, txtMname, txtAdmNo, txtHospNo, txtRoomNo, txtRefNum, txtExam, txtAmount })
         t->clear();
     ui::guarded([&] {
-        m_request = RequestCancellation::Load(*Global::DbConnection, *Global::PatientSearch, m_requestNum);
+        if (!m_patients)
+            m_patients = components::PatientSearch::alongside(Global::PatientSearch.get());
+        m_request = RequestCancellation::Load(*Global::DbConnection, *m_patients, m_requestNum);
     });
     if (m_request) {
         const RequestCancellation::Request& r = *m_request;

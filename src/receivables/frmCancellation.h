@@ -1,9 +1,11 @@
 #pragma once
 #include "receivables/RequestCancellation.h"
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QPushButton;
+namespace components { class PatientSearch; }
 namespace ui { class TextBox; }
 
 // "Request Cancellation Entry": one charged request with its patient and
@@ -12,6 +14,7 @@ class frmCancellation : public QWidget {
     Q_OBJECT
 public:
     frmCancellation();
+    ~frmCancellation() override;
 
     // The request to load; set before the window is shown.
     void setRequestNum(const QString& request) { m_requestNum = request; }
@@ -45,4 +48,7 @@ protected:
 private:
     QString m_requestNum;
     std::optional<RequestCancellation::Request> m_request;
+    // The window's own patient record: looking up the request's in-patient
+    // leaves the workstation's current admission as it is.
+    std::unique_ptr<components::PatientSearch> m_patients;
 };

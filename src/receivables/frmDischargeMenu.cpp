@@ -5,6 +5,7 @@
 #include "platform/components/PatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Keys.h"
@@ -44,6 +45,7 @@ frmDischargeMenu::frmDischargeMenu(const QString& admissionNumber, const QString
     setObjectName(QStringLiteral("frmDischargeMenu"));
     setWindowTitle(QStringLiteral("Discharges /Room Transfer"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
     auto* v = new QVBoxLayout(this);
     SSTab1 = new ui::TabControl(QStringLiteral("SSTab1"), this);
     v->addWidget(SSTab1);
@@ -159,6 +161,8 @@ frmDischargeMenu::frmDischargeMenu(const QString& admissionNumber, const QString
     // refuses it with a message (Check_Dcr).
     date->setValue(today);
     time->setTime(QTime::currentTime());
+    m_shownDate = date->Value().date();
+    m_shownTime = time->time();
     txtOldRoom->setText(m_room);
     txtOldStation->setText(Global::AppTitle);
     txtTimeTransfer->setText(nowText());
@@ -194,6 +198,19 @@ QString frmDischargeMenu::DispositionCode() const
 {
     const int id = m_dispositions->checkedId();
     return id < 0 ? QString() : QString::number(id + 1);
+}
+
+bool frmDischargeMenu::hasUnsavedEntries() const
+{
+    return m_results->checkedId() >= 0 || m_dispositions->checkedId() >= 0
+        || dischargeDate()->Value().date() != m_shownDate || dischargeTime()->time() != m_shownTime
+        || !txtNewRoom->text().trimmed().isEmpty();
+}
+
+void frmDischargeMenu::reject()
+{
+    if (ui::mayDropTypedWork(this, hasUnsavedEntries()))
+        QDialog::reject();
 }
 
 void frmDischargeMenu::clear(QButtonGroup* group)
@@ -350,7 +367,8 @@ void frmDischargeMenu::transfer()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to Transfer this patient ") + QStringLiteral(" to Room ") + room,
                    ui::vbQuestion + ui::vbYesNo)
         != ui::vbYes) {
-        reject();
+        // No to the transfer is the answer: the window closes without a second question.
+        QDialog::reject();
         return;
     }
     bool moved = false;

@@ -44,6 +44,9 @@ public:
     // The codes of the selected options ("1".."5", "1".."6"), "" when none.
     QString ResultCode() const;
     QString DispositionCode() const;
+    // A result or disposition chosen, the discharge date or time changed, or a
+    // new room typed, and neither discharge nor transfer done.
+    bool hasUnsavedEntries() const;
 
 public Q_SLOTS:
     void cmdOptions_Click(int index);
@@ -53,6 +56,8 @@ public Q_SLOTS:
     void txtNewRoom_KeyPress(int& KeyAscii);
     // The room check; false keeps the focus in the box.
     bool txtNewRoom_Validate();
+    // Escape and either Cancel drop the entries only on the nurse's word.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +70,8 @@ private:
     QString m_admissionNumber;
     QString m_room;
     QDateTime m_admissionDate;
+    QDate m_shownDate;   // the discharge date and time the window opened with
+    QTime m_shownTime;
     QButtonGroup* m_results;
     QButtonGroup* m_dispositions;
 };

@@ -140,7 +140,7 @@ bool frmPostDiet::hasUnsavedEntries() const
 void frmPostDiet::Command1_Click(int index)
 {
     if (index == 1) {
-        QDialog::reject();
+        reject();
         return;
     }
     // A text not looked up yet is looked up now, so that the code saved is the

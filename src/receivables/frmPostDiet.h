@@ -35,7 +35,7 @@ public:
 public Q_SLOTS:
     void txtNewDiet_KeyPress(int& KeyAscii);
     void Command1_Click(int index);
-    // Escape drops what was typed only on the nurse's word (Cancel drops it).
+    // Escape and Cancel drop what was typed only on the nurse's word.
     void reject() override;
 
 protected:

@@ -4,7 +4,9 @@
 // button still refuses it); Escape in an empty order asks only whether to close
 // it; a malformed time or Bill Up To is shown on closing, kept on No and dropped
 // on Yes; an order billing has taken over closes itself with a message; F8's
-// discharge refuses a typed date before the admission instead of taking today's.
+// discharge refuses a typed date before the admission instead of taking today's,
+// and a result, disposition, date or new room chosen there is dropped by Escape
+// or a Cancel only on the nurse's word.
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
@@ -39,6 +41,8 @@ private Q_SLOTS:
     void orderWithoutDateClosesByItsButton();
     void emptyOperationDatePassedWithoutAWord();
     void dischargeWindowTabsByTheirKeys();
+    void dischargeEntriesKeptUntilTheNurseAgrees_data();
+    void dischargeEntriesKeptUntilTheNurseAgrees();
 };
 
 namespace {
@@ -410,6 +414,66 @@ void TestDischargeOrderRoad::dischargeWindowTabsByTheirKeys()
     typeKeys(QStringLiteral("<F8>"));
     QVERIFY(modal.allConsumed());
     QCOMPARE(tabs, (QList<int>{ 0, 1, 0, 1, 0, 0, 1, 0, 1, 0 }));
+}
+
+// Escape and both "Cancel" buttons of the discharge window ask before they drop
+// what was chosen or typed (Cancel the default, the entries kept), and the
+// program's end names the window meanwhile; nothing chosen, they close at once.
+void TestDischargeOrderRoad::dischargeEntriesKeptUntilTheNurseAgrees_data()
+{
+    QTest::addColumn<QString>("entry");   // keys that choose or type something
+    QTest::addColumn<QString>("way");     // how the window is left
+    QTest::newRow("nothing, Escape") << "" << "<Esc>";
+    QTest::newRow("nothing, Cancel") << "" << "<Alt+L>";
+    QTest::newRow("a result, Escape") << "<Alt+C>" << "<Esc>";
+    QTest::newRow("a disposition, Cancel") << "<Alt+H>" << "<Alt+L>";
+    QTest::newRow("a discharge date, Cancel") << "date" << "<Alt+L>";
+    QTest::newRow("a new room, the transfer's Cancel") << "<Alt+O><Alt+N>x" << "<Alt+E>";
+    QTest::newRow("a new room, Escape") << "<Alt+O><Alt+N>x" << "<Esc>";
+}
+
+void TestDischargeOrderRoad::dischargeEntriesKeptUntilTheNurseAgrees()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, way);
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = workstationOnOpenInPatient(run);
+    QVERIFY(!admission.isEmpty());
+    const QString room =
+        run.scalar("SELECT RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission }).toString();
+    MessageScript messages;
+    ModalScript modal;
+    bool closed = false;
+    modal.then(typedInto<frmDischargeMenu>(
+        [&](frmDischargeMenu* w) {
+            if (entry == QLatin1String("date")) {
+                QVERIFY(tabTo(w->dischargeDate()));
+                typeKeys(QStringLiteral("01092020"));
+            } else {
+                typeKeys(entry);
+            }
+            const QString chosen = w->ResultCode() + '|' + w->DispositionCode() + '|'
+                + w->dischargeDate()->Value().date().toString(Qt::ISODate) + '|' + w->txtNewRoom->text();
+            if (!entry.isEmpty()) {
+                QVERIFY(closeAskedAndKept(messages, w, [&] { typeKeys(way); }));
+                QCOMPARE(w->ResultCode() + '|' + w->DispositionCode() + '|'
+                             + w->dischargeDate()->Value().date().toString(Qt::ISODate) + '|' + w->txtNewRoom->text(),
+                         chosen);
+                messages.expect(kCloseQuestion, ui::vbOK);
+            }
+            typeKeys(way);
+            QVERIFY(messages.allConsumed());
+            closed = !w->isVisible();
+        },
+        true));
+    typeKeys(QStringLiteral("<F8>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(closed);
+    QCOMPARE(messages.seen().size(), entry.isEmpty() ? 0 : 3);
+    QCOMPARE(run.rows("SELECT ifnull(DcrDate, 'none'), RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?",
+                      { admission }),
+             QStringList{ QStringLiteral("none|") + room });
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestDischargeOrderRoad)

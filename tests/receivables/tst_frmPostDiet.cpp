@@ -125,7 +125,10 @@ void TestFrmPostDiet::textWithoutDietIsRefused()
 void TestFrmPostDiet::cancelWritesNothing()
 {
     m_w->txtNewDiet->setText("RD");
+    MessageScript messages;
+    messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
     m_w->Command1[1]->click();
+    QVERIFY(messages.allConsumed());
     QCOMPARE(m_w->result(), int(QDialog::Rejected));
     QCOMPARE(orders(), 0);
 }

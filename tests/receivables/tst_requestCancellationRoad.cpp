@@ -4,7 +4,8 @@
 // cancelled in the charge window is not cancelled again with its request, the
 // bill nets to zero for what was taken back and its stock comes back once; a
 // request paid by official receipt is offered and taken back through billing's
-// cash update. The program is started on the demo and worked by keys: the
+// cash update; looking up the request's in-patient leaves the workstation's
+// patient where it was. The program is started on the demo and worked by keys: the
 // request found in the cancellation list (opened by the main window's
 // procedure, which no control of the program calls), the charge window opened
 // from the workstation, the statement printed with F11.
@@ -19,6 +20,7 @@
 #include "platform/ui/TextBox.h"
 #include "receivables/frmCancelList.h"
 #include "receivables/frmCancellation.h"
+#include "platform/components/PatientSearch.h"
 #include "shell/Global.h"
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
@@ -35,6 +37,7 @@ private Q_SLOTS:
     void cancelledRequestNoLongerStandsInTheChargeWindow();
     void lineCancelledInTheChargeWindowIsNotCancelledAgain();
     void cashRequestIsTakenBackThroughBilling();
+    void workstationKeepsItsPatient();
 };
 
 namespace {
@@ -346,6 +349,41 @@ void TestRequestCancellationRoad::cashRequestIsTakenBackThroughBilling()
     const QString page = statementPrinted();
     QVERIFY2(printsAmountDue(page, due), qPrintable(money(due) + " not due in:\n" + page));
     QVERIFY2(!page.contains(receipt), qPrintable(page));
+}
+
+// The request of another in-patient than the one open on the workstation: the
+// cancellation window shows him with his room, and the patient component keeps
+// the admission the workstation loaded, which its other windows go on reading.
+void TestRequestCancellationRoad::workstationKeepsItsPatient()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString own = firstOpenAdmission(run);
+    QVERIFY(!own.isEmpty());
+    const QStringList other =
+        run.rows("SELECT k.RefNum, k.IdNum, p.RoomID FROM Velmora..tbKidneyCharges k "
+                 "JOIN PATIENT_DATA..tbPatient p ON p.IdNum = k.IdNum WHERE p.DcrDate IS NULL AND k.IdNum <> ? "
+                 "AND k.CancelDate IS NULL AND ifnull(k.RequestNum, '') <> '' AND k.RefNum NOT LIKE 'OR%' "
+                 "ORDER BY k.ChargeID DESC LIMIT 1",
+                 { own })
+            .value(0)
+            .split('|');
+    QCOMPARE(other.size(), 3);
+    frmFinal* f = openPatient(own);
+    QVERIFY(f);
+    QCOMPARE(Global::PatientSearch->Admission.IDNumber.trimmed(), own);
+    const QString roomClass = Global::PatientSearch->Admission.Room.RoomClassID;
+
+    QStringList offered;
+    frmCancellation* c = cancellationOf(other[0], &offered);
+    QVERIFY(c);
+    QCOMPARE(c->txtRefNum->text(), other[0]);
+    QCOMPARE(c->txtAdmNo->text().trimmed(), other[1]);
+    QCOMPARE(c->txtRoomNo->text().trimmed(), other[2].trimmed());
+    QVERIFY(!c->txtSname->text().isEmpty());
+    QCOMPARE(Global::PatientSearch->Admission.IDNumber.trimmed(), own);
+    QCOMPARE(Global::PatientSearch->Admission.Room.RoomClassID, roomClass);
+    QCOMPARE(f->txtId->text().trimmed(), own);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestRequestCancellationRoad)

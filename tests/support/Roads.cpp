@@ -4,6 +4,7 @@
 #include "assessment/frmCashWalkIn.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/reports/ReportViewer.h"
+#include "platform/ui/CloseQuestion.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
@@ -273,6 +274,37 @@ bool escapeAskedAndCancelled(MessageScript& messages, QWidget* window, QWidget* 
     messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
     typeKeys(QStringLiteral("<Esc>"));
     return messages.allConsumed() && window->isVisible();
+}
+
+bool closeAskedAndKept(MessageScript& messages, QWidget* window, const std::function<void()>& leave)
+{
+    const QString caption = window->windowTitle().trimmed();
+    const auto fail = [](const QString& what) {
+        QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+        return false;
+    };
+    messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
+    leave();
+    settle();
+    if (!messages.allConsumed())
+        return fail(QStringLiteral("%1 closed without asking").arg(caption));
+    const ui::Message asked = messages.seen().last();
+    if (asked.title != caption || asked.style != ui::vbQuestion + ui::vbOKCancel + ui::vbDefaultButton2)
+        return fail(QStringLiteral("the close question came under \"%1\" with the style %2").arg(asked.title)
+                        .arg(asked.style));
+    if (!window->isVisible())
+        return fail(QStringLiteral("%1 closed on Cancel").arg(caption));
+    if (!ui::Forms::isLoaded<frmMain>())
+        return fail(QStringLiteral("no main window"));
+    frmMain* main = ui::Forms::get<frmMain>();
+    messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
+    main->close();
+    settle();
+    if (!messages.allConsumed() || messages.seen().last().text != ui::endProgramQuestion({ caption }))
+        return fail(QStringLiteral("the program's end did not name %1").arg(caption));
+    if (!main->isVisible() || !window->isVisible())
+        return fail(QStringLiteral("a window closed on Cancel"));
+    return true;
 }
 
 ModalScript::Step viewedReport(QString* shown)

@@ -85,6 +85,13 @@ ModalScript::Step viewedToItsLastPage(QString* shown);
 // Cancel. True when the editor closed, the question came and the window stayed.
 bool escapeAskedAndCancelled(MessageScript& messages, QWidget* window, QWidget* editor);
 
+// Leaving a window that holds typed work by `leave` (its keys, or its close box):
+// "Are you sure to close this program?" comes under the window's caption with
+// Cancel the default, is answered Cancel, and the window stays; then the main
+// window's close (E&xit's question) names the window, is answered Cancel, and
+// both stay. False, and a failed test, otherwise.
+bool closeAskedAndKept(MessageScript& messages, QWidget* window, const std::function<void()>& leave);
+
 // Goes down the grid that has the focus by Down keys to the first row, from
 // the current one, whose column `col` holds `text`; false, and a failed test,
 // when none does.

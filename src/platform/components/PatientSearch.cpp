@@ -32,6 +32,15 @@ QString yearsAt(const QDate& birth, const QDate& at)
 
 PatientSearch::PatientSearch() : Admission(this), PatientMaster(this), PatientClass(this) {}
 
+std::unique_ptr<PatientSearch> PatientSearch::alongside(const PatientSearch* shared)
+{
+    auto own = std::make_unique<PatientSearch>();
+    QString reserved;
+    if (!shared || !shared->connection() || !own->InitConnection(*shared->connection(), reserved))
+        throw db::DbError(QStringLiteral("The patient record component is not connected to the database."));
+    return own;
+}
+
 bool PatientSearch::InitConnection(SessionConnection& conn, QString& reserved)
 {
     Q_UNUSED(reserved);

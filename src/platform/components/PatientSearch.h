@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include <QDateTime>
 #include <QString>
+#include <memory>
 
 namespace db { class Connection; }
 
@@ -191,6 +192,11 @@ public:
     PatientSearch();
     PatientSearch(const PatientSearch&) = delete;
     PatientSearch& operator=(const PatientSearch&) = delete;
+
+    // A window's own component on the connection `shared` works on, so that
+    // what the window loads never replaces the admission `shared` holds. A
+    // database error when `shared` is missing or not connected.
+    static std::unique_ptr<PatientSearch> alongside(const PatientSearch* shared);
 
     // Connects to the session connection; `reserved` is not used. True when it is open.
     virtual bool InitConnection(SessionConnection& conn, QString& reserved);
