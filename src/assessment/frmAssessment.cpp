@@ -28,6 +28,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDate>
 #include <QGroupBox>
 #include <QLabel>
@@ -71,12 +72,13 @@ frmAssessment::frmAssessment(QWidget* parent) : QDialog(parent)
     fraType->setObjectName(QStringLiteral("fraType"));
     fraType->setGeometry(twipRect(0, 450, 10080, 645));
     auto* types = new QButtonGroup(this);
-    const char* captions[] = { "InPatient", "Out Patient", "Walk-In Patient" };
+    const char* captions[] = { "&InPatient", "O&ut Patient", "&Walk-In Patient" };
     for (int i = 0; i < 3; ++i) {
         auto* o = new QRadioButton(QString::fromLatin1(captions[i]), fraType);
         o->setObjectName(QStringLiteral("optType(%1)").arg(i));
         o->setGeometry(twipRect(240 + i * 2400, 270, 2200, 300));
         types->addButton(o, i);
+        o->installEventFilter(this);
         optType.append(o);
     }
     optType[0]->setChecked(true);
@@ -304,6 +306,30 @@ void frmAssessment::SetPatient(const QString& name, const QString& hospitalNumbe
 bool frmAssessment::Check_Code(const QString& code) const
 {
     return m_grid->Check_Code(code);
+}
+
+// The options lie side by side: Up and Down move between them as Left and
+// Right do (round the group, as the users' option groups go), choosing the
+// one they reach.
+bool frmAssessment::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        const int at = optType.indexOf(qobject_cast<QRadioButton*>(watched));
+        if (at >= 0 && k->modifiers() == Qt::NoModifier && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
+            const int step = k->key() == Qt::Key_Up ? -1 : 1;
+            for (int n = 1; n < optType.size(); ++n) {
+                QRadioButton* o = optType[(at + step * n + optType.size()) % optType.size()];
+                if (o->isVisible() && o->isEnabled()) {
+                    o->setFocus(Qt::TabFocusReason);
+                    o->click();
+                    break;
+                }
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmAssessment::optType_Click(int index)

@@ -104,6 +104,7 @@ public Q_SLOTS:
     void cmdPrint_Click();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
 

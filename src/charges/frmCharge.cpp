@@ -203,7 +203,7 @@ void frmCharge::build()
     txtDoctorID = new ui::TextBox(QStringLiteral("txtDoctorID"), this);
     txtDoctorID->setFixedWidth(ui::twipsToPx(1200));
     Label4->setBuddy(txtDoctorID);
-    cmdDoctor = button(QStringLiteral(". . ."), QStringLiteral("cmdDoctor"), this);
+    cmdDoctor = button(QStringLiteral("&Find . . ."), QStringLiteral("cmdDoctor"), this);
     txtDoctor = new ui::TextBox(QStringLiteral("txtDoctor"), this);
     txtDoctor->setEnabled(false);
     txtDoctor->setMinimumWidth(ui::twipsToPx(4000));
@@ -215,7 +215,7 @@ void frmCharge::build()
     Label5->setStyleSheet(QStringLiteral("color: red;"));
     sl->addWidget(Label5);
     fmSenior->hide();
-    btnHemoPckge = button(QStringLiteral("HEMO Package"), QStringLiteral("btnHemoPckge"), this);
+    btnHemoPckge = button(QStringLiteral("&HEMO Package"), QStringLiteral("btnHemoPckge"), this);
     top->addWidget(Label4);
     top->addWidget(txtDoctorID);
     top->addWidget(cmdDoctor);
@@ -264,8 +264,8 @@ void frmCharge::build()
     fl->addWidget(mshflexList, 0, 0, 1, 3);
     fl->addWidget(txtMessage, 1, 0, 1, 3);
     cmdOption.resize(2);
-    cmdOption[0] = button(QStringLiteral("Re-print ChargeSlip"), QStringLiteral("cmdOption(0)"), fraList);
-    cmdOption[1] = button(QStringLiteral("Cancel Charges"), QStringLiteral("cmdOption(1)"), fraList);
+    cmdOption[0] = button(QStringLiteral("Re-pri&nt ChargeSlip"), QStringLiteral("cmdOption(0)"), fraList);
+    cmdOption[1] = button(QStringLiteral("&Cancel Charges"), QStringLiteral("cmdOption(1)"), fraList);
     lblLabel0 = label(QStringLiteral("Double-click on the entry you want to be canceled."), QStringLiteral("lblLabel(0)"),
                       fraList);
     fl->addWidget(lblLabel0, 2, 0);

@@ -64,6 +64,14 @@ frmARPatients::frmARPatients(QWidget* parent) : QDialog(parent)
     connect(cmdSelect, &QPushButton::clicked, this, &frmARPatients::cmdSelect_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmARPatients::cmdClose_Click);
     connect(grdTable, &ui::FlexGrid::DblClick, this, &frmARPatients::cmdSelect_Click);
+    // Return or Space on the chosen row picks that patient, as a double click
+    // does; letters pick nobody and Escape goes on to the window's way out.
+    connect(grdTable, &ui::FlexGrid::KeyPress, this, [this](int& k) {
+        if (!ui::OpensRow(k))
+            return;
+        k = 0;
+        cmdSelect_Click();
+    });
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmARPatients::txtSearch_KeyPress);
     ui::DownIntoList(txtSearch, grdTable, [this] { return !grdTable->IsEmpty(); });
 

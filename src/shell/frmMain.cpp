@@ -142,30 +142,30 @@ frmMain::frmMain()
     mnuResultEntry = action(mnuResults, QStringLiteral("mnuResultEntry"), QStringLiteral("Result &Entry"),
                             QKeySequence(Qt::CTRL | Qt::Key_E), &frmMain::mnuResultEntry_Click);
     mnuResults->addSeparator();
-    mnuResultInquiry = action(mnuResults, QStringLiteral("mnuResultInquiry"), QStringLiteral("Result Inquiry"), {},
+    mnuResultInquiry = action(mnuResults, QStringLiteral("mnuResultInquiry"), QStringLiteral("Result &Inquiry"), {},
                               &frmMain::mnuResultInquiry_Click);
 
     mnuReports = menuBar()->addMenu(QStringLiteral("Re&ports"));
     mnuReports->setObjectName(QStringLiteral("mnuReports"));
-    mnuReportAudit = action(mnuReports, QStringLiteral("mnuReportAudit"), QStringLiteral("Audit Report"), {},
+    mnuReportAudit = action(mnuReports, QStringLiteral("mnuReportAudit"), QStringLiteral("&Audit Report"), {},
                             &frmMain::mnuReportAudit_Click);
-    mnuReportMonthly = action(mnuReports, QStringLiteral("mnuReportMonthly"), QStringLiteral("Monthly Report"), {},
+    mnuReportMonthly = action(mnuReports, QStringLiteral("mnuReportMonthly"), QStringLiteral("&Monthly Report"), {},
                               &frmMain::mnuReportMonthly_Click);
     mnuReportDailyTrans = action(mnuReports, QStringLiteral("mnuReportDailyTrans"),
-                                 QStringLiteral("Daily Transaction Report"), {}, &frmMain::mnuReportDailyTrans_Click);
+                                 QStringLiteral("&Daily Transaction Report"), {}, &frmMain::mnuReportDailyTrans_Click);
     mnuReportAdjustment = action(mnuReports, QStringLiteral("mnuReportAdjustment"),
-                                 QStringLiteral("Daily Adjustment/Cancellation Report"), {},
+                                 QStringLiteral("Daily Adjustment/&Cancellation Report"), {},
                                  &frmMain::mnuReportAdjustment_Click);
-    mnuCensus = action(mnuReports, QStringLiteral("mnuCensus"), QStringLiteral("Inpatient Census"), {},
+    mnuCensus = action(mnuReports, QStringLiteral("mnuCensus"), QStringLiteral("&Inpatient Census"), {},
                        &frmMain::mnuCensus_Click);
     mnuReports->addSeparator();
-    mnuReportStatus = action(mnuReports, QStringLiteral("mnuReportStatus"), QStringLiteral("Assessment Status"), {},
+    mnuReportStatus = action(mnuReports, QStringLiteral("mnuReportStatus"), QStringLiteral("Assessment &Status"), {},
                              &frmMain::mnuReportStatus_Click);
 
-    mnuMLedger = action(nullptr, QStringLiteral("mnuMLedger"), QStringLiteral("Patient's Ledger"), {},
+    mnuMLedger = action(nullptr, QStringLiteral("mnuMLedger"), QStringLiteral("Patient's Led&ger"), {},
                         &frmMain::mnuMLedger_Click);
 
-    mnuMaintenance = menuBar()->addMenu(QStringLiteral("Maintenance"));
+    mnuMaintenance = menuBar()->addMenu(QStringLiteral("&Maintenance"));
     mnuMaintenance->setObjectName(QStringLiteral("mnuMaintenance"));
     mnuDischargeNotice = action(mnuMaintenance, QStringLiteral("mnuDischargeNotice"), QStringLiteral("Discharge Notice"),
                                 {}, &frmMain::mnuDischargeNotice_Click);

@@ -965,6 +965,18 @@ void frmFinal::cmdExit_Click()
     ui::Forms::unloadLater<frmFinal>();
 }
 
+void frmFinal::keyPressEvent(QKeyEvent* event)
+{
+    // Escape that no control took (a grid's editor takes it to close) is the
+    // way out by keys, asking as the exit button does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        cmdExit_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void frmFinal::closeEvent(QCloseEvent* event)
 {
     // Closed by its frame: unload like Exit does, once the close has finished;

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void clerksWalkPrintedReprintedAndRevoked();
     void walkInRegisteredAndChargedByKeys();
     void altLetterTypesNothingInTheNameBox();
+    void patientTypeByItsLetterAndTheArrows();
     void seniorBoxTickedByHandEmptiesTheTotal();
     void seniorBoxFollowsThePatientPicked();
     void doctorsFeeIsOneFeeOnTheSlip();
@@ -789,7 +790,7 @@ void TestAssessmentRoad::altLetterTypesNothingInTheNameBox()
         [&](frmAssessment* w) {
             QCOMPARE(keyTarget(), w->txtSname);
             // No letter from an Alt key, and no search run with it.
-            typeKeys(QStringLiteral("<Alt+W><Alt+Shift+H>"));
+            typeKeys(QStringLiteral("<Alt+K><Alt+Shift+H>"));
             QCOMPARE(w->txtSname->text(), QString());
             QCOMPARE(keyTarget(), w->txtSname);
             typeKeys(QStringLiteral("dela"));
@@ -801,6 +802,72 @@ void TestAssessmentRoad::altLetterTypesNothingInTheNameBox()
     typeKeys(QStringLiteral("<Ctrl+A>"));
     QVERIFY(modal.allConsumed());
     QVERIFY2(messages.allConsumed() && messages.seen().size() == 1, qPrintable(messages.texts().join('\n')));
+}
+
+// The patient types are chosen by their letters and moved between by the
+// arrows, as any group of options: Out Patient by its letter lists the
+// out-patients in the search, and no one else.
+void TestAssessmentRoad::patientTypeByItsLetterAndTheArrows()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList outPatients = run.rows("SELECT IdNum FROM PATIENT_DATA..tbOutPatient WHERE DcrDate IS NULL");
+    QVERIFY(!outPatients.isEmpty());
+    ModalScript modal;
+    MessageScript messages;
+    QStringList listed;
+    modal.then(typedInto<frmAssessment>(
+        [&](frmAssessment* w) {
+            QCOMPARE(keyTarget(), w->txtSname);
+            QVERIFY(w->optType[0]->isChecked());
+            typeKeys(QStringLiteral("<Alt+U>"));
+            QVERIFY(w->optType[1]->isChecked());
+            QCOMPARE(keyTarget(), w->optType[1]);
+            typeKeys(QStringLiteral("<Left>"));
+            QVERIFY(w->optType[0]->isChecked());
+            QCOMPARE(keyTarget(), w->optType[0]);
+            typeKeys(QStringLiteral("<Right>"));
+            QVERIFY(w->optType[1]->isChecked());
+            typeKeys(QStringLiteral("<Alt+I>"));
+            QVERIFY(w->optType[0]->isChecked());
+            if (w->optType[2]->isVisible()) {
+                typeKeys(QStringLiteral("<Alt+W>"));
+                QVERIFY(w->optType[2]->isChecked());
+                QCOMPARE(keyTarget(), w->optType[2]);
+                typeKeys(QStringLiteral("<Up>"));
+                QVERIFY(w->optType[1]->isChecked());
+            } else {
+                typeKeys(QStringLiteral("<Alt+U>"));
+            }
+            QCOMPARE(keyTarget(), w->optType[1]);
+            // Down and Up go on to the next option and back, as Right and Left do
+            typeKeys(QStringLiteral("<Down>"));
+            QVERIFY(!w->optType[1]->isChecked());
+            QVERIFY(keyTarget() != w->optType[1]);
+            typeKeys(QStringLiteral("<Up>"));
+            QVERIFY(w->optType[1]->isChecked());
+            QCOMPARE(keyTarget(), w->optType[1]);
+            // on to the name box, and the search of every out-patient
+            typeKeys(QStringLiteral("<Tab>"));
+            QCOMPARE(keyTarget(), w->txtSname);
+            typeKeys(QStringLiteral("<Enter>"));
+            QCOMPARE(w->txtIdnum->text(), QString());
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+            QVERIFY(pressByKeys(w->cmdClose));
+        },
+        true));
+    modal.then(typedInto<frmCashWalkIn>([&](frmCashWalkIn* s) {
+        for (int r = 1; r < s->MSHFlexCash->Rows(); ++r)
+            if (!s->MSHFlexCash->TextMatrix(r, 2).trimmed().isEmpty())
+                listed << s->MSHFlexCash->TextMatrix(r, 2).trimmed();
+        typeKeys(QStringLiteral("<Esc>"));
+    }));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(listed.size(), outPatients.size());
+    for (const QString& a : listed)
+        QVERIFY2(outPatients.contains(a), qPrintable(a));
 }
 
 // Ticking "Senior Citizen" by hand empties the lines, and the total with them:

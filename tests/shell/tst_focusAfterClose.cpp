@@ -19,6 +19,9 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/CheckList.h"
+#include "platform/ui/FlexGrid.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -109,6 +112,7 @@ private Q_SLOTS:
     void closedChargeWindowLeavesPostChargesAtWork();
     void closedSearchThenClosedAssessmentLeaveTheMainWindowAtWork();
     void closedWorkstationLeavesTheLastNameBoxAtWork();
+    void escapeOnTheWorkstationAsksBeforeClosing();
     void transactionMenuOverTheWorkstationLeavesTheLastNameBoxAtWork();
 
 private:
@@ -245,6 +249,56 @@ void TestFocusAfterClose::closedWorkstationLeavesTheLastNameBoxAtWork()
     QVERIFY(QTest::qWaitFor([] { return !ui::Forms::isLoaded<frmFinal>(); }, kHandOver));
     lastNameBoxFinds(main, lastName);
     QCOMPARE(keyTarget(), static_cast<QWidget*>(ui::Forms::get<frmSearchPatient>()->ListView1));
+}
+
+// Escape on the workstation asks as its Exit button does: with an order typed
+// and not saved, a hurried Return answers No, which keeps the window and the
+// order; Yes closes it and the patient list's last-name box is at work.
+void TestFocusAfterClose::escapeOnTheWorkstationAsksBeforeClosing()
+{
+    const QString admission = firstOpenAdmission(*m_run);
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f);
+    {
+        // the first X-ray exam not pending for the patient, its remarks entered
+        MessageScript messages;
+        messages.acceptAll(ui::vbOK);
+        ModalScript modal;
+        modal.then(typedInto<QDialog>([](QDialog* d) {
+            auto* enter = d->findChild<QAbstractButton*>(QStringLiteral("Command1"));
+            QVERIFY(enter);
+            QVERIFY(pressByKeys(enter));
+        }));
+        QVERIFY(tabTo(f->lstListXray));
+        typeKeys(QStringLiteral("<Home>"));
+        for (int i = 0; i < f->lstListXray->ListCount() && f->OrderLineCount() == 0; ++i)
+            typeKeys(i == 0 ? QStringLiteral("<Space>") : QStringLiteral("<Down><Space>"));
+        QVERIFY(modal.allConsumed());
+    }
+    QCOMPARE(f->OrderLineCount(), 1);
+    const QString order = f->mshflexOrders->TextMatrix(1, 1);
+    QVERIFY(!order.isEmpty());
+    {
+        MessageScript messages;
+        messages.returnOnScreen();
+        typeKeys(QStringLiteral("<Esc>"));
+        QCOMPARE(messages.texts(), QStringList{ QStringLiteral("Do you want to Exit?") });
+    }
+    QVERIFY(ui::Forms::isLoaded<frmFinal>());
+    QCOMPARE(f->OrderLineCount(), 1);
+    QCOMPARE(f->mshflexOrders->TextMatrix(1, 1), order);
+    QVERIFY2(atWork(f->window()), qPrintable(describeFocus()));
+    {
+        MessageScript messages;
+        messages.expect(QStringLiteral("Do you want to Exit?"), ui::vbYes);
+        typeKeys(QStringLiteral("<Esc>"));
+        QVERIFY(messages.allConsumed());
+    }
+    QVERIFY(QTest::qWaitFor([] { return !ui::Forms::isLoaded<frmFinal>(); }, kHandOver));
+    frmSearchPatient* list = ui::Forms::get<frmSearchPatient>();
+    QVERIFY2(QTest::qWaitFor([list] { return QApplication::focusWidget() == static_cast<QWidget*>(list->txtSearch[0]); },
+                             kHandOver),
+             qPrintable(describeFocus()));
 }
 
 // The patient list brought up over the open workstation by Request > Velmora

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void reportRangeStaysInFrontAfterItsWarning();
     void postChargesByItsLetter();
     void workstationButtonsByTheirLetters();
+    void chargeWindowButtonsByTheirLetters();
 };
 
 void TestKeysRoad::menuShortcutFromTextBoxes()
@@ -162,6 +163,68 @@ void TestKeysRoad::workstationButtonsByTheirLetters()
     QSignalSpy xray(f->Results->cmdResultX[0], &QPushButton::clicked);
     typeKeys(QStringLiteral("<Alt+F>"));
     QCOMPARE(xray.count(), 1);
+}
+
+// The charge window's doctor search, package picker, re-print and cancel are
+// pressed by their letters, from the entry grid's editor: each letter presses
+// its own button, which does what its click does.
+void TestKeysRoad::chargeWindowButtonsByTheirLetters()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = run.scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
+                                         "AND BillingDate IS NULL ORDER BY IdNum")
+                                  .toString();
+    frmFinal* f = openPatient(admission);
+    QVERIFY(f && f->PatientFound());
+    QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]));
+    frmCharge* w = ui::Forms::get<frmCharge>();
+    QVERIFY(waitUntil([w] { return w->isVisible() && keyTarget() == w->txtEntry; }));
+    {
+        // a slip posted, and the list of charges read, for the re-print and the cancel
+        MessageScript messages;
+        messages.acceptAll(ui::vbOK);
+        typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Alt+S>"));
+        typeKeys(QStringLiteral("<Alt+L>"));
+        QVERIFY(w->mshflexList->Rows() > 1);
+    }
+    const struct {
+        const char* typed;   // into the doctor's code box first
+        const char* key;
+        QPushButton* button;
+        const char* dialog;
+        const char* message;
+    } cases[] = {
+        // a doctor without a code, searched by the name typed
+        { "<End><Shift+Home>0<Enter><End><Shift+Home>Villa", "<Alt+F>", w->cmdDoctor, "components::PickListDialog",
+          "" },
+        { "", "<Alt+H>", w->btnHemoPckge, "frmListPackage", "" },
+        { "", "<Alt+N>", w->cmdOption[0], "frmReportviewer", "" },
+        // the cancel asks (for a line, or whether to cancel it), answered No
+        { "", "<Alt+C>", w->cmdOption[1], "", "cancel" },
+    };
+    for (const auto& c : cases) {
+        QVERIFY(tabTo(w->txtDoctorID));
+        typeKeys(QString::fromLatin1(c.typed));
+        QSignalSpy clicked(c.button, &QPushButton::clicked);
+        ModalScript modal;
+        MessageScript messages;
+        QString dialog;
+        if (*c.dialog)
+            modal.then(typedInto([&](QDialog* d) {
+                dialog = QString::fromLatin1(d->metaObject()->className());
+                typeKeys(QStringLiteral("<Esc>"));
+            }));
+        messages.acceptAll(ui::vbNo);
+        typeKeys(QString::fromLatin1(c.key));
+        QVERIFY2(waitUntil([&] { return clicked.count() == 1; }), c.key);
+        QVERIFY2(modal.allConsumed(), c.key);
+        QCOMPARE(messages.seen().size(), *c.message ? 1 : 0);
+        if (*c.message)
+            QVERIFY2(messages.texts().first().contains(QLatin1String(c.message), Qt::CaseInsensitive),
+                     qPrintable(messages.texts().first()));
+        QCOMPARE(dialog, QString::fromLatin1(c.dialog));
+    }
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestKeysRoad)

@@ -30,6 +30,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 using namespace testsupport;
@@ -38,6 +39,8 @@ class TestListChoiceRoad : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void receivableSearchFindingNobodyPicksNobody();
+    void receivableSearchPicksTheChosenRowByKeys_data();
+    void receivableSearchPicksTheChosenRowByKeys();
     void pendingSearchFindingNothingEmptiesTheList();
     void pendingRequestFoundAloneIsSavedByKeys();
     void patientListOpensOnlyByReturnOrSpace_data();
@@ -132,6 +135,71 @@ void TestListChoiceRoad::receivableSearchFindingNobodyPicksNobody()
     QVERIFY(modal.allConsumed());
     QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     QVERIFY(!frmARPatients::Valid);
+}
+
+void TestListChoiceRoad::receivableSearchPicksTheChosenRowByKeys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Return") << QStringLiteral("<Enter>");
+    QTest::newRow("Space") << QStringLiteral("<Space>");
+}
+
+// From the receivable window's last-name box: Return searches, Down goes into
+// the list to its second patient, and Return or Space there picks that one
+// patient, whose header the receivable window then shows.
+void TestListChoiceRoad::receivableSearchPicksTheChosenRowByKeys()
+{
+    QFETCH(QString, key);
+    DemoRun run;
+    QVERIFY(run.main);
+    // a first letter of out-patients' names whose list has an open account
+    // below its top row, so that the row chosen is not simply the one found
+    const QStringList names = run.rows("SELECT m.LastName, a.Latecharges FROM PATIENT_DATA..tbOutPatient a JOIN "
+                                       "PATIENT_DATA..tbMaster m ON m.HospNum = a.HospNum "
+                                       "ORDER BY a.AdmDate DESC, a.IdNum");
+    QString prefix;
+    QSet<QString> seen;
+    for (const QString& row : names) {
+        const QString letter = row.left(1);
+        if (seen.contains(letter) && row.section(QLatin1Char('|'), 1) == QLatin1String("1")) {
+            prefix = letter;
+            break;
+        }
+        seen.insert(letter);
+    }
+    QVERIFY(!prefix.isEmpty());
+    ModalScript modal;
+    MessageScript messages;
+    QString chosen;
+    QString shown;
+    modal.then(typedInto<frmReceivable>(
+        [&](frmReceivable* w) {
+            QCOMPARE(keyTarget(), w->txtSname);
+            typeKeys(prefix + QStringLiteral("<Enter>"));
+            shown = w->txtIDNum->text();
+            typeKeys(QStringLiteral("<Esc>"));
+        },
+        true));
+    modal.then(typedInto<frmARPatients>([&](frmARPatients* s) {
+        QCOMPARE(keyTarget(), s->txtSearch);
+        QVERIFY(s->grdTable->Rows() >= 3);
+        typeKeys(QStringLiteral("<Down>"));
+        QCOMPARE(keyTarget(), s->grdTable);
+        QCOMPARE(s->grdTable->Row(), 2);
+        // on down to an open account
+        while (s->grdTable->TextMatrix(s->grdTable->Row(), 5) != QLatin1String("OPEN")
+               && s->grdTable->Row() < s->grdTable->Rows() - 1)
+            typeKeys(QStringLiteral("<Down>"));
+        chosen = s->grdTable->TextMatrix(s->grdTable->Row(), 2);
+        QCOMPARE(s->grdTable->TextMatrix(s->grdTable->Row(), 5), QStringLiteral("OPEN"));
+        QVERIFY(chosen != s->grdTable->TextMatrix(1, 2));
+        typeKeys(key);
+    }));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(frmARPatients::Valid);
+    QCOMPARE(frmARPatients::IdNum, chosen);
+    QCOMPARE(shown.trimmed(), chosen.trimmed());
 }
 
 // Pending and printed requests alike: a search that finds nothing empties the

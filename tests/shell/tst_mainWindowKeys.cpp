@@ -11,10 +11,12 @@
 #include "TestSupport.h"
 #include "assessment/frmAssessment.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
 #include "receivables/frmReceivable.h"
 #include "shell/frmAbout.h"
 #include "shell/frmLedger.h"
 #include "shell/frmMain.h"
+#include "shell/frmReportRange.h"
 #include "treatment/sheet/frmHemoResultEntry.h"
 #include "workstation/frmSearchPatient.h"
 #include <QAction>
@@ -33,6 +35,9 @@ private Q_SLOTS:
     void toolbarWindowsOpenByTheirLetters();
     void menusOpenByTheMenuBarsKeyboardMode();
     void resultEntryRequestsFollowThePatientChosenByKeys();
+    void menuEntriesOpenByTheirLetters_data();
+    void menuEntriesOpenByTheirLetters();
+    void maintenanceOpensByItsLetter();
 
 private:
     std::unique_ptr<DemoRun> m_run;
@@ -89,7 +94,7 @@ void TestMainWindowKeys::toolbarWindowsOpenByTheirLetters()
     QVERIFY(patientList() && patientList()->isVisible());
 
     // "Patient's Ledger" once a patient is chosen in the list: its entry of the
-    // menu bar, which has no letter of its own
+    // menu bar
     const QString admission = m_run->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
                                             "ORDER BY IdNum LIMIT 1")
                                   .toString();
@@ -141,6 +146,90 @@ void TestMainWindowKeys::resultEntryRequestsFollowThePatientChosenByKeys()
     typeKeys(QStringLiteral("<Ctrl+E>"));
     QVERIFY(modal.allConsumed());
     QVERIFY2(shown.size() >= 2, "the demo's patients with dialysis requests");
+}
+
+namespace {
+
+// The window that `act` opens, as "class title" (a report range with the
+// report it is for), closed again after: a dialog the program waits on, or a
+// window of its own that comes up in front of the main window.
+QString windowOpenedBy(frmMain* main, const std::function<void()>& act)
+{
+    const auto describe = [](QWidget* w) {
+        QString d = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->windowTitle();
+        if (auto* range = qobject_cast<frmReportRange*>(w))
+            d += QStringLiteral(" #%1").arg(range->ReportType);
+        return d;
+    };
+    QString opened;
+    ModalScript modal;
+    modal.then(typedInto([&](QDialog* d) { opened = describe(d); }, true));
+    act();
+    if (opened.isEmpty()) {
+        if (!waitUntil([main] { return QApplication::activeWindow() && QApplication::activeWindow() != main; }))
+            return QString();
+        QWidget* w = QApplication::activeWindow();
+        opened = describe(w);
+        w->close();
+        waitUntil([main] { return main->isActiveWindow(); });
+    }
+    return opened;
+}
+
+} // namespace
+
+void TestMainWindowKeys::menuEntriesOpenByTheirLetters_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("Result Inquiry") << "mnuResultInquiry" << "<Alt+R>i" << "frmHemoResultEntry";
+    QTest::newRow("Audit Report") << "mnuReportAudit" << "<Alt+P>a" << "frmReportRange";
+    QTest::newRow("Monthly Report") << "mnuReportMonthly" << "<Alt+P>m" << "frmReportRange";
+    QTest::newRow("Daily Transaction Report") << "mnuReportDailyTrans" << "<Alt+P>d" << "frmReportRange";
+    QTest::newRow("Daily Adjustment/Cancellation Report") << "mnuReportAdjustment" << "<Alt+P>c" << "frmReportRange";
+    QTest::newRow("Inpatient Census") << "mnuCensus" << "<Alt+P>i" << "frmCensus";
+    QTest::newRow("Assessment Status") << "mnuReportStatus" << "<Alt+P>s" << "frmAssessStatus";
+    QTest::newRow("Patient's Ledger") << "mnuMLedger" << "<Alt+G>" << "frmLedger";
+}
+
+// Each entry reached by its letters, from the patient list's last-name box,
+// opens what its click opens.
+void TestMainWindowKeys::menuEntriesOpenByTheirLetters()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, keys);
+    QFETCH(QString, window);
+    frmMain* main = m_run->main;
+    MessageScript messages;
+    if (entry == QLatin1String("mnuMLedger")) {
+        // the ledger once a patient is chosen in the list
+        const QString admission = m_run->scalar("SELECT IdNum FROM PATIENT_DATA..tbPatient WHERE DcrDate IS NULL "
+                                                "ORDER BY IdNum LIMIT 1")
+                                      .toString();
+        QVERIFY(choosePatient(admission));
+    }
+    auto* action = main->findChild<QAction*>(entry);
+    QVERIFY(action && action->isEnabled());
+    const QString byClick = windowOpenedBy(main, [action] { action->trigger(); });
+    QVERIFY2(byClick.startsWith(window + QLatin1Char(' ')), qPrintable(byClick));
+    if (entry != QLatin1String("mnuMLedger")) {
+        QVERIFY(tabTo(patientList()->txtSearch[0]));
+    }
+    const QString byKeys = windowOpenedBy(main, [&keys] { typeKeys(keys); });
+    QCOMPARE(byKeys, byClick);
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+}
+
+// "&Maintenance" opens its menu by its letter, from the patient list.
+void TestMainWindowKeys::maintenanceOpensByItsLetter()
+{
+    frmMain* main = m_run->main;
+    QVERIFY(tabTo(patientList()->txtSearch[0]));
+    typeKeys(QStringLiteral("<Alt+M>"));
+    QCOMPARE(main->menuBar()->activeAction(), main->mnuMaintenance->menuAction());
+    QVERIFY(waitUntil([main] { return main->mnuMaintenance->isVisible(); }));
+    typeKeys(QStringLiteral("<Esc><Esc>"));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestMainWindowKeys)
