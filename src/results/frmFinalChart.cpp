@@ -908,6 +908,10 @@ void frmFinal::T1_KeyDown(int& KeyCode, int Shift)
 
 void frmFinal::T1_KeyPress(int& KeyAscii)
 {
+    if (KeyAscii == ui::vbKeyEscape) {
+        KeyAscii = 0;   // its KeyDown brought the cell back; the window does not see it
+        return;
+    }
     if (KeyAscii != ui::vbKeyReturn)
         return;   // the editor takes the key; the cell follows its text
     KeyAscii = 0;

@@ -100,13 +100,13 @@ void TestMainWindow::menusAndToolbar()
     for (QAction* a : w->menuBar()->actions())
         if (a->isVisible())
             top << a->text();
-    QCOMPARE(top, (QStringList{ "Re&quest", "&Results", "Re&ports", "Patient's Ledger", "Maintenance", "&About" }));
+    QCOMPARE(top, (QStringList{ "Re&quest", "&Results", "Re&ports", "Patient's Led&ger", "&Maintenance", "&About" }));
     QCOMPARE(menuTexts(w->mnuRequest),
              (QStringList{ "&Assessment\tCtrl+A", "-", "Velmora Transaction", "Cash Patient", "-", "E&xit\tCtrl+X" }));
-    QCOMPARE(menuTexts(w->mnuResults), (QStringList{ "Result &Entry\tCtrl+E", "-", "Result Inquiry" }));
+    QCOMPARE(menuTexts(w->mnuResults), (QStringList{ "Result &Entry\tCtrl+E", "-", "Result &Inquiry" }));
     QCOMPARE(menuTexts(w->mnuReports),
-             (QStringList{ "Audit Report", "Monthly Report", "Daily Transaction Report",
-                           "Daily Adjustment/Cancellation Report", "Inpatient Census", "-", "Assessment Status" }));
+             (QStringList{ "&Audit Report", "&Monthly Report", "&Daily Transaction Report",
+                           "Daily Adjustment/&Cancellation Report", "&Inpatient Census", "-", "Assessment &Status" }));
     QVERIFY(!w->mnuBuildPack->isVisible());
     QStringList buttons, keys;
     for (int i = 1; i <= 5; ++i) {
