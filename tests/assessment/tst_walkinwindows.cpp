@@ -44,6 +44,18 @@ void enter(ui::TextBox* box, const QString& text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
+// The window shown and at work, its list holding every walk-in (an empty
+// search); false when it is not active or the list holds fewer than two.
+bool listEveryWalkIn(QWidget* w, ui::TextBox* box, ui::FlexGrid* grid)
+{
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return false;
+    enter(box, QString());
+    return grid->Rows() >= 3;
+}
+
 void shot(QWidget* w, const QString& name)
 {
     w->show();
@@ -265,11 +277,7 @@ void TestWalkInWindows::walkInUpdateNeedsALoadedRecord()
 void TestWalkInWindows::walkInUpdateDownKeepsTheCurrentRow()
 {
     frmWalkInUpdate w;
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    enter(w.txtSearch, QString());
-    QVERIFY2(w.grdTable->Rows() >= 3, "the demo has at least two walk-ins");
+    QVERIFY(listEveryWalkIn(&w, w.txtSearch, w.grdTable));
     QCOMPARE(w.grdTable->Row(), 1);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtSearch));
     const QString first = w.grdTable->TextMatrix(1, 1);
@@ -430,11 +438,7 @@ void TestWalkInWindows::pickerAnswersNothingWithoutANumber()
 void TestWalkInWindows::pickerDownTakesTheFirstRow()
 {
     frmCashPatients w;
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    enter(w.txtSearch, QString());
-    QVERIFY2(w.grdTable->Rows() >= 3, "the demo has at least two walk-ins");
+    QVERIFY(listEveryWalkIn(&w, w.txtSearch, w.grdTable));
     const QString first = w.grdTable->TextMatrix(1, 1);
     w.grdTable->setRow(2);   // another row current, as after the arrow keys there
     w.txtSearch->setFocus();

@@ -169,21 +169,11 @@ void TestSearchListRoad::registeredOutpatientsFromTheTopRow()
 {
     DemoRun run;
     QVERIFY(run.main);
-    // A second registration whose number begins with the first's: the ledger
-    // cannot tell which one is meant and asks.
-    const QStringList visit = run.rows(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbOutPatient "
-                                                      "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum"))
-                                  .value(0)
-                                  .split(QLatin1Char('|'));
-    QCOMPARE(visit.size(), 2);
-    exec(run.conn(),
-         QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AccountNum, PatientType, AdmDate) "
-                        "SELECT ?, HospNum, AccountNum, PatientType, AdmDate FROM PATIENT_DATA..tbOutPatient "
-                        "WHERE IdNum = ?"),
-         { visit[0] + QLatin1Char('1'), visit[0] });
+    const QString visit = outPatientWithLookAlike(run);
+    QVERIFY(!visit.isEmpty());
     if (!patientList() || !patientList()->isVisible())
         QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Velmora Transaction")));
-    QVERIFY(choosePatient(visit[0], PatientTypes::Kind::OutPatient));
+    QVERIFY(choosePatient(visit, PatientTypes::Kind::OutPatient));
     ModalScript modal;
     QStringList offered;
     modal.then(typedInto<frmRegisteredOPD>([&](frmRegisteredOPD* s) {
