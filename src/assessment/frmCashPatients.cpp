@@ -79,7 +79,7 @@ frmCashPatients::frmCashPatients(QWidget* parent) : QDialog(parent)
     connect(cmbPatientType, &QComboBox::currentIndexChanged, this, &frmCashPatients::cmbPatientType_Click);
     cmbPatientType->installEventFilter(this);
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmCashPatients::txtSearch_KeyPress);
-    ui::DownIntoList(txtSearch, grdTable);
+    ui::DownIntoList(txtSearch, grdTable, ui::DownTo::FirstRow);
     connect(grdTable, &ui::FlexGrid::DblClick, this, [this] {
         if (cmdSelect->isEnabled())
             cmdSelect_Click();

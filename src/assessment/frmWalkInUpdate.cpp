@@ -139,7 +139,7 @@ frmWalkInUpdate::frmWalkInUpdate(QWidget* parent) : QDialog(parent)
     v->addWidget(cmdClose, 0, Qt::AlignRight);
 
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmWalkInUpdate::txtSearch_KeyPress);
-    ui::DownIntoList(txtSearch, grdTable);
+    ui::DownIntoList(txtSearch, grdTable, ui::DownTo::CurrentRow);
     connect(grdTable, &ui::FlexGrid::DblClick, this, [this] {
         if (cmdEdit->isEnabled())
             cmdEdit_Click();

@@ -57,7 +57,7 @@ frmCancelList::frmCancelList(QWidget* parent) : QDialog(parent)
     v->addLayout(buttons);
 
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmCancelList::txtSearch_KeyPress);
-    ui::DownIntoList(txtSearch, grdTable, [this] { return cmdSelect->isEnabled(); });
+    ui::DownIntoList(txtSearch, grdTable, ui::DownTo::FirstRow, [this] { return cmdSelect->isEnabled(); });
     connect(grdTable, &ui::FlexGrid::KeyPress, this, &frmCancelList::grdTable_KeyPress);
     connect(grdTable, &ui::FlexGrid::DblClick, this, &frmCancelList::grdTable_DblClick);
     connect(cmdSelect, &QPushButton::clicked, this, &frmCancelList::cmdSelect_Click);

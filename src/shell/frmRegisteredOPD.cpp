@@ -114,7 +114,7 @@ frmRegisteredOPD::frmRegisteredOPD()
     lay->addWidget(Frame1, 1);
     lay->addLayout(buttons);
 
-    ui::DownIntoList(txtSearch, grdTable);
+    ui::DownIntoList(txtSearch, grdTable, ui::DownTo::FirstRow);
     connect(txtSearch, &ui::TextBox::KeyPress, this, &frmRegisteredOPD::txtSearch_KeyPress);
     connect(chkCurrent, &QCheckBox::clicked, this, &frmRegisteredOPD::chkCurrent_Click);
     connect(grdTable, &ui::FlexGrid::DblClick, this, &frmRegisteredOPD::grdTable_DblClick);

@@ -210,7 +210,7 @@ frmSearch::frmSearch()
     lay->addLayout(body, 1);
 
     connect(txtSearchStr, &ui::TextBox::KeyDown, this, &frmSearch::txtSearchStr_KeyDown);
-    ui::DownIntoList(txtSearchStr, grdDispWindow, [this] { return grdDispWindow->Rows() > 1; });
+    ui::DownIntoList(txtSearchStr, grdDispWindow, ui::DownTo::TopRow, [this] { return grdDispWindow->Rows() > 1; });
     connect(txtSearchStr, &ui::TextBox::KeyPress, this, &frmSearch::txtSearchStr_KeyPress);
     connect(txtSearchStr, &ui::TextBox::Change, this, &frmSearch::txtSearchStr_Change);
     connect(grdDispWindow, &ui::FlexGrid::RowColChange, this, &frmSearch::grdDispWindow_RowColChange);

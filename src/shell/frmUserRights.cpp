@@ -93,7 +93,7 @@ frmUserRights::frmUserRights()
     for (QPushButton* b : { cmdSearch, cmdSave, cmdClose })
         b->setAutoDefault(false);
     txtEmployeeID->installEventFilter(this);
-    ui::DownIntoList(txtEmployeeID, grdUsers, [this] { return !grdUsers->TextMatrix(1, 1).isEmpty(); });
+    ui::DownIntoList(txtEmployeeID, grdUsers, ui::DownTo::CurrentRow, [this] { return !grdUsers->TextMatrix(1, 1).isEmpty(); });
     connect(cmdSearch, &QPushButton::clicked, this, &frmUserRights::cmdSearch_Click);
     connect(txtEmployeeID, &QLineEdit::textEdited, this, [this] { txtEmployeeID_Change(); });
     connect(grdUsers, &ui::FlexGrid::DblClick, this, &frmUserRights::grdUsers_DblClick);

@@ -151,7 +151,7 @@ void Save(frmFinal& f)
     // their ticks away before anything that can fail; a failure after that is
     // reported as what it is, never as a failed save.
     try {
-        f.UnloadExamPickers();
+        f.UnloadPickersAfterSave();
         f.Form_Initialize();
         f.LoadRequestStatus();
     } catch (const db::DbError& e) {

@@ -270,6 +270,9 @@ public:
     void PrintStatementOfAccount();
     // Unloads the six department exam pickers.
     static void UnloadExamPickers();
+    // Unloads the pickers a save lets go of: all but the heart station's, which
+    // stays loaded and has its list refilled by the initialisation that follows.
+    static void UnloadPickersAfterSave();
 
     // ---- department exam pickers ----
     // The picker of a department code ("PT", "CT", "PA", "AU", "NU", "HS") or of

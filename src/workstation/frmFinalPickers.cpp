@@ -37,10 +37,15 @@ ExamPicker* frmFinal::PickerOfList(const QString& listName) { return findPicker(
 
 void frmFinal::UnloadExamPickers()
 {
+    UnloadPickersAfterSave();
+    ui::Forms::unload<frmHeart>();
+}
+
+void frmFinal::UnloadPickersAfterSave()
+{
     ui::Forms::unload<frmPTFile>();
     ui::Forms::unload<frmCTfile>();
     ui::Forms::unload<frmRTfile>();
     ui::Forms::unload<frmAudio>();
-    ui::Forms::unload<frmHeart>();
     ui::Forms::unload<frmNuclear>();
 }

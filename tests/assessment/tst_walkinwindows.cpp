@@ -44,6 +44,18 @@ void enter(ui::TextBox* box, const QString& text)
     QTest::keyClick(box, Qt::Key_Return);
 }
 
+// The window shown and at work, its list holding every walk-in (an empty
+// search); false when it is not active or the list holds fewer than two.
+bool listEveryWalkIn(QWidget* w, ui::TextBox* box, ui::FlexGrid* grid)
+{
+    w->show();
+    w->activateWindow();
+    if (!QTest::qWaitForWindowActive(w))
+        return false;
+    enter(box, QString());
+    return grid->Rows() >= 3;
+}
+
 void shot(QWidget* w, const QString& name)
 {
     w->show();
@@ -63,12 +75,14 @@ private Q_SLOTS:
     void walkInEntryKeepsWhatIsTyped();
     void walkInUpdateLoadsAndSaves();
     void walkInUpdateNeedsALoadedRecord();
+    void walkInUpdateDownKeepsTheCurrentRow();
     void birthDateAgeToldBySave();
     void pickerTypeKeys_data();
     void pickerTypeKeys();
     void pickerSelectsAWalkIn();
     void pickerFindsOutAndInPatients();
     void pickerAnswersNothingWithoutANumber();
+    void pickerDownTakesTheFirstRow();
     void noSharedMnemonics_data();
     void noSharedMnemonics();
 
@@ -258,6 +272,23 @@ void TestWalkInWindows::walkInUpdateNeedsALoadedRecord()
     QCOMPARE(scalar("SELECT FirstName FROM PATIENT_DATA..tbWalkIn WHERE HospNum = 'W000001'"), QVariant("ELENA"));
 }
 
+// Down from the search box only moves the focus into the list: Return then
+// edits the row that was current, the first one after a search.
+void TestWalkInWindows::walkInUpdateDownKeepsTheCurrentRow()
+{
+    frmWalkInUpdate w;
+    QVERIFY(listEveryWalkIn(&w, w.txtSearch, w.grdTable));
+    QCOMPARE(w.grdTable->Row(), 1);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.txtSearch));
+    const QString first = w.grdTable->TextMatrix(1, 1);
+    QTest::keyClick(w.txtSearch, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.grdTable));
+    QCOMPARE(w.grdTable->Row(), 1);
+    QTest::keyClick(w.grdTable, Qt::Key_Return);
+    QCOMPARE(w.ssWalkIn->currentIndex(), 1);
+    QCOMPARE(w.txtHospNum->text(), first);
+}
+
 // Leaving the birth date says nothing (the clerk types on into the sex and the
 // civil status); the save tells the age the date gives and stores it.
 void TestWalkInWindows::birthDateAgeToldBySave()
@@ -400,6 +431,24 @@ void TestWalkInWindows::pickerAnswersNothingWithoutANumber()
     w.cmdSelect->click();
     QVERIFY(!frmCashPatients::Valid);
     QCOMPARE(w.result(), 0);
+}
+
+// Down from the search box makes the list's first row current and goes to
+// the list; Return there selects that walk-in.
+void TestWalkInWindows::pickerDownTakesTheFirstRow()
+{
+    frmCashPatients w;
+    QVERIFY(listEveryWalkIn(&w, w.txtSearch, w.grdTable));
+    const QString first = w.grdTable->TextMatrix(1, 1);
+    w.grdTable->setRow(2);   // another row current, as after the arrow keys there
+    w.txtSearch->setFocus();
+    QTest::keyClick(w.txtSearch, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.grdTable));
+    QCOMPARE(w.grdTable->Row(), 1);
+    QTest::keyClick(w.grdTable, Qt::Key_Return);
+    QVERIFY(frmCashPatients::Valid);
+    QCOMPARE(frmCashPatients::PatientType, QStringLiteral("C"));
+    QCOMPARE(frmCashPatients::ResultCode, first);
 }
 
 void TestWalkInWindows::noSharedMnemonics_data()

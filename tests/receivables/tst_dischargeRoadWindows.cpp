@@ -41,6 +41,7 @@ private Q_SLOTS:
     void requestFoundAndCancelled();
     void noRequestNoCancel();
     void searchKindsAndKeys();
+    void downGoesToTheFirstLine();
     void pendingRequestPostedAndPrinted();
     void pendingListAsksBeforeClosing();
     void pendingListSharesItsLetterS();
@@ -145,6 +146,30 @@ void TestDischargeRoadWindows::searchKindsAndKeys()
     QVERIFY(!list.Valid());
     list.cmdClose->click();
     QVERIFY(!list.Valid());
+}
+
+// Down from the search box makes the list's first line current, whichever was
+// current before, and goes to the list; Return there chooses that request.
+void TestDischargeRoadWindows::downGoesToTheFirstLine()
+{
+    frmCancelList list;
+    list.show();
+    list.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&list));
+    list.cmbSearch->setCurrentIndex(1);
+    list.txtSearch->setFocus();
+    QTest::keyClick(list.txtSearch, Qt::Key_Return);   // every slip
+    QVERIFY2(list.grdTable->Rows() >= 3, "the demo holds at least two requests");
+    const QString first = list.grdTable->TextMatrix(1, 1);
+    QVERIFY(first != list.grdTable->TextMatrix(2, 1));
+    list.grdTable->setRow(2);
+    list.txtSearch->setFocus();
+    QTest::keyClick(list.txtSearch, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list.grdTable));
+    QCOMPARE(list.grdTable->Row(), 1);
+    QTest::keyClick(list.grdTable, Qt::Key_Return);
+    QVERIFY(list.Valid());
+    QCOMPARE(list.ResultCode(), first);
 }
 
 void TestDischargeRoadWindows::pendingRequestPostedAndPrinted()

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void typingNarrowsTheList();
     void enterPicksTheTopVisibleRow();
     void downMovesIntoTheGridWithoutSearching();
+    void downTakesTheTopRowInSight();
     void aKeyThatChangesNothingLeavesTheTriggerArmed();
     void emptyResultPicksNothing();
     void cancelAndCloseBoxAnswerNotValid();
@@ -212,10 +213,12 @@ void TestFrmSearch::downMovesIntoTheGridWithoutSearching()
         [&] {
         QTest::keyClick(f->txtSearchStr, Qt::Key_L); // searches once for "L"
         QCOMPARE(f->grdDispWindow->Row(), 1);
-        // Down goes on in the list, as there: to the row after the top one.
+        // Down goes into the list on its top row, the one current already.
         QTest::keyClick(f->txtSearchStr, Qt::Key_Down);
         QCOMPARE(f->focusWidget(), f->grdDispWindow);
-        QCOMPARE(f->grdDispWindow->Row(), 2);
+        QCOMPARE(f->grdDispWindow->Row(), 1);
+        QCOMPARE(f->txtSearchStr->text(), QStringLiteral("L"));
+        QTest::keyClick(f->grdDispWindow, Qt::Key_Down);
         QCOMPARE(f->txtSearchStr->text(), QStringLiteral("LABORATORY"));
         QTest::keyClick(f->grdDispWindow, Qt::Key_Up);
         QCOMPARE(f->txtSearchStr->text(), QStringLiteral("LABOR ROOM"));
@@ -227,6 +230,41 @@ void TestFrmSearch::downMovesIntoTheGridWithoutSearching()
     frmSearch* f = open(QStringLiteral("X"));
     QCOMPARE(f->Show(), int(QDialog::Accepted));
     QCOMPARE(f->ResultCode(), QStringLiteral("LD"));
+}
+
+void TestFrmSearch::downTakesTheTopRowInSight()
+{
+    // More names than the list shows at once, the list scrolled down and a
+    // row below its top one current: Down, Return take the top row in sight.
+    for (int i = 0; i < 60; ++i)
+        testsupport::exec(m_db->conn(),
+                          QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName) VALUES (?,?)"),
+                          { QStringLiteral("Q%1").arg(i, 2, 10, QLatin1Char('0')),
+                            QStringLiteral("QUOTA %1").arg(i, 2, 10, QLatin1Char('0')) });
+    QString top;
+    ModalScript modal;
+    modal.then([&top](QDialog* d) {
+        auto* f = static_cast<frmSearch*>(d);
+        f->show();
+        f->activateWindow();
+        ui::FlexGrid* g = f->grdDispWindow;
+        [&] {
+            QCOMPARE(g->Rows(), 61);
+            g->setTopRow(20);
+            QTest::qWait(0);
+            QVERIFY(g->TopRow() > 1);
+            top = g->TextMatrix(g->TopRow(), 2);
+            g->setRow(g->TopRow() + 2);
+            QTest::keyClick(f->txtSearchStr, Qt::Key_Down);
+            QCOMPARE(f->focusWidget(), g);
+        }();
+        QTest::keyClick(g, Qt::Key_Return);
+        return f->result();
+    });
+    frmSearch* f = open(QStringLiteral("Q"));
+    QCOMPARE(f->Show(), int(QDialog::Accepted));
+    QVERIFY(!top.isEmpty());
+    QCOMPARE(f->ResultCode(), top);
 }
 
 void TestFrmSearch::aKeyThatChangesNothingLeavesTheTriggerArmed()

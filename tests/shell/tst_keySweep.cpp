@@ -1503,20 +1503,11 @@ void TestKeySweep::outpatientSearch()
     frmMain* main = m_run->main;
     MessageScript messages;
     messages.acceptAll(ui::vbOK);
-    const QStringList visit = m_run
-                                  ->rows(QStringLiteral("SELECT IdNum, HospNum FROM PATIENT_DATA..tbOutPatient "
-                                                        "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum"))
-                                  .value(0)
-                                  .split(QLatin1Char('|'));
-    QCOMPARE(visit.size(), 2);
-    exec(m_run->conn(),
-         QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AccountNum, PatientType, AdmDate) "
-                        "SELECT ?, HospNum, AccountNum, PatientType, AdmDate FROM PATIENT_DATA..tbOutPatient "
-                        "WHERE IdNum = ?"),
-         { visit[0] + QLatin1Char('1'), visit[0] });
+    const QString visit = outPatientWithLookAlike(*m_run);
+    QVERIFY(!visit.isEmpty());
     if (!patientList() || !patientList()->isVisible())
         QVERIFY(chooseMenu(QStringLiteral("Request"), QStringLiteral("Velmora Transaction")));
-    QVERIFY(choosePatient(visit[0], PatientTypes::Kind::OutPatient));
+    QVERIFY(choosePatient(visit, PatientTypes::Kind::OutPatient));
     ModalScript modal;
     bool seen = false;
     modal.then(sweptDialog(main, QStringLiteral("frmRegisteredOPD"), Escape::Free, &seen));

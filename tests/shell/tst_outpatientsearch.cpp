@@ -187,17 +187,17 @@ void TestOutpatientSearch::unknownNumberOpensThePicker()
             f->chkCurrent->click();
             QCOMPARE(column(f->grdTable, 1), (QStringList{ "120301A", "120305A", "120306B", "120306C" }));
         }();
-        // Down from the box goes on to the second row; Up there back to the first.
+        // Down from the box goes to the first row, whichever was current.
+        f->grdTable->setRow(3);
         QTest::keyClick(f->txtSearch, Qt::Key_Down);
         rowAfterDown = f->grdTable->Row();
-        QTest::keyClick(f->grdTable, Qt::Key_Up);
         QTest::keyClick(f->grdTable, Qt::Key_Return);
         return f->result();
     });
     clsOutpatientSearch os;
     QVERIFY(os.ValidatePatient(QStringLiteral("1203")));
     QCOMPARE(modal.shown(), 1);
-    QCOMPARE(rowAfterDown, 2);
+    QCOMPARE(rowAfterDown, 1);
     QCOMPARE(os.IDNumber(), QStringLiteral("120301A"));
     QCOMPARE(os.DcrTime(), QStringLiteral("01:30PM"));
     const QStringList log = m_db->conn().statementLog();

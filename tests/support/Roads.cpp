@@ -371,4 +371,19 @@ QStringList cashInPatient(DemoRun& run)
         .split(QLatin1Char('|'), Qt::SkipEmptyParts);
 }
 
+QString outPatientWithLookAlike(DemoRun& run)
+{
+    const QString visit = run.scalar("SELECT TOP 1 IdNum FROM PATIENT_DATA..tbOutPatient "
+                                     "WHERE DcrDate IS NULL AND BillingDate IS NULL ORDER BY IdNum")
+                              .toString();
+    if (visit.isEmpty())
+        return visit;
+    exec(run.conn(),
+         QStringLiteral("INSERT INTO PATIENT_DATA..tbOutPatient (IdNum, HospNum, AccountNum, PatientType, AdmDate) "
+                        "SELECT ?, HospNum, AccountNum, PatientType, AdmDate FROM PATIENT_DATA..tbOutPatient "
+                        "WHERE IdNum = ?"),
+         { visit + QLatin1Char('1'), visit });
+    return visit;
+}
+
 } // namespace testsupport

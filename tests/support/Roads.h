@@ -128,8 +128,12 @@ QString firstOpenAdmission(DemoRun& run);
 // the `nth` current in-patient in a room whose account takes late charges
 // (admission number, last name);
 QStringList lateChargeInPatient(DemoRun& run, int nth = 0);
-// the first current in-patient on cash basis (admission number, last name).
+// the first current in-patient on cash basis (admission number, last name);
 QStringList cashInPatient(DemoRun& run);
+// the first current out-patient visit not yet billed (admission number), given
+// a second registration whose number begins with its own, so that the ledger
+// cannot tell which one is meant and asks.
+QString outPatientWithLookAlike(DemoRun& run);
 
 } // namespace testsupport
 

@@ -7,13 +7,21 @@
 #include "common/OrderLine.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/TextBox.h"
+#include "requests/frmAudio.h"
+#include "requests/frmCTfile.h"
+#include "requests/frmHeart.h"
+#include "requests/frmNuclear.h"
+#include "requests/frmPTFile.h"
+#include "requests/frmRTfile.h"
 #include "shell/Global.h"
 #include "workstation/RequestSaving.h"
 #include "workstation/RequestTracking.h"
 #include "workstation/frmFinal.h"
 #include <QApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include "platform/db/BusyWait.h"
@@ -35,6 +43,7 @@ private Q_SLOTS:
     void anErrorAtTheThirdKeepsTheOrders();
     void aFailureAfterTheCommitSendsNothingTwice();
     void theGridShowsItsFirstColumnAfterASave();
+    void aSaveKeepsTheHeartStationPickerLoaded();
     void aBusyDatabaseIsSaidAndNothingTypedIsLost();
     void roomTransferKeepsTheOrdersAndReloadsTheHeader();
     void trackingListsAfterASave();
@@ -232,6 +241,40 @@ void TestFrmFinalSaving::theGridShowsItsFirstColumnAfterASave()
     QCOMPARE(stored().size(), 1);
     QCOMPARE(h->value(), h->minimum());
     QCOMPARE(f->mshflexOrders->columnAt(0), 0);
+}
+
+// A save lets go of the department pickers but the heart station's: that one
+// stays loaded, its list read anew by the initialisation, nothing in it ticked.
+void TestFrmFinalSaving::aSaveKeepsTheHeartStationPickerLoaded()
+{
+    testsupport::exec(m_db->conn(), "INSERT INTO STATION..tbNurseExam (RevenueID, Code, Description, Status) VALUES "
+                                    "('HS','5','ECG 12 LEADS','A'), ('HS','6','HOLTER MONITORING','A'), "
+                                    "('PT','7','GAIT TRAINING','A')");
+    f->Form_Initialize(false);
+    frmHeart* heart = ui::Forms::get<frmHeart>();
+    QCOMPARE(heart->lstListHS->ListCount(), 2);
+    const QPointer<frmHeart> keptHeart = heart;
+    const QPointer<frmPTFile> pt = ui::Forms::get<frmPTFile>();
+    const QPointer<frmCTfile> ct = ui::Forms::get<frmCTfile>();
+    const QPointer<frmRTfile> rt = ui::Forms::get<frmRTfile>();
+    const QPointer<frmAudio> audio = ui::Forms::get<frmAudio>();
+    const QPointer<frmNuclear> nuclear = ui::Forms::get<frmNuclear>();
+    order(heart->lstListHS, "lstListHS", 1);
+    order(pt->lstListPT, "lstListPT", 0);
+    QCOMPARE(heart->lstListHS->SelCount(), 1);
+    MessageScript msgs;
+    f->cmdSave_Click();
+    QVERIFY2(msgs.seen().isEmpty(), qPrintable(msgs.texts().join('\n')));
+    QCOMPARE(stored().size(), 2);
+    QVERIFY(!keptHeart.isNull());
+    QCOMPARE(ui::Forms::get<frmHeart>(), keptHeart.data());
+    QCOMPARE(keptHeart->lstListHS->ListCount(), 2);
+    QCOMPARE(keptHeart->lstListHS->SelCount(), 0);
+    QVERIFY(pt.isNull() && ct.isNull() && rt.isNull() && audio.isNull() && nuclear.isNull());
+    // loaded again, hidden, by the initialisation
+    QVERIFY(ui::Forms::isLoaded<frmPTFile>());
+    QCOMPARE(ui::Forms::get<frmPTFile>()->lstListPT->ListCount(), 1);
+    QCOMPARE(ui::Forms::get<frmPTFile>()->lstListPT->SelCount(), 0);
 }
 
 void TestFrmFinalSaving::aBusyDatabaseIsSaidAndNothingTypedIsLost()

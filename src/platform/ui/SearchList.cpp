@@ -14,8 +14,8 @@ namespace {
 
 class DownFilter : public QObject {
 public:
-    DownFilter(QLineEdit* box, QAbstractItemView* list, std::function<bool()> enterable)
-        : QObject(box), m_list(list), m_enterable(std::move(enterable))
+    DownFilter(QLineEdit* box, QAbstractItemView* list, DownTo to, std::function<bool()> enterable)
+        : QObject(box), m_list(list), m_to(to), m_enterable(std::move(enterable))
     {
         box->installEventFilter(this);
     }
@@ -35,14 +35,31 @@ protected:
             return false;
         // Read before the list takes the focus: an item view without a current
         // row makes its first one current on taking it.
-        const bool current = m_list->currentIndex().isValid();
+        const QModelIndex current = m_list->currentIndex();
+        const int column = current.isValid() ? current.column() : firstShownColumn();
         m_list->setFocus(Qt::OtherFocusReason);
-        if (!current) {
-            m_list->setCurrentIndex(model->index(0, firstShownColumn()));
-            return true;
+        switch (m_to) {
+        case DownTo::NextRow:
+            if (current.isValid()) {
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                QCoreApplication::sendEvent(m_list, &down);
+            } else {
+                m_list->setCurrentIndex(model->index(0, column));
+            }
+            break;
+        case DownTo::TopRow: {
+            const int top = m_list->indexAt(QPoint(0, 0)).row();
+            m_list->setCurrentIndex(model->index(top < 0 ? 0 : top, column));
+            break;
         }
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_list, &down);
+        case DownTo::FirstRow:
+            m_list->setCurrentIndex(model->index(0, column));
+            break;
+        case DownTo::CurrentRow:
+            if (!current.isValid())
+                m_list->setCurrentIndex(model->index(0, column));
+            break;
+        }
         return true;
     }
 
@@ -59,6 +76,7 @@ private:
     }
 
     QPointer<QAbstractItemView> m_list;
+    DownTo m_to;
     std::function<bool()> m_enterable;
 };
 
@@ -66,9 +84,14 @@ private:
 
 bool OpensRow(int KeyAscii) { return KeyAscii == vbKeyReturn || KeyAscii == vbKeySpace; }
 
+void DownIntoList(QLineEdit* box, QAbstractItemView* list, DownTo to, std::function<bool()> enterable)
+{
+    new DownFilter(box, list, to, std::move(enterable));
+}
+
 void DownIntoList(QLineEdit* box, QAbstractItemView* list, std::function<bool()> enterable)
 {
-    new DownFilter(box, list, std::move(enterable));
+    DownIntoList(box, list, DownTo::NextRow, std::move(enterable));
 }
 
 } // namespace ui

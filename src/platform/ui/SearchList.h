@@ -6,13 +6,23 @@ class QLineEdit;
 
 namespace ui {
 
+// Where Down from a search box leaves the list's current row.
+enum class DownTo {
+    NextRow,     // on in the list, as Down in the list does: the row after the
+                 // current one (the top row, current after a search, gives the
+                 // second), or the first row when none is current
+    TopRow,      // the top row in sight
+    FirstRow,    // the list's first row
+    CurrentRow,  // the row current now (the first when none is): only the focus moves
+};
+
 // A search box with the list of what it found under it: Down in the box (no
-// Alt, Ctrl or Shift) goes on in the list. The focus moves into the list and
-// the key moves its current row as Down in the list itself does: to the row
-// after the current one (the top row, current after a search, gives the
-// second), or to the first row when none is current. The box keeps every other
-// key. `enterable`, when given, says whether the list may be entered now;
-// otherwise a list with at least one row may.
+// Alt, Ctrl or Shift) moves the focus into the list and makes the row `to`
+// names current there. The box keeps every other key. `enterable`, when given,
+// says whether the list may be entered now; otherwise a list with at least one
+// row may.
+void DownIntoList(QLineEdit* box, QAbstractItemView* list, DownTo to, std::function<bool()> enterable = {});
+// The same, going on in the list (DownTo::NextRow).
 void DownIntoList(QLineEdit* box, QAbstractItemView* list, std::function<bool()> enterable = {});
 
 // Whether a character typed on a list opens (picks) its chosen row: Return and
