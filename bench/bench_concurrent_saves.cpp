@@ -453,6 +453,7 @@ Seen printReports(double seconds, const QString& dir)
 {
     Seen seen;
     Saves& s = seen["print"];
+    seen["print query"];
     auto conn = hisdb::openEmbedded(g_dir);
     conn->setCommandTimeout(120);
     Global::DbConnection = conn.get();
@@ -466,6 +467,7 @@ Seen printReports(double seconds, const QString& dir)
             Module1::OpenReport(Module1::ReportPath(file), values);
             reports::Renderer renderer(Module1::CurrentReport);
             renderer.start();
+            seen["print query"].ms.push_back(double(t.nsecsElapsed()) / 1e6);
             renderer.finish();
             reports::writePdf(*renderer.document(), QDir(dir).filePath(QStringLiteral("print.pdf")));
             Module1::CurrentReport.reset();
@@ -537,6 +539,7 @@ void FourWorkstationsSaving(benchmark::State& state, bool printing)
 {
     const double goal = printing ? kGoalP99WhilePrintingMs : kGoalP99Ms;
     Saves prints;
+    std::vector<double> printQueries; // the time of each print's query (its rows read)
     std::map<std::string, std::vector<double>> alone;
     std::vector<double> allMs;
     std::map<std::string, double> roadP99;
@@ -561,6 +564,8 @@ void FourWorkstationsSaving(benchmark::State& state, bool printing)
         if (auto p = seen.find("print"); p != seen.end()) {
             prints = p->second;
             seen.erase(p);
+            printQueries = seen["print query"].ms;
+            seen.erase("print query");
         }
     if (printing && prints.ms.empty())
         failures << QStringLiteral("the printing workstation printed nothing");
@@ -610,6 +615,9 @@ void FourWorkstationsSaving(benchmark::State& state, bool printing)
         std::printf("  %-14s %6zu %9.1f %9s %-10s %9.1f   (the fifth workstation's prints, ms each)\n", "print",
                     prints.ms.size(), percentile(prints.ms, 0.5), "", "",
                     *std::max_element(prints.ms.begin(), prints.ms.end()));
+        std::printf("  %-14s %6zu %9.1f %9s %-10s %9.1f   (their queries, the rows read)\n", "print query",
+                    printQueries.size(), percentile(printQueries, 0.5), "", "",
+                    printQueries.empty() ? 0.0 : *std::max_element(printQueries.begin(), printQueries.end()));
         state.counters["prints"] = double(prints.ms.size());
     }
     std::printf("four processes%s: p99 %.1f ms (worst road %.1f ms, %s), alone p99 %.1f ms; none refused (goal: p99 "
