@@ -629,7 +629,7 @@ void FourWorkstationsSaving(benchmark::State& state, bool printing)
                 p99, worstRoadP99, worstRoadP99 < goal ? "within the goal" : "ABOVE GOAL", aloneP99, goal,
                 qPrintable(perRoad.join(QStringLiteral(", "))), qPrintable(loadAtStart), qPrintable(loadAtEnd));
 }
-BENCHMARK_CAPTURE(FourWorkstationsSaving, alone, false)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(FourWorkstationsSaving, saves_only, false)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(FourWorkstationsSaving, while_one_prints, true)
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
