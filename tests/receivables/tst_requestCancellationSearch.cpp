@@ -3,6 +3,7 @@
 // first read the registrations and handed each one over as a value of its
 // own: the same rows, columns and order, on a generated hospital with years of
 // requests, receivables, paid requests and cancellations.
+#include "SmallHospital.h"
 #include "TestSupport.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "hisdb/Generator.h"
@@ -67,23 +68,7 @@ QStringList searchByValues(db::Connection& conn, const QString& text)
 void TestRequestCancellationSearch::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    hisdb::GeneratorOptions o;
-    o.patients = 400;
-    o.admissions = 600;
-    o.outPatients = 200;
-    o.requestLines = 3000;
-    o.currentAdmissions = 20;
-    o.dialysisRequests = 1000;
-    o.chargeSlips = 1200;
-    o.receivableSlips = 600;
-    o.assessments = 50;
-    o.results = 50;
-    o.charts = 20;
-    o.dischargeNotices = 20;
-    o.wardRequests = 200;
-    o.cashPatients = 100;
-    o.stockMovements = 3000;
-    o.longStayLines = 50;
+    const hisdb::GeneratorOptions o = testsupport::smallHospitalWithHistory();
     const QString data = m_dir.filePath(QStringLiteral("data"));
     hisdb::generateLargeData(data, o);
     m_conn = hisdb::openEmbedded(data);
