@@ -20,7 +20,18 @@
 // The same rounds are first run by one process alone (nobody to wait for): the
 // bare writer's p99 per road, in the same run.
 //
-//   bench_concurrent_saves [--seconds N] [--kill-workstation N] [benchmark options]
+// The second case runs the same four while a fifth process prints, back to
+// back, the month's daily transaction report and the monthly report of the
+// busiest month of the unit's charges (query, lay-out and PDF, as the report
+// window's View and the viewer's print do). Its goal: p99 under 1 s on every
+// road, no save refused, and every print finished.
+//
+//   bench_concurrent_saves [--seconds N] [--kill-workstation N] [--data DIR [--patients N] ...]
+//                          [benchmark options]
+//
+// --data: the saves and prints run on the large database in DIR (generated
+// when missing, as bench_dblayer's; the count options as there) instead of a
+// demo folder made for the run; the saves add their rows to it.
 //
 // --seconds: how long the four processes save (default 4). --kill-workstation:
 // the process of workstation N (1 to 4) kills itself after its first round, to
@@ -44,12 +55,14 @@
 #include "platform/reports/ReportRenderer.h"
 #include "receivables/ReceivableSaving.h"
 #include "shell/Global.h"
+#include "platform/reports/ReportPainter.h"
 #include "shell/Module1.h"
 #include "shell/StoredProcs.h"
 #include "treatment/record/HemoMain.h"
 #include <benchmark/benchmark.h>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QDate>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -72,8 +85,12 @@ int g_refused = 0;
 int g_dead = 0;
 int g_killWorkstation = 0; // --kill-workstation: 1 to 4, 0 for none
 constexpr int kRoundsBetweenLogIns = 4;
-// The goal: every road's p99 under this.
+// The goal: every road's p99 under this, and under the second while another
+// workstation prints.
 constexpr double kGoalP99Ms = 250;
+constexpr double kGoalP99WhilePrintingMs = 1000;
+// The reports the fifth workstation prints: file and values.
+std::vector<std::pair<QString, QVariantList>> g_prints;
 
 // What the roads save for: read from the demo folder once, before the processes start.
 struct Admission {
@@ -428,19 +445,60 @@ QString workstationName(size_t i)
     return QStringLiteral("workstation %1 (%2)").arg(i + 1).arg(roads.join(QStringLiteral(", ")));
 }
 
-// The four workstations at once, each in a process of its own; what each saw
-// comes back through a file. A process that did not end by itself is named in
-// `deaths` with how it ended (what it saw is not used).
-std::vector<Seen> fourProcesses(QStringList* deaths)
+// The fifth workstation: prints the reports one after another until `seconds`
+// have passed, each to a PDF file of `dir` (query, lay-out and PDF). What it saw
+// goes back as a road of its own ("print"): each print's time, and a print that
+// failed as refused.
+Seen printReports(double seconds, const QString& dir)
+{
+    Seen seen;
+    Saves& s = seen["print"];
+    seen["print query"];
+    auto conn = hisdb::openEmbedded(g_dir);
+    conn->setCommandTimeout(120);
+    Global::DbConnection = conn.get();
+    QElapsedTimer run;
+    run.start();
+    for (size_t n = 0; run.elapsed() < seconds * 1000; ++n) {
+        const auto& [file, values] = g_prints[n % g_prints.size()];
+        QElapsedTimer t;
+        t.start();
+        try {
+            Module1::OpenReport(Module1::ReportPath(file), values);
+            reports::Renderer renderer(Module1::CurrentReport);
+            renderer.start();
+            seen["print query"].ms.push_back(double(t.nsecsElapsed()) / 1e6);
+            renderer.finish();
+            reports::writePdf(*renderer.document(), QDir(dir).filePath(QStringLiteral("print.pdf")));
+            Module1::CurrentReport.reset();
+        } catch (const db::DbError& e) {
+            ++s.refused;
+            if (s.firstError.isEmpty())
+                s.firstError = file + QStringLiteral(": ") + e.description().simplified();
+        }
+        s.ms.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    Global::DbConnection = nullptr;
+    return seen;
+}
+
+// The four workstations at once, each in a process of its own, and with
+// `printing` a fifth that prints meanwhile; what each saw comes back through a
+// file. A process that did not end by itself is named in `deaths` with how it
+// ended (what it saw is not used).
+std::vector<Seen> fourProcesses(bool printing, QStringList* deaths)
 {
     QTemporaryDir out;
+    QDir(out.path()).mkpath(QStringLiteral("pdf"));
     std::vector<pid_t> children;
-    for (int i = 0; i < int(kWorkstations.size()); ++i) {
+    const int processes = int(kWorkstations.size()) + (printing ? 1 : 0);
+    for (int i = 0; i < processes; ++i) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             Seen seen;
             try {
-                seen = goRound(i, g_seconds, 0, g_killWorkstation == i + 1);
+                seen = i < int(kWorkstations.size()) ? goRound(i, g_seconds, 0, g_killWorkstation == i + 1)
+                                                     : printReports(g_seconds, out.path() + QStringLiteral("/pdf"));
             } catch (const db::DbError& e) {
                 seen["opening the folder"] = Saves{ {}, 1, e.description().simplified() };
             }
@@ -453,13 +511,15 @@ std::vector<Seen> fourProcesses(QStringList* deaths)
     for (size_t i = 0; i < children.size(); ++i) {
         int status = 0;
         ::waitpid(children[i], &status, 0);
+        const QString who = i < kWorkstations.size() ? workstationName(i)
+                                                     : QStringLiteral("workstation %1 (print)").arg(i + 1);
         if (WIFSIGNALED(status))
             *deaths << QStringLiteral("%1: its process was killed by signal %2 (%3)")
-                           .arg(workstationName(i))
+                           .arg(who)
                            .arg(WTERMSIG(status))
                            .arg(QString::fromLocal8Bit(::strsignal(WTERMSIG(status))));
         else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            *deaths << QStringLiteral("%1: its process ended with exit code %2").arg(workstationName(i)).arg(WEXITSTATUS(status));
+            *deaths << QStringLiteral("%1: its process ended with exit code %2").arg(who).arg(WEXITSTATUS(status));
         else
             all.push_back(readSeen(out.filePath(QString::number(i))));
     }
@@ -475,8 +535,11 @@ QString machineLoad()
     return QStringLiteral("load average %1 on %2 cores").arg(load[0], 0, 'f', 1).arg(::sysconf(_SC_NPROCESSORS_ONLN));
 }
 
-void FourWorkstationsSaving(benchmark::State& state)
+void FourWorkstationsSaving(benchmark::State& state, bool printing)
 {
+    const double goal = printing ? kGoalP99WhilePrintingMs : kGoalP99Ms;
+    Saves prints;
+    std::vector<double> printQueries; // the time of each print's query (its rows read)
     std::map<std::string, std::vector<double>> alone;
     std::vector<double> allMs;
     std::map<std::string, double> roadP99;
@@ -490,13 +553,24 @@ void FourWorkstationsSaving(benchmark::State& state)
             for (const auto& [road, s] : goRound(i, 0, 12))
                 alone[road].insert(alone[road].end(), s.ms.begin(), s.ms.end());
         QStringList deaths;
-        all = fourProcesses(&deaths);
+        all = fourProcesses(printing, &deaths);
         loadAtEnd = machineLoad();
         g_dead = int(deaths.size());
         failures << deaths;
     }
     // A side that failed gives no figure: a p99 over the saves of the ones left,
     // beside a dead or refused workstation, says nothing of the four at once.
+    for (Seen& seen : all)
+        if (auto p = seen.find("print"); p != seen.end()) {
+            prints = p->second;
+            seen.erase(p);
+            printQueries = seen["print query"].ms;
+            seen.erase("print query");
+        }
+    if (printing && prints.ms.empty())
+        failures << QStringLiteral("the printing workstation printed nothing");
+    if (prints.refused > 0)
+        failures << QStringLiteral("print: %1 prints failed, the first: %2").arg(prints.refused).arg(prints.firstError);
     for (const Seen& seen : all)
         for (const auto& [road, s] : seen)
             if (s.refused > 0) {
@@ -519,7 +593,7 @@ void FourWorkstationsSaving(benchmark::State& state)
             roadP99[road] = p99;
             worstRoadP99 = std::max(worstRoadP99, p99);
             std::printf("  %-14s %6zu %9.1f %9.1f %-10s %9.1f %9.1f\n", road.c_str(), s.ms.size(),
-                        percentile(s.ms, 0.5), p99, benchdata::under(p99, kGoalP99Ms),
+                        percentile(s.ms, 0.5), p99, benchdata::under(p99, goal),
                         s.ms.empty() ? 0.0 : *std::max_element(s.ms.begin(), s.ms.end()), percentile(alone[road], 0.99));
         }
     }
@@ -536,13 +610,28 @@ void FourWorkstationsSaving(benchmark::State& state)
     QStringList perRoad;
     for (const auto& [road, ms] : roadP99)
         perRoad << QStringLiteral("%1 %2 %3").arg(QString::fromStdString(road)).arg(ms, 0, 'f', 1)
-                       .arg(QLatin1String(benchdata::under(ms, kGoalP99Ms)));
-    std::printf("four processes: p99 %.1f ms (worst road %.1f ms, %s), alone p99 %.1f ms; none refused (goal: p99 under "
-                "%.0f ms on every road, none refused)\np99 per road, ms: %s\n%s as the run started, %s as it ended\n",
-                p99, worstRoadP99, worstRoadP99 < kGoalP99Ms ? "within the goal" : "ABOVE GOAL", aloneP99, kGoalP99Ms,
+                       .arg(QLatin1String(benchdata::under(ms, goal)));
+    if (printing) {
+        std::printf("  %-14s %6zu %9.1f %9s %-10s %9.1f   (the fifth workstation's prints, ms each)\n", "print",
+                    prints.ms.size(), percentile(prints.ms, 0.5), "", "",
+                    *std::max_element(prints.ms.begin(), prints.ms.end()));
+        std::printf("  %-14s %6zu %9.1f %9s %-10s %9.1f   (their queries, the rows read)\n", "print query",
+                    printQueries.size(), percentile(printQueries, 0.5), "", "",
+                    printQueries.empty() ? 0.0 : *std::max_element(printQueries.begin(), printQueries.end()));
+        state.counters["prints"] = double(prints.ms.size());
+    }
+    std::printf("four processes%s: p99 %.1f ms (worst road %.1f ms, %s), alone p99 %.1f ms; none refused (goal: p99 "
+                "under %.0f ms on every road, none refused)\np99 per road, ms: %s\n%s as the run started, %s as it "
+                "ended\n",
+                printing ? QStringLiteral(" while a fifth prints (%1 prints, median %2 ms)")
+                               .arg(prints.ms.size()).arg(percentile(prints.ms, 0.5), 0, 'f', 0).toUtf8().constData()
+                         : "",
+                p99, worstRoadP99, worstRoadP99 < goal ? "within the goal" : "ABOVE GOAL", aloneP99, goal,
                 qPrintable(perRoad.join(QStringLiteral(", "))), qPrintable(loadAtStart), qPrintable(loadAtEnd));
 }
-BENCHMARK(FourWorkstationsSaving)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(FourWorkstationsSaving, saves_only, false)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(FourWorkstationsSaving, while_one_prints, true)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::vector<Admission> admissions(db::Connection& c, const QString& sql)
 {
@@ -552,14 +641,34 @@ std::vector<Admission> admissions(db::Connection& c, const QString& sql)
     return out;
 }
 
-// The demo folder, and what the roads save for read from it.
-void prepareFolder(const QString& dir)
+// The demo folder (made when `makeDemo`), and what the roads save for and the
+// fifth workstation prints read from it.
+void prepareFolder(const QString& dir, bool makeDemo)
 {
-    hisdb::FolderOptions o;
-    o.createFolder = true;
-    o.demo = true;
-    hisdb::prepareDataFolder(dir, o);
+    if (makeDemo) {
+        hisdb::FolderOptions o;
+        o.createFolder = true;
+        o.demo = true;
+        hisdb::prepareDataFolder(dir, o);
+    }
     auto c = hisdb::openEmbedded(dir);
+    // the month of the busiest day of the unit's charges: its daily transactions
+    // and its monthly report
+    const QDate day = QDate::fromString(
+        c->Execute(QStringLiteral("SELECT TOP 1 CONVERT(date, TransDate) AS d, count(*) AS n FROM "
+                                  "Velmora..tbKidneyCharges GROUP BY CONVERT(date, TransDate) ORDER BY n DESC"))
+            .Text(0),
+        Qt::ISODate);
+    if (!day.isValid())
+        throw db::DbError(QStringLiteral("The folder %1 holds no posted charges to report.").arg(dir));
+    const auto text = [](const QDate& d) { return d.toString(QStringLiteral("MM/dd/yyyy")); };
+    const QString first = text(QDate(day.year(), day.month(), 1));
+    const QString last = text(QDate(day.year(), day.month(), day.daysInMonth()));
+    g_prints = { { QStringLiteral("DailyTransactionReport.rpt"),
+                   { first, last, QStringLiteral("ADDRESS"), QStringLiteral("TRANSACTION REPORT"), QString() } },
+                 { QStringLiteral("Monthly_Report.rpt"),
+                   { QStringLiteral("HOSPITAL"), QStringLiteral("ADDRESS"), QStringLiteral("Monthly Report"), first, last,
+                     QString() } } };
     g_data.open = admissions(*c, QStringLiteral(
         "SELECT p.IdNum, p.HospNum, p.RoomID, p.AttendingDr1, m.LastName + ', ' + m.FirstName FROM "
         "PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum "
@@ -607,11 +716,17 @@ int main(int argc, char** argv)
         }
     }
     g_reports = benchdata::reportsFolder();
+    qputenv("TARQUEL_REPORTS_DIR", g_reports.toUtf8());
     StoredProcs::setEncoderProvider([] { return QStringLiteral("1001"); });
+    bool large = false;
+    for (char* a : args)
+        large = large || std::strcmp(a, "--data") == 0;
     QTemporaryDir dir;
-    g_dir = dir.filePath(QStringLiteral("data"));
+    g_dir = large ? benchdata::largeDatabase(args, true) : dir.filePath(QStringLiteral("data"));
+    if (g_dir.isEmpty())
+        return 1;
     try {
-        prepareFolder(g_dir);
+        prepareFolder(g_dir, !large);
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;

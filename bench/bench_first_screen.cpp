@@ -2,7 +2,9 @@
 // patient list's search of previous in- and out-patient registrations by one
 // letter ("D": about 50,000 rows at 300,000 patients) and the charge window's
 // list of the posted lines of the patient who has stayed for two years (about
-// 10,000 lines). Each case runs the window's own action and then paints the
+// 10,000 lines), and the request cancellation's search by name ("Search
+// Request to Cancel": every cancellable request of the patients whose last
+// name begins with a few letters). Each case runs the window's own action and then paints the
 // list, as the nurse sees it; the rest of a lazily read list is read in the
 // idle time that follows, which the "all rows" line measures apart. The goal
 // of a first screen is under 100 ms.
@@ -22,8 +24,10 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/TextBox.h"
+#include "receivables/frmCancelList.h"
 #include "shell/Global.h"
 #include "treatment/record/HemoMain.h"
 #include "workstation/frmFinal.h"
@@ -32,6 +36,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -172,6 +177,30 @@ void PostedLinesFirstScreen(benchmark::State& state, QString admission, QString 
     ui::Forms::unload<frmFinal>();
 }
 
+// The request cancellation's search by the patient's name: the text typed,
+// Enter, the list filled and painted.
+void CancelListFirstScreen(benchmark::State& state, QString prefix)
+{
+    frmCancelList w;
+    w.resize(800, 500);
+    w.show();
+    QApplication::processEvents();
+    w.cmbSearch->setCurrentIndex(0);
+    w.txtSearch->setText(prefix);
+    const std::string name = "cancel_list/" + prefix.toStdString();
+    for (auto _ : state) {
+        w.FormatGrid();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        int enter = ui::vbKeyReturn;
+        w.txtSearch_KeyPress(enter);
+        w.grdTable->viewport()->repaint();
+        g_times[name + "/first_screen"].push_back(t.nsecsElapsed() / 1e6);
+        g_rows[name] = w.cmdSelect->isEnabled() ? w.grdTable->Rows() - 1 : 0;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -224,6 +253,11 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
     benchmark::RegisterBenchmark("posted_lines/long_stay", PostedLinesFirstScreen, longStay, longStayHosp)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+    for (const char* p : { "D", "DE", "DELA", "S" })
+        benchmark::RegisterBenchmark((std::string("cancel_list/") + p).c_str(), CancelListFirstScreen,
+                                     QString::fromLatin1(p))
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
     const int rc = benchdata::runBenchmarks(args);
     if (rc != 0) {

@@ -256,6 +256,7 @@ void RangeReport(benchmark::State& state, std::string name, QString file, QVaria
             reports::Renderer renderer(Module1::CurrentReport);
             renderer.start();
             queried = t.nsecsElapsed() / 1e6;
+            g_times[name + "/query"].push_back(queried);
             renderer.finish();
             doc = renderer.document();
             reports::writePdf(*doc, g_pdf);
@@ -281,6 +282,9 @@ void RangeReport(benchmark::State& state, std::string name, QString file, QVaria
     state.counters["bare_pages/s"] = benchdata::pagesPerSecond(pages, g_times[name + "/bare"]);
     sidesCounted(state, name);
 }
+
+// The monthly report's query: under this, as before it read the account.
+constexpr double kMonthlyQueryMs = 100;
 
 } // namespace
 
@@ -367,6 +371,13 @@ int main(int argc, char** argv)
     for (const auto& [name, pages] : g_pages)
         reportRuns[name] = { int(pages), g_times[name + "/window"], g_times[name + "/layout_pdf"], g_times[name + "/bare"] };
     benchdata::printReportRuns(reportRuns);
+    printf("\nmedian ms of a report's query (its rows read, before the lay-out); goal: the monthly report's under %.0f ms\n",
+           kMonthlyQueryMs);
+    for (const auto& [name, pages] : g_pages) {
+        const double q = median(g_times[name + "/query"]);
+        const bool monthly = name.rfind("reports/monthly/", 0) == 0;
+        printf("  %-36s %9.2f%s\n", name.c_str(), q, monthly ? (q < kMonthlyQueryMs ? " ok" : " ABOVE GOAL") : "");
+    }
     if (g_times.count("discharge_notices/all_lines"))
         printf("  %-36s %9.2f  (the rest of the notices, read while the user looks)\n", "discharge_notices/all_lines",
                median(g_times["discharge_notices/all_lines"]));

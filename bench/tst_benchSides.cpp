@@ -16,6 +16,7 @@ class TestBenchSides : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void deadWorkstationGivesNoFigure();
+    void failedPrintGivesNoFigure();
     void historyListsGiveTheirRuns();
     void historyDischargeOrdersAreAccepted();
     void historySavesRunAgainOnTheirFolder();
@@ -52,6 +53,30 @@ void TestBenchSides::deadWorkstationGivesNoFigure()
              qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("no figures are given")), qPrintable(out));
     for (const char* figure : { "p99", "p50", "alone", "saves refused", "load average" })
+        QVERIFY2(!out.contains(QLatin1String(figure)), qPrintable(out));
+}
+
+// The four saving while a fifth prints, with no report files to print from:
+// the failed prints are named (the report and the error) and no figure is
+// printed.
+void TestBenchSides::failedPrintGivesNoFigure()
+{
+    QTemporaryDir noReports;
+    QVERIFY(noReports.isValid());
+    QProcess p;
+    QProcessEnvironment env = benchEnvironment();
+    env.insert(QStringLiteral("TARQUEL_REPORTS_DIR"), noReports.path());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(BENCH_CONCURRENT_SAVES),
+            { QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--benchmark_filter=while_one_prints") });
+    QVERIFY(p.waitForFinished(240000));
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == 1, qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("prints failed, the first: DailyTransactionReport.rpt")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("no figures are given")), qPrintable(out));
+    for (const char* figure : { "p99", "p50", "alone", "load average" })
         QVERIFY2(!out.contains(QLatin1String(figure)), qPrintable(out));
 }
 

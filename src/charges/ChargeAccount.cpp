@@ -1,6 +1,7 @@
 #include "ChargeAccount.h"
 #include "platform/reports/ReportSources.h"
 #include <QStringList>
+#include <iterator>
 
 namespace ChargeAccount {
 
@@ -203,7 +204,10 @@ QString stoodAtRequestCancel()
         .arg(same("ky", "d"), same("kz", "d"), unitReturn(QStringLiteral("mz")));
 }
 
-QString build()
+// The movements; with `registrations`, only those of the registrations it
+// names (a condition on an admission number column, %1), put on every arm's
+// own table so that each is read by its admissions' index.
+QString build(const QString& registrations = QString())
 {
     const QString K = QStringLiteral("Velmora..tbKidneyCharges");
     const QString N = QStringLiteral("STATION..tbNursePatientCharges");
@@ -354,6 +358,14 @@ QString build()
                 "h.TransDate, h.UserID, h.TransDate, h.UserID, h.ChargeID, 1 FROM %4 h")
                 .arg(accountKind(cashDept), cashDept, doctorName("h.DoctorID"), H);
 
+    if (!registrations.isEmpty()) {
+        // the table each arm is driven by, in the arms' order
+        const char* const driving[] = { "d", "c", "r", "d", "n", "n", "n", "q", "q", "ms", "r", "h" };
+        Q_ASSERT(arms.size() == int(std::size(driving)));
+        for (int i = 0; i < arms.size(); ++i)
+            arms[i] += (arms[i].endsWith(QLatin1String(" h")) ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
+                + registrations.arg(QLatin1String(driving[i]));
+    }
     return arms.join(QStringLiteral(" UNION ALL "));
 }
 
@@ -371,7 +383,11 @@ const QString& Movements()
     return text;
 }
 
-QString Lines(const QString& where)
+namespace {
+
+// What stands of each line among `movements` that `where` keeps; `with` opens
+// the statement with common tables of its own ("WITH x AS (...), ").
+QString linesOf(const QString& with, const QString& movements, const QString& where)
 {
     // A line is its first posting plus whatever else moved it (its reversals,
     // and on the patient's account its item's further postings under the
@@ -383,7 +399,7 @@ QString Lines(const QString& where)
         "fp.Receipt, fp.RevenueID, fp.ItemID, fp.Description, fp.DoctorID, fp.DoctorName, fp.LocationID, fp.RoomID, ");
     const QString last = QStringLiteral("fp.PostedAt AS TransDate, fp.UserID, fp.SourceID AS FirstID");
     return QStringLiteral(
-               "WITH moved AS MATERIALIZED (SELECT a.* FROM (%1) a WHERE %2), "
+               "%5moved AS MATERIALIZED (SELECT a.* FROM (%1) a WHERE %2), "
                "more AS (SELECT LineKey, SUM(CASE WHEN Movement = 'POSTED' THEN Quantity ELSE 0 END) AS PostedQuantity, "
                "SUM(CASE WHEN Movement = 'POSTED' THEN Amount ELSE 0 END) AS PostedAmount, SUM(Quantity) AS Quantity, "
                "SUM(Amount) AS Amount, SUM(NetAmount) AS NetAmount, SUM(BillAmount) AS BillAmount, "
@@ -397,7 +413,20 @@ QString Lines(const QString& where)
                "UNION ALL "
                "SELECT %3fp.Quantity, fp.Amount, fp.Quantity, fp.Amount, fp.NetAmount, fp.BillAmount, %4, 0 "
                "FROM moved fp WHERE fp.Movement = 'POSTED' AND fp.FirstOfLine = 1 AND fp.LineKey NOT IN (SELECT LineKey FROM more)")
-        .arg(Movements(), where, first, last);
+        .arg(movements, where, first, last, with.isEmpty() ? QStringLiteral("WITH ") : with);
+}
+
+} // namespace
+
+QString Lines(const QString& where)
+{
+    return linesOf(QString(), Movements(), where);
+}
+
+QString LinesOfRegistrations(const QString& registrations, const QString& where)
+{
+    return linesOf(QStringLiteral("WITH registration AS MATERIALIZED (%1), ").arg(registrations),
+                   build(QStringLiteral("%1.IdNum IN (SELECT rg.IdNum FROM registration rg)")), where);
 }
 
 } // namespace ChargeAccount

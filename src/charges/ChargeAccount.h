@@ -76,4 +76,10 @@ const QString& Movements();
 // (its key in its own table: the order of posting), Reversals (how many).
 QString Lines(const QString& where);
 
+// The same for the registrations `registrations` selects (one column, IdNum; a
+// query of their own whose values are bound ahead of those of `where`): each
+// table is read by the admissions' index, the registrations found once, in
+// the same statement.
+QString LinesOfRegistrations(const QString& registrations, const QString& where);
+
 } // namespace ChargeAccount

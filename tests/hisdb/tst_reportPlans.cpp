@@ -2,6 +2,7 @@
 // read one period of the history through indexes on its dates, not every line
 // ever written: checked by how SQLite plans each statement a report runs, on a
 // generated hospital with years of history.
+#include "SmallHospital.h"
 #include "TestSupport.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "hisdb/Generator.h"
@@ -41,23 +42,7 @@ const char* const kHistoryTables[] = {
 void TestReportPlans::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    hisdb::GeneratorOptions o;
-    o.patients = 600;
-    o.admissions = 900;
-    o.outPatients = 200;
-    o.requestLines = 6000;
-    o.currentAdmissions = 20;
-    o.dialysisRequests = 3000;
-    o.chargeSlips = 1500;
-    o.receivableSlips = 600;
-    o.assessments = 100;
-    o.results = 100;
-    o.charts = 50;
-    o.dischargeNotices = 50;
-    o.wardRequests = 50;
-    o.cashPatients = 300;
-    o.stockMovements = 6000;
-    o.longStayLines = 50;
+    const hisdb::GeneratorOptions o = testsupport::smallHospitalWithHistory();
     const QString data = m_dir.filePath(QStringLiteral("data"));
     hisdb::generateLargeData(data, o);
     m_conn = hisdb::openEmbedded(data);

@@ -1,5 +1,6 @@
 // Stand-ins of the unit's request cancellation (search, load, cancel) and of
 // the wards' nurse requests that the unit posts as its charges.
+#include "CancelList.h"
 #include "ProcText.h"
 #include "charges/ChargeAccount.h"
 #include "hisdb/EmbeddedDatabases.h"
@@ -19,22 +20,26 @@ namespace {
 // requests under their slip or official receipt). A line reversed by any road
 // stands no more and is not offered. Kind 0: a unit line (cancelled by its
 // CancelDate), 1: a receivable or paid request. `filter` narrows the account's
-// movements (alias a).
-QString openLines(const QString& filter)
+// movements (alias a); `registrations`, when given, the registrations whose
+// movements are read (a query of one column, IdNum).
+QString openLines(const QString& filter, const QString& registrations = QString())
 {
+    const QString movements = QStringLiteral("a.Road <> 'CASH' AND ") + filter;
     return QStringLiteral("SELECT l.RequestNum, MIN(l.PatientType) AS PatientType, l.IdNum, MIN(l.HospNum) AS HospNum, "
                           "l.RefNum, l.RevenueID, l.ItemID, MIN(l.Description) AS Exam, MIN(l.TransDate) AS TransDate, "
                           "MIN(CASE WHEN l.Road = 'UNIT CHARGE' THEN 0 ELSE 1 END) AS Kind, MIN(l.FirstID) AS LineKey, "
                           "SUM(l.Amount) AS Amount FROM (%1) l WHERE l.FirstID IS NOT NULL "
                           "AND ISNULL(l.RequestNum, '') <> '' GROUP BY l.RequestNum, l.IdNum, l.RefNum, l.RevenueID, "
                           "l.ItemID HAVING SUM(l.Amount) > 0")
-        .arg(ChargeAccount::Lines(QStringLiteral("a.Road <> 'CASH' AND ") + filter));
+        .arg(registrations.isEmpty() ? ChargeAccount::Lines(movements)
+                                     : ChargeAccount::LinesOfRegistrations(registrations, movements));
 }
 
 // A narrowing of the account's movements with the values it binds.
 struct Narrowed {
     QString where;
     QVariantList values;
+    QString registrations; // the registrations read, when the narrowing is by them
 };
 
 // `column` among `values`: "a.X IN (?, ...)"; nothing is among none.
@@ -68,22 +73,33 @@ Narrowed ofRequest(db::Connection& conn, const QString& request)
     return n;
 }
 
-// The registrations of the patients whose last name begins with `prefix`.
-Narrowed ofPatients(db::Connection& conn, const QString& prefix)
+// The registrations of the patients whose last name begins with `prefix`, found
+// inside the statement that reads their lines: the admissions are never handed
+// over one value each, and every table is read by its admissions' index.
+Narrowed ofPatients(const QString& prefix)
 {
-    QStringList admissions;
-    for (db::Recordset rs = conn.Execute(
+    return { QStringLiteral("1 = 1"), { prefix, prefix },
              QStringLiteral("SELECT p.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
                             "ON p.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\' UNION "
                             "SELECT o.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbOutPatient o "
-                            "ON o.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\'"),
-             { prefix, prefix });
-         !rs.EOF_(); rs.MoveNext())
-        admissions << rs.Text(0);
-    return among(QStringLiteral("a.IdNum"), admissions);
+                            "ON o.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\'") };
 }
 
 } // namespace
+
+namespace hisdb {
+
+QString cancelListSql(const QString& where, const QString& registrations)
+{
+    return QStringLiteral("SELECT l.RequestNum, MIN(l.RefNum) AS RefNum, "
+                          "trim(m.LastName || ', ' || ifnull(m.FirstName, '') || ' ' || ifnull(m.MiddleName, '')) AS Patient, "
+                          "group_concat(l.Exam, '; ') AS Exam, MIN(l.TransDate) AS TransDate "
+                          "FROM (%1) l JOIN PATIENT_DATA..tbMaster m ON m.HospNum = l.HospNum "
+                          "GROUP BY l.RequestNum ORDER BY MIN(l.TransDate) DESC, l.RequestNum")
+        .arg(openLines(where, registrations));
+}
+
+} // namespace hisdb
 
 // Search type ("0" the patient's last name, "1" the charge slip), text: the
 // requests that can be cancelled, of every kind, one row per request (its first
@@ -97,16 +113,9 @@ TQ_PROC("Velmora..spKidney_CancelList")
                               .arg(hisdb::quotedValue(args[0])));
     // By name: the lines of the patients' registrations, named as the patient list names them.
     const QString prefix = hisdb::likePrefix(args[1].trimmed());
-    const Narrowed n = type == QLatin1String("0") ? ofPatients(conn, prefix)
+    const Narrowed n = type == QLatin1String("0") ? ofPatients(prefix)
                                                   : Narrowed{ QStringLiteral("a.RefNum LIKE ? ESCAPE '\\'"), { prefix } };
-    return conn.Execute(
-        QStringLiteral("SELECT l.RequestNum, MIN(l.RefNum) AS RefNum, "
-                       "trim(m.LastName || ', ' || ifnull(m.FirstName, '') || ' ' || ifnull(m.MiddleName, '')) AS Patient, "
-                       "group_concat(l.Exam, '; ') AS Exam, MIN(l.TransDate) AS TransDate "
-                       "FROM (%1) l JOIN PATIENT_DATA..tbMaster m ON m.HospNum = l.HospNum "
-                       "GROUP BY l.RequestNum ORDER BY MIN(l.TransDate) DESC, l.RequestNum")
-            .arg(openLines(n.where)),
-        n.values);
+    return conn.Execute(hisdb::cancelListSql(n.where, n.registrations), n.values);
 }
 
 // Request number: what stands of its lines, one row per department and item, in

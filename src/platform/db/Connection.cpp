@@ -1144,6 +1144,16 @@ void Connection::settleExcept(const RowSource* keep)
     }
 }
 
+void Connection::WaitForQueuedSaves()
+{
+    if (m_kind != Kind::Embedded || m_inTrans || !m_writeLock || m_writeLock->isLocked())
+        return;
+    // A turn in the writers' queue, let go at once: the writers ahead have
+    // committed by then, the ones behind wait for this read alone.
+    takeWriteLock();
+    m_writeLock->unlock();
+}
+
 void Connection::BeginTrans()
 {
     if (m_inTrans)

@@ -78,6 +78,13 @@ public:
     // Reads every lazy result of this connection to its end.
     void Settle();
 
+    // Before a long read of an embedded folder: waits until the saves already
+    // waiting for the folder's writer lock have ended. A read holds the files it
+    // reads until it ends and a save's commit waits for it; a long read started
+    // ahead of saves already queued would make each of them wait for a read of
+    // its own, one after another. Nothing to do inside a transaction or on a
+    // server.
+    void WaitForQueuedSaves();
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();

@@ -161,6 +161,9 @@ db::Recordset run(const Report& r, const QString& sql)
     // The report files stand beside the program: they may read the storage the
     // hospital leaves to them.
     const db::contract::ComponentSide reportFile;
+    // A report's query reads a whole period: it starts after the saves
+    // already waiting, so that each of them waits for one read at most.
+    conn->WaitForQueuedSaves();
     db::Recordset rows = conn->Execute(q.sql, q.values);
     if (r.keepsRows())
         const_cast<Report&>(r).keepRows(sql, rows);

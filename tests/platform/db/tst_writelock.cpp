@@ -27,6 +27,7 @@ private Q_SLOTS:
     void saveLocksOnlyTheFilesItTouches();
     void secondSaveWaitsForTheFirst();
     void singleWriteWaitsToo();
+    void longReadStartsAfterTheSavesWaiting();
     void lockHeldTooLongIsAClearError();
     void waitersAreServedInTheOrderTheyCame();
     void rollbackReleasesTheLock();
@@ -97,6 +98,47 @@ void TestWriteLock::secondSaveWaitsForTheFirst()
     QVERIFY(!secondStartedEarly);
     QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM STATION..tq_w WHERE HospNum IN ('H1', 'H2')")).toInt(),
              2);
+}
+
+// A long read (a report's query) started while a save is under way waits for
+// that save to commit, so that the save never waits for the read; inside a
+// transaction of its own it does not wait for itself.
+void TestWriteLock::longReadStartsAfterTheSavesWaiting()
+{
+    TestDb t;
+    addTable(t);
+    auto& first = t.conn();
+    first.BeginTrans();
+    testsupport::exec(first, QStringLiteral("INSERT INTO STATION..tq_w (HospNum, IdNum) VALUES (?, ?)"), { "H1", "A1" });
+    std::atomic<bool> firstCommitted{ false };
+    std::atomic<bool> readStartedEarly{ false };
+    QString readError;
+    const QString dir = t.dir();
+    std::thread reader([&] {
+        try {
+            auto second = hisdb::openEmbedded(dir);
+            second->WaitForQueuedSaves();
+            readStartedEarly = !firstCommitted;
+            testsupport::exec(*second, QStringLiteral("SELECT count(*) FROM STATION..tq_w"));
+            // its own save under way: no wait for itself
+            second->BeginTrans();
+            second->WaitForQueuedSaves();
+            second->RollbackTrans();
+        } catch (const db::DbError& e) {
+            readError = e.description();
+        }
+    });
+    QThread::msleep(300);
+    firstCommitted = true;
+    first.CommitTrans();
+    reader.join();
+    QCOMPARE(readError, QString());
+    QVERIFY(!readStartedEarly);
+    // with nobody saving it goes straight on
+    QElapsedTimer alone;
+    alone.start();
+    first.WaitForQueuedSaves();
+    QVERIFY(alone.elapsed() < 1000);
 }
 
 void TestWriteLock::singleWriteWaitsToo()

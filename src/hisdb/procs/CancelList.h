@@ -1,0 +1,14 @@
+#pragma once
+// The request cancellation's search, as its stand-in runs it.
+#include <QString>
+
+namespace hisdb {
+
+// The requests that can be cancelled among the account's movements that
+// `where` keeps (a condition through the alias a), of the registrations that
+// `registrations` selects when given (a query of one column, IdNum, its values
+// bound ahead of those of `where`), one row per request: RequestNum, RefNum,
+// Patient, Exam, TransDate, newest first.
+QString cancelListSql(const QString& where, const QString& registrations = QString());
+
+} // namespace hisdb
