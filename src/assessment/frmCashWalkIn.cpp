@@ -52,6 +52,8 @@ frmCashWalkIn::frmCashWalkIn(QWidget* parent) : QDialog(parent)
     row->addWidget(cmdSearch);
     v->addLayout(row);
 
+    lblFound = ui::NewFoundNote(this);
+    v->addWidget(lblFound);
     MSHFlexCash = new ui::FlexGrid(QStringLiteral("MSHFlexCash"), this);
     MSHFlexCash->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(MSHFlexCash, 1);
@@ -106,7 +108,8 @@ void frmCashWalkIn::Search()
     if (argument.isEmpty())
         return;
     db::Recordset rs = session().Execute(CashPatients::SearchCall(Global::WalkInSearchName.trimmed(), argument));
-    CashWindows::bindList(MSHFlexCash, rs, GridFormat, GridWidths);
+    ui::ShowFoundNote(lblFound, CashWindows::bindList(MSHFlexCash, rs, GridFormat, GridWidths),
+                      QStringLiteral("patient"), Global::WalkInSearchName);
     cmdRegister->setEnabled(type == QLatin1String("W"));
 }
 
