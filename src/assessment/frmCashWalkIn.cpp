@@ -52,11 +52,11 @@ frmCashWalkIn::frmCashWalkIn(QWidget* parent) : QDialog(parent)
     row->addWidget(cmdSearch);
     v->addLayout(row);
 
-    lblFound = ui::NewFoundNote(this);
-    v->addWidget(lblFound);
     MSHFlexCash = new ui::FlexGrid(QStringLiteral("MSHFlexCash"), this);
     MSHFlexCash->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(MSHFlexCash, 1);
+    lblFound = ui::NewFoundNote(this);
+    v->addWidget(lblFound);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
