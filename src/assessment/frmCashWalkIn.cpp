@@ -55,6 +55,8 @@ frmCashWalkIn::frmCashWalkIn(QWidget* parent) : QDialog(parent)
     MSHFlexCash = new ui::FlexGrid(QStringLiteral("MSHFlexCash"), this);
     MSHFlexCash->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(MSHFlexCash, 1);
+    lblFound = ui::NewFoundNote(this);
+    v->addWidget(lblFound);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -106,7 +108,8 @@ void frmCashWalkIn::Search()
     if (argument.isEmpty())
         return;
     db::Recordset rs = session().Execute(CashPatients::SearchCall(Global::WalkInSearchName.trimmed(), argument));
-    CashWindows::bindList(MSHFlexCash, rs, GridFormat, GridWidths);
+    ui::ShowFoundNote(lblFound, CashWindows::bindList(MSHFlexCash, rs, GridFormat, GridWidths),
+                      QStringLiteral("patient"), Global::WalkInSearchName);
     cmdRegister->setEnabled(type == QLatin1String("W"));
 }
 

@@ -39,6 +39,7 @@ public:
     QLabel* lblTitle;
     ui::TextBox* txtCash;
     QPushButton* cmdSearch;
+    QLabel* lblFound;   // says that a search found nobody
     ui::FlexGrid* MSHFlexCash;
     QPushButton* cmdRegister;
     QPushButton* Command1;

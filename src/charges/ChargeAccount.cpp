@@ -85,6 +85,24 @@ QString accountRoad(const QString& register_)
     return QStringLiteral("CASE WHEN %1.Road = 'paid request' THEN 'PAID REQUEST' ELSE 'RECEIVABLE' END").arg(register_);
 }
 
+// The kind of patient of a paid request's row t. The window sends the
+// hospital's procedures "O" for every patient, in-patients included; an
+// admission on file as a confinement is an in-patient's, as his bill takes it.
+QString paidRequestKind(const QString& t)
+{
+    return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient ad WHERE ad.IdNum = %1.IdNum) "
+                          "THEN 'I' ELSE %1.PatientType END")
+        .arg(t);
+}
+
+// The kind of patient of row t of the patient's account, whose slip's road the
+// register g names.
+QString accountKindOfPatient(const QString& t, const QString& register_)
+{
+    return QStringLiteral("CASE WHEN %1.Road = 'paid request' THEN %2 ELSE %3.PatientType END")
+        .arg(register_, paidRequestKind(t), t);
+}
+
 // A line of the account's charges that a request was made for: its request
 // number is its slip.
 QString requestOf(const QString& t)
@@ -263,7 +281,7 @@ QString build(const QString& registrations = QString())
 
     // The charges of receivables and paid requests on the patient's account.
     arms << QStringLiteral(
-                "SELECT %1, %2, 'POSTED', NULL, %3, n.IdNum, n.HospNum, n.PatientType, n.RefNum, %4, NULL, NULL, "
+                "SELECT %1, %2, 'POSTED', NULL, %3, n.IdNum, n.HospNum, %12, n.RefNum, %4, NULL, NULL, "
                 "n.RevenueID, n.ItemID, %5, n.DoctorID, %6, NULL, n.RoomID, n.Quantity, n.Amount, %7, %7, n.TransDate, "
                 "n.UserID, n.TransDate, n.UserID, n.ChargeID, CASE WHEN EXISTS (SELECT 1 FROM %8 nx WHERE %10 AND %11 "
                 "AND nx.ChargeID < n.ChargeID) THEN 0 ELSE 1 END "
@@ -271,12 +289,12 @@ QString build(const QString& registrations = QString())
                 .arg(accountRoad("g"), accountKind("n.RevenueID"), key("N", "n", "RefNum", "n.RevenueID", "n.ItemID"),
                      requestOf("n"), accountDescription("n"), doctorName("n.DoctorID"), net("n.RevenueID", "n.Amount"),
                      N, postedOnAccount("n"))
-                .arg(postedOnAccount("nx"), same("nx", "n"));
+                .arg(postedOnAccount("nx"), same("nx", "n"), accountKindOfPatient("n", "g"));
 
     // Cancelled in the receivable list, or taken back by a request
     // cancellation (the whole of what stood).
     const QString accountReversal = QStringLiteral(
-        "SELECT %1, %2, 'REVERSED', %3, %4, n.IdNum, p.HospNum, p.PatientType, n.RefNum, %5, NULL, NULL, n.RevenueID, "
+        "SELECT %1, %2, 'REVERSED', %3, %4, n.IdNum, p.HospNum, %16, n.RefNum, %5, NULL, NULL, n.RevenueID, "
         "n.ItemID, %6, p.DoctorID, %7, NULL, p.RoomID, %8, %9, %10, %10, n.TransDate, %15, p.TransDate, p.UserID, "
         "n.ChargeID, 0 "
         "FROM %11 n JOIN %11 p ON p.ChargeID = (SELECT MIN(nx.ChargeID) FROM %11 nx WHERE %12 AND %13) "
@@ -287,7 +305,8 @@ QString build(const QString& registrations = QString())
     arms << accountReversal.arg(common[0], common[1], QStringLiteral("'RECEIVABLE LIST'"), common[2], common[3],
                                 common[4], common[5], QStringLiteral("-n.Quantity"), QStringLiteral("-n.Amount"))
                 .arg(net("n.RevenueID", "-n.Amount"), N, postedOnAccount("nx"), same("nx", "n"),
-                     QStringLiteral("n.TransType = 'C'"), QStringLiteral("n.UserID"));
+                     QStringLiteral("n.TransType = 'C'"), QStringLiteral("n.UserID"))
+                .arg(accountKindOfPatient("p", "g"));
     arms << accountReversal.arg(common[0], common[1], QStringLiteral("'REQUEST'"), common[2], common[3], common[4],
                                 common[5],
                                 QStringLiteral("-(ISNULL((SELECT SUM(nx.Quantity) FROM %1 nx WHERE %2 AND %3), 0) "
@@ -297,12 +316,13 @@ QString build(const QString& registrations = QString())
                                 QStringLiteral("n.Amount"))
                 .arg(net("n.RevenueID", "n.Amount"), N, postedOnAccount("nx"), same("nx", "n"),
                      QStringLiteral("n.TransType = 'D' AND n.Amount < 0 AND n.Quantity = 0"),
-                     canceller("n.RefNum", "n.UserID"));
+                     canceller("n.RefNum", "n.UserID"))
+                .arg(accountKindOfPatient("p", "g"));
 
     // Paid requests paid by official receipt: processed, and cancelled with
     // their request (nothing of them is on the patient's bill).
     const QString receipt = QStringLiteral(
-        "SELECT 'PAID REQUEST', %1, %2, %3, %4, q.IdNum, q.HospNum, q.PatientType, q.RefNum, q.RefNum, NULL, q.RefNum, "
+        "SELECT 'PAID REQUEST', %1, %2, %3, %4, q.IdNum, q.HospNum, %15, q.RefNum, q.RefNum, NULL, q.RefNum, "
         "q.RevenueID, q.ItemID, %5, q.DoctorID, %6, NULL, q.RoomID, %7, %8, %9, 0, %10, %11, q.TransDate, q.UserID, "
         "q.RequestID, %14 FROM %12 q WHERE q.RefNum LIKE 'OR%' %13");
     const QString qKind = accountKind("q.RevenueID"), qKey = key("Q", "q", "RefNum", "q.RevenueID", "q.ItemID");
@@ -312,12 +332,14 @@ QString build(const QString& registrations = QString())
                 .arg(QStringLiteral("q.TransDate"), QStringLiteral("q.UserID"), Q, QString(),
                      QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM %1 qx WHERE qx.RefNum = q.RefNum AND %2 "
                                     "AND qx.RequestID < q.RequestID) THEN 0 ELSE 1 END")
-                         .arg(Q, same("qx", "q")));
+                         .arg(Q, same("qx", "q")))
+                .arg(paidRequestKind("q"));
     arms << receipt.arg(qKind, QStringLiteral("'REVERSED'"), QStringLiteral("'CASH REQUEST'"), qKey,
                         receiptDescription("q"), doctorName("q.DoctorID"), QStringLiteral("-") + receiptQuantity("q"),
                         QStringLiteral("-q.Amount"), net("q.RevenueID", "-q.Amount"))
                 .arg(QStringLiteral("q.CancelDate"), canceller("q.RefNum", "NULL"), Q,
-                     QStringLiteral("AND q.CancelDate IS NOT NULL"), QStringLiteral("0"));
+                     QStringLiteral("AND q.CancelDate IS NOT NULL"), QStringLiteral("0"))
+                .arg(paidRequestKind("q"));
 
     // A receivable's medicines and supplies, and their returns from the list.
     arms << QStringLiteral(

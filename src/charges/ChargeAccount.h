@@ -37,7 +37,9 @@
 // "ChargeAccount" (Reports/FORMAT.md).
 //
 // Columns: Road, LineKind (SERVICE, STOCK, PACKAGE, FEE, DISCOUNT), Movement
-// (POSTED, REVERSED), ReversedBy, LineKey, IdNum, HospNum, PatientType, RefNum
+// (POSTED, REVERSED), ReversedBy, LineKey, IdNum, HospNum, PatientType (as the
+// road stored it; a paid request's "I" when its admission is a confinement, for
+// the window stores "O" for everyone), RefNum
 // (the slip; a cash charge's request number), RequestNum (what the request
 // cancellation cancels it by; empty when it cannot), StationID (the posting unit
 // of a unit line), Receipt (the official receipt of a cash road), RevenueID,

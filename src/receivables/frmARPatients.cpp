@@ -43,9 +43,7 @@ frmARPatients::frmARPatients(QWidget* parent) : QDialog(parent)
     auto* frame = new QGroupBox(QStringLiteral("Patient List"), this);
     frame->setStyleSheet(QStringLiteral("QGroupBox { color: blue; font-style: italic; }"));
     auto* fl = new QVBoxLayout(frame);
-    lblFound = new QLabel(frame);
-    lblFound->setObjectName(QStringLiteral("lblFound"));
-    lblFound->hide();
+    lblFound = ui::NewFoundNote(frame);
     fl->addWidget(lblFound);
     grdTable = new ui::FlexGrid(QStringLiteral("grdTable"), frame);
     fl->addWidget(grdTable);
@@ -101,12 +99,9 @@ void frmARPatients::SearchPatients()
     // A search that finds nothing empties the list and says so: the rows of
     // an earlier search left on screen would be picked as if they matched.
     const bool found = !rs.EOF_();
-    lblFound->setVisible(!found);
+    ui::ShowFoundNote(lblFound, found, QStringLiteral("patient"), txtSearch->text());
     cmdSelect->setEnabled(found);
     if (!found) {
-        const QString text = txtSearch->text().trimmed();
-        lblFound->setText(text.isEmpty() ? QStringLiteral("No patient was found.")
-                                         : QStringLiteral("No patient was found for \"%1\".").arg(text));
         grdTable->Clear();
         grdTable->setRows(2);
         return;

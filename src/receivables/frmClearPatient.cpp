@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextDocument>
+#include <QtMath>
 
 namespace {
 
@@ -45,6 +47,9 @@ void widenToText(ui::TextBox* box)
     if (width > box->minimumWidth())
         box->setMinimumWidth(width);
 }
+
+// The order's remarks box at its smallest: three lines.
+constexpr int kRemarksHeight = 60;
 
 void row(QGridLayout* g, int r, const QString& label, QWidget* w)
 {
@@ -87,7 +92,7 @@ frmClearPatient::frmClearPatient(const QString& idNum, QWidget* parent) : QDialo
     txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     txtRemarks->setReadOnly(true);
     txtRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtRemarks->setMaximumHeight(60);
+    txtRemarks->setFixedHeight(kRemarksHeight);   // grows to its text when shown (fitRemarksToText)
     txtRemarks->setMinimumWidth(230);
     row(gt, 3, QStringLiteral("Remarks"), txtRemarks);
     auto* clearing = new QGroupBox(QStringLiteral("Clearing Information"), this);
@@ -192,13 +197,37 @@ void frmClearPatient::cmdSave_Click()
 
 void frmClearPatient::cmdIgnore_Click() { reject(); }
 
-// The boxes are widened to their texts in the font they are shown in.
+// The boxes are widened to their texts in the font they are shown in, and the
+// order's remarks box grows to their lines at the width it then has.
 void frmClearPatient::showEvent(QShowEvent* e)
 {
     for (ui::TextBox* t : findChildren<ui::TextBox*>())
         if (t->isReadOnly())
             widenToText(t);
+    fitRemarksToText();
     QDialog::showEvent(e);
+}
+
+// The discharge order's remarks in sight whole, without scrolling: the box is
+// as tall as their lines at its width, as far as the screen leaves room for the
+// window (beyond that, which no order of a page's length reaches, it scrolls).
+void frmClearPatient::fitRemarksToText()
+{
+    layout()->activate();
+    QTextDocument doc;
+    doc.setDefaultFont(txtRemarks->font());
+    doc.setDefaultTextOption(txtRemarks->document()->defaultTextOption());
+    doc.setDocumentMargin(txtRemarks->document()->documentMargin());
+    doc.setPlainText(txtRemarks->toPlainText());
+    doc.setTextWidth(txtRemarks->viewport()->width());
+    int height = qCeil(doc.size().height()) + 2 * txtRemarks->frameWidth() + 2;
+    if (const QScreen* screen = this->screen()) {
+        // the window's frame and title bar besides what the layout asks for
+        const int frame = qMax(0, frameGeometry().height() - geometry().height());
+        const int others = layout()->sizeHint().height() - txtRemarks->height();
+        height = qMin(height, screen->availableGeometry().height() - qMax(frame, 40) - others);
+    }
+    txtRemarks->setFixedHeight(qMax(kRemarksHeight, height));
 }
 
 void frmClearPatient::reject()

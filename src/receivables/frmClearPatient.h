@@ -46,6 +46,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void fitRemarksToText();
+
     void Form_Load();
     QString m_idNum;
     bool m_loaded = false;

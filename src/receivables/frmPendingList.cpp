@@ -46,9 +46,7 @@ frmPendingList::frmPendingList(QWidget* parent) : QDialog(parent)
     fh->addWidget(txtSearch, 1);
     fh->addWidget(cmdSearch);
     v->addWidget(frame);
-    lblFound = new QLabel(this);
-    lblFound->setObjectName(QStringLiteral("lblFound"));
-    lblFound->hide();
+    lblFound = ui::NewFoundNote(this);
     v->addWidget(lblFound);
     grdPendingList = new ui::HierFlexGrid(QStringLiteral("grdPendingList"), 2, ColumnCount, this);
     grdPendingList->setMinimumSize(1100, 300);   // the columns shown, side by side
@@ -137,11 +135,9 @@ void frmPendingList::Search()
         // A search that finds nothing empties the list and says so, so that
         // no request of an earlier search is saved as if it matched.
         bind(rs);
-        const QString text = txtSearch->text().trimmed();
-        const QString kind = chkView->isChecked() ? QStringLiteral("printed") : QStringLiteral("pending");
-        lblFound->setText(text.isEmpty() ? QStringLiteral("No %1 request was found.").arg(kind)
-                                         : QStringLiteral("No %1 request was found for \"%2\".").arg(kind, text));
-        lblFound->setVisible(!m_hasRows);
+        ui::ShowFoundNote(lblFound, m_hasRows,
+                          chkView->isChecked() ? QStringLiteral("printed request") : QStringLiteral("pending request"),
+                          txtSearch->text());
     });
 }
 

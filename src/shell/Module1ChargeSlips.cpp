@@ -12,20 +12,23 @@ namespace Module1 {
 
 namespace {
 
-// Every place a road keeps its slip number where the program sees it. The
-// hospital's bill lines and stock card first, as the numbering has always
-// looked; then the unit's log book (charge slips, paid requests), the cash
-// receipts (paid requests), the package contents the program posted, and the
-// register of every number the program's draws handed out. The charge lines
-// themselves (the unit's and the nursing stations') the hospital keeps out of
-// the program's sight: its own slip verification answers for those.
-// Each with "%1" for the list of values looked up.
+// Every place a road keeps its slip number. The hospital's bill lines and
+// stock card first, as the numbering has always looked; then the unit's log
+// book (charge slips, paid requests), the cash receipts (paid requests), the
+// charge lines themselves (the unit's, and the nursing stations' that
+// receivables and paid requests post), the package contents the program
+// posted, and the register of every number the program's draws handed out.
+// The hospital's own slip verification is asked as well (IsChargeSlipVerified):
+// it may look where the program does not, but a number is never taken on its
+// word alone. Each with "%1" for the list of values looked up.
 const char* const kSlipHolders[] = {
     "Select Refnum From BILLING..tbBillDailyBill Where Refnum IN (%1)",
     "Select Refnum From BILLING..tbBillOPDailyOut Where Refnum IN (%1)",
     "Select Refnum From INVENTORY..tbInvStockcard Where Refnum IN (%1)",
     "Select Refnum From Velmora..tbvelmoraLogbook Where Refnum IN (%1)",
     "Select refnum From BILLING..tbCashCommunication Where refnum IN (%1)",
+    "Select RefNum From Velmora..tbKidneyCharges Where RefNum IN (%1)",
+    "Select RefNum From STATION..tbNursePatientCharges Where RefNum IN (%1)",
     "Select RefNum From Velmora..tq_PostedPackageContent Where RefNum IN (%1)",
     "Select RefNum From Velmora..tq_SlipNumber Where RefNum IN (%1)",
 };
@@ -54,7 +57,7 @@ QVariantList repeatedForHolders(const QVariantList& values)
 
 QString slipText(qint64 n, const QString& suffix) { return QStringLiteral("C") + QString::number(n) + suffix; }
 
-// How many numbers one statement looks up: seven holders of 100 values stay
+// How many numbers one statement looks up: nine holders of 100 values stay
 // well inside the server's limit of bound values per statement.
 constexpr int kRun = 100;
 

@@ -1,5 +1,7 @@
 #include "RequestSaving.h"
 #include "common/CurrentPatient.h"
+#include "common/Formats.h"
+#include "common/TypedNumbers.h"
 #include "platform/components/CurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -72,8 +74,28 @@ QString transferMessage(const RoomTransfer& t)
     return QStringLiteral("Patient is transfered to room ") + t.roomId + QStringLiteral("  -") + t.stationId;
 }
 
+QString AmountRefusal(const QList<OrderLine>& orders)
+{
+    for (int i = 0; i < orders.size(); ++i) {
+        const QString amount = orders[i].amount.trimmed();
+        if (amount.isEmpty())
+            continue;   // an exam without a price
+        if (const QString r = TypedNumbers::LineRefusal(i + 1, amount, QStringLiteral("an amount")); !r.isEmpty())
+            return r;
+        double value = 0;
+        if (Formats::ReadTypedNumber(amount, &value) && value < 0)
+            return QStringLiteral("Line %1: \"%2\" is below zero: an exam's price cannot be.").arg(i + 1).arg(amount);
+    }
+    return QString();
+}
+
 bool SaveRequests(db::Connection& conn, const QList<OrderLine>& orders, const Context& ctx, QString* error)
 {
+    if (const QString refused = AmountRefusal(orders); !refused.isEmpty()) {
+        if (error)
+            *error = refused;
+        return false;
+    }
     return db::runInTransaction(
         conn,
         [&] {

@@ -42,7 +42,13 @@ std::optional<RoomTransfer> CheckPatientRoom(db::Connection& conn, const QString
                                              const QString& hospitalNumber, const QString& room);
 QString transferMessage(const RoomTransfer& t);
 
-// Stores one request line per order, in order, in one transaction. On an error
+// The refusal of the first order whose amount the log book could not keep as
+// given (no number, beyond the largest figure, below zero), naming its line;
+// "" when every amount is taken. An exam without a price has none.
+QString AmountRefusal(const QList<OrderLine>& orders);
+
+// Stores one request line per order, in order, in one transaction; an amount
+// refused (AmountRefusal) stores nothing. On an error
 // the transaction is rolled back, nothing is stored, and the error's description
 // is returned in `error`.
 bool SaveRequests(db::Connection& conn, const QList<OrderLine>& orders, const Context& ctx, QString* error);

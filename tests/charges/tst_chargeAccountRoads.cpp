@@ -26,7 +26,6 @@
 #include "shell/Module1.h"
 #include <QLocale>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTest>
 #include <optional>
 
@@ -77,6 +76,13 @@ bool chargeWindowRoad(Posting p)
 }
 bool receivableRoad(Posting p) { return p == Posting::ReceivableService || p == Posting::ReceivableStock; }
 bool requestRoad(Posting p) { return p != Posting::ReceivableStock; }
+
+// A fresh demo folder, signed in; the report a test opened is let go with it.
+struct SignedInDemo {
+    DemoCopy data;
+    Session session{ data };
+    ~SignedInDemo() { Module1::CurrentReport.reset(); }
+};
 
 // The printed lines of a report, every page.
 QStringList printedLines(const QString& file, const QVariantList& params)
@@ -130,6 +136,8 @@ class TestChargeAccountRoads : public QObject {
 private Q_SLOTS:
     void everyPlaceShowsWhatStands_data();
     void everyPlaceShowsWhatStands();
+    void anInPatientsPaidRequestIsReportedAsHis_data();
+    void anInPatientsPaidRequestIsReportedAsHis();
 
 private:
     void fixture(db::Connection& conn);
@@ -436,10 +444,8 @@ void TestChargeAccountRoads::everyPlaceShowsWhatStands()
     QFETCH(Posting, posting);
     QFETCH(Cancelling, cancelling);
     QFETCH(bool, offered);
-    DemoCopy data;
-    Session session(data);
-    const auto released = qScopeGuard([] { Module1::CurrentReport.reset(); });
-    db::Connection& conn = data.conn();
+    SignedInDemo demo;
+    db::Connection& conn = demo.data.conn();
     fixture(conn);
     if (QTest::currentTestFailed())
         return;
@@ -545,6 +551,9 @@ void TestChargeAccountRoads::everyPlaceShowsWhatStands()
             headings << l;
     QCOMPARE(headings.size(), 1);
     QVERIFY2(headings[0].contains(QString::fromLatin1(kind)), qPrintable(headings[0]));
+    // the patient is an in-patient, whichever road posted for him
+    QVERIFY2(squeezed(headings[0]).contains(squeezed(QStringLiteral("(IN ") + m_adm + QLatin1Char(','))),
+             qPrintable(headings[0]));
     QCOMPARE(squeezed(day.join(QString())).count(p.item), 1);
     const QString dayLine = lineWith(day, { p.item, QStringLiteral("ACCOUNT TEST") });
     QVERIFY2(!dayLine.isEmpty(), qPrintable(day.join('\n')));
@@ -591,6 +600,68 @@ void TestChargeAccountRoads::everyPlaceShowsWhatStands()
                             "FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ? AND ItemID = ?",
                       { p.slip, p.stockItem }).Value(0).toDouble(),
                  offered ? 0 : p.stockQuantity);
+}
+
+namespace {
+
+// The monthly summary's in-patients and out-patients, as printed.
+std::pair<int, int> patientsByKind(const QStringList& month)
+{
+    static const QRegularExpression counts(QStringLiteral("in-patients / out-patients:\\s*([0-9,]+)\\s*/\\s*([0-9,]+)"));
+    for (const QString& l : month)
+        if (const QRegularExpressionMatch m = counts.match(l); m.hasMatch())
+            return { m.captured(1).remove(QLatin1Char(',')).toInt(), m.captured(2).remove(QLatin1Char(',')).toInt() };
+    return { -1, -1 };
+}
+
+} // namespace
+
+void TestChargeAccountRoads::anInPatientsPaidRequestIsReportedAsHis_data()
+{
+    QTest::addColumn<Posting>("posting");
+    QTest::newRow("charged to his account") << Posting::PaidOnAccount;
+    QTest::newRow("paid by official receipt") << Posting::PaidByReceipt;
+}
+
+// The paid-request window sends the hospital's procedures "O" for every
+// patient; the reports still print an in-patient's request as his and count
+// him among the in-patients only.
+void TestChargeAccountRoads::anInPatientsPaidRequestIsReportedAsHis()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("TARQUEL_REPORTS_DIR"), "run through CTest, which names the Reports folder");
+    if (pdfReaderMissing())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QFETCH(Posting, posting);
+    SignedInDemo demo;
+    db::Connection& conn = demo.data.conn();
+    fixture(conn);
+    if (QTest::currentTestFailed())
+        return;
+    const QString today = QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"));
+    const QVariantList range{ today, today, QStringLiteral("Address"), QStringLiteral("TRANSACTIONS"),
+                              QStringLiteral("K") };
+    const QVariantList monthRange{ "Velmora General Hospital", "Address", "Monthly", today, today, "K" };
+    const auto[inBefore, outBefore] = patientsByKind(printedLines(QStringLiteral("Monthly_Report.rpt"), monthRange));
+    QVERIFY(inBefore >= 0);
+    const bool listedBefore = !lineWith(printedLines(QStringLiteral("DailyTransactionReport.rpt"), range),
+                                        { m_adm + QLatin1Char(',') }).isEmpty();
+
+    const Posted p = post(conn, posting);
+    QVERIFY2(!p.slip.isEmpty(), "nothing was posted");
+    // what the hospital's procedures received stays as they must receive it
+    QCOMPARE(exec(conn, "SELECT group_concat(DISTINCT PatientType) FROM Velmora..tbKidneyReceivableRequest "
+                        "WHERE RefNum = ?", { p.slip }).Text(0),
+             QStringLiteral("O"));
+
+    const QStringList day = printedLines(QStringLiteral("DailyTransactionReport.rpt"), range);
+    const QString heading = lineWith(day, { QStringLiteral("PAID REQUEST:"), p.slip });
+    QVERIFY2(!heading.isEmpty(), qPrintable(day.join('\n')));
+    QVERIFY2(squeezed(heading).contains(squeezed(QStringLiteral("(IN %1, room %2)").arg(m_adm, m_room))),
+             qPrintable(heading));
+
+    const auto[inAfter, outAfter] = patientsByKind(printedLines(QStringLiteral("Monthly_Report.rpt"), monthRange));
+    QCOMPARE(outAfter, outBefore);
+    QCOMPARE(inAfter, inBefore + (listedBefore ? 0 : 1));
 }
 
 QTEST_MAIN(TestChargeAccountRoads)

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeWidgetItem>
@@ -36,6 +37,7 @@ using namespace testsupport;
 class TestDischargeNoticeRoad : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void clearanceShowsTheOrderWhole_data();
     void clearanceShowsTheOrderWhole();
     void characterKeepsClearOfTheWindowAtWork_data();
     void characterKeepsClearOfTheWindowAtWork();
@@ -45,6 +47,10 @@ namespace {
 
 const QString kRemarks = QStringLiteral(
     "FOR DISCHARGE AFTER THE LAST SESSION TODAY; BRING HOME THE EPO SCHEDULE AND RETURN ON MONDAY FOR THE FISTULA");
+// Six lines and more at the box's width.
+const QString kLongRemarks = kRemarks
+    + QStringLiteral("; CHECK THE HEPARIN DOSE WITH DR. SANTOS, PHONE THE WARD BEFORE THE TRANSPORT ARRIVES, "
+                     "KEEP THE ACCESS ARM DRY");
 const QString kNurse = QStringLiteral("MARIA CONCEPCION DELA CRUZ-VILLANUEVA, RN");
 
 // The pending notice of the demo shown first in the list.
@@ -120,13 +126,22 @@ agent::Character* announced(frmMain* main)
 
 } // namespace
 
+void TestDischargeNoticeRoad::clearanceShowsTheOrderWhole_data()
+{
+    QTest::addColumn<QString>("remarks");
+    QTest::newRow("three lines") << kRemarks;
+    QTest::newRow("176 characters") << kLongRemarks.left(176);
+    QTest::newRow("a page's paragraph") << (kLongRemarks + QStringLiteral("; ") + kLongRemarks).left(600);
+}
+
 void TestDischargeNoticeRoad::clearanceShowsTheOrderWhole()
 {
+    QFETCH(QString, remarks);
     QString admission;
     DemoRun run([&](db::Connection& c) {
         admission = pendingNotice(c);
         exec(c, "UPDATE Velmora..tbKidneyDischargeNotice SET Remarks = ?, DischargeNurse = ? WHERE IdNum = ?",
-             { kRemarks, kNurse, admission });
+             { remarks, kNurse, admission });
         exec(c, "UPDATE PASSWORD..tbPasswordMaster SET FirstName = 'MARIA CONCEPCION', "
                 "LastName = 'DELA CRUZ-VILLANUEVA' WHERE EMPLOYEEID = '1001'");
     });
@@ -138,8 +153,13 @@ void TestDischargeNoticeRoad::clearanceShowsTheOrderWhole()
     modal.then(typedInto<frmClearPatient>([&](frmClearPatient* w) {
         QCOMPARE(w->txtAdmNo->text(), admission);
         // the order's remarks whole, in sight without scrolling
-        QCOMPARE(w->txtRemarks->toPlainText(), kRemarks);
+        QCOMPARE(w->txtRemarks->toPlainText(), remarks);
         QCOMPARE(w->txtRemarks->verticalScrollBar()->maximum(), 0);
+        const QRect screen = w->screen()->availableGeometry();
+        QVERIFY2(screen.contains(w->frameGeometry()),
+                 qPrintable(QStringLiteral("window %1 x %2 on a screen of %3 x %4")
+                                .arg(w->frameGeometry().width()).arg(w->frameGeometry().height())
+                                .arg(screen.width()).arg(screen.height())));
         QCOMPARE(w->txtDischargeNurse->text(), kNurse);
         QVERIFY2(shownWhole(w->txtDischargeNurse),
                  qPrintable(QStringLiteral("%1 px wide, text %2 px, min %3").arg(w->txtDischargeNurse->width())
@@ -161,7 +181,7 @@ void TestDischargeNoticeRoad::clearanceShowsTheOrderWhole()
     QCOMPARE(run.rows("SELECT UserId, ClearRemarks, Remarks, DischargeNurse FROM Velmora..tbKidneyDischargeNotice "
                       "WHERE IdNum = ? AND ClearDate IS NOT NULL",
                       { admission }),
-             QStringList{ QStringLiteral("1001|Cleared after the last session|%1|%2").arg(kRemarks, kNurse) });
+             QStringList{ QStringLiteral("1001|Cleared after the last session|%1|%2").arg(remarks, kNurse) });
 }
 
 void TestDischargeNoticeRoad::characterKeepsClearOfTheWindowAtWork_data()

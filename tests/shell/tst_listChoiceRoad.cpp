@@ -48,6 +48,7 @@ private Q_SLOTS:
     void patientListReturnSearchesPreviousRegistrations();
     void previousAssessmentsNeedANameOnReturn();
     void assessmentPatientListEscapePicksNobody();
+    void assessmentPatientListSaysNobodyWasFound();
     void cashPatientFoundAloneIsPickedByKeys();
 };
 
@@ -425,6 +426,32 @@ void TestListChoiceRoad::assessmentPatientListEscapePicksNobody()
         QCOMPARE(keyTarget(), s->MSHFlexCash);
         second = s->MSHFlexCash->TextMatrix(s->MSHFlexCash->Row(), 2);
         typeKeys(QStringLiteral("<Space>"));
+    }));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+}
+
+// The assessment's patient list, searched on a name nobody bears, says so
+// under its empty list, as the other patient searches do.
+void TestListChoiceRoad::assessmentPatientListSaysNobodyWasFound()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<frmAssessment>(
+        [&](frmAssessment* w) {
+            typeKeys(QStringLiteral("zzznobody<Enter>"));
+            QCOMPARE(w->txtIdnum->text(), QString());
+            messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+            QVERIFY(pressByKeys(w->cmdClose));
+        },
+        true));
+    modal.then(typedInto<frmCashWalkIn>([&](frmCashWalkIn* s) {
+        QVERIFY(s->MSHFlexCash->IsEmpty());
+        QCOMPARE(foundNote(s), QStringLiteral("No patient was found for \"ZZZNOBODY\"."));
+        typeKeys(QStringLiteral("<Esc>"));
     }));
     typeKeys(QStringLiteral("<Ctrl+A>"));
     QVERIFY(modal.allConsumed());

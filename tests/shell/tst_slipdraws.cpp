@@ -2,6 +2,7 @@
 // one check decides whether a number is in use, so no road hands out a number
 // another road has used, whichever counter it draws from.
 #include "ConcurrentSaves.h"
+#include "ProcOverride.h"
 #include "TestSupport.h"
 #include "assessment/PaidRequests.h"
 #include "charges/ChargeSaving.h"
@@ -318,7 +319,9 @@ void TestSlipDraws::everyPlaceANumberStandsKeepsItFromTheDraw_data()
         << "INSERT INTO Velmora..tq_PostedPackageContent (RefNum, PackageCode, ItemID) VALUES (?, 'P1', 'X')";
     QTest::newRow("register, other case") << "INSERT INTO Velmora..tq_SlipNumber (RefNum, Road) VALUES (lower(?), 'x')";
     // Old slips whose other rows were archived: the unit's own charge lines (a
-    // charge slip's, a paid request's) and the nursing stations' (a receivable's).
+    // charge slip's, a paid request's) and the nursing stations' (a receivable's,
+    // a paid request's charged to the account). The program looks there itself,
+    // whatever the hospital's slip verification covers.
     QTest::newRow("unit charge line only")
         << "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, TransDate, RevenueID, RefNum) "
            "VALUES ('H9', '9', 'TQ01', '2019-03-04 08:00:00', 'TQ', ?)";
@@ -328,10 +331,14 @@ void TestSlipDraws::everyPlaceANumberStandsKeepsItFromTheDraw_data()
 }
 
 // The run search looks where the one-number check looks: a number in any of
-// those places is passed over by the search as by the check.
+// those places is passed over by the search as by the check, even where the
+// hospital's slip verification finds nothing (a server whose procedure looks
+// elsewhere).
 void TestSlipDraws::everyPlaceANumberStandsKeepsItFromTheDraw()
 {
     QFETCH(QString, insert);
+    const ProcOverride verificationSeesNothing(QStringLiteral("laboratory..Verifiy_Chargeslip"),
+                                               [](db::Connection&, const QStringList&) { return db::Recordset(); });
     TestDb db;
     db::Connection& c = db.conn();
     exec(c, "UPDATE STATION..tbKidneySlip SET RefNum = 40");

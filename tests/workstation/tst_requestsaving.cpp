@@ -15,6 +15,8 @@ private Q_SLOTS:
     void lineFromOrder();
     void threeOrdersAreThreeLinesInRowOrder();
     void anErrorAtTheThirdStoresNone();
+    void amountsBeyondWhatIsKeptStoreNothing_data();
+    void amountsBeyondWhatIsKeptStoreNothing();
     void roomTransfer();
 
 private:
@@ -124,6 +126,47 @@ void TestRequestSaving::anErrorAtTheThirdStoresNone()
     testsupport::exec(t.conn(), "DROP TRIGGER refuse_third");
     QVERIFY(RequestSaving::SaveRequests(t.conn(), orders, context(), &error));
     QCOMPARE(t.scalar("SELECT count(*) FROM STATION..tbNurseLogBook").toInt(), 3);
+}
+
+void TestRequestSaving::amountsBeyondWhatIsKeptStoreNothing_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("refusal"); // "" when the line is stored as given
+    QTest::newRow("the largest figure") << "9999999999999.99" << "";
+    QTest::newRow("no price") << "" << "";
+    QTest::newRow("ten thousand billion") << "10000000000000" << "too large";
+    QTest::newRow("exponent form") << "1e15" << "cannot be read";
+    QTest::newRow("written out") << "1000000000000000" << "too large";
+    QTest::newRow("below zero, beyond") << "-10000000000000" << "too large";
+    QTest::newRow("below zero") << "-250" << "below zero";
+    // held as a double it would be stored as 9999999999999.994
+    QTest::newRow("half a cent over") << "9999999999999.995" << "too large";
+}
+
+// Every save refuses what the log book could not keep as given, naming the
+// line; nothing of the save is stored.
+void TestRequestSaving::amountsBeyondWhatIsKeptStoreNothing()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, refusal);
+    TestDb t;
+    OrderLine second = order("XR", "2", "Chest pa");
+    second.amount = amount;
+    QString error;
+    const bool saved =
+        RequestSaving::SaveRequests(t.conn(), { order("LB", "1", "Complete blood count"), second }, context(), &error);
+    if (refusal.isEmpty()) {
+        QVERIFY2(saved, qPrintable(error));
+        const QString stored = t.scalar("SELECT CASE WHEN Amount IS NULL THEN '' ELSE printf('%.2f', Amount) END FROM STATION..tbNurseLogBook "
+                                        "WHERE ItemID = '2'").toString();
+        QCOMPARE(stored, amount);
+        return;
+    }
+    QVERIFY(!saved);
+    QVERIFY2(error.startsWith(QStringLiteral("Line 2: \"%1\"").arg(amount)) && error.contains(refusal),
+             qPrintable(error));
+    QCOMPARE(t.scalar("SELECT count(*) FROM STATION..tbNurseLogBook").toInt(), 0);
+    QVERIFY(!t.conn().InTransaction());
 }
 
 void TestRequestSaving::roomTransfer()

@@ -4,7 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/ServerText.h"
-#include <QRegularExpression>
+#include "platform/format/Formats.h"
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -23,29 +23,14 @@ inline QString quotedValue(const QString& value)
     return value.size() <= kMax ? value : value.left(kMax) + QStringLiteral("...");
 }
 
-// Whether a number goes beyond the server's decimal(18, 2), the type of the
-// bill's quantities and amounts: more than 16 figures before the point once
-// rounded to cents. Read from its text where it is written in plain figures,
-// exactly as the server reads it (a double cannot tell 9999999999999999.99
-// from 10000000000000000); a number in exponent form by its value.
-inline bool beyondBillFigures(const QString& text, double value)
-{
-    static const QRegularExpression plain(QStringLiteral("^[+-]?0*([0-9]*)(?:\\.([0-9]*))?$"));
-    const QRegularExpressionMatch m = plain.match(text.trimmed());
-    if (!m.hasMatch())
-        return !(std::fabs(value) < 1e16);
-    const QString whole = m.captured(1);
-    const QString cents = m.captured(2);
-    if (whole.size() != 16)
-        return whole.size() > 16;
-    // Sixteen nines and cents that round up to a whole unit make seventeen figures.
-    return whole == QString(16, QLatin1Char('9')) && cents.startsWith(QLatin1String("99")) && cents.size() > 2
-        && cents[2] >= QLatin1Char('5');
-}
-
 // A numeric value of a procedure: blank means none (NULL); anything else must
-// read as a number, as the database's own conversion insists, and fit the
-// bill's decimal(18, 2), as the server's conversion insists.
+// read as a number, as the database's own conversion insists, and lie within
+// the largest figure every save of the program takes (Formats::LargestFigure),
+// either side of zero. The server's decimal(18, 2) would take more, but these
+// tables keep a figure as a double, which holds 15 significant digits exactly:
+// 99999999999999.99 would be stored as 99999999999999.98 and 9999999999999.995
+// as 9999999999999.994. A figure is refused rather than kept otherwise than it
+// was given.
 inline QVariant numericOrNull(const QString& text, const char* what)
 {
     const QString t = text.trimmed();
@@ -56,11 +41,27 @@ inline QVariant numericOrNull(const QString& text, const char* what)
     if (!ok)
         throw db::DbError(QStringLiteral("Error converting data type varchar to numeric (%1 '%2').")
                               .arg(QString::fromLatin1(what), quotedValue(text)));
-    if (beyondBillFigures(t, v))
+    if (!Formats::WithinLargestFigure(v))
         throw db::DbError(QStringLiteral("Arithmetic overflow error converting varchar to data type numeric (%1 '%2'): "
-                                         "the largest figure decimal(18, 2) holds is 9999999999999999.99.")
-                              .arg(QString::fromLatin1(what), quotedValue(text)));
+                                         "the largest figure kept is %3, either side of zero.")
+                              .arg(QString::fromLatin1(what), quotedValue(text), Formats::Amount(Formats::LargestFigure)));
     return v;
+}
+
+// A counter's next number (a slip sequence): a whole number from 0 up to the
+// largest figure; a negative or broken number would hand out numbers no slip
+// can carry.
+inline qint64 counterNumber(const QString& text, const char* procedure, const char* what)
+{
+    const QVariant v = numericOrNull(text, what);
+    if (v.isNull())
+        throw db::DbError(QStringLiteral("Procedure %1: the %2 is required and was not given.")
+                              .arg(QLatin1String(procedure), QLatin1String(what)));
+    const double n = v.toDouble();
+    if (n < 0 || n != std::floor(n))
+        throw db::DbError(QStringLiteral("Procedure %1: the %2 '%3' is not a whole number from 0.")
+                              .arg(QLatin1String(procedure), QLatin1String(what), quotedValue(text)));
+    return qint64(n);
 }
 
 // A required value of a stand-in: blank (or NULL) is refused as the server refuses

@@ -86,10 +86,7 @@ TQ_PROC("Velmora..Update_Chargeslip")
         throw db::DbError(QStringLiteral("Procedure Update_Chargeslip expects 2 parameters, %1 given.").arg(args.size()));
     const QString employee = hisdb::withoutTrailingBlanks(hisdb::requiredValue(args[0], "Update_Chargeslip",
                                                                                 "employee code"));
-    const QVariant number = hisdb::numericOrNull(args[1], "charge slip");
-    if (number.isNull())
-        throw db::DbError(QStringLiteral("Procedure Update_Chargeslip: the charge slip number is required."));
-    const qint64 n = qint64(number.toDouble());
+    const qint64 n = hisdb::counterNumber(args[1], "Update_Chargeslip", "charge slip number");
     if (conn.Execute(QStringLiteral("SELECT EmployeeID FROM Velmora..tbHemoChargeSlip WHERE EmployeeID = ?"),
                      { employee }).EOF_())
         conn.Execute(QStringLiteral("INSERT INTO Velmora..tbHemoChargeSlip (EmployeeID, ChargeSlip) VALUES (?, ?)"),

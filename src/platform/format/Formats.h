@@ -39,14 +39,17 @@ QString ShortTime(const QVariant& v);      // "" for null
 QString Amount(double v);                  // 1234.50 (no grouping)
 
 // The largest quantity or amount the program takes, either side of zero: a
-// figure beyond it is refused where it is typed and by every save.
+// figure beyond it is refused where it is typed, by every save and by the
+// stand-ins of the hospital's procedures.
 // The hospital's bill keeps its figures as decimal(18, 2), up to
 // 9,999,999,999,999,999.99, and the program's own stock and package records
-// keep quantities as decimal(18, 4), up to 99,999,999,999,999.9999. A figure is
-// held here as a double, which gives back any 15 significant digits exactly as
-// they were typed, but not 18. 9,999,999,999,999.99 is the largest figure with
-// cents in 15 digits: every figure up to it is held, summed into a line, shown
-// and sent as typed, and every one of those columns takes it.
+// keep quantities as decimal(18, 4), up to 99,999,999,999,999.9999: the
+// columns are not the bound. A figure is held here (and in the embedded
+// databases) as a double, which gives back any 15 significant digits exactly as
+// they were typed, but not 16: 99,999,999,999,999.99 comes back as ...98 and
+// 9,999,999,999,999.995 as ...994. 9,999,999,999,999.99 is the largest figure
+// with cents in 15 digits: every figure up to it is held, summed into a line,
+// shown and sent as typed, and every one of those columns takes it.
 inline constexpr double LargestFigure = 9999999999999.99;
 // Whether `v` lies within LargestFigure either side of zero.
 bool WithinLargestFigure(double v);

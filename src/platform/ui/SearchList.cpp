@@ -1,4 +1,5 @@
 #include "SearchList.h"
+#include <QLabel>
 #include "Keys.h"
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -92,6 +93,22 @@ void DownIntoList(QLineEdit* box, QAbstractItemView* list, DownTo to, std::funct
 void DownIntoList(QLineEdit* box, QAbstractItemView* list, std::function<bool()> enterable)
 {
     DownIntoList(box, list, DownTo::NextRow, std::move(enterable));
+}
+
+QLabel* NewFoundNote(QWidget* parent)
+{
+    auto* note = new QLabel(parent);
+    note->setObjectName(QStringLiteral("lblFound"));
+    note->hide();
+    return note;
+}
+
+void ShowFoundNote(QLabel* note, bool found, const QString& what, const QString& typed)
+{
+    const QString text = typed.trimmed();
+    note->setText(text.isEmpty() ? QStringLiteral("No %1 was found.").arg(what)
+                                 : QStringLiteral("No %1 was found for \"%2\".").arg(what, text));
+    note->setVisible(!found);
 }
 
 } // namespace ui

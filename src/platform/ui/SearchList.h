@@ -2,7 +2,10 @@
 #include <functional>
 
 class QAbstractItemView;
+class QLabel;
 class QLineEdit;
+class QString;
+class QWidget;
 
 namespace ui {
 
@@ -29,5 +32,14 @@ void DownIntoList(QLineEdit* box, QAbstractItemView* list, std::function<bool()>
 // Space do, as a double click does. A letter or digit typed there is a name
 // meant for the search box, and Escape is a way out: neither opens anything.
 bool OpensRow(int KeyAscii);
+
+// The note under a search window's list that says its search found nothing,
+// so that an empty list is never taken for one still loading: hidden, named
+// "lblFound".
+QLabel* NewFoundNote(QWidget* parent);
+// Shows the note when the search for `typed` (the search box's text) found
+// nothing: "No patient was found for "DELA"." for `what` "patient", "No patient
+// was found." for an empty text; hides it when something was found.
+void ShowFoundNote(QLabel* note, bool found, const QString& what, const QString& typed);
 
 } // namespace ui

@@ -1,6 +1,7 @@
-// The stand-ins of the hospital's procedures refuse a quantity or amount that
-// the bill's decimal(18, 2) cannot hold, as the server's conversion refuses it,
-// and store nothing; every figure the program takes is stored as given.
+// The stand-ins of the hospital's procedures refuse a quantity or amount beyond
+// the largest figure every save of the program takes, which is all their tables
+// keep exactly, and store nothing; every figure the program takes is stored as
+// given. A slip counter takes whole numbers from 0 only.
 #include "TestSupport.h"
 #include "common/Formats.h"
 #include "common/RequestLine.h"
@@ -15,10 +16,12 @@ class TestProcFigures : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup() { m_db.reset(); }
-    void figuresAsTheServerConvertsThem_data();
-    void figuresAsTheServerConvertsThem();
+    void figuresWithinTheLargestOnly_data();
+    void figuresWithinTheLargestOnly();
     void proceduresStoreNothingTooLarge_data();
     void proceduresStoreNothingTooLarge();
+    void slipCounterTakesWholeNumbersFromZero_data();
+    void slipCounterTakesWholeNumbersFromZero();
 
 private:
     std::unique_ptr<TestDb> m_db;
@@ -91,25 +94,28 @@ void TestProcFigures::init()
                                     "('HM','HEMODIALYSIS',NULL), ('HY','HEMODIALYSIS MEDICINES','199')");
 }
 
-void TestProcFigures::figuresAsTheServerConvertsThem_data()
+void TestProcFigures::figuresWithinTheLargestOnly_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("taken");
     const QString sixteenNines(16, QLatin1Char('9'));
     QTest::newRow("the program's largest") << "9999999999999.99" << true;
-    QTest::newRow("the column's largest") << sixteenNines + ".99" << true;
-    QTest::newRow("leading zeros") << "000" + sixteenNines << true;
-    QTest::newRow("cents rounded down") << sixteenNines + ".994" << true;
-    QTest::newRow("negative, the column's largest") << "-" + sixteenNines << true;
-    QTest::newRow("cents rounded up to seventeen figures") << sixteenNines + ".995" << false;
+    QTest::newRow("negative, the program's largest") << "-9999999999999.99" << true;
+    QTest::newRow("leading zeros") << "0009999999999999" << true;
+    QTest::newRow("ten thousand billion") << "10000000000000" << false;
+    QTest::newRow("negative, ten thousand billion") << "-10000000000000" << false;
+    QTest::newRow("half a cent over, kept as .994") << "9999999999999.995" << false;
+    QTest::newRow("sixteen figures, kept as .98") << "99999999999999.99" << false;
+    QTest::newRow("the bill column's largest") << sixteenNines + ".99" << false;
     QTest::newRow("seventeen figures") << "10000000000000000" << false;
-    QTest::newRow("negative, seventeen figures") << "-10000000000000000" << false;
     QTest::newRow("fifteen nines at 350") << "350000000000000000" << false;
     QTest::newRow("exponent form") << "1.0e+26" << false;
+    QTest::newRow("exponent form, ten times beyond") << "1e14" << false;
+    QTest::newRow("exponent form, within") << "1e12" << true;
     QTest::newRow("twenty nines as rewritten") << "1E+20" << false;
 }
 
-void TestProcFigures::figuresAsTheServerConvertsThem()
+void TestProcFigures::figuresWithinTheLargestOnly()
 {
     QFETCH(QString, text);
     QFETCH(bool, taken);
@@ -141,6 +147,9 @@ void TestProcFigures::proceduresStoreNothingTooLarge_data()
     for (const auto& p : procs) {
         QTest::addRow("%s, amount 1.0e+26", p.name) << int(p.p) << "amount" << "1.0e+26";
         QTest::addRow("%s, amount 3.5E+17 written out", p.name) << int(p.p) << "amount" << "350000000000000000";
+        QTest::addRow("%s, amount of ten thousand billion", p.name) << int(p.p) << "amount" << "10000000000000";
+        QTest::addRow("%s, amount below zero beyond", p.name) << int(p.p) << "amount" << "-10000000000000";
+        QTest::addRow("%s, amount half a cent over", p.name) << int(p.p) << "amount" << "9999999999999.995";
         if (p.quantity)
             QTest::addRow("%s, quantity of twenty nines", p.name)
                 << int(p.p) << "quantity" << QString(20, QLatin1Char('9'));
@@ -157,7 +166,7 @@ void TestProcFigures::proceduresStoreNothingTooLarge()
     const QString count = QStringLiteral("SELECT count(*) FROM ") + bad.table;
     try {
         testsupport::exec(c, bad.call);
-        QFAIL("a figure beyond decimal(18, 2) was stored");
+        QFAIL("a figure beyond the largest was stored");
     } catch (const db::DbError& e) {
         QVERIFY2(e.description().contains(
                      QStringLiteral("Arithmetic overflow error converting varchar to data type numeric (%1 '%2')")
@@ -172,6 +181,40 @@ void TestProcFigures::proceduresStoreNothingTooLarge()
     QCOMPARE(m_db->scalar(count).toInt(), 1);
     const QString column = position == QLatin1String("amount") ? QStringLiteral("Amount") : QStringLiteral("Quantity");
     QCOMPARE(Formats::GeneralNumber(m_db->scalar("SELECT " + column + " FROM " + bad.table).toDouble()), largest);
+}
+
+void TestProcFigures::slipCounterTakesWholeNumbersFromZero_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("refusal"); // "" when stored
+    QTest::newRow("a number") << "57" << "";
+    QTest::newRow("zero") << "0" << "";
+    QTest::newRow("the largest whole figure") << "9999999999999" << "";
+    QTest::newRow("below zero") << "-1" << "is not a whole number from 0";
+    QTest::newRow("below zero, beyond") << "-10000000000000" << "Arithmetic overflow";
+    QTest::newRow("beyond") << "10000000000000" << "Arithmetic overflow";
+    QTest::newRow("a fraction") << "12.5" << "is not a whole number from 0";
+    QTest::newRow("none") << " " << "is required";
+    QTest::newRow("no number") << "C57K" << "Error converting";
+}
+
+// The per-employee slip sequence: what the next Print/Save takes.
+void TestProcFigures::slipCounterTakesWholeNumbersFromZero()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, refusal);
+    db::Connection& c = m_db->conn();
+    testsupport::exec(c, "INSERT INTO Velmora..tbHemoChargeSlip (EmployeeID, ChargeSlip) VALUES ('1001', 40)");
+    const db::SpCall call(QStringLiteral("Velmora..Update_Chargeslip"), { QStringLiteral("1001"), number });
+    const QString stored = QStringLiteral("SELECT ChargeSlip FROM Velmora..tbHemoChargeSlip WHERE EmployeeID = '1001'");
+    try {
+        testsupport::exec(c, call);
+        QVERIFY2(refusal.isEmpty(), "the counter took it");
+        QCOMPARE(m_db->scalar(stored).toLongLong(), number.toLongLong());
+    } catch (const db::DbError& e) {
+        QVERIFY2(!refusal.isEmpty() && e.description().contains(refusal), qPrintable(e.description()));
+        QCOMPARE(m_db->scalar(stored).toLongLong(), qint64(40));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestProcFigures)
