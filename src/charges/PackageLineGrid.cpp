@@ -199,8 +199,9 @@ bool PackageLineGrid::takeCell()
 
 bool PackageLineGrid::takeDepartment(int row)
 {
-    // An erased department takes the line out of the package.
-    if (cell(ColDepartment).trimmed().isEmpty()) {
+    // An erased department takes the line out of the package (on an empty
+    // line the look-up offers the departments).
+    if (cell(ColDepartment).trimmed().isEmpty() && !line(row).entry.department().isEmpty()) {
         line(row) = Line();
         for (int c = ColDepartment; c < BuilderColumns; ++c)
             setCell(c, QString());

@@ -69,6 +69,21 @@ private:
     std::unique_ptr<Session> m_session;
 };
 
+namespace {
+
+// Each text put into the editor and entered with Return; a null entry takes
+// what the editor shows.
+void enterAll(ui::TextBox* editor, std::initializer_list<const char*> texts)
+{
+    for (const char* typed : texts) {
+        if (typed)
+            editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+}
+
+} // namespace
+
 void TestPackageWindows::init()
 {
     m_db = std::make_unique<DemoCopy>();
@@ -152,11 +167,7 @@ void TestPackageWindows::builderRefusesATakenCodeOnSave()
     QTest::keyClick(w.txtPackageCode, Qt::Key_Return);
     w.txtPackagename->setText("ANOTHER A");
     QTest::keyClick(w.txtPackagename, Qt::Key_Return);
-    for (const char* typed : { "hm", "hd01", static_cast<const char*>(nullptr), static_cast<const char*>(nullptr) }) {
-        if (typed)
-            w.txtEntry->setText(typed);
-        QTest::keyClick(w.txtEntry, Qt::Key_Return);
-    }
+    enterAll(w.txtEntry, { "hm", "hd01", nullptr, nullptr });
     QCOMPARE(w.txtPackageAmount->text(), QStringLiteral("3500.00"));
     msgs.expect("Package Code Already Exist!");
     w.cmdPackage[0]->click();
@@ -177,17 +188,10 @@ void TestPackageWindows::builderAmountIsTheSumOfTheLines()
     QTest::keyClick(w.txtPackagename, Qt::Key_Return);
     // the price and the quantity's editors open on the price found and "1",
     // taken as they stand
-    for (const char* typed : { "tq", "tq01", static_cast<const char*>(nullptr), static_cast<const char*>(nullptr) }) {
-        if (typed)
-            w.txtEntry->setText(typed);
-        QTest::keyClick(w.txtEntry, Qt::Key_Return);
-    }
+    enterAll(w.txtEntry, { "tq", "tq01", nullptr, nullptr });
     QCOMPARE(w.txtPackageAmount->text(), QStringLiteral("500.00"));
     QCOMPARE(w.grdTable->Row(), 2);
-    for (const char* typed : { "sm", "100" }) {
-        w.txtEntry->setText(typed);
-        QTest::keyClick(w.txtEntry, Qt::Key_Return);
-    }
+    enterAll(w.txtEntry, { "sm", "100" });
     QCOMPARE(w.grdTable->TextMatrix(2, 1), QStringLiteral("SM"));
     QCOMPARE(w.grdTable->TextMatrix(2, 6), QStringLiteral("100.00"));
     QCOMPARE(w.txtPackageAmount->text(), QStringLiteral("600.00"));
