@@ -5,6 +5,7 @@
 #include "platform/components/DrugMaster.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
@@ -53,6 +54,7 @@ void PackageLineGrid::FormatItemGrid()
 {
     layOut(BuilderColumns, true);
     m_lines.clear();
+    m_openedRow = m_openedCol = -1;
 }
 
 PackageLineGrid::Line& PackageLineGrid::line(int row)
@@ -110,6 +112,12 @@ void PackageLineGrid::OpenEditor()
     if (m_userMove)
         return;
     ItemEntryGrid::OpenEditor();
+    const int row = grid()->Row(), col = grid()->Col();
+    if (row >= 1 && (row != m_openedRow || col != m_openedCol)) {
+        m_opened = line(row);
+        m_openedRow = row;
+        m_openedCol = col;
+    }
 }
 
 void PackageLineGrid::rowColChange()
@@ -133,6 +141,19 @@ void PackageLineGrid::rowColChange()
         CloseEditor();
     else
         OpenEditor();
+}
+
+void PackageLineGrid::EditorKeyPress(int& KeyAscii)
+{
+    const bool escape = KeyAscii == ui::vbKeyEscape;
+    const int row = grid()->Row();
+    ItemEntryGrid::EditorKeyPress(KeyAscii);
+    if (escape && row >= 1 && row == m_openedRow) {
+        line(row) = m_opened;
+        showLine(row);
+        ComputeTotalAmount();
+        forgetOpenedCell();
+    }
 }
 
 bool PackageLineGrid::passesOver() const
@@ -177,9 +198,18 @@ void PackageLineGrid::MoveToNextCell()
 
 bool PackageLineGrid::takeCell()
 {
+    const int row = grid()->Row();
+    const bool taken = takeColumn(row);
+    // What the step took is the line now, also for Escape on the cell.
+    if (taken && grid()->Row() == row)
+        m_opened = line(row);
+    return taken;
+}
+
+bool PackageLineGrid::takeColumn(int row)
+{
     if (!cellNumberRead())
         return false;
-    const int row = grid()->Row();
     switch (grid()->Col()) {
     case ColDepartment:
         return takeDepartment(row);

@@ -47,6 +47,9 @@ public:
     bool ValidateItemCode(QString code, bool doctorLine) override;
     // The package amount box: the sum of the lines' amounts.
     void ComputeTotalAmount() override;
+    // Escape closes the editor and drops what was typed since it opened: the
+    // cell shows its line again.
+    void EditorKeyPress(int& KeyAscii) override;
 
     // The lines of a stored package into rows 1 to n, one row added after
     // each (a grid of one empty line row ends with one empty row after them).
@@ -71,6 +74,8 @@ protected:
 private:
     Line& line(int row);
     void showLine(int row);
+    // The step of the current cell's column on the row's line.
+    bool takeColumn(int row);
     bool takeDepartment(int row);
     bool takePrice(int row);
     bool takeQuantity(int row);
@@ -82,4 +87,9 @@ private:
     bool* m_mayAddRow;
     bool m_saysInvalidItem;
     bool m_userMove = false;   // a move of the user's between its LeaveCell and RowColChange
+    // The line as it stood when the editor opened on its cell (or a step there
+    // last took the cell): what Escape brings back.
+    Line m_opened;
+    int m_openedRow = -1;
+    int m_openedCol = -1;
 };

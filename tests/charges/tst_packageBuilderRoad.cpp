@@ -33,6 +33,7 @@ private Q_SLOTS:
     void oneRowGrowthSwitchForBothTabs();
     void saveAsksForAQuantityNotEntered();
     void newCodeOverALoadedLinePricesTheNewItem();
+    void escapeDropsWhatWasTyped();
     void addTabLines_data();
     void addTabLines();
     void editTabLines_data();
@@ -292,6 +293,31 @@ void TestPackageBuilderRoad::newCodeOverALoadedLinePricesTheNewItem()
     QCOMPARE(stored("N1"), (QStringList{ "HMO DIALYSIS PACKAGE|1|12000.00|HM|HD02|2|9000.00",
                                          "HMO DIALYSIS PACKAGE|1|12000.00|KU|SP110|1|1800.00",
                                          "HMO DIALYSIS PACKAGE|1|12000.00|KM|MD220|1|1200.00" }));
+}
+
+// A code refused and then Escape: the cell shows its line again, and the
+// line is saved as it stood.
+void TestPackageBuilderRoad::escapeDropsWhatWasTyped()
+{
+    inBuilder([&](frmBuild_Package* w) {
+        MessageScript msgs;
+        typeKeys(QStringLiteral("X1<Enter>ESCAPE<Enter>HM<Enter>HD01<Enter><Enter>2<Enter><Up><Enter>"));
+        QCOMPARE(w->grdTable->Col(), 2);
+        msgs.expect(QStringLiteral("Invalid Code"));
+        typeKeys(QStringLiteral("ZZZ<Enter>"));
+        QVERIFY(msgs.allConsumed());
+        typeKeys(QStringLiteral("<Esc>"));
+        QVERIFY(w->txtEntry->isHidden());
+        QCOMPARE(cells(w->grdTable, 1), (QStringList{ "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3500.00", "2",
+                                                      "7000.00" }));
+        clickCell(w->grdTable, 1, 5);
+        QCOMPARE(w->grdTable->Col(), 5);
+        msgs.expect(QStringLiteral("Package Successfully Saved"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+        QVERIFY(msgs.allConsumed());
+        closeBuilder(msgs);
+    });
+    QCOMPARE(stored("X1"), QStringList{ "ESCAPE|1|7000.00|HM|HD01|2|7000.00" });
 }
 
 // A discount and a package are no lines of a package: the builder takes
