@@ -7,8 +7,8 @@
 
 namespace {
 
-struct Centre { const char* id; const char* name; const char* location; };
-const Centre kCentres[] = {
+struct ChargeCentre { const char* id; const char* name; const char* location; };
+const ChargeCentre kChargeCentres[] = {
     { "HY", "HEMODIALYSIS MEDICINES", "199" },
     { "HQ", "HEMODIALYSIS SUPPLIES", "200" },
     { "MD", "PROFESSIONAL FEE", nullptr },
@@ -64,7 +64,7 @@ using hisdb::demo::orNull;
 
 void seedCharges(db::Connection& c)
 {
-    for (const Centre& r : kCentres)
+    for (const ChargeCentre& r : kChargeCentres)
         c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, WithItems, "
                                  "SearchInventory, LocationID, KidneyActive) VALUES (?,?,?,?,?,'Y')"),
                   { t(r.id), t(r.name), r.location ? QStringLiteral("Y") : QStringLiteral("N"), r.location ? 1 : 0,

@@ -450,6 +450,17 @@ void TestResultsPages::heartStationReports()
     QVERIFY(shown.text.contains(Global::HospitalName));
     QVERIFY(shown.text.contains(Global::HospitalAddress));
     QVERIFY(shown.text.contains("Navarro"));
+    if (form == QLatin1String("A")) {
+        // the age and sex stand alone on their line; the civil status has a caption of its own
+        const QString ageSex = f->txtAge->text().trimmed() + QStringLiteral(" / ") + f->txtSex->text().trimmed();
+        const QString civil = f->txtStatus->text().trimmed();
+        QVERIFY(!civil.isEmpty());
+        QVERIFY2(shown.text.contains(QRegularExpression(QStringLiteral("Age/Sex:\\s*") + QRegularExpression::escape(ageSex)
+                                                        + QStringLiteral("\\s*(\\n|Hospital No)"))),
+                 qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(QRegularExpression(QStringLiteral("Civil Status:\\s*") + QRegularExpression::escape(civil))),
+                 qPrintable(shown.text));
+    }
     // referred by the result's own doctor, whoever the patient's second attending doctor is
     const QString referring = scalar("SELECT 'DR. ' || d.FirstName || ' ' || d.LastName FROM STATION..tbNurseHeartResult r "
                                      "JOIN BUILD_FILE..tbCoDoctor d ON d.DoctorID = r.AttnDoctor WHERE r.RequestNum = ?",
