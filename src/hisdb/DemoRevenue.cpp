@@ -4,10 +4,10 @@
 
 namespace {
 
-struct RevenueCentre { const char* id; const char* name; const char* withItems; int inventory; const char* location;
+struct Centre { const char* id; const char* name; const char* withItems; int inventory; const char* location;
                 const char* kidney; };
 
-const RevenueCentre kRevenueCentres[] = {
+const Centre kCentres[] = {
     { "LB", "LABORATORY", "Y", 0, nullptr, "Y" },
     { "XR", "X-RAY", "Y", 0, nullptr, "Y" },
     { "US", "ULTRASOUND", "Y", 0, nullptr, "Y" },
@@ -34,7 +34,7 @@ const RevenueCentre kRevenueCentres[] = {
 
 void seedRevenue(db::Connection& c)
 {
-    for (const RevenueCentre& r : kRevenueCentres)
+    for (const Centre& r : kCentres)
         c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, WithItems, "
                                  "SearchInventory, LocationID, KidneyActive) VALUES (?,?,?,?,?,?)"),
                   { QString::fromLatin1(r.id), QString::fromLatin1(r.name), QString::fromLatin1(r.withItems),
