@@ -332,16 +332,19 @@ void ItemEntryGrid::rowColChange()
     OpenEditor();
 }
 
+bool ItemEntryGrid::passesOver() const
+{
+    const int col = m_grid->Col();
+    // A doctor's fee has no price or quantity to type: its amount is the
+    // fee, charged once, whichever way the cursor reaches the line.
+    const bool fee = cell(ColDepartment).trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0;
+    return (col == ColPrice && (fee || cell(ColPriceTyped) == QLatin1String("N")))
+        || (col == ColQuantity && fee) || (col == ColAmount && cell(ColWithItems) == QLatin1String("Y"));
+}
+
 void ItemEntryGrid::editorGotFocus()
 {
-    const auto passedOver = [this] {
-        const int col = m_grid->Col();
-        // A doctor's fee has no price or quantity to type: its amount is the
-        // fee, charged once, whichever way the cursor reaches the line.
-        const bool fee = cell(ColDepartment).trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0;
-        return (col == ColPrice && (fee || cell(ColPriceTyped) == QLatin1String("N")))
-            || (col == ColQuantity && fee) || (col == ColAmount && cell(ColWithItems) == QLatin1String("Y"));
-    };
+    const auto passedOver = [this] { return passesOver(); };
     if (!passedOver() || m_passingOver)
         return;
     // The cells passed over are left one after the other here; the editor's

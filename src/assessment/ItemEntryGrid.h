@@ -129,6 +129,11 @@ protected:
     // out afresh: nothing in it is typed any more.
     void forgetOpenedCell() { m_openRow = m_openCol = -1; m_openText.clear(); }
     virtual void rowColChange();
+    // The cursor moves by the grid's own step, not by the user.
+    bool ownMove() const { return m_ownMove; }
+    // The editor arriving on the current cell passes on at once (a price,
+    // quantity or amount that the line does not take typed).
+    virtual bool passesOver() const;
     // The current cell read as a number when its column takes one (Price,
     // Quantity, Amount) and it is not empty, and kept in plain figures; a text
     // that is no number is refused (TypedNumbers::Read) and the editor opened

@@ -57,7 +57,7 @@ QVector<Line> GridLines(const ui::FlexGrid& grid)
     return lines;
 }
 
-Refusal CheckPackage(const Header& header, const QString& amountBox, const QVector<Line>& lines)
+Refusal CheckHeader(const Header& header, const QString& amountBox)
 {
     const QString velmora = QStringLiteral("Velmora");
     if (header.Code.trimmed().isEmpty())
@@ -71,6 +71,13 @@ Refusal CheckPackage(const Header& header, const QString& amountBox, const QVect
     if (!amountBox.trimmed().isEmpty())
         if (const QString r = TypedNumbers::Refusal(amountBox, QStringLiteral("the package amount")); !r.isEmpty())
             return { r, ui::vbExclamation, QStringLiteral("Input Check") };
+    return {};
+}
+
+Refusal CheckPackage(const Header& header, const QString& amountBox, const QVector<Line>& lines)
+{
+    if (const Refusal r = CheckHeader(header, amountBox); r.refused())
+        return r;
     if (lines.isEmpty())
         return { QStringLiteral("The package has no lines. Enter at least one line..."), ui::vbExclamation,
                  QStringLiteral("Input Check") };
@@ -131,6 +138,20 @@ bool WriteBackPackage(db::Connection& conn, const QString& loadedCode, const Hea
     return inTransaction(conn, QStringLiteral("Error While Saving Package  "), error, [&] {
         conn.Execute(QStringLiteral("DELETE FROM Velmora..tbHemoPackage WHERE PackageCode = ?"), { h.Code });
         writeLines(conn, h, lines);
+    });
+}
+
+bool UpdatePackage(db::Connection& conn, const QString& oldCode, const Header& header, const QVector<Line>& lines,
+                   QString* error)
+{
+    const QString code = header.Code.trimmed();
+    return inTransaction(conn, QStringLiteral("Error While Saving Package  "), error, [&] {
+        for (const QString& c : { code, oldCode.trimmed() })
+            conn.Execute(QStringLiteral("DELETE FROM Velmora..tbHemoPackage WHERE PackageCode = ?"), { c });
+        for (const Line& l : lines)
+            conn.Execute(clsBuildPack::spUpdatePackage(code, l.ItemCode, l.DepartmentCode, l.Quantity, l.Amount,
+                                                       QString(), l.Description, oldCode.trimmed(), header.Type,
+                                                       header.Name, header.Amount));
     });
 }
 

@@ -42,6 +42,8 @@ struct Refusal {
     bool refused() const { return !Text.isEmpty(); }
 };
 Refusal CheckPackage(const Header& header, const QString& amountBox, const QVector<Line>& lines);
+// The part of CheckPackage that looks at the header and the amount box alone.
+Refusal CheckHeader(const Header& header, const QString& amountBox);
 
 // A new package: refused when a package is already stored under the code;
 // otherwise every line is written with the header's values. False with the
@@ -58,6 +60,12 @@ QString WrongTarget(const QString& loadedCode, const QString& code);
 // the loaded one (the code box was edited after loading).
 bool WriteBackPackage(db::Connection& conn, const QString& loadedCode, const Header& header,
                       const QVector<Line>& lines, QString* error);
+
+// A package stored anew under the header's code with `lines`, its code
+// changed from `oldCode`: the lines stored under either code are replaced,
+// each line written by the update procedure with the old code.
+bool UpdatePackage(db::Connection& conn, const QString& oldCode, const Header& header, const QVector<Line>& lines,
+                   QString* error);
 
 // Deletes the lines stored under the code; the number deleted, or -1 with the
 // reason in `error`.

@@ -4,6 +4,8 @@
 
 namespace db { class Connection; }
 namespace ui { class FlexGrid; }
+class PackageLineGrid;
+class frmBuild_Package;
 
 // The package master: reads and writes the unit's package table
 // (Velmora..tbHemoPackage, one row per package line). One program-wide
@@ -62,18 +64,28 @@ public:
     // false, and LocationID unchanged, when the department is unknown.
     bool GetLocationID(const QString& departmentCode);
 
-    // ---- the package builder's writes (clsBuildPackBuilder.cpp) ----
-    // The package being built is the one the dialysis component holds (type,
-    // name, amount, written by the builder just before) with the lines of the
-    // builder's grid; `amountBox` is the text of the builder's amount box.
-    // Each shows its refusal or its error, and its success, and answers true
-    // when the package was written.
-    // A new package under `code` (refused when the code is taken).
-    bool SaveBuildPackage(const QString& code, const ui::FlexGrid& grid, const QString& amountBox);
-    // The package loaded under `loadedCode`, written back whole; refused when
-    // `code` (the code box now) is another.
-    bool SaveADDPackage(const QString& code, const QString& loadedCode, const ui::FlexGrid& grid,
+    // ---- the package builder's members (clsBuildPackBuilder.cpp) ----
+    // Fills the builder's edit tab from the package stored under the code:
+    // its type, name and amount, and its lines into the edit grid. Nothing on
+    // the tab changes when no package is stored under the code.
+    void LoadBuildPackage(const QString& code, frmBuild_Package& builder);
+    // The writes take the package the dialysis component holds (type, name,
+    // amount, written by the builder just before) with the lines of the
+    // builder's grid; `amountBox` is the text of the tab's amount box. Each
+    // shows its refusal or its error, and its success, and answers true when
+    // the package was written.
+    // The tab "Add Package": a new package under `code` (refused when the code
+    // is taken).
+    bool SaveBuildPackage(const QString& code, const PackageLineGrid& lines, const QString& amountBox);
+    // The tab "Edit Package": the package loaded under `loadedCode`, written
+    // back whole; refused when `code` (the code box now) is another.
+    bool SaveADDPackage(const QString& code, const QString& loadedCode, const PackageLineGrid& lines,
                         const QString& amountBox);
+    // The edit tab's package stored under a new code, `code`, its lines
+    // replacing those of `oldCode`; "Package Successfully Updated". No window
+    // offers it: the edit tab writes back under the loaded code.
+    bool SaveUpdatePackage(const QString& code, const QString& oldCode, const PackageLineGrid& lines,
+                           const QString& amountBox);
 
 private:
     db::Connection& conn() const;

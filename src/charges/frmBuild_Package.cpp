@@ -1,6 +1,7 @@
 #include "frmBuild_Package.h"
 #include "platform/components/PickListDialog.h"
 #include "assessment/ItemEntryGrid.h"
+#include "charges/PackageLineGrid.h"
 #include "charges/PackageBuilding.h"
 #include "charges/clsBuildPack.h"
 #include "common/Formats.h"
@@ -118,30 +119,10 @@ TabControls buildTab(QWidget* page, const QString& codeName, const QString& name
     return t;
 }
 
-// The package builder's line grid: the assessment's item grid with the
-// builder's own total and words.
-class PackageLineGrid : public ItemEntryGrid {
-public:
-    using ItemEntryGrid::ItemEntryGrid;
-
-    // The package amount is the sum of the lines' amounts, every line adding.
-    void ComputeTotalAmount() override
-    {
-        if (!totalBox())
-            return;
-        double sum = 0;
-        for (int r = 1; r < grid()->Rows(); ++r)
-            sum += Formats::Val(grid()->TextMatrix(r, ColAmount));
-        totalBox()->setText(Formats::Amount(sum));
-    }
-
-protected:
-    void sayStockItemListed() const override { ui::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !")); }
-};
-
-ItemEntryGrid* makeGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBox* total, QObject* owner)
+PackageLineGrid* makeGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBox* total, bool* mayAddRow,
+                          bool saysInvalidItem, QObject* owner)
 {
-    auto* g = new PackageLineGrid(grid, editor, total, owner);
+    auto* g = new PackageLineGrid(grid, editor, total, mayAddRow, saysInvalidItem, owner);
     // Packages are priced at the first rate and the in-patient selling price.
     g->PriceClass = [] { return QStringLiteral("A"); };
     g->InPatientPrice = [] { return true; };
@@ -252,8 +233,8 @@ frmBuild_Package::frmBuild_Package(QWidget* parent) : QDialog(parent)
         cmdEditPack[i] = button(editPage, QString::fromLatin1(editCaptions[i]), QStringLiteral("cmdEditPack(%1)").arg(i),
                                 lefts[i], widths[i]);
 
-    m_add = makeGrid(grdTable, txtEntry, txtPackageAmount, this);
-    m_edit = makeGrid(mshFgEditPackage, txtEdit, txtEditPackAmount, this);
+    m_add = makeGrid(grdTable, txtEntry, txtPackageAmount, &MayAddRow, true, this);
+    m_edit = makeGrid(mshFgEditPackage, txtEdit, txtEditPackAmount, &MayAddRow, false, this);
 
     connect(txtPackageCode, &ui::TextBox::KeyPress, this, &frmBuild_Package::txtPackageCode_KeyPress);
     connect(txtPackagename, &ui::TextBox::Change, this, &frmBuild_Package::txtPackagename_Change);
@@ -272,6 +253,7 @@ frmBuild_Package::frmBuild_Package(QWidget* parent) : QDialog(parent)
     // Form_Load
     FormatPackageGrid();
     FormatEditGrid();
+    MayAddRow = false;
     optPackageType[0]->setChecked(true);
     txtPackageCode->setFocus();
 }
@@ -375,7 +357,7 @@ void frmBuild_Package::cmdPackage_Click(int index)
     plainAmount(txtPackageAmount);
     holdPackage(chosenType(optPackageType), txtPackagename->text(), txtPackageAmount->text());
     bool saved = false;
-    ui::guarded([&] { saved = BuildPack().SaveBuildPackage(code, *grdTable, txtPackageAmount->text()); });
+    ui::guarded([&] { saved = BuildPack().SaveBuildPackage(code, *m_add, txtPackageAmount->text()); });
     if (!saved)
         return;
     FormatPackageGrid();
@@ -383,35 +365,6 @@ void frmBuild_Package::cmdPackage_Click(int index)
 }
 
 // ---- Edit Package ----
-
-bool frmBuild_Package::LoadBuildPackage(const QString& code)
-{
-    const PackageBuilding::Stored p = PackageBuilding::LoadPackage(*Global::DbConnection, code);
-    if (!p.found)
-        return false;
-    if (p.header.Type == QLatin1String("1") || p.header.Type == QLatin1String("0")) {
-        const int i = p.header.Type == QLatin1String("1") ? 0 : 1;
-        optEditPackType[i]->setChecked(true);
-        optEditPackType[1 - i]->setChecked(false);
-        txtEditPackAmount->setEnabled(i == 0);
-    }
-    txtEditPackName->setText(p.header.Name);
-    txtEditPackAmount->setText(p.header.Amount);
-    int n = 1;
-    for (const PackageBuilding::Line& l : p.lines) {
-        const double qty = Formats::Val(l.Quantity);
-        mshFgEditPackage->setTextMatrix(n, 1, l.DepartmentCode);
-        mshFgEditPackage->setTextMatrix(n, 2, l.ItemCode);
-        mshFgEditPackage->setTextMatrix(n, 3, l.Description);
-        mshFgEditPackage->setTextMatrix(n, 4, Formats::GeneralNumber(Formats::Val(l.Amount) / (qty == 0 ? 1 : qty)));
-        mshFgEditPackage->setTextMatrix(n, 5, l.Quantity);
-        mshFgEditPackage->setTextMatrix(n, 6, l.Amount);
-        mshFgEditPackage->setRows(mshFgEditPackage->Rows() + 1);
-        ++n;
-    }
-    m_loadedCode = p.header.Code;
-    return true;
-}
 
 void frmBuild_Package::txtEditPack_KeyPress(int& KeyAscii)
 {
@@ -429,7 +382,7 @@ void frmBuild_Package::txtEditPack_KeyPress(int& KeyAscii)
         // A stored code opens the lines; after a search they keep the state they had.
         if (stored)
             Frame1->setEnabled(!txtEditPack->text().isEmpty());
-        LoadBuildPackage(txtEditPack->text());
+        BuildPack().LoadBuildPackage(txtEditPack->text(), *this);
     });
 }
 
@@ -474,8 +427,7 @@ void frmBuild_Package::writeBack()
     holdPackage(chosenType(optEditPackType), txtEditPackName->text(), txtEditPackAmount->text());
     bool saved = false;
     ui::guarded([&] {
-        saved = BuildPack().SaveADDPackage(txtEditPack->text(), m_loadedCode, *mshFgEditPackage,
-                                           txtEditPackAmount->text());
+        saved = BuildPack().SaveADDPackage(txtEditPack->text(), m_loadedCode, *m_edit, txtEditPackAmount->text());
     });
     if (!saved)
         return;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVector>
 
-class ItemEntryGrid;
+class PackageLineGrid;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -17,9 +17,8 @@ class TextBox;
 // "Build Package": the unit's packages. On "Add Package" a new package gets
 // its code, name, type and lines and is saved; on "Edit Package" a stored
 // package is loaded, written back under the code it was loaded with, or
-// deleted. Both grids are edited through the item grid of the assessment
-// (department, code, particular, price, quantity, amount), priced at rate A
-// and the in-patient selling price. A modal dialog, made afresh at every
+// deleted. Both grids are package line grids (department, code, particular,
+// price, quantity, amount), priced at rate A and the in-patient selling price. A modal dialog, made afresh at every
 // opening (the main window's "Build Package").
 class frmBuild_Package : public QDialog {
     Q_OBJECT
@@ -53,19 +52,22 @@ public:
     ui::TextBox* txtEdit;
     QVector<QPushButton*> cmdEditPack;       // 0 Exit, 1 Update, 2 Add, 3 Delete, 4 View Package Code
 
-    ItemEntryGrid& AddGrid() const { return *m_add; }
-    ItemEntryGrid& EditGrid() const { return *m_edit; }
+    PackageLineGrid& AddGrid() const { return *m_add; }
+    PackageLineGrid& EditGrid() const { return *m_edit; }
     // The code the package on the edit tab was loaded under ("" when none is).
     QString LoadedCode() const { return m_loadedCode; }
+    // The package master loaded the package stored under `code` into the edit tab.
+    void PackageLoaded(const QString& code) { m_loadedCode = code; }
+
+    // The first wrap past the last row of either grid stays on its cell and
+    // turns this on; from then on a wrap appends a row. One for the window.
+    bool MayAddRow = false;
 
     void FormatPackageGrid();
     void FormatEditGrid();
     // The package section of the code search on `code`: true when a package
     // was chosen; it then stands in the code, name and amount boxes given.
     bool PickPackageCode(const QString& code, ui::TextBox* codeBox, ui::TextBox* nameBox, ui::TextBox* amountBox);
-    // Fills the edit tab from the package stored under the code; false (and
-    // nothing changed) when none is.
-    bool LoadBuildPackage(const QString& code);
     // A new package being typed, or lines on the edit tab, not saved yet.
     bool hasUnsavedEntries() const;
 
@@ -90,8 +92,8 @@ private:
     void writeBack();
     void deletePackage();
 
-    ItemEntryGrid* m_add = nullptr;
-    ItemEntryGrid* m_edit = nullptr;
+    PackageLineGrid* m_add = nullptr;
+    PackageLineGrid* m_edit = nullptr;
     QString m_loadedCode;
     bool m_closing = false;
 };

@@ -6,6 +6,7 @@
 #include "TableRows.h"
 #include "TestSupport.h"
 #include "assessment/ItemEntryGrid.h"
+#include "charges/PackageLineGrid.h"
 #include "charges/frmBuild_Package.h"
 #include "charges/frmChargeSlipVerification.h"
 #include "charges/frmListPackage.h"
@@ -68,6 +69,21 @@ private:
     std::unique_ptr<Session> m_session;
 };
 
+namespace {
+
+// Each text put into the editor and entered with Return; a null entry takes
+// what the editor shows.
+void enterAll(ui::TextBox* editor, std::initializer_list<const char*> texts)
+{
+    for (const char* typed : texts) {
+        if (typed)
+            editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+}
+
+} // namespace
+
 void TestPackageWindows::init()
 {
     m_db = std::make_unique<DemoCopy>();
@@ -112,6 +128,10 @@ void TestPackageWindows::builderAddsAPackageTypedLineByLine()
     QTest::keyClicks(w.txtEntry, "hd01");
     QTest::keyClick(w.txtEntry, Qt::Key_Return);
     QCOMPARE(w.grdTable->TextMatrix(1, 4), QStringLiteral("3500.00"));
+    // the price found may be typed: taken as it stands
+    QCOMPARE(w.grdTable->Col(), 4);
+    QCOMPARE(w.txtEntry->text(), QStringLiteral("3500.00"));
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
     QCOMPARE(w.grdTable->Col(), 5);
     w.txtEntry->setText("2");
     QTest::keyClick(w.txtEntry, Qt::Key_Return);
@@ -121,6 +141,7 @@ void TestPackageWindows::builderAddsAPackageTypedLineByLine()
     QTest::keyClicks(w.txtEntry, "tq");
     QTest::keyClick(w.txtEntry, Qt::Key_Return);
     QTest::keyClicks(w.txtEntry, "tq01");
+    QTest::keyClick(w.txtEntry, Qt::Key_Return);
     QTest::keyClick(w.txtEntry, Qt::Key_Return);
     QTest::keyClick(w.txtEntry, Qt::Key_Return);
     QCOMPARE(w.txtPackageAmount->text(), QStringLiteral("7500.00"));
@@ -145,9 +166,9 @@ void TestPackageWindows::builderRefusesATakenCodeOnSave()
     QTest::keyClicks(w.txtPackageCode, "pkg-a");
     QTest::keyClick(w.txtPackageCode, Qt::Key_Return);
     w.txtPackagename->setText("ANOTHER A");
-    w.txtPackageAmount->setText("100.00");
-    w.grdTable->setTextMatrix(1, 1, "HM");
-    w.grdTable->setTextMatrix(1, 6, "100.00");
+    QTest::keyClick(w.txtPackagename, Qt::Key_Return);
+    enterAll(w.txtEntry, { "hm", "hd01", nullptr, nullptr });
+    QCOMPARE(w.txtPackageAmount->text(), QStringLiteral("3500.00"));
     msgs.expect("Package Code Already Exist!");
     w.cmdPackage[0]->click();
     QVERIFY(msgs.allConsumed());
@@ -165,18 +186,12 @@ void TestPackageWindows::builderAmountIsTheSumOfTheLines()
     QTest::keyClick(w.txtPackageCode, Qt::Key_Return);
     QTest::keyClicks(w.txtPackagename, "hemo c");
     QTest::keyClick(w.txtPackagename, Qt::Key_Return);
-    // the quantity's editor opens on "1", taken as it stands
-    for (const char* typed : { "tq", "tq01", static_cast<const char*>(nullptr) }) {
-        if (typed)
-            w.txtEntry->setText(typed);
-        QTest::keyClick(w.txtEntry, Qt::Key_Return);
-    }
+    // the price and the quantity's editors open on the price found and "1",
+    // taken as they stand
+    enterAll(w.txtEntry, { "tq", "tq01", nullptr, nullptr });
     QCOMPARE(w.txtPackageAmount->text(), QStringLiteral("500.00"));
     QCOMPARE(w.grdTable->Row(), 2);
-    for (const char* typed : { "sm", "100" }) {
-        w.txtEntry->setText(typed);
-        QTest::keyClick(w.txtEntry, Qt::Key_Return);
-    }
+    enterAll(w.txtEntry, { "sm", "100" });
     QCOMPARE(w.grdTable->TextMatrix(2, 1), QStringLiteral("SM"));
     QCOMPARE(w.grdTable->TextMatrix(2, 6), QStringLiteral("100.00"));
     QCOMPARE(w.txtPackageAmount->text(), QStringLiteral("600.00"));
@@ -227,18 +242,31 @@ void TestPackageWindows::editWritesBackUnderTheLoadedCode()
     QCOMPARE(w.mshFgEditPackage->Rows(), 5);
     QCOMPARE(w.mshFgEditPackage->TextMatrix(3, 2), QStringLiteral("MD220"));
     QCOMPARE(w.mshFgEditPackage->TextMatrix(3, 4), QStringLiteral("1200"));
-    // the last line out, a quantity changed
-    w.mshFgEditPackage->setTextMatrix(3, 1, QString());
-    w.mshFgEditPackage->setTextMatrix(2, 5, "2");
-    w.mshFgEditPackage->setTextMatrix(2, 6, "3600.00");
+    // the last line out (its department erased), a quantity changed
+    w.EditGrid().OpenEditor();
+    QTest::keyClick(w.txtEdit, Qt::Key_Down);
+    QTest::keyClick(w.txtEdit, Qt::Key_Down);
+    QCOMPARE(w.txtEdit->text(), QStringLiteral("KM"));
+    QTest::keyClick(w.txtEdit, Qt::Key_Backspace);
+    QTest::keyClick(w.txtEdit, Qt::Key_Up);
+    QVERIFY(w.mshFgEditPackage->TextMatrix(3, 1).isEmpty());
+    QVERIFY(w.mshFgEditPackage->TextMatrix(3, 2).isEmpty());
+    QCOMPARE(w.txtEditPackAmount->text(), QStringLiteral("5300.00"));
+    ui::FlexGrid* g = w.mshFgEditPackage;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, g->CellRect(2, 5, true).center()));
+    QCOMPARE(g->Col(), 5);
+    QTest::keyClicks(w.txtEdit, "2");
+    QTest::keyClick(w.txtEdit, Qt::Key_Return);
+    QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("3600.00"));
+    QCOMPARE(w.txtEditPackAmount->text(), QStringLiteral("7100.00"));
     w.txtEditPackName->setText("HMO PACKAGE");
 
     MessageScript msgs;
     msgs.expect("Package Successfully Added");
     w.cmdEditPack[1]->click();
     QVERIFY(msgs.allConsumed());
-    QCOMPARE(stored("PKG-H"), (QStringList{ "HMO PACKAGE|1|5000.00|HM|HD01|1|3500.00",
-                                            "HMO PACKAGE|1|5000.00|KU|SP110|2|3600.00" }));
+    QCOMPARE(stored("PKG-H"), (QStringList{ "HMO PACKAGE|1|7100.00|HM|HD01|1|3500.00",
+                                            "HMO PACKAGE|1|7100.00|KU|SP110|2|3600.00" }));
     QVERIFY(!w.Frame1->isEnabled());
     QVERIFY(w.LoadedCode().isEmpty());
     // nothing loaded any more: a second press writes nothing

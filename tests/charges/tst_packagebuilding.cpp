@@ -31,6 +31,7 @@ private Q_SLOTS:
     void writeBackRefusedUnderAnotherCode_data();
     void writeBackRefusedUnderAnotherCode();
     void writeBackFailingLineKeepsTheStoredPackage();
+    void updateMovesThePackageToItsNewCode();
     void deleteCountsTheLinesDeleted();
     void loadGivesHeaderAndLines();
     void gridLinesSkipRowsWithoutDepartment();
@@ -180,6 +181,19 @@ void TestPackageBuilding::writeBackReplacesTheLoadedPackage()
     QCOMPARE(stored("OLD1"), (QStringList{
         "OLD1|RENAMED|1|4700.00|HM|HD01|HEMODIALYSIS TREATMENT, 4 HOURS|1|3500.00|1001",
         "OLD1|RENAMED|1|4700.00|KM|MD220|EPOETIN|1|1200.00|1001" }));
+}
+
+// The lines replace those of the old code and of the new one: nothing of the
+// old package is left behind or joins them.
+void TestPackageBuilding::updateMovesThePackageToItsNewCode()
+{
+    QString error;
+    QVERIFY2(PackageBuilding::AddPackage(m_db->conn(), header("NEW2"), { kLines[2] }, &error), qPrintable(error));
+    QVERIFY2(PackageBuilding::UpdatePackage(m_db->conn(), "OLD1", header("NEW2"), { kLines[0] }, &error),
+             qPrintable(error));
+    QVERIFY(stored("OLD1").isEmpty());
+    QCOMPARE(stored("NEW2"), QStringList{
+        "NEW2|TEST PACKAGE|1|8600.00|HM|HD01|HEMODIALYSIS TREATMENT, 4 HOURS|1|3500.00|1001" });
 }
 
 void TestPackageBuilding::writeBackRefusedUnderAnotherCode_data()

@@ -1,0 +1,490 @@
+#include "PackageLineGrid.h"
+#include "common/Formats.h"
+#include "common/TypedNumbers.h"
+#include "platform/components/CodeSearch.h"
+#include "platform/components/DrugMaster.h"
+#include "platform/components/PickListDialog.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include <QKeyEvent>
+#include <memory>
+
+namespace {
+
+bool isFee(const QString& department)
+{
+    return department.trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0;
+}
+
+// Tab out of the editor takes what was typed as Enter takes it; refused, the
+// editor keeps the focus.
+class TabTakesTyped : public QObject {
+public:
+    TabTakesTyped(PackageLineGrid* grid) : QObject(grid), m_grid(grid) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        return (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !m_grid->KeepTyped();
+    }
+
+private:
+    PackageLineGrid* m_grid;
+};
+
+} // namespace
+
+PackageLineGrid::PackageLineGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBox* total, bool* mayAddRow,
+                                 bool saysInvalidItem, QObject* parent)
+    : ItemEntryGrid(grid, editor, total, parent), m_mayAddRow(mayAddRow), m_saysInvalidItem(saysInvalidItem)
+{
+    // Connected after the engine's own LeaveCell: a move that is not the
+    // grid's own step is the user's, until its RowColChange.
+    connect(grid, &ui::FlexGrid::LeaveCell, this, [this] { m_userMove = !ownMove(); });
+    editor->installEventFilter(new TabTakesTyped(this));
+}
+
+void PackageLineGrid::FormatItemGrid()
+{
+    layOut(BuilderColumns, true);
+    m_lines.clear();
+    m_openedRow = m_openedCol = -1;
+}
+
+PackageLineGrid::Line& PackageLineGrid::line(int row)
+{
+    if (m_lines.size() <= row)
+        m_lines.resize(row + 1);
+    return m_lines[row];
+}
+
+PackageLineGrid::Line PackageLineGrid::LineAt(int row) const
+{
+    return row >= 0 && row < m_lines.size() ? m_lines[row] : Line();
+}
+
+QString PackageLineGrid::Particular(const Line& l)
+{
+    return l.entry.found() ? l.entry.item().Description : l.departmentName;
+}
+
+void PackageLineGrid::showLine(int row)
+{
+    const Line& l = line(row);
+    const EntryLine& e = l.entry;
+    const bool fee = e.kind() == EntryLine::Kind::DoctorFee;
+    // A line priced by its amount alone shows its price once the amount is in.
+    const bool priced = e.found() && !fee && (!e.item().Code.isEmpty() || l.figureTaken);
+    ui::FlexGrid& g = *grid();
+    g.setTextMatrix(row, ColDepartment, e.department());
+    g.setTextMatrix(row, ColCode, e.codeText());
+    g.setTextMatrix(row, ColParticular, Particular(l));
+    g.setTextMatrix(row, ColPrice, priced ? Formats::Amount(e.price()) : QString());
+    g.setTextMatrix(row, ColQuantity, fee || e.department().isEmpty() ? QString() : TypedNumbers::Plain(e.quantity()));
+    g.setTextMatrix(row, ColAmount, l.figureTaken ? Formats::Amount(e.amount()) : QString());
+}
+
+double PackageLineGrid::Total() const
+{
+    double sum = 0;
+    for (const Line& l : m_lines)
+        if (l.figureTaken)
+            sum += l.entry.signedAmount();
+    return sum;
+}
+
+void PackageLineGrid::ComputeTotalAmount()
+{
+    if (totalBox())
+        totalBox()->setText(Formats::Amount(Total()));
+}
+
+// ---- the editor and the cursor ----
+
+void PackageLineGrid::OpenEditor()
+{
+    if (m_userMove)
+        return;
+    ItemEntryGrid::OpenEditor();
+    const int row = grid()->Row(), col = grid()->Col();
+    if (row >= 1 && (row != m_openedRow || col != m_openedCol)) {
+        m_opened = line(row);
+        m_openedRow = row;
+        m_openedCol = col;
+    }
+}
+
+void PackageLineGrid::rowColChange()
+{
+    const bool user = m_userMove;
+    m_userMove = false;
+    if (!user || ownMove() || grid()->Row() < 1)
+        return;
+    // The user's move onto an empty cell starts at the line's department; so
+    // does one onto the code, price or amount, which only the line's steps
+    // write: the editor waits there, hidden, for a click or a key.
+    int col = grid()->Col();
+    if (cell(col).isEmpty())
+        col = ColDepartment;
+    const bool stepOnly = col == ColCode || col == ColPrice || col == ColAmount;
+    if (stepOnly)
+        col = ColDepartment;
+    if (col != grid()->Col())
+        moveTo(grid()->Row(), col);
+    if (stepOnly)
+        CloseEditor();
+    else
+        OpenEditor();
+}
+
+void PackageLineGrid::EditorKeyPress(int& KeyAscii)
+{
+    const bool escape = KeyAscii == ui::vbKeyEscape;
+    const int row = grid()->Row();
+    ItemEntryGrid::EditorKeyPress(KeyAscii);
+    if (escape && row >= 1 && row == m_openedRow) {
+        line(row) = m_opened;
+        showLine(row);
+        ComputeTotalAmount();
+        forgetOpenedCell();
+    }
+}
+
+bool PackageLineGrid::passesOver() const
+{
+    const int col = grid()->Col();
+    // A doctor's fee has no price or quantity: its amount is the fee.
+    const bool fee = isFee(cell(ColDepartment));
+    if (col == ColPrice) {
+        // The price of the item found may be typed; the zero-price flag
+        // (column 8) against the price cell passes over a price typed to 0
+        // and one typed over a free item.
+        const bool zero = cell(ColPrice) == QLatin1String("0.00");
+        const QString flag = cell(ColPriceTyped);
+        return fee || (zero && flag == QLatin1String("N")) || (!zero && flag == QLatin1String("Y"));
+    }
+    return (col == ColQuantity && fee) || (col == ColAmount && cell(ColWithItems) == QLatin1String("Y"));
+}
+
+void PackageLineGrid::MoveToNextCell()
+{
+    const int row = grid()->Row();
+    const int col = grid()->Col();
+    for (int c = col + 1; c < BuilderColumns; ++c)
+        if (!SkipColumn[c]) {
+            moveTo(row, c);
+            return;
+        }
+    int first = 1;
+    while (first < BuilderColumns && SkipColumn[first])
+        ++first;
+    if (row >= grid()->Rows() - 1) {
+        if (!*m_mayAddRow) {
+            *m_mayAddRow = true;
+            return;
+        }
+        grid()->setRows(grid()->Rows() + 1);
+    }
+    moveTo(row + 1, first);
+}
+
+// ---- the columns' steps ----
+
+bool PackageLineGrid::takeCell()
+{
+    const int row = grid()->Row();
+    const bool taken = takeColumn(row);
+    // What the step took is the line now, also for Escape on the cell.
+    if (taken && grid()->Row() == row)
+        m_opened = line(row);
+    return taken;
+}
+
+bool PackageLineGrid::takeColumn(int row)
+{
+    if (!cellNumberRead())
+        return false;
+    switch (grid()->Col()) {
+    case ColDepartment:
+        return takeDepartment(row);
+    case ColCode:
+        return ValidateItemCode(cell(ColCode), isFee(line(row).entry.department()));
+    case ColPrice:
+        return takePrice(row);
+    case ColQuantity:
+        return takeQuantity(row);
+    case ColAmount:
+        return takeAmount(row);
+    default:
+        advanceCell();
+        return true;
+    }
+}
+
+bool PackageLineGrid::takeDepartment(int row)
+{
+    // An erased department takes the line out of the package (on an empty
+    // line the look-up offers the departments).
+    if (cell(ColDepartment).trimmed().isEmpty() && !line(row).entry.department().isEmpty()) {
+        line(row) = Line();
+        for (int c = ColDepartment; c < BuilderColumns; ++c)
+            setCell(c, QString());
+        ComputeTotalAmount();
+        if (!holdingPlace())
+            reopenOnRefused();
+        return true;
+    }
+    clsRevenueCode& revenue = Revenue();
+    if (!revenue.ValidateRevenue(cell(ColDepartment))) {
+        reopenOnRefused();
+        return false;
+    }
+    const QString department = revenue.RevenueID().trimmed();
+    const bool fee = isFee(department);
+    const bool items = revenue.WithItems() == QLatin1String("Y") || revenue.SearchInventory() || fee;
+    Line& l = line(row);
+    // The same department again keeps the line as it is, item and figures.
+    if (l.entry.department() != department) {
+        l.entry.setDepartment(department, fee ? EntryLine::Kind::DoctorFee : EntryLine::Kind::Service);
+        l.departmentName = revenue.Revenue();
+        l.figureTaken = false;
+        if (!items) {
+            // Priced by its amount alone: the department is the line's item.
+            EntryLine::Item it;
+            it.Description = revenue.Revenue();
+            it.PriceTypable = true;
+            l.entry.setFound(it);
+        }
+        setCell(ColPriceTyped, QStringLiteral("N"));
+    }
+    setCell(ColWithItems, revenue.WithItems());
+    setCell(ColStock, revenue.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
+    setCell(ColLocation, revenue.LocationID());
+    showLine(row);
+    ComputeTotalAmount();
+    if (!holdingPlace()) {
+        moveTo(row, items ? ColCode : ColAmount);
+        OpenEditor();
+    }
+    return true;
+}
+
+bool PackageLineGrid::takePrice(int row)
+{
+    Line& l = line(row);
+    const double price = Formats::Val(cell(ColPrice));
+    if (l.figureTaken && !TypedNumbers::AmountTaken(l.entry.quantity(), price)) {
+        reopenOnRefused();
+        return false;
+    }
+    l.entry.setPrice(price);
+    showLine(row);
+    ComputeTotalAmount();
+    advanceCell();
+    return true;
+}
+
+bool PackageLineGrid::takeQuantity(int row)
+{
+    if (cell(ColQuantity).trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Input quantity."), ui::vbExclamation);
+        reopenOnRefused();
+        return false;
+    }
+    Line& l = line(row);
+    const double quantity = Formats::Val(cell(ColQuantity));
+    if (!TypedNumbers::AmountTaken(quantity, l.entry.found() ? l.entry.price() : 0)) {
+        reopenOnRefused();
+        return false;
+    }
+    l.entry.setQuantity(quantity);
+    l.figureTaken = true;
+    showLine(row);
+    ComputeTotalAmount();
+    advanceCell();
+    return true;
+}
+
+bool PackageLineGrid::takeAmount(int row)
+{
+    Line& l = line(row);
+    const double amount = Formats::Val(cell(ColAmount));
+    // The amount typed stands for the line: its price follows it.
+    const double quantity = l.entry.kind() == EntryLine::Kind::DoctorFee ? 1 : l.entry.quantity();
+    l.entry.setPrice(quantity == 0 ? amount : amount / quantity);
+    l.figureTaken = true;
+    showLine(row);
+    ComputeTotalAmount();
+    advanceCell();
+    return true;
+}
+
+bool PackageLineGrid::ValidateItemCode(QString code, bool doctorLine)
+{
+    const bool saved[3] = { SkipColumn[ColPrice], SkipColumn[ColQuantity], SkipColumn[ColAmount] };
+    if (doctorLine) {
+        // From the doctor's code straight to the fee.
+        SkipColumn[ColPrice] = SkipColumn[ColQuantity] = true;
+        SkipColumn[ColAmount] = false;
+    }
+    const int row = grid()->Row();
+    EntryLine::Item item;
+    bool found = false;
+    if (doctorLine) {
+        found = LookupDoctor(code);
+        if (found) {
+            const auto& d = Global::CodeSearch->DoctorRecord;
+            item.Code = d.ResultCode;
+            item.Description = QStringLiteral("(PF) DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName;
+            item.PriceTypable = true;
+        }
+    } else {
+        found = lookupItem(code, &item);
+    }
+    Line& l = line(row);
+    if (found) {
+        l.entry.setFound(item);
+        // Another doctor's fee is typed anew.
+        if (doctorLine)
+            l.figureTaken = false;
+        else
+            setCell(ColPriceTyped, item.Price == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+        showLine(row);
+        ComputeTotalAmount();
+        advanceCell();
+    } else {
+        // Nothing found: the line holds no item; what was typed stays in the
+        // cell, the editor on it.
+        l.entry.setTypedCode(cell(ColCode));
+        showLine(row);
+        ComputeTotalAmount();
+        if (doctorLine || m_saysInvalidItem)
+            ui::MsgBox(QStringLiteral("Invalid Code"));
+    }
+    SkipColumn[ColPrice] = saved[0];
+    SkipColumn[ColQuantity] = saved[1];
+    SkipColumn[ColAmount] = saved[2];
+    return found;
+}
+
+bool PackageLineGrid::lookupItem(QString code, EntryLine::Item* found)
+{
+    const bool stock = cell(ColStock) == QLatin1String("Y");
+    const QString typed = code;
+    bool failed = false;
+    bool listed = false;
+    {
+        // The add tab says "Invalid Code" itself; on a stock line the stock
+        // search follows, which says it once when nothing is found there.
+        std::unique_ptr<components::PickListDialog::QuietWhenNothingFound> quiet;
+        if (m_saysInvalidItem || stock)
+            quiet = std::make_unique<components::PickListDialog::QuietWhenNothingFound>();
+        listed = searchServices(code, &failed);
+    }
+    if (failed)
+        return false;
+    if (listed) {
+        const auto& rec = Global::CodeSearch->OtherRevenueRecord;
+        const double price = classRate(rec);
+        if (!takeExam(rec.ResultCode, rec.OtherRevenue, price, false))
+            return false;
+        found->Code = rec.ResultCode;
+        found->Description = rec.OtherRevenue;
+        found->Price = price;
+        found->PriceTypable = true;
+        return true;
+    }
+    if (!stock)
+        return false;
+    if (!LookupStockItem(code)) {
+        if (!m_saysInvalidItem && !cell(ColCode).isEmpty())
+            ui::MsgBox(QStringLiteral("Nothing was found for \"%1\".").arg(typed.trimmed()), ui::vbInformation);
+        return false;
+    }
+    const components::DrugRecord& drug = Global::DrugMaster->Drug;
+    found->Code = drug.DrugCode;
+    found->Description = drug.DrugName;
+    found->Price = drug.Invent.SellingPriceIn;
+    found->LocationID = cell(ColLocation);
+    found->PriceTypable = true;
+    return true;
+}
+
+void PackageLineGrid::sayStockItemListed() const
+{
+    ui::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !"));
+}
+
+// ---- the lines as a package ----
+
+void PackageLineGrid::SetStoredLines(const QVector<PackageBuilding::Line>& lines)
+{
+    int row = 1;
+    for (const PackageBuilding::Line& s : lines) {
+        if (row >= grid()->Rows())
+            grid()->setRows(row + 1);
+        Line& l = line(row);
+        const bool fee = isFee(s.DepartmentCode);
+        l.entry.setDepartment(s.DepartmentCode, fee ? EntryLine::Kind::DoctorFee : EntryLine::Kind::Service);
+        const double quantity = Formats::Val(s.Quantity);
+        const double amount = Formats::Val(s.Amount);
+        EntryLine::Item it;
+        it.Code = s.ItemCode;
+        it.Description = s.Description;
+        it.Price = amount / (quantity == 0 || fee ? 1 : quantity);
+        it.PriceTypable = true;
+        l.entry.setFound(it);
+        l.entry.setQuantity(quantity);
+        l.figureTaken = true;
+        showLine(row);
+        // A stored line shows its unit price as the plain number it works out to.
+        if (!fee)
+            grid()->setTextMatrix(row, ColPrice, Formats::GeneralNumber(it.Price));
+        grid()->setRows(grid()->Rows() + 1);
+        ++row;
+    }
+}
+
+QVector<PackageBuilding::Line> PackageLineGrid::PackageLines() const
+{
+    QVector<PackageBuilding::Line> out;
+    for (int r = 1; r < m_lines.size(); ++r) {
+        const Line& l = m_lines[r];
+        const EntryLine& e = l.entry;
+        if (e.department().isEmpty())
+            continue;
+        const bool fee = e.kind() == EntryLine::Kind::DoctorFee;
+        out.push_back({ e.department(), e.codeText(), Particular(l), fee ? QString() : TypedNumbers::Plain(e.quantity()),
+                        Formats::Amount(l.figureTaken ? e.amount() : 0) });
+    }
+    return out;
+}
+
+PackageBuilding::Refusal PackageLineGrid::SaveRefusal() const
+{
+    const QString check = QStringLiteral("Input Check");
+    for (int r = 1; r < m_lines.size(); ++r) {
+        const Line& l = m_lines[r];
+        const EntryLine& e = l.entry;
+        if (e.department().isEmpty())
+            continue;
+        if (!e.found() && !e.codeText().isEmpty())
+            return { e.refusal(r), ui::vbExclamation, check };
+        if (!l.figureTaken || e.amount() == 0)
+            return { QStringLiteral("Please enter the quantity for the exam ") + Particular(l) + QStringLiteral("."),
+                     ui::vbExclamation, QStringLiteral("Assessment") };
+        if (const QString why = e.refusal(r); !why.isEmpty())
+            return { why, ui::vbExclamation, check };
+    }
+    if (!Formats::WithinLargestFigure(Total()))
+        return { QStringLiteral("The package amount of its lines is too large: the largest figure taken is %1.")
+                     .arg(TypedNumbers::LargestText()),
+                 ui::vbExclamation, check };
+    return {};
+}

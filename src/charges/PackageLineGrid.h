@@ -1,0 +1,95 @@
+#pragma once
+#include "assessment/ItemEntryGrid.h"
+#include "charges/PackageBuilding.h"
+#include "common/EntryLine.h"
+#include <QVector>
+
+// One line grid of the package builder ("Add Package" or "Edit Package"):
+// the assessment's item grid with the builder's own steps. Every row is one
+// EntryLine, THE line: a cell typed changes it through its setters when the
+// column's step takes the cell (Enter, and Tab, Up, Down, a click elsewhere
+// or a save, which take what was typed as Enter does), and the row's cells
+// and the package amount box are then written from the lines. The save takes
+// the lines, never the cells.
+//
+// A line's amount stands once its figure was entered (the quantity, or the
+// amount of a line priced by its amount alone, or the line was loaded); until
+// then the amount cell is empty, the line adds nothing to the package amount
+// and the save asks for its quantity. From then on the amount follows the
+// price and the quantity, and a new item found over the line prices it anew.
+class PackageLineGrid : public ItemEntryGrid {
+public:
+    // `mayAddRow` is the window's one switch for both grids: the first wrap
+    // past the last row of either grid stays on its cell and turns it on; every
+    // wrap after that appends a row. `saysInvalidItem`: the tab says "Invalid
+    // Code" for an item code nothing found (the edit tab leaves that to the
+    // look-up's own words; both say it for a doctor's code).
+    PackageLineGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBox* total, bool* mayAddRow,
+                    bool saysInvalidItem, QObject* parent);
+
+    // The builder's columns: 1 Department, 2 Code, 3 Particular, 4 Price,
+    // 5 Quantity, 6 Amount, 7 With Items, 8 zero-price flag ("Y" when the item
+    // found is priced 0 at its master), 9 stock department, 10 stock location.
+    static constexpr int BuilderColumns = 11;
+
+    struct Line {
+        EntryLine entry;
+        QString departmentName;    // the Particular until an item is found
+        bool figureTaken = false;  // its quantity (or amount) was entered
+    };
+
+    // Layout, tables, 9 empty rows; no lines.
+    void FormatItemGrid() override;
+    // Not while the user's move is under way: the current-cell rule decides
+    // first where it ends.
+    void OpenEditor() override;
+    void MoveToNextCell() override;
+    bool ValidateItemCode(QString code, bool doctorLine) override;
+    // The package amount box: the sum of the lines' amounts.
+    void ComputeTotalAmount() override;
+    // Escape closes the editor and drops what was typed since it opened: the
+    // cell shows its line again.
+    void EditorKeyPress(int& KeyAscii) override;
+
+    // The lines of a stored package into rows 1 to n, one row added after
+    // each (a grid of one empty line row ends with one empty row after them).
+    void SetStoredLines(const QVector<PackageBuilding::Line>& lines);
+    // The line of a row (an empty line for a row never entered).
+    Line LineAt(int row) const;
+    // What the Particular shows for the line.
+    static QString Particular(const Line& l);
+    // The sum of the lines' amounts.
+    double Total() const;
+    // The rows with a department, as the package stores them.
+    QVector<PackageBuilding::Line> PackageLines() const;
+    // Why the lines cannot be saved, naming the line; no text when they can.
+    PackageBuilding::Refusal SaveRefusal() const;
+
+protected:
+    bool takeCell() override;
+    void rowColChange() override;
+    bool passesOver() const override;
+    void sayStockItemListed() const override;
+
+private:
+    Line& line(int row);
+    void showLine(int row);
+    // The step of the current cell's column on the row's line.
+    bool takeColumn(int row);
+    bool takeDepartment(int row);
+    bool takePrice(int row);
+    bool takeQuantity(int row);
+    bool takeAmount(int row);
+    // The services of the line's department, then its stock; the item found.
+    bool lookupItem(QString code, EntryLine::Item* found);
+
+    QVector<Line> m_lines;   // by grid row; row 0 unused
+    bool* m_mayAddRow;
+    bool m_saysInvalidItem;
+    bool m_userMove = false;   // a move of the user's between its LeaveCell and RowColChange
+    // The line as it stood when the editor opened on its cell (or a step there
+    // last took the cell): what Escape brings back.
+    Line m_opened;
+    int m_openedRow = -1;
+    int m_openedCol = -1;
+};
