@@ -34,7 +34,10 @@ case "${1:-run}" in
     ;;
   test)
     cmake --build build -j "$jobs"
-    ctest --test-dir build --output-on-failure -j "$jobs"
+    # A test program spends much of its time waiting (on its X server and window
+    # manager, on timers and the windows' settling) and each has its own display
+    # and data folder: twice as many at once as there are cores keep them busy.
+    ctest --test-dir build --output-on-failure -j "$((2 * jobs))"
     ;;
   *) echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace testsupport;
@@ -43,12 +44,20 @@ private Q_SLOTS:
     void credentialsKeptByAnOlderVersionAreRemoved();
 
 private:
+    QTemporaryDir m_home;
     std::unique_ptr<TestDb> m_db;
 };
 
 void TestLogin::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true); // the saved choice of database goes to a test folder
+    // The saved choice of database goes to a test folder under a home of this
+    // program's own: every program that logs in reads that file, and the road
+    // tests running beside this one must not find the server choice it sets.
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY2(components::LoginDialog::SettingsFile().startsWith(m_home.path()),
+             qPrintable(components::LoginDialog::SettingsFile()));
     m_db = std::make_unique<TestDb>(true);
 }
 
