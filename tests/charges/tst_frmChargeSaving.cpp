@@ -82,13 +82,11 @@ frmCharge* TestFrmChargeSaving::openCharges()
     return openChargeWindow("5001", "H1", Kind::InPatient);
 }
 
+// The line as its look-up found it; the amount cell (the sixth) follows the
+// quantity and the unit price.
 void TestFrmChargeSaving::setLine(frmCharge* w, int row, const QStringList& cells)
 {
-    ui::FlexGrid* g = w->mshflexEntry;
-    while (g->Rows() <= row)
-        g->setRows(g->Rows() + 1);
-    for (int c = 0; c < cells.size(); ++c)
-        g->setTextMatrix(row, c + 1, cells[c]);
+    standLine(w, row, cells.mid(0, 5));
 }
 
 // Types `text` into the cell's editor and presses Enter.
