@@ -150,7 +150,11 @@ bool frmCharge::EntryColumnAction(int& entryCol)
         // Erased and left by a move or a save, the department is stored empty:
         // the line has none, and the save names it.
         if (text.trimmed().isEmpty() && m_entry->KeepingTyped()) {
+            // Its code stays as typed, to be looked up again in the department
+            // typed next.
+            const QString code = line.codeText();
             line.setDepartment(QString(), EntryLine::Kind::Service);
+            line.setTypedCode(code);
             ShowLine(row);
             return true;
         }

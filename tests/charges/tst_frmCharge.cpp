@@ -384,6 +384,7 @@ void TestFrmCharge::grandTotal()
     standLine(w, 2, { "HM", "HD02", "HEMODIALYSIS", "1", "12.5" });
     QCOMPARE(w->txtTotal->text(), QStringLiteral("3512.50"));
     // A code nothing found charges nothing; a discount is taken off.
+    w->mshflexEntry->setRows(4);
     w->Line(3).setDepartment("HM", EntryLine::Kind::Service);
     w->Line(3).setTypedCode("ZZ");
     w->ShowLine(3);

@@ -110,11 +110,12 @@ void TestFrmChargeSaving::quantityStep_data()
     QTest::newRow("2 at 12.5") << "2" << "12.5" << true << "25" << "";
     QTest::newRow("no unit price") << "3" << "" << true << "0" << "";
     QTest::newRow("thousands separated") << "1,000" << "12.5" << true << "12500" << "";
-    QTest::newRow("zero") << "0" << "12.5" << false << "" << notAbove;
-    QTest::newRow("negative") << "-1" << "12.5" << false << "" << notAbove;
+    // Refused, the line keeps the quantity it had (1, as the look-up proposed it).
+    QTest::newRow("zero") << "0" << "12.5" << false << "12.5" << notAbove;
+    QTest::newRow("negative") << "-1" << "12.5" << false << "12.5" << notAbove;
     // named as it stands, never taken for 0
-    QTest::newRow("letters") << "ab" << "12.5" << false << "" << "\"ab\" cannot be read as a quantity";
-    QTest::newRow("two points") << "1.5.2" << "12.5" << false << "" << "\"1.5.2\" cannot be read as a quantity";
+    QTest::newRow("letters") << "ab" << "12.5" << false << "12.5" << "\"ab\" cannot be read as a quantity";
+    QTest::newRow("two points") << "1.5.2" << "12.5" << false << "12.5" << "\"1.5.2\" cannot be read as a quantity";
 }
 
 void TestFrmChargeSaving::quantityStep()
@@ -210,8 +211,9 @@ void TestFrmChargeSaving::servicePricedByClass_data()
     QTest::addColumn<bool>("warned");
     QTest::newRow("C") << "C" << "3900" << false;
     QTest::newRow("E with a blank") << "E " << "4500" << false;
-    QTest::newRow("empty class") << "" << "" << true;
-    QTest::newRow("class F") << "F" << "" << true;
+    // No rate for the class: priced 0 until the clerk types the price.
+    QTest::newRow("empty class") << "" << "0" << true;
+    QTest::newRow("class F") << "F" << "0" << true;
 }
 
 void TestFrmChargeSaving::servicePricedByClass()
