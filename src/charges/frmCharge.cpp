@@ -23,6 +23,7 @@
 #include "shell/Module1.h"
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -134,6 +135,15 @@ frmCharge::frmCharge()
     build();
     ui::watchUnsavedEntries(this, [this] { return hasUnsavedEntries(); });
     m_entry = new GridEntry(mshflexEntry, txtEntry, this);
+    // One line for each data row, whichever road adds or removes rows (the
+    // grid's own steps, a package's lines, the package picker).
+    QAbstractItemModel* rows = mshflexEntry->model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        m_lines.insert(first, last - first + 1, EntryLine());
+    });
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        m_lines.remove(first, last - first + 1);
+    });
     m_entry->PromptLabel = lblMessage;
     m_entry->NumberNames = { { 4, QStringLiteral("a quantity") }, { 5, QStringLiteral("a unit price") },
                              { 6, QStringLiteral("an amount") } };
@@ -166,11 +176,11 @@ frmCharge::frmCharge()
     // description, price and stock location found for the old one.
     m_entry->LookupCols = { { 2, { 3, 5, 6, 7 } } };
     m_entry->ColumnAction = [this](GridEntry&, int& entryCol) { return EntryColumnAction(entryCol); };
-    // What is typed as a department, a quantity or a unit price is taken by
-    // its column's check whichever key or click leaves the cell, and by the
-    // saves: no line goes to a department that is none, a price is never
-    // lowered, and the amount always follows the quantity and the price.
-    m_entry->StepCols = { 1, 4, 5 };
+    // Whatever is typed is taken by its column's step (the look-up, the
+    // checks), whichever key or click leaves the cell, and by the saves: the
+    // step changes the row's line and writes the cells from it, so that no
+    // cell ever holds a text its line does not.
+    m_entry->StoreOnLeave = false;
     qApp->installEventFilter(this);   // key preview: F3 from every control
     // Created for the patient the workstation shows; from then on the window
     // keeps him until it is opened for another one (OpenFor).
@@ -413,6 +423,7 @@ void frmCharge::emptyList()
 void frmCharge::layoutEntryGrid()
 {
     m_entry->StartGrid(kEntryFormat, 11);
+    m_lines = QVector<EntryLine>(mshflexEntry->Rows() - 1);
     mshflexEntry->setColWidth(4, 1000);
     const int col0 = mshflexEntry->ColWidth(3) / 3 + 50;
     mshflexEntry->setColWidth(0, col0);
@@ -600,49 +611,12 @@ void frmCharge::CheckSeniorCitizen(const QString& hospitalNumber)
         fmSenior->show();
 }
 
-// What the save would post, so that the figure shown is the one charged: a
-// package typed by its code at its package amount, a discount taken off.
+// The sum of the lines, as the save posts them: a package typed by its code at
+// its package amount, a discount taken off.
 void frmCharge::ComputeGrandTotal()
 {
-    txtTotal->setText(Formats::Format(ChargeSaving::SlipTotal(EntryLines(), Global::HemoPackageId),
-                                      Formats::AmountPattern));
+    txtTotal->setText(Formats::Format(EntryLines::Total(Lines()), Formats::AmountPattern));
     fitFigures(txtTotal, txtTotal->text());
-}
-
-ChargeSaving::ChargeLine frmCharge::LineAt(int row) const
-{
-    const ui::FlexGrid& g = *mshflexEntry;
-    ChargeSaving::ChargeLine l;
-    l.Row = row;
-    l.DepartmentCode = g.TextMatrix(row, 1);
-    l.ItemCode = g.TextMatrix(row, 2);
-    l.Description = g.TextMatrix(row, 3);
-    l.Quantity = g.TextMatrix(row, 4);
-    l.Amount = g.TextMatrix(row, 6);
-    l.LocationID = g.TextMatrix(row, 7);
-    l.PackageName = g.TextMatrix(row, 8);
-    l.PackageCode = g.TextMatrix(row, 9);
-    l.PackageAmount = g.TextMatrix(row, 10);
-    return l;
-}
-
-QVector<ChargeSaving::ChargeLine> frmCharge::EntryLines() const
-{
-    QVector<ChargeSaving::ChargeLine> lines;
-    for (int r = 1; r < mshflexEntry->Rows(); ++r) {
-        // A package typed by its code is its one package line, posted as the
-        // package section's: its contents are listed only.
-        if (PackageContentRow(r))
-            continue;
-        ChargeSaving::ChargeLine l = LineAt(r);
-        if (!l.PackageCode.trimmed().isEmpty() && l.DepartmentCode == Global::HemoPackageId) {
-            l.PackageName.clear();
-            l.PackageCode.clear();
-            l.PackageAmount.clear();
-        }
-        lines.append(l);
-    }
-    return lines;
 }
 
 QString frmCharge::LockedBecause(int row, int col) const
@@ -658,6 +632,18 @@ QString frmCharge::LockedBecause(int row, int col) const
     }
     if (col == 4 && g.TextMatrix(row, 1) == QLatin1String("MD"))
         return QStringLiteral("A doctor's fee is charged once: its quantity stays 1. Type the fee as the unit price.");
+    // The line is what its code's look-up found: the description and the
+    // stock location are the item's, the amount follows the quantity and the
+    // unit price (a discount's amount is typed).
+    const EntryLine::Kind kind = LineOf(row).kind();
+    if (col == 3)
+        return QStringLiteral("The description is the one the code's look-up found: type the code to change it.");
+    if (col == 7)
+        return QStringLiteral("The stock location is the one the item was found in.");
+    if (col == 5 && kind == EntryLine::Kind::Discount)
+        return QStringLiteral("A discount has no unit price: type its amount.");
+    if (col == 6 && kind != EntryLine::Kind::Discount)
+        return QStringLiteral("The amount is the quantity times the unit price: type those.");
     return QString();
 }
 
@@ -694,17 +680,36 @@ void frmCharge::DeleteRow(int row)
     // removes them all, or its contents would be posted unseen.
     const QString package = row >= 1 && row < mshflexEntry->Rows() ? mshflexEntry->TextMatrix(row, 9).trimmed()
                                                                     : QString();
+    // Row 1 is emptied, not removed: its line goes with its cells.
+    auto remove = [this](int r) {
+        m_entry->DeleteRow(r);
+        if (r == 1)
+            Line(1).clear();
+    };
     if (package.isEmpty()) {
-        m_entry->DeleteRow(row);
+        remove(row);
     } else {
         for (int r = mshflexEntry->Rows() - 1; r >= 1; --r)
             if (mshflexEntry->TextMatrix(r, 9).trimmed() == package)
-                m_entry->DeleteRow(r);
+                remove(r);
         // Row 1 is emptied, not removed: it no longer shows a package's content.
         for (int c = 1; c < mshflexEntry->Cols(); ++c)
             mshflexEntry->setCellForeColor(1, c, QColor());
     }
+    keepEntryRow();
     ComputeGrandTotal();
+}
+
+void frmCharge::keepEntryRow()
+{
+    ui::FlexGrid& g = *mshflexEntry;
+    const int last = g.Rows() - 1;
+    if (!m_entry->QualifiedRow(last))
+        return;
+    m_entry->AddRow1(last);
+    g.setRow(g.Rows() - 1);
+    g.setCol(1);
+    m_entry->EnterCell();
 }
 bool frmCharge::Check_Code(const QString& code) const { return m_entry->Check_Code(code); }
 

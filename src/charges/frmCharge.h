@@ -1,4 +1,5 @@
 #pragma once
+#include "common/EntryLine.h"
 #include <QPixmap>
 #include <QString>
 #include <QVector>
@@ -145,11 +146,23 @@ public:
     // typed by its code; the total follows.
     void DeleteRow(int row);
     bool Check_Code(const QString& code) const;
-    // The grid's lines as the save and the total read them: a package typed
-    // by its code as its one package line, without the contents listed under it.
+    // ---- the entry lines: one per grid row, what its cells show ----
+    // The line of a grid row (line N is row N). Every cell typed changes its
+    // line through the line's setters; the cells, the total and the save are
+    // read from the lines, never the other way round.
+    EntryLine& Line(int row);
+    EntryLine LineOf(int row) const;
+    QVector<EntryLine> Lines() const;
+    // Writes the row's cells from its line, and the Grand Total from the lines.
+    // The contents listed under a package typed by its code keep what the
+    // package holds.
+    void ShowLine(int row);
+    // The kind of line a department makes; `location` is the stock location
+    // an item was found in ("" when not known yet).
+    EntryLine::Kind KindOf(const QString& department, const QString& location = QString());
+    // The grid's lines as the save posts them: a package typed by its code as
+    // its one package line, without the contents listed under it.
     QVector<ChargeSaving::ChargeLine> EntryLines() const;
-    // One grid row as its cells hold it.
-    ChargeSaving::ChargeLine LineAt(int row) const;
     // A line listed under a package typed by its code: what the package holds.
     bool PackageContentRow(int row) const;
     // Why the cell takes no typing ("" when it does): the lines of a package
@@ -184,6 +197,12 @@ public Q_SLOTS:
     // made what the slip posts: its package line at the package amount in
     // row `first`, its contents listed under it without prices.
     void StandPackage(int first);
+    // Lines for the rows the admission package picker copied into the grid:
+    // each item at its unit price and quantity, as its look-up found it.
+    void TakeCopiedRows();
+    // A package taken as one line, on every road (the package section, its
+    // code typed as the department, the picker): at its amount, quantity 1.
+    void TakePackage(EntryLine& line, const QString& code, const QString& name, double amount);
     // Saves the entered lines as one slip; with `print`, from the employee's own
     // series and printed afterwards. True when a slip was saved.
     bool SaveSlip(bool print);
@@ -221,7 +240,15 @@ private:
     // The list as nothing has been listed yet: its headings, no line.
     void emptyList();
 
+    // The line of the discount typed on `row`, or the refusal ("" when taken).
+    QString takeDiscount(int row, double amount);
+    // The grid always ends with a row to type the next line into.
+    void keepEntryRow();
+
     GridEntry* m_entry = nullptr;
+    // The lines, one for each data row (line N at index N - 1): rows added to
+    // or removed from the grid, by whichever road, add or remove their lines.
+    QVector<EntryLine> m_lines;
     ChargePatient m_patient;
     ChargePatient m_listPatient;    // whose posted charges the list shows
     QString m_packageName;

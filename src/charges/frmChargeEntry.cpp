@@ -39,15 +39,93 @@ QString frmCharge::GetIPDPriceFlag(const QString& admissionNumber) const
     return ChargePricing::GetIPDPriceFlag(*Global::DbConnection, admissionNumber);
 }
 
+// ---------------------------------------------------------------------------
+// the lines
+
+EntryLine& frmCharge::Line(int row)
+{
+    // Every data row has its line: the grid's rows and the lines change
+    // together.
+    Q_ASSERT(row >= 1 && row <= m_lines.size());
+    return m_lines[qBound(1, row, int(m_lines.size())) - 1];
+}
+
+EntryLine frmCharge::LineOf(int row) const
+{
+    return row >= 1 && row <= m_lines.size() ? m_lines[row - 1] : EntryLine();
+}
+
+QVector<EntryLine> frmCharge::Lines() const { return m_lines; }
+
+EntryLine::Kind frmCharge::KindOf(const QString& department, const QString& location)
+{
+    const QString d = department.trimmed();
+    if (d == QLatin1String("MD"))
+        return EntryLine::Kind::DoctorFee;
+    if (d == QLatin1String("SM"))
+        return EntryLine::Kind::Discount;
+    // A package is charged once, with its contents, whichever road takes it.
+    if (!Global::HemoPackageId.isEmpty() && d == Global::HemoPackageId.trimmed() && location.trimmed().isEmpty())
+        return EntryLine::Kind::Package;
+    if (!location.trimmed().isEmpty() || Check_LocationID(d))
+        return EntryLine::Kind::Stock;
+    return EntryLine::Kind::Service;
+}
+
+void frmCharge::ShowLine(int row)
+{
+    ui::FlexGrid& g = *mshflexEntry;
+    if (row >= 1 && row < g.Rows() && !PackageContentRow(row)) {
+        const EntryLine& l = Line(row);
+        const bool priced = l.found();
+        const bool discount = l.kind() == EntryLine::Kind::Discount;
+        // A line without an item shows no figures: it charges nothing.
+        g.setTextMatrix(row, 1, l.department());
+        g.setTextMatrix(row, 2, l.codeText());
+        g.setTextMatrix(row, 3, l.item().Description);
+        g.setTextMatrix(row, 4, priced ? amountText(l.quantity()) : QString());
+        g.setTextMatrix(row, 5, priced && !discount ? amountText(l.price()) : QString());
+        g.setTextMatrix(row, 6, priced && (!discount || l.amount() > 0) ? amountText(l.amount()) : QString());
+        g.setTextMatrix(row, 7, l.item().LocationID);
+    }
+    ComputeGrandTotal();
+}
+
+QString frmCharge::takeDiscount(int row, double amount)
+{
+    QVector<EntryLine> lines = Lines();
+    if (row < 1 || row > lines.size())
+        return QString();
+    lines[row - 1].setAmount(amount);
+    double charged = 0;
+    double discount = 0;
+    for (const EntryLine& l : lines) {
+        const double a = l.signedAmount();
+        (a < 0 ? discount : charged) += (a < 0 ? -a : a);
+    }
+    if (const QString r = EntryLines::DiscountRefusal(charged, discount); !r.isEmpty())
+        return QStringLiteral("Line %1: %2").arg(row).arg(r);
+    Line(row).setAmount(amount);
+    ShowLine(row);
+    return QString();
+}
+
 bool frmCharge::EntryColumnAction(int& entryCol)
 {
     ui::FlexGrid& g = *mshflexEntry;
     const int row = g.Row();
     const QString text = txtEntry->text();
     auto cell = [&](int c) { return g.TextMatrix(row, c); };
+    EntryLine& line = Line(row);
     auto setButtons = [&](bool on) {
         Command1[0]->setEnabled(on);
         Command1[5]->setEnabled(on);
+    };
+    // Refused where it was typed: said, and the editor stays on it.
+    auto refuse = [&](const QString& why) {
+        ui::MsgBox(why, ui::vbExclamation, QStringLiteral("Post Charges"));
+        txtEntry->selectAll();
+        return false;
     };
     if (entryCol == 4) {
         setButtons(true);
@@ -70,9 +148,14 @@ bool frmCharge::EntryColumnAction(int& entryCol)
     switch (entryCol) {
     case 1: {
         // Erased and left by a move or a save, the department is stored empty:
-        // the save names the line that has none.
+        // the line has none, and the save names it.
         if (text.trimmed().isEmpty() && m_entry->KeepingTyped()) {
-            g.setTextMatrix(row, 1, text);
+            // Its code stays as typed, to be looked up again in the department
+            // typed next.
+            const QString code = line.codeText();
+            line.setDepartment(QString(), EntryLine::Kind::Service);
+            line.setTypedCode(code);
+            ShowLine(row);
             return true;
         }
         if (Global::HemoMain->IsPackageCode(text, 0)) {
@@ -112,8 +195,8 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             ui::MsgBox(QStringLiteral("Department Code Not Exist!!!"), ui::vbOKOnly);
             return false;
         }
-        ComputeGrandTotal();
-        g.setTextMatrix(row, 1, text);
+        line.setDepartment(text, KindOf(text));
+        ShowLine(row);
         Global::LastDepartmentCode = cell(1);
         if (cell(1).isEmpty()) {
             m_entry->Click();
@@ -122,12 +205,31 @@ bool frmCharge::EntryColumnAction(int& entryCol)
         return true;
     }
     case 2: {
+        // An erased code, left by a move or a save: the line holds no item
+        // (the save names it).
+        if (text.trimmed().isEmpty() && m_entry->KeepingTyped()) {
+            line.setTypedCode(QString());
+            ShowLine(row);
+            return true;
+        }
         const QString flag = GetIPDPriceFlag(m_patient.AdmissionNumber.trimmed());
         const QString dept = cell(1).trimmed();
         Global::DrugList->ListTitle(dept == QLatin1String("KM") ? QStringLiteral("Velmora Medicines")
                                                                 : QStringLiteral("Velmora Supplies"));
-        if (!CheckDepartment(cell(1)))
+        // No department to look the code up in: the line is kept as typed and
+        // the save names it.
+        if (!CheckDepartment(cell(1))) {
+            line.setTypedCode(text);
+            ShowLine(row);
             return true;
+        }
+        // The item found stands on the line; the same code found again keeps
+        // the line as it is (a price raised by hand stays).
+        auto found = [&](EntryLine::Item item) {
+            if (!(line.found() && line.item().Code.trimmed() == item.Code.trimmed()))
+                line.setFound(item);
+            ShowLine(row);
+        };
         if (Check_LocationID(dept)) {
             components::DrugRecord& drug = Global::DrugMaster->Drug;
             QString code = text;
@@ -139,74 +241,98 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             }
             if (!drug.SearchDrug(code, Global::StockLocationID)) {
                 ui::MsgBox(QStringLiteral("Code Not Exists!"), ui::vbOKOnly);
+                txtEntry->selectAll();
                 return false;
             }
             txtEntry->setText(drug.DrugCode);
             if (Check_Code(drug.DrugCode)) {
                 ui::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !"), ui::vbOKOnly);
-                g.setTextMatrix(row, 3, QString());
                 return false;
             }
-            g.setTextMatrix(row, 2, drug.DrugCode);
-            g.setTextMatrix(row, 3, drug.DrugName);
-            g.setTextMatrix(row, 5, amountText(ChargePricing::StockSellingPrice(
-                                        drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut, flag,
-                                        chkDiscounted->isChecked())));
-            g.setTextMatrix(row, 7, Global::StockLocationID);
+            if (line.kind() != EntryLine::Kind::Stock)
+                line.setDepartment(dept, EntryLine::Kind::Stock);
+            EntryLine::Item item;
+            item.Code = drug.DrugCode;
+            item.Description = drug.DrugName;
+            item.Price = ChargePricing::StockSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut,
+                                                          flag, chkDiscounted->isChecked());
+            item.LocationID = Global::StockLocationID;
+            found(item);
             return true;
         }
         components::CodeSearch& search = *Global::CodeSearch;
         if (dept == QLatin1String("MD")) {
-            if (search.SearchListing(text.trimmed(), components::CodeSearch::ListingDoctor)) {
-                const auto& d = search.DoctorRecord;
-                g.setTextMatrix(row, 2, d.ResultCode);
-                g.setTextMatrix(row, 3, QStringLiteral("DR. ") + d.FirstName + QLatin1Char(' ') + d.LastName);
-                g.setTextMatrix(row, 4, QStringLiteral("1"));
-                g.setTextMatrix(row, 5, QStringLiteral("0"));
+            // A doctor no search found is no fee to charge: the code stays in
+            // the editor to be typed again.
+            if (!search.SearchListing(text.trimmed(), components::CodeSearch::ListingDoctor)) {
+                txtEntry->selectAll();
+                return false;
             }
+            const auto& d = search.DoctorRecord;
+            EntryLine::Item item;
+            item.Code = d.ResultCode;
+            item.Description = QStringLiteral("DR. ") + d.FirstName + QLatin1Char(' ') + d.LastName;
+            item.PriceTypable = true;
+            found(item);
             return true;
         }
         if (dept == QLatin1String("SM")) {
             // A discount has no item: what was typed as its code is dropped,
             // not stored when the editor leaves the cell.
             txtEntry->clear();
-            g.setTextMatrix(row, 2, QString());
+            line.setDiscount(QStringLiteral("PATIENT DISCOUNT "));
+            ShowLine(row);
             g.setCol(3);
-            g.setTextMatrix(row, 3, QStringLiteral("PATIENT DISCOUNT "));
             entryCol = 6;
             PutTextBox(6, row);
             AddRow1(row);
             return true;
         }
         search.OtherSectionID(dept);
-        if (!search.SearchListing(text.trimmed(), components::CodeSearch::ListingSectionItems))
+        if (!search.SearchListing(text.trimmed(), components::CodeSearch::ListingSectionItems)) {
+            txtEntry->selectAll();
             return false;
-        const auto& item = search.OtherRevenueRecord;
+        }
+        const auto& found_ = search.OtherRevenueRecord;
         // Every other line of the department, the found code against each.
-        if (Check_Code(item.ResultCode) || (dept == Global::HemoPackageId && packageOnSlip(item.ResultCode))) {
+        if (Check_Code(found_.ResultCode) || (dept == Global::HemoPackageId && packageOnSlip(found_.ResultCode))) {
             ui::MsgBox(QStringLiteral("Can't charge the same Service !"), ui::vbOKOnly);
             return false;
         }
-        g.setTextMatrix(row, 2, item.ResultCode);
-        g.setTextMatrix(row, 3, item.OtherRevenue);
-        const double rates[5] = { item.RateA, item.RateB, item.RateC, item.RateD, item.RateE };
-        if (const auto rate = ChargePricing::ServiceRate(m_patient.RateClass, rates)) {
-            g.setTextMatrix(row, 5, amountText(*rate));
+        const double rates[5] = { found_.RateA, found_.RateB, found_.RateC, found_.RateD, found_.RateE };
+        const auto rate = ChargePricing::ServiceRate(m_patient.RateClass, rates);
+        if (line.kind() == EntryLine::Kind::Package) {
+            if (!(line.found() && line.item().Code.trimmed() == found_.ResultCode.trimmed()))
+                line.setPackage(found_.ResultCode, found_.OtherRevenue, rate.value_or(0));
+            ShowLine(row);
         } else {
-            // No price for an unknown class: a price left from another line would be charged.
-            g.setTextMatrix(row, 5, QString());
+            EntryLine::Item item;
+            item.Code = found_.ResultCode;
+            item.Description = found_.OtherRevenue;
+            item.Price = rate.value_or(0);
+            item.PriceTypable = true;
+            found(item);
+        }
+        // No price for an unknown class: the clerk types it.
+        if (!rate)
             ui::MsgBox(QStringLiteral("The patient's price class \"%1\" is not one of A to E: type the unit price.")
                            .arg(m_patient.RateClass.trimmed()),
                        ui::vbExclamation);
-        }
         return true;
     }
     case 4: {
         const QString dept = cell(1);
-        if (dept == QLatin1String("MD"))
+        if (line.kind() == EntryLine::Kind::DoctorFee)
             return true;
-        if (dept == QLatin1String("SM")) {
-            g.setTextMatrix(row, 6, text);
+        if (line.kind() == EntryLine::Kind::Discount) {
+            // The discount's amount, typed here: its quantity stays 1.
+            if (!line.found())
+                return refuse(line.refusal(row));
+            const double a = Formats::Val(text);
+            if (!(a > 0))
+                return refuse(QStringLiteral("Line %1: the discount has no amount.").arg(row));
+            if (const QString r = takeDiscount(row, a); !r.isEmpty())
+                return refuse(r);
             if (row < g.Rows() - 1)
                 g.setRow(row + 1);
             PutTextBox1(6, g.Row());
@@ -218,7 +344,13 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             setButtons(false);
             return false;
         }
-        const double price = Formats::Val(cell(5));
+        // No item found: no quantity of it can be charged.
+        if (!line.found())
+            return refuse(line.refusal(row));
+        // A package is charged once, with its contents once.
+        if (!line.quantityLocked().isEmpty() && q != 1)
+            return refuse(line.quantityLocked());
+        const double price = line.price();
         const double amount =
             ChargePricing::LineAmount(q, price, dept, Formats::Val(txtVisa->text()), QStringLiteral("TQ"));
         // An amount beyond what the bill holds holds the slip back, as a
@@ -228,34 +360,45 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             txtEntry->selectAll();
             return false;
         }
-        g.setTextMatrix(row, 6, amountText(amount));
-        g.setTextMatrix(row, 4, text);
+        line.setQuantity(q);
+        ShowLine(row);
         return true;
     }
     case 5: {
         const double n = Formats::Val(text);
-        // A doctor's fee is charged once: the fee typed is the line's amount.
-        const bool fee = cell(1) == QLatin1String("MD");
+        if (!line.found())
+            return refuse(line.refusal(row));
         if (!(n > 0)) {
             ui::MsgBox(QStringLiteral("Quantity should be greater than Zero!"), ui::vbOKOnly);
             setButtons(false);
             return false;
         }
-        if (n < Formats::Val(cell(5))) {
+        if (n < line.price()) {
             ui::MsgBox(QStringLiteral("Quantity should be greater than original value!"), ui::vbOKOnly);
             setButtons(false);
             txtEntry->setText(cell(5));
             return false;
         }
-        if (!TypedNumbers::AmountTaken(Formats::Val(cell(4)), n)) {
+        if (!TypedNumbers::AmountTaken(line.quantity(), n)) {
             txtEntry->selectAll();
             return false;
         }
-        g.setTextMatrix(row, 5, text);
-        if (fee)
-            g.setTextMatrix(row, 4, QStringLiteral("1"));
-        g.setTextMatrix(row, 6, amountText(Formats::Val(cell(4)) * Formats::Val(cell(5))));
-        ComputeGrandTotal();
+        if (line.kind() == EntryLine::Kind::Package)
+            line.setPackage(line.item().Code, line.item().Description, n);
+        else
+            line.setPrice(n);
+        ShowLine(row);
+        return true;
+    }
+    case 6: {
+        // Only a discount's amount is typed (the other amounts take no typing).
+        if (line.kind() != EntryLine::Kind::Discount)
+            return true;
+        const double a = Formats::Val(text);
+        if (!(a > 0))
+            return refuse(QStringLiteral("Line %1: the discount has no amount.").arg(row));
+        if (const QString r = takeDiscount(row, a); !r.isEmpty())
+            return refuse(r);
         return true;
     }
     default:
@@ -267,65 +410,117 @@ void frmCharge::StandPackage(int first)
 {
     ui::FlexGrid& g = *mshflexEntry;
     const int end = g.Rows() - 1;   // the empty row after the package's lines
-    QVector<ChargeSaving::ChargeLine> contents;
-    for (int r = first; r < end; ++r)
-        contents.append(LineAt(r));
-    if (contents.isEmpty())
+    if (first >= end)
         return;
-    const QString code = contents.first().PackageCode.trimmed();
-    // The one line the slip posts for the package, as the saving makes it.
-    ChargeSaving::ChargeLine package;
-    for (const ChargeSaving::ChargeLine& l : ChargeSaving::PostedLines(contents, Global::HemoPackageId))
-        if (l.DepartmentCode == Global::HemoPackageId && l.ItemCode.trimmed() == code) {
-            package = l;
-            break;
-        }
+    const QString code = g.TextMatrix(first, 9).trimmed();
+    const QString name = g.TextMatrix(first, 8);
+    double amount = Formats::Val(g.TextMatrix(first, 10));
+    // Without an amount of its own, the package costs what it holds.
+    if (amount == 0)
+        for (int r = first; r < end; ++r)
+            amount += Formats::Val(g.TextMatrix(r, 6));
     g.AddItem(QString(), first);
-    g.setTextMatrix(first, 1, package.DepartmentCode);
-    g.setTextMatrix(first, 2, package.ItemCode);
-    g.setTextMatrix(first, 3, package.Description);
-    g.setTextMatrix(first, 4, package.Quantity);
-    g.setTextMatrix(first, 5, package.Amount);
-    g.setTextMatrix(first, 6, package.Amount);
-    g.setTextMatrix(first, 8, contents.first().PackageName);
-    g.setTextMatrix(first, 9, contents.first().PackageCode);
-    g.setTextMatrix(first, 10, contents.first().PackageAmount);
     // Its contents are what it holds, charged in it: no price of their own, no
     // stock location of their own (the package's saving moves their stock).
     const QColor listed(Qt::darkGray);
     for (int r = first + 1; r <= end; ++r) {
+        EntryLine::Item item;
+        item.Code = g.TextMatrix(r, 2);
+        item.Description = g.TextMatrix(r, 3);
+        EntryLine& content = Line(r);
+        content = EntryLine(g.TextMatrix(r, 1), EntryLine::Kind::PackageContent);
+        content.setFound(item);
         for (int c : { 5, 6, 7 })
             g.setTextMatrix(r, c, QString());
         for (int c = 1; c < g.Cols(); ++c)
             g.setCellForeColor(r, c, listed);
     }
+    // The one line the slip posts for the package, as the package section
+    // charges it.
+    TakePackage(Line(first) = EntryLine(Global::HemoPackageId, EntryLine::Kind::Package), code,
+                name.trimmed().isEmpty() ? code : name.trimmed(), amount);
+    g.setTextMatrix(first, 8, name);
+    g.setTextMatrix(first, 9, g.TextMatrix(first + 1, 9));
+    g.setTextMatrix(first, 10, g.TextMatrix(first + 1, 10));
+    ShowLine(first);
+}
+
+void frmCharge::TakePackage(EntryLine& line, const QString& code, const QString& name, double amount)
+{
+    line.setPackage(code, name, amount);
+}
+
+void frmCharge::TakeCopiedRows()
+{
+    ui::FlexGrid& g = *mshflexEntry;
+    for (int r = 1; r < g.Rows(); ++r) {
+        EntryLine& line = Line(r);
+        if (!line.isEmpty() || !m_entry->QualifiedRow(r))
+            continue;
+        const QString dept = g.TextMatrix(r, 1).trimmed();
+        const QString location = g.TextMatrix(r, 7).trimmed();
+        const double quantity = Formats::Val(g.TextMatrix(r, 4));
+        line = EntryLine(dept, KindOf(dept, location));
+        if (line.kind() == EntryLine::Kind::Package) {
+            TakePackage(line, g.TextMatrix(r, 2), g.TextMatrix(r, 3), Formats::Val(g.TextMatrix(r, 6)));
+        } else {
+            EntryLine::Item item;
+            item.Code = g.TextMatrix(r, 2).trimmed();
+            item.Description = g.TextMatrix(r, 3);
+            item.Price = Formats::Val(g.TextMatrix(r, 5));
+            item.LocationID = location;
+            line.setFound(item);
+            line.setQuantity(quantity);
+        }
+        ShowLine(r);
+    }
 }
 
 bool frmCharge::PackageContentRow(int row) const
 {
-    const ui::FlexGrid& g = *mshflexEntry;
-    return row >= 1 && row < g.Rows() && !g.TextMatrix(row, 9).trimmed().isEmpty() && g.TextMatrix(row, 6).isEmpty();
+    return LineOf(row).kind() == EntryLine::Kind::PackageContent;
+}
+
+QVector<ChargeSaving::ChargeLine> frmCharge::EntryLines() const
+{
+    QVector<ChargeSaving::ChargeLine> out;
+    for (int r = 1; r <= m_lines.size(); ++r) {
+        const EntryLine& line = m_lines[r - 1];
+        // A package typed by its code is its one package line, posted as the
+        // package section's: its contents are listed only.
+        if (line.isEmpty() || line.kind() == EntryLine::Kind::PackageContent)
+            continue;
+        ChargeSaving::ChargeLine l;
+        l.Row = r;
+        l.DepartmentCode = line.department();
+        l.ItemCode = line.codeText();
+        l.Description = line.item().Description;
+        if (line.found()) {
+            l.Quantity = amountText(line.quantity());
+            l.Amount = amountText(line.amount());
+        }
+        l.LocationID = line.item().LocationID;
+        out.append(l);
+    }
+    return out;
 }
 
 void frmCharge::chkDiscounted_Click()
 {
     const QString flag = GetIPDPriceFlag(m_patient.AdmissionNumber.trimmed());
-    ui::FlexGrid& g = *mshflexEntry;
     components::DrugRecord& drug = Global::DrugMaster->Drug;
-    for (int r = 1; r < g.Rows(); ++r) {
-        const QString dept = g.TextMatrix(r, 1).trimmed();
-        const QString item = g.TextMatrix(r, 2).trimmed();
-        const QString location = g.TextMatrix(r, 7).trimmed();
+    for (int r = 1; r <= m_lines.size(); ++r) {
+        EntryLine& line = Line(r);
         // A package's contents are charged at the package amount, not re-priced.
-        if (!g.TextMatrix(r, 9).trimmed().isEmpty())
+        if (line.kind() != EntryLine::Kind::Stock || !line.found())
             continue;
-        if (dept.isEmpty() || item.isEmpty() || location.isEmpty() || !drug.SearchDrug(item, location))
+        const QString item = line.item().Code.trimmed();
+        const QString location = line.item().LocationID.trimmed();
+        if (item.isEmpty() || location.isEmpty() || !drug.SearchDrug(item, location))
             continue;
-        const double price = ChargePricing::StockSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut,
-                                                              flag, chkDiscounted->isChecked());
-        g.setTextMatrix(r, 5, amountText(price));
-        g.setTextMatrix(r, 6, amountText(Formats::Val(g.TextMatrix(r, 4)) * price));
-        ComputeGrandTotal();
+        line.setPrice(ChargePricing::StockSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut, flag,
+                                                       chkDiscounted->isChecked()));
+        ShowLine(r);
     }
 }
 
@@ -343,12 +538,22 @@ bool frmCharge::SaveSlip(bool print)
     }
     ui::FlexGrid& g = *mshflexEntry;
     const QVector<ChargeSaving::ChargeLine> lines = EntryLines();
-    bool anyComplete = false;
-    for (const auto& l : lines)
-        anyComplete = anyComplete || l.complete();
-    if (!anyComplete) {
+    if (lines.isEmpty()) {
         ui::MsgBox(QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first....."), ui::vbExclamation);
         g.setFocus();
+        return false;
+    }
+    // A line that cannot be charged (a code nothing found, no item, a
+    // discount over the slip) is named, and the editor goes to it.
+    if (const QString refused = EntryLines::Refusal(Lines()); !refused.isEmpty()) {
+        ui::MsgBox(refused, ui::vbExclamation, QStringLiteral("Post Charges"));
+        for (int r = 1; r <= m_lines.size(); ++r)
+            if (!m_lines[r - 1].refusal(r).isEmpty()) {
+                g.setRow(r);
+                g.setCol(m_lines[r - 1].department().isEmpty() ? 1 : 2);
+                m_entry->EnterCell();
+                break;
+            }
         return false;
     }
     ChargeSaving::SlipContext ctx = EntryContext();

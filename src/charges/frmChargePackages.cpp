@@ -14,7 +14,10 @@ void frmCharge::btnHemoPckge_Click()
     picker.SourceGrid(mshflexEntry);
     picker.PackageGrid(mshflexPackageItems);
     ui::ShowModal(&picker);
-    // The copied lines count in the total like lines typed.
+    // The copied items are lines like lines typed, counted in the total; the
+    // entry goes on at an empty line after them, never over the last one.
+    TakeCopiedRows();
+    keepEntryRow();
     ComputeGrandTotal();
     const int last = mshflexEntry->Rows() - 1;
     mshflexEntry->setRow(last);

@@ -312,7 +312,7 @@ void TestChargeEntryRoad::savesTakeWhatTheEditorHolds_data()
     QTest::newRow("a department that is none") << "2<Enter><Home><Home><Home>ZZ" << "<Alt+S>"
                                                 << QStringList{ "Department Code Not Exist!!!" } << "";
     QTest::newRow("a department erased") << "2<Enter><Home><Home><Home><Back>" << "<Alt+S>"
-                                         << QStringList{ "Can't Save a Blank Charge!!" } << "";
+                                         << QStringList{ "Line 1 has no department." } << "";
 }
 
 // Save and Print/Save pressed while the cell editor still holds what was typed:

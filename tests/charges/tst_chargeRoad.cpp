@@ -511,17 +511,18 @@ void TestChargeRoad::codeTypedOverAFoundOneIsLookedUpAgain()
     const QString dialysis = g->TextMatrix(1, 3);
     QVERIFY(!dialysis.isEmpty());
     // Back on the code, another one typed and Up pressed without Return (the
-    // first line has none above it): the code typed stays in the cell, and
-    // what the first look-up filled goes with it.
+    // first line has none above it): Up looks the code up as Return does, and
+    // the line is the catheter care, priced as such.
     typeKeys(QStringLiteral("<Home>"));
     QCOMPARE(g->Col(), 2);
     typeKeys(QStringLiteral("HD05<Up>"));
     QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(1, 2));
     QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("HD05"));
-    QCOMPARE(g->TextMatrix(1, 3), QString());
-    QCOMPARE(g->TextMatrix(1, 6), QString());
+    QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("DOUBLE-LUMEN CATHETER CARE"));
+    QVERIFY(g->TextMatrix(1, 6) != QString());
+    QCOMPARE(g->TextMatrix(1, 6), g->TextMatrix(1, 5));
     QCOMPARE(w->txtEntry->text(), QStringLiteral("HD05"));
-    // Looked up by Return, it is the catheter care, priced as such.
+    // Return on the same code keeps the line.
     typeKeys(QStringLiteral("<Enter>1<Enter><Enter>"));
     QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("DOUBLE-LUMEN CATHETER CARE"));
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));

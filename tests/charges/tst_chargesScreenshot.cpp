@@ -77,19 +77,19 @@ void TestChargesScreenshot::demoPatientPostCharges()
     QCOMPARE(w->mshflexEntry->Col(), 4);
     QCOMPARE(w->mshflexEntry->TextMatrix(1, 2), QStringLiteral("HD01"));
 
-    // A stored package poured in after it.
-    w->mshflexEntry->setTextMatrix(1, 3, QStringLiteral("HEMODIALYSIS TREATMENT, 4 HOURS"));
-    w->mshflexEntry->setTextMatrix(1, 4, QStringLiteral("1"));
-    w->mshflexEntry->setTextMatrix(1, 5, QStringLiteral("3500"));
-    w->mshflexEntry->setTextMatrix(1, 6, QStringLiteral("3500"));
-    w->AddRow(1);
+    // The look-up priced it at quantity 1. A stored package poured in after
+    // it: its one package line, its contents listed under it.
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 3), QStringLiteral("HEMODIALYSIS TREATMENT, 4 HOURS"));
+    const double dialysis = w->mshflexEntry->TextMatrix(1, 6).toDouble();
+    QVERIFY(dialysis > 0);
     QVERIFY(Global::HemoMain->IsPackageCode(QStringLiteral("PKG-A")));
+    const int first = w->mshflexEntry->Rows() - 1;
     BuildPack().LoadPackage(QStringLiteral("PKG-A"));
+    w->StandPackage(first);
     w->Entry().Renumber();
-    w->ComputeGrandTotal();
-    QCOMPARE(w->mshflexEntry->Rows(), 8);
+    QCOMPARE(w->mshflexEntry->Rows(), 9);
     // The package counts at its package amount, not at its contents' prices.
-    QCOMPARE(w->txtTotal->text(), QStringLiteral("10000.00"));
+    QCOMPARE(w->txtTotal->text(), QString::number(dialysis + 6500, 'f', 2));
 
     w->Command1[3]->click();
     QVERIFY(w->mshflexList->Rows() > 1);

@@ -114,9 +114,7 @@ frmCharge* TestFrmCharge::openCharges(const QString& admission, const QString& h
 void TestFrmCharge::typeLine(frmCharge* w)
 {
     ui::FlexGrid* g = w->mshflexEntry;
-    const QStringList line { "HM", "HD01", "HEMODIALYSIS", "1", "3500", "3500" };
-    for (int c = 0; c < line.size(); ++c)
-        g->setTextMatrix(1, c + 1, line[c]);
+    standLine(w, 1, { "HM", "HD01", "HEMODIALYSIS", "1", "3500" });
     w->AddRow(1);
 }
 
@@ -364,7 +362,7 @@ void TestFrmCharge::f3DeletesTheCurrentRow()
     typeLine(w);
     ui::FlexGrid* g = w->mshflexEntry;
     QCOMPARE(g->Rows(), 3);
-    g->setTextMatrix(2, 1, "HY");
+    standLine(w, 2, { "HY", "MD210", "HEPARIN", "1", "350", "199" });
     g->setRow(2);
     QTest::keyClick(w->txtEntry, Qt::Key_F3);
     // the line is gone; the next entry goes on an empty line, not over line 1
@@ -383,11 +381,19 @@ void TestFrmCharge::grandTotal()
 {
     frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
     typeLine(w);
-    w->mshflexEntry->setTextMatrix(2, 6, "12.5");
-    w->mshflexEntry->setRows(4);
-    w->mshflexEntry->setTextMatrix(3, 6, "abc");
-    w->ComputeGrandTotal();
+    standLine(w, 2, { "HM", "HD02", "HEMODIALYSIS", "1", "12.5" });
     QCOMPARE(w->txtTotal->text(), QStringLiteral("3512.50"));
+    // A code nothing found charges nothing; a discount is taken off.
+    w->mshflexEntry->setRows(4);
+    w->Line(3).setDepartment("HM", EntryLine::Kind::Service);
+    w->Line(3).setTypedCode("ZZ");
+    w->ShowLine(3);
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("3512.50"));
+    w->Line(3) = EntryLine("SM", EntryLine::Kind::Discount);
+    w->Line(3).setDiscount("PATIENT DISCOUNT ");
+    w->Line(3).setAmount(500);
+    w->ShowLine(3);
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("3012.50"));
 }
 
 void TestFrmCharge::blinkingPicture()
@@ -415,8 +421,7 @@ void TestFrmCharge::ignoreDeletesTheLineAndRenumbers()
     frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
     typeLine(w);
     ui::FlexGrid* g = w->mshflexEntry;
-    for (int c = 1; c <= 6; ++c)
-        g->setTextMatrix(2, c, g->TextMatrix(1, c));
+    standLine(w, 2, { "HM", "HD02", "HEMODIALYSIS", "1", "3500" });
     w->AddRow(2);
     QCOMPARE(g->Rows(), 4);
     g->setRow(1);

@@ -250,12 +250,8 @@ void TestFrmChargeCancel::printSaveShowsItsOwnSlip()
     frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
     QVERIFY(w);
     auto enter = [w](const QList<QStringList>& lines) {
-        for (int r = 0; r < lines.size(); ++r) {
-            while (w->mshflexEntry->Rows() <= r + 1)
-                w->mshflexEntry->setRows(w->mshflexEntry->Rows() + 1);
-            for (int c = 0; c < lines[r].size(); ++c)
-                w->mshflexEntry->setTextMatrix(r + 1, c + 1, lines[r][c]);
-        }
+        for (int r = 0; r < lines.size(); ++r)
+            standLine(w, r + 1, lines[r].mid(0, 5));
     };
     // another slip saved first, by Save, for the same patient
     enter({ { "HM", "HD05", "CATHETER CARE", "1", "300", "300" }, {} });
@@ -300,10 +296,7 @@ void TestFrmChargeCancel::printSaveWithoutASlipOfItsOwnPrintsNothing()
     testsupport::exec(m_db->conn(), "UPDATE Velmora..tbHemoChargeSlip SET EmployeeID = '2002' WHERE EmployeeID = '1001'");
     frmCharge* w = openCharges("5001", "H1", Kind::InPatient);
     QVERIFY(w);
-    w->mshflexEntry->setTextMatrix(1, 1, "HM");
-    w->mshflexEntry->setTextMatrix(1, 2, "HD02");
-    w->mshflexEntry->setTextMatrix(1, 4, "1");
-    w->mshflexEntry->setTextMatrix(1, 6, "4500");
+    standLine(w, 1, { "HM", "HD02", "HEMODIALYSIS", "1", "4500" });
     ModalScript modal;
     {
         MessageScript msgs;

@@ -82,13 +82,11 @@ frmCharge* TestFrmChargeSaving::openCharges()
     return openChargeWindow("5001", "H1", Kind::InPatient);
 }
 
+// The line as its look-up found it; the amount cell (the sixth) follows the
+// quantity and the unit price.
 void TestFrmChargeSaving::setLine(frmCharge* w, int row, const QStringList& cells)
 {
-    ui::FlexGrid* g = w->mshflexEntry;
-    while (g->Rows() <= row)
-        g->setRows(g->Rows() + 1);
-    for (int c = 0; c < cells.size(); ++c)
-        g->setTextMatrix(row, c + 1, cells[c]);
+    standLine(w, row, cells.mid(0, 5));
 }
 
 // Types `text` into the cell's editor and presses Enter.
@@ -112,11 +110,12 @@ void TestFrmChargeSaving::quantityStep_data()
     QTest::newRow("2 at 12.5") << "2" << "12.5" << true << "25" << "";
     QTest::newRow("no unit price") << "3" << "" << true << "0" << "";
     QTest::newRow("thousands separated") << "1,000" << "12.5" << true << "12500" << "";
-    QTest::newRow("zero") << "0" << "12.5" << false << "" << notAbove;
-    QTest::newRow("negative") << "-1" << "12.5" << false << "" << notAbove;
+    // Refused, the line keeps the quantity it had (1, as the look-up proposed it).
+    QTest::newRow("zero") << "0" << "12.5" << false << "12.5" << notAbove;
+    QTest::newRow("negative") << "-1" << "12.5" << false << "12.5" << notAbove;
     // named as it stands, never taken for 0
-    QTest::newRow("letters") << "ab" << "12.5" << false << "" << "\"ab\" cannot be read as a quantity";
-    QTest::newRow("two points") << "1.5.2" << "12.5" << false << "" << "\"1.5.2\" cannot be read as a quantity";
+    QTest::newRow("letters") << "ab" << "12.5" << false << "12.5" << "\"ab\" cannot be read as a quantity";
+    QTest::newRow("two points") << "1.5.2" << "12.5" << false << "12.5" << "\"1.5.2\" cannot be read as a quantity";
 }
 
 void TestFrmChargeSaving::quantityStep()
@@ -212,8 +211,9 @@ void TestFrmChargeSaving::servicePricedByClass_data()
     QTest::addColumn<bool>("warned");
     QTest::newRow("C") << "C" << "3900" << false;
     QTest::newRow("E with a blank") << "E " << "4500" << false;
-    QTest::newRow("empty class") << "" << "" << true;
-    QTest::newRow("class F") << "F" << "" << true;
+    // No rate for the class: priced 0 until the clerk types the price.
+    QTest::newRow("empty class") << "" << "0" << true;
+    QTest::newRow("class F") << "F" << "0" << true;
 }
 
 void TestFrmChargeSaving::servicePricedByClass()
