@@ -155,7 +155,8 @@ public:
     // certificate's user in any role (ALTER ROLE R ADD MEMBER, sp_addrolemember),
     // whose rights it would hold; an ownership given to either (ALTER
     // AUTHORIZATION); dynamic SQL built of nothing the reader can read. What
-    // else the script holds is read all the same.
+    // else the script holds is read all the same: a refusal throws nothing, so
+    // that the one test that weighs the script fails and the others run.
     void readOwnObjects(const QString& script, const QString& role);
     const QList<OwnObject>& ownObjects() const { return m_ownList; }
     const QList<HospitalGrant>& hospitalGrants() const { return m_hospitalGrants; }
