@@ -12,6 +12,9 @@ inline constexpr const char* kProgramRole = "tarquel_program";
 // and the program's own as the server's script makes and grants them to its role
 // (contract/tarquel-objects.sql), read once.
 std::shared_ptr<const db::Contract> hospitalContract();
+// The same, with the program's own objects as `script` makes them (a test
+// reads the script changed so).
+db::Contract hospitalContractWith(const QString& script);
 
 // Checks the program's statements on every embedded connection against it, from
 // now on (the test programs do this at start).

@@ -11,6 +11,7 @@
 #include "hisdb/EmbeddedDatabases.h"
 #include "hisdb/HospitalContract.h"
 #include "platform/db/ProcRegistry.h"
+#include "platform/db/ServerScript.h"
 #include "platform/db/SpCall.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/reports/ReportDefinition.h"
@@ -229,7 +230,11 @@ private Q_SLOTS:
     void ownProceduresWriteWhatTheirTwinsWrite_data();
     void ownProceduresWriteWhatTheirTwinsWrite();
     void ownProceduresWriteOnlyWhatTheirTwinsWrite();
+    void ownProceduresAreSignedForWhatTheyWriteElsewhere();
+    void scriptGivesTheRoleRightsOnlyByObjectGrants();
     void scriptGrantsTheRoleNoWriteOnTheHospitalsTables();
+    void checksRefuseAChangedScript_data();
+    void checksRefuseAChangedScript();
     void scriptSignsWithAKeyItDoesNotKeep();
     void everyReportQueriesInTheServersDialect();
     void scriptGrantsItsObjectsAndKeepsThemOnARerun();
@@ -411,6 +416,65 @@ QSet<QString> lowered(const QSet<QString>& names)
     return out;
 }
 
+// Each write on a hospital table the script grants the program's role.
+QStringList roleWritesOnHospitalTables(const db::Contract& c)
+{
+    QStringList writes;
+    for (const db::Contract::HospitalGrant& g : c.hospitalGrants())
+        for (const char* right : { "INSERT", "UPDATE", "DELETE" })
+            if (g.grants.contains(QLatin1String(right)))
+                writes << QStringLiteral("the script grants the program's role %1 on %2..%3")
+                              .arg(QLatin1String(right), g.database, g.name);
+    return writes;
+}
+
+// Each write of an own procedure outside its database (`scripted`, as
+// scriptProcedureWrites reads them) that no certificate's user may make, or
+// whose certificate does not sign the procedure once the script has run; and
+// each grant to a certificate's user beyond those writes.
+QStringList signingFaults(const db::Contract& c, const QMap<QString, QSet<QString>>& scripted)
+{
+    QStringList faults;
+    for (const db::Contract::OwnObject& o : c.ownObjects()) {
+        if (!o.procedure)
+            continue;
+        const QString name = o.database + QStringLiteral("..") + o.name;
+        for (const QString& t : lowered(scripted.value(name))) {
+            if (t.startsWith(o.database.toLower() + QStringLiteral("..")))
+                continue;
+            QStringList certificates; // whose user may insert into t
+            for (const db::Contract::CertificateGrant& g : c.certificateGrants())
+                if ((g.database + QStringLiteral("..") + g.name).toLower() == t && g.grants.contains(QStringLiteral("INSERT")))
+                    certificates << g.certificate;
+            bool signedWithOne = false;
+            for (const QString& certificate : certificates)
+                signedWithOne |= o.signedBy.contains(certificate);
+            if (certificates.isEmpty())
+                faults << t + QStringLiteral(": the script grants no user of a certificate INSERT on it, for the bill lines of ")
+                        + name;
+            else if (!signedWithOne)
+                faults << QStringLiteral("%1 is not signed after its last ALTER with the certificate %2, whose user may "
+                                         "insert into %3")
+                              .arg(name, certificates.join(QStringLiteral(" or ")), t);
+        }
+    }
+    for (const db::Contract::CertificateGrant& g : c.certificateGrants()) {
+        const QString table = (g.database + QStringLiteral("..") + g.name).toLower();
+        bool written = false;
+        for (const db::Contract::OwnObject& o : c.ownObjects())
+            written |= o.procedure && o.signedBy.contains(g.certificate)
+                && lowered(scripted.value(o.database + QStringLiteral("..") + o.name)).contains(table);
+        if (!written)
+            faults << QStringLiteral("%1: granted to %2, whose certificate signs no procedure that writes it").arg(table, g.user);
+        QStringList rights(g.grants.cbegin(), g.grants.cend());
+        rights.sort();
+        if (g.grants != QSet<QString>({ QStringLiteral("INSERT") }))
+            faults << QStringLiteral("%1: granted %2 to %3, who is to insert bill lines only")
+                          .arg(table, rights.join(QStringLiteral(", ")), g.user);
+    }
+    return faults;
+}
+
 } // namespace
 
 void TestHospitalContract::ownProceduresWriteWhatTheirTwinsWrite_data()
@@ -444,12 +508,7 @@ void TestHospitalContract::ownProceduresWriteWhatTheirTwinsWrite()
 
 // And the other way: every own procedure of the script has its twin's roads
 // above, and each table the script's procedure writes is written by one of
-// them. A hospital table it writes outside its own database is written by the
-// rights of a certificate's user there (the server checks such a write against
-// the procedure's caller, to whose rights it adds those of the certificates
-// that signed the procedure): the script grants that user INSERT on it, and the
-// procedure carries that certificate's signature after its last ALTER, which
-// drops every signature.
+// them.
 void TestHospitalContract::ownProceduresWriteOnlyWhatTheirTwinsWrite()
 {
     const QMap<QString, QSet<QString>> scripted =
@@ -464,37 +523,33 @@ void TestHospitalContract::ownProceduresWriteOnlyWhatTheirTwinsWrite()
         const QString name = o.database + QStringLiteral("..") + o.name;
         QVERIFY2(scripted.contains(name), qPrintable(name));
         QVERIFY2(twins.contains(name.toLower()), qPrintable(name + QStringLiteral(": no road of its twin is tried")));
-        for (const QString& t : lowered(scripted.value(name))) {
+        for (const QString& t : lowered(scripted.value(name)))
             QVERIFY2(twins.value(name.toLower()).contains(t),
                      qPrintable(name + QStringLiteral(" writes ") + t + QStringLiteral(" on the server only")));
-            if (t.startsWith(o.database.toLower() + QStringLiteral("..")))
-                continue;
-            QStringList certificates; // whose user may insert into t
-            for (const db::Contract::CertificateGrant& g : c->certificateGrants())
-                if ((g.database + QStringLiteral("..") + g.name).toLower() == t && g.grants.contains(QStringLiteral("INSERT")))
-                    certificates << g.certificate;
-            QVERIFY2(!certificates.isEmpty(),
-                     qPrintable(t + QStringLiteral(": the script grants no user of a certificate INSERT on it, "
-                                                   "for the bill lines of ") + name));
-            bool signedWithOne = false;
-            for (const QString& certificate : certificates)
-                signedWithOne |= o.signedBy.contains(certificate);
-            QVERIFY2(signedWithOne, qPrintable(QStringLiteral("%1 is not signed after its last ALTER with the certificate "
-                                                              "%2, whose user may insert into %3")
-                                                   .arg(name, certificates.join(QStringLiteral(" or ")), t)));
-        }
     }
-    // no grant to a certificate's user beyond what the procedures it signs write
-    for (const db::Contract::CertificateGrant& g : c->certificateGrants()) {
-        const QString table = (g.database + QStringLiteral("..") + g.name).toLower();
-        bool written = false;
-        for (const db::Contract::OwnObject& o : c->ownObjects())
-            written |= o.procedure && o.signedBy.contains(g.certificate)
-                && lowered(scripted.value(o.database + QStringLiteral("..") + o.name)).contains(table);
-        QVERIFY2(written, qPrintable(QStringLiteral("%1: granted to %2, whose certificate signs no procedure that writes it")
-                                         .arg(table, g.user)));
-        QCOMPARE(g.grants, QSet<QString>({ QStringLiteral("INSERT") }));
-    }
+}
+
+// A hospital table an own procedure writes outside its own database is written
+// by the rights of a certificate's user there (the server checks such a write
+// against the procedure's caller, to whose rights it adds those of the
+// certificates that signed the procedure): the script grants that user INSERT
+// on it, and the procedure carries that certificate's signature after its last
+// ALTER, which drops every signature. No grant to a certificate's user goes
+// beyond what the procedures it signs write.
+void TestHospitalContract::ownProceduresAreSignedForWhatTheyWriteElsewhere()
+{
+    const QStringList faults = signingFaults(
+        *hisdb::hospitalContract(), scriptProcedureWrites(readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"))));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The script gives the program's role (and the certificate's user) rights only
+// by grants on single objects, which the other checks weigh: no membership of a
+// role, no grant on a schema or a whole database, nothing its reader cannot read.
+void TestHospitalContract::scriptGivesTheRoleRightsOnlyByObjectGrants()
+{
+    const QStringList refusals = hisdb::hospitalContract()->scriptRefusals();
+    QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join(QLatin1Char('\n'))));
 }
 
 // The program's log-in reaches the hospital's tables only as the hospital's own
@@ -504,13 +559,8 @@ void TestHospitalContract::ownProceduresWriteOnlyWhatTheirTwinsWrite()
 void TestHospitalContract::scriptGrantsTheRoleNoWriteOnTheHospitalsTables()
 {
     const auto c = hisdb::hospitalContract();
-    QStringList writes;
-    for (const db::Contract::HospitalGrant& g : c->hospitalGrants())
-        for (const char* right : { "INSERT", "UPDATE", "DELETE" })
-            if (g.grants.contains(QLatin1String(right)))
-                writes << QStringLiteral("%1 on %2..%3").arg(QLatin1String(right), g.database, g.name);
-    QVERIFY2(writes.isEmpty(), qPrintable(QStringLiteral("the script grants the program's role ")
-                                          + writes.join(QStringLiteral(", "))));
+    const QStringList writes = roleWritesOnHospitalTables(*c);
+    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
     const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"));
     for (const db::Contract::CertificateGrant& g : c->certificateGrants()) {
         QStringList rights(g.grants.cbegin(), g.grants.cend());
@@ -520,35 +570,149 @@ void TestHospitalContract::scriptGrantsTheRoleNoWriteOnTheHospitalsTables()
     }
 }
 
-// The certificate that signs a procedure writes with no password the script
-// holds, and leaves no private key behind: nothing else can be signed with it.
-// Its public part is what the user of the other database is made from.
+namespace {
+
+// A change of the server's script: `anchor` (found once) becomes `changed`.
+struct ScriptChange {
+    const char* name;
+    QString anchor;
+    QString changed;
+    QString refused; // what a refusal of the checks says, any case
+};
+
+QList<ScriptChange> scriptChanges()
+{
+    const QString velmora = QStringLiteral("USE Velmora;\nGO\n");
+    const QString billing = QStringLiteral("USE BILLING;\nGO\n");
+    const QString signerUser =
+        QStringLiteral("    CREATE USER tq_AppendStockCardSigner FROM CERTIFICATE tq_AppendStockCardSigner;\nGO\n");
+    const QString signing = QStringLiteral("+ QUOTENAME(@secret, N'''') + N';';\n    EXEC sys.sp_executesql @sql;\n");
+    const QString signingBuilt = QStringLiteral("+ QUOTENAME(@secret, N'''') + N';';\n");
+    const QString member = QStringLiteral("in BILLING: makes tarquel_program a member of the role db_datawriter");
+    const QString notSigned = QStringLiteral("INVENTORY..tq_AppendStockCard is not signed after its last ALTER with the "
+                                             "certificate tq_appendstockcardsigner");
+    return {
+        { "the role a member, by ALTER ROLE", billing,
+          billing + QStringLiteral("ALTER ROLE db_datawriter ADD MEMBER tarquel_program;\n"), member },
+        { "the role a member, by sp_addrolemember", billing,
+          billing + QStringLiteral("EXEC sp_addrolemember 'db_datawriter', 'tarquel_program'\n"), member },
+        { "the role a member, by sp_addrolemember N''", billing,
+          billing + QStringLiteral("EXEC sys.sp_addrolemember N'db_datawriter', N'tarquel_program';\n"), member },
+        { "the role a member, by sp_addrolemember []", billing,
+          billing + QStringLiteral("EXECUTE [sys].[sp_addrolemember] [db_datawriter], [TARQUEL_PROGRAM];\n"), member },
+        { "the role a member, by sp_addrolemember's names", billing,
+          billing + QStringLiteral("EXEC sp_addrolemember @membername = N'tarquel_program', @rolename = N'db_datawriter';\n"),
+          member },
+        { "the role a member, in dynamic SQL", billing,
+          billing + QStringLiteral("EXEC (N'EXEC sp_addrolemember db_datawriter, tarquel_program');\n"), member },
+        { "the role a member of db_owner in Velmora", velmora,
+          velmora + QStringLiteral("ALTER ROLE [db_owner] ADD MEMBER [tarquel_program];\n"),
+          QStringLiteral("in Velmora: makes tarquel_program a member of the role db_owner") },
+        { "the certificate's user a member", signerUser,
+          signerUser + QStringLiteral("ALTER ROLE db_datawriter ADD MEMBER tq_AppendStockCardSigner;\n"),
+          QStringLiteral("in BILLING: makes tq_AppendStockCardSigner a member of the role db_datawriter") },
+        { "the signing not executed", signing, signingBuilt, notSigned },
+        { "the signing's EXEC in a comment", signing, signingBuilt + QStringLiteral("    -- EXEC sys.sp_executesql @sql;\n"),
+          notSigned },
+        { "the signing's EXEC in a string", signing,
+          signingBuilt + QStringLiteral("    PRINT N'EXEC sys.sp_executesql @sql;';\n"), notSigned },
+        { "INSERT on OBJECT::dbo.tbBillDailyBill", billing,
+          billing + QStringLiteral("GRANT INSERT ON OBJECT::dbo.tbBillDailyBill TO tarquel_program;\n"),
+          QStringLiteral("the script grants the program's role INSERT on BILLING..tbBillDailyBill") },
+        { "INSERT on [dbo].[tbBillOPDailyOut]", billing,
+          billing + QStringLiteral("GRANT INSERT ON [dbo].[tbBillOPDailyOut] TO [tarquel_program];\n"),
+          QStringLiteral("the script grants the program's role INSERT on BILLING..tbBillOPDailyOut") },
+        { "UPDATE on a table of Velmora named without its schema", velmora,
+          velmora + QStringLiteral("GRANT UPDATE ON OBJECT::tbKidneySettings TO tarquel_program;\n"),
+          QStringLiteral("the script grants the program's role UPDATE on Velmora..tbKidneySettings") },
+        { "INSERT on SCHEMA::dbo", billing,
+          billing + QStringLiteral("GRANT INSERT, UPDATE ON SCHEMA::dbo TO tarquel_program;\n"),
+          QStringLiteral("\"GRANT INSERT, UPDATE ON SCHEMA::dbo TO tarquel_program;\" in BILLING: a right on every object "
+                         "of the schema dbo") },
+        { "INSERT on the whole database", billing, billing + QStringLiteral("GRANT INSERT TO tarquel_program;\n"),
+          QStringLiteral("\"GRANT INSERT TO tarquel_program;\" in BILLING: a right on the whole database BILLING") },
+    };
+}
+
+// What the checks of the script refuse in `script`: the statements the
+// contract's reader refuses (scriptGivesTheRoleRightsOnlyByObjectGrants), the
+// role's writes on the hospital's tables
+// (scriptGrantsTheRoleNoWriteOnTheHospitalsTables) and the writes elsewhere
+// that no signature carries (ownProceduresAreSignedForWhatTheyWriteElsewhere).
+QStringList scriptRefusals(const QString& script)
+{
+    const db::Contract c = hisdb::hospitalContractWith(script);
+    return c.scriptRefusals() + roleWritesOnHospitalTables(c) + signingFaults(c, scriptProcedureWrites(script));
+}
+
+} // namespace
+
+void TestHospitalContract::checksRefuseAChangedScript_data()
+{
+    QTest::addColumn<int>("change");
+    const QList<ScriptChange> changes = scriptChanges();
+    for (int i = 0; i < changes.size(); ++i)
+        QTest::newRow(changes[i].name) << i;
+}
+
+// Each change that would give the program's role more than the script means
+// to, or leave its procedure unsigned on a server, is refused by one of the
+// checks above with its object or its statement named: a refusal the script as
+// it is does not draw (the checks above pass it). Where the script itself has
+// the fault, the check that names it fails, and it alone.
+void TestHospitalContract::checksRefuseAChangedScript()
+{
+    QFETCH(int, change);
+    const ScriptChange c = scriptChanges().at(change);
+    const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"));
+    const QStringList before = scriptRefusals(script);
+    for (const QString& refusal : before)
+        if (refusal.contains(c.refused, Qt::CaseInsensitive))
+            QSKIP(qPrintable(QStringLiteral("the script as it is draws the refusal already: ") + refusal));
+    QCOMPARE(script.count(c.anchor), 1);
+    QStringList drawn;
+    for (const QString& refusal : scriptRefusals(QString(script).replace(c.anchor, c.changed)))
+        if (!before.contains(refusal))
+            drawn << refusal;
+    const QString refusals = drawn.join(QLatin1Char('\n'));
+    QVERIFY2(refusals.contains(c.refused, Qt::CaseInsensitive),
+             qPrintable(refusals.isEmpty() ? QStringLiteral("nothing refused") : refusals));
+}
+
 void TestHospitalContract::scriptSignsWithAKeyItDoesNotKeep()
 {
     static const QRegularExpression comment(QStringLiteral(R"(--[^\n]*)"));
-    const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql")).remove(comment);
+    const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"));
+    const QString text = QString(script).remove(comment);
     static const QRegularExpression password(QStringLiteral(R"(PASSWORD\s*=\s*N?'{1,2}[^'\s])"),
                                              QRegularExpression::CaseInsensitiveOption);
-    QVERIFY2(!password.match(script).hasMatch(), qPrintable(password.match(script).captured()));
+    QVERIFY2(!password.match(text).hasMatch(), qPrintable(password.match(text).captured()));
+    // what the script runs, in the order it runs it
+    const QList<db::serverscript::Run> runs = db::serverscript::runs(script);
+    QString ran;
+    for (const db::serverscript::Run& r : runs)
+        ran += r.statements() + QLatin1Char('\n');
     const auto c = hisdb::hospitalContract();
-    QSet<QString> signers;
     for (const db::Contract::OwnObject& o : c->ownObjects())
         for (const QString& certificate : o.signedBy) {
-            signers.insert(certificate);
-            const qsizetype signedAt = script.lastIndexOf(
+            const qsizetype signedAt = ran.lastIndexOf(
                 QRegularExpression(QStringLiteral(R"(ADD SIGNATURE TO dbo\.%1 BY CERTIFICATE %2\b)").arg(o.name, certificate),
                                    QRegularExpression::CaseInsensitiveOption));
-            const qsizetype removedAt = script.lastIndexOf(
+            const qsizetype removedAt = ran.lastIndexOf(
                 QRegularExpression(QStringLiteral(R"(ALTER CERTIFICATE %1 REMOVE PRIVATE KEY;)").arg(certificate),
                                    QRegularExpression::CaseInsensitiveOption));
             QVERIFY2(signedAt >= 0 && removedAt > signedAt,
                      qPrintable(certificate + QStringLiteral(" keeps its private key after signing ") + o.name));
         }
+    // the public part is copied, in the certificate user's database, from the certificate that signs
     QVERIFY(!c->certificateGrants().isEmpty());
     for (const db::Contract::CertificateGrant& g : c->certificateGrants()) {
-        QVERIFY2(signers.contains(g.certificate), qPrintable(g.certificate));
-        QVERIFY2(script.contains(QStringLiteral("CERTENCODED(CERT_ID(N'%1'))").arg(g.certificate), Qt::CaseInsensitive)
-                     && script.contains(g.database + QStringLiteral(".sys.sp_executesql @sql;")),
+        const QRegularExpression copy(QStringLiteral(R"(\bCREATE CERTIFICATE %1 FROM BINARY\b)").arg(g.certificate),
+                                      QRegularExpression::CaseInsensitiveOption);
+        bool copied = false;
+        for (const db::serverscript::Run& r : runs)
+            copied |= r.database.compare(g.database, Qt::CaseInsensitive) == 0 && copy.match(r.statements()).hasMatch();
+        QVERIFY2(copied && text.contains(QStringLiteral("CERTENCODED(CERT_ID(N'%1'))").arg(g.certificate), Qt::CaseInsensitive),
                  qPrintable(g.certificate + QStringLiteral(": its public part is not copied into ") + g.database));
     }
 }
@@ -593,7 +757,7 @@ void TestHospitalContract::scriptGrantsItsObjectsAndKeepsThemOnARerun()
     const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"));
     QVERIFY(!script.isEmpty());
     // per database (USE ...): its objects, the role made when missing where it
-    // is granted anything, the grants
+    // is granted anything on them, the grants
     static const QRegularExpression use(QStringLiteral(R"(^USE\s+(\w+)\s*;)"),
                                         QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
     QStringList sections;
@@ -614,7 +778,10 @@ void TestHospitalContract::scriptGrantsItsObjectsAndKeepsThemOnARerun()
     const auto c = hisdb::hospitalContract();
     for (int i = 0; i < sections.size(); ++i) {
         const QString& sql = sections[i];
-        if (sql.contains(QLatin1String(" TO tarquel_program;")))
+        bool grants = false; // the role anything on an own object of the database
+        for (const db::Contract::OwnObject& o : c->ownObjects())
+            grants |= o.database.compare(databases[i], Qt::CaseInsensitive) == 0 && !o.grants.isEmpty();
+        if (grants)
             QVERIFY2(sql.contains(QLatin1String("IF DATABASE_PRINCIPAL_ID(N'tarquel_program') IS NULL\n    CREATE ROLE tarquel_program;")),
                      qPrintable(databases[i]));
         // What a table's grants leave out is revoked, so that a re-run takes back
@@ -726,7 +893,7 @@ void TestHospitalContract::findsWhatTheSourcesDoToTheOwnObjects()
     c.readOwnObjects(QStringLiteral("USE Velmora;\nCREATE TABLE dbo.tq_Slip (RefNum varchar(20));\n"
                                     "CREATE TABLE dbo.tq_Set (Hash varchar(20));\n"
                                     "GRANT SELECT, INSERT, DELETE ON dbo.tq_Slip TO tarquel_program;\n"
-                                    "USE INVENTORY;\nCREATE PROCEDURE dbo.tq_Append AS RETURN;\n"
+                                    "USE INVENTORY;\nCREATE PROCEDURE dbo.tq_Append AS RETURN;\nGO\n"
                                     "CREATE TABLE dbo.tq_Move (PackageID varchar(20));\n"),
                      QStringLiteral("tarquel_program"));
     const QString code = QStringLiteral(R"cpp(

@@ -8,7 +8,12 @@
 -- create certificates and users in BILLING and grant INSERT on BILLING's two
 -- bill tables (a member of db_owner in the three databases may):
 --
---     sqlcmd -S <server> -U <user> -i tarquel-objects.sql
+--     sqlcmd -S <server> -U <user> -b -i tarquel-objects.sql
+--
+-- -b stops the run at the batch in which a statement fails, with exit status 1
+-- (without it sqlcmd runs the next batches and exits 0, and a failed signing
+-- shows only when the first stock return is refused). A re-run, once the
+-- failure is mended, completes what the first run began.
 --
 -- (Where that user may not make the certificate and its user in BILLING, the
 -- README's server set-up says what the DBA grants it there once.)

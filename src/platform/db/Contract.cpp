@@ -1,4 +1,5 @@
 #include "Contract.h"
+#include "ServerScript.h"
 #include "SpCall.h"
 #include <QRegularExpression>
 #include <stdexcept>
@@ -132,108 +133,285 @@ QString Contract::writeRefusal(const Table& t, const QString& verb, const QStrin
 
 void Contract::readOwnObjects(const QString& script, const QString& role)
 {
-    static const QRegularExpression statement(
-        QStringLiteral(R"(\bUSE\s+(?<use>\w+)\s*;)"
-                       R"(|\b(?<made>CREATE|ALTER)\s+(?<kind>TABLE|PROCEDURE)\s+dbo\.(?<object>\w+))"
-                       R"(|\bCREATE\s+USER\s+(?<user>\w+)\s+(?:FROM|FOR)\s+CERTIFICATE\s+(?<userCertificate>\w+))"
-                       R"(|\b(?<signing>ADD|DROP)\s+SIGNATURE\s+(?:TO|FROM)\s+(?:OBJECT::)?dbo\.(?<signed>\w+))"
-                       R"(\s+BY\s+CERTIFICATE\s+(?<certificate>\w+))"
-                       R"(|\bGRANT\b(?<grant>[^;]*);)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression grant(QStringLiteral(R"(^\s*(\w[\w\s,()]*?)\s+ON\s+dbo\.(\w+)\s+TO\s+(\w+)\s*$)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    // One right of the list, with the columns it is given on.
-    static const QRegularExpression oneRight(QStringLiteral(R"(\G\s*(\w+)\s*(?:\(([\w\s,]+)\))?\s*(,|$))"));
+    using serverscript::isName;
+    using serverscript::isSymbol;
+    using serverscript::isWord;
+    using serverscript::readName;
+    using serverscript::Token;
     static const QSet<QString> rights = { "SELECT", "INSERT", "UPDATE", "DELETE", "EXECUTE" };
-    auto fail = [](const QString& what, const QString& why) {
-        throw std::runtime_error(QStringLiteral("the script's \"GRANT%1;\": %2").arg(what, why).toStdString());
-    };
-    static const QRegularExpression comment(QStringLiteral(R"(--[^\n]*|/\*.*?\*/)"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    QString database;
-    for (auto it = statement.globalMatch(QString(script).remove(comment)); it.hasNext();) {
-        const auto m = it.next();
-        const QString db = database.isEmpty() ? m_main : database;
-        if (m.hasCaptured(QStringLiteral("use"))) {
-            database = m.captured(QStringLiteral("use"));
-        } else if (m.hasCaptured(QStringLiteral("object"))) {
-            const bool procedure = m.captured(QStringLiteral("kind")).compare(QLatin1String("PROCEDURE"), Qt::CaseInsensitive) == 0;
-            const QString k = key(db, m.captured(QStringLiteral("object")));
-            const bool create = m.captured(QStringLiteral("made")).compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0;
-            if (create && !m_own.contains(k)) {
-                m_own.insert(k, int(m_ownList.size()));
-                m_ownList.append(OwnObject{ db, m.captured(QStringLiteral("object")), procedure, {}, {}, {} });
-            }
-            // a procedure made or altered carries no signature
-            if (procedure && m_own.contains(k))
-                m_ownList[m_own.value(k)].signedBy.clear();
-        } else if (m.hasCaptured(QStringLiteral("user"))) {
-            m_certificateUsers.insert(key(db, m.captured(QStringLiteral("user"))),
-                                      m.captured(QStringLiteral("userCertificate")).toLower());
-        } else if (m.hasCaptured(QStringLiteral("signed"))) {
-            const auto own = m_own.constFind(key(db, m.captured(QStringLiteral("signed"))));
-            if (own == m_own.constEnd())
+    const QString unreadGrant = QStringLiteral("not a grant of rights on one object of dbo to one principal");
+    for (const serverscript::Run& run : serverscript::runs(script)) {
+        const QString db = run.database.isEmpty() ? m_main : run.database;
+        if (run.unread) {
+            m_scriptRefusals << QStringLiteral("the script's \"%1\" in %2: runs dynamic SQL built of nothing the check "
+                                               "can read")
+                                    .arg(run.source, db);
+            continue;
+        }
+        const QList<Token>& t = run.tokens;
+        // The statement from `first`: to its ";" when `last` is the token before one.
+        auto refuse = [&](qsizetype first, qsizetype last, const QString& in, const QString& why) {
+            if (isSymbol(t, last + 1, ";"))
+                ++last;
+            m_scriptRefusals << QStringLiteral("the script's \"%1\" in %2: %3").arg(run.text(first, last), in, why);
+        };
+        // The program's role, or a user of a certificate that signs its procedures.
+        auto programsPrincipal = [&](const QString& in, const QString& principal) {
+            return principal.compare(role, Qt::CaseInsensitive) == 0 || m_certificateUsers.contains(key(in, principal));
+        };
+        auto membership = [](const QString& member, const QString& ofRole) {
+            return QStringLiteral("makes %1 a member of the role %2, whose rights it would hold").arg(member, ofRole);
+        };
+        // An object of dbo named by `parts` (X, dbo.X, and with `database` DB.dbo.X or DB..X).
+        auto dboObject = [&](const QStringList& parts, bool database, QString* in, QString* name) {
+            const bool dbo = parts.size() == 1
+                || (parts.size() >= 2 && parts[parts.size() - 2].compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0)
+                || (parts.size() == 3 && parts[1].isEmpty());
+            if (!dbo || parts.size() > (database ? 3 : 2) || parts.last().startsWith(QLatin1Char('#')))
+                return false;
+            *in = parts.size() == 3 && !parts[0].isEmpty() ? parts[0] : db;
+            *name = parts.last();
+            return true;
+        };
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            QStringList parts;
+            QString in, name;
+            // CREATE [OR ALTER] | ALTER TABLE|PROCEDURE name
+            const bool create = isWord(t, i, "CREATE");
+            const qsizetype kind = create && isWord(t, i + 1, "OR") && isWord(t, i + 2, "ALTER") ? i + 3 : i + 1;
+            if ((create || isWord(t, i, "ALTER"))
+                && (isWord(t, kind, "TABLE") || isWord(t, kind, "PROCEDURE") || isWord(t, kind, "PROC"))
+                && readName(t, kind + 1, &parts) > 0 && dboObject(parts, true, &in, &name)) {
+                const bool procedure = !isWord(t, kind, "TABLE");
+                const QString k = key(in, name);
+                if (create && !m_own.contains(k)) {
+                    m_own.insert(k, int(m_ownList.size()));
+                    m_ownList.append(OwnObject{ in, name, procedure, {}, {}, {} });
+                }
+                // a procedure made or altered carries no signature
+                if (procedure && m_own.contains(k))
+                    m_ownList[m_own.value(k)].signedBy.clear();
                 continue;
-            QStringList& signedBy = m_ownList[own.value()].signedBy;
-            const QString certificate = m.captured(QStringLiteral("certificate")).toLower();
-            signedBy.removeAll(certificate);
-            if (m.captured(QStringLiteral("signing")).compare(QLatin1String("ADD"), Qt::CaseInsensitive) == 0)
-                signedBy << certificate;
-        } else {
-            const QString text = m.captured(QStringLiteral("grant"));
-            const auto g = grant.match(text);
-            if (!g.hasMatch())
-                fail(text, QStringLiteral("not a grant of rights on one object of dbo to one principal"));
-            const bool toRole = g.captured(3).compare(role, Qt::CaseInsensitive) == 0;
-            const auto certificateUser = m_certificateUsers.constFind(key(db, g.captured(3)));
-            if (!toRole && certificateUser == m_certificateUsers.constEnd())
-                fail(text, QStringLiteral("granted to %1, not to %2 or to a user of a certificate").arg(g.captured(3), role));
-            const auto own = m_own.constFind(key(db, g.captured(2)));
-            const bool hospitals = !isOwnObject(g.captured(2));
-            if (own == m_own.constEnd() && !hospitals)
-                fail(text, QStringLiteral("on an object the script does not make"));
-            QSet<QString>* apart = nullptr; // the rights of a grant kept apart
-            if (!toRole) {
-                for (CertificateGrant& c : m_certificateGrants)
-                    if (key(c.database, c.name) == key(db, g.captured(2)) && c.user.compare(g.captured(3), Qt::CaseInsensitive) == 0)
-                        apart = &c.grants;
-                if (!apart) {
-                    m_certificateGrants.append(CertificateGrant{ db, g.captured(2), g.captured(3), certificateUser.value(), {} });
-                    apart = &m_certificateGrants.last().grants;
-                }
-            } else if (hospitals) {
-                for (HospitalGrant& h : m_hospitalGrants)
-                    if (key(h.database, h.name) == key(db, g.captured(2)))
-                        apart = &h.grants;
-                if (!apart) {
-                    m_hospitalGrants.append(HospitalGrant{ db, g.captured(2), {} });
-                    apart = &m_hospitalGrants.last().grants;
-                }
             }
-            const QString list = g.captured(1);
-            qsizetype at = 0;
-            while (at < list.size()) {
-                const auto r = oneRight.match(list, at);
-                if (!r.hasMatch() || r.capturedLength() == 0)
-                    fail(text, QStringLiteral("not a grant of rights on one object of dbo to one principal"));
-                at = r.capturedEnd();
-                const QString right = r.captured(1).toUpper();
-                if (!rights.contains(right) || (hospitals && right == QLatin1String("EXECUTE")))
-                    fail(text, QStringLiteral("the right %1, which %2").arg(right, toRole ? QStringLiteral("the program's role is not to hold")
-                                                                                         : QStringLiteral("the script is not to grant")));
-                if (apart) {
-                    if (!r.captured(2).isEmpty())
-                        fail(text, hospitals ? QStringLiteral("a right on some columns of a table of the hospital's")
-                                             : QStringLiteral("a right on some columns, to a user of a certificate"));
-                    apart->insert(right);
+            // CREATE USER U FROM|FOR CERTIFICATE C
+            if (create && isWord(t, i + 1, "USER") && isName(t, i + 2) && (isWord(t, i + 3, "FROM") || isWord(t, i + 3, "FOR"))
+                && isWord(t, i + 4, "CERTIFICATE") && isName(t, i + 5)) {
+                m_certificateUsers.insert(key(db, t[i + 2].value), t[i + 5].value.toLower());
+                continue;
+            }
+            // ADD|DROP [COUNTER] SIGNATURE TO|FROM [OBJECT::]name BY CERTIFICATE C
+            if (isWord(t, i, "ADD") || isWord(t, i, "DROP")) {
+                qsizetype j = isWord(t, i + 1, "COUNTER") ? i + 2 : i + 1;
+                if (isWord(t, j, "SIGNATURE") && (isWord(t, j + 1, "TO") || isWord(t, j + 1, "FROM"))) {
+                    j += 2;
+                    if (isWord(t, j, "OBJECT") && isSymbol(t, j + 1, "::"))
+                        j += 2;
+                    j = readName(t, j, &parts);
+                    if (j > 0 && isWord(t, j, "BY") && isWord(t, j + 1, "CERTIFICATE") && isName(t, j + 2)
+                        && dboObject(parts, false, &in, &name)) {
+                        const auto own = m_own.constFind(key(in, name));
+                        if (own != m_own.constEnd()) {
+                            QStringList& signedBy = m_ownList[own.value()].signedBy;
+                            const QString certificate = t[j + 2].value.toLower();
+                            signedBy.removeAll(certificate);
+                            if (isWord(t, i, "ADD"))
+                                signedBy << certificate;
+                        }
+                    }
                     continue;
                 }
-                OwnObject& o = m_ownList[own.value()];
-                o.grants.insert(right);
-                if (!r.captured(2).isEmpty())
-                    for (const QString& col : r.captured(2).split(QLatin1Char(','), Qt::SkipEmptyParts))
-                        o.columns[right].insert(col.trimmed().toLower());
             }
+            // ALTER ROLE R ADD MEMBER M
+            if (isWord(t, i, "ALTER") && isWord(t, i + 1, "ROLE") && isName(t, i + 2) && isWord(t, i + 3, "ADD")
+                && isWord(t, i + 4, "MEMBER") && isName(t, i + 5)) {
+                if (programsPrincipal(db, t[i + 5].value))
+                    refuse(i, i + 5, db, membership(t[i + 5].value, t[i + 2].value));
+                continue;
+            }
+            // ALTER AUTHORIZATION ON [class::]name TO principal
+            if (isWord(t, i, "ALTER") && isWord(t, i + 1, "AUTHORIZATION") && isWord(t, i + 2, "ON")) {
+                qsizetype j = i + 3;
+                if (t.value(j).kind == Token::Word && isSymbol(t, j + 1, "::"))
+                    j += 2;
+                const qsizetype end = readName(t, j, &parts);
+                if (end > 0 && isWord(t, end, "TO") && isName(t, end + 1) && programsPrincipal(db, t[end + 1].value))
+                    refuse(i, end + 1, db, QStringLiteral("gives %1 the ownership of %2, and with it every right on it")
+                                               .arg(t[end + 1].value, parts.join(QLatin1Char('.'))));
+                continue;
+            }
+            // [EXEC] [DB.][sys.]sp_addrolemember role, member (by position or by name)
+            if (isName(t, i) && !isSymbol(t, i - 1, ".")) {
+                const qsizetype end = readName(t, i, &parts);
+                if (end > 0 && parts.last().compare(QLatin1String("sp_addrolemember"), Qt::CaseInsensitive) == 0) {
+                    in = parts.size() == 3 && !parts[0].isEmpty() ? parts[0] : db;
+                    QString ofRole, member;
+                    bool memberRead = false;
+                    qsizetype j = end;
+                    for (int position = 0; j < t.size(); ++position) {
+                        QString parameter;
+                        if (t[j].kind == Token::Variable && isSymbol(t, j + 1, "=")) {
+                            parameter = t[j].value;
+                            j += 2;
+                        }
+                        const bool read = isName(t, j) || t.value(j).kind == Token::String;
+                        if (!read && t.value(j).kind != Token::Variable)
+                            break;
+                        if (parameter == QLatin1String("@rolename") || (parameter.isEmpty() && position == 0))
+                            ofRole = t[j].value;
+                        if (parameter == QLatin1String("@membername") || (parameter.isEmpty() && position == 1)) {
+                            member = t[j].value;
+                            memberRead = read;
+                        }
+                        if (!isSymbol(t, ++j, ","))
+                            break;
+                        ++j;
+                    }
+                    const qsizetype first = isWord(t, i - 1, "EXEC") || isWord(t, i - 1, "EXECUTE") ? i - 1 : i;
+                    if (!memberRead)
+                        refuse(first, j - 1, in, QStringLiteral("a role membership whose member the check cannot read"));
+                    else if (programsPrincipal(in, member))
+                        refuse(first, j - 1, in, membership(member, ofRole));
+                    i = j - 1;
+                    continue;
+                }
+            }
+            // GRANT right [(columns)], ... [ON [class::]securable] TO principal, ...
+            //     [WITH GRANT OPTION] [AS grantor]
+            if (!isWord(t, i, "GRANT") || isWord(t, i - 1, "REVOKE") || isWord(t, i - 1, "DENY") || isWord(t, i - 1, "WITH")
+                || isWord(t, i + 1, "OPTION"))
+                continue;
+            struct Right {
+                QString name;
+                QStringList columns;
+            };
+            QList<Right> granted;
+            qsizetype j = i + 1;
+            bool readable = true;
+            while (readable) {
+                Right r;
+                for (; t.value(j).kind == Token::Word && !isWord(t, j, "ON") && !isWord(t, j, "TO"); ++j)
+                    r.name += (r.name.isEmpty() ? QString() : QStringLiteral(" ")) + t[j].value.toUpper();
+                if (isSymbol(t, j, "(")) {
+                    for (++j; isName(t, j); ++j) {
+                        r.columns << t[j].value;
+                        if (!isSymbol(t, j + 1, ","))
+                            break;
+                        ++j;
+                    }
+                    readable = isSymbol(t, ++j, ")");
+                    ++j;
+                }
+                readable = readable && !r.name.isEmpty();
+                granted << r;
+                if (!isSymbol(t, j, ","))
+                    break;
+                ++j;
+            }
+            QString securityClass;
+            QStringList target;
+            if (readable && isWord(t, j, "ON")) {
+                ++j;
+                if (t.value(j).kind == Token::Word && isSymbol(t, j + 1, "::")) {
+                    securityClass = t[j].value.toUpper();
+                    j += 2;
+                }
+                j = readName(t, j, &target);
+                readable = j > 0;
+            }
+            QStringList principals;
+            if (readable && isWord(t, j, "TO"))
+                for (++j; isName(t, j); ++j) {
+                    principals << t[j].value;
+                    if (!isSymbol(t, j + 1, ","))
+                        break;
+                    ++j;
+                }
+            readable = readable && !principals.isEmpty();
+            if (!readable) {
+                qsizetype last = i;
+                while (last + 1 < t.size() && !isSymbol(t, last + 1, ";"))
+                    ++last;
+                refuse(i, last, db, unreadGrant);
+                i = last;
+                continue;
+            }
+            const bool grantOption = isWord(t, j + 1, "WITH") && isWord(t, j + 2, "GRANT") && isWord(t, j + 3, "OPTION");
+            qsizetype last = grantOption ? j + 3 : j;
+            if (isWord(t, last + 1, "AS") && isName(t, last + 2))
+                last += 2;
+            for (const QString& principal : principals) {
+                const bool toRole = principal.compare(role, Qt::CaseInsensitive) == 0;
+                const auto certificateUser = m_certificateUsers.constFind(key(db, principal));
+                if (!toRole && certificateUser == m_certificateUsers.constEnd()) {
+                    refuse(i, last, db, QStringLiteral("granted to %1, not to %2 or to a user of a certificate").arg(principal, role));
+                    continue;
+                }
+                const QString notToHold = toRole ? QStringLiteral("which the program's role is not to hold")
+                                                 : QStringLiteral("which the script is not to grant");
+                if (grantOption) {
+                    refuse(i, last, db, QStringLiteral("WITH GRANT OPTION, which lets %1 pass its rights on").arg(principal));
+                    continue;
+                }
+                if (target.isEmpty() || securityClass == QLatin1String("DATABASE")) {
+                    refuse(i, last, db, QStringLiteral("a right on the whole database %1, %2").arg(db, notToHold));
+                    continue;
+                }
+                if (securityClass == QLatin1String("SCHEMA")) {
+                    refuse(i, last, db, QStringLiteral("a right on every object of the schema %1, %2")
+                                            .arg(target.join(QLatin1Char('.')), notToHold));
+                    continue;
+                }
+                if (!securityClass.isEmpty() && securityClass != QLatin1String("OBJECT")) {
+                    refuse(i, last, db, QStringLiteral("a right on the %1 %2, %3")
+                                            .arg(securityClass.toLower(), target.join(QLatin1Char('.')), notToHold));
+                    continue;
+                }
+                if (!dboObject(target, false, &in, &name)) {
+                    refuse(i, last, db, unreadGrant);
+                    continue;
+                }
+                const auto own = m_own.constFind(key(db, name));
+                const bool hospitals = !isOwnObject(name);
+                if (own == m_own.constEnd() && !hospitals) {
+                    refuse(i, last, db, QStringLiteral("on an object the script does not make"));
+                    continue;
+                }
+                QSet<QString>* apart = nullptr; // the rights of a grant kept apart
+                if (!toRole) {
+                    for (CertificateGrant& c : m_certificateGrants)
+                        if (key(c.database, c.name) == key(db, name) && c.user.compare(principal, Qt::CaseInsensitive) == 0)
+                            apart = &c.grants;
+                    if (!apart) {
+                        m_certificateGrants.append(CertificateGrant{ db, name, principal, certificateUser.value(), {} });
+                        apart = &m_certificateGrants.last().grants;
+                    }
+                } else if (hospitals) {
+                    for (HospitalGrant& h : m_hospitalGrants)
+                        if (key(h.database, h.name) == key(db, name))
+                            apart = &h.grants;
+                    if (!apart) {
+                        m_hospitalGrants.append(HospitalGrant{ db, name, {} });
+                        apart = &m_hospitalGrants.last().grants;
+                    }
+                }
+                // the rights the role may hold are taken, as the server would give them
+                for (const Right& r : granted) {
+                    if (!rights.contains(r.name) || (hospitals && r.name == QLatin1String("EXECUTE"))) {
+                        refuse(i, last, db, QStringLiteral("the right %1, %2").arg(r.name, notToHold));
+                    } else if (apart && !r.columns.isEmpty()) {
+                        refuse(i, last, db, hospitals ? QStringLiteral("a right on some columns of a table of the hospital's")
+                                                      : QStringLiteral("a right on some columns, to a user of a certificate"));
+                    } else if (apart) {
+                        apart->insert(r.name);
+                    } else {
+                        OwnObject& o = m_ownList[own.value()];
+                        o.grants.insert(r.name);
+                        for (const QString& col : r.columns)
+                            o.columns[r.name].insert(col.toLower());
+                    }
+                }
+            }
+            i = last;
         }
     }
 }

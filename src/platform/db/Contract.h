@@ -135,22 +135,34 @@ public:
         QString certificate; // lower case
         QSet<QString> grants; // upper case
     };
-    // Reads the script (T-SQL, its comments left out): the database of each
-    // "USE DB;", the tables of "CREATE TABLE dbo.X", the procedures of "CREATE
-    // PROCEDURE dbo.X", their signatures ("ADD SIGNATURE TO dbo.X BY CERTIFICATE
-    // C", "DROP SIGNATURE FROM ...", in the order the script runs them, dynamic
-    // SQL included), the users of "CREATE USER U FROM CERTIFICATE C" and the
-    // rights of "GRANT R, ... ON dbo.X TO principal" (a right may name columns:
-    // "UPDATE (A, B)"). A grant to `role` on a table of the hospital's (no tq_
-    // prefix) is kept apart (hospitalGrants), and so is a grant to a
-    // certificate's user (certificateGrants). Throws std::runtime_error naming a
-    // GRANT it cannot read, one to anybody but `role` or a certificate's user of
-    // the same database, one on an own object the script does not make, or one
-    // of a right the program's role is not to hold (ALL, CONTROL, ALTER, ...).
+    // Reads the script as the server runs it (serverscript::runs: what runs,
+    // dynamic SQL included, and not what a comment, a string, a procedure's
+    // body or a CATCH block holds): the database of each "USE DB;", the tables
+    // of "CREATE TABLE dbo.X", the procedures of "CREATE PROCEDURE dbo.X",
+    // their signatures ("ADD SIGNATURE TO dbo.X BY CERTIFICATE C", "DROP
+    // SIGNATURE FROM ...", in the order the script runs them), the users of
+    // "CREATE USER U FROM CERTIFICATE C" and the rights of "GRANT R, ... ON
+    // [OBJECT::]dbo.X TO principal" (names bracketed or not; a right may name
+    // columns: "UPDATE (A, B)"). A grant to `role` on a table of the hospital's
+    // (no tq_ prefix) is kept apart (hospitalGrants), and so is a grant to a
+    // certificate's user (certificateGrants).
+    // What the program's role (or a certificate's user) is not to hold, and
+    // what the reader cannot tell, is refused (scriptRefusals): a GRANT of
+    // another form (on a schema, on the whole database, with the grant option),
+    // one to anybody but `role` or a certificate's user of the same database,
+    // one on an own object the script does not make, one of a right the role is
+    // not to hold (ALL, CONTROL, ALTER, ...); a membership of the role or of a
+    // certificate's user in any role (ALTER ROLE R ADD MEMBER, sp_addrolemember),
+    // whose rights it would hold; an ownership given to either (ALTER
+    // AUTHORIZATION); dynamic SQL built of nothing the reader can read. What
+    // else the script holds is read all the same: a refusal throws nothing, so
+    // that the one test that weighs the script fails and the others run.
     void readOwnObjects(const QString& script, const QString& role);
     const QList<OwnObject>& ownObjects() const { return m_ownList; }
     const QList<HospitalGrant>& hospitalGrants() const { return m_hospitalGrants; }
     const QList<CertificateGrant>& certificateGrants() const { return m_certificateGrants; }
+    // Each refused statement: the script's text of it, its database and why.
+    const QStringList& scriptRefusals() const { return m_scriptRefusals; }
     // `database` as for table(); null when the script does not make it.
     const OwnObject* ownObject(const QString& database, const QString& name) const;
     // Why the program may not do `right` to the own object, or to `column` of
@@ -171,6 +183,7 @@ private:
     QList<HospitalGrant> m_hospitalGrants;
     QList<CertificateGrant> m_certificateGrants;
     QHash<QString, QString> m_certificateUsers; // "db..user" -> its certificate, lower case
+    QStringList m_scriptRefusals;
     int m_current = -1; // the table being read
 };
 

@@ -1,4 +1,5 @@
 #include "SqlDialect.h"
+#include "SqlLexing.h"
 #include <QRegularExpression>
 #include <functional>
 #include "Recordset.h"
@@ -46,19 +47,7 @@ Nodes parse(const QString& s)
                 ++i;
             push(K::Comment, start, i);
         } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-            int depth = 0; // the server nests block comments
-            while (i < n) {
-                if (s[i] == '/' && i + 1 < n && s[i + 1] == '*') {
-                    ++depth;
-                    i += 2;
-                } else if (s[i] == '*' && i + 1 < n && s[i + 1] == '/') {
-                    i += 2;
-                    if (--depth == 0)
-                        break;
-                } else {
-                    ++i;
-                }
-            }
+            i = int(afterBlockComment(s, i));
             // SQLite does not nest them: the inner marks are broken up
             QString text = s.mid(start, i - start);
             if (text.size() > 4 && text.endsWith(QLatin1String("*/"))) {

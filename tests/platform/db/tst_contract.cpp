@@ -145,6 +145,8 @@ private Q_SLOTS:
     void readsTheScriptsOwnObjectsAndGrants();
     void grantsBeyondTheProgramsRoleAreRefused_data();
     void grantsBeyondTheProgramsRoleAreRefused();
+    void readsOnlyWhatTheScriptRuns_data();
+    void readsOnlyWhatTheScriptRuns();
     void ownTablesOnlyAsGranted_data();
     void ownTablesOnlyAsGranted();
     void ownProceduresOnlyAsGranted();
@@ -569,6 +571,7 @@ void TestContract::readsTheScriptsOwnObjectsAndGrants()
 {
     db::Contract c = db::Contract::parse(QString::fromLatin1(kContract));
     c.readOwnObjects(QString::fromLatin1(kScript), QStringLiteral("tarquel_program"));
+    QCOMPARE(c.scriptRefusals(), QStringList());
     QStringList read;
     for (const db::Contract::OwnObject& o : c.ownObjects()) {
         QStringList grants(o.grants.cbegin(), o.grants.cend());
@@ -637,13 +640,96 @@ void TestContract::grantsBeyondTheProgramsRoleAreRefused()
     QFETCH(QString, grant);
     QFETCH(QString, refused);
     db::Contract c;
-    try {
-        c.readOwnObjects(QStringLiteral("USE Velmora;\nCREATE TABLE dbo.tq_Book (Name varchar(20));\n") + grant,
-                         QStringLiteral("tarquel_program"));
-        QFAIL("the grant was taken");
-    } catch (const std::runtime_error& e) {
-        QVERIFY2(QString::fromStdString(e.what()).contains(refused), e.what());
-    }
+    c.readOwnObjects(QStringLiteral("USE Velmora;\nCREATE TABLE dbo.tq_Book (Name varchar(20));\n") + grant,
+                     QStringLiteral("tarquel_program"));
+    const QString refusals = c.scriptRefusals().join(QLatin1Char('\n'));
+    QVERIFY2(refusals.contains(refused), qPrintable(refusals.isEmpty() ? QStringLiteral("the grant was taken") : refusals));
+}
+
+// What the server runs of a script, and only that, is read: a statement in a
+// comment, in a string never executed, in a procedure's body or in a CATCH
+// block gives nothing; dynamic SQL gives what its text does. Every form of an
+// object grant the server reads as one is read as one.
+void TestContract::readsOnlyWhatTheScriptRuns_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("granted");  // the rights on Velmora..tq_Book
+    QTest::addColumn<QString>("refused"); // "" when nothing is
+    QTest::newRow("a grant") << "GRANT SELECT ON dbo.tq_Book TO tarquel_program;" << "SELECT" << "";
+    QTest::newRow("on OBJECT::") << "GRANT SELECT, INSERT ON OBJECT::dbo.tq_Book TO tarquel_program" << "INSERT,SELECT" << "";
+    QTest::newRow("bracketed") << "GRANT SELECT ON [dbo].[tq_Book] TO [tarquel_program];" << "SELECT" << "";
+    QTest::newRow("without the schema") << "grant select on tq_Book to Tarquel_Program;" << "SELECT" << "";
+    QTest::newRow("in a comment") << "-- GRANT SELECT ON dbo.tq_Book TO tarquel_program;\n"
+                                     "/* GRANT INSERT ON dbo.tq_Book TO tarquel_program; /* nested */ GRANT UPDATE ON "
+                                     "dbo.tq_Book TO tarquel_program; */"
+                                  << "" << "";
+    QTest::newRow("in a string never executed") << "PRINT N'GRANT SELECT ON dbo.tq_Book TO tarquel_program;';" << ""
+                                                << "";
+    QTest::newRow("in a variable never executed")
+        << "DECLARE @sql nvarchar(max) = N'GRANT SELECT ON dbo.tq_Book TO tarquel_program;';\nPRINT @sql;" << "" << "";
+    QTest::newRow("executed from a literal") << "EXEC (N'GRANT SELECT ON dbo.tq_Book TO tarquel_program;');" << "SELECT"
+                                             << "";
+    QTest::newRow("executed from a variable")
+        << "DECLARE @sql nvarchar(max) = N'GRANT SELECT ON dbo.' + N'tq_Book';\n"
+           "SET @sql += N' TO tarquel_program;';\nEXEC sys.sp_executesql @sql;"
+        << "SELECT" << "";
+    QTest::newRow("executed in another database")
+        << "EXEC STATION.sys.sp_executesql N'GRANT SELECT ON dbo.tq_Book TO tarquel_program;';" << ""
+        << "on an object the script does not make";
+    QTest::newRow("a variable of an earlier batch")
+        << "DECLARE @sql nvarchar(max) = N'GRANT SELECT ON dbo.tq_Book TO tarquel_program;';\nGO\n"
+           "EXEC sys.sp_executesql @sql;"
+        << "" << "\"EXEC sys.sp_executesql @sql\" in Velmora: runs dynamic SQL built of nothing the check can read";
+    QTest::newRow("in a procedure's body") << "GO\nCREATE PROCEDURE dbo.tq_Grant AS\n"
+                                              "    GRANT SELECT ON dbo.tq_Book TO tarquel_program;\nGO"
+                                           << "" << "";
+    QTest::newRow("in a CATCH block")
+        << "BEGIN TRY\n    SELECT 1;\nEND TRY\nBEGIN CATCH\n    GRANT SELECT ON dbo.tq_Book TO tarquel_program;\n"
+           "END CATCH;"
+        << "" << "";
+    QTest::newRow("a right taken back") << "REVOKE GRANT OPTION FOR SELECT ON dbo.tq_Book FROM tarquel_program;" << ""
+                                        << "";
+    QTest::newRow("with the grant option") << "GRANT SELECT ON dbo.tq_Book TO tarquel_program WITH GRANT OPTION;"
+                                           << "" << "WITH GRANT OPTION, which lets tarquel_program pass its rights on";
+    QTest::newRow("on the schema") << "GRANT SELECT ON SCHEMA::dbo TO tarquel_program;" << ""
+                                   << "GRANT SELECT ON SCHEMA::dbo TO tarquel_program;\" in Velmora: a right on every "
+                                      "object of the schema dbo";
+    QTest::newRow("on the whole database") << "GRANT INSERT TO tarquel_program" << ""
+                                           << "GRANT INSERT TO tarquel_program\" in Velmora: a right on the whole database";
+    QTest::newRow("on another schema's object") << "GRANT SELECT ON sales.tq_Book TO tarquel_program;" << ""
+                                                << "not a grant of rights on one object of dbo";
+    QTest::newRow("the role a member") << "ALTER ROLE db_datareader ADD MEMBER [tarquel_program];" << ""
+                                       << "makes tarquel_program a member of the role db_datareader";
+    QTest::newRow("the role a member, by the old procedure")
+        << "EXEC sp_addrolemember @membername = N'tarquel_program', @rolename = N'db_owner';" << ""
+        << "makes tarquel_program a member of the role db_owner";
+    QTest::newRow("another principal a member") << "ALTER ROLE tarquel_program ADD MEMBER tarquel;\n"
+                                                   "EXEC sp_addrolemember 'db_datareader', 'clerk';"
+                                                << "" << "";
+    QTest::newRow("a member nobody can read") << "EXEC sp_addrolemember N'db_owner', @member;" << ""
+                                              << "a role membership whose member the check cannot read";
+    QTest::newRow("the role an owner") << "ALTER AUTHORIZATION ON SCHEMA::dbo TO tarquel_program;" << ""
+                                       << "gives tarquel_program the ownership of dbo";
+}
+
+void TestContract::readsOnlyWhatTheScriptRuns()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, granted);
+    QFETCH(QString, refused);
+    db::Contract c;
+    c.readOwnObjects(QStringLiteral("USE Velmora;\nCREATE TABLE dbo.tq_Book (Name varchar(20));\n") + script,
+                     QStringLiteral("tarquel_program"));
+    const db::Contract::OwnObject* book = c.ownObject(QStringLiteral("Velmora"), QStringLiteral("tq_Book"));
+    QVERIFY(book);
+    QStringList rights(book->grants.cbegin(), book->grants.cend());
+    rights.sort();
+    QCOMPARE(rights.join(QLatin1Char(',')), granted);
+    const QString refusals = c.scriptRefusals().join(QLatin1Char('\n'));
+    if (refused.isEmpty())
+        QVERIFY2(refusals.isEmpty(), qPrintable(refusals));
+    else
+        QVERIFY2(refusals.contains(refused), qPrintable(refusals.isEmpty() ? QStringLiteral("nothing refused") : refusals));
 }
 
 void TestContract::ownTablesOnlyAsGranted_data()

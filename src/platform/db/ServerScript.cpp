@@ -1,0 +1,411 @@
+#include "ServerScript.h"
+#include "SqlLexing.h"
+#include <QHash>
+#include <QRegularExpression>
+
+namespace db::serverscript {
+
+namespace {
+
+bool scriptWordChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '@' || c == '#' || c == '$'; }
+
+// From the quote at `i` to after its closing one, a doubled one standing for
+// itself; answers that index and the text between, undoubled.
+qsizetype scanQuoted(const QString& s, qsizetype i, QChar close, QString* value)
+{
+    const qsizetype n = s.size();
+    for (++i; i < n; ++i) {
+        if (s[i] != close) {
+            *value += s[i];
+        } else if (i + 1 < n && s[i + 1] == close) {
+            *value += close;
+            ++i;
+        } else {
+            return i + 1;
+        }
+    }
+    return n;
+}
+
+// The tokens of `s`. Read as sqlcmd reads a file (`script`), a line that holds
+// only GO (and a count) ends a batch, and a line starting with ':' or '!!' is a
+// command of sqlcmd's own, not sent to the server.
+QList<Token> tokenize(const QString& s, bool script)
+{
+    static const QRegularExpression goLine(QStringLiteral(R"(\G[ \t]*GO(?:[ \t]+\d+)?[ \t]*(?:--[^\n]*)?(?=\r?\n|$))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QList<Token> out;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    bool lineStart = true;
+    while (i < n) {
+        const QChar c = s[i];
+        const qsizetype start = i;
+        if (script && lineStart) {
+            lineStart = false;
+            const auto go = goLine.match(s, i);
+            if (go.hasMatch()) {
+                out << Token{ Token::Batch, QStringLiteral("GO"), go.capturedStart(), go.capturedEnd() };
+                i = go.capturedEnd();
+                continue;
+            }
+            qsizetype j = i;
+            while (j < n && (s[j] == ' ' || s[j] == '\t'))
+                ++j;
+            if (j < n && (s[j] == ':' || (s[j] == '!' && j + 1 < n && s[j + 1] == '!'))) {
+                while (i < n && s[i] != '\n')
+                    ++i;
+                continue;
+            }
+        }
+        if (c == '\n') {
+            lineStart = true;
+            ++i;
+        } else if (c.isSpace()) {
+            ++i;
+        } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+            while (i < n && s[i] != '\n')
+                ++i;
+        } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+            i = afterBlockComment(s, i);
+        } else if (c == '\'' || ((c == 'N' || c == 'n') && i + 1 < n && s[i + 1] == '\'')) {
+            Token t{ Token::String, QString(), start, 0 };
+            t.end = i = scanQuoted(s, c == '\'' ? i : i + 1, '\'', &t.value);
+            out << t;
+        } else if (c == '[' || c == '"') {
+            Token t{ Token::Name, QString(), start, 0 };
+            t.end = i = scanQuoted(s, i, c == '[' ? QChar(']') : QChar('"'), &t.value);
+            out << t;
+        } else if (c == '@') {
+            ++i;
+            while (i < n && scriptWordChar(s[i]))
+                ++i;
+            out << Token{ Token::Variable, s.mid(start, i - start).toLower(), start, i };
+        } else if (c.isDigit()) {
+            while (i < n && (s[i].isLetterOrNumber() || s[i] == '.'))
+                ++i;
+            out << Token{ Token::Number, s.mid(start, i - start), start, i };
+        } else if (scriptWordChar(c)) {
+            while (i < n && scriptWordChar(s[i]))
+                ++i;
+            out << Token{ Token::Word, s.mid(start, i - start), start, i };
+        } else {
+            const QString two = s.mid(i, 2);
+            i += two == QLatin1String("::") || two == QLatin1String("+=") ? 2 : 1;
+            out << Token{ Token::Symbol, s.mid(start, i - start), start, i };
+        }
+    }
+    return out;
+}
+
+// The index after the ")" that closes the "(" at `i` (or the end).
+qsizetype afterGroup(const QList<Token>& t, qsizetype i)
+{
+    int depth = 0;
+    for (; i < t.size(); ++i) {
+        if (isSymbol(t, i, "("))
+            ++depth;
+        else if (isSymbol(t, i, ")") && --depth == 0)
+            return i + 1;
+        else if (t[i].kind == Token::Batch)
+            return i;
+    }
+    return i;
+}
+
+// A text value as the batch builds it: `known` once a literal is part of it.
+struct Value {
+    QString text;
+    bool known = false;
+};
+
+// The statements of one batch (of the script, or of dynamic SQL), and the
+// dynamic SQL they execute.
+class Runner {
+public:
+    QList<Run> out;
+
+    void run(const QString& source, const QString& database, bool script, int depth)
+    {
+        const QList<Token> t = tokenize(source, script);
+        QString db = database;
+        Run current{ db, source, {}, false };
+        auto flush = [&] {
+            if (!current.tokens.isEmpty())
+                out << current;
+            current = Run{ db, source, {}, false };
+        };
+        QHash<QString, Value> variables;
+        bool body = false; // in the body of a module being made: it runs when called
+        for (qsizetype i = 0; i < t.size();) {
+            if (t[i].kind == Token::Batch) {
+                variables.clear();
+                body = false;
+                ++i;
+                continue;
+            }
+            if (body) {
+                ++i;
+                continue;
+            }
+            if (isWord(t, i, "USE") && isName(t, i + 1)) {
+                flush();
+                current.database = db = t[i + 1].value;
+                i += 2;
+                continue;
+            }
+            if (isWord(t, i, "BEGIN") && isWord(t, i + 1, "CATCH")) {
+                i = afterCatch(t, i);
+                continue;
+            }
+            if (const qsizetype header = afterModuleHeader(t, i); header > 0) {
+                current.tokens << t.mid(i, header - i);
+                body = true;
+                i = header;
+                continue;
+            }
+            assign(t, i, variables);
+            QString dynamicDatabase = db;
+            Value dynamic;
+            if (const qsizetype end = afterDynamicSql(t, i, variables, &dynamicDatabase, &dynamic); end > i) {
+                current.tokens << t.mid(i, end - i);
+                flush();
+                if (!dynamic.known)
+                    out << Run{ dynamicDatabase, source.mid(t[i].begin, t[end - 1].end - t[i].begin).simplified(), {}, true };
+                else if (depth < 8)
+                    run(dynamic.text, dynamicDatabase, false, depth + 1);
+                i = end;
+                continue;
+            }
+            current.tokens << t[i];
+            ++i;
+        }
+        flush();
+    }
+
+private:
+    // After "BEGIN CATCH ... END CATCH" from `i`.
+    static qsizetype afterCatch(const QList<Token>& t, qsizetype i)
+    {
+        int depth = 0;
+        for (; i < t.size() && t[i].kind != Token::Batch; ++i) {
+            if (isWord(t, i, "BEGIN") && isWord(t, i + 1, "CATCH"))
+                ++depth;
+            else if (isWord(t, i, "END") && isWord(t, i + 1, "CATCH") && --depth == 0)
+                return i + 2;
+        }
+        return i;
+    }
+
+    // After "CREATE [OR ALTER] | ALTER PROCEDURE|PROC|FUNCTION|TRIGGER|VIEW name"
+    // at `i`, or 0: the rest of the batch is the module's body.
+    static qsizetype afterModuleHeader(const QList<Token>& t, qsizetype i)
+    {
+        qsizetype j = i;
+        if (isWord(t, j, "CREATE") && isWord(t, j + 1, "OR") && isWord(t, j + 2, "ALTER"))
+            j += 3;
+        else if (isWord(t, j, "CREATE") || isWord(t, j, "ALTER"))
+            ++j;
+        else
+            return 0;
+        if (!isWord(t, j, "PROCEDURE") && !isWord(t, j, "PROC") && !isWord(t, j, "FUNCTION")
+            && !isWord(t, j, "TRIGGER") && !isWord(t, j, "VIEW"))
+            return 0;
+        const qsizetype end = readName(t, j + 1, nullptr);
+        return end < 0 ? 0 : end;
+    }
+
+    // A text expression from `i`: literals, variables and what else is joined
+    // to them by "+". Answers the index after it.
+    static qsizetype evaluate(const QList<Token>& t, qsizetype i, const QHash<QString, Value>& variables, Value* v)
+    {
+        while (i < t.size()) {
+            const Token& k = t[i];
+            if (k.kind == Token::String) {
+                v->text += k.value;
+                v->known = true;
+                ++i;
+            } else if (k.kind == Token::Variable) {
+                const auto it = variables.constFind(k.value);
+                v->text += it == variables.constEnd() ? QStringLiteral("?") : it->text;
+                v->known |= it != variables.constEnd() && it->known;
+                ++i;
+            } else if (isSymbol(t, i, "(")) {
+                const qsizetype close = afterGroup(t, i);
+                Value inner;
+                if (evaluate(t, i + 1, variables, &inner) == close - 1) {
+                    v->text += inner.text;
+                    v->known |= inner.known;
+                } else {
+                    v->text += QStringLiteral("?");
+                }
+                i = close;
+            } else if (isWord(t, i, "CASE")) {
+                int depth = 0;
+                for (; i < t.size() && t[i].kind != Token::Batch; ++i)
+                    if (isWord(t, i, "CASE"))
+                        ++depth;
+                    else if (isWord(t, i, "END") && --depth == 0)
+                        break;
+                v->text += QStringLiteral("?");
+                ++i;
+            } else if (isName(t, i) || k.kind == Token::Number) {
+                // a function's result, or a value that is no text of the batch's
+                const qsizetype after = k.kind == Token::Number ? i + 1 : readName(t, i, nullptr);
+                i = isSymbol(t, after, "(") ? afterGroup(t, after) : after;
+                v->text += QStringLiteral("?");
+            } else {
+                break;
+            }
+            if (!isSymbol(t, i, "+"))
+                break;
+            ++i;
+        }
+        return i;
+    }
+
+    // "DECLARE @v type [= value], ...", "SET @v = value", "SET @v += value",
+    // "SELECT @v = value" at `i`.
+    static void assign(const QList<Token>& t, qsizetype i, QHash<QString, Value>& variables)
+    {
+        if (isWord(t, i, "DECLARE")) {
+            for (qsizetype j = i + 1; j < t.size() && t[j].kind == Token::Variable;) {
+                const QString name = t[j].value;
+                j = isWord(t, j + 1, "AS") ? j + 2 : j + 1;
+                j = readName(t, j, nullptr);
+                if (j < 0)
+                    return;
+                if (isSymbol(t, j, "("))
+                    j = afterGroup(t, j);
+                variables.remove(name); // NULL until set
+                if (isSymbol(t, j, "=")) {
+                    Value v;
+                    j = evaluate(t, j + 1, variables, &v);
+                    variables.insert(name, v);
+                }
+                if (!isSymbol(t, j, ","))
+                    return;
+                ++j;
+            }
+        } else if ((isWord(t, i, "SET") || isWord(t, i, "SELECT")) && i + 1 < t.size()
+                   && t[i + 1].kind == Token::Variable && (isSymbol(t, i + 2, "=") || isSymbol(t, i + 2, "+="))) {
+            const QString name = t[i + 1].value;
+            Value v;
+            if (isSymbol(t, i + 2, "+=")) {
+                const auto old = variables.constFind(name);
+                v = old == variables.constEnd() ? Value{ QStringLiteral("?"), false } : *old;
+            }
+            evaluate(t, i + 3, variables, &v);
+            variables.insert(name, v);
+        }
+    }
+
+    // "EXEC (text)" or "EXEC [@status =] [DB.]sys.sp_executesql [@stmt =] text"
+    // at `i`: the text and the database it runs in. Answers the index after
+    // the text (the statement's other values are left out), or `i`.
+    static qsizetype afterDynamicSql(const QList<Token>& t, qsizetype i, const QHash<QString, Value>& variables,
+                                     QString* database, Value* text)
+    {
+        if (!isWord(t, i, "EXEC") && !isWord(t, i, "EXECUTE"))
+            return i;
+        if (isSymbol(t, i + 1, "(")) {
+            const qsizetype close = afterGroup(t, i + 1);
+            evaluate(t, i + 2, variables, text);
+            return close;
+        }
+        qsizetype j = i + 1;
+        if (j + 1 < t.size() && t[j].kind == Token::Variable && isSymbol(t, j + 1, "="))
+            j += 2;
+        QStringList parts;
+        j = readName(t, j, &parts);
+        if (j < 0 || parts.last().compare(QLatin1String("sp_executesql"), Qt::CaseInsensitive) != 0)
+            return i;
+        if (parts.size() == 3 && !parts.first().isEmpty())
+            *database = parts.first();
+        if (j + 1 < t.size() && t[j].kind == Token::Variable && isSymbol(t, j + 1, "="))
+            j += 2;
+        return evaluate(t, j, variables, text);
+    }
+};
+
+bool needsBrackets(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral(R"(^[A-Za-z_#][\w#$@]*$)"));
+    return !plain.match(name).hasMatch();
+}
+
+} // namespace
+
+bool isWord(const QList<Token>& t, qsizetype i, const char* word)
+{
+    return i >= 0 && i < t.size() && t[i].kind == Token::Word && t[i].value.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool isSymbol(const QList<Token>& t, qsizetype i, const char* symbol)
+{
+    return i >= 0 && i < t.size() && t[i].kind == Token::Symbol && t[i].value == QLatin1String(symbol);
+}
+
+bool isName(const QList<Token>& t, qsizetype i)
+{
+    return i >= 0 && i < t.size() && (t[i].kind == Token::Word || t[i].kind == Token::Name);
+}
+
+qsizetype readName(const QList<Token>& t, qsizetype i, QStringList* parts)
+{
+    QStringList read;
+    while (true) {
+        if (isName(t, i)) {
+            read << t[i].value;
+            ++i;
+        } else if (isSymbol(t, i, ".") && !read.isEmpty()) {
+            read << QString(); // DB..name
+        } else {
+            return -1;
+        }
+        if (!isSymbol(t, i, "."))
+            break;
+        ++i;
+    }
+    if (parts)
+        *parts = read;
+    return i;
+}
+
+QString Run::text(qsizetype first, qsizetype last) const
+{
+    if (first < 0 || last < first || last >= tokens.size())
+        return QString();
+    return source.mid(tokens[first].begin, tokens[last].end - tokens[first].begin).simplified();
+}
+
+QString Run::statements() const
+{
+    QString out;
+    bool joined = true; // no space before the next token
+    for (const Token& k : tokens) {
+        const bool tight = k.kind == Token::Symbol
+            && (k.value == QLatin1String(".") || k.value == QLatin1String("::") || k.value == QLatin1String(",")
+                || k.value == QLatin1String(";") || k.value == QLatin1String(")"));
+        if (!joined && !tight)
+            out += ' ';
+        if (k.kind == Token::String)
+            out += '\'' + QString(k.value).replace(QLatin1String("'"), QLatin1String("''")) + '\'';
+        else if (k.kind == Token::Name && needsBrackets(k.value))
+            out += '[' + QString(k.value).replace(QLatin1String("]"), QLatin1String("]]")) + ']';
+        else
+            out += k.value;
+        joined = k.kind == Token::Symbol
+            && (k.value == QLatin1String(".") || k.value == QLatin1String("::") || k.value == QLatin1String("("));
+    }
+    return out;
+}
+
+QList<Run> runs(const QString& script)
+{
+    Runner r;
+    r.run(script, QString(), true, 0);
+    return r.out;
+}
+
+} // namespace db::serverscript
