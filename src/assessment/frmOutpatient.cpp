@@ -383,6 +383,9 @@ bool frmOutpatient::SaveRequest(QString* number, const PaidRequests::SlipReader&
     // What the grid's editor holds belongs to its line, taken as Enter takes it.
     if (!m_grid->KeepTyped())
         return false;
+    // Only lines that charge what their look-ups found are saved.
+    if (grdTable->isEnabled() && !m_grid->LinesTaken())
+        return false;
     PaidRequests::Patient p;
     p.AdmissionNumber = txtAdmNo->text();
     p.HospitalNumber = txtHospNo->text();

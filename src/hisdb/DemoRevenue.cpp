@@ -4,10 +4,10 @@
 
 namespace {
 
-struct Centre { const char* id; const char* name; const char* withItems; int inventory; const char* location;
+struct RevenueCentre { const char* id; const char* name; const char* withItems; int inventory; const char* location;
                 const char* kidney; };
 
-const Centre kCentres[] = {
+const RevenueCentre kRevenueCentres[] = {
     { "LB", "LABORATORY", "Y", 0, nullptr, "Y" },
     { "XR", "X-RAY", "Y", 0, nullptr, "Y" },
     { "US", "ULTRASOUND", "Y", 0, nullptr, "Y" },
@@ -34,7 +34,7 @@ const Centre kCentres[] = {
 
 void seedRevenue(db::Connection& c)
 {
-    for (const Centre& r : kCentres)
+    for (const RevenueCentre& r : kRevenueCentres)
         c.Execute(QStringLiteral("INSERT INTO BUILD_FILE..tbCoRevenueCode (RevenueID, ItemName, WithItems, "
                                  "SearchInventory, LocationID, KidneyActive) VALUES (?,?,?,?,?,?)"),
                   { QString::fromLatin1(r.id), QString::fromLatin1(r.name), QString::fromLatin1(r.withItems),
