@@ -204,7 +204,11 @@ bool ExamEntryGrid::takeCell()
             reopenOnRefused();
             return false;
         }
-        lineAt(row).setDepartment(cell(ColDepartment), kindOf(cell(ColDepartment)));
+        EntryLine& l = lineAt(row);
+        l.setDepartment(cell(ColDepartment), kindOf(cell(ColDepartment)));
+        // An exam's quantity is typed: none stands until then.
+        if (!l.found())
+            l.setQuantity(0);
         showLine(row);
     } else if (col == ColPrice || col == ColQuantity || col == ColAmount) {
         // An erased quantity is no quantity, as in every item grid.
@@ -222,8 +226,10 @@ bool ExamEntryGrid::takeCell()
     if (LookupColumn[col]) {
         // The code typed stands unfound until its look-up finds an exam.
         EntryLine& l = lineAt(row);
-        if (l.department().isEmpty() && !cell(ColDepartment).trimmed().isEmpty())
+        if (l.department().isEmpty() && !cell(ColDepartment).trimmed().isEmpty()) {
             l.setDepartment(cell(ColDepartment), kindOf(cell(ColDepartment)));
+            l.setQuantity(0);
+        }
         l.setTypedCode(cell(col));
         if (ValidateItemCode(cell(col), cell(ColDepartment)))
             return true;
@@ -307,6 +313,17 @@ bool ExamEntryGrid::LookupDoctor(QString code)
     return true;
 }
 
+void ExamEntryGrid::showLine(int row)
+{
+    ItemEntryGrid::showLine(row);
+    // No quantity typed yet: neither it nor an amount is shown.
+    const EntryLine& l = line(row);
+    if (l.kind() != EntryLine::Kind::DoctorFee && l.quantity() == 0 && !l.department().isEmpty()) {
+        grid()->setTextMatrix(row, ColQuantity, QString());
+        grid()->setTextMatrix(row, ColAmount, QString());
+    }
+}
+
 bool ExamEntryGrid::ExamAlreadyListed(int row, const QString& code) const
 {
     ui::FlexGrid* g = grid();
@@ -329,7 +346,7 @@ QList<PaidRequests::Line> ExamEntryGrid::Lines() const
         const bool shown = l.found() || !l.codeText().isEmpty();
         lines.push_back({ r, l.department(), l.codeText(), l.found() ? l.item().Description : QString(),
                           fee || !shown ? QString() : Formats::Amount(l.price()),
-                          fee || !shown ? QString() : TypedNumbers::Plain(l.quantity()),
+                          fee || !shown || l.quantity() == 0 ? QString() : TypedNumbers::Plain(l.quantity()),
                           shown ? Formats::Amount(l.amount()) : QString() });
     }
     return lines;

@@ -59,7 +59,7 @@ DemoRun& demo()
 
 enum { ColDept = 1, ColCode = 2, ColPrice = 4, ColQty = 5, ColAmount = 6 };
 
-QString number(double v) { return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$"))); }
+QString figureText(double v) { return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$"))); }
 
 // Rows of department|code|quantity|amount with their figures as numbers.
 QStringList figures(const QStringList& rows)
@@ -69,7 +69,7 @@ QStringList figures(const QStringList& rows)
         QStringList f = r.split(QLatin1Char('|'));
         for (int i = 2; i < f.size(); ++i)
             if (!f[i].isEmpty())
-                f[i] = number(Formats::Val(f[i]));
+                f[i] = figureText(Formats::Val(f[i]));
         out << f.join(QLatin1Char('|'));
     }
     return out;
@@ -128,7 +128,7 @@ Case itemGridCase(Change change)
         c.typed = QStringLiteral("ZZZ");
         c.refusal = QStringLiteral("Nothing was found for \"ZZZ\"");
         c.fix = QStringLiteral("<Back><Back><Back>HD01<Enter>");
-        c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD01|1|" + number(p1(g)) }; };
+        c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD01|1|" + figureText(p1(g)) }; };
         c.total = p1;
         break;
     case Change::NewCodeOverFinished:
@@ -136,7 +136,7 @@ Case itemGridCase(Change change)
         c.clickRow = 1;
         c.clickCol = ColCode;
         c.typed = QStringLiteral("<Back><Back><Back><Back>HD05");
-        c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD05|3|" + number(3 * p1(g)) }; };
+        c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD05|3|" + figureText(3 * p1(g)) }; };
         c.total = [=](ui::FlexGrid* g) { return 3 * p1(g); };
         break;
     case Change::ErasedCell:
@@ -144,7 +144,7 @@ Case itemGridCase(Change change)
         c.typed = QStringLiteral("<Back>");
         c.refusal = QStringLiteral("Input quantity.");
         c.fix = QStringLiteral("2<Enter>");
-        c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD01|2|" + number(2 * p1(g)) }; };
+        c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD01|2|" + figureText(2 * p1(g)) }; };
         c.total = [=](ui::FlexGrid* g) { return 2 * p1(g); };
         break;
     case Change::TooLarge:
@@ -152,7 +152,7 @@ Case itemGridCase(Change change)
         c.typed = QStringLiteral("<Back>9999999999999");
         c.refusal = QStringLiteral("gives an amount too large");
         c.fix = QStringLiteral("2<Enter>");
-        c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD01|2|" + number(2 * p1(g)) }; };
+        c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD01|2|" + figureText(2 * p1(g)) }; };
         c.total = [=](ui::FlexGrid* g) { return 2 * p1(g); };
         break;
     case Change::DiscountOverSlip:
@@ -160,7 +160,7 @@ Case itemGridCase(Change change)
         c.typed = QStringLiteral("5000");
         c.refusal = QStringLiteral("is larger than the charges");
         c.fix = QStringLiteral("500<Enter>");
-        c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD01|1|" + number(p1(g)), "SM||1|500" }; };
+        c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD01|1|" + figureText(p1(g)), "SM||1|500" }; };
         c.total = [=](ui::FlexGrid* g) { return p1(g) - 500; };
         break;
     case Change::PackageQuantity:
@@ -227,7 +227,7 @@ void shownAsExpected(ui::FlexGrid* g, ui::TextBox* total, const QStringList& sto
             continue;
         shown << g->TextMatrix(r, ColDept) + "|" + g->TextMatrix(r, ColCode) + "|"
                      + (g->TextMatrix(r, ColQty).isEmpty() ? QStringLiteral("1") : g->TextMatrix(r, ColQty)) + "|"
-                     + number(cellValue(g, r, ColAmount));
+                     + figureText(cellValue(g, r, ColAmount));
     }
     shown.sort();
     QStringList expected = stored;
@@ -386,8 +386,16 @@ void TestEntryLinesRoad::paidRequestLines()
     c.setup.replace(QStringLiteral("HD01"), QStringLiteral("TQ01"));
     c.typed.replace(QStringLiteral("HD05"), QStringLiteral("TQ02"));
     c.fix.replace(QStringLiteral("HD01"), QStringLiteral("TQ01"));
-    if (change == int(Change::UnfoundCode))
+    // Its quantity is typed: none stands before.
+    if (change == int(Change::UnfoundCode)) {
         c.refusal = QStringLiteral("Invalid Code");
+        c.fix += QStringLiteral("1<Enter>");
+    }
+    if (change == int(Change::ErasedCell)) {
+        c.setup += QStringLiteral("2<Enter>");
+        c.clickRow = 1;
+        c.clickCol = ColQty;
+    }
     const int quantity = change == int(Change::NewCodeOverFinished) ? 3 : change == int(Change::UnfoundCode) ? 1 : 2;
     const QString code = change == int(Change::NewCodeOverFinished) ? QStringLiteral("TQ02") : QStringLiteral("TQ01");
     frmOutpatient* w = frmOutpatient::Open(QStringLiteral("I"), inPatient, QString(), false);
@@ -409,7 +417,7 @@ void TestEntryLinesRoad::paidRequestLines()
     // The unit's exams at their first rate (the demo's TQ01 500, TQ02 400), as
     // the paid request prices them.
     const double price = code == QLatin1String("TQ01") ? 500 : 400;
-    const QStringList stored{ "TQ|" + code + "|" + QString::number(quantity) + "|" + number(quantity * price) };
+    const QStringList stored{ "TQ|" + code + "|" + QString::number(quantity) + "|" + figureText(quantity * price) };
     if (!saving) {
         shownAsExpected(g, nullptr, stored, 0);
         typeKeys(QStringLiteral("<Alt+S>"));
@@ -425,23 +433,181 @@ void TestEntryLinesRoad::paidRequestLines()
     QCOMPARE(figures(run.rows("SELECT RevenueID, ItemID, Amount, '' FROM Velmora..tbKidneyReceivableRequest WHERE "
                               "RefNum = ? AND IdNum = ?",
                               { slip, inPatient })),
-             QStringList{ "TQ|" + code + "|" + number(quantity * price) + "|" });
+             QStringList{ "TQ|" + code + "|" + figureText(quantity * price) + "|" });
     QCOMPARE(figures(run.rows("SELECT 'TQ', ItemID, CAST(Quantity AS INT), Amount FROM BILLING..tbBillDailyBill "
                               "WHERE Refnum = ? AND IdNum = ?",
                               { slip, inPatient })),
              stored);
 }
 
+namespace {
+
+// The assessment opened by Ctrl+A for the demo cash in-patient with the
+// requesting doctor given, `work` typed into its grid. Answers the number
+// saved ("" when none was: the window is then closed by its button).
+QString assessWith(DemoRun& run, MessageScript& messages, const std::function<void(frmAssessment*)>& work)
+{
+    const QStringList patient = cashInPatient(run);
+    if (patient.size() != 2) {
+        QTest::qFail("no demo cash in-patient", __FILE__, __LINE__);
+        return {};
+    }
+    ModalScript modal;
+    QString number;
+    modal.then(typedInto<frmAssessment>(
+        [&](frmAssessment* w) {
+            typeKeys(patient[1] + QStringLiteral("<Enter>"));
+            typeKeys(QStringLiteral("<Shift+Tab><Shift+Tab>2101<Enter><Tab>"));
+            QCOMPARE(keyTarget(), w->txtEntry);
+            work(w);
+            number = w->SavedNumber();
+            if (number.isEmpty()) {
+                messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+                QVERIFY(pressByKeys(w->cmdClose));
+            }
+        },
+        true));
+    modal.then(pickAssessmentPatient(patient[0]));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    if (!modal.allConsumed())
+        QTest::qFail("the assessment or its patient search did not open", __FILE__, __LINE__);
+    return number;
+}
+
+} // namespace
+
+// A priced line whose code is typed over with one nothing is found for, the
+// editor then left by Escape and the arrows: the save refuses the line by
+// its number, and nothing is stored at the former item's price.
 void TestEntryLinesRoad::assessmentUnfoundCodeRefusedAtSave()
 {
+    DemoRun& run = demo();
+    QVERIFY(run.main);
+    MessageScript messages;
+    const QString number = assessWith(run, messages, [&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter>"));
+        QVERIFY(!w->txtGross->text().isEmpty() && w->txtGross->text() != QStringLiteral("0.00"));
+        clickCell(g, 1, ColCode);
+        messages.expect(QStringLiteral("Nothing was found for \"ZZZ\""));
+        typeKeys(QStringLiteral("ZZZ<Enter>"));
+        QVERIFY(messages.allConsumed());
+        // The line charges nothing now, and neither does the slip.
+        QVERIFY(g->TextMatrix(1, ColAmount).isEmpty());
+        QCOMPARE(w->txtGross->text(), QStringLiteral("0.00"));
+        typeKeys(QStringLiteral("<Esc><Down><Down>"));
+        QCOMPARE(g->Row(), 3);
+        messages.expect(QStringLiteral("Line 1: nothing was found for the code \"ZZZ\" in department HM."));
+        typeKeys(QStringLiteral("<Alt+S>"));
+        QVERIFY(messages.allConsumed());
+        // The editor is put on the line's code to mend it.
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), int(ColCode));
+        QCOMPARE(keyTarget(), w->txtEntry);
+    });
+    QVERIFY(number.isEmpty());
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(run.scalar("SELECT COUNT(*) FROM Velmora..tbKidneyAssessment WHERE ItemID = 'ZZZ'").toInt(), 0);
 }
 
+// "Exam already selected." empties the code of a line of quantity 3; the code
+// typed then (a service priced by the clerk, at 0.00) is priced anew: the
+// line's amount and the total follow it, and the former item's amount is
+// never saved under it.
 void TestEntryLinesRoad::assessmentNewCodeAfterExamAlreadySelected()
 {
+    DemoRun& run = demo();
+    QVERIFY(run.main);
+    MessageScript messages;
+    double hd05 = 0;
+    const QString number = assessWith(run, messages, [&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Back>3<Enter>HM<Enter>HD05<Enter><Enter>"));
+        QCOMPARE(g->Row(), 3);
+        hd05 = cellValue(g, 2, ColAmount);
+        QVERIFY(hd05 > 0);
+        clickCell(g, 1, ColCode);
+        messages.expect(QStringLiteral("Exam already selected."));
+        typeKeys(QStringLiteral("HD05<Enter>"));
+        QVERIFY(messages.allConsumed());
+        QVERIFY(g->TextMatrix(1, ColCode).isEmpty());
+        typeKeys(QStringLiteral("HD09<Enter>"));
+        // Priced 0.00 at the line's quantity: nothing, on the line and in the total.
+        QCOMPARE(g->TextMatrix(1, ColCode), QStringLiteral("HD09"));
+        QCOMPARE(g->TextMatrix(1, ColPrice), QStringLiteral("0.00"));
+        QCOMPARE(g->TextMatrix(1, ColQty), QStringLiteral("3"));
+        QCOMPARE(g->TextMatrix(1, ColAmount), QStringLiteral("0.00"));
+        QCOMPARE(w->txtGross->text(), Formats::Amount(hd05));
+        QCOMPARE(g->Col(), int(ColPrice));
+        messages.expect(QStringLiteral("Please enter the quantity for the exam DIALYSIS PROCEDURE, AS QUOTED."));
+        typeKeys(QStringLiteral("<Alt+S>"));
+        QVERIFY(messages.allConsumed());
+        QVERIFY(w->SavedNumber().isEmpty());
+        // The clerk's price: the amount and the total follow it.
+        typeKeys(QStringLiteral("<Back>100<Enter>"));
+        QCOMPARE(g->TextMatrix(1, ColAmount), QStringLiteral("300.00"));
+        QCOMPARE(w->txtGross->text(), Formats::Amount(300 + hd05));
+        typeKeys(QStringLiteral("<Alt+S>"));
+    });
+    QVERIFY2(!number.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM Velmora..tbKidneyAssessment WHERE "
+                      "AssessmentNum = ? ORDER BY ItemID",
+                      { number }),
+             (QStringList{ "HM|HD05|1|" + figureText(hd05), "HM|HD09|3|300" }));
 }
 
+// A receivable list just opened has no line chosen: Select, by its key or by
+// a click, asks for one, as the charge window's list does, and cancels
+// nothing.
 void TestEntryLinesRoad::receivableListWaitsForAChosenLine()
 {
+    DemoRun& run = demo();
+    QVERIFY(run.main);
+    const QStringList patient = lateChargeInPatient(run, 1);
+    QCOMPARE(patient.size(), 2);
+    // A charge posted by keys first.
+    {
+        ModalScript modal;
+        MessageScript messages;
+        modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
+            typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
+            QCOMPARE(w->txtIDNum->text(), patient[0]);
+            typeKeys(QStringLiteral("HM<Enter>HD05<Enter><Enter>"));
+            messages.expect(QStringLiteral("Record Saved!"));
+            typeKeys(QStringLiteral("<Alt+S>"));
+        }));
+        modal.then(pickReceivablePatient(patient[0]));
+        typeKeys(QStringLiteral("<Ctrl+R>"));
+        QVERIFY(modal.allConsumed());
+        QVERIFY(messages.allConsumed());
+    }
+    const QString slip = frmReceivable::LastChargeSlip;
+    ModalScript modal;
+    MessageScript messages;
+    messages.expect(QStringLiteral("Choose the charge to cancel in the list first"));
+    messages.expect(QStringLiteral("Choose the charge to cancel in the list first"));
+    modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
+        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIDNum->text(), patient[0]);
+        typeKeys(QStringLiteral("<Alt+H><Alt+C>"));
+    }));
+    modal.then(pickReceivablePatient(patient[0]));
+    modal.then(typedInto<frmListReceivable>([&](frmListReceivable* l) {
+        QVERIFY(l->grdCharges->Rows() > 1);
+        QCOMPARE(keyTarget(), l->grdCharges);
+        typeKeys(QStringLiteral("<Alt+S>"));
+        clickAt(l->cmdCancel, l->cmdCancel->rect().center());
+        QVERIFY(messages.allConsumed());
+        typeKeys(QStringLiteral("<Esc>"));
+    }));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(messages.seen().size(), 2);
+    // Nothing was cancelled.
+    QCOMPARE(run.rows("SELECT ItemID, Quantity FROM STATION..tbNursePatientCharges WHERE RefNum = ? AND IdNum = ?",
+                      { slip, patient[0] }),
+             QStringList{ "HD05|1" });
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestEntryLinesRoad)
