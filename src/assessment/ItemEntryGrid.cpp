@@ -251,12 +251,24 @@ void ItemEntryGrid::leaveCell()
     const int row = m_grid->Row(), col = m_grid->Col();
     const QString what = numberName(col);
     const QString typed = cell(col);
+    bool refused = false;
     if (!what.isEmpty() && row == m_openRow && col == m_openCol && !typed.trimmed().isEmpty()) {
         if (const QString refusal = TypedNumbers::Refusal(typed, what); !refusal.isEmpty()) {
             setCell(col, m_openText);
             ui::MsgBox(refusal + QStringLiteral(" It was not kept."), ui::vbExclamation + ui::vbOKOnly,
                        QStringLiteral("Input Check"));
+            refused = true;
         }
+    }
+    // The cursor moved by the grid's own keys (the editor closed by Escape):
+    // what was typed goes along as Enter takes it; refused (after its
+    // message), the cell shows its line again, so that the grid never shows
+    // a figure or code that is not what its line charges.
+    if (!refused && !m_ownMove && m_editor->isHidden() && holdsTyped() && !KeepTyped()) {
+        if (col == ColDepartment)
+            setCell(col, line(row).department());
+        else
+            showLine(row);
     }
     CloseEditor();
     forgetOpenedCell();

@@ -495,7 +495,11 @@ void TestEntryLinesRoad::assessmentUnfoundCodeRefusedAtSave()
         // The line charges nothing now, and neither does the slip.
         QVERIFY(g->TextMatrix(1, ColAmount).isEmpty());
         QCOMPARE(w->txtGross->text(), QStringLiteral("0.00"));
+        // Left by the grid's own arrows, what was typed is looked up again.
+        messages.expect(QStringLiteral("Nothing was found for \"ZZZ\""));
         typeKeys(QStringLiteral("<Esc><Down><Down>"));
+        QVERIFY(messages.allConsumed());
+        QCOMPARE(g->TextMatrix(1, ColCode), QStringLiteral("ZZZ"));
         QCOMPARE(g->Row(), 3);
         messages.expect(QStringLiteral("Line 1: nothing was found for the code \"ZZZ\" in department HM."));
         typeKeys(QStringLiteral("<Alt+S>"));
