@@ -140,17 +140,12 @@ Case itemGridCase(Change change)
         c.total = [=](ui::FlexGrid* g) { return 3 * p1(g); };
         break;
     case Change::ErasedCell:
-        c.setup = QStringLiteral("HM<Enter>HD01<Enter>");
-        c.typed = QStringLiteral("<Back>");
-        c.refusal = QStringLiteral("Input quantity.");
-        c.fix = QStringLiteral("2<Enter>");
-        c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD01|2|" + figureText(2 * p1(g)) }; };
-        c.total = [=](ui::FlexGrid* g) { return 2 * p1(g); };
-        break;
     case Change::TooLarge:
+        // The quantity erased, or one whose amount the bill cannot hold.
         c.setup = QStringLiteral("HM<Enter>HD01<Enter>");
-        c.typed = QStringLiteral("<Back>9999999999999");
-        c.refusal = QStringLiteral("gives an amount too large");
+        c.typed = change == Change::ErasedCell ? QStringLiteral("<Back>") : QStringLiteral("<Back>9999999999999");
+        c.refusal = change == Change::ErasedCell ? QStringLiteral("Input quantity.")
+                                                 : QStringLiteral("gives an amount too large");
         c.fix = QStringLiteral("2<Enter>");
         c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD01|2|" + figureText(2 * p1(g)) }; };
         c.total = [=](ui::FlexGrid* g) { return 2 * p1(g); };
