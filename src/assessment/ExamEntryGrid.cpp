@@ -1,6 +1,8 @@
 #include "ExamEntryGrid.h"
 #include "common/Formats.h"
+#include "common/TypedNumbers.h"
 #include "platform/components/CodeSearch.h"
+#include "platform/components/PickListDialog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
@@ -51,6 +53,7 @@ void ExamEntryGrid::FormatExamGrid()
     moveTo(1, ColDepartment);
     editor()->hide();
     forgetOpenedCell();
+    forgetLines();
 }
 
 int ExamEntryGrid::LoadCashExams(db::Connection& conn, const QString& receiptNumber)
@@ -71,6 +74,15 @@ int ExamEntryGrid::LoadCashExams(db::Connection& conn, const QString& receiptNum
         g->setTextMatrix(row, ColPrice, fee ? QString() : Formats::Amount(amount / quantity));
         g->setTextMatrix(row, ColQuantity, fee ? QString() : Formats::Amount(quantity));
         g->setTextMatrix(row, ColAmount, Formats::Amount(amount));
+        // The receipt's line as it was paid.
+        EntryLine& l = lineAt(row);
+        l = EntryLine(department, fee ? EntryLine::Kind::DoctorFee : EntryLine::Kind::Service);
+        EntryLine::Item item;
+        item.Code = rs.Text(QStringLiteral("Code"));
+        item.Description = rs.Text(QStringLiteral("Description"));
+        item.Price = fee ? amount : amount / quantity;
+        l.setFound(item);
+        l.setQuantity(quantity);
         if (row == g->Rows() - 1)
             g->setRows(g->Rows() + 1);
     }
@@ -138,7 +150,13 @@ void ExamEntryGrid::MoveToNextCell()
     moveTo(row + 1, first);
 }
 
-void ExamEntryGrid::EditorKeyDown(int&, int) {}
+void ExamEntryGrid::EditorKeyDown(int& KeyCode, int)
+{
+    // Up and Down move nothing here; what was typed is taken as Enter takes
+    // it, and a refusal keeps the key from doing anything else.
+    if ((KeyCode == ui::vbKeyUp || KeyCode == ui::vbKeyDown) && !KeepTyped())
+        KeyCode = 0;
+}
 
 void ExamEntryGrid::filterKey(int& KeyAscii) const
 {
@@ -178,6 +196,7 @@ bool ExamEntryGrid::takeCell()
     if (!cellNumberRead())
         return false;
     const int col = grid()->Col();
+    const int row = grid()->Row();
     if (col == ColDepartment) {
         const QString accepted = QLatin1Char('[') + Global::SectionCode + QStringLiteral("][MD]");
         if (!accepted.contains(QLatin1Char('[') + cell(ColDepartment) + QLatin1Char(']'), Qt::CaseInsensitive)) {
@@ -185,16 +204,43 @@ bool ExamEntryGrid::takeCell()
             reopenOnRefused();
             return false;
         }
-    } else if (col == ColQuantity) {
-        if (!ComputeRowAmount()) {
+        EntryLine& l = lineAt(row);
+        l.setDepartment(cell(ColDepartment), kindOf(cell(ColDepartment)));
+        // An exam's quantity is typed: none stands until then.
+        if (!l.found())
+            l.setQuantity(0);
+        showLine(row);
+    } else if (col == ColPrice || col == ColQuantity || col == ColAmount) {
+        // An erased quantity is no quantity, as in every item grid.
+        if (col == ColQuantity && cell(ColQuantity).trimmed().isEmpty()) {
+            ui::MsgBox(QStringLiteral("Input quantity."), ui::vbExclamation);
             reopenOnRefused();
             return false;
         }
-    } else if (col == ColAmount) {
-        setCell(ColAmount, Formats::Amount(Formats::Val(cell(ColAmount))));
+        if (!takeFigure(col, Formats::Val(cell(col)))) {
+            reopenOnRefused();
+            return false;
+        }
+        showLine(row);
     }
-    if (LookupColumn[col])
-        return ValidateItemCode(cell(col), cell(ColDepartment));
+    if (LookupColumn[col]) {
+        // The code typed stands unfound until its look-up finds an exam.
+        EntryLine& l = lineAt(row);
+        if (l.department().isEmpty() && !cell(ColDepartment).trimmed().isEmpty()) {
+            l.setDepartment(cell(ColDepartment), kindOf(cell(ColDepartment)));
+            l.setQuantity(0);
+        }
+        l.setTypedCode(cell(col));
+        if (ValidateItemCode(cell(col), cell(ColDepartment)))
+            return true;
+        if (grid()->Row() == row) {
+            lineAt(row).setTypedCode(cell(ColCode));
+            showLine(row);
+            if (grid()->Col() == ColCode)
+                reopenOnRefused();
+        }
+        return false;
+    }
     advance();
     return true;
 }
@@ -233,6 +279,8 @@ bool ExamEntryGrid::ValidateItemCode(const QString& code, const QString& departm
 bool ExamEntryGrid::LookupExam(QString code)
 {
     components::CodeSearch& search = *Global::CodeSearch;
+    // the caller says "Invalid Code" for a code that is nobody's: once
+    const components::PickListDialog::QuietWhenNothingFound quiet;
     QString error;
     const bool found = RunLookup(code, [&](QString& c) {
         search.OtherSectionID(Global::SectionCode);
@@ -253,9 +301,7 @@ bool ExamEntryGrid::LookupExam(QString code)
         OpenEditor();
         return false;
     }
-    setCell(ColCode, rec.ResultCode);
-    setCell(ColExam, rec.OtherRevenue);
-    setCell(ColPrice, Formats::Amount(rec.RateA));
+    putFound(rec.ResultCode, rec.OtherRevenue, rec.RateA, false);
     return true;
 }
 
@@ -265,6 +311,17 @@ bool ExamEntryGrid::LookupDoctor(QString code)
         return false;
     setCell(ColAmount, QString());
     return true;
+}
+
+void ExamEntryGrid::showLine(int row)
+{
+    ItemEntryGrid::showLine(row);
+    // No quantity typed yet: neither it nor an amount is shown.
+    const EntryLine& l = line(row);
+    if (l.kind() != EntryLine::Kind::DoctorFee && l.quantity() == 0 && !l.department().isEmpty()) {
+        grid()->setTextMatrix(row, ColQuantity, QString());
+        grid()->setTextMatrix(row, ColAmount, QString());
+    }
 }
 
 bool ExamEntryGrid::ExamAlreadyListed(int row, const QString& code) const
@@ -283,8 +340,14 @@ QList<PaidRequests::Line> ExamEntryGrid::Lines() const
     ui::FlexGrid* g = grid();
     QList<PaidRequests::Line> lines;
     for (int r = 1; r < g->Rows(); ++r) {
-        const auto t = [&](int c) { return g->TextMatrix(r, c); };
-        lines.push_back({ r, t(ColDepartment), t(ColCode), t(ColExam), t(ColPrice), t(ColQuantity), t(ColAmount) });
+        // The row's line, never its cells' texts.
+        const EntryLine& l = line(r);
+        const bool fee = l.kind() == EntryLine::Kind::DoctorFee;
+        const bool shown = l.found() || !l.codeText().isEmpty();
+        lines.push_back({ r, l.department(), l.codeText(), l.found() ? l.item().Description : QString(),
+                          fee || !shown ? QString() : Formats::Amount(l.price()),
+                          fee || !shown || l.quantity() == 0 ? QString() : TypedNumbers::Plain(l.quantity()),
+                          shown ? Formats::Amount(l.amount()) : QString() });
     }
     return lines;
 }

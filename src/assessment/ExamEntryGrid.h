@@ -51,6 +51,7 @@ public:
 
 protected:
     void rowColChange() override {}
+    void showLine(int row) override;
     bool takeCell() override;
 
 private:

@@ -116,6 +116,7 @@ void ItemEntryGrid::layOut(int cols, bool clearCells)
     m_ownMove = false;
     m_editor->hide();
     forgetOpenedCell();
+    forgetLines();
 }
 
 // ---- the editor over the current cell ----
@@ -148,9 +149,13 @@ void ItemEntryGrid::placeEditor()
         m_openCol = m_grid->Col();
         m_openText = cell(m_openCol);
     }
-    m_editor->blockSignals(true);
-    m_editor->setText(cell(m_openCol));
-    m_editor->blockSignals(false);
+    // Laid again over the text it holds, the editor keeps its selection (a
+    // refused figure stays selected for typing over).
+    if (m_editor->text() != cell(m_openCol)) {
+        m_editor->blockSignals(true);
+        m_editor->setText(cell(m_openCol));
+        m_editor->blockSignals(false);
+    }
     fitEditor();
     m_editor->show();
     m_editor->raise();
@@ -246,12 +251,24 @@ void ItemEntryGrid::leaveCell()
     const int row = m_grid->Row(), col = m_grid->Col();
     const QString what = numberName(col);
     const QString typed = cell(col);
+    bool refused = false;
     if (!what.isEmpty() && row == m_openRow && col == m_openCol && !typed.trimmed().isEmpty()) {
         if (const QString refusal = TypedNumbers::Refusal(typed, what); !refusal.isEmpty()) {
             setCell(col, m_openText);
             ui::MsgBox(refusal + QStringLiteral(" It was not kept."), ui::vbExclamation + ui::vbOKOnly,
                        QStringLiteral("Input Check"));
+            refused = true;
         }
+    }
+    // The cursor moved by the grid's own keys (the editor closed by Escape):
+    // what was typed goes along as Enter takes it; refused (after its
+    // message), the cell shows its line again, so that the grid never shows
+    // a figure or code that is not what its line charges.
+    if (!refused && !m_ownMove && m_editor->isHidden() && holdsTyped() && !KeepTyped()) {
+        if (col == ColDepartment)
+            setCell(col, line(row).department());
+        else
+            showLine(row);
     }
     CloseEditor();
     forgetOpenedCell();
@@ -300,6 +317,12 @@ bool ItemEntryGrid::eventFilter(QObject* watched, QEvent* e)
                 return true;
         }
     }
+    // Tab and Shift+Tab take what was typed as Enter takes it; refused, the
+    // editor keeps the focus.
+    if (watched == m_editor && e->type() == QEvent::KeyPress
+        && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backtab)
+        && !KeepTyped())
+        return true;
     // Shift+Tab in the editor goes back to the control before the grid: the
     // grid itself would only hand the focus to its editor again.
     if (watched == m_editor && e->type() == QEvent::KeyPress
@@ -461,9 +484,21 @@ bool ItemEntryGrid::KeepTyped()
 
 bool ItemEntryGrid::takeCell()
 {
+    const int col = m_grid->Col();
+    if (isPackageRow(m_grid->Row()) && col >= ColDepartment && col <= ColAmount) {
+        // A package's rows are its contents, charged at the package's amount:
+        // nothing typed over them is taken.
+        if (holdsTyped()) {
+            ui::MsgBox(lineAt(m_grid->Row()).quantityLocked(), ui::vbExclamation, kTitle);
+            setCell(col, m_openText);
+            reopenOnRefused();
+            return false;
+        }
+        advanceCell();
+        return true;
+    }
     if (!cellNumberRead())
         return false;
-    const int col = m_grid->Col();
     switch (col) {
     case ColDepartment: {
         const QString code = cell(ColDepartment);
@@ -478,6 +513,10 @@ bool ItemEntryGrid::takeCell()
             const int before = lastPackageLine();
             if (LoadPackage)
                 LoadPackage(code, m_grid->Row());
+            // The row the code was typed in holds no line: the package's
+            // rows stand below the lines entered.
+            lineAt(m_grid->Row()).clear();
+            adoptPackageRows();
             // The package counts in the total as soon as its lines stand.
             ComputeTotalAmount();
             // A package loaded stands whole in its own lines: the entry goes on
@@ -499,11 +538,12 @@ bool ItemEntryGrid::takeCell()
             reopenOnRefused();
             return false;
         }
+        const bool items = m_revenue.WithItems() == QLatin1String("Y") || m_revenue.SearchInventory()
+            || m_revenue.RevenueID().trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0;
         setCell(ColDepartment, m_revenue.RevenueID());
         setCell(ColParticular, m_revenue.Revenue());
         setCell(ColWithItems, m_revenue.WithItems());
         setCell(ColPriceTyped, QStringLiteral("N"));
-        setCell(ColQuantity, QStringLiteral("1"));
         setCell(ColStock, m_revenue.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
         setCell(ColLocation, m_revenue.LocationID());
         if (m_grid->Cols() > ColPackageName) {
@@ -511,45 +551,66 @@ bool ItemEntryGrid::takeCell()
             setCell(ColPackageName, QString());
             setCell(ColPackageAmount, QStringLiteral("0"));
         }
-        // The quantity starts again at 1: a priced line's amount and the total
-        // follow it, or they would show (and save) the former quantity's.
-        if (!cell(ColPrice).trimmed().isEmpty())
-            ComputeRowAmount();
+        EntryLine& l = lineAt(m_grid->Row());
+        const EntryLine::Kind kind = kindOf(m_revenue.RevenueID());
+        l.setDepartment(m_revenue.RevenueID(), kind);
+        // The quantity starts again at 1: the line's amount and the total
+        // follow it.
+        l.setQuantity(1);
+        if (kind == EntryLine::Kind::Discount) {
+            l.setDiscount(m_revenue.Revenue());
+        } else if (!items && !l.found()) {
+            // A department without items is charged as itself, its amount typed.
+            EntryLine::Item self;
+            self.Description = m_revenue.Revenue();
+            self.PriceTypable = true;
+            l.setFound(self);
+        }
+        showLine(m_grid->Row());
         ComputeTotalAmount();
         if (DepartmentAccepted)
             DepartmentAccepted();
-        const bool items = m_revenue.WithItems() == QLatin1String("Y") || m_revenue.SearchInventory()
-            || m_revenue.RevenueID().trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0;
         if (!m_holdPlace) {
             moveTo(m_grid->Row(), items ? ColCode : ColAmount);
             OpenEditor();
         }
         return true;
     }
-    case ColCode:
-        return ValidateItemCode(cell(ColCode),
-                                cell(ColDepartment).trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0);
+    case ColCode: {
+        // The code typed stands on the line unfound until its look-up finds
+        // an item (putFound): the former item and its price are gone.
+        const int row = m_grid->Row();
+        lineAt(row).setTypedCode(cell(ColCode));
+        ComputeTotalAmount();
+        if (ValidateItemCode(cell(ColCode),
+                             cell(ColDepartment).trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0))
+            return true;
+        // Nothing found: the line charges nothing, and the editor stays on
+        // the code (a look-up that refused a listed item emptied it).
+        if (m_grid->Row() == row) {
+            lineAt(row).setTypedCode(cell(ColCode));
+            showLine(row);
+            ComputeTotalAmount();
+            if (m_grid->Col() == ColCode)
+                reopenOnRefused();
+        }
+        return false;
+    }
     case ColPrice:
-        setCell(ColPrice, Formats::Amount(Formats::Val(cell(ColPrice))));
-        advanceCell();
-        return true;
     case ColQuantity:
+    case ColAmount:
         // The cell, not the editor: a quantity kept while the editor was
         // closed (Escape, Shift+Tab) is what is taken.
-        if (cell(ColQuantity).isEmpty()) {
+        if (col == ColQuantity && cell(ColQuantity).isEmpty()) {
             ui::MsgBox(QStringLiteral("Input quantity."), ui::vbExclamation);
             reopenOnRefused();
             return false;
         }
-        if (!ComputeRowAmount()) {
+        if (!takeFigure(col, Formats::Val(cell(col)))) {
             reopenOnRefused();
             return false;
         }
-        ComputeTotalAmount();
-        advanceCell();
-        return true;
-    case ColAmount:
-        setCell(ColAmount, Formats::Amount(Formats::Val(cell(ColAmount))));
+        showLine(m_grid->Row());
         ComputeTotalAmount();
         advanceCell();
         return true;
@@ -638,10 +699,7 @@ bool ItemEntryGrid::takeExam(const QString& code, const QString& name, double pr
         OpenEditor();
         return false;
     }
-    setCell(ColCode, code);
-    setCell(ColParticular, name);
-    setCell(ColPrice, Formats::Amount(price));
-    setCell(ColPriceTyped, typable ? QStringLiteral("Y") : QStringLiteral("N"));
+    putFound(code, name, price, typable);
     return true;
 }
 
@@ -675,10 +733,7 @@ bool ItemEntryGrid::LookupDoctor(QString& code)
     if (!search.SearchListing(code, components::CodeSearch::ListingDoctor))
         return false;
     const auto& d = search.DoctorRecord;
-    setCell(ColCode, d.ResultCode);
-    setCell(ColParticular, QStringLiteral("(PF) DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName);
-    setCell(ColPrice, QString());
-    setCell(ColQuantity, QString());
+    putFound(d.ResultCode, QStringLiteral("(PF) DR. ") + d.LastName + QStringLiteral(", ") + d.FirstName, 0, true);
     return true;
 }
 
@@ -714,10 +769,12 @@ bool ItemEntryGrid::LookupStockItem(QString& code)
         OpenEditor();
         return false;
     }
-    setCell(ColCode, drug.DrugCode);
-    setCell(ColParticular, drug.DrugName);
-    setCell(ColPrice, Formats::Amount(price));
-    setCell(ColPriceTyped, price == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+    putFound(drug.DrugCode, drug.DrugName, price, price == 0);
+    lineAt(m_grid->Row()).setFound([&] {
+        EntryLine::Item i = line(m_grid->Row()).item();
+        i.LocationID = location;
+        return i;
+    }());
     return true;
 }
 
@@ -748,33 +805,16 @@ bool ItemEntryGrid::StockItemNotListed(const QString& department, const QString&
 
 bool ItemEntryGrid::ComputeRowAmount()
 {
-    const double price = Formats::Val(cell(ColPrice));
-    const double quantity = Formats::Val(cell(ColQuantity));
-    if (!TypedNumbers::AmountTaken(quantity, price))
+    if (!takeFigure(ColQuantity, Formats::Val(cell(ColQuantity))))
         return false;
-    setCell(ColAmount, Formats::Amount(price * quantity));
+    showLine(m_grid->Row());
     return true;
 }
 
 void ItemEntryGrid::ComputeTotalAmount()
 {
-    if (!m_total)
-        return;
-    // Grids without the package columns (receivables) hold typed lines only.
-    const bool packages = m_grid->Cols() > ColPackageName;
-    QVector<AssessmentSaving::Line> lines;
-    for (int r = 1; r < m_grid->Rows(); ++r) {
-        AssessmentSaving::Line l;
-        l.Department = m_grid->TextMatrix(r, ColDepartment);
-        l.Amount = m_grid->TextMatrix(r, ColAmount);
-        if (packages) {
-            l.PackageCode = m_grid->TextMatrix(r, ColPackageCode);
-            l.PackageAmount = m_grid->TextMatrix(r, ColPackageAmount);
-            l.PackageName = m_grid->TextMatrix(r, ColPackageName);
-        }
-        lines.push_back(l);
-    }
-    m_total->setText(Formats::Amount(AssessmentSaving::Total(lines)));
+    if (m_total)
+        m_total->setText(Formats::Amount(EntryLines::Total(RowLines())));
 }
 
 bool ItemEntryGrid::Check_Code(const QString& code) const
@@ -792,13 +832,231 @@ QVector<AssessmentSaving::Line> ItemEntryGrid::Lines() const
 {
     QVector<AssessmentSaving::Line> lines;
     for (int r = 1; r < m_grid->Rows(); ++r) {
-        if (m_grid->TextMatrix(r, ColDepartment).isEmpty())
+        if (m_packageRows.contains(r)) {
+            lines.push_back(m_packageRows.value(r));
             continue;
-        const auto t = [&](int c) { return m_grid->TextMatrix(r, c); };
-        lines.push_back({ t(ColDepartment), t(ColCode), t(ColParticular), t(ColPrice), t(ColQuantity), t(ColAmount),
-                          t(ColPackageCode), t(ColPackageAmount), t(ColPackageName) });
+        }
+        const EntryLine& l = line(r);
+        if (l.department().isEmpty())
+            continue;
+        const bool fee = l.kind() == EntryLine::Kind::DoctorFee;
+        const bool discount = l.kind() == EntryLine::Kind::Discount;
+        AssessmentSaving::Line out;
+        out.Department = l.department();
+        out.ItemCode = l.codeText();
+        out.Particular = l.found() ? l.item().Description : m_grid->TextMatrix(r, ColParticular);
+        out.Price = fee || discount ? QString() : Formats::Amount(l.price());
+        out.Quantity = fee && !FeeQuantityShown ? QString() : TypedNumbers::Plain(l.quantity());
+        out.Amount = Formats::Amount(l.amount());
+        out.PackageAmount = QStringLiteral("0");
+        lines.push_back(out);
     }
     return lines;
+}
+
+// ---- the lines ----
+
+EntryLine& ItemEntryGrid::lineAt(int row)
+{
+    if (row >= m_lines.size())
+        m_lines.resize(qMax(row + 1, m_grid->Rows()));
+    return m_lines[row];
+}
+
+const EntryLine& ItemEntryGrid::line(int row) const
+{
+    return const_cast<ItemEntryGrid*>(this)->lineAt(row);
+}
+
+QVector<EntryLine> ItemEntryGrid::RowLines() const
+{
+    QVector<EntryLine> lines;
+    for (int r = 1; r < m_grid->Rows(); ++r)
+        lines.push_back(line(r));
+    return lines;
+}
+
+EntryLine::Kind ItemEntryGrid::kindOf(const QString& department) const
+{
+    const QString d = department.trimmed().toUpper();
+    if (d == QLatin1String("MD"))
+        return EntryLine::Kind::DoctorFee;
+    if (ChargePricing::IsDiscount(d))
+        return EntryLine::Kind::Discount;
+    return m_grid->Cols() > ColStock && cell(ColStock) == QLatin1String("Y") ? EntryLine::Kind::Stock
+                                                                              : EntryLine::Kind::Service;
+}
+
+void ItemEntryGrid::putFound(const QString& code, const QString& name, double price, bool typable)
+{
+    const int row = m_grid->Row();
+    EntryLine& l = lineAt(row);
+    if (l.department().isEmpty())
+        l.setDepartment(cell(ColDepartment), kindOf(cell(ColDepartment)));
+    EntryLine::Item i;
+    i.Code = code;
+    i.Description = name;
+    i.Price = price;
+    i.PriceTypable = typable;
+    l.setFound(i);
+    if (m_grid->Cols() > ColPriceTyped)
+        setCell(ColPriceTyped, typable ? QStringLiteral("Y") : QStringLiteral("N"));
+    showLine(row);
+    ComputeTotalAmount();
+}
+
+void ItemEntryGrid::showLine(int row)
+{
+    if (row < 1 || row >= m_grid->Rows() || isPackageRow(row))
+        return;
+    const EntryLine& l = line(row);
+    if (l.department().isEmpty())
+        return;
+    const auto set = [&](int col, const QString& text) {
+        if (col < m_grid->Cols() && m_grid->TextMatrix(row, col) != text)
+            m_grid->setTextMatrix(row, col, text);
+    };
+    const bool fee = l.kind() == EntryLine::Kind::DoctorFee;
+    const bool discount = l.kind() == EntryLine::Kind::Discount;
+    set(ColCode, l.codeText());
+    if (l.found())
+        set(ColParticular, l.item().Description);
+    // A fee and a discount are typed as their amount: no price is shown.
+    set(ColPrice, fee || discount || !l.found() ? QString() : Formats::Amount(l.price()));
+    set(ColQuantity, fee && !FeeQuantityShown ? QString() : TypedNumbers::Plain(l.quantity()));
+    // A line that charges nothing yet (no item found, no fee or amount typed)
+    // shows no amount.
+    const bool shown = l.found() && (l.amount() != 0 || (!fee && !discount && !l.item().Code.isEmpty()));
+    set(ColAmount, shown ? Formats::Amount(l.amount()) : QString());
+}
+
+bool ItemEntryGrid::isPackageRow(int row) const
+{
+    return row >= 1 && row < m_grid->Rows() && m_grid->TextMatrix(row, ColMark) == QLatin1String("*");
+}
+
+void ItemEntryGrid::adoptPackageRows()
+{
+    if (m_grid->Cols() <= ColPackageName)
+        return;
+    int first = 0;
+    for (int r = 1; r < m_grid->Rows(); ++r) {
+        if (!isPackageRow(r) || m_grid->TextMatrix(r, ColDepartment).isEmpty())
+            continue;
+        const auto t = [&](int c) { return m_grid->TextMatrix(r, c); };
+        m_packageRows.insert(r, { t(ColDepartment), t(ColCode), t(ColParticular), t(ColPrice), t(ColQuantity),
+                                  t(ColAmount), t(ColPackageCode), t(ColPackageAmount), t(ColPackageName) });
+        EntryLine& l = lineAt(r);
+        l = EntryLine(t(ColDepartment), EntryLine::Kind::PackageContent);
+        EntryLine::Item i;
+        i.Code = t(ColCode);
+        i.Description = t(ColParticular);
+        l.setFound(i);
+        if (!first)
+            first = r;
+    }
+    if (!first)
+        return;
+    // The package is charged once, on its first row, at its amount (or at
+    // its contents' when it has none), as the slip counts it.
+    QVector<AssessmentSaving::Line> rows;
+    for (auto it = m_packageRows.cbegin(); it != m_packageRows.cend(); ++it)
+        rows.push_back(it.value());
+    const AssessmentSaving::Line head = m_packageRows.value(first);
+    EntryLine& package = lineAt(first);
+    package = EntryLine(head.Department, EntryLine::Kind::Package);
+    package.setPackage(head.PackageCode.isEmpty() ? head.ItemCode : head.PackageCode, head.PackageName,
+                       AssessmentSaving::Total(rows));
+}
+
+bool ItemEntryGrid::takeFigure(int col, double value)
+{
+    const int row = m_grid->Row();
+    EntryLine& l = lineAt(row);
+    switch (col) {
+    case ColPrice:
+        if (!TypedNumbers::AmountTaken(l.quantity(), value))
+            return false;
+        l.setPrice(value);
+        return true;
+    case ColQuantity:
+        if (const QString locked = l.quantityLocked(); !locked.isEmpty()) {
+            if (value == 1)
+                return true;
+            ui::MsgBox(locked, ui::vbExclamation, kTitle);
+            return false;
+        }
+        if (!TypedNumbers::AmountTaken(value, l.price()))
+            return false;
+        l.setQuantity(value);
+        return true;
+    default:
+        break;
+    }
+    // The amount typed.
+    if (!l.found()) {
+        // Nothing to charge it for: the line's refusal is said here.
+        ui::MsgBox(l.refusal(row), ui::vbExclamation, kTitle);
+        return false;
+    }
+    switch (l.kind()) {
+    case EntryLine::Kind::Discount: {
+        // A discount never makes a credit of the slip.
+        double charged = 0, discounts = value;
+        for (int r = 1; r < m_grid->Rows(); ++r) {
+            if (r == row)
+                continue;
+            const double a = line(r).signedAmount();
+            (a < 0 ? discounts : charged) += qAbs(a);
+        }
+        if (const QString refused = EntryLines::DiscountRefusal(charged, discounts); !refused.isEmpty()) {
+            ui::MsgBox(refused, ui::vbExclamation, kTitle);
+            return false;
+        }
+        l.setAmount(value);
+        return true;
+    }
+    case EntryLine::Kind::DoctorFee:
+        l.setPrice(value);
+        return true;
+    default:
+        // The amount of a line typed as a whole: its price at its quantity.
+        l.setPrice(l.quantity() > 0 ? value / l.quantity() : value);
+        return true;
+    }
+}
+
+bool ItemEntryGrid::LinesTaken()
+{
+    const QVector<EntryLine> lines = RowLines();
+    const QString refused = EntryLines::Refusal(lines);
+    if (refused.isEmpty())
+        return true;
+    ui::MsgBox(refused, ui::vbExclamation, kTitle);
+    // The refused line: the first one refused on its own, else (a discount
+    // over the slip) the first discount.
+    int row = 0;
+    for (int i = 0; i < lines.size() && !row; ++i)
+        if (!lines[i].refusal(i + 1).isEmpty())
+            row = i + 1;
+    for (int i = 0; i < lines.size() && !row; ++i)
+        if (lines[i].kind() == EntryLine::Kind::Discount && !lines[i].isEmpty())
+            row = i + 1;
+    if (row >= 1 && m_grid->isEnabled()) {
+        const EntryLine& l = lines[row - 1];
+        int col = ColQuantity;
+        if (l.department().isEmpty())
+            col = ColDepartment;
+        else if (!l.found())
+            col = ColCode;
+        else if (l.kind() == EntryLine::Kind::Discount || l.kind() == EntryLine::Kind::DoctorFee)
+            col = ColAmount;
+        CloseEditor();
+        moveTo(row, col);
+        m_grid->setFocus();
+        OpenEditor();
+    }
+    return false;
 }
 
 int ItemEntryGrid::FirstFreeRow() const

@@ -1,5 +1,7 @@
 #pragma once
 #include "assessment/AssessmentSaving.h"
+#include "common/EntryLine.h"
+#include <QHash>
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "shell/clsRevenueCode.h"
@@ -30,6 +32,13 @@ class TextBox;
 // medicine or supply on a stock line), Quantity and Amount recompute the line
 // and the total. The window supplies the price class, the senior-citizen
 // pricing and the total box.
+//
+// Every row keeps one EntryLine, the line it charges: each cell taken goes
+// through the line's setters (the department, the item a look-up found, the
+// price, the quantity, the amount typed), and the row's figures and the total
+// are written from the lines after every step. What the window saves is made
+// of the lines, never of what the cells read: a code nothing was found for is
+// refused where it is typed and again at the save, naming its line.
 //
 // Price, Quantity and Amount take numbers as clerks type them ("1,500.50"):
 // Enter, Up and Down read the cell first, and a text that is no number
@@ -93,8 +102,17 @@ public:
     // second one, comes back as false with its description in `error`.
     static bool RunLookup(QString& code, const std::function<bool(QString&)>& step, QString* error);
 
-    // The lines as the save and the print take them (rows with a department).
+    // The lines as the save and the print take them (rows with a department),
+    // made of the rows' lines.
     QVector<AssessmentSaving::Line> Lines() const;
+
+    // The line of grid row `row` (1 .. Rows - 1).
+    const EntryLine& line(int row) const;
+    // Every row's line, rows 1 .. Rows - 1 in order: the first is line 1.
+    QVector<EntryLine> RowLines() const;
+    // Whether the lines may be saved: when not, the refusal (naming the line)
+    // is said and the editor is put on the refused line; false then.
+    bool LinesTaken();
     // The row after the last row with a department (1 when none).
     int FirstFreeRow() const;
 
@@ -167,6 +185,26 @@ protected:
     // department already.
     virtual void sayStockItemListed() const;
 
+    EntryLine& lineAt(int row);
+    // The kind of line a department makes: "MD" a doctor's fee, "SM" a
+    // discount, a stock department's a medicine or supply, else a service.
+    EntryLine::Kind kindOf(const QString& department) const;
+    // The item a look-up found, on the current row: its cells and its line.
+    void putFound(const QString& code, const QString& name, double price, bool typable);
+    // The row's code, particular and figures written from its line.
+    virtual void showLine(int row);
+    // Whether the row is one of a package's (its figures are the package's).
+    bool isPackageRow(int row) const;
+    // The rows a package loader wrote take their lines from what it wrote.
+    void adoptPackageRows();
+    // A doctor's fee line shows the quantity it is charged with (1).
+    bool FeeQuantityShown = false;
+    // A figure taken into the current row's line (Price, Quantity, Amount):
+    // false, after the refusal on the spot, when the line refuses it.
+    bool takeFigure(int col, double value);
+    // Lays out the lines afresh: no row holds a line.
+    void forgetLines() { m_lines.clear(); m_packageRows.clear(); }
+
 private:
     void filterKey(int& KeyAscii) const;
     void editorGotFocus();
@@ -178,6 +216,9 @@ private:
     void cellWritten(int row, int col, const QString& previous);
     bool eventFilter(QObject* watched, QEvent* e) override;
 
+    mutable QVector<EntryLine> m_lines;
+    // A package's rows as its loader wrote them: they are saved as they stand.
+    QHash<int, AssessmentSaving::Line> m_packageRows;
     QPointer<ui::FlexGrid> m_grid;
     QPointer<ui::TextBox> m_editor;
     QPointer<ui::TextBox> m_total;

@@ -454,6 +454,9 @@ bool frmAssessment::doctorGiven()
 
 bool frmAssessment::SaveAssessment(QString* number)
 {
+    // Only lines that charge what their look-ups found are saved.
+    if (!m_grid->LinesTaken())
+        return false;
     AssessmentSaving::Assessment a;
     a.PatientName = txtSname->text();
     a.AdmissionNumber = txtIdnum->text();

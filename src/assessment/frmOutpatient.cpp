@@ -391,6 +391,10 @@ bool frmOutpatient::SaveRequest(QString* number, const PaidRequests::SlipReader&
     // The receipt the window was opened for, as its lines were loaded under it.
     p.ReceiptNumber = m_orNumber;
     p.CashPatient = m_cashPatient;
+    // Only lines that charge what their look-ups found are saved (after the
+    // request's own checks, which the save says first).
+    if (grdTable->isEnabled() && !PaidRequests::Check(p, m_grid->Lines()).refused() && !m_grid->LinesTaken())
+        return false;
     PaidRequests::Refusal refusal;
     QString error;
     bool saved = false;

@@ -37,9 +37,14 @@ double LineAmount(double quantity, double unitPrice, const QString& departmentCo
     return amount;
 }
 
+bool IsDiscount(const QString& departmentCode)
+{
+    return departmentCode.trimmed() == QLatin1String("SM");
+}
+
 double TotalShare(const QString& departmentCode, double amount)
 {
-    return departmentCode.trimmed() == QLatin1String("SM") ? -amount : amount;
+    return IsDiscount(departmentCode) ? -amount : amount;
 }
 
 QString PostedQuantity(const QString& departmentCode, const QString& quantity)

@@ -25,6 +25,8 @@ std::optional<double> ServiceRate(const QString& rateClass, const double (&rates
 double LineAmount(double quantity, double unitPrice, const QString& departmentCode, double visaPercent,
                   const QString& unitCode);
 
+// Whether the department is the patient discount's ("SM").
+bool IsDiscount(const QString& departmentCode);
 // What a line adds to a total: a patient discount ("SM") is kept as a positive
 // amount and lowers the total.
 double TotalShare(const QString& departmentCode, double amount);

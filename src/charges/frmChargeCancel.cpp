@@ -24,9 +24,7 @@ bool frmCharge::CancelCharge()
     // A cancel is the clerk's choice of a line, never the line that happens to
     // be current after the list was read (a hurried Return on the button).
     if (!m_listChoice->chosen()) {
-        ui::MsgBox(QStringLiteral("Choose the charge to cancel in the list first: click it, or move to it with the "
-                                  "arrow keys."),
-                   ui::vbInformation, QStringLiteral("Post Charges"));
+        ui::MsgBox(ui::LineChoice::NotChosenMessage(), ui::vbInformation, QStringLiteral("Post Charges"));
         list.setFocus(Qt::OtherFocusReason);
         return false;
     }

@@ -13,6 +13,7 @@ ReceivableItemGrid::ReceivableItemGrid(ui::FlexGrid* grid, ui::TextBox* editor, 
 {
     // Stock items are charged at the in-patient selling price, whoever the patient.
     InPatientPrice = [] { return true; };
+    FeeQuantityShown = true;
     DepartmentAccepted = [this] {
         CurrentDeptCode = this->grid()->TextMatrix(this->grid()->Row(), ColDepartment);
         ++Global::EntryLineCount;

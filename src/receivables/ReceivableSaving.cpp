@@ -158,13 +158,17 @@ bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, c
                 drugs.AppendStockCard(m);
                 continue;
             }
-            conn.Execute(StoredProcs::SaveRequestSql(account.HospitalNumber, account.AdmissionNumber, drawn,
-                                                     l.ItemCode, l.Quantity, l.Amount, account.PatientType, QString(),
-                                                     account.Room, l.Department));
+            // A discount is no request of the unit: it comes off the bill only.
+            const bool discount = ChargePricing::IsDiscount(l.Department);
+            if (!discount)
+                conn.Execute(StoredProcs::SaveRequestSql(account.HospitalNumber, account.AdmissionNumber, drawn,
+                                                         l.ItemCode, l.Quantity, l.Amount, account.PatientType,
+                                                         QString(), account.Room, l.Department));
             conn.Execute(StoredProcs::SaveChargesSql(account.PatientType, account.AdmissionNumber,
                                                      account.HospitalNumber, drawn, l.Department, l.ItemCode,
                                                      PostedQuantity(l), l.Amount, QString(), account.Room));
-            conn.Execute(StoredProcs::CashUpdateSql(drawn, l.Department, l.ItemCode, QStringLiteral("Y")));
+            if (!discount)
+                conn.Execute(StoredProcs::CashUpdateSql(drawn, l.Department, l.ItemCode, QStringLiteral("Y")));
         }
         conn.Execute(db::SpCall(QStringLiteral("Billing..sp_Pars_UpdateReceivableOtherInfo"),
                                 { account.AdmissionNumber.trimmed(), QStringLiteral("0") }));

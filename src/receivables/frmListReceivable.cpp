@@ -72,9 +72,7 @@ void frmListReceivable::CancelCharges()
     // A cancel is the clerk's choice of a line, never the line that happens to
     // be current after the list was read (a hurried Return on Select).
     if (!m_choice->chosen()) {
-        ui::MsgBox(QStringLiteral("Choose the charge to cancel in the list first: click it, or move to it with the "
-                                  "arrow keys."),
-                   ui::vbInformation, QStringLiteral("Message"));
+        ui::MsgBox(ui::LineChoice::NotChosenMessage(), ui::vbInformation, QStringLiteral("Message"));
         grdCharges->setFocus(Qt::OtherFocusReason);
         return;
     }

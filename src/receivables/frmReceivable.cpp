@@ -308,11 +308,19 @@ bool frmReceivable::Check_Code(const QString& code) const
 
 QList<Receivables::Line> frmReceivable::Lines() const
 {
+    // The grid's lines as they charge, with the stock location of their row.
     QList<Receivables::Line> lines;
-    for (int r = 1; r < grdTable->Rows(); ++r)
-        lines << Receivables::Line{ grdTable->TextMatrix(r, cDept), grdTable->TextMatrix(r, cCode),
-                                    grdTable->TextMatrix(r, cParticular), grdTable->TextMatrix(r, cQty),
-                                    grdTable->TextMatrix(r, cLineAmount), grdTable->TextMatrix(r, cLocation) };
+    const QVector<AssessmentSaving::Line> charged = m_grid->Lines();
+    int k = 0;
+    for (int r = 1; r < grdTable->Rows(); ++r) {
+        if (m_grid->line(r).department().isEmpty()) {
+            lines << Receivables::Line{};
+            continue;
+        }
+        const AssessmentSaving::Line& l = charged[k++];
+        lines << Receivables::Line{ l.Department, l.ItemCode, l.Particular, l.Quantity, l.Amount,
+                                    grdTable->TextMatrix(r, cLocation) };
+    }
     return lines;
 }
 
@@ -335,6 +343,9 @@ bool frmReceivable::SaveReceivable(bool print)
         ui::MsgBox(QStringLiteral("No Patient Found."), ui::vbInformation, QStringLiteral("Message Alert"));
         return false;
     }
+    // Only lines that charge what their look-ups found are saved.
+    if (!m_grid->LinesTaken())
+        return false;
     QString unreadable;
     const int unread = Receivables::FirstUnreadableLine(lines, &unreadable);
     const int unpriced = unread >= 0 ? unread : Receivables::FirstUnpricedLine(lines);

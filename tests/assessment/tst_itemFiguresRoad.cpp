@@ -51,12 +51,18 @@ QString assess(const QStringList& patient, MessageScript& messages, const std::f
             QCOMPARE(w->txtIdnum->text(), patient[0]);
             QCOMPARE(keyTarget(), w->txtEntry);
             lines(w);
-            // Shift+Tab leaves the grid for the requesting doctor.
+            // Shift+Tab leaves the grid for the requesting doctor; what it
+            // refuses keeps the editor, which Escape closes.
             typeKeys(QStringLiteral("<Shift+Tab>"));
+            if (keyTarget() == w->txtEntry)
+                typeKeys(QStringLiteral("<Esc><Shift+Tab>"));
             QCOMPARE(keyTarget(), w->cmdDoctor);
             typeKeys(QStringLiteral("<Shift+Tab>2101<Enter><Alt+S>"));
             number = w->SavedNumber();
             if (number.isEmpty()) {
+                // The refused cell keeps Tab in its editor until Escape closes it.
+                if (keyTarget() == w->txtEntry)
+                    typeKeys(QStringLiteral("<Esc>"));
                 messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
                 QVERIFY(pressByKeys(w->cmdClose));
             }
@@ -139,11 +145,13 @@ void TestItemFiguresRoad::assessmentTakesQuantitiesAsReturnDoes_data()
     QTest::newRow("Up, then the save") << "4<Up>3" << QStringList() << "HD01|3|3,HD05|4|4";
     QTest::newRow("Up, then Down") << "4<Up>3<Down>" << QStringList() << "HD01|3|3,HD05|4|4";
     QTest::newRow("a click, then the save") << "4<Click>3" << QStringList() << "HD01|3|3,HD05|4|4";
-    QTest::newRow("a quantity erased") << "<Back>" << QStringList{ "Input quantity." } << "";
+    // (refused by Up, then by Shift+Tab, then by the save)
+    QTest::newRow("a quantity erased") << "<Back>" << QStringList{ "Input quantity.", "Input quantity." } << "";
     QTest::newRow("an amount too large")
-        << "9999999999999" << QStringList{ "gives an amount too large" } << "";
+        << "9999999999999" << QStringList{ "gives an amount too large", "gives an amount too large" } << "";
     QTest::newRow("an amount too large, Up")
-        << "9999999999999<Up>" << QStringList{ "gives an amount too large", "gives an amount too large" } << "";
+        << "9999999999999<Up>"
+        << QStringList{ "gives an amount too large", "gives an amount too large", "gives an amount too large" } << "";
 }
 
 // A quantity typed into the assessment's grid and left by Up, Down, a click or

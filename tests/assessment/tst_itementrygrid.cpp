@@ -4,6 +4,7 @@
 #include "Session.h"
 #include "TestSupport.h"
 #include "assessment/ItemEntryGrid.h"
+#include "common/Formats.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FlexGrid.h"
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void sameServiceTwiceInOneDepartment();
     void doctorsFeeLine();
     void departmentWithoutItemsTakesAnAmount();
+    void discountNeverMakesACredit();
     void quantityFilterAndEmptyQuantity();
     void lastRowGrowsOnTheSecondEnter();
     void stockDuplicateComparesTheFoundCode_data();
@@ -166,12 +168,32 @@ void TestItemEntryGrid::doctorsFeeLine()
 
 void TestItemEntryGrid::departmentWithoutItemsTakesAnAmount()
 {
+    // A discount, off a charge: its amount is typed.
+    enter("TQ");
+    enter("TQ01");
+    enter("1");
+    const double charged = Formats::Val(m_total->text());
+    QVERIFY(charged > 250.5);
+    QCOMPARE(m_grid->Row(), 2);
     enter("SM");
     QCOMPARE(m_grid->Col(), 6);
     enter("250.5");
-    QCOMPARE(m_grid->TextMatrix(1, 6), QStringLiteral("250.50"));
-    QCOMPARE(m_grid->Row(), 2);
+    QCOMPARE(m_grid->TextMatrix(2, 6), QStringLiteral("250.50"));
+    QCOMPARE(m_total->text(), Formats::Amount(charged - 250.5));
+    QCOMPARE(m_grid->Row(), 3);
     QCOMPARE(m_grid->Col(), 1);
+}
+
+void TestItemEntryGrid::discountNeverMakesACredit()
+{
+    // Nothing charged: any discount would credit the slip.
+    enter("SM");
+    MessageScript msgs;
+    msgs.expect("is larger than the charges of 0.00: a slip is never saved as a credit.");
+    enter("10");
+    QVERIFY(msgs.allConsumed());
+    QCOMPARE(m_grid->Col(), 6);
+    QVERIFY(m_total->text().isEmpty() || m_total->text() == QStringLiteral("0.00"));
 }
 
 void TestItemEntryGrid::quantityFilterAndEmptyQuantity()
@@ -195,8 +217,13 @@ void TestItemEntryGrid::quantityFilterAndEmptyQuantity()
 
 void TestItemEntryGrid::lastRowGrowsOnTheSecondEnter()
 {
+    db::Recordset rs = testsupport::exec(m_db->conn(), "SELECT DoctorID FROM BUILD_FILE..tbCoDoctor "
+                                            "WHERE Status = 'A' ORDER BY DoctorID LIMIT 1");
+    QVERIFY(!rs.EOF_());
     m_grid->setRows(2);
-    enter("SM");
+    enter("MD");
+    enter(rs.Text(0));
+    QCOMPARE(m_grid->Col(), 6);
     enter("10");
     QCOMPARE(m_grid->Rows(), 2);   // armed: the cursor stays
     QCOMPARE(m_grid->Row(), 1);

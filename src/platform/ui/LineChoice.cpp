@@ -16,6 +16,11 @@ LineChoice::LineChoice(FlexGrid* grid) : QObject(grid), m_grid(grid)
     grid->installEventFilter(this);
 }
 
+QString LineChoice::NotChosenMessage()
+{
+    return QStringLiteral("Choose the charge to cancel in the list first: click it, or move to it with the arrow keys.");
+}
+
 void LineChoice::chooseAtMouse()
 {
     if (m_grid->MouseOnCell())
@@ -24,7 +29,10 @@ void LineChoice::chooseAtMouse()
 
 bool LineChoice::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == m_grid && e->type() == QEvent::FocusIn) {
+    // A dialog being shown hands its focus widget a focus event of its own
+    // (as if tabbed to) before the list really has the focus: that is no
+    // one's choice.
+    if (watched == m_grid && e->type() == QEvent::FocusIn && m_grid->hasFocus()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
             || reason == Qt::ShortcutFocusReason)

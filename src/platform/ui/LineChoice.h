@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QString>
 
 namespace ui {
 
@@ -16,6 +17,8 @@ public:
     explicit LineChoice(FlexGrid* grid);
     bool chosen() const { return m_chosen; }
     void forget() { m_chosen = false; }
+    // What a list of charges says when a cancel finds no line chosen.
+    static QString NotChosenMessage();
     // A double click on a line chooses it; one beside the lines does not.
     void chooseAtMouse();
 
