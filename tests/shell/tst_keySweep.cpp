@@ -731,8 +731,13 @@ void everyWayOutKeeps(frmMain* main, QWidget* window, const QString& where, cons
         QVERIFY2(storedData() == stored, qPrintable(at + QStringLiteral("something was stored")));
     };
 
+    const QPointer<QLineEdit> box(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    const QString boxText = box ? box->text() : QString();
     typeKeys(QStringLiteral("<Ctrl+X>"));
     kept(QStringLiteral("Ctrl+X"));
+    // In a modal window Ctrl+X is the box's Cut: the user puts back what it cut.
+    if (!inMain && box && box->text() != boxText)
+        typeKeys(QStringLiteral("<Ctrl+Z>"));
     if (inMain) {
         // the question names the window
         QVERIFY2(!messages.seen().isEmpty() && messages.seen().last().text.contains(caption),
