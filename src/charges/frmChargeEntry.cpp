@@ -27,6 +27,14 @@
 
 namespace {
 
+// Why a figure cannot be taken on a line that holds no item: its own refusal,
+// or, on a line with nothing entered yet, that the department comes first.
+QString noItemRefusal(const EntryLine& line, int row)
+{
+    const QString r = line.refusal(row);
+    return r.isEmpty() ? QStringLiteral("Line %1 has no item yet: type its department and code first.").arg(row) : r;
+}
+
 QString amountText(double v)
 {
     return Formats::GeneralNumber(v);
@@ -327,7 +335,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
         if (line.kind() == EntryLine::Kind::Discount) {
             // The discount's amount, typed here: its quantity stays 1.
             if (!line.found())
-                return refuse(line.refusal(row));
+                return refuse(noItemRefusal(line, row));
             const double a = Formats::Val(text);
             if (!(a > 0))
                 return refuse(QStringLiteral("Line %1: the discount has no amount.").arg(row));
@@ -346,7 +354,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
         }
         // No item found: no quantity of it can be charged.
         if (!line.found())
-            return refuse(line.refusal(row));
+            return refuse(noItemRefusal(line, row));
         // A package is charged once, with its contents once.
         if (!line.quantityLocked().isEmpty() && q != 1)
             return refuse(line.quantityLocked());
@@ -367,7 +375,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
     case 5: {
         const double n = Formats::Val(text);
         if (!line.found())
-            return refuse(line.refusal(row));
+            return refuse(noItemRefusal(line, row));
         if (!(n > 0)) {
             ui::MsgBox(QStringLiteral("Quantity should be greater than Zero!"), ui::vbOKOnly);
             setButtons(false);

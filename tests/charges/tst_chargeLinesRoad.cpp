@@ -44,6 +44,7 @@ private Q_SLOTS:
     void anEntryRowStaysUnderAPackage_data();
     void anEntryRowStaysUnderAPackage();
     void cancelWaitsForAChosenLine();
+    void aFigureOnAnEmptyLineSaysWhy();
 
 private:
     std::unique_ptr<DemoRun> m_run;
@@ -345,6 +346,26 @@ void TestChargeLinesRoad::codeNothingFoundIsNeverCharged()
              qPrintable(messages.texts().join(QLatin1Char('\n'))));
     QCOMPARE(linesOnFile(), before);
     QCOMPARE(m_run->scalar(onBill, { m_admission }).toInt(), billBefore);
+}
+
+// A price typed on a line with nothing entered yet is refused with words,
+// never with an empty box, and the total stays the first line's.
+void TestChargeLinesRoad::aFigureOnAnEmptyLineSaysWhy()
+{
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    messages.acceptAll();
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>2<Enter>"));
+    QCOMPARE(g->Col(), 5);
+    const QString total = w->txtTotal->text();
+    typeKeys(QStringLiteral("<Down>50000<Enter>"));
+    QCOMPARE(g->Row(), 2);
+    QVERIFY2(!messages.seen().isEmpty()
+                 && messages.seen().last().text
+                        == QStringLiteral("Line 2 has no item yet: type its department and code first."),
+             qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QCOMPARE(g->TextMatrix(2, 6), QString());
+    QCOMPARE(w->txtTotal->text(), total);
 }
 
 void TestChargeLinesRoad::newCodeOverAFinishedLineIsPricedAnew_data()
