@@ -92,7 +92,8 @@ void frmCancelList::FormatGrid()
 }
 
 namespace {
-// Rows read at a time: the first page fills the first screen.
+// Rows read first (a screen and a little more), then at a time while idle.
+constexpr int kFirstScreen = 24;
 constexpr int kPage = 64;
 }
 
@@ -105,7 +106,7 @@ void frmCancelList::SearchRequests()
         m_shown = 0;
         m_rows = RequestCancellation::Search(*Global::DbConnection, cmbSearch->currentIndex(), txtSearch->text());
         FormatGrid();
-        m_rows.need(kPage);
+        m_rows.need(kFirstScreen);
         if (m_rows.FetchedCount() == 0)
             return;
         showRead();

@@ -146,7 +146,7 @@ public:
     bool finished() const override { return m_done; }
 
 private:
-    static constexpr int kFirstDays = 16;
+    static constexpr int kFirstDays = 8;
 
     // `days` before the day `at` (the text of a stored date), as the tables keep
     // their days; empty (the open start) when `at` reads as no date.
