@@ -113,10 +113,13 @@ class NameSearchBySpans : public db::RowSource {
 public:
     NameSearchBySpans(db::Connection& conn, QString prefix) : m_conn(conn), m_prefix(std::move(prefix))
     {
-        db::Recordset ends = m_conn.Execute(QStringLiteral(
-            "SELECT MIN(f), MAX(l) FROM (SELECT MIN(TransDate) AS f, MAX(TransDate) AS l FROM Velmora..tbKidneyCharges "
-            "UNION ALL SELECT MIN(TransDate), MAX(TransDate) FROM STATION..tbNursePatientCharges "
-            "UNION ALL SELECT MIN(TransDate), MAX(TransDate) FROM Velmora..tbKidneyReceivableRequest) e"));
+        // each end by itself, so that it is read from the end of the table's index
+        const QString end = QStringLiteral(
+            "(SELECT %1(e.d) FROM (SELECT (SELECT %1(TransDate) FROM Velmora..tbKidneyCharges) AS d "
+            "UNION ALL SELECT (SELECT %1(TransDate) FROM STATION..tbNursePatientCharges) "
+            "UNION ALL SELECT (SELECT %1(TransDate) FROM Velmora..tbKidneyReceivableRequest)) e)");
+        db::Recordset ends = m_conn.Execute(
+            QStringLiteral("SELECT %1, %2").arg(end.arg(QLatin1String("MIN")), end.arg(QLatin1String("MAX"))));
         m_first = ends.Text(0);
         m_next.Before = QString(); // the newest span is open towards the future
         m_next.From = earlier(ends.Text(1), kFirstDays);
