@@ -178,7 +178,8 @@ void PostedLinesFirstScreen(benchmark::State& state, QString admission, QString 
 }
 
 // The request cancellation's search by the patient's name: the text typed,
-// Enter, the list filled and painted.
+// Enter, the first screen painted; then every row read and painted
+// (`all_rows`).
 void CancelListFirstScreen(benchmark::State& state, QString prefix)
 {
     frmCancelList w;
@@ -197,6 +198,11 @@ void CancelListFirstScreen(benchmark::State& state, QString prefix)
         w.txtSearch_KeyPress(enter);
         w.grdTable->viewport()->repaint();
         g_times[name + "/first_screen"].push_back(t.nsecsElapsed() / 1e6);
+        // the rest, read a page at a time while nothing else happens
+        while (!w.AllRead())
+            QApplication::processEvents();
+        w.grdTable->viewport()->repaint();
+        g_times[name + "/all_rows"].push_back(t.nsecsElapsed() / 1e6);
         g_rows[name] = w.cmdSelect->isEnabled() ? w.grdTable->Rows() - 1 : 0;
     }
 }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 frmCancelList::frmCancelList(QWidget* parent) : QDialog(parent)
@@ -90,29 +91,63 @@ void frmCancelList::FormatGrid()
     cmdSelect->setEnabled(false);
 }
 
+namespace {
+// Rows read first (a screen and a little more), then at a time while idle.
+constexpr int kFirstScreen = 24;
+constexpr int kPage = 64;
+}
+
 void frmCancelList::SearchRequests()
 {
     ui::WaitCursor wait;
+    ++m_search; // a page still to read of an earlier search is not read
     ui::guarded([&] {
-        db::Recordset rs = RequestCancellation::Search(*Global::DbConnection, cmbSearch->currentIndex(),
-                                                       txtSearch->text());
+        m_rows = db::Recordset();
+        m_shown = 0;
+        m_rows = RequestCancellation::Search(*Global::DbConnection, cmbSearch->currentIndex(), txtSearch->text());
         FormatGrid();
-        if (rs.EOF_())
+        m_rows.need(kFirstScreen);
+        if (m_rows.FetchedCount() == 0)
             return;
-        grdTable->setRedraw(false);
-        for (int n = 1; !rs.EOF_(); rs.MoveNext(), ++n) {
-            if (n == grdTable->Rows())
-                grdTable->setRows(n + 1);
-            grdTable->setTextMatrix(n, 1, rs.Text(QStringLiteral("RequestNum")));
-            grdTable->setTextMatrix(n, 2, rs.Text(QStringLiteral("RefNum")));
-            grdTable->setTextMatrix(n, 3, rs.Text(QStringLiteral("Patient")));
-            grdTable->setTextMatrix(n, 4, rs.Text(QStringLiteral("Exam")));
-            grdTable->setTextMatrix(n, 5, Formats::Shown(rs.Value(QStringLiteral("TransDate")), Formats::DatePattern,
-                                                         Formats::DatePattern));
-        }
-        grdTable->setRedraw(true);
+        showRead();
         grdTable->setRow(1);
         cmdSelect->setEnabled(true);
+    });
+}
+
+// Adds the rows read since the last call to the list, and asks for the next
+// page once the user has nothing waiting.
+void frmCancelList::showRead()
+{
+    const int have = m_rows.FetchedCount();
+    if (have > m_shown) {
+        grdTable->setRedraw(false);
+        if (grdTable->Rows() < have + 1)
+            grdTable->setRows(have + 1);
+        for (; m_shown < have; ++m_shown) {
+            const int n = m_shown + 1;
+            m_rows.setAbsolutePosition(n);
+            grdTable->setTextMatrix(n, 1, m_rows.Text(QStringLiteral("RequestNum")));
+            grdTable->setTextMatrix(n, 2, m_rows.Text(QStringLiteral("RefNum")));
+            grdTable->setTextMatrix(n, 3, m_rows.Text(QStringLiteral("Patient")));
+            grdTable->setTextMatrix(n, 4, m_rows.Text(QStringLiteral("Exam")));
+            grdTable->setTextMatrix(n, 5, Formats::Shown(m_rows.Value(QStringLiteral("TransDate")),
+                                                         Formats::DatePattern, Formats::DatePattern));
+        }
+        grdTable->setRedraw(true);
+    }
+    if (!m_rows.Complete())
+        QTimer::singleShot(0, this, [this, search = m_search] {
+            if (search == m_search)
+                readMore();
+        });
+}
+
+void frmCancelList::readMore()
+{
+    ui::guarded([&] {
+        m_rows.need(m_rows.FetchedCount() + kPage);
+        showRead();
     });
 }
 
@@ -140,6 +175,7 @@ void frmCancelList::grdTable_DblClick()
 
 void frmCancelList::cmdSelect_Click()
 {
+    ++m_search;
     m_valid = true;
     m_resultCode = grdTable->TextMatrix(grdTable->Row(), 1);
     accept();
@@ -147,6 +183,7 @@ void frmCancelList::cmdSelect_Click()
 
 void frmCancelList::cmdClose_Click()
 {
+    ++m_search;
     m_valid = false;
     reject();
 }

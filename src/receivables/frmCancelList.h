@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/Recordset.h"
 #include <QDialog>
 
 class QComboBox;
@@ -23,6 +24,9 @@ public:
 
     void FormatGrid();
     void SearchRequests();
+    // Whether every row of the last search is in the list (the rest is read a
+    // page at a time while the user does nothing).
+    bool AllRead() const { return m_rows.Complete() && m_shown >= m_rows.FetchedCount(); }
 
 public Q_SLOTS:
     void txtSearch_KeyPress(int& KeyAscii);
@@ -35,6 +39,12 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void showRead();
+    void readMore();
+
+    db::Recordset m_rows;   // the last search's, read so far
+    int m_shown = 0;        // of them in the list
+    int m_search = 0;       // which search the pending read belongs to
     QString m_resultCode;
     bool m_valid = false;
 };

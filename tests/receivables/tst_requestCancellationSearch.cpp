@@ -105,6 +105,32 @@ void TestRequestCancellationSearch::byNameListsWhatTheSearchByValuesListed()
     const QStringList found = rowsOf(RequestCancellation::Search(*m_conn, RequestCancellation::ByPatient, text));
     QCOMPARE(found.isEmpty(), !findsSome);
     QCOMPARE(found, expected);
+
+    // Read a page at a time, as the list reads it: each page goes on where the
+    // one before ended, and the pages together are the whole list.
+    db::Recordset paged = RequestCancellation::Search(*m_conn, RequestCancellation::ByPatient, text);
+    QStringList pages;
+    int reads = 0;
+    for (int want = 1; pages.size() < paged.FetchedCount() || !paged.Complete(); want = paged.FetchedCount() + 1) {
+        paged.need(want);
+        ++reads;
+        for (int n = pages.size() + 1; n <= paged.FetchedCount(); ++n) {
+            paged.setAbsolutePosition(n);
+            QStringList cells;
+            for (int c = 0; c < paged.FieldCount(); ++c)
+                cells << paged.Value(c).toString();
+            pages << cells.join(QStringLiteral(" | "));
+        }
+        QCOMPARE(pages, expected.mid(0, pages.size()));
+        QVERIFY(reads <= expected.size() + 100);
+    }
+    QCOMPARE(pages, expected);
+    // a long list's first rows come before the rest is read
+    if (expected.size() > 100) {
+        db::Recordset first = RequestCancellation::Search(*m_conn, RequestCancellation::ByPatient, text);
+        first.need(1);
+        QVERIFY2(first.FetchedCount() < expected.size(), qPrintable(QString::number(first.FetchedCount())));
+    }
 }
 
 QTEST_MAIN(TestRequestCancellationSearch)

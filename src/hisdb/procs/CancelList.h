@@ -8,7 +8,9 @@ namespace hisdb {
 // `where` keeps (a condition through the alias a), of the registrations that
 // `registrations` selects when given (a query of one column, IdNum, its values
 // bound ahead of those of `where`), one row per request: RequestNum, RefNum,
-// Patient, Exam, TransDate, newest first.
-QString cancelListSql(const QString& where, const QString& registrations = QString());
+// Patient, Exam, TransDate, newest first. `listed`, when given, keeps the
+// requests whose TransDate, MIN(l.TransDate), it holds (its values bound last).
+QString cancelListSql(const QString& where, const QString& registrations = QString(),
+                      const QString& listed = QString());
 
 } // namespace hisdb

@@ -5,10 +5,12 @@
 #include "charges/ChargeAccount.h"
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Contract.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ProcRegistry.h"
 #include "platform/db/Recordset.h"
 #include <QDateTime>
+#include <memory>
 
 namespace {
 
@@ -39,7 +41,6 @@ QString openLines(const QString& filter, const QString& registrations = QString(
 struct Narrowed {
     QString where;
     QVariantList values;
-    QString registrations; // the registrations read, when the narrowing is by them
 };
 
 // `column` among `values`: "a.X IN (?, ...)"; nothing is among none.
@@ -73,30 +74,158 @@ Narrowed ofRequest(db::Connection& conn, const QString& request)
     return n;
 }
 
-// The registrations of the patients whose last name begins with `prefix`, found
-// inside the statement that reads their lines: the admissions are never handed
-// over one value each, and every table is read by its admissions' index.
-Narrowed ofPatients(const QString& prefix)
-{
-    return { QStringLiteral("1 = 1"), { prefix, prefix },
-             QStringLiteral("SELECT p.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
-                            "ON p.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\' UNION "
-                            "SELECT o.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbOutPatient o "
-                            "ON o.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\'") };
-}
+// A span of the days lines were posted on, [From, Before): an empty end is
+// open (the open start takes the lines without a day too).
+struct Span {
+    QString From, Before;
+
+    // `column` within the span, its values appended to `values`.
+    QString holds(const QString& column, QVariantList& values) const
+    {
+        QStringList parts;
+        if (!From.isEmpty()) {
+            parts << QStringLiteral("%1 >= ?").arg(column);
+            values << From;
+        }
+        if (!Before.isEmpty()) {
+            parts << (From.isEmpty() ? QStringLiteral("(%1 < ? OR %1 IS NULL)") : QStringLiteral("%1 < ?")).arg(column);
+            values << Before;
+        }
+        return parts.isEmpty() ? QStringLiteral("1 = 1") : parts.join(QStringLiteral(" AND "));
+    }
+};
+
+// The search by name, read a span of days at a time, newest first: the list
+// shows its first rows without summing the lines of every request the name has
+// (a common name has tens of thousands of registrations).
+//
+// A request is listed at the first posting of its lines that still stand. A
+// request listed within a span therefore has a line posted within it on its
+// registration: each span reads only the registrations of the name that have a
+// line of the unit's charges, of the patient's account or of a receivable's or
+// paid request's request posted within it (found by the tables' indexes on the
+// day posted), sums their requests as the whole search does, and keeps those
+// listed within the span. The spans follow one another back in time, each
+// after the last row of the one before, so the rows and their order are those
+// of the search in one statement. A span that found too few rows for what is
+// asked for is followed by one twice as long.
+class NameSearchBySpans : public db::RowSource {
+public:
+    NameSearchBySpans(db::Connection& conn, QString prefix) : m_conn(conn), m_prefix(std::move(prefix))
+    {
+        // each end by itself, so that it is read from the end of the table's index
+        const QString end = QStringLiteral(
+            "(SELECT %1(e.d) FROM (SELECT (SELECT %1(TransDate) FROM Velmora..tbKidneyCharges) AS d "
+            "UNION ALL SELECT (SELECT %1(TransDate) FROM STATION..tbNursePatientCharges) "
+            "UNION ALL SELECT (SELECT %1(TransDate) FROM Velmora..tbKidneyReceivableRequest)) e)");
+        db::Recordset ends = m_conn.Execute(
+            QStringLiteral("SELECT %1, %2").arg(end.arg(QLatin1String("MIN")), end.arg(QLatin1String("MAX"))));
+        m_first = ends.Text(0);
+        m_next.Before = QString(); // the newest span is open towards the future
+        m_next.From = earlier(ends.Text(1), kFirstDays);
+    }
+
+    // The first span's rows, which give the result its columns.
+    db::Recordset start()
+    {
+        db::Recordset first = readSpan();
+        m_rows = std::make_shared<db::CompactRows>(first.FieldCount());
+        append(first);
+        return db::Recordset::lazy(first, m_rows, m_self.lock());
+    }
+
+    void setSelf(const std::shared_ptr<NameSearchBySpans>& self) { m_self = self; }
+
+    void fetch(int rows) override
+    {
+        const db::contract::HospitalSide standIn; // read later, still as the hospital's procedure
+        while (!m_done && m_rows->rowCount() < rows) {
+            const int before = m_rows->rowCount();
+            append(readSpan());
+            if (m_rows->rowCount() - before < rows - before)
+                m_days *= 2;
+        }
+    }
+    bool finished() const override { return m_done; }
+
+private:
+    static constexpr int kFirstDays = 8;
+
+    // `days` before the day `at` (the text of a stored date), as the tables keep
+    // their days; empty (the open start) when `at` reads as no date.
+    static QString earlier(const QString& at, int days)
+    {
+        QDateTime t = QDateTime::fromString(at.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!t.isValid())
+            t = QDateTime(QDate::fromString(at.left(10), Qt::ISODate), QTime(0, 0));
+        return t.isValid() ? t.addDays(-days).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+    }
+
+    db::Recordset readSpan()
+    {
+        Span span = m_next;
+        // the last span reaches back to the first line ever posted
+        if (span.From.isEmpty() || m_first.isEmpty() || span.From <= m_first)
+            span.From.clear();
+        QVariantList values;
+        QStringList posted;
+        const std::pair<const char*, const char*> tables[] = { { "Velmora..tbKidneyCharges", "k" },
+                                                               { "STATION..tbNursePatientCharges", "n" },
+                                                               { "Velmora..tbKidneyReceivableRequest", "q" } };
+        for (const auto& [table, alias] : tables)
+            posted << QStringLiteral("SELECT %2.IdNum FROM %1 %2 WHERE %3")
+                          .arg(QLatin1String(table), QLatin1String(alias),
+                               span.holds(QLatin1String(alias) + QStringLiteral(".TransDate"), values));
+        values << m_prefix << m_prefix;
+        const QString registrations =
+            QStringLiteral("SELECT x.IdNum FROM (%1) x WHERE EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient p "
+                           "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum WHERE p.IdNum = x.IdNum "
+                           "AND m.LastName LIKE ? ESCAPE '\\') OR EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient o "
+                           "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum WHERE o.IdNum = x.IdNum "
+                           "AND m.LastName LIKE ? ESCAPE '\\')")
+                .arg(posted.join(QStringLiteral(" UNION ")));
+        const QString listed = span.holds(QStringLiteral("MIN(l.TransDate)"), values);
+        db::Recordset rs = m_conn.Execute(hisdb::cancelListSql(QStringLiteral("1 = 1"), registrations, listed), values);
+        if (span.From.isEmpty())
+            m_done = true;
+        m_next.Before = span.From;
+        m_next.From = earlier(span.From, m_days);
+        return rs;
+    }
+
+    void append(db::Recordset rs)
+    {
+        const int n = rs.FieldCount();
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            QVector<QVariant> row(n);
+            for (int c = 0; c < n; ++c)
+                row[c] = rs.Value(c);
+            m_rows->appendValues(row);
+        }
+    }
+
+    db::Connection& m_conn;
+    const QString m_prefix;
+    QString m_first;
+    Span m_next;
+    int m_days = kFirstDays;
+    bool m_done = false;
+    std::shared_ptr<db::CompactRows> m_rows;
+    std::weak_ptr<NameSearchBySpans> m_self;
+};
 
 } // namespace
 
 namespace hisdb {
 
-QString cancelListSql(const QString& where, const QString& registrations)
+QString cancelListSql(const QString& where, const QString& registrations, const QString& listed)
 {
     return QStringLiteral("SELECT l.RequestNum, MIN(l.RefNum) AS RefNum, "
                           "trim(m.LastName || ', ' || ifnull(m.FirstName, '') || ' ' || ifnull(m.MiddleName, '')) AS Patient, "
                           "group_concat(l.Exam, '; ') AS Exam, MIN(l.TransDate) AS TransDate "
                           "FROM (%1) l JOIN PATIENT_DATA..tbMaster m ON m.HospNum = l.HospNum "
-                          "GROUP BY l.RequestNum ORDER BY MIN(l.TransDate) DESC, l.RequestNum")
-        .arg(openLines(where, registrations));
+                          "GROUP BY l.RequestNum %2ORDER BY MIN(l.TransDate) DESC, l.RequestNum")
+        .arg(openLines(where, registrations), listed.isEmpty() ? QString() : QStringLiteral("HAVING %1 ").arg(listed));
 }
 
 } // namespace hisdb
@@ -113,9 +242,12 @@ TQ_PROC("Velmora..spKidney_CancelList")
                               .arg(hisdb::quotedValue(args[0])));
     // By name: the lines of the patients' registrations, named as the patient list names them.
     const QString prefix = hisdb::likePrefix(args[1].trimmed());
-    const Narrowed n = type == QLatin1String("0") ? ofPatients(prefix)
-                                                  : Narrowed{ QStringLiteral("a.RefNum LIKE ? ESCAPE '\\'"), { prefix } };
-    return conn.Execute(hisdb::cancelListSql(n.where, n.registrations), n.values);
+    if (type == QLatin1String("0")) {
+        auto search = std::make_shared<NameSearchBySpans>(conn, prefix);
+        search->setSelf(search);
+        return search->start();
+    }
+    return conn.Execute(hisdb::cancelListSql(QStringLiteral("a.RefNum LIKE ? ESCAPE '\\'")), { prefix });
 }
 
 // Request number: what stands of its lines, one row per department and item, in

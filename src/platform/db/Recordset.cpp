@@ -74,6 +74,48 @@ void CompactRows::appendRow(sqlite3_stmt* st)
     }
 }
 
+void CompactRows::appendValues(const QVector<QVariant>& values)
+{
+    for (int i = 0; i < m_columns; ++i) {
+        Cell& c = newCell();
+        c.length = 0;
+        const QVariant v = i < values.size() ? values[i] : QVariant();
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            c.type = Integer;
+            c.integer = v.toLongLong();
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            c.type = Real;
+            c.real = v.toDouble();
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            c.type = Blob;
+            c.length = quint32(b.size());
+            c.bytes = keep(b.constData(), c.length);
+            break;
+        }
+        default:
+            if (v.isNull()) {
+                c.type = Null;
+                c.bytes = nullptr;
+                break;
+            }
+            const QByteArray t = v.toString().toUtf8();
+            c.type = Text;
+            c.length = quint32(t.size());
+            c.bytes = keep(t.constData(), c.length);
+            break;
+        }
+    }
+}
+
 QVariant CompactRows::value(int row, int col) const
 {
     if (row < 0 || col < 0 || col >= m_columns || row >= rowCount())

@@ -26,6 +26,8 @@ public:
     explicit CompactRows(int columns) : m_columns(columns) {}
     // Appends the current row of a statement.
     void appendRow(sqlite3_stmt* st);
+    // Appends a row of values (one per column) read from another result.
+    void appendValues(const QVector<QVariant>& values);
     int rowCount() const { return m_columns ? int(m_cellCount / size_t(m_columns)) : 0; }
     int columnCount() const { return m_columns; }
     QVariant value(int row, int col) const;
