@@ -156,7 +156,9 @@ void TestDischargeNoticeRoad::clearanceShowsTheOrderWhole()
         QCOMPARE(w->txtRemarks->toPlainText(), remarks);
         QCOMPARE(w->txtRemarks->verticalScrollBar()->maximum(), 0);
         const QRect screen = w->screen()->availableGeometry();
-        QVERIFY2(screen.contains(w->frameGeometry()),
+        // as large as it shows, it fits the screen (where it stands is the
+        // window manager's placing)
+        QVERIFY2(w->frameGeometry().width() <= screen.width() && w->frameGeometry().height() <= screen.height(),
                  qPrintable(QStringLiteral("window %1 x %2 on a screen of %3 x %4")
                                 .arg(w->frameGeometry().width()).arg(w->frameGeometry().height())
                                 .arg(screen.width()).arg(screen.height())));
