@@ -222,6 +222,17 @@ QString stoodAtRequestCancel()
         .arg(same("ky", "d"), same("kz", "d"), unitReturn(QStringLiteral("mz")));
 }
 
+// Whether a stock movement belongs to a receivable's slip: asked of the slip
+// register movement by movement, so that the movements are read by whatever
+// index the filter on them names (a day, an admission), never the register
+// whole.
+QString receivableSlip(const QString& m)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM Velmora..tq_SlipNumber g WHERE g.RefNum = %1.Refnum "
+                          "AND g.Road = 'receivable')")
+        .arg(m);
+}
+
 // The movements; with `registrations`, only those of the registrations it
 // names (a condition on an admission number column, %1), put on every arm's
 // own table so that each is read by its admissions' index.
@@ -350,23 +361,22 @@ QString build(const QString& registrations = QString())
                 "CASE WHEN EXISTS (SELECT 1 FROM INVENTORY..tq_StockCardMovement mx WHERE mx.TransType = 'D' "
                 "AND mx.PackageID IS NULL AND mx.IdNum = ms.IdNum AND mx.Refnum = ms.Refnum AND mx.ItemID = ms.ItemID "
                 "AND %3 = %2 AND mx.StockcardID < ms.StockcardID) THEN 0 ELSE 1 END "
-                "FROM INVENTORY..tq_StockCardMovement ms JOIN Velmora..tq_SlipNumber g ON g.RefNum = ms.Refnum "
-                "AND g.Road = 'receivable' WHERE ms.TransType = 'D' AND ms.PackageID IS NULL")
+                "FROM INVENTORY..tq_StockCardMovement ms WHERE ms.TransType = 'D' AND ms.PackageID IS NULL AND %4")
                 .arg(key("S", "ms", "Refnum", stockDepartment("ms"), "ms.ItemID"), stockDepartment("ms"),
-                     stockDepartment("mx"));
+                     stockDepartment("mx"), receivableSlip("ms"));
     arms << QStringLiteral(
                 "SELECT 'RECEIVABLE', 'STOCK', 'REVERSED', 'RECEIVABLE LIST', %1, r.IdNum, mp.HospNum, mp.PatientType, "
                 "r.Refnum, NULL, NULL, NULL, %2, r.ItemID, ISNULL((SELECT TOP 1 i.ItemName FROM INVENTORY..tbInvMaster i "
                 "WHERE i.ItemID = r.ItemID), r.ItemID), NULL, NULL, mp.LocationID, mp.RoomID, -ABS(r.Quantity), "
                 "-ABS(r.Amount), -ABS(r.Amount), -ABS(r.Amount), r.TransDate, r.UserID, mp.TransDate, mp.UserID, "
                 "r.StockcardID, 0 "
-                "FROM INVENTORY..tq_StockCardMovement r JOIN Velmora..tq_SlipNumber g ON g.RefNum = r.Refnum "
-                "AND g.Road = 'receivable' JOIN INVENTORY..tq_StockCardMovement mp ON mp.StockcardID = "
+                "FROM INVENTORY..tq_StockCardMovement r JOIN INVENTORY..tq_StockCardMovement mp ON mp.StockcardID = "
                 "(SELECT MIN(mx.StockcardID) FROM INVENTORY..tq_StockCardMovement mx WHERE mx.TransType = 'D' "
                 "AND mx.PackageID IS NULL AND mx.IdNum = r.IdNum AND mx.Refnum = r.Refnum AND mx.ItemID = r.ItemID "
                 "AND (r.RevenueID IS NULL OR mx.RevenueID IS NULL OR mx.RevenueID = r.RevenueID)) "
-                "WHERE r.TransType = 'C' AND r.PackageID IS NULL")
-                .arg(key("S", "r", "Refnum", stockDepartment("mp"), "r.ItemID"), stockDepartment("mp"));
+                "WHERE r.TransType = 'C' AND r.PackageID IS NULL AND %3")
+                .arg(key("S", "r", "Refnum", stockDepartment("mp"), "r.ItemID"), stockDepartment("mp"),
+                     receivableSlip("r"));
 
     // The cash patients' charges under their official receipts.
     const QString cashDept = QStringLiteral("ISNULL((SELECT TOP 1 ci.RevenueID FROM BILLING..tbCashCommunicationItem ci "

@@ -82,7 +82,7 @@ void openReport(const QString& path, const QString& logOnDatabase, const QString
 {
     CurrentReport = reports::Report::open(path);
     for (const auto& table : CurrentReport->tables()) {
-        if (!relocateTo.isEmpty() && table->source().isEmpty())
+        if (!relocateTo.isEmpty() && !table->location().isEmpty())
             table->setLocation(RelocateTable(table->location(), relocateTo));
         logOn(*table, logOnDatabase);
     }
@@ -232,7 +232,7 @@ void OpenSubreport(const QString& subreportName, const QVariantList& params)
             QStringLiteral("There is no open report to take the sub-report \"%1\" from.").arg(subreportName));
     reports::Report* sub = CurrentReport->openSubreport(subreportName);
     for (const auto& table : sub->tables()) {
-        if (table->source().isEmpty())
+        if (!table->location().isEmpty())
             table->setLocation(RelocateTable(table->location(), QStringLiteral("billing")));
         logOn(*table, QStringLiteral("billing"));
     }
@@ -241,7 +241,7 @@ void OpenSubreport(const QString& subreportName, const QVariantList& params)
 
 void SetTableLogOn(reports::Table& table, const QString& database)
 {
-    if (table.source().isEmpty())
+    if (!table.location().isEmpty()) // a source's or gathered rows are not moved
         table.setLocation(RelocateTable(table.location(), database));
     logOn(table, database);
 }

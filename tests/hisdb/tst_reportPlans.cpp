@@ -12,8 +12,10 @@
 #include "shell/Module1.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 
 class TestReportPlans : public QObject {
     Q_OBJECT
@@ -36,6 +38,27 @@ const char* const kHistoryTables[] = {
     "tbKidneyCharges", "tbvelmoraLogbook", "tbNurseLogBook", "tbNursePatientCharges", "tq_StockCardMovement",
     "tbInvStockcard", "tbKidneyCashCharges", "tbKidneyReceivableRequest", "tbCashCommunicationItem", "tbMaster",
 };
+
+// Runs a statement that makes or drops a scratch table as the connection ran it.
+QString runAsRan(db::Connection& c, const QString& sql, const QVariantList& params)
+{
+    auto* h = static_cast<sqlite3*>(c.sqliteHandle());
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);
+    for (int i = 0; rc == SQLITE_OK && i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const QByteArray value = v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate).toUtf8()
+                                                                : v.toString().toUtf8();
+        rc = v.isNull() ? sqlite3_bind_null(st, i + 1)
+                        : sqlite3_bind_text(st, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    const QString error = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_finalize(st);
+    return error;
+}
 
 } // namespace
 
@@ -93,15 +116,27 @@ void TestReportPlans::rangeReportReadsNoWholeTable()
     const auto ran = m_ran;
     QVERIFY(!ran.empty());
     QStringList reads;
+    // A gathered table's rows go to a scratch table of the connection, a span
+    // of days at a time: each span's statement is planned as it reads the
+    // hospital's tables, and the report's query as it reads the scratch table,
+    // made again here as the report made it.
+    static const QRegularExpression append(QStringLiteral(R"(^INSERT INTO temp\.\w+ )"));
     for (const auto& [sql, params] : ran) {
-        const QString s = sql.trimmed();
+        QString s = sql.trimmed();
+        if (s.startsWith(QLatin1String("CREATE TEMP TABLE")) || s.startsWith(QLatin1String("DROP TABLE"))) {
+            const QString error = runAsRan(*m_conn, s, params);
+            QVERIFY2(error.isEmpty(), qPrintable(error + QStringLiteral(": ") + s));
+            continue;
+        }
+        if (const auto m = append.match(s); m.hasMatch())
+            s = s.mid(m.capturedLength());
         if (!s.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
             && !s.startsWith(QLatin1String("WITH"), Qt::CaseInsensitive))
             continue;
-        for (db::Recordset plan = testsupport::exec(*m_conn, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+        for (db::Recordset plan = testsupport::exec(*m_conn, QStringLiteral("EXPLAIN QUERY PLAN ") + s, params);
              !plan.EOF_(); plan.MoveNext())
             if (testsupport::scansTable(plan.Text(QStringLiteral("detail")), sql, kHistoryTables))
-                reads << plan.Text(QStringLiteral("detail")) + QStringLiteral(" in: ") + sql.simplified();
+                reads << plan.Text(QStringLiteral("detail")) + QStringLiteral(" in: ") + s.simplified();
     }
     QVERIFY2(reads.isEmpty(), qPrintable(reads.join(QStringLiteral("\n"))));
 }

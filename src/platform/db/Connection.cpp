@@ -237,6 +237,9 @@ static void checkTableUse(Connection::ContractState* st, const char* dbName, con
     const Contract& c = *st->contract;
     const QString name = QString::fromUtf8(table ? table : "");
     const QString database = QString::fromUtf8(dbName ? dbName : "main");
+    // The connection's own scratch tables (MakeScratch): on no server.
+    if (database == QLatin1String("temp") && name.startsWith(QLatin1String("scratch_")))
+        return;
     if (Contract::isOwnObject(name)) {
         // only what the server's script grants the program's role
         static const QHash<QString, QString> rights = { { QStringLiteral("reads"), QStringLiteral("SELECT") },
@@ -793,9 +796,10 @@ Recordset Connection::runSqlite(sqlite3* h, const QString& sql, const QVariantLi
         WriteLock* lock = nullptr;
         ~Held() { if (lock) lock->unlock(); }
     } held;
-    if (!sqlite3_stmt_readonly(st))
+    const bool writes = !sqlite3_stmt_readonly(st) && !m_scratchWrite;
+    if (writes)
         Settle();
-    if (!m_inTrans && m_writeLock && !sqlite3_stmt_readonly(st)) {
+    if (!m_inTrans && m_writeLock && writes) {
         takeWriteLock();
         held.lock = m_writeLock.get();
     }
@@ -1152,6 +1156,71 @@ void Connection::WaitForQueuedSaves()
     // committed by then, the ones behind wait for this read alone.
     takeWriteLock();
     m_writeLock->unlock();
+}
+
+static QString scratchName(const QString& name)
+{
+    static const QRegularExpression own(QStringLiteral("^scratch_[A-Za-z0-9_]+$"));
+    if (!own.match(name).hasMatch())
+        throw DbError(QStringLiteral("\"%1\" is not a name for a scratch table (scratch_ followed by letters, digits "
+                                     "or _).")
+                          .arg(name));
+    return QStringLiteral("temp.") + name;
+}
+
+void Connection::MakeScratch(const QString& name, const QString& select, const QVariantList& params)
+{
+    auto* h = static_cast<sqlite3*>(sqliteHandle());
+    if (m_kind != Kind::Embedded || !h)
+        throw DbError(QStringLiteral("Scratch tables are kept by the embedded databases alone."));
+    const QString table = scratchName(name);
+    // Made and dropped by the connection itself, not by a statement of the
+    // program: what `select` reads is checked when its rows are added.
+    const QStringList steps = { QStringLiteral("DROP TABLE IF EXISTS %1").arg(table),
+                                QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM (%2) WHERE 0")
+                                    .arg(name, translate(select)) };
+    for (const QString& step : steps) {
+        const QVariantList values = step.startsWith(QLatin1String("CREATE")) ? params : QVariantList();
+        if (m_observer)
+            m_observer(step, values, false);
+        const QByteArray text = step.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);
+        for (int i = 0; rc == SQLITE_OK && i < values.size(); ++i)
+            rc = bindSqlite(st, i + 1, values[i]);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+        const QString error = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK)
+            throw DbError(error);
+    }
+}
+
+void Connection::AppendScratch(const QString& name, const QString& select, const QVariantList& params)
+{
+    if (m_kind != Kind::Embedded)
+        throw DbError(QStringLiteral("Scratch tables are kept by the embedded databases alone."));
+    const QString table = scratchName(name);
+    if (contract::checking()) {
+        checkSource(select);
+        checkBoundDates(select, params);
+    }
+    m_contract->source = select;
+    m_scratchWrite = true;
+    struct Restore { bool& b; ~Restore() { b = false; } } restore{ m_scratchWrite };
+    run(QStringLiteral("INSERT INTO %1 ").arg(table) + translate(select), params);
+}
+
+void Connection::DropScratch(const QString& name)
+{
+    auto* h = static_cast<sqlite3*>(sqliteHandle());
+    if (m_kind != Kind::Embedded || !h)
+        return;
+    const QByteArray text = QStringLiteral("DROP TABLE IF EXISTS %1").arg(scratchName(name)).toUtf8();
+    if (m_observer)
+        m_observer(QString::fromUtf8(text), {}, false);
+    sqlite3_exec(h, text.constData(), nullptr, nullptr, nullptr);
 }
 
 void Connection::BeginTrans()

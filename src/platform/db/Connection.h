@@ -85,6 +85,18 @@ public:
     // its own, one after another. Nothing to do inside a transaction or on a
     // server.
     void WaitForQueuedSaves();
+
+    // Embedded only. A scratch table: a table of this connection alone, in
+    // SQLite's temporary schema (in no file of the folder, seen by no other
+    // workstation), named scratch_<letters, digits or _>; SQL names it
+    // "temp.<name>". MakeScratch makes it anew with the columns of `select`
+    // (the server's dialect) and no rows. AppendScratch adds the rows of
+    // `select` in one statement: it holds the folder's files only while it
+    // reads them and takes no writer's turn, since it writes none of them.
+    void MakeScratch(const QString& name, const QString& select, const QVariantList& params = {});
+    void AppendScratch(const QString& name, const QString& select, const QVariantList& params = {});
+    void DropScratch(const QString& name);
+
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
@@ -162,6 +174,7 @@ private:
     // gives one.
     std::vector<std::weak_ptr<Cursor>> m_cursors;
     int m_lazy = 0;
+    bool m_scratchWrite = false; // the statement running writes a scratch table alone
     std::unique_ptr<ContractState> m_contract; // embedded only
 };
 

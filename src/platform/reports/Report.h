@@ -25,10 +25,17 @@ struct LogOnInfo {
 
 class Table {
 public:
-    explicit Table(const TableDef& def) : m_name(def.name), m_location(def.location), m_source(def.source) {}
+    explicit Table(const TableDef& def)
+        : m_name(def.name), m_location(def.location), m_source(def.source), m_gather(def.gather)
+    {
+    }
     const QString& name() const { return m_name; }
     // The source the table reads (ReportSources.h); empty for a table at a location.
     const QString& source() const { return m_source; }
+    // The query that gathers the table's rows, a span of days at a time; empty
+    // for a table at a location or of a source.
+    const GatherDef& gather() const { return m_gather; }
+    bool gathered() const { return !m_gather.query.isEmpty(); }
     // "database.owner.table"
     const QString& location() const { return m_location; }
     void setLocation(const QString& location) { m_location = location; }
@@ -41,6 +48,7 @@ private:
     QString m_name;
     QString m_location;
     QString m_source;
+    GatherDef m_gather;
     LogOnInfo m_logOn;
 };
 

@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <vector>
 
 namespace reports {
 
@@ -244,9 +246,10 @@ ValueType readValueType(const Reader& r, const QJsonValue& v, const QString& whe
     r.fail(where, QStringLiteral("unknown value type \"%1\"").arg(v.toString()));
 }
 
-QString readQuery(const Reader& r, const QJsonObject& o, const Names& names, const char* key = "query")
+QString readQuery(const Reader& r, const QJsonObject& o, const Names& names, const char* key = "query",
+                  const QString& at = QString(), bool spans = false)
 {
-    const QString where = QLatin1String(key);
+    const QString where = at.isEmpty() ? QLatin1String(key) : at + QLatin1Char('.') + QLatin1String(key);
     const QJsonValue v = o.value(QLatin1String(key));
     QString q;
     if (v.isUndefined())
@@ -264,12 +267,18 @@ QString readQuery(const Reader& r, const QJsonObject& o, const Names& names, con
     } else {
         r.fail(where, QStringLiteral("the query must be a text or a list of lines"));
     }
-    // Every {Table}, {?Parameter} and {@Formula} the query names must be declared.
-    static const QRegularExpression ref(QStringLiteral(R"(\{([?@]?)([A-Za-z_][A-Za-z0-9_]*)(\+\d+)?\})"));
+    // Every {Table}, {?Parameter} and {@Formula} the query names must be declared;
+    // a gathering query alone names its span, {#SpanStart} and {#SpanEnd}.
+    static const QRegularExpression ref(QStringLiteral(R"(\{([?@#]?)([A-Za-z_][A-Za-z0-9_]*)(\+\d+)?\})"));
     for (auto it = ref.globalMatch(q); it.hasNext();) {
         const auto m = it.next();
         const QString name = m.captured(2).toLower();
-        if (m.captured(1).isEmpty()) {
+        if (m.captured(1) == QLatin1String("#")) {
+            if (!spans || !m.captured(3).isEmpty() || (name != QLatin1String("spanstart") && name != QLatin1String("spanend")))
+                r.fail(where, QStringLiteral("%1 is not a value a query can name%2")
+                                  .arg(m.captured(0), spans ? QString() : QStringLiteral(" (only a table's gathering "
+                                                                                         "query names its span)")));
+        } else if (m.captured(1).isEmpty()) {
             if (!m.captured(3).isEmpty())
                 r.fail(where, QStringLiteral("a day offset only goes with a parameter: %1").arg(m.captured(0)));
             if (!names.tables.contains(name))
@@ -355,17 +364,23 @@ std::shared_ptr<ReportDef> readReport(const Reader& r, const QJsonObject& o, con
         rep->parameters << d;
     }
     const QJsonArray tables = o.value(QLatin1String("tables")).toArray();
+    std::vector<std::pair<qsizetype, QString>> gathering; // gathered tables, read once the formulas are known
     for (int i = 0; i < tables.size(); ++i) {
         const QString w = QStringLiteral("%1tables[%2]").arg(parent ? name + '.' : QString()).arg(i);
         const QJsonObject t = tables[i].toObject();
-        r.checkKeys(t, w, { "name", "location", "source" });
+        r.checkKeys(t, w, { "name", "location", "source", "gather" });
         TableDef d;
         d.name = r.string(t, "name", w, QString(), true);
-        // A table is read from a location or from a named source, not both.
+        // A table is read from a location, from a named source or by a gathering
+        // query of its own: one of them.
         d.source = r.string(t, "source", w, QString(), false);
-        d.location = r.string(t, "location", w, QString(), d.source.isEmpty());
-        if (!d.source.isEmpty() && !d.location.isEmpty())
-            r.fail(w, QStringLiteral("the table \"%1\" has both a location and a source").arg(d.name));
+        const bool gathered = t.contains(QLatin1String("gather"));
+        d.location = r.string(t, "location", w, QString(), d.source.isEmpty() && !gathered);
+        if (int(!d.source.isEmpty()) + int(!d.location.isEmpty()) + int(gathered) > 1)
+            r.fail(w, QStringLiteral("the table \"%1\" has more than one of a location, a source and a gathering query")
+                          .arg(d.name));
+        if (gathered)
+            gathering.push_back({ rep->tables.size(), w });
         if (names.tables.contains(d.name.toLower()))
             r.fail(w, QStringLiteral("the table \"%1\" is declared twice").arg(d.name));
         names.tables.insert(d.name.toLower());
@@ -381,6 +396,28 @@ std::shared_ptr<ReportDef> readReport(const Reader& r, const QJsonObject& o, con
         d.text = r.string(f, "text", w);
         names.formulas.insert(d.name.toLower());
         rep->formulas << d;
+    }
+    // A gathering query reads the other tables (never a gathered one) and names
+    // its range by two date parameters.
+    Names gatherNames = names;
+    for (const auto& [index, w] : gathering)
+        gatherNames.tables.remove(rep->tables[index].name.toLower());
+    for (const auto& [index, w] : gathering) {
+        const QJsonObject g = tables[int(index)].toObject().value(QLatin1String("gather")).toObject();
+        const QString at = w + QStringLiteral(".gather");
+        r.checkKeys(g, at, { "from", "to", "query" });
+        GatherDef& d = rep->tables[index].gather;
+        d.from = r.string(g, "from", at, QString(), true);
+        d.to = r.string(g, "to", at, QString(), true);
+        for (const QString& p : { d.from, d.to }) {
+            const auto it = std::find_if(rep->parameters.begin(), rep->parameters.end(),
+                                         [&](const ParameterDef& pd) { return pd.name.compare(p, Qt::CaseInsensitive) == 0; });
+            if (it == rep->parameters.end() || (it->type != ValueType::Date && it->type != ValueType::DateTime))
+                r.fail(at, QStringLiteral("\"%1\" is not a date parameter of the report").arg(p));
+        }
+        d.query = readQuery(r, g, gatherNames, "query", at, true);
+        if (d.query.trimmed().isEmpty())
+            r.fail(at, QStringLiteral("the gathering query is empty"));
     }
     rep->query = readQuery(r, o, names);
     rep->lookup = readQuery(r, o, names, "lookup");

@@ -91,10 +91,21 @@ struct ParameterDef {
     ValueType type = ValueType::Text;
 };
 
+// A table whose rows its own query gathers over a range of dates, a span of
+// days at a time: {#SpanStart} and {#SpanEnd} in it are one span's first day
+// and the day after its last. Taken whole, the spans cover the range from the
+// date parameter `from` to the date parameter `to` (inclusive).
+struct GatherDef {
+    QString from, to;
+    QString query;
+};
+
 struct TableDef {
     QString name;                // the name the query uses: {Name}
     QString location;            // database.owner.table
     QString source;              // or a source the program registers (ReportSources.h)
+    GatherDef gather;            // or rows gathered by a query of their own
+    bool gathered() const { return !gather.query.isEmpty(); }
 };
 
 struct FormulaDef {

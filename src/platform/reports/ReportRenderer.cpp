@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/SqlDialect.h"
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -152,15 +153,90 @@ db::Connection* connectionOf(const Report& r, const QString& query)
     return conn;
 }
 
+// The gathered tables a query names, each read into a scratch table of the
+// connection a span of days at a time; dropped when done with.
+class Gathered {
+public:
+    Gathered(const Report& r, const QString& sql, db::Connection& conn) : m_conn(conn)
+    {
+        if (!conn.isEmbedded())
+            return; // the server reads the whole range in the query itself
+        for (const auto& t : r.tables())
+            if (t->gathered() && sql.contains(QLatin1Char('{') + t->name() + QLatin1Char('}'), Qt::CaseInsensitive))
+                gather(r, *t);
+    }
+    ~Gathered()
+    {
+        for (const QString& name : std::as_const(m_scratch))
+            m_conn.DropScratch(name);
+    }
+    const QHash<QString, QString>& scratch() const { return m_scratch; }
+
+private:
+    // A save's commit waits while any statement reads the folder's files (the
+    // embedded databases keep a rollback journal, which makes a save whole
+    // across the files): the range is read in short statements, a span of days
+    // each, with the saves waiting taking their turn between them. A span
+    // reading fast is followed by one twice as long, a slow one by half as long.
+    void gather(const Report& r, const Table& t)
+    {
+        const GatherDef& g = t.gather();
+        const QVariant from = rangeEnd(r, t, g.from, 0), to = rangeEnd(r, t, g.to, 1);
+        const QString name = QStringLiteral("scratch_gathered_%1").arg(m_scratch.size() + 1);
+        const auto spans = [&](const QVariant& a, const QVariant& b) {
+            return bindQuery(r, g.query, true, {}, { a, b });
+        };
+        const BoundQuery shape = spans(from, from);
+        m_conn.MakeScratch(name, shape.sql, shape.values);
+        m_scratch.insert(t.name().toLower(), name);
+        if (from.typeId() != QMetaType::QDate || to.typeId() != QMetaType::QDate) {
+            // no day to step by (a parameter not given, or given with a time):
+            // the range in one statement, as the server reads it
+            const BoundQuery q = spans(from, to);
+            m_conn.WaitForQueuedSaves();
+            m_conn.AppendScratch(name, q.sql, q.values);
+            return;
+        }
+        constexpr qint64 kShortMs = 25, kLongMs = 100, kMostDays = 64;
+        qint64 days = 1;
+        for (QDate d = from.toDate(); d < to.toDate();) {
+            const QDate end = std::min(d.addDays(days), to.toDate());
+            const BoundQuery q = spans(d, end);
+            m_conn.WaitForQueuedSaves();
+            QElapsedTimer took;
+            took.start();
+            m_conn.AppendScratch(name, q.sql, q.values);
+            const qint64 ms = took.elapsed();
+            days = ms < kShortMs ? std::min(days * 2, kMostDays) : ms > kLongMs ? std::max<qint64>(days / 2, 1) : days;
+            d = end;
+        }
+    }
+
+    // The first day of the range, or the day after its last (`days` 1).
+    static QVariant rangeEnd(const Report& r, const Table& t, const QString& parameter, int days)
+    {
+        const ParameterField* p = r.parameterField(parameter);
+        if (!p)
+            throw ReportError(QStringLiteral("The table %1 of %2 is gathered by the parameter field %3, which it does "
+                                             "not have.")
+                                  .arg(t.name(), reportLabel(r), parameter));
+        return bindValue(r, *p, days);
+    }
+
+    db::Connection& m_conn;
+    QHash<QString, QString> m_scratch; // table name, lower case -> scratch table
+};
+
 db::Recordset run(const Report& r, const QString& sql)
 {
     if (const db::Recordset* kept = r.keptRows(sql))
         return *kept;
     db::Connection* conn = connectionOf(r, sql);
-    const BoundQuery q = bindQuery(r, sql, conn->isEmbedded());
     // The report files stand beside the program: they may read the storage the
     // hospital leaves to them.
     const db::contract::ComponentSide reportFile;
+    const Gathered gathered(r, sql, *conn);
+    const BoundQuery q = bindQuery(r, sql, conn->isEmbedded(), gathered.scratch(), {});
     // A report's query reads a whole period: it starts after the saves
     // already waiting, so that each of them waits for one read at most.
     conn->WaitForQueuedSaves();
@@ -215,21 +291,48 @@ using namespace renderer_detail;
 
 BoundQuery bindQuery(const Report& r, bool embedded) { return bindQuery(r, r.definition().query, embedded); }
 
-BoundQuery bindQuery(const Report& r, const QString& q, bool embedded)
+BoundQuery bindQuery(const Report& r, const QString& q, bool embedded) { return bindQuery(r, q, embedded, {}, {}); }
+
+BoundQuery bindQuery(const Report& r, const QString& q, bool embedded, const QHash<QString, QString>& scratch,
+                     const std::pair<QVariant, QVariant>& span)
 {
     Q_UNUSED(embedded); // the values are the same on both backends: dates as date values
     BoundQuery out;
-    static const QRegularExpression ref(QStringLiteral(R"(\{([?@]?)([A-Za-z_][A-Za-z0-9_]*)(\+(\d+))?\})"));
+    static const QRegularExpression ref(QStringLiteral(R"(\{([?@#]?)([A-Za-z_][A-Za-z0-9_]*)(\+(\d+))?\})"));
     int last = 0;
     for (auto it = ref.globalMatch(q); it.hasNext();) {
         const auto m = it.next();
         out.sql += q.mid(last, m.capturedStart() - last);
         last = m.capturedEnd();
         const QString name = m.captured(2);
-        if (m.captured(1).isEmpty()) {
+        if (m.captured(1) == QLatin1String("#")) {
+            // a gathering query's span: its first day, the day after its last
+            out.sql += QLatin1Char('?');
+            out.values << (name.compare(QLatin1String("SpanStart"), Qt::CaseInsensitive) == 0 ? span.first : span.second);
+        } else if (m.captured(1).isEmpty()) {
             const Table* t = r.table(name);
             if (!t)
                 throw ReportError(QStringLiteral("The query of %1 names no table %2.").arg(reportLabel(r), name));
+            if (t->gathered()) {
+                // gathered already (the embedded databases), or read whole in
+                // the query as a derived table, its span the whole range
+                if (const auto it = scratch.find(name.toLower()); it != scratch.end()) {
+                    out.sql += QStringLiteral("temp.") + *it;
+                    continue;
+                }
+                const GatherDef& g = t->gather();
+                const ParameterField* from = r.parameterField(g.from);
+                const ParameterField* to = r.parameterField(g.to);
+                if (!from || !to)
+                    throw ReportError(QStringLiteral("The table %1 of %2 is gathered by parameter fields it does not "
+                                                     "have.")
+                                          .arg(t->name(), reportLabel(r)));
+                const BoundQuery whole =
+                    bindQuery(r, g.query, embedded, {}, { bindValue(r, *from, 0), bindValue(r, *to, 1) });
+                out.sql += QLatin1Char('(') + whole.sql + QLatin1Char(')');
+                out.values << whole.values;
+                continue;
+            }
             if (t->source().isEmpty()) {
                 out.sql += checkedLocation(r, *t);
                 continue;

@@ -6,8 +6,10 @@
 #include "Report.h"
 #include <QDateTime>
 #include <QFont>
+#include <QHash>
 #include <QLineF>
 #include <memory>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -118,5 +120,10 @@ struct BoundQuery {
 };
 BoundQuery bindQuery(const Report& report, bool embedded);
 BoundQuery bindQuery(const Report& report, const QString& sql, bool embedded);
+// The same where the gathered tables named in `scratch` (lower case) have been
+// read into scratch tables of the connection, and a gathering query's span
+// ({#SpanStart}, {#SpanEnd}) is `span`.
+BoundQuery bindQuery(const Report& report, const QString& sql, bool embedded, const QHash<QString, QString>& scratch,
+                     const std::pair<QVariant, QVariant>& span);
 
 } // namespace reports

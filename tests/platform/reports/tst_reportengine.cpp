@@ -112,6 +112,7 @@ private Q_SLOTS:
     void locationThatIsNoNameIsRefused();
     void tableWithoutLogOnIsRefused();
     void sourceIsReadAsRowsOfTheProgram();
+    void gatheredTableIsReadSpanBySpan();
     void unknownFieldIsNamed();
     void longReportPaginatesWithRepeatedHeadersAndTree();
     void newPagePerGroup();
@@ -167,7 +168,27 @@ void TestReportEngine::badDefinitionsNameTheirFault_data()
     QTest::newRow("unknown key") << QByteArray(R"({ "titel": "x" })") << "unknown key \"titel\"";
     QTest::newRow("table both located and a source")
         << QByteArray(R"({ "tables": [ { "name": "T", "location": "a.dbo.t", "source": "S" } ] })")
-        << "both a location and a source";
+        << "more than one of a location, a source and a gathering query";
+    QTest::newRow("table both located and gathered")
+        << QByteArray(R"({ "parameters": [ { "name": "D", "type": "date" } ], "tables": [ { "name": "T",
+             "location": "a.dbo.t", "gather": { "from": "D", "to": "D", "query": "SELECT 1" } } ] })")
+        << "more than one of a location, a source and a gathering query";
+    QTest::newRow("gathered by a text parameter")
+        << QByteArray(R"({ "parameters": [ { "name": "D", "type": "date" }, { "name": "X", "type": "text" } ],
+             "tables": [ { "name": "T", "gather": { "from": "D", "to": "X", "query": "SELECT 1" } } ] })")
+        << "\"X\" is not a date parameter of the report";
+    QTest::newRow("gathering query reads a gathered table")
+        << QByteArray(R"({ "parameters": [ { "name": "D", "type": "date" } ], "tables": [
+             { "name": "T", "gather": { "from": "D", "to": "D", "query": "SELECT * FROM {T}" } } ] })")
+        << "tables[0].gather.query: no table \"T\"";
+    QTest::newRow("span outside a gathering query")
+        << QByteArray(R"({ "tables": [ { "name": "T", "location": "a.dbo.t" } ],
+             "query": "SELECT * FROM {T} WHERE d >= {#SpanStart}" })")
+        << "only a table's gathering query names its span";
+    QTest::newRow("unknown span value")
+        << QByteArray(R"({ "parameters": [ { "name": "D", "type": "date" } ], "tables": [
+             { "name": "T", "gather": { "from": "D", "to": "D", "query": "SELECT {#SpanMiddle}" } } ] })")
+        << "{#SpanMiddle} is not a value a query can name";
     QTest::newRow("query names unknown table")
         << QByteArray(R"({ "query": "SELECT * FROM {Nowhere}" })") << "no table \"Nowhere\"";
     QTest::newRow("query names unknown parameter")
@@ -405,6 +426,59 @@ void TestReportEngine::sourceIsReadAsRowsOfTheProgram()
     } catch (const ReportError& e) {
         QVERIFY2(e.description().contains(QStringLiteral("NoSuchRows")), qPrintable(e.description()));
     }
+}
+
+// A gathered table: its own query read a span of days at a time into a
+// scratch table of the embedded connection (a save waits for one span at most,
+// not for the whole range), the spans following one another over the range;
+// on a server, one statement with the whole range as its span.
+void TestReportEngine::gatheredTableIsReadSpanBySpan()
+{
+    addVisits();
+    QByteArray json(kVisits);
+    json.replace(R"({ "name": "Visits", "location": "Velmora.dbo.tq_TestVisits" })",
+                 R"({ "name": "Raw", "location": "Velmora.dbo.tq_TestVisits" },
+                    { "name": "Visits", "gather": { "from": "From", "to": "To", "query": [
+                      "SELECT Station, Patient, VisitDate, Amount FROM {Raw}",
+                      "WHERE VisitDate >= {#SpanStart} AND VisitDate < {#SpanEnd}" ] } })");
+    json.replace(R"("WHERE VisitDate >= {?From} AND VisitDate < {?To+1}",)", "");
+    auto r = fromJsonForRange(json, m_db->conn(), QDate(2012, 9, 12), QDate(2012, 9, 15));
+
+    const auto server = reports::bindQuery(*r, false);
+    QVERIFY2(server.sql.contains(QStringLiteral("FROM (SELECT Station, Patient, VisitDate, Amount FROM "
+                                                "Velmora.dbo.tq_TestVisits\nWHERE VisitDate >= ? AND VisitDate < ?)")),
+             qPrintable(server.sql));
+    QCOMPARE(server.values, (QVariantList{ QDate(2012, 9, 12), QDate(2012, 9, 16) }));
+
+    std::vector<std::pair<QString, QVariantList>> ran;
+    m_db->conn().setStatementObserver([&](const QString& sql, const QVariantList& values, bool) {
+        ran.emplace_back(sql, values);
+    });
+    const QString text = reports::documentText(*reports::renderReport(r));
+    m_db->conn().setStatementObserver({});
+    // the rows of the whole range, as read in one statement
+    QVERIFY2(text.contains(QStringLiteral("Total 4 visits, 3 patients  1,700.00")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("GARCIA")));
+    // spans one after another, from the first day to the day after the last,
+    // and the scratch table gone afterwards
+    QDate next(2012, 9, 12);
+    int spans = 0;
+    for (const auto& [sql, values] : ran)
+        if (sql.startsWith(QLatin1String("INSERT INTO temp.scratch_"))) {
+            QCOMPARE(values.size(), 2);
+            QCOMPARE(values[0].toDate(), next);
+            QVERIFY(values[1].toDate() > next);
+            next = values[1].toDate();
+            ++spans;
+        }
+    QVERIFY2(spans > 1, qPrintable(QString::number(spans)));
+    QCOMPARE(next, QDate(2012, 9, 16));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE name LIKE 'scratch%'")).toInt(), 0);
+
+    // with no end to step to, the range as the server reads it: nothing
+    r->parameterField(QStringLiteral("To"))->clearCurrentValues();
+    const QString none = reports::documentText(*reports::renderReport(r));
+    QVERIFY2(none.contains(QStringLiteral("No visits in this period.")), qPrintable(none));
 }
 
 void TestReportEngine::tableWithoutLogOnIsRefused()
