@@ -235,7 +235,10 @@ QString receivableSlip(const QString& m)
 
 // The movements; with `registrations`, only those of the registrations it
 // names (a condition on an admission number column, %1), put on every arm's
-// own table so that each is read by its admissions' index.
+// own table so that each is read by its admissions' index. A reversal's join
+// to the line it reverses also says what both share (admission, slip, item),
+// though the line found has them already: so a reversal can be reached from
+// its line, read by the day it was posted, as well as the other way.
 QString build(const QString& registrations = QString())
 {
     const QString K = QStringLiteral("Velmora..tbKidneyCharges");
@@ -261,8 +264,8 @@ QString build(const QString& registrations = QString())
                 "d.RequestNum, d.StationID, NULL, c.RevenueID, c.ItemID, d.Description, d.DoctorID, d.DoctorName, "
                 "d.LocationID, d.RoomID, -c.Quantity, -c.Amount, %3, %3, c.TransDate, c.UserID, d.TransDate, d.UserID, "
                 "c.ChargeID, 0 "
-                "FROM %4 c JOIN %4 d ON d.ChargeID = %5 WHERE c.TransType = 'C'")
-                .arg(unitKind("d"), unitKey("d"), net("c.RevenueID", "-c.Amount"), K, cancelledLine());
+                "FROM %4 c JOIN %4 d ON d.ChargeID = %5 AND d.TransType = 'D' AND %6 WHERE c.TransType = 'C'")
+                .arg(unitKind("d"), unitKey("d"), net("c.RevenueID", "-c.Amount"), K, cancelledLine(), same("d", "c"));
 
     // A stock line of the unit's slip given back to its location in the charge
     // window (a movement kept without its department counts for the item's line).
@@ -271,7 +274,9 @@ QString build(const QString& registrations = QString())
                 "r.Refnum, d.RequestNum, d.StationID, NULL, d.RevenueID, r.ItemID, d.Description, d.DoctorID, "
                 "d.DoctorName, d.LocationID, d.RoomID, -ABS(r.Quantity), -ABS(r.Amount), -ABS(r.Amount), "
                 "-ABS(r.Amount), r.TransDate, r.UserID, d.TransDate, d.UserID, r.StockcardID, 0 "
-                "FROM INVENTORY..tq_StockCardMovement r JOIN %2 d ON d.ChargeID = %3 WHERE %4")
+                "FROM INVENTORY..tq_StockCardMovement r JOIN %2 d ON d.ChargeID = %3 AND d.TransType = 'D' "
+                "AND d.LocationID IS NOT NULL AND d.IdNum = r.IdNum AND d.RefNum = r.Refnum AND d.ItemID = r.ItemID "
+                "WHERE %4")
                 .arg(unitKey("d"), K, returnedLine(), unitReturn("r"));
 
     // A unit line whose request was cancelled while it stood: the request
@@ -308,7 +313,7 @@ QString build(const QString& registrations = QString())
         "SELECT %1, %2, 'REVERSED', %3, %4, n.IdNum, p.HospNum, %16, n.RefNum, %5, NULL, NULL, n.RevenueID, "
         "n.ItemID, %6, p.DoctorID, %7, NULL, p.RoomID, %8, %9, %10, %10, n.TransDate, %15, p.TransDate, p.UserID, "
         "n.ChargeID, 0 "
-        "FROM %11 n JOIN %11 p ON p.ChargeID = (SELECT MIN(nx.ChargeID) FROM %11 nx WHERE %12 AND %13) "
+        "FROM %11 n JOIN %11 p ON p.ChargeID = (SELECT MIN(nx.ChargeID) FROM %11 nx WHERE %12 AND %13) AND %17 "
         "LEFT JOIN Velmora..tq_SlipNumber g ON g.RefNum = n.RefNum WHERE %14");
     const QString common[] = { accountRoad("g"), accountKind("n.RevenueID"),
                                key("N", "n", "RefNum", "n.RevenueID", "n.ItemID"), requestOf("p"),
@@ -317,7 +322,7 @@ QString build(const QString& registrations = QString())
                                 common[4], common[5], QStringLiteral("-n.Quantity"), QStringLiteral("-n.Amount"))
                 .arg(net("n.RevenueID", "-n.Amount"), N, postedOnAccount("nx"), same("nx", "n"),
                      QStringLiteral("n.TransType = 'C'"), QStringLiteral("n.UserID"))
-                .arg(accountKindOfPatient("p", "g"));
+                .arg(accountKindOfPatient("p", "g"), same("p", "n"));
     arms << accountReversal.arg(common[0], common[1], QStringLiteral("'REQUEST'"), common[2], common[3], common[4],
                                 common[5],
                                 QStringLiteral("-(ISNULL((SELECT SUM(nx.Quantity) FROM %1 nx WHERE %2 AND %3), 0) "
@@ -328,7 +333,7 @@ QString build(const QString& registrations = QString())
                 .arg(net("n.RevenueID", "n.Amount"), N, postedOnAccount("nx"), same("nx", "n"),
                      QStringLiteral("n.TransType = 'D' AND n.Amount < 0 AND n.Quantity = 0"),
                      canceller("n.RefNum", "n.UserID"))
-                .arg(accountKindOfPatient("p", "g"));
+                .arg(accountKindOfPatient("p", "g"), same("p", "n"));
 
     // Paid requests paid by official receipt: processed, and cancelled with
     // their request (nothing of them is on the patient's bill).
@@ -374,9 +379,11 @@ QString build(const QString& registrations = QString())
                 "(SELECT MIN(mx.StockcardID) FROM INVENTORY..tq_StockCardMovement mx WHERE mx.TransType = 'D' "
                 "AND mx.PackageID IS NULL AND mx.IdNum = r.IdNum AND mx.Refnum = r.Refnum AND mx.ItemID = r.ItemID "
                 "AND (r.RevenueID IS NULL OR mx.RevenueID IS NULL OR mx.RevenueID = r.RevenueID)) "
+                "AND mp.TransType = 'D' AND mp.PackageID IS NULL AND mp.IdNum = r.IdNum AND mp.Refnum = r.Refnum "
+                "AND mp.ItemID = r.ItemID AND %4 "
                 "WHERE r.TransType = 'C' AND r.PackageID IS NULL AND %3")
                 .arg(key("S", "r", "Refnum", stockDepartment("mp"), "r.ItemID"), stockDepartment("mp"),
-                     receivableSlip("r"));
+                     receivableSlip("r"), receivableSlip("mp"));
 
     // The cash patients' charges under their official receipts.
     const QString cashDept = QStringLiteral("ISNULL((SELECT TOP 1 ci.RevenueID FROM BILLING..tbCashCommunicationItem ci "
