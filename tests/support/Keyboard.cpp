@@ -52,7 +52,7 @@ public:
     void waitForClick() const
     {
         if (m_button)
-            QTest::qWaitFor([this] { return !m_button || !m_button->isDown(); }, 2000);
+            (void)QTest::qWaitFor([this] { return !m_button || !m_button->isDown(); }, 2000);
     }
 
 protected:
@@ -192,7 +192,7 @@ QWidget* keyTarget()
     // manager: until its answer comes no widget has the focus.
     if (QWidget* w = focusedNow())
         return w;
-    QTest::qWaitFor([] { return focusedNow() != nullptr; }, 2000);
+    (void)QTest::qWaitFor([] { return focusedNow() != nullptr; }, 2000);
     return focusedNow();
 }
 

@@ -801,7 +801,7 @@ void settleGeometry(QWidget* window)
     // until then its geometry is a placeholder, not what the user will see.
     if (!QTest::qWaitForWindowExposed(top, 30000))
         return;
-    QTest::qWaitFor([top] { return top->frameGeometry().width() > 1; }, 10000);
+    (void)QTest::qWaitFor([top] { return top->frameGeometry().width() > 1; }, 10000);
     QRect was = top->frameGeometry();
     for (int i = 0; i < 40; ++i) {
         settle(50);
