@@ -1174,6 +1174,9 @@ void Connection::MakeScratch(const QString& name, const QString& select, const Q
     if (m_kind != Kind::Embedded || !h)
         throw DbError(QStringLiteral("Scratch tables are kept by the embedded databases alone."));
     const QString table = scratchName(name);
+    // SQLite drops no table while a statement of the connection is reading: the
+    // lazy results still open are read to their end first, as before a write.
+    Settle();
     // Made and dropped by the connection itself, not by a statement of the
     // program: what `select` reads is checked when its rows are added.
     const QStringList steps = { QStringLiteral("DROP TABLE IF EXISTS %1").arg(table),
@@ -1218,9 +1221,11 @@ void Connection::DropScratch(const QString& name)
     if (m_kind != Kind::Embedded || !h)
         return;
     const QByteArray text = QStringLiteral("DROP TABLE IF EXISTS %1").arg(scratchName(name)).toUtf8();
+    Settle();
     if (m_observer)
         m_observer(QString::fromUtf8(text), {}, false);
-    sqlite3_exec(h, text.constData(), nullptr, nullptr, nullptr);
+    if (sqlite3_exec(h, text.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        qWarning("The scratch table %s was not dropped: %s", qPrintable(name), sqlite3_errmsg(h));
 }
 
 void Connection::BeginTrans()

@@ -450,12 +450,25 @@ void TestReportEngine::gatheredTableIsReadSpanBySpan()
              qPrintable(server.sql));
     QCOMPARE(server.values, (QVariantList{ QDate(2012, 9, 12), QDate(2012, 9, 16) }));
 
+    // a list of another window still being read on the same connection
+    for (int i = 0; i < 300; ++i)
+        testsupport::exec(m_db->conn(), QStringLiteral("INSERT INTO PATIENT_DATA..tq_TestVisits VALUES ('4F', ?, "
+                                                       "'2012-09-14 09:00:00', 1)"),
+                          { QStringLiteral("PATIENT %1").arg(i, 3, 10, QChar('0')) });
+    db::Recordset list = m_db->conn().ExecuteLazy(
+        QStringLiteral("SELECT Patient FROM PATIENT_DATA..tq_TestVisits ORDER BY Patient"));
+    QVERIFY(!list.EOF_());
+
     std::vector<std::pair<QString, QVariantList>> ran;
     m_db->conn().setStatementObserver([&](const QString& sql, const QVariantList& values, bool) {
         ran.emplace_back(sql, values);
     });
     const QString text = reports::documentText(*reports::renderReport(r));
     m_db->conn().setStatementObserver({});
+    int listed = 0;
+    for (; !list.EOF_(); list.MoveNext())
+        ++listed;
+    QCOMPARE(listed, 300);
     // the rows of the whole range, as read in one statement
     QVERIFY2(text.contains(QStringLiteral("Total 4 visits, 3 patients  1,700.00")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("GARCIA")));
