@@ -103,10 +103,6 @@ IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCharges_R
 IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCharges_CancelDate'
                AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCharges'))
     CREATE INDEX ixKidneyCharges_CancelDate ON Velmora.dbo.tbKidneyCharges (CancelDate) WHERE CancelDate IS NOT NULL;
--- A slip's cancellations (or its posted lines) apart from the other kind's rows.
-IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCharges_Kind'
-               AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCharges'))
-    CREATE INDEX ixKidneyCharges_Kind ON Velmora.dbo.tbKidneyCharges (TransType, IdNum, RefNum);
 IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCashCharges_IdNum'
                AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCashCharges'))
     CREATE INDEX ixKidneyCashCharges_IdNum ON Velmora.dbo.tbKidneyCashCharges (IdNum);
