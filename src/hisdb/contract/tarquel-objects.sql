@@ -259,10 +259,6 @@ GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_TransDate')
     CREATE INDEX ixTqStockCardMovement_TransDate ON dbo.tq_StockCardMovement (TransDate);
 GO
--- ... and a receivable's movements (of a kind, without a package) by day.
-IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_KindDay')
-    CREATE INDEX ixTqStockCardMovement_KindDay ON dbo.tq_StockCardMovement (TransType, PackageID, TransDate);
-GO
 
 -- One stock-card movement: hospital number, admission number, item code, date and
 -- time ("MM/DD/YYYY hh:mm:ss AM/PM"), reference (charge slip) number, quantity,
