@@ -254,39 +254,27 @@ void TestEntryLinesRoad::assessmentLines()
     QCOMPARE(patient.size(), 2);
     const Case c = itemGridCase(Change(change));
     MessageScript messages;
-    ModalScript modal;
-    QString number;
     QStringList stored;
     double total = 0;
-    modal.then(typedInto<frmAssessment>(
-        [&](frmAssessment* w) {
-            ui::FlexGrid* g = w->grdTable;
-            typeKeys(patient[1] + QStringLiteral("<Enter>"));
-            QCOMPARE(w->txtIdnum->text(), patient[0]);
-            // The requesting doctor first, then back into the grid.
-            typeKeys(QStringLiteral("<Shift+Tab><Shift+Tab>2101<Enter><Tab>"));
-            QCOMPARE(keyTarget(), w->txtEntry);
-            QCOMPARE(g->Row(), 1);
-            QCOMPARE(g->Col(), 1);
-            const bool saving = workRow(c, Leave(leave), g, w->txtEntry, w->txtGross, messages);
-            if (QTest::currentTestFailed())
-                return;
-            stored = c.stored(g);
-            total = c.total(g);
-            if (!saving) {
-                shownAsExpected(g, w->txtGross, stored, total);
-                typeKeys(QStringLiteral("<Alt+S>"));
-            }
-            number = w->SavedNumber();
-            if (number.isEmpty()) {
-                messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
-                QVERIFY(pressByKeys(w->cmdClose));
-            }
-        },
-        true));
-    modal.then(pickAssessmentPatient(patient[0]));
-    typeKeys(QStringLiteral("<Ctrl+A>"));
-    QVERIFY(modal.allConsumed());
+    const QString number = assessByKeys(patient, messages, [&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        QCOMPARE(w->txtIdnum->text(), patient[0]);
+        // The requesting doctor first, then back into the grid.
+        typeKeys(QStringLiteral("<Shift+Tab><Shift+Tab>2101<Enter><Tab>"));
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), 1);
+        const bool saving = workRow(c, Leave(leave), g, w->txtEntry, w->txtGross, messages);
+        if (QTest::currentTestFailed())
+            return;
+        stored = c.stored(g);
+        total = c.total(g);
+        if (!saving) {
+            shownAsExpected(g, w->txtGross, stored, total);
+            typeKeys(QStringLiteral("<Alt+S>"));
+        }
+    });
+    QVERIFY(!QTest::currentTestFailed());
     QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     QVERIFY2(!number.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     // The lines stored, the slip's lines kept for its re-print, and what the
@@ -447,26 +435,11 @@ QString assessWith(DemoRun& run, MessageScript& messages, const std::function<vo
         QTest::qFail("no demo cash in-patient", __FILE__, __LINE__);
         return {};
     }
-    ModalScript modal;
-    QString number;
-    modal.then(typedInto<frmAssessment>(
-        [&](frmAssessment* w) {
-            typeKeys(patient[1] + QStringLiteral("<Enter>"));
-            typeKeys(QStringLiteral("<Shift+Tab><Shift+Tab>2101<Enter><Tab>"));
-            QCOMPARE(keyTarget(), w->txtEntry);
-            work(w);
-            number = w->SavedNumber();
-            if (number.isEmpty()) {
-                messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
-                QVERIFY(pressByKeys(w->cmdClose));
-            }
-        },
-        true));
-    modal.then(pickAssessmentPatient(patient[0]));
-    typeKeys(QStringLiteral("<Ctrl+A>"));
-    if (!modal.allConsumed())
-        QTest::qFail("the assessment or its patient search did not open", __FILE__, __LINE__);
-    return number;
+    return assessByKeys(patient, messages, [&](frmAssessment* w) {
+        typeKeys(QStringLiteral("<Shift+Tab><Shift+Tab>2101<Enter><Tab>"));
+        QCOMPARE(keyTarget(), w->txtEntry);
+        work(w);
+    });
 }
 
 } // namespace

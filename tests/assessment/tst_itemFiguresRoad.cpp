@@ -43,36 +43,21 @@ namespace {
 // none was).
 QString assess(const QStringList& patient, MessageScript& messages, const std::function<void(frmAssessment*)>& lines)
 {
-    ModalScript modal;
-    QString number;
-    modal.then(typedInto<frmAssessment>(
-        [&](frmAssessment* w) {
-            typeKeys(patient[1] + QStringLiteral("<Enter>"));
-            QCOMPARE(w->txtIdnum->text(), patient[0]);
-            QCOMPARE(keyTarget(), w->txtEntry);
-            lines(w);
-            // Shift+Tab leaves the grid for the requesting doctor; what it
-            // refuses keeps the editor, which Escape closes.
-            typeKeys(QStringLiteral("<Shift+Tab>"));
-            if (keyTarget() == w->txtEntry)
-                typeKeys(QStringLiteral("<Esc><Shift+Tab>"));
-            QCOMPARE(keyTarget(), w->cmdDoctor);
-            typeKeys(QStringLiteral("<Shift+Tab>2101<Enter><Alt+S>"));
-            number = w->SavedNumber();
-            if (number.isEmpty()) {
-                // The refused cell keeps Tab in its editor until Escape closes it.
-                if (keyTarget() == w->txtEntry)
-                    typeKeys(QStringLiteral("<Esc>"));
-                messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
-                QVERIFY(pressByKeys(w->cmdClose));
-            }
-        },
-        true));
-    modal.then(pickAssessmentPatient(patient[0]));
-    typeKeys(QStringLiteral("<Ctrl+A>"));
-    if (!modal.allConsumed())
-        QTest::qFail("the assessment or its patient search did not open", __FILE__, __LINE__);
-    return number;
+    return assessByKeys(patient, messages, [&](frmAssessment* w) {
+        QCOMPARE(w->txtIdnum->text(), patient[0]);
+        QCOMPARE(keyTarget(), w->txtEntry);
+        lines(w);
+        // Shift+Tab leaves the grid for the requesting doctor; what it
+        // refuses keeps the editor, which Escape closes.
+        typeKeys(QStringLiteral("<Shift+Tab>"));
+        if (keyTarget() == w->txtEntry)
+            typeKeys(QStringLiteral("<Esc><Shift+Tab>"));
+        QCOMPARE(keyTarget(), w->cmdDoctor);
+        typeKeys(QStringLiteral("<Shift+Tab>2101<Enter><Alt+S>"));
+        // A refused cell keeps Tab in its editor until Escape closes it.
+        if (w->SavedNumber().isEmpty() && keyTarget() == w->txtEntry)
+            typeKeys(QStringLiteral("<Esc>"));
+    });
 }
 
 } // namespace

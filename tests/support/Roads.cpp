@@ -1,6 +1,7 @@
 #include "Roads.h"
 #include "Keyboard.h"
 #include "Session.h"
+#include "assessment/frmAssessment.h"
 #include "assessment/frmCashWalkIn.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/reports/ReportViewer.h"
@@ -218,6 +219,29 @@ bool chooseMenu(const QString& menu, const QString& item)
     typeKeys(QStringLiteral("<Esc><Esc>"));
     fail(QStringLiteral("the menu \"%1\" has no entry \"%2\" to choose").arg(menu, item));
     return false;
+}
+
+QString assessByKeys(const QStringList& patient, MessageScript& messages,
+                     const std::function<void(frmAssessment*)>& work)
+{
+    ModalScript modal;
+    QString number;
+    modal.then(typedInto<frmAssessment>(
+        [&](frmAssessment* w) {
+            typeKeys(patient[1] + QStringLiteral("<Enter>"));
+            work(w);
+            number = w->SavedNumber();
+            if (number.isEmpty()) {
+                messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbOK);
+                QVERIFY(pressByKeys(w->cmdClose));
+            }
+        },
+        true));
+    modal.then(pickAssessmentPatient(patient[0]));
+    typeKeys(QStringLiteral("<Ctrl+A>"));
+    if (!modal.allConsumed())
+        QTest::qFail("the assessment or its patient search did not open", __FILE__, __LINE__);
+    return number;
 }
 
 ModalScript::Step pickAssessmentPatient(const QString& admission, const QString& searchName)

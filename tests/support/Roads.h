@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <functional>
 
+class frmAssessment;
+
 class QAbstractButton;
 class QMenu;
 class frmFinal;
@@ -68,6 +70,13 @@ ModalScript::Step pickByKeys(QStringList* offered, const QString& wanted);
 // given, searched for in its box, then Tab to the list, the arrow keys down to
 // the admission's row, Return.
 ModalScript::Step pickAssessmentPatient(const QString& admission, const QString& searchName = QString());
+
+// The assessment opened by Ctrl+A for `patient` (admission, name): the name
+// typed in its box and Return, then `work` in the window; when nothing was
+// saved, the window closed by its button, its question answered OK. Answers
+// the number saved ("" when none was).
+QString assessByKeys(const QStringList& patient, MessageScript& messages,
+                     const std::function<void(frmAssessment*)>& work);
 
 // A modal-script step for the receivable patient search: Tab to its list, the
 // arrow keys down to the admission's row, Alt+S.
