@@ -153,6 +153,21 @@ db::Connection* connectionOf(const Report& r, const QString& query)
     return conn;
 }
 
+// A gathered table's range as it is bound: its first day and the day after its
+// last.
+std::pair<QVariant, QVariant> gatheredRange(const Report& r, const Table& t)
+{
+    const auto bound = [&](const QString& parameter, int days) {
+        const ParameterField* p = r.parameterField(parameter);
+        if (!p)
+            throw ReportError(QStringLiteral("The table %1 of %2 is gathered by the parameter field %3, which it does "
+                                             "not have.")
+                                  .arg(t.name(), reportLabel(r), parameter));
+        return bindValue(r, *p, days);
+    };
+    return { bound(t.gather().from, 0), bound(t.gather().to, 1) };
+}
+
 // The gathered tables a query names, each read into a scratch table of the
 // connection a span of days at a time; dropped when done with.
 class Gathered {
@@ -181,7 +196,7 @@ private:
     void gather(const Report& r, const Table& t)
     {
         const GatherDef& g = t.gather();
-        const QVariant from = rangeEnd(r, t, g.from, 0), to = rangeEnd(r, t, g.to, 1);
+        const auto [from, to] = gatheredRange(r, t);
         const QString name = QStringLiteral("scratch_gathered_%1").arg(m_scratch.size() + 1);
         const auto spans = [&](const QVariant& a, const QVariant& b) {
             return bindQuery(r, g.query, true, {}, { a, b });
@@ -212,16 +227,6 @@ private:
         }
     }
 
-    // The first day of the range, or the day after its last (`days` 1).
-    static QVariant rangeEnd(const Report& r, const Table& t, const QString& parameter, int days)
-    {
-        const ParameterField* p = r.parameterField(parameter);
-        if (!p)
-            throw ReportError(QStringLiteral("The table %1 of %2 is gathered by the parameter field %3, which it does "
-                                             "not have.")
-                                  .arg(t.name(), reportLabel(r), parameter));
-        return bindValue(r, *p, days);
-    }
 
     db::Connection& m_conn;
     QHash<QString, QString> m_scratch; // table name, lower case -> scratch table
@@ -320,15 +325,7 @@ BoundQuery bindQuery(const Report& r, const QString& q, bool embedded, const QHa
                     out.sql += QStringLiteral("temp.") + *it;
                     continue;
                 }
-                const GatherDef& g = t->gather();
-                const ParameterField* from = r.parameterField(g.from);
-                const ParameterField* to = r.parameterField(g.to);
-                if (!from || !to)
-                    throw ReportError(QStringLiteral("The table %1 of %2 is gathered by parameter fields it does not "
-                                                     "have.")
-                                          .arg(t->name(), reportLabel(r)));
-                const BoundQuery whole =
-                    bindQuery(r, g.query, embedded, {}, { bindValue(r, *from, 0), bindValue(r, *to, 1) });
+                const BoundQuery whole = bindQuery(r, t->gather().query, embedded, {}, gatheredRange(r, *t));
                 out.sql += QLatin1Char('(') + whole.sql + QLatin1Char(')');
                 out.values << whole.values;
                 continue;
