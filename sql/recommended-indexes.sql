@@ -87,7 +87,8 @@ IF NOT EXISTS (SELECT 1 FROM STATION.sys.indexes WHERE name = 'ixNursePatientCha
     CREATE INDEX ixNursePatientCharges_TransDate ON STATION.dbo.tbNursePatientCharges (TransDate);
 IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCharges_TransDate'
                AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCharges'))
-    CREATE INDEX ixKidneyCharges_TransDate ON Velmora.dbo.tbKidneyCharges (TransDate);
+    CREATE INDEX ixKidneyCharges_TransDate ON Velmora.dbo.tbKidneyCharges (TransDate, TransType)
+        INCLUDE (IdNum, RefNum, ItemID, LocationID, CancelDate);
 IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCashCharges_TransDate'
                AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCashCharges'))
     CREATE INDEX ixKidneyCashCharges_TransDate ON Velmora.dbo.tbKidneyCashCharges (TransDate);
@@ -96,7 +97,11 @@ IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCashCharg
 -- receivables, the request cancellation, the re-print, the range reports): a
 -- request's lines by its number, an admission's cash charges, the requests of
 -- receivables and paid requests by their slip and the day they were made and
--- cancelled, the unit's lines whose request was cancelled by that day.
+-- cancelled, the unit's lines whose request was cancelled by that day; a line's
+-- cancellations by its admission, slip and kind.
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCharges_IdNum'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCharges'))
+    CREATE INDEX ixKidneyCharges_IdNum ON Velmora.dbo.tbKidneyCharges (IdNum, RefNum, TransType);
 IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCharges_Request'
                AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCharges'))
     CREATE INDEX ixKidneyCharges_Request ON Velmora.dbo.tbKidneyCharges (RequestNum);
