@@ -246,32 +246,31 @@ BEGIN
         DROP INDEX ixTqStockCardMovement_Refnum ON dbo.tq_StockCardMovement;
     IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_IdNum')
         DROP INDEX ixTqStockCardMovement_IdNum ON dbo.tq_StockCardMovement;
+    IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_TransDate')
+        DROP INDEX ixTqStockCardMovement_TransDate ON dbo.tq_StockCardMovement;
     EXEC (N'ALTER TABLE dbo.tq_StockCardMovement ALTER COLUMN Refnum varchar(20) COLLATE ' + @velmora + N' NOT NULL');
 END;
 GO
--- A slip's item is looked up with the kind of movement, and a period's movements
--- are walked by day with their kind, package and slip; an index made before
--- without the kind is made again.
-IF EXISTS (SELECT 1 FROM sys.indexes i WHERE i.name = N'ixTqStockCardMovement_Refnum'
-           AND i.object_id = OBJECT_ID(N'dbo.tq_StockCardMovement')
+-- A slip's item is looked up with the kind of movement, and the range reports
+-- walk a period's movements by day with their kind, package and slip; the two
+-- indexes, made before without the kind, are made again.
+IF EXISTS (SELECT 1 FROM sys.indexes i WHERE i.object_id = OBJECT_ID(N'dbo.tq_StockCardMovement')
+           AND i.name IN (N'ixTqStockCardMovement_Refnum', N'ixTqStockCardMovement_TransDate')
            AND NOT EXISTS (SELECT 1 FROM sys.index_columns ic JOIN sys.columns c
                              ON c.object_id = ic.object_id AND c.column_id = ic.column_id
                            WHERE ic.object_id = i.object_id AND ic.index_id = i.index_id AND c.name = N'TransType'))
-    DROP INDEX ixTqStockCardMovement_Refnum ON dbo.tq_StockCardMovement;
+BEGIN
+    IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_Refnum')
+        DROP INDEX ixTqStockCardMovement_Refnum ON dbo.tq_StockCardMovement;
+    IF EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_TransDate')
+        DROP INDEX ixTqStockCardMovement_TransDate ON dbo.tq_StockCardMovement;
+END;
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_Refnum')
     CREATE INDEX ixTqStockCardMovement_Refnum ON dbo.tq_StockCardMovement (Refnum, ItemID, TransType);
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_IdNum')
     CREATE INDEX ixTqStockCardMovement_IdNum ON dbo.tq_StockCardMovement (IdNum, Refnum);
-GO
--- The range reports read the movements by day.
-IF EXISTS (SELECT 1 FROM sys.indexes i WHERE i.name = N'ixTqStockCardMovement_TransDate'
-           AND i.object_id = OBJECT_ID(N'dbo.tq_StockCardMovement')
-           AND NOT EXISTS (SELECT 1 FROM sys.index_columns ic JOIN sys.columns c
-                             ON c.object_id = ic.object_id AND c.column_id = ic.column_id
-                           WHERE ic.object_id = i.object_id AND ic.index_id = i.index_id AND c.name = N'TransType'))
-    DROP INDEX ixTqStockCardMovement_TransDate ON dbo.tq_StockCardMovement;
 GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixTqStockCardMovement_TransDate')
     CREATE INDEX ixTqStockCardMovement_TransDate ON dbo.tq_StockCardMovement (TransDate, TransType, PackageID, Refnum);
