@@ -130,9 +130,9 @@ frmMain::frmMain()
     mnuAssessment = action(mnuRequest, QStringLiteral("mnuAssessment"), QStringLiteral("&Assessment"),
                            QKeySequence(Qt::CTRL | Qt::Key_A), &frmMain::mnuAssessment_Click);
     mnuRequest->addSeparator();
-    mnuHemoTransac = action(mnuRequest, QStringLiteral("mnuHemoTransac"), QStringLiteral("Velmora Transaction"), {},
+    mnuHemoTransac = action(mnuRequest, QStringLiteral("mnuHemoTransac"), QStringLiteral("Velmora &Transaction"), {},
                             &frmMain::mnuHemoTransac_Click);
-    mnuCash = action(mnuRequest, QStringLiteral("mnuCash"), QStringLiteral("Cash Patient"), {}, &frmMain::mnuCash_Click);
+    mnuCash = action(mnuRequest, QStringLiteral("mnuCash"), QStringLiteral("&Cash Patient"), {}, &frmMain::mnuCash_Click);
     mnuRequest->addSeparator();
     mnuExit = action(mnuRequest, QStringLiteral("mnuExit"), QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X),
                      &frmMain::mnuExit_Click);
@@ -167,11 +167,11 @@ frmMain::frmMain()
 
     mnuMaintenance = menuBar()->addMenu(QStringLiteral("&Maintenance"));
     mnuMaintenance->setObjectName(QStringLiteral("mnuMaintenance"));
-    mnuDischargeNotice = action(mnuMaintenance, QStringLiteral("mnuDischargeNotice"), QStringLiteral("Discharge Notice"),
+    mnuDischargeNotice = action(mnuMaintenance, QStringLiteral("mnuDischargeNotice"), QStringLiteral("&Discharge Notice"),
                                 {}, &frmMain::mnuDischargeNotice_Click);
-    mnuSettings = action(mnuMaintenance, QStringLiteral("mnuSettings"), QStringLiteral("User Settings"), {},
+    mnuSettings = action(mnuMaintenance, QStringLiteral("mnuSettings"), QStringLiteral("&User Settings"), {},
                          &frmMain::mnuSettings_Click);
-    mnuBuildPack = action(mnuMaintenance, QStringLiteral("mnuBuildPack"), QStringLiteral("Build Package"), {},
+    mnuBuildPack = action(mnuMaintenance, QStringLiteral("mnuBuildPack"), QStringLiteral("&Build Package"), {},
                           &frmMain::mnuBuildPack_Click);
     mnuBuildPack->setVisible(false);
 

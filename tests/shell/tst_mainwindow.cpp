@@ -102,11 +102,12 @@ void TestMainWindow::menusAndToolbar()
             top << a->text();
     QCOMPARE(top, (QStringList{ "Re&quest", "&Results", "Re&ports", "Patient's Led&ger", "&Maintenance", "&About" }));
     QCOMPARE(menuTexts(w->mnuRequest),
-             (QStringList{ "&Assessment\tCtrl+A", "-", "Velmora Transaction", "Cash Patient", "-", "E&xit\tCtrl+X" }));
+             (QStringList{ "&Assessment\tCtrl+A", "-", "Velmora &Transaction", "&Cash Patient", "-", "E&xit\tCtrl+X" }));
     QCOMPARE(menuTexts(w->mnuResults), (QStringList{ "Result &Entry\tCtrl+E", "-", "Result &Inquiry" }));
     QCOMPARE(menuTexts(w->mnuReports),
              (QStringList{ "&Audit Report", "&Monthly Report", "&Daily Transaction Report",
                            "Daily Adjustment/&Cancellation Report", "&Inpatient Census", "-", "Assessment &Status" }));
+    QCOMPARE(menuTexts(w->mnuMaintenance), (QStringList{ "&Discharge Notice", "&User Settings", "&Build Package" }));
     QVERIFY(!w->mnuBuildPack->isVisible());
     QStringList buttons, keys;
     for (int i = 1; i <= 5; ++i) {
