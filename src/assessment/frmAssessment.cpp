@@ -447,8 +447,11 @@ bool frmAssessment::doctorGiven()
     doctor.DoctorCode = txtDoctorID->text();
     doctor.DoctorName = txtDoctor->text();
     const auto r = AssessmentSaving::CheckDoctor(doctor);
-    if (r.refused())
+    if (r.refused()) {
         ui::MsgBox(r.Text, ui::vbInformation, r.Title);
+        // the doctor is what is missing: the nurse types him next
+        txtDoctorID->setFocus();
+    }
     return !r.refused();
 }
 

@@ -542,6 +542,8 @@ bool frmCharge::SaveSlip(bool print)
     if (txtDoctorID->text().isEmpty() && txtDoctor->text().isEmpty()) {
         ui::MsgBox(QStringLiteral("Cannot save charges with no requesting doctor."), ui::vbInformation,
                    QStringLiteral("MEssage"));
+        // the doctor is what is missing: the nurse types him next
+        txtDoctorID->setFocus();
         return false;
     }
     ui::FlexGrid& g = *mshflexEntry;

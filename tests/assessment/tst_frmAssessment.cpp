@@ -306,6 +306,9 @@ void TestFrmAssessment::saveChecks()
     QVERIFY(msgs.allConsumed());
     QVERIFY(w->isVisible());
     QCOMPARE(m_db->scalar("SELECT AssessmentNum FROM BILLING..tbAssessmentNum").toInt(), before);
+    // a missing doctor is typed next, where the refusal puts the focus
+    if (doctor.isEmpty())
+        QCOMPARE(w->focusWidget(), w->txtDoctorID);
 }
 
 void TestFrmAssessment::seniorBoxEmptiesTheLines()

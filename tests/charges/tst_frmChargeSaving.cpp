@@ -32,6 +32,7 @@ private Q_SLOTS:
     void saveWritesTheSlipAndStartsAfresh();
     void failedSaveKeepsTheLines();
     void incompleteLineIsNamed();
+    void noDoctorIsAskedForAtTheDoctor();
     void servicePricedByClass_data();
     void servicePricedByClass();
     void sameServiceOnAnyOtherRowIsRefused_data();
@@ -202,6 +203,27 @@ void TestFrmChargeSaving::incompleteLineIsNamed()
     w->Command1[0]->click();
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE ItemID IN ('HD03','HD04')").toInt(), 0);
     QCOMPARE(w->mshflexEntry->TextMatrix(2, 2), QString("HD04"));
+}
+
+// A slip without a requesting doctor is refused and the focus waits in the
+// doctor's code box; the lines stay as typed.
+void TestFrmChargeSaving::noDoctorIsAskedForAtTheDoctor()
+{
+    frmCharge* w = openCharges();
+    QVERIFY(w);
+    w->txtDoctorID->setText(QString());
+    w->txtDoctor->setText(QString());
+    setLine(w, 1, { "HM", "HD05", "CATHETER CARE", "1", "300", "300" });
+    setLine(w, 2, { "", "", "", "", "", "" });
+    {
+        MessageScript msgs;
+        msgs.expect("Cannot save charges with no requesting doctor.");
+        w->Command1[0]->click();
+        QVERIFY(msgs.allConsumed());
+    }
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE IdNum='5001' AND ItemID='HD05'").toInt(), 0);
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 2), QString("HD05"));
+    QCOMPARE(w->focusWidget(), w->txtDoctorID);
 }
 
 void TestFrmChargeSaving::servicePricedByClass_data()
