@@ -12,10 +12,9 @@
 #include <QWidget>
 #include <functional>
 
-class frmAssessment;
-
 class QAbstractButton;
 class QMenu;
+class frmAssessment;
 class frmFinal;
 class frmSearchPatient;
 namespace ui {

@@ -1173,31 +1173,24 @@ void Connection::MakeScratch(const QString& name, const QString& select, const Q
     auto* h = static_cast<sqlite3*>(sqliteHandle());
     if (m_kind != Kind::Embedded || !h)
         throw DbError(QStringLiteral("Scratch tables are kept by the embedded databases alone."));
-    const QString table = scratchName(name);
-    // SQLite drops no table while a statement of the connection is reading: the
-    // lazy results still open are read to their end first, as before a write.
-    Settle();
+    // The old one goes first (the lazy results still open read to their end).
+    DropScratch(name);
     // Made and dropped by the connection itself, not by a statement of the
     // program: what `select` reads is checked when its rows are added.
-    const QStringList steps = { QStringLiteral("DROP TABLE IF EXISTS %1").arg(table),
-                                QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM (%2) WHERE 0")
-                                    .arg(name, translate(select)) };
-    for (const QString& step : steps) {
-        const QVariantList values = step.startsWith(QLatin1String("CREATE")) ? params : QVariantList();
-        if (m_observer)
-            m_observer(step, values, false);
-        const QByteArray text = step.toUtf8();
-        sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);
-        for (int i = 0; rc == SQLITE_OK && i < values.size(); ++i)
-            rc = bindSqlite(st, i + 1, values[i]);
-        if (rc == SQLITE_OK)
-            rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
-        const QString error = QString::fromUtf8(sqlite3_errmsg(h));
-        sqlite3_finalize(st);
-        if (rc != SQLITE_OK)
-            throw DbError(error);
-    }
+    const QString step = QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM (%2) WHERE 0").arg(name, translate(select));
+    if (m_observer)
+        m_observer(step, params, false);
+    const QByteArray text = step.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(h, text.constData(), int(text.size()), &st, nullptr);
+    for (int i = 0; rc == SQLITE_OK && i < params.size(); ++i)
+        rc = bindSqlite(st, i + 1, params[i]);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    const QString error = QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK)
+        throw DbError(error);
 }
 
 void Connection::AppendScratch(const QString& name, const QString& select, const QVariantList& params)
@@ -1221,6 +1214,8 @@ void Connection::DropScratch(const QString& name)
     if (m_kind != Kind::Embedded || !h)
         return;
     const QByteArray text = QStringLiteral("DROP TABLE IF EXISTS %1").arg(scratchName(name)).toUtf8();
+    // SQLite drops no table while a statement of the connection is reading: the
+    // lazy results still open are read to their end first, as before a write.
     Settle();
     if (m_observer)
         m_observer(QString::fromUtf8(text), {}, false);

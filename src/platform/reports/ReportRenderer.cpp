@@ -227,7 +227,6 @@ private:
         }
     }
 
-
     db::Connection& m_conn;
     QHash<QString, QString> m_scratch; // table name, lower case -> scratch table
 };
