@@ -77,8 +77,10 @@ db::Recordset madeRows(const Report& r, int count, const QVariantHash& given)
                 values << 100.0 + row;
             } else if (dates.contains(key)) {
                 values << QDateTime(QDate(2026, 3, 14), QTime(8, 5));
+            } else if (key.contains(QLatin1String("description"))) {
+                values << QStringLiteral("Description %1").arg(row + 1);
             } else {
-                values << QStringLiteral("%1 %2").arg(f).arg(row + 1);
+                values << QStringLiteral("%1%2").arg(f.left(2).toUpper()).arg(row + 1);
             }
         }
         rows << values;
@@ -169,12 +171,19 @@ void TestSlipPages::everyPageNamesTheSlipAndThePatient_data()
     QTest::addColumn<QString>("slip");
     QTest::addColumn<QString>("patient");
     const QString patient = QStringLiteral("DELA CRUZ, JUAN SANTOS");
-    const QVariantHash onPatient{ { QStringLiteral("PatientName"), patient } };
+    // what every line of one slip shares
+    const QVariantHash onPatient{ { "PatientName", patient }, { "IdNum", "24000077" },  { "HospNum", "000123" },
+                                  { "RoomID", "2101" },       { "DoctorName", "DR. JOSE REYES" },
+                                  { "RequestNum", "TQ99001" },
+                                  { "HospitalName", "Velmora General Hospital" },
+                                  { "HospitalAddress", "12 Riverside Avenue, Velmora" } };
+    QVariantHash formatted = onPatient;
+    formatted.insert(QStringLiteral("DoctorLabel"), QStringLiteral("Requesting doctor:"));
     // The receivable window's Save/Print and the charge window's Print/Save.
     QTest::newRow("receivable slip")
         << "Chargeslip_formatted.RPT"
         << QVariantList{ "Velmora Slip No.: C20001K", "C20001K", "24000077", "TQ" } << QVariantHash{}
-        << QVariantHash{ { "PatientName", patient }, { "DoctorLabel", "Requesting doctor:" } } << "C20001K" << patient;
+        << formatted << "C20001K" << patient;
     // The paid request's Save and Print: the patient and the number in formulas.
     QTest::newRow("paid request's slip")
         << "ChargeSlip.rpt" << QVariantList{}
@@ -186,7 +195,7 @@ void TestSlipPages::everyPageNamesTheSlipAndThePatient_data()
                          { "REMARKS", "" },
                          { "USERID", "1001" },
                          { "CHARGEDATE", "03/14/2026" } }
-        << QVariantHash{} << "C20002K" << patient;
+        << onPatient << "C20002K" << patient;
     // The assessment's Save/Print and the charge window's re-print of a line.
     QTest::newRow("assessment's slip")
         << "Chargeslip.RPT" << QVariantList{ "Velmora Slip No.: TQ-1523", "TQ-1523", "24000077", "TQ" }
