@@ -3,11 +3,16 @@
 // printed pages (PDF), with the values and parameters the program gives.
 #include "PageText.h"
 #include "TestSupport.h"
+#include "platform/components/DrugMaster.h"
+#include "receivables/ReceivableSaving.h"
+#include "shell/Global.h"
+#include "shell/Module1.h"
 #include "platform/reports/ReportPainter.h"
 #include "platform/reports/ValueFormat.h"
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,6 +157,7 @@ private Q_SLOTS:
     void initTestCase();
     void everyPageNamesTheSlipAndThePatient_data();
     void everyPageNamesTheSlipAndThePatient();
+    void savedReceivableSlipNamesItsPatientOnEveryPage();
     void adjustmentSlipNumberPrintsWholeOnOneLine_data();
     void adjustmentSlipNumberPrintsWholeOnOneLine();
 };
@@ -234,6 +240,53 @@ void TestSlipPages::everyPageNamesTheSlipAndThePatient()
     for (int line = 1; line <= 90; ++line)
         QVERIFY2(firstMissing(pages, { QStringLiteral("Description %1").arg(line) }).isEmpty(),
                  qPrintable(QString::number(line)));
+}
+
+// A receivable slip of 60 lines as the receivable window saves and prints it:
+// the patient's name as the admission's record holds it, on every page.
+void TestSlipPages::savedReceivableSlipNamesItsPatientOnEveryPage()
+{
+    TestDb db;
+    db::Connection& conn = db.conn();
+    components::DrugMaster drugs;
+    drugs.attach(&conn);
+    Global::DbConnection = &conn;
+    const auto restore = qScopeGuard([] {
+        Global::DbConnection = nullptr;
+        Module1::CurrentReport.reset();
+    });
+    exec(conn, "INSERT INTO PATIENT_DATA..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex) "
+               "VALUES ('000123', 'DELA CRUZ', 'JUAN', 'SANTOS', 'M')");
+    exec(conn, "INSERT INTO PATIENT_DATA..tbPatient (IdNum, HospNum, AdmDate, RoomID) "
+               "VALUES ('24000077', '000123', '2026-03-01', '2101')");
+    exec(conn, "UPDATE Velmora..tbKidneyChargeSlip SET ChargeSlip = 20001");
+    QList<Receivables::Line> lines;
+    for (int i = 1; i <= 60; ++i)
+        lines << Receivables::Line{ "LB", QStringLiteral("L%1").arg(i), QStringLiteral("Laboratory exam %1").arg(i), "1",
+                                    "250.00", "" };
+    QString slip, error;
+    const QString admission = QStringLiteral("24000077");
+    QVERIFY2(Receivables::SaveReceivable(conn, drugs, lines, { "000123", admission, "I", "2101", "1001" }, "K", {}, true,
+                                         &slip, &error,
+                                         [&](const QString& drawn) {
+                                             error = Module1::OpenAndReadReport(
+                                                 Module1::ReportPath(QStringLiteral("Chargeslip_formatted.RPT")),
+                                                 { QStringLiteral("Velmora Slip No.: ") + drawn, drawn, admission,
+                                                   QStringLiteral("TQ") });
+                                         }),
+             qPrintable(error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(slip, QStringLiteral("C20001K"));
+    const QStringList pages = printedPages(*reports::renderReport(Module1::CurrentReport));
+    QVERIFY2(pages.size() >= 2, qPrintable(pages.join(QLatin1Char('\n'))));
+    for (int i = 0; i < pages.size(); ++i)
+        for (const QString& shown : { QStringLiteral("Velmora Slip No.: C20001K"),
+                                      QStringLiteral("Patient: DELA CRUZ, JUAN SANTOS"),
+                                      QStringLiteral("Adm. #: 24000077"),
+                                      QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size()) })
+            QVERIFY2(squeezed(pages[i]).contains(squeezed(shown)),
+                     qPrintable(QStringLiteral("page %1 lacks \"%2\":\n%3").arg(i + 1).arg(shown, pages[i])));
+    QVERIFY(firstMissing(pages, { QStringLiteral("Laboratory exam 1"), QStringLiteral("Laboratory exam 60") }).isEmpty());
 }
 
 void TestSlipPages::adjustmentSlipNumberPrintsWholeOnOneLine_data()
