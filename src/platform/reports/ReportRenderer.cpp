@@ -690,7 +690,8 @@ struct Renderer::Impl {
             checkRoom(headerRoom, footerRoom, pageNo);
             Page page;
             double headerTop = 0;
-            const int firstRow = layBody(page, pageNo, headerRoom, footerRoom, headerTop);
+            size_t headerAt = 0;
+            const int firstRow = layBody(page, pageNo, headerRoom, footerRoom, headerTop, headerAt);
             if (pageRow(firstRow) != pageRow(row)) {
                 bands = layPageBands(firstRow, pageNo);
                 if (bands.headerHeight > headerRoom + 1e-6 || bands.footerHeight > footerRoom + 1e-6) {
@@ -701,10 +702,16 @@ struct Renderer::Impl {
             }
             const double left = def.margins.left();
             double y = headerTop;
+            // The header is drawn where it stands among the body's bands, so that
+            // the page (and its PDF's text) reads from the top down: a slip's
+            // number and patient before its lines and total.
+            Page header;
             for (const LaidBand& b : bands.header) {
-                put(page, b, left, y);
+                put(header, b, left, y);
                 y += b.height;
             }
+            page.ops.insert(page.ops.begin() + std::ptrdiff_t(headerAt), std::make_move_iterator(header.ops.begin()),
+                            std::make_move_iterator(header.ops.end()));
             page.headerTop = headerTop;
             page.headerBottom = y;
             // The footer stands on the bottom margin.
@@ -722,9 +729,10 @@ struct Renderer::Impl {
     }
 
     // Lays the body of a page between a page header and footer that take
-    // `headerRoom` and `footerRoom`; `headerTop` is where the page header goes.
+    // `headerRoom` and `footerRoom`; `headerTop` is where the page header goes,
+    // `headerAt` the place of its drawing among the body's.
     // Returns the page's first row of the main report (-1 for none).
-    int layBody(Page& page, int pageNo, double headerRoom, double footerRoom, double& headerTop)
+    int layBody(Page& page, int pageNo, double headerRoom, double footerRoom, double& headerTop, size_t& headerAt)
     {
         const ReportDef& def = report->definition();
         const double left = def.margins.left();
@@ -748,6 +756,7 @@ struct Renderer::Impl {
                 return;
             pageHeaderPending = false;
             headerTop = y;
+            headerAt = page.ops.size();
             y += headerRoom;
             bottom = bodyBottom;
         };

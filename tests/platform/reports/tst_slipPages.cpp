@@ -235,6 +235,9 @@ void TestSlipPages::everyPageNamesTheSlipAndThePatient()
                                       QStringLiteral("Page %1 of %2").arg(i + 1).arg(pages.size()) })
             QVERIFY2(page.contains(squeezed(shown)),
                      qPrintable(QStringLiteral("page %1 lacks \"%2\":\n%3").arg(i + 1).arg(shown, pages[i])));
+        // read from the top down: whose slip it is before its lines
+        const qsizetype firstLine = page.indexOf(QLatin1String("Description"));
+        QVERIFY2(firstLine < 0 || page.indexOf(squeezed(slip)) < firstLine, qPrintable(pages[i]));
     }
     // The lines are all there, each once.
     for (int line = 1; line <= 90; ++line)
