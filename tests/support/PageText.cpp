@@ -2,27 +2,66 @@
 #include "TestSupport.h"
 #include "platform/reports/ReportPainter.h"
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace testsupport {
 
-QStringList printedPages(const reports::Document& doc)
+namespace {
+
+// What pdftotext gives of the document written as a PDF, with these options.
+QString pdfText(const reports::Document& doc, const QStringList& options)
 {
-    if (pdfReaderMissing())
-        return {};
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
     reports::writePdf(doc, pdf);
     QProcess p;
     p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-            { QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-") });
+            options + QStringList{ QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-") });
     p.waitForFinished(120000);
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+QStringList printedPages(const reports::Document& doc)
+{
+    if (pdfReaderMissing())
+        return {};
+    QStringList pages = pdfText(doc, { QStringLiteral("-raw") }).split(QLatin1Char('\f'));
     // pdftotext ends every page with a form feed: the last piece is no page.
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+QList<QList<PrintedWord>> printedWords(const reports::Document& doc)
+{
+    if (pdfReaderMissing())
+        return {};
+    const QString html = pdfText(doc, { QStringLiteral("-bbox") });
+    static const QRegularExpression page(QStringLiteral("<page [^>]*>(.*?)</page>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<QList<PrintedWord>> out;
+    for (auto pi = page.globalMatch(html); pi.hasNext();) {
+        QList<PrintedWord> words;
+        const QString body = pi.next().captured(1);
+        for (auto wi = word.globalMatch(body); wi.hasNext();) {
+            const auto m = wi.next();
+            QString text = m.captured(5);
+            text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+            text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+            text.replace(QLatin1String("&quot;"), QLatin1String("\""));
+            text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+            words << PrintedWord{ text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                  m.captured(4).toDouble() };
+        }
+        out << words;
+    }
+    return out;
 }
 
 QString squeezed(const QString& text)

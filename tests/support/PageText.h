@@ -15,6 +15,17 @@ namespace testsupport {
 // (see pdfReaderMissing()).
 QStringList printedPages(const reports::Document& doc);
 
+// A word of a printed page and where it stands (points from the page's top left).
+struct PrintedWord {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+// The words of each printed page, as pdftotext -bbox finds them: a value printed
+// whole on one line is one word there, one that runs into the next text is not.
+// Empty when pdftotext is missing.
+QList<QList<PrintedWord>> printedWords(const reports::Document& doc);
+
 // A text without its white space: a value wrapped over two lines is still found
 // whole ("Provincial Govern-" / "ment" excepted: the engine never hyphenates).
 QString squeezed(const QString& text);

@@ -7,14 +7,10 @@
 #include "receivables/ReceivableSaving.h"
 #include "shell/Global.h"
 #include "shell/Module1.h"
-#include "platform/reports/ReportPainter.h"
 #include "platform/reports/ValueFormat.h"
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace testsupport;
@@ -110,43 +106,6 @@ std::shared_ptr<Report> openWithRows(const QString& file, const QVariantList& pa
                                   { { QStringLiteral("Velmora General Hospital"),
                                       QStringLiteral("12 Riverside Avenue, Velmora") } }));
     return r;
-}
-
-// A word of a printed page and where it stands (points from the page's top left).
-struct Word {
-    QString text;
-    double xMin, yMin, xMax, yMax;
-};
-
-// The words of each printed page, as pdftotext finds them.
-QList<QList<Word>> printedWords(const reports::Document& doc)
-{
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
-    reports::writePdf(doc, pdf);
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-            { QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-") });
-    p.waitForFinished(120000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression page(QStringLiteral("<page [^>]*>(.*?)</page>"),
-                                         QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    QList<QList<Word>> out;
-    for (auto pi = page.globalMatch(html); pi.hasNext();) {
-        QList<Word> words;
-        const QString body = pi.next().captured(1);
-        for (auto wi = word.globalMatch(body); wi.hasNext();) {
-            const auto m = wi.next();
-            QString text = m.captured(5);
-            text.replace(QLatin1String("&amp;"), QLatin1String("&"));
-            words << Word{ text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                           m.captured(4).toDouble() };
-        }
-        out << words;
-    }
-    return out;
 }
 
 } // namespace
@@ -319,22 +278,23 @@ void TestSlipPages::adjustmentSlipNumberPrintsWholeOnOneLine()
           { "AdjustedAt", QDateTime(QDate(2026, 3, 14), QTime(12, 55)) },
           { "AdjustDay", QDate(2026, 3, 14) } });
     const auto doc = reports::renderReport(r, QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
-    const QList<QList<Word>> pages = printedWords(*doc);
+    const QList<QList<PrintedWord>> pages = printedWords(*doc);
     QVERIFY(!pages.isEmpty());
     int lines = 0;
-    const QList<Word>& words = pages.first();
+    const QList<PrintedWord>& words = pages.first();
     for (int i = 0; i < words.size(); ++i) {
         if (!words[i].text.contains(patient))
             continue;
         ++lines;
         // the words of the patient's line before his name: the time, the kind, the slip
-        QList<Word> before;
-        for (const Word& w : words)
+        QList<PrintedWord> before;
+        for (const PrintedWord& w : words)
             if (qAbs(w.yMin - words[i].yMin) < 1 && w.xMax <= words[i].xMin + 0.5)
                 before << w;
-        const auto slip = std::find_if(before.begin(), before.end(), [&](const Word& w) { return w.text == reference; });
+        const auto slip =
+            std::find_if(before.begin(), before.end(), [&](const PrintedWord& w) { return w.text == reference; });
         QStringList texts;
-        for (const Word& w : before)
+        for (const PrintedWord& w : before)
             texts << w.text;
         QVERIFY2(slip != before.end(), qPrintable(QStringLiteral("\"%1\" is not whole on the line: %2")
                                                       .arg(reference, texts.join(QLatin1Char('|')))));
