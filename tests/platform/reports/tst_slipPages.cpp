@@ -198,7 +198,7 @@ void TestSlipPages::everyPageNamesTheSlipAndThePatient()
         const qsizetype firstLine = page.indexOf(QLatin1String("Description"));
         QVERIFY2(firstLine < 0 || page.indexOf(squeezed(slip)) < firstLine, qPrintable(pages[i]));
     }
-    // The lines are all there, each once.
+    // and no line is lost between two pages
     for (int line = 1; line <= 90; ++line)
         QVERIFY2(firstMissing(pages, { QStringLiteral("Description %1").arg(line) }).isEmpty(),
                  qPrintable(QString::number(line)));
