@@ -18,7 +18,8 @@
 // and why, gives no figure and ends with exit code 1.
 //
 // The same rounds are first run by one process alone (nobody to wait for): the
-// bare writer's p99 per road, in the same run.
+// bare writer's p99 per road, in the same run. A save refused there fails the
+// run as one refused beside the others would, before they start.
 //
 // The second case runs the same four while a fifth process prints, back to
 // back, the month's daily transaction report and the monthly report of the
@@ -26,8 +27,8 @@
 // window's View and the viewer's print do). Its goal: p99 under 1 s on every
 // road, no save refused, and every print finished.
 //
-//   bench_concurrent_saves [--seconds N] [--kill-workstation N] [--data DIR [--patients N] ...]
-//                          [benchmark options]
+//   bench_concurrent_saves [--seconds N] [--kill-workstation N] [--refuse ROAD]
+//                          [--data DIR [--patients N] ...] [benchmark options]
 //
 // --data: the saves and prints run on the large database in DIR (generated
 // when missing, as bench_dblayer's; the count options as there) instead of a
@@ -35,7 +36,9 @@
 //
 // --seconds: how long the four processes save (default 4). --kill-workstation:
 // the process of workstation N (1 to 4) kills itself after its first round, to
-// check that a dead process stops the run (no figure is given then). The load
+// check that a dead process stops the run (no figure is given then).
+// --refuse: every save of the road named ("cash charge") is taken as refused,
+// on every side, to check that a refused save stops the run. The load
 // average of the machine is printed as the run starts and ends: saves wait on
 // synchronous disk flushes, which a loaded machine slows. The folder is a demo
 // folder made for the run: the waits come from the saves, not from the size of
@@ -84,7 +87,9 @@ double g_seconds = 4;
 int g_refused = 0;
 int g_dead = 0;
 int g_killWorkstation = 0; // --kill-workstation: 1 to 4, 0 for none
+std::string g_refuseRoad;  // --refuse: the road whose every save is taken as refused
 constexpr int kRoundsBetweenLogIns = 4;
+constexpr int kRoundsAlone = 12; // of each workstation, by one process alone
 // The goal: every road's p99 under this, and under the second while another
 // workstation prints.
 constexpr double kGoalP99Ms = 250;
@@ -117,9 +122,9 @@ struct Workstation {
     QString slipToCancel; // posted for the cancellation
     Item cancelled;       // ... its stock line
     QString receipt;      // issued for the cash charges
+    QString receiptError; // why it was not
     QString assessment;   // saved, to be revoked
     QString assessedHosp;
-    int serial = 0;
 
     void open()
     {
@@ -295,7 +300,11 @@ bool saveAssessment(Workstation& w, int n, QString* error)
 void issueReceipt(Workstation& w, int n)
 {
     const Admission& a = pick(g_data.cash, n);
-    w.receipt = QStringLiteral("OR-C%1-%2").arg(::getpid()).arg(++w.serial);
+    // Numbered through the process's life: the rounds alone of the second case
+    // run in the same process as those of the first, and a receipt number
+    // issued again is refused.
+    static int issued = 0;
+    w.receipt = QStringLiteral("OR-C%1-%2").arg(::getpid()).arg(++issued);
     QList<hisdb::CashReceiptItem> receipt;
     for (const Item& it : items(n, 0, 2))
         receipt << hisdb::CashReceiptItem{ it.dept, it.code, it.name, it.price.toDouble(), 1 };
@@ -303,16 +312,17 @@ void issueReceipt(Workstation& w, int n)
         w.conn->BeginTrans();
         hisdb::addCashReceipt(*w.conn, w.receipt, a.name, a.hosp, a.id, QDateTime::currentDateTime(), receipt);
         w.conn->CommitTrans();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
         w.conn->RollbackTrans();
         w.receipt.clear();
+        w.receiptError = e.description();
     }
 }
 
 bool saveCashCharges(Workstation& w, int n, QString* error)
 {
     if (w.receipt.isEmpty()) {
-        *error = QStringLiteral("the receipt was not issued");
+        *error = QStringLiteral("the receipt was not issued: ") + w.receiptError;
         return false;
     }
     const Admission& a = pick(g_data.cash, n);
@@ -377,7 +387,10 @@ Seen goRound(int workstation, double seconds, int rounds, bool killAfterFirstRou
             QString error;
             bool ok = false;
             try {
-                ok = road.save(w, n, &error);
+                if (g_refuseRoad == road.name)
+                    error = QStringLiteral("refused as --refuse asks");
+                else
+                    ok = road.save(w, n, &error);
             } catch (const db::DbError& e) {
                 error = e.description();
             }
@@ -548,10 +561,19 @@ void FourWorkstationsSaving(benchmark::State& state, bool printing)
     QString loadAtStart, loadAtEnd;
     for (auto _ : state) {
         loadAtStart = machineLoad();
-        // the bare writer: the same rounds by one process with nobody to wait for
+        // the bare writer: the same rounds by one process with nobody to wait for;
+        // a save it had refused would make its figure that of the refusals
         for (int i = 0; i < int(kWorkstations.size()); ++i)
-            for (const auto& [road, s] : goRound(i, 0, 12))
+            for (const auto& [road, s] : goRound(i, 0, kRoundsAlone)) {
                 alone[road].insert(alone[road].end(), s.ms.begin(), s.ms.end());
+                if (s.refused > 0) {
+                    g_refused += s.refused;
+                    failures << QStringLiteral("%1, alone: %2 of %3 saves refused, the first: %4")
+                                    .arg(QString::fromStdString(road)).arg(s.refused).arg(s.ms.size()).arg(s.firstError);
+                }
+            }
+        if (!failures.isEmpty())
+            continue; // the four would be measured against no bare writer
         QStringList deaths;
         all = fourProcesses(printing, &deaths);
         loadAtEnd = machineLoad();
@@ -567,7 +589,7 @@ void FourWorkstationsSaving(benchmark::State& state, bool printing)
             printQueries = seen["print query"].ms;
             seen.erase("print query");
         }
-    if (printing && prints.ms.empty())
+    if (printing && prints.ms.empty() && !all.empty())
         failures << QStringLiteral("the printing workstation printed nothing");
     if (prints.refused > 0)
         failures << QStringLiteral("print: %1 prints failed, the first: %2").arg(prints.refused).arg(prints.firstError);
@@ -715,6 +737,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    g_refuseRoad = benchdata::takeOption(args, "--refuse", true).toStdString();
     g_reports = benchdata::reportsFolder();
     qputenv("TARQUEL_REPORTS_DIR", g_reports.toUtf8());
     StoredProcs::setEncoderProvider([] { return QStringLiteral("1001"); });

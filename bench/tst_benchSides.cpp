@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "shell/Module1.h"
+#include <QFile>
 #include <QProcess>
 #include <algorithm>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@ class TestBenchSides : public QObject {
 private Q_SLOTS:
     void deadWorkstationGivesNoFigure();
     void failedPrintGivesNoFigure();
+    void refusedSaveOfOneAloneGivesNoFigure();
     void historyListsGiveTheirRuns();
     void historyDischargeOrdersAreAccepted();
     void historySavesRunAgainOnTheirFolder();
@@ -56,13 +58,15 @@ void TestBenchSides::deadWorkstationGivesNoFigure()
         QVERIFY2(!out.contains(QLatin1String(figure)), qPrintable(out));
 }
 
-// The four saving while a fifth prints, with no report files to print from:
-// the failed prints are named (the report and the error) and no figure is
-// printed.
+// The four saving while a fifth prints, with no report files to print from
+// but the charge slip the paid requests read: the failed prints are named (the
+// report and the error) and no figure is printed.
 void TestBenchSides::failedPrintGivesNoFigure()
 {
     QTemporaryDir noReports;
     QVERIFY(noReports.isValid());
+    QVERIFY(QFile::copy(QStringLiteral(TARQUEL_SOURCE_REPORTS_DIR "/ChargeSlip.rpt"),
+                        noReports.filePath(QStringLiteral("ChargeSlip.rpt"))));
     QProcess p;
     QProcessEnvironment env = benchEnvironment();
     env.insert(QStringLiteral("TARQUEL_REPORTS_DIR"), noReports.path());
@@ -77,6 +81,29 @@ void TestBenchSides::failedPrintGivesNoFigure()
     QVERIFY2(out.contains(QStringLiteral("prints failed, the first: DailyTransactionReport.rpt")), qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("no figures are given")), qPrintable(out));
     for (const char* figure : { "p99", "p50", "alone", "load average" })
+        QVERIFY2(!out.contains(QLatin1String(figure)), qPrintable(out));
+}
+
+// The saves refused on one road: the run stops at the workstation saving alone,
+// before the four start, names the road, how many of its saves were refused and
+// why, and prints no figure (it printed "alone p99" over the refusals and "none
+// refused").
+void TestBenchSides::refusedSaveOfOneAloneGivesNoFigure()
+{
+    QProcess p;
+    p.setProcessEnvironment(benchEnvironment());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(BENCH_CONCURRENT_SAVES),
+            { QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--refuse"), QStringLiteral("cash charge"),
+              QStringLiteral("--benchmark_filter=saves_only") });
+    QVERIFY(p.waitForFinished(240000));
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(p.exitCode() == 1, qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("cash charge, alone: 12 of 12 saves refused, the first: refused as --refuse asks")),
+             qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("no figures are given")), qPrintable(out));
+    for (const char* figure : { "p99", "p50", "none refused", "load average" })
         QVERIFY2(!out.contains(QLatin1String(figure)), qPrintable(out));
 }
 

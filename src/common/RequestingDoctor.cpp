@@ -27,7 +27,16 @@ CodeResult LookUpCode(ui::TextBox* codeBox, ui::TextBox* nameBox)
 bool PickByName(ui::TextBox* codeBox, ui::TextBox* nameBox)
 {
     components::CodeSearch& search = *Global::CodeSearch;
-    if (!search.SearchListing(nameBox->text(), components::CodeSearch::ListingDoctor))
+    // The doctors are listed by code and last name. A name box showing the
+    // doctor of the code box ("RAMON T. VILLANUEVA", "DR. Villanueva,Ramon")
+    // is searched by his last name, which lists him; a name typed freely is
+    // searched as typed.
+    QString text = nameBox->text();
+    if (search.FindListing(codeBox->text(), components::CodeSearch::ListingDoctor)
+        && !search.DoctorRecord.LastName.isEmpty()
+        && text.contains(search.DoctorRecord.LastName, Qt::CaseInsensitive))
+        text = search.DoctorRecord.LastName;
+    if (!search.SearchListing(text, components::CodeSearch::ListingDoctor))
         return false;
     const auto& d = search.DoctorRecord;
     nameBox->setText(QStringLiteral("DR. ") + d.LastName + QLatin1Char(',') + d.FirstName + QLatin1Char(' ')

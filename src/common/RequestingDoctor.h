@@ -12,7 +12,8 @@ enum class CodeResult { NotFound, FreeName, Found };
 // otherwise the doctor is looked up by code and both boxes are filled.
 CodeResult LookUpCode(ui::TextBox* codeBox, ui::TextBox* nameBox);
 
-// The ". . ." button: the doctor picked for the name box's text fills both boxes.
+// The ". . ." button: the doctor picked for the name box's text fills both boxes;
+// on the name of the code box's doctor the list opens on his last name.
 bool PickByName(ui::TextBox* codeBox, ui::TextBox* nameBox);
 
 } // namespace RequestingDoctor

@@ -43,6 +43,8 @@ frmCancelList::frmCancelList(QWidget* parent) : QDialog(parent)
     grdTable = new ui::FlexGrid(QStringLiteral("grdTable"), frame);
     grdTable->setMinimumSize(600, 280);
     fv->addWidget(grdTable);
+    lblFound = ui::NewFoundNote(frame);
+    fv->addWidget(lblFound);
     v->addWidget(frame, 1);
     auto* buttons = new QHBoxLayout;
     cmdSelect = new QPushButton(QStringLiteral("&Select"), this);
@@ -107,6 +109,8 @@ void frmCancelList::SearchRequests()
         m_rows = RequestCancellation::Search(*Global::DbConnection, cmbSearch->currentIndex(), txtSearch->text());
         FormatGrid();
         m_rows.need(kFirstScreen);
+        // an empty list is never taken for one still loading
+        ui::ShowFoundNote(lblFound, m_rows.FetchedCount() > 0, QStringLiteral("request"), txtSearch->text());
         if (m_rows.FetchedCount() == 0)
             return;
         showRead();

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 namespace ui { class FlexGrid; class TextBox; }
 
@@ -21,6 +22,7 @@ public:
     ui::FlexGrid* grdTable;
     QPushButton* cmdSelect;
     QPushButton* cmdClose;
+    QLabel* lblFound;      // under the list: what an empty search found
 
     void FormatGrid();
     void SearchRequests();

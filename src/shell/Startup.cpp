@@ -169,8 +169,8 @@ bool PrepareDataFolder(const Options& o)
     }
     for (const QString& note : r.notes)
         ReportWarning(note, o.display);
-    // Every save would be refused: said now, not at the first save of the day.
-    if (const QString room = db::noRoomForSavesWarning(o.dataDir, QStringLiteral("The program starts"));
+    // Saves may soon be refused: said now, not at the first refused save of the day.
+    if (const QString room = db::lowRoomForSavesWarning(o.dataDir, QStringLiteral("The program starts"));
         !room.isEmpty())
         ReportWarning(room, o.display);
     QString fs;

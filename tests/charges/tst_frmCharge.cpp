@@ -258,12 +258,26 @@ void TestFrmCharge::doctorByCodeAndThroughTheSearch()
     QCOMPARE(w->txtDoctor->text(), QStringLiteral("DR. Villanueva,Ramon Tolentino"));
     QCOMPARE(w->txtDoctorID->text(), QStringLiteral("D1"));
 
-    // Nothing to pick for the name as shown: no empty list, and both boxes stay.
+    // Again on the doctor the boxes show: the list opens on his last name.
+    QString searched;
+    modal.then([&](QDialog* d) {
+        searched = static_cast<components::PickListDialog*>(d)->txtSearch->text();
+        return int(QDialog::Rejected);
+    });
+    w->cmdDoctor->click();
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(searched, QStringLiteral("VILLANUEVA"));
+    QCOMPARE(w->txtDoctorID->text(), QStringLiteral("D1"));
+
+    // Nothing to pick for a name typed freely: no empty list, and both boxes stay.
+    w->txtDoctorID->setText("0");
+    w->txtDoctor->setText("ZZZ");
     MessageScript nothing;
-    nothing.expect("Nothing was found for");
+    nothing.expect("Nothing was found for \"ZZZ\".");
     w->cmdDoctor->click();
     QVERIFY(nothing.allConsumed());
-    QCOMPARE(w->txtDoctorID->text(), QStringLiteral("D1"));
+    QCOMPARE(w->txtDoctorID->text(), QStringLiteral("0"));
+    QCOMPARE(w->txtDoctor->text(), QStringLiteral("ZZZ"));
 }
 
 void TestFrmCharge::listOfPostedCharges()

@@ -416,9 +416,11 @@ static bool fillDisk(const QString& dir)
     return true;
 }
 
-// A start on a disk with no room left for a save (a small file system of its
-// own, filled up) says so, naming the data folder and what is left there, and
-// starts: reading works. (It said nothing, and every save was refused.)
+// A start on a disk with less room left than a large save needs (a small file
+// system of its own, filled up) says that space is low, naming the data folder
+// and what is left there, and that saves may fail when it runs out (smaller
+// ones still fit), and starts: reading works. (It said nothing, and every save
+// was refused.)
 void TestDataFolder::startOnAFullDiskSaysSo()
 {
     if (::geteuid() != 0)
@@ -442,10 +444,11 @@ void TestDataFolder::startOnAFullDiskSaysSo()
     });
     if (answer.startsWith(QLatin1String("no file system")))
         QSKIP(qPrintable(answer));
-    QVERIFY2(answer.startsWith(QStringLiteral("started: There is no room left for saves in the data folder %1 (")
+    QVERIFY2(answer.startsWith(QStringLiteral("started: Space is low for saves in the data folder %1 (")
                                    .arg(QDir::toNativeSeparators(dir))),
              qPrintable(answer));
-    QVERIFY2(answer.contains(QStringLiteral(" free on its disk). The program starts, but nothing can be stored")),
+    QVERIFY2(answer.contains(QStringLiteral(" free on its disk). The program starts, but saves may fail when it runs "
+                                            "out: free some space on that disk.")),
              qPrintable(answer));
 }
 
@@ -494,11 +497,11 @@ void TestDataFolder::logInOnADiskFilledSinceTheStartSaysSo()
     });
     if (answer.startsWith(QLatin1String("no file system")))
         QSKIP(qPrintable(answer));
-    QVERIFY2(answer.startsWith(QStringLiteral("started:  / logged in, reading 1 hospital: There is no room left for "
-                                              "saves in the data folder %1 (")
+    QVERIFY2(answer.startsWith(QStringLiteral("started:  / logged in, reading 1 hospital: Space is low for saves in "
+                                              "the data folder %1 (")
                                    .arg(QDir::toNativeSeparators(dir))),
              qPrintable(answer));
-    QVERIFY2(answer.contains(QStringLiteral(" free on its disk). You are logged in, but nothing can be stored")),
+    QVERIFY2(answer.contains(QStringLiteral(" free on its disk). You are logged in, but saves may fail when it runs out")),
              qPrintable(answer));
 }
 

@@ -477,6 +477,116 @@ QStringList signingFaults(const db::Contract& c, const QMap<QString, QSet<QStrin
 
 } // namespace
 
+namespace {
+
+QString ownScript() { return readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql")); }
+
+// What the program does to its own objects, by its sources (read as the
+// compiler reads their literals) and its report files, read once.
+const OwnUses& programUses()
+{
+    static const OwnUses uses = [] {
+        const auto c = hisdb::hospitalContract();
+        OwnUses u;
+        const QList<testsupport::SourceFile> sources = testsupport::programSources();
+        if (sources.isEmpty())
+            u.faults << QStringLiteral("no source of the program was found");
+        for (const testsupport::SourceFile& file : sources) {
+            if (file.text.isNull())
+                u.faults << file.path + QStringLiteral(": not read");
+            u.addSource(*c, file.path, file.text);
+        }
+        const QDir reportsDir(qEnvironmentVariable("TARQUEL_REPORTS_DIR"));
+        for (const QString& file : reportsDir.entryList({ QStringLiteral("*.rpt"), QStringLiteral("*.RPT") }, QDir::Files)) {
+            QFile f(reportsDir.filePath(file));
+            if (!f.open(QIODevice::ReadOnly))
+                u.faults << file + QStringLiteral(": not read");
+            else
+                u.addReport(*c, file, *reports::parseDefinition(f.readAll(), file));
+        }
+        return u;
+    }();
+    return uses;
+}
+
+// The checks of the server's script, each named after the test that runs it
+// on the script as it is: what it finds in `script` (read as `c`).
+QStringList scriptFaults(const char* check, const QString& script, const db::Contract& c)
+{
+    const QString name = QString::fromLatin1(check);
+    if (name == QLatin1String("scriptGivesTheRoleRightsOnlyByObjectGrants"))
+        return c.scriptRefusals();
+    if (name == QLatin1String("scriptGrantsTheRoleNoWriteOnTheHospitalsTables")) {
+        QStringList faults = roleWritesOnHospitalTables(c);
+        for (const db::Contract::CertificateGrant& g : c.certificateGrants()) {
+            QStringList rights(g.grants.cbegin(), g.grants.cend());
+            rights.sort();
+            const QString revoke =
+                QStringLiteral("REVOKE %1 ON dbo.%2 FROM tarquel_program;").arg(rights.join(QStringLiteral(", ")), g.name);
+            if (script.indexOf(revoke) <= script.indexOf(QStringLiteral("USE %1;").arg(g.database)))
+                faults << QStringLiteral("%1..%2: the script does not take back what an earlier version granted the "
+                                         "program's role (\"%3\")")
+                              .arg(g.database, g.name, revoke);
+        }
+        return faults;
+    }
+    if (name == QLatin1String("ownProceduresAreSignedForWhatTheyWriteElsewhere"))
+        return signingFaults(c, scriptProcedureWrites(script));
+    if (name == QLatin1String("scriptGrantsWhatTheProgramDoesToItsObjects"))
+        return programUses().faults + programUses().differences(c);
+    if (name == QLatin1String("scriptSignsWithAKeyItDoesNotKeep")) {
+        QStringList faults;
+        static const QRegularExpression comment(QStringLiteral(R"(--[^\n]*)"));
+        const QString text = QString(script).remove(comment);
+        static const QRegularExpression password(QStringLiteral(R"(PASSWORD\s*=\s*N?'{1,2}[^'\s])"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = password.match(text); m.hasMatch())
+            faults << QStringLiteral("the script holds a password: ") + m.captured();
+        // what the script runs, in the order it runs it
+        const QList<db::serverscript::Run> runs = db::serverscript::runs(script);
+        QString ran;
+        for (const db::serverscript::Run& r : runs)
+            ran += r.statements() + QLatin1Char('\n');
+        for (const db::Contract::OwnObject& o : c.ownObjects())
+            for (const QString& certificate : o.signedBy) {
+                const qsizetype signedAt = ran.lastIndexOf(QRegularExpression(
+                    QStringLiteral(R"(ADD SIGNATURE TO dbo\.%1 BY CERTIFICATE %2\b)").arg(o.name, certificate),
+                    QRegularExpression::CaseInsensitiveOption));
+                const qsizetype removedAt = ran.lastIndexOf(
+                    QRegularExpression(QStringLiteral(R"(ALTER CERTIFICATE %1 REMOVE PRIVATE KEY;)").arg(certificate),
+                                       QRegularExpression::CaseInsensitiveOption));
+                if (signedAt < 0 || removedAt <= signedAt)
+                    faults << certificate + QStringLiteral(" keeps its private key after signing ") + o.name;
+            }
+        // the public part is copied, in the certificate user's database, from the certificate that signs
+        for (const db::Contract::CertificateGrant& g : c.certificateGrants()) {
+            const QRegularExpression copy(QStringLiteral(R"(\bCREATE CERTIFICATE %1 FROM BINARY\b)").arg(g.certificate),
+                                          QRegularExpression::CaseInsensitiveOption);
+            bool copied = false;
+            for (const db::serverscript::Run& r : runs)
+                copied |= r.database.compare(g.database, Qt::CaseInsensitive) == 0 && copy.match(r.statements()).hasMatch();
+            if (!copied
+                || !text.contains(QStringLiteral("CERTENCODED(CERT_ID(N'%1'))").arg(g.certificate), Qt::CaseInsensitive))
+                faults << g.certificate + QStringLiteral(": its public part is not copied into ") + g.database;
+        }
+        return faults;
+    }
+    return { QStringLiteral("no check of the script is named ") + name };
+}
+
+QStringList scriptFaults(const char* check, const QString& script)
+{
+    return scriptFaults(check, script, hisdb::hospitalContractWith(script));
+}
+
+const char* const kScriptChecks[] = {
+    "scriptGivesTheRoleRightsOnlyByObjectGrants", "scriptGrantsTheRoleNoWriteOnTheHospitalsTables",
+    "ownProceduresAreSignedForWhatTheyWriteElsewhere", "scriptGrantsWhatTheProgramDoesToItsObjects",
+    "scriptSignsWithAKeyItDoesNotKeep",
+};
+
+} // namespace
+
 void TestHospitalContract::ownProceduresWriteWhatTheirTwinsWrite_data()
 {
     QTest::addColumn<int>("road");
@@ -538,8 +648,7 @@ void TestHospitalContract::ownProceduresWriteOnlyWhatTheirTwinsWrite()
 // beyond what the procedures it signs write.
 void TestHospitalContract::ownProceduresAreSignedForWhatTheyWriteElsewhere()
 {
-    const QStringList faults = signingFaults(
-        *hisdb::hospitalContract(), scriptProcedureWrites(readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"))));
+    const QStringList faults = scriptFaults("ownProceduresAreSignedForWhatTheyWriteElsewhere", ownScript());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
@@ -548,7 +657,7 @@ void TestHospitalContract::ownProceduresAreSignedForWhatTheyWriteElsewhere()
 // role, no grant on a schema or a whole database, nothing its reader cannot read.
 void TestHospitalContract::scriptGivesTheRoleRightsOnlyByObjectGrants()
 {
-    const QStringList refusals = hisdb::hospitalContract()->scriptRefusals();
+    const QStringList refusals = scriptFaults("scriptGivesTheRoleRightsOnlyByObjectGrants", ownScript());
     QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join(QLatin1Char('\n'))));
 }
 
@@ -558,30 +667,27 @@ void TestHospitalContract::scriptGivesTheRoleRightsOnlyByObjectGrants()
 // version granted the role where a procedure's certificate now writes.
 void TestHospitalContract::scriptGrantsTheRoleNoWriteOnTheHospitalsTables()
 {
-    const auto c = hisdb::hospitalContract();
-    const QStringList writes = roleWritesOnHospitalTables(*c);
-    QVERIFY2(writes.isEmpty(), qPrintable(writes.join(QStringLiteral(", "))));
-    const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"));
-    for (const db::Contract::CertificateGrant& g : c->certificateGrants()) {
-        QStringList rights(g.grants.cbegin(), g.grants.cend());
-        rights.sort();
-        const QString revoke = QStringLiteral("REVOKE %1 ON dbo.%2 FROM tarquel_program;").arg(rights.join(QStringLiteral(", ")), g.name);
-        QVERIFY2(script.indexOf(revoke) > script.indexOf(QStringLiteral("USE %1;").arg(g.database)), qPrintable(revoke));
-    }
+    const QStringList faults = scriptFaults("scriptGrantsTheRoleNoWriteOnTheHospitalsTables", ownScript());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
 }
 
 namespace {
 
-// A change of the server's script: `anchor` (found once) becomes `changed`.
+// A change of the server's script: `anchor` (found once) becomes `changed`,
+// which the check `check` (of kScriptChecks) refuses.
 struct ScriptChange {
     const char* name;
     QString anchor;
     QString changed;
-    QString refused; // what a refusal of the checks says, any case
+    const char* check;
+    QString refused; // what its refusal says, any case
 };
 
 QList<ScriptChange> scriptChanges()
 {
+    const char* const rights = "scriptGivesTheRoleRightsOnlyByObjectGrants";
+    const char* const hospitals = "scriptGrantsTheRoleNoWriteOnTheHospitalsTables";
+    const char* const signatures = "ownProceduresAreSignedForWhatTheyWriteElsewhere";
     const QString velmora = QStringLiteral("USE Velmora;\nGO\n");
     const QString billing = QStringLiteral("USE BILLING;\nGO\n");
     const QString signerUser =
@@ -591,58 +697,80 @@ QList<ScriptChange> scriptChanges()
     const QString member = QStringLiteral("in BILLING: makes tarquel_program a member of the role db_datawriter");
     const QString notSigned = QStringLiteral("INVENTORY..tq_AppendStockCard is not signed after its last ALTER with the "
                                              "certificate tq_appendstockcardsigner");
+    const QString procedureHead = QStringLiteral("    @RevenueID   varchar(10) = NULL\nAS\nBEGIN\n    SET NOCOUNT ON;\n");
+    const QString runsAsOwner = QStringLiteral("INVENTORY..tq_AppendStockCard runs as OWNER, whose rights the program's "
+                                               "log-in would hold while it runs");
+    const QString execute = QStringLiteral("GRANT EXECUTE ON dbo.tq_AppendStockCard TO tarquel_program;\n");
+    const QString select = QStringLiteral("GRANT SELECT ON dbo.tq_StockCardMovement TO tarquel_program;\n");
     return {
         { "the role a member, by ALTER ROLE", billing,
-          billing + QStringLiteral("ALTER ROLE db_datawriter ADD MEMBER tarquel_program;\n"), member },
+          billing + QStringLiteral("ALTER ROLE db_datawriter ADD MEMBER tarquel_program;\n"), rights, member },
         { "the role a member, by sp_addrolemember", billing,
-          billing + QStringLiteral("EXEC sp_addrolemember 'db_datawriter', 'tarquel_program'\n"), member },
+          billing + QStringLiteral("EXEC sp_addrolemember 'db_datawriter', 'tarquel_program'\n"), rights, member },
         { "the role a member, by sp_addrolemember N''", billing,
-          billing + QStringLiteral("EXEC sys.sp_addrolemember N'db_datawriter', N'tarquel_program';\n"), member },
+          billing + QStringLiteral("EXEC sys.sp_addrolemember N'db_datawriter', N'tarquel_program';\n"), rights, member },
         { "the role a member, by sp_addrolemember []", billing,
-          billing + QStringLiteral("EXECUTE [sys].[sp_addrolemember] [db_datawriter], [TARQUEL_PROGRAM];\n"), member },
+          billing + QStringLiteral("EXECUTE [sys].[sp_addrolemember] [db_datawriter], [TARQUEL_PROGRAM];\n"), rights,
+          member },
         { "the role a member, by sp_addrolemember's names", billing,
           billing + QStringLiteral("EXEC sp_addrolemember @membername = N'tarquel_program', @rolename = N'db_datawriter';\n"),
-          member },
+          rights, member },
         { "the role a member, in dynamic SQL", billing,
-          billing + QStringLiteral("EXEC (N'EXEC sp_addrolemember db_datawriter, tarquel_program');\n"), member },
+          billing + QStringLiteral("EXEC (N'EXEC sp_addrolemember db_datawriter, tarquel_program');\n"), rights, member },
         { "the role a member of db_owner in Velmora", velmora,
-          velmora + QStringLiteral("ALTER ROLE [db_owner] ADD MEMBER [tarquel_program];\n"),
+          velmora + QStringLiteral("ALTER ROLE [db_owner] ADD MEMBER [tarquel_program];\n"), rights,
           QStringLiteral("in Velmora: makes tarquel_program a member of the role db_owner") },
         { "the certificate's user a member", signerUser,
-          signerUser + QStringLiteral("ALTER ROLE db_datawriter ADD MEMBER tq_AppendStockCardSigner;\n"),
+          signerUser + QStringLiteral("ALTER ROLE db_datawriter ADD MEMBER tq_AppendStockCardSigner;\n"), rights,
           QStringLiteral("in BILLING: makes tq_AppendStockCardSigner a member of the role db_datawriter") },
-        { "the signing not executed", signing, signingBuilt, notSigned },
+        { "the procedure run as its owner", procedureHead,
+          QString(procedureHead).replace(QLatin1String("NULL\nAS\n"), QLatin1String("NULL\nWITH EXECUTE AS OWNER\nAS\n")),
+          rights, QStringLiteral("\"EXECUTE AS OWNER\" in INVENTORY: ") + runsAsOwner },
+        { "the procedure run as a user, among its options", procedureHead,
+          QString(procedureHead)
+              .replace(QLatin1String("NULL\nAS\n"), QLatin1String("NULL\nWITH RECOMPILE, EXECUTE AS 'dbo'\nAS\n")),
+          rights, QStringLiteral("INVENTORY..tq_AppendStockCard runs as 'dbo'") },
+        { "the procedure switching to a user in its body", procedureHead,
+          procedureHead + QStringLiteral("    EXECUTE AS USER = 'dbo';\n"), rights,
+          QStringLiteral("INVENTORY..tq_AppendStockCard runs as USER = 'dbo'") },
+        { "the signing not executed", signing, signingBuilt, signatures, notSigned },
         { "the signing's EXEC in a comment", signing, signingBuilt + QStringLiteral("    -- EXEC sys.sp_executesql @sql;\n"),
-          notSigned },
+          signatures, notSigned },
         { "the signing's EXEC in a string", signing,
-          signingBuilt + QStringLiteral("    PRINT N'EXEC sys.sp_executesql @sql;';\n"), notSigned },
+          signingBuilt + QStringLiteral("    PRINT N'EXEC sys.sp_executesql @sql;';\n"), signatures, notSigned },
+        { "the signing's EXEC behind IF 1 = 0", signing,
+          signingBuilt + QStringLiteral("    IF 1 = 0\n        EXEC sys.sp_executesql @sql;\n"), signatures, notSigned },
+        { "the signing's EXEC in a block that may not run", signing,
+          signingBuilt + QStringLiteral("    IF @secret IS NULL\n    BEGIN\n        EXEC sys.sp_executesql @sql;\n    END;\n"),
+          signatures, notSigned },
+        { "the signing's EXEC in the ELSE of a condition that holds", signing,
+          signingBuilt + QStringLiteral("    IF 1 = 1 PRINT N'signed';\n    ELSE EXEC sys.sp_executesql @sql;\n"), signatures,
+          notSigned },
+        { "the signing's EXEC in a loop that never runs", signing,
+          signingBuilt + QStringLiteral("    WHILE 1 = 0\n        EXEC sys.sp_executesql @sql;\n"), signatures, notSigned },
+        { "WITH GRANT OPTION on the procedure", execute,
+          QString(execute).replace(QLatin1String(";"), QLatin1String(" WITH GRANT OPTION;")), rights,
+          QStringLiteral("WITH GRANT OPTION on INVENTORY..tq_AppendStockCard, which lets tarquel_program pass its rights on") },
+        { "WITH GRANT OPTION on a table", select,
+          QString(select).replace(QLatin1String(";"), QLatin1String(" WITH GRANT OPTION;")), rights,
+          QStringLiteral("WITH GRANT OPTION on INVENTORY..tq_StockCardMovement, which lets tarquel_program pass its rights "
+                         "on") },
         { "INSERT on OBJECT::dbo.tbBillDailyBill", billing,
-          billing + QStringLiteral("GRANT INSERT ON OBJECT::dbo.tbBillDailyBill TO tarquel_program;\n"),
+          billing + QStringLiteral("GRANT INSERT ON OBJECT::dbo.tbBillDailyBill TO tarquel_program;\n"), hospitals,
           QStringLiteral("the script grants the program's role INSERT on BILLING..tbBillDailyBill") },
         { "INSERT on [dbo].[tbBillOPDailyOut]", billing,
-          billing + QStringLiteral("GRANT INSERT ON [dbo].[tbBillOPDailyOut] TO [tarquel_program];\n"),
+          billing + QStringLiteral("GRANT INSERT ON [dbo].[tbBillOPDailyOut] TO [tarquel_program];\n"), hospitals,
           QStringLiteral("the script grants the program's role INSERT on BILLING..tbBillOPDailyOut") },
         { "UPDATE on a table of Velmora named without its schema", velmora,
-          velmora + QStringLiteral("GRANT UPDATE ON OBJECT::tbKidneySettings TO tarquel_program;\n"),
+          velmora + QStringLiteral("GRANT UPDATE ON OBJECT::tbKidneySettings TO tarquel_program;\n"), hospitals,
           QStringLiteral("the script grants the program's role UPDATE on Velmora..tbKidneySettings") },
         { "INSERT on SCHEMA::dbo", billing,
-          billing + QStringLiteral("GRANT INSERT, UPDATE ON SCHEMA::dbo TO tarquel_program;\n"),
+          billing + QStringLiteral("GRANT INSERT, UPDATE ON SCHEMA::dbo TO tarquel_program;\n"), rights,
           QStringLiteral("\"GRANT INSERT, UPDATE ON SCHEMA::dbo TO tarquel_program;\" in BILLING: a right on every object "
                          "of the schema dbo") },
-        { "INSERT on the whole database", billing, billing + QStringLiteral("GRANT INSERT TO tarquel_program;\n"),
+        { "INSERT on the whole database", billing, billing + QStringLiteral("GRANT INSERT TO tarquel_program;\n"), rights,
           QStringLiteral("\"GRANT INSERT TO tarquel_program;\" in BILLING: a right on the whole database BILLING") },
     };
-}
-
-// What the checks of the script refuse in `script`: the statements the
-// contract's reader refuses (scriptGivesTheRoleRightsOnlyByObjectGrants), the
-// role's writes on the hospital's tables
-// (scriptGrantsTheRoleNoWriteOnTheHospitalsTables) and the writes elsewhere
-// that no signature carries (ownProceduresAreSignedForWhatTheyWriteElsewhere).
-QStringList scriptRefusals(const QString& script)
-{
-    const db::Contract c = hisdb::hospitalContractWith(script);
-    return c.scriptRefusals() + roleWritesOnHospitalTables(c) + signingFaults(c, scriptProcedureWrites(script));
 }
 
 } // namespace
@@ -656,65 +784,46 @@ void TestHospitalContract::checksRefuseAChangedScript_data()
 }
 
 // Each change that would give the program's role more than the script means
-// to, or leave its procedure unsigned on a server, is refused by one of the
-// checks above with its object or its statement named: a refusal the script as
-// it is does not draw (the checks above pass it). Where the script itself has
+// to, or leave its procedure unsigned on a server, is refused by the check
+// named beside it, with its object or its statement named: a refusal the
+// script as it is does not draw. The other checks of the script find nothing
+// new in it, so that the one fault fails one test. Where the script itself has
 // the fault, the check that names it fails, and it alone.
 void TestHospitalContract::checksRefuseAChangedScript()
 {
     QFETCH(int, change);
     const ScriptChange c = scriptChanges().at(change);
-    const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"));
-    const QStringList before = scriptRefusals(script);
-    for (const QString& refusal : before)
+    const QString script = ownScript();
+    for (const QString& refusal : scriptFaults(c.check, script))
         if (refusal.contains(c.refused, Qt::CaseInsensitive))
             QSKIP(qPrintable(QStringLiteral("the script as it is draws the refusal already: ") + refusal));
     QCOMPARE(script.count(c.anchor), 1);
-    QStringList drawn;
-    for (const QString& refusal : scriptRefusals(QString(script).replace(c.anchor, c.changed)))
-        if (!before.contains(refusal))
-            drawn << refusal;
-    const QString refusals = drawn.join(QLatin1Char('\n'));
-    QVERIFY2(refusals.contains(c.refused, Qt::CaseInsensitive),
-             qPrintable(refusals.isEmpty() ? QStringLiteral("nothing refused") : refusals));
+    const QString changed = QString(script).replace(c.anchor, c.changed);
+    const db::Contract contract = hisdb::hospitalContractWith(changed);
+    QStringList elsewhere; // what the other checks find that they do not in the script as it is
+    for (const char* check : kScriptChecks) {
+        QStringList drawn;
+        const QStringList was = scriptFaults(check, script);
+        for (const QString& fault : scriptFaults(check, changed, contract))
+            if (!was.contains(fault))
+                drawn << fault;
+        if (qstrcmp(check, c.check) == 0) {
+            const QString refusals = drawn.join(QLatin1Char('\n'));
+            QVERIFY2(refusals.contains(c.refused, Qt::CaseInsensitive),
+                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(check),
+                                                            refusals.isEmpty() ? QStringLiteral("nothing refused") : refusals)));
+        } else if (!drawn.isEmpty()) {
+            elsewhere << QLatin1String(check) + QStringLiteral(": ") + drawn.join(QStringLiteral("; "));
+        }
+    }
+    QVERIFY2(elsewhere.isEmpty(), qPrintable(elsewhere.join(QLatin1Char('\n'))));
 }
 
 void TestHospitalContract::scriptSignsWithAKeyItDoesNotKeep()
 {
-    static const QRegularExpression comment(QStringLiteral(R"(--[^\n]*)"));
-    const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"));
-    const QString text = QString(script).remove(comment);
-    static const QRegularExpression password(QStringLiteral(R"(PASSWORD\s*=\s*N?'{1,2}[^'\s])"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    QVERIFY2(!password.match(text).hasMatch(), qPrintable(password.match(text).captured()));
-    // what the script runs, in the order it runs it
-    const QList<db::serverscript::Run> runs = db::serverscript::runs(script);
-    QString ran;
-    for (const db::serverscript::Run& r : runs)
-        ran += r.statements() + QLatin1Char('\n');
-    const auto c = hisdb::hospitalContract();
-    for (const db::Contract::OwnObject& o : c->ownObjects())
-        for (const QString& certificate : o.signedBy) {
-            const qsizetype signedAt = ran.lastIndexOf(
-                QRegularExpression(QStringLiteral(R"(ADD SIGNATURE TO dbo\.%1 BY CERTIFICATE %2\b)").arg(o.name, certificate),
-                                   QRegularExpression::CaseInsensitiveOption));
-            const qsizetype removedAt = ran.lastIndexOf(
-                QRegularExpression(QStringLiteral(R"(ALTER CERTIFICATE %1 REMOVE PRIVATE KEY;)").arg(certificate),
-                                   QRegularExpression::CaseInsensitiveOption));
-            QVERIFY2(signedAt >= 0 && removedAt > signedAt,
-                     qPrintable(certificate + QStringLiteral(" keeps its private key after signing ") + o.name));
-        }
-    // the public part is copied, in the certificate user's database, from the certificate that signs
-    QVERIFY(!c->certificateGrants().isEmpty());
-    for (const db::Contract::CertificateGrant& g : c->certificateGrants()) {
-        const QRegularExpression copy(QStringLiteral(R"(\bCREATE CERTIFICATE %1 FROM BINARY\b)").arg(g.certificate),
-                                      QRegularExpression::CaseInsensitiveOption);
-        bool copied = false;
-        for (const db::serverscript::Run& r : runs)
-            copied |= r.database.compare(g.database, Qt::CaseInsensitive) == 0 && copy.match(r.statements()).hasMatch();
-        QVERIFY2(copied && text.contains(QStringLiteral("CERTENCODED(CERT_ID(N'%1'))").arg(g.certificate), Qt::CaseInsensitive),
-                 qPrintable(g.certificate + QStringLiteral(": its public part is not copied into ") + g.database));
-    }
+    QVERIFY(!hisdb::hospitalContract()->certificateGrants().isEmpty());
+    const QStringList faults = scriptFaults("scriptSignsWithAKeyItDoesNotKeep", ownScript());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestHospitalContract::everyReportQueriesInTheServersDialect()
@@ -928,25 +1037,10 @@ void save(db::Connection& c, const QString& columns)
 // assessment), and no less, so that nothing the program does is refused.
 void TestHospitalContract::scriptGrantsWhatTheProgramDoesToItsObjects()
 {
-    const auto c = hisdb::hospitalContract();
-    QVERIFY(c->ownObject(QStringLiteral("Velmora"), QStringLiteral("tq_SlipNumber")));
-    OwnUses uses;
-    const QList<testsupport::SourceFile> sources = testsupport::programSources();
-    QVERIFY(!sources.isEmpty());
-    for (const testsupport::SourceFile& file : sources) {
-        QVERIFY2(!file.text.isNull(), qPrintable(file.path));
-        uses.addSource(*c, file.path, file.text);
-    }
-    const QDir reportsDir(qEnvironmentVariable("TARQUEL_REPORTS_DIR"));
-    for (const QString& file : reportsDir.entryList({ QStringLiteral("*.rpt"), QStringLiteral("*.RPT") }, QDir::Files)) {
-        QFile f(reportsDir.filePath(file));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        uses.addReport(*c, file, *reports::parseDefinition(f.readAll(), file));
-    }
-    QVERIFY2(uses.faults.isEmpty(), qPrintable(uses.faults.join(QLatin1Char('\n'))));
-    QVERIFY(!uses.rights.isEmpty());
-    const QStringList differences = uses.differences(*c);
-    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+    QVERIFY(hisdb::hospitalContract()->ownObject(QStringLiteral("Velmora"), QStringLiteral("tq_SlipNumber")));
+    QVERIFY(!programUses().rights.isEmpty());
+    const QStringList faults = scriptFaults("scriptGrantsWhatTheProgramDoesToItsObjects", ownScript());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestHospitalContract::ownTablesAreUsedOnlyAsGranted_data()

@@ -25,6 +25,7 @@
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
 #include <QComboBox>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void lineCancelledInTheChargeWindowIsNotCancelledAgain();
     void cashRequestIsTakenBackThroughBilling();
     void workstationKeepsItsPatient();
+    void searchFindingNothingEmptiesTheListAndSaysSo();
 };
 
 namespace {
@@ -384,6 +386,40 @@ void TestRequestCancellationRoad::workstationKeepsItsPatient()
     QCOMPARE(Global::PatientSearch->Admission.IDNumber.trimmed(), own);
     QCOMPARE(Global::PatientSearch->Admission.Room.RoomClassID, roomClass);
     QCOMPARE(f->txtId->text().trimmed(), own);
+}
+
+// A search that finds nothing after one that found a request: the list is
+// emptied and says so under it, and neither Select, Return nor Down then
+// Return on it chooses anybody; the list closes by Escape with no request.
+void TestRequestCancellationRoad::searchFindingNothingEmptiesTheListAndSaysSo()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList request = requestWithStock(run);
+    QCOMPARE(request.size(), 3);
+    ModalScript modal;
+    bool chosen = true;
+    modal.then(typedInto<frmCancelList>([&](frmCancelList* list) {
+        typeKeys(QStringLiteral("<Shift+Tab><Down><Tab>"));
+        typeKeys(request[1].toLower() + QStringLiteral("<Enter>"));
+        QCOMPARE(list->grdTable->TextMatrix(1, 2), request[1]);
+        QVERIFY(list->lblFound->isHidden());
+        typeKeys(QStringLiteral("<Ctrl+A>zzz<Enter>"));
+        QCOMPARE(list->grdTable->Rows(), 2);
+        QCOMPARE(list->grdTable->TextMatrix(1, 1), QString());
+        QCOMPARE(list->grdTable->TextMatrix(1, 2), QString());
+        QVERIFY(list->lblFound->isVisibleTo(list));
+        QCOMPARE(list->lblFound->text(), QStringLiteral("No request was found for \"ZZZ\"."));
+        QVERIFY(!list->cmdSelect->isEnabled());
+        typeKeys(QStringLiteral("<Down><Enter>"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+        chosen = list->Valid();
+        typeKeys(QStringLiteral("<Esc>"));
+    }));
+    frmCancellation::OpenRequestCancellation();
+    QVERIFY(modal.allConsumed());
+    QVERIFY(!chosen);
+    QVERIFY(!ui::Forms::isLoaded<frmCancellation>() || !ui::Forms::get<frmCancellation>()->isVisible());
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestRequestCancellationRoad)

@@ -287,7 +287,7 @@ void LoginDialog::cmdOK_Click()
     // A disk that filled since the start: said before the first save is refused.
     // The log-in stands, as reading works.
     if (!server) {
-        const QString room = db::noRoomForSavesWarning(m_user->DataFolder(), QStringLiteral("You are logged in"));
+        const QString room = db::lowRoomForSavesWarning(m_user->DataFolder(), QStringLiteral("You are logged in"));
         if (!room.isEmpty())
             ui::MsgBox(room, ui::vbExclamation, QString::fromLatin1(kTitle));
     }

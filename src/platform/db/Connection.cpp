@@ -625,12 +625,16 @@ QString noRoomForSaves(const QString& dataDir)
     return QStringLiteral("There is no room left for saves in %1%2.").arg(room.where, room.left);
 }
 
-QString noRoomForSavesWarning(const QString& dataDir, const QString& whatWorks)
+QString lowRoomForSavesWarning(const QString& dataDir, const QString& whatWorks)
 {
-    const QString room = noRoomForSaves(dataDir);
-    if (room.isEmpty())
+    // Below the room a large save needs, smaller ones still go through: the
+    // warning says what may come, not that nothing can be stored.
+    const RoomLeft room = roomLeft(dataDir);
+    if (room.free < 0 || room.free >= kRoomForASave)
         return QString();
-    return room + QStringLiteral(" %1, but nothing can be stored until some space is freed on that disk.").arg(whatWorks);
+    return QStringLiteral("Space is low for saves in %1%2. %3, but saves may fail when it runs out: free some space on "
+                          "that disk.")
+        .arg(room.where, room.left, whatWorks);
 }
 
 // Why the signed-in user cannot write `path` ("Permission denied", "Read-only

@@ -27,9 +27,10 @@ constexpr qint64 kRoomForASave = 1024 * 1024;
 // Empty otherwise.
 QString noRoomForSaves(const QString& dataDir);
 // The warning said when work begins on such a disk (at the start, at a log-in):
-// noRoomForSaves, then that `whatWorks` ("The program starts") but nothing can be
-// stored until space is freed. Empty when there is room.
-QString noRoomForSavesWarning(const QString& dataDir, const QString& whatWorks);
+// that space is low there (naming the folder and what is left), that
+// `whatWorks` ("The program starts"), and that saves may fail when the space
+// runs out. Empty when there is room.
+QString lowRoomForSavesWarning(const QString& dataDir, const QString& whatWorks);
 
 // The program's one database connection (the stand-in for the ADO connection).
 // Two backends share this interface: the embedded SQLite files (default, with the

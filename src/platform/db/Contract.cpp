@@ -2,6 +2,7 @@
 #include "ServerScript.h"
 #include "SpCall.h"
 #include <QRegularExpression>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -173,6 +174,40 @@ void Contract::readOwnObjects(const QString& script, const QString& role)
             *name = parts.last();
             return true;
         };
+        // A module that runs as someone else than its caller (WITH EXECUTE AS
+        // OWNER, SELF or a user, or an EXECUTE AS in its body) lends that
+        // principal's rights to whoever may call it: rights no object grant
+        // shows.
+        for (const serverscript::Module& m : run.modules) {
+            QStringList parts;
+            const qsizetype kind = isWord(t, m.first + 1, "OR") ? m.first + 3 : m.first + 1;
+            const qsizetype named = readName(t, kind + 1, &parts);
+            const QString module = named < 0 ? QStringLiteral("a module")
+                                             : (parts.size() == 3 && !parts[0].isEmpty() ? parts[0] : db)
+                                                   + QStringLiteral("..") + parts.last();
+            auto runsAs = [&](const QList<Token>& at, qsizetype k, qsizetype last, const QString& as) {
+                if (as.compare(QLatin1String("CALLER"), Qt::CaseInsensitive) == 0)
+                    return;
+                m_scriptRefusals << QStringLiteral("the script's \"%1\" in %2: %3 runs as %4, whose rights the program's "
+                                                   "log-in would hold while it runs")
+                                        .arg(run.source.mid(at[k].begin, at[last].end - at[k].begin).simplified(), db,
+                                             module, as);
+            };
+            auto principal = [](const QList<Token>& at, qsizetype k) {
+                return at[k].kind == Token::String ? QLatin1Char('\'') + at[k].value + QLatin1Char('\'') : at[k].value;
+            };
+            for (qsizetype k = std::max<qsizetype>(named, m.first); k + 2 < m.as; ++k)
+                if ((isWord(t, k, "EXECUTE") || isWord(t, k, "EXEC")) && isWord(t, k + 1, "AS"))
+                    runsAs(t, k, k + 2, principal(t, k + 2));
+            const QList<Token>& b = m.body;
+            for (qsizetype k = 0; k + 2 < b.size(); ++k)
+                if ((isWord(b, k, "EXECUTE") || isWord(b, k, "EXEC")) && isWord(b, k + 1, "AS")) {
+                    // EXECUTE AS USER|LOGIN = 'name', or CALLER
+                    const bool assigned = isSymbol(b, k + 3, "=") && k + 4 < b.size();
+                    runsAs(b, k, assigned ? k + 4 : k + 2,
+                           assigned ? b[k + 2].value.toUpper() + QStringLiteral(" = ") + principal(b, k + 4) : principal(b, k + 2));
+                }
+        }
         for (qsizetype i = 0; i < t.size(); ++i) {
             QStringList parts;
             QString in, name;
@@ -211,10 +246,13 @@ void Contract::readOwnObjects(const QString& script, const QString& role)
                         && dboObject(parts, false, &in, &name)) {
                         const auto own = m_own.constFind(key(in, name));
                         if (own != m_own.constEnd()) {
+                            // a signature the script adds only on a condition may never be
+                            // there; one it may drop is gone
                             QStringList& signedBy = m_ownList[own.value()].signedBy;
                             const QString certificate = t[j + 2].value.toLower();
-                            signedBy.removeAll(certificate);
-                            if (isWord(t, i, "ADD"))
+                            if (isWord(t, i, "DROP"))
+                                signedBy.removeAll(certificate);
+                            else if (!t[i].conditional && !signedBy.contains(certificate))
                                 signedBy << certificate;
                         }
                     }
@@ -348,10 +386,10 @@ void Contract::readOwnObjects(const QString& script, const QString& role)
                 }
                 const QString notToHold = toRole ? QStringLiteral("which the program's role is not to hold")
                                                  : QStringLiteral("which the script is not to grant");
-                if (grantOption) {
-                    refuse(i, last, db, QStringLiteral("WITH GRANT OPTION, which lets %1 pass its rights on").arg(principal));
-                    continue;
-                }
+                // the rights are granted all the same, and weighed below as any
+                if (grantOption)
+                    refuse(i, last, db, QStringLiteral("WITH GRANT OPTION on %1..%2, which lets %3 pass its rights on")
+                                            .arg(db, target.value(target.size() - 1, QStringLiteral("the database")), principal));
                 if (target.isEmpty() || securityClass == QLatin1String("DATABASE")) {
                     refuse(i, last, db, QStringLiteral("a right on the whole database %1, %2").arg(db, notToHold));
                     continue;

@@ -140,7 +140,8 @@ public:
     // body or a CATCH block holds): the database of each "USE DB;", the tables
     // of "CREATE TABLE dbo.X", the procedures of "CREATE PROCEDURE dbo.X",
     // their signatures ("ADD SIGNATURE TO dbo.X BY CERTIFICATE C", "DROP
-    // SIGNATURE FROM ...", in the order the script runs them), the users of
+    // SIGNATURE FROM ...", in the order the script runs them; one added under
+    // IF, ELSE or WHILE may never be there and is not counted), the users of
     // "CREATE USER U FROM CERTIFICATE C" and the rights of "GRANT R, ... ON
     // [OBJECT::]dbo.X TO principal" (names bracketed or not; a right may name
     // columns: "UPDATE (A, B)"). A grant to `role` on a table of the hospital's
@@ -148,15 +149,18 @@ public:
     // certificate's user (certificateGrants).
     // What the program's role (or a certificate's user) is not to hold, and
     // what the reader cannot tell, is refused (scriptRefusals): a GRANT of
-    // another form (on a schema, on the whole database, with the grant option),
-    // one to anybody but `role` or a certificate's user of the same database,
-    // one on an own object the script does not make, one of a right the role is
-    // not to hold (ALL, CONTROL, ALTER, ...); a membership of the role or of a
-    // certificate's user in any role (ALTER ROLE R ADD MEMBER, sp_addrolemember),
-    // whose rights it would hold; an ownership given to either (ALTER
-    // AUTHORIZATION); dynamic SQL built of nothing the reader can read. What
-    // else the script holds is read all the same: a refusal throws nothing, so
-    // that the one test that weighs the script fails and the others run.
+    // another form (on a schema, on the whole database, with the grant option,
+    // whose rights are taken all the same), one to anybody but `role` or a
+    // certificate's user of the same database, one on an own object the script
+    // does not make, one of a right the role is not to hold (ALL, CONTROL,
+    // ALTER, ...); a membership of the role or of a certificate's user in any
+    // role (ALTER ROLE R ADD MEMBER, sp_addrolemember), whose rights it would
+    // hold; an ownership given to either (ALTER AUTHORIZATION); a module that
+    // runs as another principal than its caller (WITH EXECUTE AS OWNER, SELF
+    // or a user, or EXECUTE AS in its body), whose rights its callers would
+    // hold; dynamic SQL built of nothing the reader can read. What else the
+    // script holds is read all the same: a refusal throws nothing, so that the
+    // one test that weighs the script fails and the others run.
     void readOwnObjects(const QString& script, const QString& role);
     const QList<OwnObject>& ownObjects() const { return m_ownList; }
     const QList<HospitalGrant>& hospitalGrants() const { return m_hospitalGrants; }

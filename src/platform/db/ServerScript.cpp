@@ -1,7 +1,9 @@
 #include "ServerScript.h"
 #include "SqlLexing.h"
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace db::serverscript {
 
@@ -125,26 +127,27 @@ class Runner {
 public:
     QList<Run> out;
 
-    void run(const QString& source, const QString& database, bool script, int depth)
+    void run(const QString& source, const QString& database, bool script, bool conditional, int depth)
     {
         const QList<Token> t = tokenize(source, script);
         QString db = database;
-        Run current{ db, source, {}, false };
+        Run current{ db, source, {}, false, {} };
         auto flush = [&] {
             if (!current.tokens.isEmpty())
                 out << current;
-            current = Run{ db, source, {}, false };
+            current = Run{ db, source, {}, false, {} };
         };
         QHash<QString, Value> variables;
-        bool body = false; // in the body of a module being made: it runs when called
+        qsizetype conditionalUntil = 0; // the tokens before it stand under an IF or WHILE
+        auto take = [&](qsizetype from, qsizetype to) {
+            for (qsizetype k = from; k < to; ++k) {
+                current.tokens << t[k];
+                current.tokens.last().conditional = conditional || k < conditionalUntil;
+            }
+        };
         for (qsizetype i = 0; i < t.size();) {
             if (t[i].kind == Token::Batch) {
                 variables.clear();
-                body = false;
-                ++i;
-                continue;
-            }
-            if (body) {
                 ++i;
                 continue;
             }
@@ -158,26 +161,36 @@ public:
                 i = afterCatch(t, i);
                 continue;
             }
+            if (isWord(t, i, "IF") || isWord(t, i, "WHILE"))
+                conditionalUntil = std::max(conditionalUntil, afterControlled(source, t, i));
             if (const qsizetype header = afterModuleHeader(t, i); header > 0) {
-                current.tokens << t.mid(i, header - i);
-                body = true;
-                i = header;
+                // the statement to the AS of the body, then the body to the batch's end
+                const qsizetype as = bodyAs(t, header);
+                const qsizetype end = as < t.size() && t[as].kind != Token::Batch ? as + 1 : as;
+                Module m{ current.tokens.size(), 0, {} };
+                take(i, end);
+                m.as = end > as ? current.tokens.size() - 1 : current.tokens.size();
+                for (i = end; i < t.size() && t[i].kind != Token::Batch; ++i)
+                    m.body << t[i];
+                current.modules << m;
                 continue;
             }
             assign(t, i, variables);
             QString dynamicDatabase = db;
             Value dynamic;
             if (const qsizetype end = afterDynamicSql(t, i, variables, &dynamicDatabase, &dynamic); end > i) {
-                current.tokens << t.mid(i, end - i);
+                const bool underCondition = conditional || i < conditionalUntil;
+                take(i, end);
                 flush();
                 if (!dynamic.known)
-                    out << Run{ dynamicDatabase, source.mid(t[i].begin, t[end - 1].end - t[i].begin).simplified(), {}, true };
+                    out << Run{ dynamicDatabase, source.mid(t[i].begin, t[end - 1].end - t[i].begin).simplified(), {}, true,
+                                {} };
                 else if (depth < 8)
-                    run(dynamic.text, dynamicDatabase, false, depth + 1);
+                    run(dynamic.text, dynamicDatabase, false, underCondition, depth + 1);
                 i = end;
                 continue;
             }
-            current.tokens << t[i];
+            take(i, i + 1);
             ++i;
         }
         flush();
@@ -213,6 +226,103 @@ private:
             return 0;
         const qsizetype end = readName(t, j + 1, nullptr);
         return end < 0 ? 0 : end;
+    }
+
+    // The AS that opens the body of the module whose name ends before `i`, past
+    // its parameters and options ("@a AS int = 1", "WITH EXECUTE AS OWNER"), or
+    // the batch's end.
+    static qsizetype bodyAs(const QList<Token>& t, qsizetype i)
+    {
+        for (; i < t.size() && t[i].kind != Token::Batch; ++i) {
+            if (isSymbol(t, i, "("))
+                i = afterGroup(t, i) - 1;
+            else if (isWord(t, i, "AS") && t[i - 1].kind != Token::Variable && !isWord(t, i - 1, "EXECUTE")
+                     && !isWord(t, i - 1, "EXEC"))
+                return i;
+        }
+        return i;
+    }
+
+    // A word that begins a statement: a condition ends before it, and so does
+    // a statement left without its ";" where it begins the next line.
+    static bool beginsStatement(const QList<Token>& t, qsizetype i)
+    {
+        static const QSet<QString> words = {
+            "ADD", "ALTER", "BEGIN", "BREAK", "CLOSE", "COMMIT", "CONTINUE", "CREATE", "DEALLOCATE", "DECLARE",
+            "DELETE", "DENY", "DROP", "EXEC", "EXECUTE", "FETCH", "GOTO", "GRANT", "IF", "INSERT", "MERGE", "OPEN",
+            "PRINT", "RAISERROR", "RETURN", "REVERT", "REVOKE", "ROLLBACK", "SAVE", "SELECT", "SET", "THROW",
+            "TRUNCATE", "UPDATE", "USE", "WAITFOR", "WHILE",
+        };
+        return i < t.size() && t[i].kind == Token::Word && words.contains(t[i].value.toUpper());
+    }
+
+    // BEGIN of a block (BEGIN ... END, BEGIN TRY ... END TRY), not of a
+    // transaction or a dialog; or CASE, which END closes too.
+    static bool opensBlock(const QList<Token>& t, qsizetype i)
+    {
+        return isWord(t, i, "CASE")
+            || (isWord(t, i, "BEGIN") && !isWord(t, i + 1, "TRAN") && !isWord(t, i + 1, "TRANSACTION")
+                && !isWord(t, i + 1, "DISTRIBUTED") && !isWord(t, i + 1, "DIALOG") && !isWord(t, i + 1, "CONVERSATION"));
+    }
+
+    // After the block that opens at `i` (to its END, and END TRY's or END
+    // CATCH's word).
+    static qsizetype afterBlock(const QList<Token>& t, qsizetype i)
+    {
+        int depth = 0;
+        for (; i < t.size() && t[i].kind != Token::Batch; ++i) {
+            if (opensBlock(t, i)) {
+                ++depth;
+            } else if (isWord(t, i, "END") && --depth == 0) {
+                ++i;
+                return isWord(t, i, "TRY") || isWord(t, i, "CATCH") ? i + 1 : i;
+            }
+        }
+        return i;
+    }
+
+    // Past one statement's group or CASE from `i`, or its one token.
+    static qsizetype afterPart(const QList<Token>& t, qsizetype i)
+    {
+        if (isSymbol(t, i, "("))
+            return afterGroup(t, i);
+        return isWord(t, i, "CASE") ? afterBlock(t, i) : i + 1;
+    }
+
+    // After the statement from `i`: a block (a TRY with its CATCH), an IF or a
+    // WHILE with what it runs, or one statement to its ";" (or, left without
+    // it, to ELSE, END or a line that begins another).
+    static qsizetype afterStatement(const QString& s, const QList<Token>& t, qsizetype i)
+    {
+        if (i >= t.size() || t[i].kind == Token::Batch)
+            return i;
+        if (isWord(t, i, "IF") || isWord(t, i, "WHILE"))
+            return afterControlled(s, t, i);
+        qsizetype j = i;
+        if (isWord(t, i, "BEGIN") && opensBlock(t, i)) {
+            const bool tried = isWord(t, i + 1, "TRY");
+            j = afterBlock(t, i);
+            if (tried && isWord(t, j, "BEGIN") && isWord(t, j + 1, "CATCH"))
+                j = afterBlock(t, j);
+        } else {
+            for (j = afterPart(t, i); j < t.size() && t[j].kind != Token::Batch && !isSymbol(t, j, ";")
+                 && !isWord(t, j, "ELSE") && !isWord(t, j, "END")
+                 && !(beginsStatement(t, j) && s.mid(t[j - 1].end, t[j].begin - t[j - 1].end).contains('\n'));)
+                j = afterPart(t, j);
+        }
+        return isSymbol(t, j, ";") ? j + 1 : j;
+    }
+
+    // After "IF|WHILE condition statement [ELSE statement]" at `i`.
+    static qsizetype afterControlled(const QString& s, const QList<Token>& t, qsizetype i)
+    {
+        qsizetype j = i + 1;
+        while (j < t.size() && t[j].kind != Token::Batch && !isSymbol(t, j, ";") && !beginsStatement(t, j))
+            j = afterPart(t, j);
+        j = afterStatement(s, t, j);
+        if (isWord(t, i, "IF") && isWord(t, j, "ELSE"))
+            j = afterStatement(s, t, j + 1);
+        return j;
     }
 
     // A text expression from `i`: literals, variables and what else is joined
@@ -404,7 +514,7 @@ QString Run::statements() const
 QList<Run> runs(const QString& script)
 {
     Runner r;
-    r.run(script, QString(), true, 0);
+    r.run(script, QString(), true, false, 0);
     return r.out;
 }
 

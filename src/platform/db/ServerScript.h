@@ -15,6 +15,10 @@ namespace db::serverscript {
 // ..."), from the literals and the variables of its batch that it is built of
 // ("DECLARE @v ... = ...", "SET @v = ..."); whatever else it is built of (a
 // function's result) stands as "?".
+//
+// A statement under IF, ELSE or WHILE runs only when its condition holds, which
+// the reader cannot tell: its tokens are marked conditional. A module's body is
+// kept apart from what runs (Run::modules).
 struct Token {
     enum Kind {
         Word,     // a keyword or a plain name: SELECT, dbo, tq_Slip, #temp
@@ -29,6 +33,19 @@ struct Token {
     QString value;
     qsizetype begin = 0; // in its run's source
     qsizetype end = 0;
+    // Its statement runs only when a condition holds (IF, ELSE, WHILE): it may
+    // never run.
+    bool conditional = false;
+};
+
+// A module made or altered ("CREATE PROCEDURE dbo.X @a int WITH EXECUTE AS
+// OWNER AS ..."): its statement runs as far as the AS that opens its body; the
+// body runs only when the module is called.
+struct Module {
+    qsizetype first = 0; // the CREATE or ALTER, in its run's tokens
+    qsizetype as = 0;    // the AS that opens the body, in its run's tokens (the
+                         // run's end when the batch ends before one)
+    QList<Token> body;
 };
 
 // Statements that run one after the other in one database.
@@ -39,6 +56,7 @@ struct Run {
     // Dynamic SQL of which nothing can be read, built of no literal at all:
     // no tokens, and the statement that executes it as the source.
     bool unread = false;
+    QList<Module> modules;
 
     // The source from token `first` to token `last`, as written, its spaces
     // folded into one.

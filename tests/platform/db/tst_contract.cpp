@@ -147,6 +147,8 @@ private Q_SLOTS:
     void grantsBeyondTheProgramsRoleAreRefused();
     void readsOnlyWhatTheScriptRuns_data();
     void readsOnlyWhatTheScriptRuns();
+    void signaturesCountOnlyWhereTheyRun_data();
+    void signaturesCountOnlyWhereTheyRun();
     void ownTablesOnlyAsGranted_data();
     void ownTablesOnlyAsGranted();
     void ownProceduresOnlyAsGranted();
@@ -689,8 +691,27 @@ void TestContract::readsOnlyWhatTheScriptRuns_data()
         << "" << "";
     QTest::newRow("a right taken back") << "REVOKE GRANT OPTION FOR SELECT ON dbo.tq_Book FROM tarquel_program;" << ""
                                         << "";
+    // refused, and what it grants is weighed as any grant's
     QTest::newRow("with the grant option") << "GRANT SELECT ON dbo.tq_Book TO tarquel_program WITH GRANT OPTION;"
-                                           << "" << "WITH GRANT OPTION, which lets tarquel_program pass its rights on";
+                                           << "SELECT"
+                                           << "WITH GRANT OPTION on Velmora..tq_Book, which lets tarquel_program pass "
+                                              "its rights on";
+    QTest::newRow("a procedure run as its owner") << "GO\nCREATE PROCEDURE dbo.tq_Run @a int WITH EXECUTE AS OWNER AS RETURN;"
+                                                  << "" << "\"EXECUTE AS OWNER\" in Velmora: Velmora..tq_Run runs as "
+                                                           "OWNER, whose rights the program's log-in would hold";
+    QTest::newRow("a procedure run as a user, among its options")
+        << "GO\nALTER PROCEDURE [dbo].[tq_Run] @a AS int = 1, @b varchar(2) = 'AS' OUTPUT\n"
+           "WITH RECOMPILE, EXEC AS 'dbo'\nAS\nBEGIN\n    RETURN;\nEND;"
+        << "" << "Velmora..tq_Run runs as 'dbo'";
+    QTest::newRow("a procedure switching in its body")
+        << "GO\nCREATE PROCEDURE dbo.tq_Run AS\nBEGIN\n    EXECUTE AS USER = 'dbo';\n    RETURN;\nEND;"
+        << "" << "\"EXECUTE AS USER = 'dbo'\" in Velmora: Velmora..tq_Run runs as USER = 'dbo'";
+    QTest::newRow("a procedure made in dynamic SQL, run as itself")
+        << "EXEC (N'CREATE PROCEDURE dbo.tq_Run WITH EXECUTE AS SELF AS RETURN;');" << ""
+        << "Velmora..tq_Run runs as SELF";
+    QTest::newRow("a procedure run as its caller")
+        << "GO\nCREATE PROCEDURE dbo.tq_Run WITH EXECUTE AS CALLER AS\nBEGIN\n    EXECUTE AS CALLER;\nEND;" << ""
+        << "";
     QTest::newRow("on the schema") << "GRANT SELECT ON SCHEMA::dbo TO tarquel_program;" << ""
                                    << "GRANT SELECT ON SCHEMA::dbo TO tarquel_program;\" in Velmora: a right on every "
                                       "object of the schema dbo";
@@ -730,6 +751,52 @@ void TestContract::readsOnlyWhatTheScriptRuns()
         QVERIFY2(refusals.isEmpty(), qPrintable(refusals));
     else
         QVERIFY2(refusals.contains(refused), qPrintable(refusals.isEmpty() ? QStringLiteral("nothing refused") : refusals));
+}
+
+// A signature counts where the script surely adds it: one under IF, ELSE or
+// WHILE may never be added (the reader does not weigh conditions), and one
+// after such a statement is added all the same.
+void TestContract::signaturesCountOnlyWhereTheyRun_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("added");
+    const QString add = QStringLiteral("ADD SIGNATURE TO dbo.tq_Run BY CERTIFICATE tq_Signer WITH PASSWORD = @p;");
+    QTest::newRow("added") << add << true;
+    QTest::newRow("behind IF 1 = 0") << "IF 1 = 0\n    " + add << false;
+    QTest::newRow("in a block behind a condition") << "IF @p IS NULL\nBEGIN\n    PRINT 'x';\n    " + add + "\nEND;"
+                                                   << false;
+    QTest::newRow("in the ELSE of a condition that holds") << "IF 1 = 1\n    PRINT 'x';\nELSE\n    " + add << false;
+    QTest::newRow("in a loop that never runs") << "WHILE 1 = 0\n    " + add << false;
+    QTest::newRow("in dynamic SQL behind a condition")
+        << "DECLARE @sql nvarchar(max) = N'" + QString(add).replace("@p", "N''x''") + "';\nIF (SELECT 0) = 1 EXEC sys.sp_executesql @sql;"
+        << false;
+    QTest::newRow("in dynamic SQL") << "DECLARE @sql nvarchar(max) = N'" + QString(add).replace("@p", "N''x''")
+                                           + "';\nEXEC sys.sp_executesql @sql;"
+                                    << true;
+    QTest::newRow("after a statement behind a condition")
+        << "IF CERT_ID(N'tq_Signer') IS NULL\n    CREATE CERTIFICATE tq_Signer WITH SUBJECT = N'x';\n" + add << true;
+    QTest::newRow("after one left without its ;")
+        << "IF EXISTS (SELECT 1 FROM sys.certificates WHERE name = N'x')\n    DROP CERTIFICATE x\n" + add << true;
+    QTest::newRow("after a block behind a condition") << "IF 1 = 0\nBEGIN\n    PRINT CASE WHEN 1 = 1 THEN 'a' END;\nEND\n"
+                                                         + add
+                                                      << true;
+    QTest::newRow("after IF ... ELSE") << "IF 1 = 0 PRINT 'a'; ELSE PRINT 'b';\n" + add << true;
+    QTest::newRow("in a TRY, after a drop behind a condition")
+        << "BEGIN TRY\n    IF 1 = 0\n        DROP SIGNATURE FROM dbo.tq_Run BY CERTIFICATE tq_Signer;\n    " + add
+               + "\nEND TRY\nBEGIN CATCH\n    THROW;\nEND CATCH;"
+        << true;
+}
+
+void TestContract::signaturesCountOnlyWhereTheyRun()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, added);
+    db::Contract c;
+    c.readOwnObjects(QStringLiteral("USE Velmora;\nGO\nCREATE PROCEDURE dbo.tq_Run AS RETURN;\nGO\n") + script,
+                     QStringLiteral("tarquel_program"));
+    const db::Contract::OwnObject* run = c.ownObject(QStringLiteral("Velmora"), QStringLiteral("tq_Run"));
+    QVERIFY(run);
+    QCOMPARE(run->signedBy, added ? QStringList{ "tq_signer" } : QStringList());
 }
 
 void TestContract::ownTablesOnlyAsGranted_data()
