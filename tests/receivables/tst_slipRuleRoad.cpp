@@ -1,0 +1,103 @@
+// tarquel-test: on-screen
+// A receivable slip with a discount, cancelled from the list of charges by
+// keys: the charge is refused while the discount stands (the slip would net
+// below zero on the bill), the discount itself is offered and reversed, then
+// the charge goes; the bill never shows the slip below zero.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "platform/components/DrugMaster.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include "receivables/ReceivableSaving.h"
+#include "receivables/frmListReceivable.h"
+#include "receivables/frmReceivable.h"
+#include "shell/Global.h"
+#include <QTest>
+
+using namespace testsupport;
+
+class TestSlipRuleRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void discountCancelledFirstByKeys();
+};
+
+void TestSlipRuleRoad::discountCancelledFirstByKeys()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = lateChargeInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    const QString admission = patient[0];
+    const QString lastName = patient[1];
+    const QStringList where =
+        run.rows("SELECT HospNum, RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission }).value(0).split('|');
+    QCOMPARE(where.size(), 2);
+    // The slip: a service of 300.00 and a discount of 60.00.
+    QString slip, error;
+    QVERIFY2(Receivables::SaveReceivable(*Global::DbConnection, *Global::DrugMaster,
+                                         { { "HM", "HD01", "HEMODIALYSIS", "1", "300", "" },
+                                           { "SM", "", "PATIENT DISCOUNT", "1", "60", "" } },
+                                         { where[0], admission, QStringLiteral("I"), where[1], QStringLiteral("1001") },
+                                         Global::SlipSuffix, {}, false, &slip, &error),
+             qPrintable(error));
+    const auto billed = [&] {
+        return run.scalar("SELECT ifnull(sum(Amount), 0) FROM BILLING..tbBillDailyBill WHERE IdNum = ? AND Refnum = ?",
+                          { admission, slip })
+            .toDouble();
+    };
+    QCOMPARE(billed(), 240.0);
+
+    ModalScript modal;
+    MessageScript messages;
+    messages.expect(QStringLiteral("cancel the slip's discount first"));
+    messages.expect(QStringLiteral("Are you sure you want to Cancel this item?"), ui::vbYes);
+    messages.expect(QStringLiteral("item Already Cancelled."));
+    messages.expect(QStringLiteral("Are you sure you want to Cancel this item?"), ui::vbYes);
+    messages.expect(QStringLiteral("item Already Cancelled."));
+    double afterRefusal = -1, afterDiscount = -1;
+    modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
+        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + lastName + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIDNum->text(), admission);
+        typeKeys(QStringLiteral("<Alt+H>"));
+        typeKeys(QStringLiteral("<Alt+C>"));
+    }));
+    modal.then(pickReceivablePatient(admission));
+    modal.then(typedInto<frmListReceivable>([&](frmListReceivable* l) {
+        ui::FlexGrid* g = l->grdCharges;
+        // Down the list to the slip's line of the department.
+        const auto choose = [&](const QString& dept) {
+            typeKeys(QStringLiteral("<Tab>"));
+            if (!tabTo(g))
+                return false;
+            typeKeys(QStringLiteral("<Ctrl+Home>"));
+            for (int i = 0; i < g->Rows() && !(g->TextMatrix(g->Row(), 2) == slip && g->TextMatrix(g->Row(), 3) == dept);
+                 ++i)
+                typeKeys(QStringLiteral("<Down>"));
+            return g->TextMatrix(g->Row(), 2) == slip && g->TextMatrix(g->Row(), 3) == dept;
+        };
+        QVERIFY(choose(QStringLiteral("HM")));
+        QVERIFY(pressByKeys(l->cmdCancel));
+        afterRefusal = billed();
+        QVERIFY(choose(QStringLiteral("SM")));
+        QVERIFY(pressByKeys(l->cmdCancel));
+        afterDiscount = billed();
+        QVERIFY(choose(QStringLiteral("HM")));
+        QVERIFY(pressByKeys(l->cmdCancel));
+        typeKeys(QStringLiteral("<Esc>"));
+    }));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QCOMPARE(afterRefusal, 240.0);
+    QCOMPARE(afterDiscount, 300.0);
+    QCOMPARE(billed(), 0.0);
+    // no procedure's words reached the clerk
+    for (const auto& m : messages.seen())
+        QVERIFY2(!m.text.contains(QStringLiteral("Procedure")), qPrintable(m.text));
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestSlipRuleRoad)
+#include "tst_slipRuleRoad.moc"
