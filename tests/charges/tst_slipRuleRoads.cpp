@@ -64,7 +64,8 @@ Cancelling ownRoad(Posting p)
     switch (p) {
     case Posting::Receivable:
     case Posting::ReceivablePackage: return Cancelling::ReceivableList;
-    case Posting::AssessedPaid: return Cancelling::RequestByCharge;
+    case Posting::AssessedPaid:
+    case Posting::Pending: return Cancelling::RequestByCharge;
     case Posting::AssessedPaidByCash: return Cancelling::RequestByCash;
     default: return Cancelling::ChargeList;
     }
