@@ -54,6 +54,17 @@ struct Fixture {
     {
         return { hosp, adm, QStringLiteral("I"), room, employee };
     }
+    // A receivable slip of `lines`, saved as the receivable entry saves it.
+    bool receivable(const QList<Receivables::Line>& lines, QString* slip, QString* error)
+    {
+        return Receivables::SaveReceivable(data.conn(), *Global::DrugMaster, lines, account(), QStringLiteral("K"), {},
+                                           false, slip, error);
+    }
+    // A line cancelled from the receivable list.
+    bool cancelListed(const Receivables::PostedLine& line, QString* error)
+    {
+        return Receivables::CancelCharge(data.conn(), *Global::DrugMaster, line, account(), QStringLiteral("I"), error);
+    }
     double billed(const QString& slip)
     {
         return exec(data.conn(),
@@ -127,9 +138,7 @@ void TestSlipRules::discountAtSave()
     if (charged > 0)
         lines.prepend({ "TQ", "TQ81", "RULE TEST SERVICE", "1", QString::number(charged), "" });
     QString slip, error;
-    QCOMPARE(Receivables::SaveReceivable(conn, *Global::DrugMaster, lines, f.account(), QStringLiteral("K"), {}, false,
-                                         &slip, &error),
-             !refused);
+    QCOMPARE(f.receivable(lines, &slip, &error), !refused);
     if (refused)
         QVERIFY2(error.contains(QStringLiteral("never saved as a credit")), qPrintable(error));
 
@@ -152,26 +161,25 @@ void TestSlipRules::receivableCancelKeepsTheSlipAboveZero()
     Fixture f;
     db::Connection& conn = f.data.conn();
     QString slip, error;
-    QVERIFY2(Receivables::SaveReceivable(conn, *Global::DrugMaster,
-                                         { { "TQ", "TQ81", "RULE TEST SERVICE", "1", "300", "" },
-                                           { "SM", "", "PATIENT DISCOUNT", "1", "60", "" } },
-                                         f.account(), QStringLiteral("K"), {}, false, &slip, &error),
+    QVERIFY2(f.receivable({ { "TQ", "TQ81", "RULE TEST SERVICE", "1", "300", "" },
+                            { "SM", "", "PATIENT DISCOUNT", "1", "60", "" } },
+                          &slip, &error),
              qPrintable(error));
     QCOMPARE(f.billed(slip), 240.0);
     const auto charge = f.listed(slip, QStringLiteral("TQ"));
     QVERIFY(charge);
     QCOMPARE(Receivables::VerifyCharge(conn, f.adm, *charge), Receivables::Verification::SlipCredit);
-    QVERIFY(!Receivables::CancelCharge(conn, *Global::DrugMaster, *charge, f.account(), QStringLiteral("I"), &error));
+    QVERIFY(!f.cancelListed(*charge, &error));
     QVERIFY2(error.contains(QStringLiteral("cancel the slip's discount first")), qPrintable(error));
     QCOMPARE(f.billed(slip), 240.0);
 
     const auto discount = f.listed(slip, QStringLiteral("SM"));
     QVERIFY(discount);
     QCOMPARE(Receivables::VerifyCharge(conn, f.adm, *discount), Receivables::Verification::Cancellable);
-    QVERIFY2(Receivables::CancelCharge(conn, *Global::DrugMaster, *discount, f.account(), QStringLiteral("I"), &error),
+    QVERIFY2(f.cancelListed(*discount, &error),
              qPrintable(error));
     QCOMPARE(f.billed(slip), 300.0);
-    QVERIFY2(Receivables::CancelCharge(conn, *Global::DrugMaster, *charge, f.account(), QStringLiteral("I"), &error),
+    QVERIFY2(f.cancelListed(*charge, &error),
              qPrintable(error));
     QCOMPARE(f.billed(slip), 0.0);
 }
@@ -183,10 +191,9 @@ void TestSlipRules::requestCancellationKeepsTheSlipAboveZero()
     Fixture f;
     db::Connection& conn = f.data.conn();
     QString slip, error;
-    QVERIFY2(Receivables::SaveReceivable(conn, *Global::DrugMaster,
-                                         { { "TQ", "TQ81", "RULE TEST SERVICE", "1", "750", "" },
-                                           { "SM", "", "PATIENT DISCOUNT", "1", "150", "" } },
-                                         f.account(), QStringLiteral("K"), {}, false, &slip, &error),
+    QVERIFY2(f.receivable({ { "TQ", "TQ81", "RULE TEST SERVICE", "1", "750", "" },
+                            { "SM", "", "PATIENT DISCOUNT", "1", "150", "" } },
+                          &slip, &error),
              qPrintable(error));
     auto request = RequestCancellation::Load(conn, *Global::PatientSearch, slip);
     QVERIFY(request);
@@ -198,7 +205,7 @@ void TestSlipRules::requestCancellationKeepsTheSlipAboveZero()
 
     const auto discount = f.listed(slip, QStringLiteral("SM"));
     QVERIFY(discount);
-    QVERIFY2(Receivables::CancelCharge(conn, *Global::DrugMaster, *discount, f.account(), QStringLiteral("I"), &error),
+    QVERIFY2(f.cancelListed(*discount, &error),
              qPrintable(error));
     request = RequestCancellation::Load(conn, *Global::PatientSearch, slip);
     QVERIFY(request);
@@ -254,14 +261,13 @@ void TestSlipRules::receivableListReversesItsDiscount()
     Fixture f;
     db::Connection& conn = f.data.conn();
     QString slip, error;
-    QVERIFY2(Receivables::SaveReceivable(conn, *Global::DrugMaster,
-                                         { { "TQ", "TQ81", "RULE TEST SERVICE", "1", "300", "" },
-                                           { "SM", "", "PATIENT DISCOUNT", "1", "60", "" } },
-                                         f.account(), QStringLiteral("K"), {}, false, &slip, &error),
+    QVERIFY2(f.receivable({ { "TQ", "TQ81", "RULE TEST SERVICE", "1", "300", "" },
+                            { "SM", "", "PATIENT DISCOUNT", "1", "60", "" } },
+                          &slip, &error),
              qPrintable(error));
     const auto discount = f.listed(slip, QStringLiteral("SM"));
     QVERIFY2(discount, "the list offers the discount");
-    QVERIFY2(Receivables::CancelCharge(conn, *Global::DrugMaster, *discount, f.account(), QStringLiteral("I"), &error),
+    QVERIFY2(f.cancelListed(*discount, &error),
              qPrintable(error));
     QCOMPARE(f.billed(slip), 300.0);
     QVERIFY2(!f.listed(slip, QStringLiteral("SM")), "a discount reversed is offered no more");
@@ -287,9 +293,7 @@ void TestSlipRules::packageUnderPKOnTheReceivable()
     Fixture f;
     db::Connection& conn = f.data.conn();
     QString slip, error;
-    QCOMPARE(Receivables::SaveReceivable(conn, *Global::DrugMaster,
-                                         { { "PK", "PKG-R", "RULE TEST PACKAGE", quantity, amount, "" } }, f.account(),
-                                         QStringLiteral("K"), {}, false, &slip, &error),
+    QCOMPARE(f.receivable({ { "PK", "PKG-R", "RULE TEST PACKAGE", quantity, amount, "" } }, &slip, &error),
              saved);
     if (!saved) {
         QVERIFY2(error.contains(QStringLiteral("its quantity is 1")), qPrintable(error));
@@ -300,7 +304,7 @@ void TestSlipRules::packageUnderPKOnTheReceivable()
     const auto line = f.listed(slip, QStringLiteral("PK"));
     QVERIFY(line);
     QCOMPARE(line->Quantity.toDouble(), 1.0);
-    QVERIFY2(Receivables::CancelCharge(conn, *Global::DrugMaster, *line, f.account(), QStringLiteral("I"), &error),
+    QVERIFY2(f.cancelListed(*line, &error),
              qPrintable(error));
     QCOMPARE(f.billed(slip), 0.0);
     QCOMPARE(f.stockOut(slip, QStringLiteral("SY82")), 0.0);
