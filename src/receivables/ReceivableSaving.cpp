@@ -74,11 +74,17 @@ bool isReceivablePackageLine(const QString& department, const QString& location,
 
 } // namespace
 
-QString SlipRefusal(db::Connection& conn, QList<Line>* lines)
+QString SlipRefusal(db::Connection& conn, QList<Line>* lines, int* refusedLine)
 {
     const QString packageDepartment = SlipRules::PackageDepartment(conn);
     double charged = 0;
     double discount = 0;
+    int firstDiscount = -1;
+    const auto refuse = [refusedLine](int index, const QString& why) {
+        if (refusedLine)
+            *refusedLine = why.isEmpty() ? -1 : index;
+        return why;
+    };
     for (int i = 0; i < lines->size(); ++i) {
         Line& l = (*lines)[i];
         if (l.Department.trimmed().isEmpty())
@@ -87,19 +93,22 @@ QString SlipRefusal(db::Connection& conn, QList<Line>* lines)
             // A package whatever department took it: once, at its amount.
             const std::optional<SlipRules::Package> p = SlipRules::PackageOf(conn, l.ItemCode);
             if (!p)
-                return SlipRules::UnknownPackageRefusal(i + 1, l.ItemCode);
+                return refuse(i, SlipRules::UnknownPackageRefusal(i + 1, l.ItemCode));
             if (const QString r = SlipRules::PackageQuantityRefusal(
                     i + 1, l.Quantity.trimmed().isEmpty() ? 1 : number(l.Quantity));
                 !r.isEmpty())
-                return r;
+                return refuse(i, r);
             l.Quantity = QStringLiteral("1");
             l.Amount = Formats::GeneralNumber(p->Amount);
             if (l.Particulars.trimmed().isEmpty())
                 l.Particulars = p->Name;
         }
-        (ChargePricing::IsDiscount(l.Department) ? discount : charged) += number(l.Amount);
+        const bool isDiscount = ChargePricing::IsDiscount(l.Department);
+        if (isDiscount && firstDiscount < 0)
+            firstDiscount = i;
+        (isDiscount ? discount : charged) += number(l.Amount);
     }
-    return SlipRules::DiscountRefusal(charged, discount);
+    return refuse(firstDiscount, SlipRules::DiscountRefusal(charged, discount));
 }
 
 QString PostedQuantity(const Line& line)

@@ -61,7 +61,9 @@ inline QString UnpricedMessage(const QString& itemCode)
 // can: a package line (the package department's) whose code is no package or
 // whose quantity is not 1, or a discount above the slip's charges. `lines`
 // comes back with each package line at the package's amount, quantity 1.
-QString SlipRefusal(db::Connection& conn, QList<Line>* lines);
+// `refusedLine` (when given) is the index of the line refused (a discount's for
+// a credit), -1 when none is.
+QString SlipRefusal(db::Connection& conn, QList<Line>* lines, int* refusedLine = nullptr);
 
 // Saves the lines under one new slip number in one transaction: each line with
 // a department either as a stock movement or as request, charge and cash mark

@@ -22,6 +22,7 @@ class TestSlipRuleRoad : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void discountCancelledFirstByKeys();
+    void packageUnderPKIsWholeByKeys();
 };
 
 void TestSlipRuleRoad::discountCancelledFirstByKeys()
@@ -97,6 +98,59 @@ void TestSlipRuleRoad::discountCancelledFirstByKeys()
     // no procedure's words reached the clerk
     for (const auto& m : messages.seen())
         QVERIFY2(!m.text.contains(QStringLiteral("Procedure")), qPrintable(m.text));
+}
+
+// "PK" and "PKG-A" typed on the receivable entry: three of it refused, one
+// saved as the package, once, at its amount, its contents posted with it and
+// drawn from stock.
+void TestSlipRuleRoad::packageUnderPKIsWholeByKeys()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = lateChargeInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    const QString admission = patient[0];
+    const QString lastName = patient[1];
+
+    ModalScript modal;
+    MessageScript messages;
+    QString slip;
+    frmReceivable::LastChargeSlip.clear();
+    modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
+        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + lastName + QStringLiteral("<Enter>"));
+        QCOMPARE(w->txtIDNum->text(), admission);
+        // three of it: refused on the save, the editor back on the line
+        typeKeys(QStringLiteral("PK<Enter>PKG-A<Enter><Back>3<Enter>"));
+        QCOMPARE(w->grdTable->TextMatrix(1, 2), QStringLiteral("PKG-A"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+        QVERIFY(frmReceivable::LastChargeSlip.isEmpty());
+        QCOMPARE(w->grdTable->Row(), 1);
+        // one of it, through the line's cells again
+        typeKeys(QStringLiteral("<Enter><Enter><Back>1<Enter>"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+        slip = frmReceivable::LastChargeSlip;
+    }));
+    modal.then(pickReceivablePatient(admission));
+    messages.expect(QStringLiteral("a package is charged once, with its contents: its quantity is 1"));
+    messages.expect(QStringLiteral("Record Saved!"));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY(messages.allConsumed());
+    QVERIFY(slip.startsWith(QLatin1Char('C')));
+    // the package once, at its amount
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM STATION..tbNursePatientCharges "
+                      "WHERE RefNum = ? AND IdNum = ?",
+                      { slip, admission }),
+             QStringList{ "PK|PKG-A|1|6500" });
+    QCOMPARE(run.scalar("SELECT sum(Amount) FROM BILLING..tbBillDailyBill WHERE IdNum = ? AND Refnum = ?",
+                        { admission, slip })
+                 .toDouble(),
+             6500.0);
+    // its stocked contents drawn, marked as the package's
+    QCOMPARE(run.rows("SELECT ItemID, Quantity, PackageID FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ? "
+                      "ORDER BY ItemID",
+                      { slip }),
+             (QStringList{ "MD210|1|PKG-A", "SP110|1|PKG-A", "SP120|1|PKG-A", "SP130|2|PKG-A" }));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestSlipRuleRoad)
