@@ -4,6 +4,7 @@
 // below zero on the bill), the discount itself is offered and reversed, then
 // the charge goes; the bill never shows the slip below zero.
 #include "Keyboard.h"
+#include "assessment/frmAssessment.h"
 #include "Roads.h"
 #include "Session.h"
 #include "TestSupport.h"
@@ -23,6 +24,8 @@ class TestSlipRuleRoad : public QObject {
 private Q_SLOTS:
     void discountCancelledFirstByKeys();
     void packageUnderPKIsWholeByKeys();
+    void packageUnderPKInTheAssessmentByKeys_data();
+    void packageUnderPKInTheAssessmentByKeys();
 };
 
 void TestSlipRuleRoad::discountCancelledFirstByKeys()
@@ -151,6 +154,52 @@ void TestSlipRuleRoad::packageUnderPKIsWholeByKeys()
                       "ORDER BY ItemID",
                       { slip }),
              (QStringList{ "MD210|1|PKG-A", "SP110|1|PKG-A", "SP120|1|PKG-A", "SP130|2|PKG-A" }));
+}
+
+void TestSlipRuleRoad::packageUnderPKInTheAssessmentByKeys_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QStringList>("stored");   // department|item|quantity|amount, by item
+    QTest::newRow("three of it") << "3" << QStringList();
+    QTest::newRow("one of it") << "1"
+                               << QStringList{ "HM|HD01|1|3500", "KM|MD210|1|350", "KU|SP110|1|1800",
+                                               "KU|SP120|1|650", "KU|SP130|2|180" };
+}
+
+// "PK" and "PKG-A" typed in the assessment: the package's own lines, once (as
+// the package typed by its code puts them in), never a plain line of 3.
+void TestSlipRuleRoad::packageUnderPKInTheAssessmentByKeys()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QStringList, stored);
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = cashInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    MessageScript messages;
+    if (stored.isEmpty())
+        messages.expect(QStringLiteral("a package is charged once, with its contents: its quantity is 1"));
+    const QString number = assessByKeys(patient, messages, [&](frmAssessment* w) {
+        QCOMPARE(keyTarget(), w->txtEntry);
+        typeKeys(QStringLiteral("PK<Enter>PKG-A<Enter><Back>") + quantity + QStringLiteral("<Enter>"));
+        QCOMPARE(w->grdTable->TextMatrix(1, 2), QStringLiteral("PKG-A"));
+        // Shift+Tab leaves the grid for the requesting doctor, then Save.
+        typeKeys(QStringLiteral("<Shift+Tab>"));
+        if (keyTarget() == w->txtEntry)
+            typeKeys(QStringLiteral("<Esc><Shift+Tab>"));
+        QCOMPARE(keyTarget(), w->cmdDoctor);
+        typeKeys(QStringLiteral("<Shift+Tab>2101<Enter><Alt+S>"));
+    });
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(number.isEmpty(), stored.isEmpty());
+    if (stored.isEmpty()) {
+        QCOMPARE(run.scalar("SELECT count(*) FROM Velmora..tbKidneyAssessment WHERE ItemID = 'PKG-A'").toInt(), 0);
+        return;
+    }
+    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM Velmora..tbKidneyAssessment "
+                      "WHERE AssessmentNum = ? ORDER BY ItemID",
+                      { number }),
+             stored);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestSlipRuleRoad)
