@@ -10,11 +10,16 @@
 #include "TestSupport.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/TextBox.h"
 #include "receivables/ReceivableSaving.h"
+#include "receivables/frmCancelList.h"
+#include "receivables/frmCancellation.h"
 #include "receivables/frmListReceivable.h"
 #include "receivables/frmReceivable.h"
 #include "shell/Global.h"
+#include <QComboBox>
+#include <QPushButton>
 #include <QTest>
 
 using namespace testsupport;
@@ -24,6 +29,7 @@ class TestSlipRuleRoad : public QObject {
 private Q_SLOTS:
     void discountCancelledFirstByKeys();
     void packageUnderPKIsWholeByKeys();
+    void requestCancelledAfterItsDiscountByKeys();
     void packageUnderPKInTheAssessmentByKeys_data();
     void packageUnderPKInTheAssessmentByKeys();
 };
@@ -154,6 +160,80 @@ void TestSlipRuleRoad::packageUnderPKIsWholeByKeys()
                       "ORDER BY ItemID",
                       { slip }),
              (QStringList{ "MD210|1|PKG-A", "SP110|1|PKG-A", "SP120|1|PKG-A", "SP130|2|PKG-A" }));
+}
+
+// A receivable of 750.00 with a discount of 150.00 cancelled whole by its
+// request (found by its charge slip, by keys): refused while the discount
+// stands, the request and the bill left as they were; taken back once the
+// discount is cancelled from the list.
+void TestSlipRuleRoad::requestCancelledAfterItsDiscountByKeys()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList patient = lateChargeInPatient(run);
+    QCOMPARE(patient.size(), 2);
+    const QString admission = patient[0];
+    const QStringList where =
+        run.rows("SELECT HospNum, RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission }).value(0).split('|');
+    QCOMPARE(where.size(), 2);
+    const Receivables::Account account{ where[0], admission, QStringLiteral("I"), where[1], QStringLiteral("1001") };
+    QString slip, error;
+    QVERIFY2(Receivables::SaveReceivable(*Global::DbConnection, *Global::DrugMaster,
+                                         { { "HM", "HD01", "HEMODIALYSIS", "1", "750", "" },
+                                           { "SM", "", "PATIENT DISCOUNT", "1", "150", "" } },
+                                         account, Global::SlipSuffix, {}, false, &slip, &error),
+             qPrintable(error));
+    const auto billed = [&] {
+        return run.scalar("SELECT ifnull(sum(Amount), 0) FROM BILLING..tbBillDailyBill WHERE IdNum = ? AND Refnum = ?",
+                          { admission, slip })
+            .toDouble();
+    };
+    const auto cancellation = [&]() -> frmCancellation* {
+        ModalScript modal;
+        modal.then(typedInto<frmCancelList>([&](frmCancelList* list) {
+            typeKeys(QStringLiteral("<Shift+Tab><Down><Tab>"));
+            QCOMPARE(list->cmbSearch->currentText(), QStringLiteral("Charge Slip #"));
+            typeKeys(slip + QStringLiteral("<Enter><Down><Enter>"));
+        }));
+        frmCancellation::OpenRequestCancellation();
+        if (!modal.allConsumed() || !ui::Forms::isLoaded<frmCancellation>())
+            return nullptr;
+        return ui::Forms::get<frmCancellation>();
+    };
+    {
+        frmCancellation* c = cancellation();
+        QVERIFY(c);
+        MessageScript messages;
+        messages.expect(QStringLiteral("cancel the slip's discount first"));
+        QVERIFY(pressByKeys(c->cmdSave));
+        QVERIFY(messages.allConsumed());
+        QCOMPARE(billed(), 600.0);
+        QCOMPARE(run.scalar("SELECT count(*) FROM Velmora..tbKidneyReceivableRequest WHERE RefNum = ? "
+                            "AND CancelDate IS NOT NULL",
+                            { slip })
+                     .toInt(),
+                 0);
+        messages.expect(QStringLiteral("Abandon current entry?"), ui::vbYes);
+        QVERIFY(pressByKeys(c->cmdClose));
+        QVERIFY(messages.allConsumed());
+    }
+    // the discount cancelled from the receivable list (as its road test walks it)
+    const QStringList discount = run.rows("SELECT TransDate, RefNum, RevenueID, ItemID, Quantity, Amount FROM "
+                                          "STATION..tbNursePatientCharges WHERE RefNum = ? AND RevenueID = 'SM'",
+                                          { slip })
+                                     .value(0)
+                                     .split('|');
+    QCOMPARE(discount.size(), 6);
+    QVERIFY2(Receivables::CancelCharge(*Global::DbConnection, *Global::DrugMaster,
+                                       { discount[0], slip, discount[3], discount[4], discount[5], QString(), "SM" },
+                                       account, QStringLiteral("I"), &error),
+             qPrintable(error));
+    QCOMPARE(billed(), 750.0);
+    frmCancellation* c = cancellation();
+    QVERIFY(c);
+    QVERIFY(pressByKeys(c->cmdSave));
+    QVERIFY(!ui::Forms::isLoaded<frmCancellation>() || !c->isVisible());
+    QCOMPARE(billed(), 0.0);
 }
 
 void TestSlipRuleRoad::packageUnderPKInTheAssessmentByKeys_data()
