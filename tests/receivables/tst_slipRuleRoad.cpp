@@ -34,6 +34,38 @@ private Q_SLOTS:
     void packageUnderPKInTheAssessmentByKeys();
 };
 
+namespace {
+
+// The admission's receivable account, as the receivable entry takes it.
+Receivables::Account accountOf(DemoRun& run, const QString& admission)
+{
+    const QStringList where =
+        run.rows("SELECT HospNum, RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission }).value(0).split('|');
+    return { where.value(0), admission, QStringLiteral("I"), where.value(1), QStringLiteral("1001") };
+}
+
+// A receivable slip of a service and a discount, saved as the receivable entry
+// saves it; "" when it was not.
+QString serviceWithDiscount(const Receivables::Account& account, const char* amount, const char* discount)
+{
+    QString slip, error;
+    if (!Receivables::SaveReceivable(*Global::DbConnection, *Global::DrugMaster,
+                                     { { "HM", "HD01", "HEMODIALYSIS", "1", amount, "" },
+                                       { "SM", "", "PATIENT DISCOUNT", "1", discount, "" } },
+                                     account, Global::SlipSuffix, {}, false, &slip, &error))
+        qWarning("%s", qPrintable(error));
+    return slip;
+}
+
+double billed(DemoRun& run, const QString& admission, const QString& slip)
+{
+    return run.scalar("SELECT ifnull(sum(Amount), 0) FROM BILLING..tbBillDailyBill WHERE IdNum = ? AND Refnum = ?",
+                      { admission, slip })
+        .toDouble();
+}
+
+} // namespace
+
 void TestSlipRuleRoad::discountCancelledFirstByKeys()
 {
     DemoRun run;
@@ -42,22 +74,10 @@ void TestSlipRuleRoad::discountCancelledFirstByKeys()
     QCOMPARE(patient.size(), 2);
     const QString admission = patient[0];
     const QString lastName = patient[1];
-    const QStringList where =
-        run.rows("SELECT HospNum, RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission }).value(0).split('|');
-    QCOMPARE(where.size(), 2);
     // The slip: a service of 300.00 and a discount of 60.00.
-    QString slip, error;
-    QVERIFY2(Receivables::SaveReceivable(*Global::DbConnection, *Global::DrugMaster,
-                                         { { "HM", "HD01", "HEMODIALYSIS", "1", "300", "" },
-                                           { "SM", "", "PATIENT DISCOUNT", "1", "60", "" } },
-                                         { where[0], admission, QStringLiteral("I"), where[1], QStringLiteral("1001") },
-                                         Global::SlipSuffix, {}, false, &slip, &error),
-             qPrintable(error));
-    const auto billed = [&] {
-        return run.scalar("SELECT ifnull(sum(Amount), 0) FROM BILLING..tbBillDailyBill WHERE IdNum = ? AND Refnum = ?",
-                          { admission, slip })
-            .toDouble();
-    };
+    const QString slip = serviceWithDiscount(accountOf(run, admission), "300", "60");
+    QVERIFY(!slip.isEmpty());
+    const auto billed = [&] { return ::billed(run, admission, slip); };
     QCOMPARE(billed(), 240.0);
 
     ModalScript modal;
@@ -151,10 +171,7 @@ void TestSlipRuleRoad::packageUnderPKIsWholeByKeys()
                       "WHERE RefNum = ? AND IdNum = ?",
                       { slip, admission }),
              QStringList{ "PK|PKG-A|1|6500" });
-    QCOMPARE(run.scalar("SELECT sum(Amount) FROM BILLING..tbBillDailyBill WHERE IdNum = ? AND Refnum = ?",
-                        { admission, slip })
-                 .toDouble(),
-             6500.0);
+    QCOMPARE(billed(run, admission, slip), 6500.0);
     // its stocked contents drawn, marked as the package's
     QCOMPARE(run.rows("SELECT ItemID, Quantity, PackageID FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ? "
                       "ORDER BY ItemID",
@@ -173,21 +190,10 @@ void TestSlipRuleRoad::requestCancelledAfterItsDiscountByKeys()
     const QStringList patient = lateChargeInPatient(run);
     QCOMPARE(patient.size(), 2);
     const QString admission = patient[0];
-    const QStringList where =
-        run.rows("SELECT HospNum, RoomID FROM PATIENT_DATA..tbPatient WHERE IdNum = ?", { admission }).value(0).split('|');
-    QCOMPARE(where.size(), 2);
-    const Receivables::Account account{ where[0], admission, QStringLiteral("I"), where[1], QStringLiteral("1001") };
-    QString slip, error;
-    QVERIFY2(Receivables::SaveReceivable(*Global::DbConnection, *Global::DrugMaster,
-                                         { { "HM", "HD01", "HEMODIALYSIS", "1", "750", "" },
-                                           { "SM", "", "PATIENT DISCOUNT", "1", "150", "" } },
-                                         account, Global::SlipSuffix, {}, false, &slip, &error),
-             qPrintable(error));
-    const auto billed = [&] {
-        return run.scalar("SELECT ifnull(sum(Amount), 0) FROM BILLING..tbBillDailyBill WHERE IdNum = ? AND Refnum = ?",
-                          { admission, slip })
-            .toDouble();
-    };
+    const Receivables::Account account = accountOf(run, admission);
+    const QString slip = serviceWithDiscount(account, "750", "150");
+    QVERIFY(!slip.isEmpty());
+    const auto billed = [&] { return ::billed(run, admission, slip); };
     const auto cancellation = [&]() -> frmCancellation* {
         ModalScript modal;
         modal.then(typedInto<frmCancelList>([&](frmCancelList* list) {
@@ -224,6 +230,7 @@ void TestSlipRuleRoad::requestCancelledAfterItsDiscountByKeys()
                                      .value(0)
                                      .split('|');
     QCOMPARE(discount.size(), 6);
+    QString error;
     QVERIFY2(Receivables::CancelCharge(*Global::DbConnection, *Global::DrugMaster,
                                        { discount[0], slip, discount[3], discount[4], discount[5], QString(), "SM" },
                                        account, QStringLiteral("I"), &error),
