@@ -1,5 +1,6 @@
 #include "AssessmentSaving.h"
 #include "charges/ChargePricing.h"
+#include "charges/SlipRules.h"
 #include "common/Formats.h"
 #include "common/TypedNumbers.h"
 #include "platform/db/Connection.h"
@@ -78,6 +79,46 @@ Refusal CheckLines(const Assessment& a)
     return {};
 }
 
+Refusal CheckSlip(db::Connection& conn, Assessment* a)
+{
+    const QString packageDepartment = SlipRules::PackageDepartment(conn);
+    QVector<Line> lines;
+    double charged = 0;
+    double discount = 0;
+    int lineNo = 0;
+    for (const Line& l : a->Lines) {
+        if (!counts(l)) {
+            lines << l;
+            continue;
+        }
+        ++lineNo;
+        if (!SlipRules::IsPackageDepartment(l.Department, packageDepartment)) {
+            lines << l;
+            (ChargePricing::IsDiscount(l.Department) ? discount : charged) += Formats::Val(l.Amount);
+            continue;
+        }
+        const std::optional<SlipRules::Package> p = SlipRules::PackageOf(conn, l.ItemCode);
+        if (!p)
+            return { SlipRules::UnknownPackageRefusal(lineNo, l.ItemCode), kTitle };
+        if (const QString r = SlipRules::PackageQuantityRefusal(
+                lineNo, l.Quantity.trimmed().isEmpty() ? 1 : Formats::Val(l.Quantity));
+            !r.isEmpty())
+            return { r, kTitle };
+        // The package's own lines, as the package typed by its code puts them in.
+        for (const SlipRules::PackageLine& c : p->Lines)
+            lines << Line{ c.RevenueID, c.ItemID, c.Description,
+                           Formats::GeneralNumber(c.Amount / (c.Quantity == 0 ? 1 : c.Quantity)),
+                           Formats::GeneralNumber(c.Quantity), Formats::Amount(c.Amount),
+                           p->Type == QLatin1String("0") ? QString() : p->Code, Formats::GeneralNumber(p->Amount),
+                           p->Name };
+        charged += p->Amount;
+    }
+    if (const QString r = SlipRules::DiscountRefusal(charged, discount); !r.isEmpty())
+        return { r, kTitle };
+    a->Lines = lines;
+    return {};
+}
+
 QString NumberText(qint64 counterValue)
 {
     return QStringLiteral("TQ-") + QString::number(counterValue);
@@ -85,7 +126,10 @@ QString NumberText(qint64 counterValue)
 
 bool Save(db::Connection& conn, const Assessment& a, QString* number, Refusal* refusal, QString* error)
 {
-    const Refusal r = CheckLines(a);
+    Assessment checked = a;
+    Refusal r = CheckLines(checked);
+    if (!r.refused())
+        r = CheckSlip(conn, &checked);
     if (refusal)
         *refusal = r;
     if (r.refused())
@@ -99,7 +143,7 @@ bool Save(db::Connection& conn, const Assessment& a, QString* number, Refusal* r
         const QString name = a.PatientName.trimmed();
         const QString employee = StoredProcs::Encoder();
         int lineNo = 0;
-        for (const Line& l : a.Lines) {
+        for (const Line& l : checked.Lines) {
             if (!counts(l))
                 continue;
             conn.Execute(StoredProcs::AssessmentSql(drawn, name, l.ItemCode, l.Department, l.Quantity, l.Amount,

@@ -55,10 +55,18 @@ Refusal CheckDoctor(const Assessment& a);
 // whose amount is 0.
 Refusal CheckLines(const Assessment& a);
 
+// The slip's rules (SlipRules), asked by the save: a line of the package
+// department whose code is a package becomes that package's lines, as the
+// package typed by its code gives them (quantity 1 whatever department took
+// it; another quantity, or a code that is no package, is refused), and the
+// lines' discount may not come to more than their charges. `a` comes back with
+// its package lines so.
+Refusal CheckSlip(db::Connection& conn, Assessment* a);
+
 // The assessment number of a counter value: "TQ-" and the value (TQ-7).
 QString NumberText(qint64 counterValue);
 
-// Checks (CheckLines), then in one transaction draws the next assessment
+// Checks (CheckLines, CheckSlip), then in one transaction draws the next assessment
 // number from BILLING..tbAssessmentNum and writes every line with a department
 // through Velmora..spKidney_Assessment, keeping the lines' print values
 // (Velmora..tq_AssessmentSlipLine) for the slip's re-print. True when committed, with the number in

@@ -1,9 +1,14 @@
 #include "PaidRequests.h"
+#include "charges/ChargeSaving.h"
+#include "charges/SlipRules.h"
 #include "common/Formats.h"
 #include "common/TypedNumbers.h"
+#include "platform/components/DrugMaster.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/SpCall.h"
 #include "platform/db/Transaction.h"
+#include "shell/Global.h"
 #include "shell/StoredProcs.h"
 
 namespace PaidRequests {
@@ -57,9 +62,24 @@ QString writePaidLines(db::Connection& conn, const Patient& patient, const QList
                    const QString& sectionCode)
 {
     const QString drawn = patient.CashPatient ? patient.ReceiptNumber : StoredProcs::NextSlipNumber(conn, suffix);
-    for (const Line& l : lines) {
-        if (!isRequestLine(l))
+    const QString packageDepartment = SlipRules::PackageDepartment(conn);
+    for (const Line& typed : lines) {
+        if (!isRequestLine(typed))
             continue;
+        Line l = typed;
+        // A package whatever department took it: once, at its amount, with its contents.
+        const bool package = SlipRules::IsPackageDepartment(l.Department, packageDepartment);
+        if (package) {
+            const std::optional<SlipRules::Package> p = SlipRules::PackageOf(conn, l.Code);
+            if (!p)
+                throw db::DbError(SlipRules::UnknownPackageRefusal(l.Row, l.Code));
+            if (const QString r = SlipRules::PackageQuantityRefusal(
+                    l.Row, l.Quantity.trimmed().isEmpty() ? 1 : Formats::Val(l.Quantity));
+                !r.isEmpty())
+                throw db::DbError(r);
+            l.Quantity = QStringLiteral("1");
+            l.Amount = Formats::GeneralNumber(p->Amount);
+        }
         conn.Execute(StoredProcs::SaveRequestSql(patient.HospitalNumber, patient.AdmissionNumber, drawn, l.Code,
                                                  l.Quantity, l.Amount, kPatientType, patient.DoctorCode, patient.Room,
                                                  l.Department));
@@ -69,6 +89,15 @@ QString writePaidLines(db::Connection& conn, const Patient& patient, const QList
             conn.Execute(StoredProcs::SaveChargesSql(kPatientType, patient.AdmissionNumber, patient.HospitalNumber,
                                                      drawn, l.Department, l.Code, l.Quantity, l.Amount,
                                                      patient.DoctorCode, patient.Room, sectionCode));
+        if (package) {
+            if (!Global::DrugMaster || &Global::DrugMaster->conn() != &conn)
+                throw db::DbError(QStringLiteral("The drug master does not run on the connection of the save."));
+            ChargeSaving::PostPackageItems(conn, *Global::DrugMaster, drawn, l.Code.trimmed(),
+                                           ChargeSaving::ContentContext(patient.HospitalNumber,
+                                                                        patient.AdmissionNumber, patient.Room,
+                                                                        sectionCode, StoredProcs::Encoder(),
+                                                                        packageDepartment));
+        }
     }
     return drawn;
 }

@@ -504,8 +504,10 @@ void frmAssessment::cmdPrint_Click()
     QString printError, fillError;
     {
         ui::WaitCursor wait;
+        // The lines as saved (a package under the package department is its own lines there).
         if (!AssessmentSaving::PrintSlip(
-                Global::Session(), m_grid->Lines(), StoredProcs::Encoder(),
+                Global::Session(), AssessmentSaving::SlipLines(Global::Session(), number, nullptr),
+                StoredProcs::Encoder(),
                 [&] {
                     printError = Module1::OpenAndReadReport(Module1::ReportPath(AssessmentSaving::SlipReportFile()),
                                                             AssessmentSaving::SlipParameters(number, txtIdnum->text()));

@@ -7,7 +7,8 @@
 //   UNIT CHARGE   the charge window's slips (services, fees, discounts, stock
 //                 lines, packages; a package's contents are inside its line)
 //                 and the ward requests posted from the pending list;
-//   RECEIVABLE    the receivable entry's slips (services and stock);
+//   RECEIVABLE    the receivable entry's slips (services, stock and packages,
+//                 a package's contents inside its line);
 //   PAID REQUEST  the paid-request window's slips charged to the account, and
 //                 its requests paid by official receipt (Receipt set);
 //   CASH          the cash patients' charges, paid by official receipt.

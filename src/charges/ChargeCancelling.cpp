@@ -1,4 +1,6 @@
 #include "ChargeCancelling.h"
+#include "ChargePricing.h"
+#include "SlipRules.h"
 #include "common/Formats.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/db/Connection.h"
@@ -25,10 +27,20 @@ QString RefusalMessage(Refusal refusal)
         return QStringLiteral("Can't Cancel this Charges. You have already entered a result for this charge!");
     case Refusal::NothingLeft:
         return QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!");
+    case Refusal::SlipCredit:
+        return QStringLiteral("Can't Cancel this Charge. The slip's discount would be more than what stays charged "
+                              "under it, and a slip is never a credit: cancel the slip's discount first.");
     case Refusal::None:
         break;
     }
     return QString();
+}
+
+QString SlipRefusal(db::Connection& conn, const PostedCharge& line, const QString& admissionNumber)
+{
+    const bool discount = ChargePricing::IsDiscount(line.DepartmentCode);
+    const double amount = Formats::Val(line.Amount);
+    return SlipRules::CancelRefusal(conn, admissionNumber, line.SlipNumber, discount ? 0 : amount, discount ? amount : 0);
 }
 
 Refusal Check(db::Connection& conn, const PostedCharge& line, const QString& admissionNumber,
@@ -43,6 +55,8 @@ Refusal Check(db::Connection& conn, const PostedCharge& line, const QString& adm
     if (!rs.EOF_() && !rs.Value(QStringLiteral("Amount")).isNull()
         && rs.Value(QStringLiteral("Amount")).toDouble() <= 0)
         return Refusal::NothingLeft;
+    if (!SlipRefusal(conn, line, admissionNumber).isEmpty())
+        return Refusal::SlipCredit;
     return Refusal::None;
 }
 
@@ -72,6 +86,8 @@ bool CancelCharge(db::Connection& conn, const components::DrugMaster& drugs, con
             // Checked again here: a second workstation may have cancelled the
             // line (or entered its result) since the list was read.
             found = Check(conn, line, ctx.AdmissionNumber, recordStatus);
+            if (found == Refusal::SlipCredit)
+                throw db::DbError(SlipRefusal(conn, line, ctx.AdmissionNumber));
             if (found != Refusal::None)
                 throw db::DbError(RefusalMessage(found));
             const QDateTime now = ctx.Now.isValid() ? ctx.Now : QDateTime::currentDateTime();

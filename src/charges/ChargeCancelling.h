@@ -34,17 +34,24 @@ struct CancelContext : ChargeSaving::SlipContext {
     QString ChargeRoom;
 };
 
-enum class Refusal { None, ResultEntered, NothingLeft };
+// SlipCredit: the slip's discount would come to more than what stays of its
+// charges (a slip is never a credit: its discount is cancelled first).
+enum class Refusal { None, ResultEntered, NothingLeft, SlipCredit };
 QString RefusalMessage(Refusal refusal);
 
 // The record status of the log-book entry of an admission and slip ("R": a
 // result has been entered for it).
 using RecordStatusFn = std::function<QString(const QString& admission, const QString& slip)>;
 
-// Why the line cannot be cancelled: a result entered for its request, or
-// nothing of its amount left standing; None when it can.
+// Why the line cannot be cancelled: a result entered for its request,
+// nothing of its amount left standing, or the slip's rule (SlipRules); None
+// when it can.
 Refusal Check(db::Connection& conn, const PostedCharge& line, const QString& admissionNumber,
               const RecordStatusFn& recordStatus);
+
+// The slip's rule for cancelling the line (SlipRules::CancelRefusal): its
+// refusal with the slip's figures, or "".
+QString SlipRefusal(db::Connection& conn, const PostedCharge& line, const QString& admissionNumber);
 
 // The stock type of the movement that issued the line, as the program kept it
 // with the movement: the reversal gives the stock back under it. The location's

@@ -1,4 +1,5 @@
 #include "ChargeSaving.h"
+#include "SlipRules.h"
 #include "charges/ChargePricing.h"
 #include "common/Formats.h"
 #include "common/PatientTypes.h"
@@ -199,6 +200,22 @@ qint64 NextSlipNumber(db::Connection& conn, const SlipContext& ctx)
     return Module1::NextSlipNumber(conn, slipCounter(ctx), ctx.SlipSuffix);
 }
 
+SlipContext ContentContext(const QString& hospitalNumber, const QString& admissionNumber, const QString& room,
+                           const QString& unitCode, const QString& employeeCode, const QString& packageDepartment)
+{
+    SlipContext ctx;
+    ctx.HospitalNumber = hospitalNumber;
+    ctx.AdmissionNumber = admissionNumber;
+    ctx.Room = room;
+    ctx.UnitCode = unitCode;
+    ctx.EmployeeCode = employeeCode;
+    ctx.PatientType = PatientTypes::code(PatientTypes::isNumericAdmission(admissionNumber)
+                                             ? PatientTypes::Kind::InPatient
+                                             : PatientTypes::Kind::OutPatient);
+    ctx.PackageDepartment = packageDepartment;
+    return ctx;
+}
+
 void PostPackageItems(db::Connection& conn, const components::DrugMaster& drugs, const QString& slipNumber,
                       const QString& packageCode, const SlipContext& slip)
 {
@@ -313,6 +330,25 @@ bool SaveChargeSlip(db::Connection& conn, const components::DrugMaster& drugs, c
         if (error)
             *error = QStringLiteral("Can't Save a Blank Charge!! Enter a Charge first.....");
         return false;
+    }
+    // The slip's rules: a package once, and never a credit.
+    {
+        double charged = 0, discount = 0;
+        QString refused;
+        for (const ChargeLine& l : posted) {
+            if (refused.isEmpty() && l.LocationID.trimmed().isEmpty()
+                && SlipRules::IsPackageDepartment(l.DepartmentCode, ctx.PackageDepartment))
+                refused = SlipRules::PackageQuantityRefusal(
+                    l.Row, l.Quantity.trimmed().isEmpty() ? 1 : Formats::Val(l.Quantity));
+            (ChargePricing::IsDiscount(l.DepartmentCode) ? discount : charged) += Formats::Val(l.Amount);
+        }
+        if (refused.isEmpty())
+            refused = SlipRules::DiscountRefusal(charged, discount);
+        if (!refused.isEmpty()) {
+            if (error)
+                *error = refused;
+            return false;
+        }
     }
     SlipResult out;
     const bool ok = db::runInTransaction(

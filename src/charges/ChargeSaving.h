@@ -89,6 +89,13 @@ QString DrawSlipNumber(db::Connection& conn, const SlipContext& ctx);
 // written. -1 when there is no counter row (or, on Print/Save, no employee).
 qint64 NextSlipNumber(db::Connection& conn, const SlipContext& ctx);
 
+// The context in which another road (the receivable entry, the paid request,
+// the request cancellation) posts or reverses a package's contents on its
+// slip: the patient kind from the admission number (in-patient admissions are
+// numeric).
+SlipContext ContentContext(const QString& hospitalNumber, const QString& admissionNumber, const QString& room,
+                           const QString& unitCode, const QString& employeeCode, const QString& packageDepartment);
+
 // Posts the contents of a package under a slip (sign +1), or reverses what was
 // posted under that slip and package code (sign -1). Stock items become stock
 // movements marked with the package code, the others content rows that carry

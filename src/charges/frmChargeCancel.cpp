@@ -52,6 +52,12 @@ bool frmCharge::CancelCharge()
     const QString admission = m_patient.AdmissionNumber;
     const ChargeCancelling::Refusal refusal =
         ChargeCancelling::Check(*Global::DbConnection, line, admission, recordStatus);
+    if (refusal == ChargeCancelling::Refusal::SlipCredit) {
+        // The slip's rule, with its figures: the clerk cancels the discount first.
+        ui::MsgBox(ChargeCancelling::SlipRefusal(*Global::DbConnection, line, admission),
+                   ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
+        return false;
+    }
     if (refusal != ChargeCancelling::Refusal::None) {
         ui::MsgBox(ChargeCancelling::RefusalMessage(refusal), ui::vbCritical + ui::vbOKOnly, QStringLiteral("Message"));
         return false;

@@ -1,5 +1,6 @@
 #include "EntryLine.h"
 #include "common/Formats.h"
+#include "charges/SlipRules.h"
 
 namespace {
 
@@ -172,10 +173,8 @@ QVector<EntryLine> Entered(const QVector<EntryLine>& lines)
 
 QString DiscountRefusal(double charged, double discount)
 {
-    if (discount <= charged + 0.005)
-        return QString();
-    return QStringLiteral("The discount of %1 is larger than the charges of %2: a slip is never saved as a credit.")
-        .arg(shown(discount), shown(charged));
+    // The slip's rule, as every road asks it.
+    return SlipRules::DiscountRefusal(charged, discount);
 }
 
 QString Refusal(const QVector<EntryLine>& lines)

@@ -1,6 +1,9 @@
 #include "ReceivableSaving.h"
 #include "shell/Module1.h"
 #include "charges/ChargePricing.h"
+#include "charges/ChargeSaving.h"
+#include "charges/SlipRules.h"
+#include "shell/Global.h"
 #include "common/Formats.h"
 #include "common/TypedNumbers.h"
 #include "platform/components/CodeSearch.h"
@@ -58,7 +61,55 @@ components::StockMovement movement(db::Connection& conn, const Account& account,
     return m;
 }
 
+ChargeSaving::SlipContext receivablePackageContext(const Account& account, const QString& packageDepartment)
+{
+    return ChargeSaving::ContentContext(account.HospitalNumber, account.AdmissionNumber, account.Room,
+                                        Global::UnitCode, account.EmployeeCode, packageDepartment);
+}
+
+bool isReceivablePackageLine(const QString& department, const QString& location, const QString& packageDepartment)
+{
+    return location.trimmed().isEmpty() && SlipRules::IsPackageDepartment(department, packageDepartment);
+}
+
 } // namespace
+
+QString SlipRefusal(db::Connection& conn, QList<Line>* lines, int* refusedLine)
+{
+    const QString packageDepartment = SlipRules::PackageDepartment(conn);
+    double charged = 0;
+    double discount = 0;
+    int firstDiscount = -1;
+    const auto refuse = [refusedLine](int index, const QString& why) {
+        if (refusedLine)
+            *refusedLine = why.isEmpty() ? -1 : index;
+        return why;
+    };
+    for (int i = 0; i < lines->size(); ++i) {
+        Line& l = (*lines)[i];
+        if (l.Department.trimmed().isEmpty())
+            continue;
+        if (isReceivablePackageLine(l.Department, l.LocationID, packageDepartment)) {
+            // A package whatever department took it: once, at its amount.
+            const std::optional<SlipRules::Package> p = SlipRules::PackageOf(conn, l.ItemCode);
+            if (!p)
+                return refuse(i, SlipRules::UnknownPackageRefusal(i + 1, l.ItemCode));
+            if (const QString r = SlipRules::PackageQuantityRefusal(
+                    i + 1, l.Quantity.trimmed().isEmpty() ? 1 : number(l.Quantity));
+                !r.isEmpty())
+                return refuse(i, r);
+            l.Quantity = QStringLiteral("1");
+            l.Amount = Formats::GeneralNumber(p->Amount);
+            if (l.Particulars.trimmed().isEmpty())
+                l.Particulars = p->Name;
+        }
+        const bool isDiscount = ChargePricing::IsDiscount(l.Department);
+        if (isDiscount && firstDiscount < 0)
+            firstDiscount = i;
+        (isDiscount ? discount : charged) += number(l.Amount);
+    }
+    return refuse(firstDiscount, SlipRules::DiscountRefusal(charged, discount));
+}
 
 QString PostedQuantity(const Line& line)
 {
@@ -144,9 +195,15 @@ bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, c
         return false;
     }
     QString drawn;
+    QString packageDepartment;
+    QList<Line> checked = lines;
     const bool ok = db::runInTransaction(conn, [&] {
+        // The slip's rules, read in the save's own transaction.
+        if (const QString refused = SlipRefusal(conn, &checked); !refused.isEmpty())
+            throw db::DbError(refused);
+        packageDepartment = SlipRules::PackageDepartment(conn);
         drawn = NewChargeSlip(conn, suffix, refNumExists);
-        for (const Line& l : lines) {
+        for (const Line& l : checked) {
             if (l.Department.trimmed().isEmpty())
                 continue;
             if (!l.LocationID.isEmpty()) {
@@ -169,13 +226,16 @@ bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, c
                                                      PostedQuantity(l), l.Amount, QString(), account.Room));
             if (!discount)
                 conn.Execute(StoredProcs::CashUpdateSql(drawn, l.Department, l.ItemCode, QStringLiteral("Y")));
+            if (isReceivablePackageLine(l.Department, l.LocationID, packageDepartment))
+                ChargeSaving::PostPackageItems(conn, drugs, drawn, l.ItemCode.trimmed(),
+                                               receivablePackageContext(account, packageDepartment));
         }
         conn.Execute(db::SpCall(QStringLiteral("Billing..sp_Pars_UpdateReceivableOtherInfo"),
                                 { account.AdmissionNumber.trimmed(), QStringLiteral("0") }));
         if (printRows) {
             // The station's one print table holds the rows of one slip at a time.
             conn.Execute(QStringLiteral("delete STATION..tbORChargePrint"));
-            for (const Line& l : lines) {
+            for (const Line& l : checked) {
                 if (l.Department.isEmpty())
                     continue;
                 conn.Execute(db::SpCall(QStringLiteral("STATION..sp_Kidney_SaveChargePrint"),
@@ -199,8 +259,16 @@ Verification VerifyCharge(db::Connection& conn, const QString& admissionNumber, 
                                                { admissionNumber, line.ItemCode, line.Slip }));
     if (rs.EOF_() || rs.Value(QStringLiteral("Amount")).isNull())
         return Verification::NotFound;
-    return rs.Value(QStringLiteral("Amount")).toDouble() <= 0 ? Verification::NothingLeft
-                                                              : Verification::Cancellable;
+    if (rs.Value(QStringLiteral("Amount")).toDouble() <= 0)
+        return Verification::NothingLeft;
+    return SlipRefusal(conn, admissionNumber, line).isEmpty() ? Verification::Cancellable : Verification::SlipCredit;
+}
+
+QString SlipRefusal(db::Connection& conn, const QString& admissionNumber, const PostedLine& line)
+{
+    const bool discount = ChargePricing::IsDiscount(line.Department);
+    const double amount = number(line.Amount);
+    return SlipRules::CancelRefusal(conn, admissionNumber, line.Slip, discount ? 0 : amount, discount ? amount : 0);
 }
 
 bool CancelCharge(db::Connection& conn, const components::DrugMaster& drugs, const PostedLine& line,
@@ -214,6 +282,8 @@ bool CancelCharge(db::Connection& conn, const components::DrugMaster& drugs, con
             throw db::DbError(NotFoundMessage);
         case Verification::NothingLeft:
             throw db::DbError(NothingLeftMessage);
+        case Verification::SlipCredit:
+            throw db::DbError(SlipRefusal(conn, account.AdmissionNumber, line));
         case Verification::Cancellable:
             break;
         }
@@ -234,6 +304,11 @@ bool CancelCharge(db::Connection& conn, const components::DrugMaster& drugs, con
                                   numberText(line.Amount), numberText(line.Quantity), ChargeDateText(now),
                                   line.LineRef, account.EmployeeCode, letter, QStringLiteral("C"), QString(),
                                   line.Slip, QString() }));
+        // A package goes whole: its contents come back with it.
+        if (const QString packageDepartment = SlipRules::PackageDepartment(conn);
+            isReceivablePackageLine(line.Department, line.LocationID, packageDepartment))
+            ChargeSaving::CancelPackageItems(conn, drugs, line.Slip, line.ItemCode.trimmed(),
+                                             receivablePackageContext(account, packageDepartment));
     }, error);
 }
 

@@ -57,8 +57,17 @@ inline QString UnpricedMessage(const QString& itemCode)
     return QStringLiteral("Enter the quantity for the exam ") + itemCode + QStringLiteral(".");
 }
 
+// Why the lines cannot be saved by the slip's rules (SlipRules), "" when they
+// can: a package line (the package department's) whose code is no package or
+// whose quantity is not 1, or a discount above the slip's charges. `lines`
+// comes back with each package line at the package's amount, quantity 1.
+// `refusedLine` (when given) is the index of the line refused (a discount's for
+// a credit), -1 when none is.
+QString SlipRefusal(db::Connection& conn, QList<Line>* lines, int* refusedLine = nullptr);
+
 // Saves the lines under one new slip number in one transaction: each line with
-// a department either as a stock movement or as request, charge and cash mark;
+// a department either as a stock movement or as request, charge and cash mark
+// (a package's with its contents, drawn from stock as the charge window draws them);
 // then the receivable record is touched; with `printRows`, the nursing
 // station's print table is emptied and the slip's print rows are written, and
 // `readPrintRows` (when given) reads them back before the transaction ends, so
@@ -82,17 +91,25 @@ struct PostedLine {
     QString Department;    // column 3: the stock return is booked to it
 };
 
-enum class Verification { Cancellable, NotFound, NothingLeft };
-// What stands of the line: not posted at all, nothing left, or an amount to cancel.
+// SlipCredit: cancelling the line would leave the slip's discount above what
+// stays of its charges (SlipRules): the discount is cancelled first.
+enum class Verification { Cancellable, NotFound, NothingLeft, SlipCredit };
+// What stands of the line: not posted at all, nothing left, an amount to
+// cancel, or one the slip's rule keeps.
 Verification VerifyCharge(db::Connection& conn, const QString& admissionNumber, const PostedLine& line);
 
 inline const QString NothingLeftMessage = QStringLiteral("Can't Cancel this Charges. The Total Amount is already Zero!");
 inline const QString NotFoundMessage = QStringLiteral("Can't Cancel this Charges. It was not found on the patient's account.");
 
+// The slip's rule for cancelling the line: its refusal with the slip's
+// figures, or "".
+QString SlipRefusal(db::Connection& conn, const QString& admissionNumber, const PostedLine& line);
+
 // Cancels the line in one transaction after verifying it again there: a stock
 // line is returned to its location (quantity and amount negated, with
 // `stockPatientType`), any other line is cancelled through the charging
-// procedure. False with `error` when refused or failed; nothing is written then.
+// procedure, a package line with what was posted of its contents. False with
+// `error` when refused or failed; nothing is written then.
 bool CancelCharge(db::Connection& conn, const components::DrugMaster& drugs, const PostedLine& line,
                   const Account& account, const QString& stockPatientType, QString* error);
 

@@ -1,7 +1,9 @@
 #include "RequestCancellation.h"
 #include "charges/ChargeAccount.h"
 #include "charges/ChargeCancelling.h"
+#include "charges/ChargePricing.h"
 #include "charges/ChargeSaving.h"
+#include "charges/SlipRules.h"
 #include "common/Formats.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/components/PatientSearch.h"
@@ -158,6 +160,15 @@ void returnStock(db::Connection& conn, const components::DrugMaster& drugs, cons
 
 } // namespace
 
+QString SlipRefusal(db::Connection& conn, const Request& request)
+{
+    double charges = 0;
+    double discount = 0;
+    for (const Line& l : request.Lines)
+        (ChargePricing::IsDiscount(l.RevenueID) ? discount : charges) += l.Amount;
+    return SlipRules::CancelRefusal(conn, request.AdmissionNumber, request.RefNum, charges, discount);
+}
+
 bool Cancel(db::Connection& conn, const components::DrugMaster& drugs, const Request& request,
             const CancelContext& ctx, QString* error)
 {
@@ -174,6 +185,8 @@ bool Cancel(db::Connection& conn, const components::DrugMaster& drugs, const Req
             throw db::DbError(QStringLiteral("Some of request %1 has been cancelled since it was shown. Open the "
                                              "request again to cancel what is left of it.")
                                   .arg(request.RequestNum));
+        if (const QString refused = SlipRefusal(conn, request); !refused.isEmpty())
+            throw db::DbError(refused);
         // What of it was issued from stock, read before the cancel takes it off the list.
         const QVector<ChargeCancelling::PostedCharge> stock =
             request.IsCash() ? QVector<ChargeCancelling::PostedCharge>() : stockLines(conn, request, ctx.UnitCode);
@@ -183,26 +196,19 @@ bool Cancel(db::Connection& conn, const components::DrugMaster& drugs, const Req
                                     "CancelledOn) VALUES (?,?,?,GETDATE())"),
                      { request.RequestNum.trimmed(), request.RefNum.trimmed(), ctx.EmployeeCode.trimmed() });
         for (const Line& l : request.Lines) {
-            if (request.IsCash()) {
+            if (request.IsCash())
                 conn.Execute(StoredProcs::CashUpdateSql(request.RefNum, l.RevenueID, l.ItemID, QString()));
-                continue;
-            }
-            conn.Execute(StoredProcs::SaveChargesSql(request.PatientType, request.AdmissionNumber,
-                                                     request.HospitalNumber, request.RefNum, l.RevenueID, l.ItemID,
-                                                     QStringLiteral("0"), NegatedAmount(l.Amount), QString(),
-                                                     request.Room));
-            if (!ctx.PackageDepartment.isEmpty() && l.RevenueID == ctx.PackageDepartment) {
-                ChargeSaving::SlipContext slip;
-                slip.HospitalNumber = request.HospitalNumber;
-                slip.AdmissionNumber = request.AdmissionNumber;
-                slip.Room = request.Room;
-                slip.UnitCode = ctx.UnitCode;
-                slip.EmployeeCode = ctx.EmployeeCode;
-                slip.PatientType = WorkstationActions::IsNumeric(request.AdmissionNumber) ? QStringLiteral("I")
-                                                                                           : QStringLiteral("O");
-                slip.PackageDepartment = ctx.PackageDepartment;
-                ChargeSaving::CancelPackageItems(conn, drugs, request.RefNum, l.ItemID.trimmed(), slip);
-            }
+            else
+                conn.Execute(StoredProcs::SaveChargesSql(request.PatientType, request.AdmissionNumber,
+                                                         request.HospitalNumber, request.RefNum, l.RevenueID, l.ItemID,
+                                                         QStringLiteral("0"), NegatedAmount(l.Amount), QString(),
+                                                         request.Room));
+            // A package goes whole, whichever way it was paid: its contents come back with it.
+            if (SlipRules::IsPackageDepartment(l.RevenueID, ctx.PackageDepartment))
+                ChargeSaving::CancelPackageItems(
+                    conn, drugs, request.RefNum, l.ItemID.trimmed(),
+                    ChargeSaving::ContentContext(request.HospitalNumber, request.AdmissionNumber, request.Room,
+                                                 ctx.UnitCode, ctx.EmployeeCode, ctx.PackageDepartment));
         }
         for (const ChargeCancelling::PostedCharge& line : stock)
             returnStock(conn, drugs, request, line, ctx.EmployeeCode);

@@ -56,14 +56,18 @@ struct CancelContext {
     QString PackageDepartment;   // the department code of package lines
 };
 
+// The slip's rule for cancelling the request whole (SlipRules): the refusal
+// when the slip's discount would stay above what stays charged under it, or "".
+QString SlipRefusal(db::Connection& conn, const Request& request);
+
 // Cancels the request and writes its reversal (a negative charge per line, or
 // for a cash slip a cash update per line) in one transaction, with what it
 // drew from stock given back once, as the charge window's cancel of each line
 // gives it back: the medicines and supplies of its slip that the charge window
 // still lists, and the stocked contents of its packages.
 // What stands of the request is read again first: when it is no longer what
-// the window showed (cancelled meanwhile, here or in the charge window) nothing
-// is written. False with the error's description when anything failed: then
+// the window showed (cancelled meanwhile, here or in the charge window), or the
+// slip's rule refuses the cancel, nothing is written. False with the error's description when anything failed: then
 // nothing is written.
 bool Cancel(db::Connection& conn, const components::DrugMaster& drugs, const Request& request,
             const CancelContext& ctx, QString* error);

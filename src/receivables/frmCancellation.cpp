@@ -132,6 +132,12 @@ void frmCancellation::cmdSave_Click()
     // The window shows the one request it was opened for: the button is the confirmation.
     if (!m_request)
         return;
+    // The slip's rule is the clerk's to meet (its discount cancelled first), no error.
+    if (const QString refused = RequestCancellation::SlipRefusal(*Global::DbConnection, *m_request);
+        !refused.isEmpty()) {
+        ui::MsgBox(refused, ui::vbExclamation, QStringLiteral("Message"));
+        return;
+    }
     QString error;
     bool done = false;
     {

@@ -88,6 +88,10 @@ void frmListReceivable::CancelCharges()
     case Receivables::Verification::NotFound:
         ui::MsgBox(Receivables::NotFoundMessage, ui::vbCritical, QStringLiteral("Message"));
         return;
+    case Receivables::Verification::SlipCredit:
+        ui::MsgBox(Receivables::SlipRefusal(conn, m_account.AdmissionNumber, line), ui::vbExclamation,
+                   QStringLiteral("Message"));
+        return;
     case Receivables::Verification::Cancellable:
         break;
     }

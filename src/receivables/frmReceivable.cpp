@@ -360,6 +360,19 @@ bool frmReceivable::SaveReceivable(bool print)
         m_grid->OpenEditor();
         return false;
     }
+    // The slip's rules (a package whole, never a credit) are the clerk's to meet on the line.
+    {
+        QList<Receivables::Line> checked = lines;
+        int refused = -1;
+        if (const QString why = Receivables::SlipRefusal(*Global::DbConnection, &checked, &refused); !why.isEmpty()) {
+            ui::MsgBox(why, ui::vbExclamation, QStringLiteral("Input Check"));
+            grdTable->setRow(qMax(0, refused) + 1);
+            grdTable->setCol(cDept);
+            grdTable->setFocus();
+            m_grid->OpenEditor();
+            return false;
+        }
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString slip, error;
     m_printError.clear();

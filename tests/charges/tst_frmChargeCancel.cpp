@@ -191,6 +191,13 @@ void TestFrmChargeCancel::refusedLines_data()
     QTest::newRow("nothing left") << "INSERT INTO INVENTORY..tq_StockCardMovement (HospNum, IdNum, ItemID, Refnum, Quantity, "
                                      "Amount, LocationID, TransType) VALUES ('H1','5001','MD210','C101K',2,-700,'199','C')"
                                   << "The Total Amount is already Zero!";
+    // a discount of 4,000.00 on the slip: without the medicine it would stand
+    // above the 3,500.00 left (the slip a credit)
+    QTest::newRow("the slip's discount would exceed what stands")
+        << "INSERT INTO Velmora..tbKidneyCharges (HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, "
+           "Description, TransType, StationID, RefNum, RequestNum) VALUES ('H1','5001','',4000,1,"
+           "'2026-01-10 09:00:00','SM','PATIENT DISCOUNT','D','TQ','C101K','TQ1')"
+        << "cancel the slip's discount first";
 }
 
 void TestFrmChargeCancel::refusedLines()

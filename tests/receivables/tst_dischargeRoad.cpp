@@ -21,6 +21,7 @@
 #include "platform/db/SpCall.h"
 #include "shell/Global.h"
 #include <QTest>
+#include <algorithm>
 
 using namespace testsupport;
 
@@ -277,6 +278,9 @@ void TestDischargeRoad::feeAndDiscountNetToZeroUnderTheirDoctor()
                                                           rs.Text("Amount"), rs.Text("ChargeSlip"),
                                                           rs.Text("LocationID") };
         QCOMPARE(listed.size(), 3);
+        // the discount first: a slip is never left a credit
+        std::stable_partition(listed.begin(), listed.end(),
+                              [](const ChargeCancelling::PostedCharge& l) { return l.DepartmentCode == "SM"; });
         for (const ChargeCancelling::PostedCharge& line : listed)
             QVERIFY2(ChargeCancelling::CancelCharge(conn, *Global::DrugMaster, line, ctx, {}, nullptr, &error),
                      qPrintable(error));

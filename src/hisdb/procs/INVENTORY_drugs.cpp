@@ -89,7 +89,8 @@ TQ_PROC("INVENTORY..tq_AppendStockCard")
             && !hisdb::isReceivableSlip(conn, refNum))
             takeUnitStockLineOffBill(conn, admission, refNum, args[2].trimmed(), db::argAt(args, 15).trimmed(),
                                      quantity.toDouble(), amount.toDouble(), when);
-        else if (!admission.isEmpty() && hisdb::isReceivableSlip(conn, refNum)) {
+        else if (!admission.isEmpty() && args[8].trimmed() != QLatin1String("PRN") && args[14].trimmed().isEmpty()
+                 && hisdb::isReceivableSlip(conn, refNum)) {
             QString department = db::argAt(args, 15).trimmed();
             if (department.isEmpty())
                 department = conn.Execute(QStringLiteral("SELECT RevenueID FROM BUILD_FILE..tbCoRevenueCode "

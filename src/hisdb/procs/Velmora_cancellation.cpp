@@ -342,15 +342,25 @@ TQ_PROC("Velmora..Hemo_UpdateNurse")
     if (!posted.isValid() || !requested.isValid())
         throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string."));
     const QString at = requested.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    db::Recordset rs = conn.Execute(QStringLiteral("SELECT RequestID FROM Velmora..tbHemoNurseRequest WHERE IdNum = ? "
-                                                   "AND ItemID = ? AND RequestDate = ? AND ChargeSlip IS NULL"),
+    db::Recordset rs = conn.Execute(QStringLiteral("SELECT RequestID, RequestNum FROM Velmora..tbHemoNurseRequest "
+                                                   "WHERE IdNum = ? AND ItemID = ? AND RequestDate = ? "
+                                                   "AND ChargeSlip IS NULL ORDER BY RequestID"),
                                     { adm, args[2].trimmed(), at });
     if (rs.EOF_())
         throw db::DbError(QStringLiteral("The nurse request of admission %1 for %2 is not found or already posted.")
                               .arg(adm, args[2].trimmed()));
+    // Two requests alike in admission, item and second: marking either could
+    // leave the one charged pending.
+    const QVariant id = rs.Value(QStringLiteral("RequestID"));
+    QStringList alike;
+    for (; !rs.EOF_(); rs.MoveNext())
+        alike << rs.Text(QStringLiteral("RequestNum"));
+    if (alike.size() > 1)
+        throw db::DbError(QStringLiteral("The nurse requests %1 of admission %2 for %3 were made at the same time: "
+                                         "none is marked.")
+                              .arg(alike.join(QStringLiteral(", ")), adm, args[2].trimmed()));
     conn.Execute(QStringLiteral("UPDATE Velmora..tbHemoNurseRequest SET ChargeSlip = ?, PostDate = ?, PostedBy = ? "
                                 "WHERE RequestID = ?"),
-                 { slip, posted.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), args[4].trimmed(),
-                   rs.Value(QStringLiteral("RequestID")) });
+                 { slip, posted.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), args[4].trimmed(), id });
     return {};
 }

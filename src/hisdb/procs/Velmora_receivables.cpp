@@ -178,13 +178,17 @@ TQ_PROC("Velmora..spHemo_VerifyCharges")
 TQ_PROC("Velmora..spHemo_UpdateCharging")
 {
     hisdb::expectValueCount(args, 13, "spHemo_UpdateCharging");
-    require(args, { { 1, "admission number" }, { 2, "item code" }, { 11, "charge slip number" } },
-            "spHemo_UpdateCharging");
+    require(args, { { 1, "admission number" }, { 11, "charge slip number" } }, "spHemo_UpdateCharging");
     const QString adm = hisdb::withoutTrailingBlanks(args[1]).trimmed();
+    // A patient discount is the one line posted without an item: a blank item
+    // code names the slip's discount, and nothing else.
     db::Recordset line = conn.Execute(
         QStringLiteral("SELECT RevenueID, RoomID FROM STATION..tbNursePatientCharges WHERE TransType = 'D' "
-                       "AND IdNum = ? AND ItemID = ? AND RefNum = ? ORDER BY ChargeID"),
-        { adm, args[2].trimmed(), args[11].trimmed() });
+                       "AND IdNum = ? AND ISNULL(ItemID, '') = ? AND RefNum = ? AND (? <> '' OR RevenueID = 'SM') "
+                       "ORDER BY ChargeID"),
+        { adm, args[2].trimmed(), args[11].trimmed(), args[2].trimmed() });
+    if (line.EOF_() && args[2].trimmed().isEmpty())
+        require(args, { { 2, "item code" } }, "spHemo_UpdateCharging");
     if (line.EOF_())
         throw db::DbError(QStringLiteral("Procedure spHemo_UpdateCharging: no charge %1 on slip %2.")
                               .arg(args[2].trimmed(), args[11].trimmed()));
@@ -196,9 +200,11 @@ TQ_PROC("Velmora..spHemo_UpdateCharging")
                    hisdb::requiredNumber(args[4], "spHemo_UpdateCharging", "quantity"),
                    hisdb::requiredNumber(args[3], "spHemo_UpdateCharging", "amount"), args[7].trimmed(), line.Text(QStringLiteral("RoomID")),
                    dateValue(args[5]), args[6] });
+    // A discount stands on the bill as a negative amount: its reversal adds it back.
+    const double amount = hisdb::requiredNumber(args[3], "spHemo_UpdateCharging", "amount");
     hisdb::postToBill(conn, adm, args[11].trimmed(), line.Text(QStringLiteral("RevenueID")), args[2].trimmed(),
                -hisdb::requiredNumber(args[4], "spHemo_UpdateCharging", "quantity"),
-               -hisdb::requiredNumber(args[3], "spHemo_UpdateCharging", "amount"), QString(),
+               hisdb::isDiscount(line.Text(QStringLiteral("RevenueID"))) ? amount : -amount, QString(),
                dateValue(args[5]));
     return {};
 }
