@@ -41,6 +41,7 @@ private Q_SLOTS:
     void aFullRemarkSaysSo();
     void shiftTabLeavesTheEditorBackwards_data();
     void shiftTabLeavesTheEditorBackwards();
+    void tabTakesTheQuantityThroughItsStep();
 };
 
 namespace {
@@ -776,6 +777,35 @@ void TestMedicineSupplyRoad::shiftTabLeavesTheEditorBackwards()
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
 }
 
+
+// Tab leaves a typed quantity as Return does: the line's amount follows it at
+// once, the focus goes to the button it shows on, and the save stores what
+// the screen showed.
+void TestMedicineSupplyRoad::tabTakesTheQuantityThroughItsStep()
+{
+    DemoRun run;
+    const QString admission = openRequestingPatient(run);
+    QVERIFY(!admission.isEmpty());
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<SupplyEntryForm>([&](SupplyEntryForm* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        typeKeys(QStringLiteral("300101<Enter>"));
+        QVERIFY(editingIn(w, SupplyEntryForm::ColQuantity));
+        const double price = g->TextMatrix(1, SupplyEntryForm::ColAmount).toDouble();
+        QCOMPARE(price, 12.5);
+        typeKeys(QStringLiteral("4<Tab>"));
+        QCOMPARE(g->TextMatrix(1, SupplyEntryForm::ColQuantity).toDouble(), 4.0);
+        QCOMPARE(g->TextMatrix(1, SupplyEntryForm::ColAmount).toDouble(), 50.0);
+        QCOMPARE(keyTarget(), w->cmdMedOption[2]);
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    typeKeys(QStringLiteral("<F7>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(requestLines(run, admission, QStringLiteral("CS")),
+             QStringList{ QStringLiteral("300101|SYRINGE, DISPOSABLE 10 ML||4|50||0") });
+}
 
 TARQUEL_ROAD_TEST_MAIN(TestMedicineSupplyRoad)
 #include "tst_medicineSupplyRoad.moc"
