@@ -733,8 +733,9 @@ void TestMedicineSupplyRoad::shiftTabLeavesTheEditorBackwards_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("col");   // where the entry goes on after the code
-    QTest::newRow("pharmacy") << "<F6>" << "400101" << 3;
-    QTest::newRow("central supply") << "<F7>" << "300101" << 4;
+    QTest::addColumn<QString>("typed");   // what that column takes
+    QTest::newRow("pharmacy") << "<F6>" << "400101" << 3 << "OD";
+    QTest::newRow("central supply") << "<F7>" << "300101" << 4 << "2";
 }
 
 void TestMedicineSupplyRoad::shiftTabLeavesTheEditorBackwards()
@@ -742,6 +743,7 @@ void TestMedicineSupplyRoad::shiftTabLeavesTheEditorBackwards()
     QFETCH(QString, window);
     QFETCH(QString, code);
     QFETCH(int, col);
+    QFETCH(QString, typed);
     DemoRun run;
     QVERIFY(!openRequestingPatient(run).isEmpty());
     ModalScript modal;
@@ -750,9 +752,10 @@ void TestMedicineSupplyRoad::shiftTabLeavesTheEditorBackwards()
         ui::FlexGrid* g = w->mshflexEntry;
         typeKeys(code + QStringLiteral("<Enter>"));
         QVERIFY(editingIn(w, col));
-        typeKeys(QStringLiteral("2"));
-        // Shift+Tab goes back past the grid to the buttons before it, one
-        // after the other, as Tab goes forward.
+        typeKeys(typed);
+        // Shift+Tab takes it through the column's step and goes back past the
+        // grid to the buttons before it, one after the other, as Tab goes
+        // forward.
         typeKeys(QStringLiteral("<Shift+Tab>"));
         QCOMPARE(keyTarget(), w->cmdMedOption[1]);
         typeKeys(QStringLiteral("<Shift+Tab>"));
@@ -760,7 +763,7 @@ void TestMedicineSupplyRoad::shiftTabLeavesTheEditorBackwards()
         // Tab comes back to the editor over the same cell, with what was typed.
         typeKeys(QStringLiteral("<Tab><Tab>"));
         QVERIFY(editingIn(w, col));
-        QCOMPARE(w->txtEntry->text(), QStringLiteral("2"));
+        QCOMPARE(w->txtEntry->text(), typed);
         QCOMPARE(g->Row(), 1);
         // Closed by Escape, the editor leaves the grid as the Tab stop.
         typeKeys(QStringLiteral("<Esc>"));
