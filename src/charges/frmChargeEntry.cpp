@@ -561,8 +561,11 @@ void frmCharge::chkDiscounted_Click()
         const QString location = line.item().LocationID.trimmed();
         if (item.isEmpty() || location.isEmpty() || !drug.SearchDrug(item, location))
             continue;
-        line.setPrice(ChargePricing::StockSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut, flag,
-                                                       chkDiscounted->isChecked()));
+        // The switch changes the item's list price: the line is priced at it.
+        EntryLine::Item repriced = line.item();
+        repriced.Price = ChargePricing::StockSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut,
+                                                          flag, chkDiscounted->isChecked());
+        line.setFound(repriced);
         ShowLine(r);
     }
     // The box is a switch of the entry: the entry goes on where it was, and
