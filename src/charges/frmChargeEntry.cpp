@@ -550,6 +550,12 @@ QVector<ChargeSaving::ChargeLine> frmCharge::EntryLines() const
 
 void frmCharge::chkDiscounted_Click()
 {
+    // What the editor holds typed is taken first, as by every key that leaves
+    // its cell; refused, the switch stays as it was and the editor keeps it.
+    if (!m_entry->KeepTyped()) {
+        chkDiscounted->setChecked(!chkDiscounted->isChecked());
+        return;
+    }
     const QString flag = GetIPDPriceFlag(m_patient.AdmissionNumber.trimmed());
     components::DrugRecord& drug = Global::DrugMaster->Drug;
     for (int r = 1; r <= m_lines.size(); ++r) {

@@ -92,28 +92,6 @@ bool GridEntry::eventFilter(QObject* watched, QEvent* event)
             && (!editorNumberRead(m_grid->Col()) || !KeepTyped()))
             return true;
     }
-    // An access letter (a button's, a box's) pressed while the editor holds
-    // typed text takes the text through its step first; refused, the letter
-    // does nothing and the editor keeps the text.
-    if (watched == m_editor && m_grid && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
-        const auto* k = static_cast<QKeyEvent*>(event);
-        const bool accessLetter = (k->modifiers() & Qt::AltModifier) && !(k->modifiers() & Qt::ControlModifier)
-                                  && k->key() >= Qt::Key_A && k->key() <= Qt::Key_Z;
-        if (accessLetter && event->type() == QEvent::ShortcutOverride) {
-            m_letterRefused = holdsTyped() && (!editorNumberRead(m_grid->Col()) || !KeepTyped());
-            if (m_letterRefused) {
-                event->accept();   // the letter's shortcut does not run
-                return true;
-            }
-        } else if (accessLetter && m_letterRefused) {
-            m_letterRefused = false;
-            return true;   // nor is the letter typed
-        }
-    }
-    // While the editor lies over the grid it is the grid's stop in the Tab
-    // order: Tab and Shift+Tab pass over the grid itself, which would only
-    // hand the focus back to the editor, so that the focus leaves the entry
-    // both ways.
     if (watched == m_grid && event->type() == QEvent::FocusIn && m_editor && m_editor->isVisible()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {

@@ -66,9 +66,9 @@ bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<voi
 // Tab and Shift+Tab that would land on the grid pass over it to the control
 // beyond, so that the focus leaves the entry forwards and backwards alike.
 // Like every key that leaves a cell, Tab and Shift+Tab first take what the
-// editor holds typed through its column's step (KeepTyped), and so does an
-// access letter (Alt and a letter); refused, the focus stays in the editor and
-// the letter does nothing.
+// editor holds typed through its column's step (KeepTyped); refused, the focus
+// stays in the editor. The buttons and boxes a letter presses do the same
+// first (the window's handlers call KeepTyped).
 //
 // Keys in the editor: Home/End move to the previous/next column that is not
 // exempt and takes typing, except while the nurse works in the editor's text
