@@ -25,6 +25,7 @@ private Q_SLOTS:
     void returnOnAnUnchangedDepartmentKeepsThePackageAmount();
     void medicineTypedOverALoadedStockLineIsLookedUp();
     void erasedDepartmentIsNamedAtTheSave();
+    void erasedDepartmentOfALoadedLine();
 
 private:
     void inBuilder(const std::function<void(frmBuild_Package*)>& act);
@@ -218,6 +219,26 @@ void TestBuilderGridKeysRoad::erasedDepartmentIsNamedAtTheSave()
         closeBuilder(msgs);
     });
     QCOMPARE(stored(QStringLiteral("U6")), QStringList{ "ERASED|1|500.00|TQ|TQ01|1|500.00" });
+}
+
+// The same on the edit tab, over a loaded line: the update writes the package
+// without it.
+void TestBuilderGridKeysRoad::erasedDepartmentOfALoadedLine()
+{
+    copyHmoPackage(QStringLiteral("U8"));
+    inBuilder([&](frmBuild_Package* w) {
+        MessageScript msgs;
+        loadOnEditTab(w, QStringLiteral("U8"));
+        typeKeys(QStringLiteral("<Back><Back><Back>"));
+        QVERIFY(w->txtEdit->text().isEmpty());
+        msgs.expect(QStringLiteral("Package Successfully Added"));
+        typeKeys(QStringLiteral("<Alt+U>"));
+        QVERIFY2(msgs.allConsumed(), qPrintable(msgs.texts().join('\n')));
+        closeBuilder(msgs);
+    });
+    const QStringList lines = stored(QStringLiteral("U8"));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.value(0).contains(QStringLiteral("|KU|SP110|")), qPrintable(lines.join(' ')));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestBuilderGridKeysRoad)
