@@ -1049,6 +1049,11 @@ bool ItemEntryGrid::takeFigure(int col, double value)
         return true;
     }
     case EntryLine::Kind::DoctorFee:
+        // A fee has no list price: any figure above 0 is the fee, none is no fee.
+        if (!(value > 0)) {
+            ui::MsgBox(EntryLine::FeeRefusal(row), ui::vbExclamation, kTitle);
+            return false;
+        }
         l.setPrice(value);
         return true;
     default:

@@ -72,6 +72,13 @@ void TestItemGridKeysRoad::feeWithNoAmountIsRefusedByItsLine()
         ui::FlexGrid* g = w->grdTable;
         typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter>MD<Enter>2106<Enter>"));
         QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Col(), int(ItemEntryGrid::ColAmount));
+        // Return on the fee left empty: refused there, by its line.
+        messages.expect(QStringLiteral("Line 2: the doctor's fee has no amount: type the fee."));
+        typeKeys(QStringLiteral("<Enter>"));
+        QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Col(), int(ItemEntryGrid::ColAmount));
         messages.expect(QStringLiteral("Line 2: the doctor's fee has no amount: type the fee."));
         typeKeys(QStringLiteral("<Alt+S>"));
         QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join('\n')));
@@ -81,7 +88,7 @@ void TestItemGridKeysRoad::feeWithNoAmountIsRefusedByItsLine()
         typeKeys(QStringLiteral("800<Enter><Alt+S>"));
     });
     QVERIFY2(!number.isEmpty(), qPrintable(messages.texts().join('\n')));
-    QCOMPARE(messages.seen().size(), 1);
+    QCOMPARE(messages.seen().size(), 2);
     const QStringList lines = stored(number);
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines.value(1).startsWith(QStringLiteral("MD|2106|")) && lines.value(1).endsWith(QStringLiteral("|800")),
