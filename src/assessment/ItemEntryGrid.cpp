@@ -412,6 +412,29 @@ void ItemEntryGrid::MoveToNextCell()
 
 void ItemEntryGrid::EditorKeyDown(int& KeyCode, int)
 {
+    // Left and Right over a cell's text offered whole for typing over (the
+    // editor just laid over it, the text selected) or over an empty cell move
+    // to the cell beside, as the grid's own arrows do, so that what is typed
+    // next goes over the cell the cursor shows; in text being worked on they
+    // move the caret.
+    if (KeyCode == ui::vbKeyLeft || KeyCode == ui::vbKeyRight) {
+        const QString text = m_editor->text();
+        if (!text.isEmpty() && m_editor->selectedText() != text)
+            return;
+        const int step = KeyCode == ui::vbKeyRight ? 1 : -1;
+        int col = m_grid->Col() + step;
+        while (col >= ColDepartment && col <= ColAmount && SkipColumn[col])
+            col += step;
+        if (col < ColDepartment || col > ColAmount || col >= m_grid->Cols())
+            return;
+        KeyCode = 0;
+        if (!KeepTyped())
+            return;
+        CloseEditor();
+        moveTo(m_grid->Row(), col);
+        OpenEditor();
+        return;
+    }
     // What was typed goes along as Enter takes it; refused, nothing moves.
     if ((KeyCode == ui::vbKeyUp || KeyCode == ui::vbKeyDown) && !KeepTyped()) {
         KeyCode = 0;
@@ -502,6 +525,15 @@ bool ItemEntryGrid::takeCell()
     switch (col) {
     case ColDepartment: {
         const QString code = cell(ColDepartment);
+        // A department erased under a line is said where it was erased (the
+        // picker of departments is for a line being started), whichever key,
+        // click or save leaves the cell.
+        if (code.trimmed().isEmpty() && !lineAt(m_grid->Row()).isEmpty()) {
+            ui::MsgBox(QStringLiteral("Line %1 has no department: type its department.").arg(m_grid->Row()),
+                       ui::vbExclamation, kTitle);
+            reopenOnRefused();
+            return false;
+        }
         if (IsPackageCode && IsPackageCode(code)) {
             const auto lastPackageLine = [this] {
                 int last = 0;
@@ -1017,6 +1049,11 @@ bool ItemEntryGrid::takeFigure(int col, double value)
         return true;
     }
     case EntryLine::Kind::DoctorFee:
+        // A fee has no list price: any figure above 0 is the fee, none is no fee.
+        if (!(value > 0)) {
+            ui::MsgBox(EntryLine::FeeRefusal(row), ui::vbExclamation, kTitle);
+            return false;
+        }
         l.setPrice(value);
         return true;
     default:

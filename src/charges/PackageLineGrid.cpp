@@ -54,6 +54,7 @@ void PackageLineGrid::FormatItemGrid()
 {
     layOut(BuilderColumns, true);
     m_lines.clear();
+    m_linesTotal.reset();
     m_openedRow = m_openedCol = -1;
 }
 
@@ -101,8 +102,14 @@ double PackageLineGrid::Total() const
 
 void PackageLineGrid::ComputeTotalAmount()
 {
+    // The package amount follows its lines when their sum changes, never on
+    // a step that changed no line: an amount loaded or typed in the box stays.
+    const double total = Total();
+    if (m_linesTotal && qAbs(*m_linesTotal - total) < 0.005)
+        return;
+    m_linesTotal = total;
     if (totalBox())
-        totalBox()->setText(Formats::Amount(Total()));
+        totalBox()->setText(Formats::Amount(total));
 }
 
 // ---- the editor and the cursor ----
@@ -348,7 +355,14 @@ bool PackageLineGrid::ValidateItemCode(QString code, bool doctorLine)
         found = lookupItem(code, &item);
     }
     Line& l = line(row);
-    if (found) {
+    // The same item found again over its line changes nothing: a typed price
+    // and a typed fee stay.
+    const bool same = found && l.entry.found()
+                      && l.entry.item().Code.trimmed().compare(item.Code.trimmed(), Qt::CaseInsensitive) == 0;
+    if (same) {
+        showLine(row);
+        advanceCell();
+    } else if (found) {
         l.entry.setFound(item);
         // Another doctor's fee is typed anew.
         if (doctorLine)
@@ -375,6 +389,17 @@ bool PackageLineGrid::ValidateItemCode(QString code, bool doctorLine)
 
 bool PackageLineGrid::lookupItem(QString code, EntryLine::Item* found)
 {
+    // A line loaded from the stored package has not been through its
+    // department's step: what the department is (its stock and location) is
+    // read now, so that a medicine or supply typed over it is looked up in stock.
+    if (cell(ColStock).isEmpty() && !cell(ColDepartment).trimmed().isEmpty()) {
+        clsRevenueCode& revenue = Revenue();
+        if (revenue.ValidateRevenue(cell(ColDepartment).trimmed())) {
+            setCell(ColWithItems, revenue.WithItems());
+            setCell(ColStock, revenue.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
+            setCell(ColLocation, revenue.LocationID());
+        }
+    }
     const bool stock = cell(ColStock) == QLatin1String("Y");
     const QString typed = code;
     bool failed = false;
@@ -449,6 +474,8 @@ void PackageLineGrid::SetStoredLines(const QVector<PackageBuilding::Line>& lines
         grid()->setRows(grid()->Rows() + 1);
         ++row;
     }
+    // The stored package amount stands beside its lines until a line changes.
+    m_linesTotal = Total();
 }
 
 QVector<PackageBuilding::Line> PackageLineGrid::PackageLines() const

@@ -3,6 +3,7 @@
 #include "charges/PackageBuilding.h"
 #include "common/EntryLine.h"
 #include <QVector>
+#include <optional>
 
 // One line grid of the package builder ("Add Package" or "Edit Package"):
 // the assessment's item grid with the builder's own steps. Every row is one
@@ -86,7 +87,9 @@ private:
     QVector<Line> m_lines;   // by grid row; row 0 unused
     bool* m_mayAddRow;
     bool m_saysInvalidItem;
-    bool m_userMove = false;   // a move of the user's between its LeaveCell and RowColChange
+    bool m_userMove = false;
+    // The lines' sum the package amount box was last set to (none yet).
+    std::optional<double> m_linesTotal;   // a move of the user's between its LeaveCell and RowColChange
     // The line as it stood when the editor opened on its cell (or a step there
     // last took the cell): what Escape brings back.
     Line m_opened;

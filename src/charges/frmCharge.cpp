@@ -302,6 +302,12 @@ void frmCharge::build()
         Command1[i]->setMinimumHeight(ui::twipsToPx(500));
         right->addWidget(Command1[i]);
     }
+    // Tab from the entry goes on to what ends it, the buttons, where the
+    // focus shows and Return presses the one that has it.
+    QWidget::setTabOrder(txtEntry, Command1[0]);
+    QWidget::setTabOrder(Command1[0], Command1[5]);
+    QWidget::setTabOrder(Command1[5], Command1[1]);
+    QWidget::setTabOrder(Command1[1], Command1[2]);
     Label6 = label(QStringLiteral("Next Chargeslip No."), QStringLiteral("Label6"), this);
     lblCSNum = label(QString(), QStringLiteral("lblCSNum"), this);
     lblCSNum->setStyleSheet(QStringLiteral("color: red;"));

@@ -197,6 +197,9 @@ public Q_SLOTS:
     // made what the slip posts: its package line at the package amount in
     // row `first`, its contents listed under it without prices.
     void StandPackage(int first);
+    // The line of `row` becomes a discount, the entry going on at its amount
+    // (Enter) or wherever the key that left the cell goes.
+    void startDiscount(int row, int& entryCol);
     // Lines for the rows the admission package picker copied into the grid:
     // each item at its unit price and quantity, as its look-up found it.
     void TakeCopiedRows();

@@ -35,6 +35,19 @@ QString noItemRefusal(const EntryLine& line, int row)
     return r.isEmpty() ? QStringLiteral("Line %1 has no item yet: type its department and code first.").arg(row) : r;
 }
 
+// The cell of the charge grid where a refused line is put right: its
+// department, its code, a doctor's fee, a discount's amount, else its quantity.
+int refusedColumn(const EntryLine& line)
+{
+    if (line.department().isEmpty())
+        return 1;
+    if (!line.found())
+        return 2;
+    if (line.kind() == EntryLine::Kind::DoctorFee)
+        return 5;
+    return 4;
+}
+
 QString amountText(double v)
 {
     return Formats::GeneralNumber(v);
@@ -210,6 +223,10 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             m_entry->Click();
             return false;
         }
+        // A discount has no item to look up: the entry goes on at its amount,
+        // as it does in the other grids.
+        if (line.kind() == EntryLine::Kind::Discount)
+            startDiscount(row, entryCol);
         return true;
     }
     case 2: {
@@ -288,12 +305,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             // A discount has no item: what was typed as its code is dropped,
             // not stored when the editor leaves the cell.
             txtEntry->clear();
-            line.setDiscount(QStringLiteral("PATIENT DISCOUNT "));
-            ShowLine(row);
-            g.setCol(3);
-            entryCol = 6;
-            PutTextBox(6, row);
-            AddRow1(row);
+            startDiscount(row, entryCol);
             return true;
         }
         search.OtherSectionID(dept);
@@ -341,9 +353,8 @@ bool frmCharge::EntryColumnAction(int& entryCol)
                 return refuse(QStringLiteral("Line %1: the discount has no amount.").arg(row));
             if (const QString r = takeDiscount(row, a); !r.isEmpty())
                 return refuse(r);
-            if (row < g.Rows() - 1)
-                g.setRow(row + 1);
-            PutTextBox1(6, g.Row());
+            // The line is done: the entry goes on at the next line's department.
+            entryCol = 5;
             return true;
         }
         const double q = Formats::Val(text);
@@ -376,15 +387,24 @@ bool frmCharge::EntryColumnAction(int& entryCol)
         const double n = Formats::Val(text);
         if (!line.found())
             return refuse(noItemRefusal(line, row));
+        // A doctor's fee has no list price: any figure above 0 is its fee.
+        if (line.kind() == EntryLine::Kind::DoctorFee && !(n > 0))
+            return refuse(EntryLine::FeeRefusal(row));
         if (!(n > 0)) {
             ui::MsgBox(QStringLiteral("Quantity should be greater than Zero!"), ui::vbOKOnly);
             setButtons(false);
             return false;
         }
-        if (n < line.price()) {
-            ui::MsgBox(QStringLiteral("Quantity should be greater than original value!"), ui::vbOKOnly);
+        // A price may be raised above the item's list price, or lowered back
+        // to it, never below it.
+        if (n < line.item().Price) {
+            ui::MsgBox(QStringLiteral("Line %1: the unit price should not be below the list price of %2!")
+                           .arg(row)
+                           .arg(Formats::Amount(line.item().Price)),
+                       ui::vbOKOnly);
             setButtons(false);
             txtEntry->setText(cell(5));
+            txtEntry->selectAll();
             return false;
         }
         if (!TypedNumbers::AmountTaken(line.quantity(), n)) {
@@ -407,11 +427,26 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             return refuse(QStringLiteral("Line %1: the discount has no amount.").arg(row));
         if (const QString r = takeDiscount(row, a); !r.isEmpty())
             return refuse(r);
+        entryCol = 5;   // the line is done: on to the next line's department
         return true;
     }
     default:
         return true;
     }
+}
+
+void frmCharge::startDiscount(int row, int& entryCol)
+{
+    ui::FlexGrid& g = *mshflexEntry;
+    Line(row).setDiscount(QStringLiteral("PATIENT DISCOUNT "));
+    ShowLine(row);
+    if (row == g.Rows() - 1)
+        AddRow1(row);
+    if (m_entry->KeepingTyped())
+        return;   // a move or a save takes the line where it goes
+    g.setCol(3);
+    entryCol = 6;
+    PutTextBox(6, row);
 }
 
 void frmCharge::StandPackage(int first)
@@ -515,6 +550,12 @@ QVector<ChargeSaving::ChargeLine> frmCharge::EntryLines() const
 
 void frmCharge::chkDiscounted_Click()
 {
+    // What the editor holds typed is taken first, as by every key that leaves
+    // its cell; refused, the switch stays as it was and the editor keeps it.
+    if (!m_entry->KeepTyped()) {
+        chkDiscounted->setChecked(!chkDiscounted->isChecked());
+        return;
+    }
     const QString flag = GetIPDPriceFlag(m_patient.AdmissionNumber.trimmed());
     components::DrugRecord& drug = Global::DrugMaster->Drug;
     for (int r = 1; r <= m_lines.size(); ++r) {
@@ -526,10 +567,17 @@ void frmCharge::chkDiscounted_Click()
         const QString location = line.item().LocationID.trimmed();
         if (item.isEmpty() || location.isEmpty() || !drug.SearchDrug(item, location))
             continue;
-        line.setPrice(ChargePricing::StockSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut, flag,
-                                                       chkDiscounted->isChecked()));
+        // The switch changes the item's list price: the line is priced at it.
+        EntryLine::Item repriced = line.item();
+        repriced.Price = ChargePricing::StockSellingPrice(drug.Invent.SellingPriceIn, drug.Invent.SellingPriceOut,
+                                                          flag, chkDiscounted->isChecked());
+        line.setFound(repriced);
         ShowLine(r);
     }
+    // The box is a switch of the entry: the entry goes on where it was, and
+    // the next key (Return) lands there.
+    if (txtEntry->isVisible())
+        txtEntry->setFocus(Qt::OtherFocusReason);
 }
 
 bool frmCharge::SaveSlip(bool print)
@@ -560,7 +608,7 @@ bool frmCharge::SaveSlip(bool print)
         for (int r = 1; r <= m_lines.size(); ++r)
             if (!m_lines[r - 1].refusal(r).isEmpty()) {
                 g.setRow(r);
-                g.setCol(m_lines[r - 1].department().isEmpty() ? 1 : 2);
+                g.setCol(refusedColumn(m_lines[r - 1]));
                 m_entry->EnterCell();
                 break;
             }

@@ -142,6 +142,9 @@ QString EntryLine::refusal(int lineNo) const
     }
     if (m_kind == Kind::Discount && !(m_amount > 0))
         return line + QStringLiteral(": the discount has no amount.");
+    // A fee never typed is no fee: it is not billed at 0.
+    if (m_kind == Kind::DoctorFee && !(m_price > 0))
+        return FeeRefusal(lineNo);
     if (m_kind != Kind::Discount && m_kind != Kind::Package && !(m_quantity > 0))
         return line + QStringLiteral(": the quantity must be greater than zero.");
     if (m_price < 0 || m_amount < 0)
@@ -150,6 +153,11 @@ QString EntryLine::refusal(int lineNo) const
         return line + QStringLiteral(": the amount is too large: the largest figure taken is %1.")
                           .arg(shown(Formats::LargestFigure));
     return QString();
+}
+
+QString EntryLine::FeeRefusal(int lineNo)
+{
+    return QStringLiteral("Line %1: the doctor's fee has no amount: type the fee.").arg(lineNo);
 }
 
 namespace EntryLines {

@@ -80,6 +80,8 @@ public:
     // Why the line cannot be charged, naming it ("Line 2: ..."); "" when it
     // can. An empty line is not refused (nothing to charge).
     QString refusal(int lineNo) const;
+    // A doctor's fee with no amount, named by its line.
+    static QString FeeRefusal(int lineNo);
 
 private:
     QString m_department;

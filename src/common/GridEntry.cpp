@@ -56,6 +56,7 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     // columns resized.
     grid->installEventFilter(this);
     grid->viewport()->installEventFilter(this);
+    editor->installEventFilter(this);
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridEntry::followCell);
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridEntry::followCell);
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, &GridEntry::followCell);
@@ -81,10 +82,16 @@ QWidget* tabStopBeside(QWidget* from, bool forward)
 
 bool GridEntry::eventFilter(QObject* watched, QEvent* event)
 {
-    // While the editor lies over the grid it is the grid's stop in the Tab
-    // order: Tab and Shift+Tab pass over the grid itself, which would only
-    // hand the focus back to the editor, so that the focus leaves the entry
-    // both ways.
+    // Tab and Shift+Tab leave the cell as every other key does: what was
+    // typed goes through the column's step first (the line and the total
+    // follow it); refused, the editor keeps it and the focus stays there.
+    if (watched == m_editor && event->type() == QEvent::KeyPress && m_grid) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !m_editor->isHidden()
+            && (!editorNumberRead(m_grid->Col()) || !KeepTyped()))
+            return true;
+    }
     if (watched == m_grid && event->type() == QEvent::FocusIn && m_editor && m_editor->isVisible()) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
@@ -299,18 +306,24 @@ void GridEntry::AddRow(int row)
             Renumber();
         }
     } else if (CompleteRow(row)) {
-        ++RowCounter;
         appendRow();
-        m_grid->setTextMatrix(m_grid->Rows() - 1, 0, RowNumberText(RowCounter));
+        numberLastRow();
     }
     EnterCell();
 }
 
 void GridEntry::AddRow1(int)
 {
-    ++RowCounter;
     appendRow();
-    m_grid->setTextMatrix(m_grid->Rows() - 1, 0, RowNumberText(RowCounter));
+    numberLastRow();
+}
+
+void GridEntry::numberLastRow()
+{
+    // The label is the row's place: rows a package or a pick list poured in
+    // count too, so that a message naming "Line n" names the row labelled n.
+    RowCounter = m_grid->Rows() - 1;
+    m_grid->setTextMatrix(RowCounter, 0, RowNumberText(RowCounter));
 }
 
 void GridEntry::DeleteRow(int row)

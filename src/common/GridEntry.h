@@ -65,6 +65,10 @@ bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<voi
 // While the editor lies over the grid it stands for the grid in the Tab order:
 // Tab and Shift+Tab that would land on the grid pass over it to the control
 // beyond, so that the focus leaves the entry forwards and backwards alike.
+// Like every key that leaves a cell, Tab and Shift+Tab first take what the
+// editor holds typed through its column's step (KeepTyped); refused, the focus
+// stays in the editor. The buttons and boxes a letter presses do the same
+// first (the window's handlers call KeepTyped).
 //
 // Keys in the editor: Home/End move to the previous/next column that is not
 // exempt and takes typing, except while the nurse works in the editor's text
@@ -271,6 +275,8 @@ private:
     // The editor's text stored into the cell as leaving the cell stores it.
     void storeTyped(int row, int col);
     void appendRow();
+    // The last row labelled with its place, the row counter following it.
+    void numberLastRow();
     // The editor's text over a numeric column read as a number and put back
     // in plain figures; false (after the refusal) when it is none. Other
     // columns and an empty editor pass as they are.
@@ -290,5 +296,6 @@ private:
     int m_placedCol = -1;   // by Escape, until a cell is entered again
     bool m_edited = false;   // the nurse changed the text since the window loaded it
     QString m_editedText;    // ... to this
-    QPoint m_clickedAt{ -1, -1 };   // where the last click on the grid was let go (global)
+    QPoint m_clickedAt{ -1, -1 };
+    bool m_letterRefused = false;   // an access letter's step refused what was typed   // where the last click on the grid was let go (global)
 };

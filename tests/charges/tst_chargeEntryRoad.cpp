@@ -305,7 +305,7 @@ void TestChargeEntryRoad::savesTakeWhatTheEditorHolds_data()
     QTest::newRow("a unit price refused as too large, then Print/Save clicked")
         << "1<Enter>" + twentyNines + "<Enter>" << "click Print/Save" << QStringList{ tooLarge, tooLarge } << "";
     QTest::newRow("a lowered unit price") << "1<Enter>3000" << "<Alt+S>"
-                                          << QStringList{ "Quantity should be greater than original value!" } << "";
+                                          << QStringList{ "Line 1: the unit price should not be below the list price of" } << "";
     QTest::newRow("a unit price erased") << "1<Enter><Back>" << "<Alt+P>"
                                          << QStringList{ "Quantity should be greater than Zero!" } << "";
     // Home three times from the unit price back to the department.
@@ -373,7 +373,7 @@ void TestChargeEntryRoad::movesTakeFiguresAsReturnDoes_data()
     // come back to the first line's quantity.
     QTest::newRow("a quantity, Down") << "2<Enter><Enter><Up><End><End>5<Down>" << "" << "5|19500";
     QTest::newRow("a lowered unit price, Down")
-        << "2<Enter>3000<Down>" << "Quantity should be greater than original value!" << "";
+        << "2<Enter>3000<Down>" << "Line 1: the unit price should not be below the list price of" << "";
     QTest::newRow("a unit price too large, Up")
         << "2<Enter>" + QString(20, QLatin1Char('9')) + "<Up>" << "is too large for a unit price" << "";
 }

@@ -211,7 +211,7 @@ void TestChargeLinesRoad::linesAgreeHoweverACellIsLeft()
         col = 4;
         break;
     case Change::DiscountOverSlip:
-        typeKeys(QStringLiteral("TQ<Enter>TQ01<Enter>1<Enter><Enter>SM<Enter><Enter>"));
+        typeKeys(QStringLiteral("TQ<Enter>TQ01<Enter>1<Enter><Enter>SM<Enter>"));
         row = 2;
         col = g->Col();
         typeKeys(QStringLiteral("5000"));
@@ -231,17 +231,14 @@ void TestChargeLinesRoad::linesAgreeHoweverACellIsLeft()
     QCOMPARE(g->Col(), col);
     QCOMPARE(keyTarget(), w->txtEntry);
     // A click goes to the department of the line below.
-    const QString typed = w->txtEntry->text();
     leaveBy(how, row + 1 < g->Rows() ? row + 1 : row, row + 1 < g->Rows() ? 1 : (col == 1 ? 2 : 1));
-    // Tab leaves the grid for the next control, the typed text kept in the
-    // editor over its cell; the save takes it as Return would.
-    const bool savedWithTyped = how == Leave::SaveAtOnce || how == Leave::Tab;
-    if (how == Leave::Tab) {
-        QVERIFY(keyTarget() != w->txtEntry);
-        QCOMPARE(w->txtEntry->text(), typed);
+    // Tab takes the cell through its step as Return does, then leaves the
+    // grid for the next control, which shows the focus.
+    const bool savedWithTyped = how == Leave::SaveAtOnce;
+    if (how == Leave::Tab && refusal.isEmpty()) {
+        QVERIFY(keyTarget() != w->txtEntry && keyTarget()->hasFocus() && keyTarget()->isVisible());
         QCOMPARE(g->Row(), row);
         QCOMPARE(g->Col(), col);
-        typeKeys(QStringLiteral("<Alt+S>"));
     }
 
     if (!refusal.isEmpty()) {
@@ -409,7 +406,7 @@ void TestChargeLinesRoad::discountNeverMakesACredit()
     MessageScript messages;
     const double chair = rateOf("TQ", "TQ01");
     const int before = linesOnFile();
-    typeKeys(QStringLiteral("TQ<Enter>TQ01<Enter>1<Enter><Enter>SM<Enter><Enter>"));
+    typeKeys(QStringLiteral("TQ<Enter>TQ01<Enter>1<Enter><Enter>SM<Enter>"));
     const int col = g->Col();
     messages.expect(QStringLiteral("is larger than the charges of"));
     typeKeys(QStringLiteral("5000<Enter>"));

@@ -284,7 +284,7 @@ void TestChargeRoad::servicesByCodeAndByNameWithADiscount()
     const double care = g->TextMatrix(2, 6).toDouble();
     QVERIFY(care > 0);
     // A patient discount lowers the total.
-    typeKeys(QStringLiteral("SM<Enter><Enter>500<Enter>"));
+    typeKeys(QStringLiteral("SM<Enter>500<Enter>"));
     QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("SM"));
     QCOMPARE(g->TextMatrix(3, 6), QStringLiteral("500"));
     QCOMPARE(w->txtTotal->text(), QString::number(dialysis + care - 500, 'f', 2));
@@ -661,7 +661,9 @@ void TestChargeRoad::discountDropsWhatWasTypedAsItsCode()
     QVERIFY(w);
     ui::FlexGrid* g = w->mshflexEntry;
     MessageScript messages;
-    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>SM<Enter>X<Enter>"));
+    // "SM" goes straight on to the discount's amount: it has no code to type.
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>SM<Enter>"));
+    QVERIFY(g->Col() != 2);
     QCOMPARE(g->TextMatrix(2, 2), QString());
     QCOMPARE(g->TextMatrix(2, 3), QStringLiteral("PATIENT DISCOUNT "));
     typeKeys(QStringLiteral("200<Enter>"));
@@ -838,7 +840,7 @@ void TestChargeRoad::slipStandsOnThePatientsStatement()
     QCOMPARE(w->mshflexEntry->TextMatrix(2, 2), QStringLiteral("MD210"));
     const double medicine = w->mshflexEntry->TextMatrix(2, 6).toDouble();
     QVERIFY(medicine > 0);
-    typeKeys(QStringLiteral("SM<Enter><Enter>500<Enter><Alt+S>"));
+    typeKeys(QStringLiteral("SM<Enter>500<Enter><Alt+S>"));
     const QString slip = Global::CurrentSlipNumber;
     QVERIFY(!slip.isEmpty());
     typeKeys(QStringLiteral("<Alt+L>"));

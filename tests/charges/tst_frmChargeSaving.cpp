@@ -146,13 +146,16 @@ void TestFrmChargeSaving::unitPriceCanBeRaisedNotLowered()
     setLine(w, 1, { "HM", "HD01", "HEMODIALYSIS, 4 HOURS", "2", "100", "200" });
     {
         MessageScript msgs;
-        msgs.expect("Quantity should be greater than original value!");
+        msgs.expect("Line 1: the unit price should not be below the list price of");
         enterAt(w, 1, 5, "90");
         QCOMPARE(w->txtEntry->text(), QString("100"));
         QCOMPARE(w->mshflexEntry->TextMatrix(1, 6), QString("200"));
     }
     enterAt(w, 1, 5, "150");
     QCOMPARE(w->mshflexEntry->TextMatrix(1, 6), QString("300"));
+    // A raised price may be lowered again, down to the list price.
+    enterAt(w, 1, 5, "120");
+    QCOMPARE(w->mshflexEntry->TextMatrix(1, 6), QString("240"));
     // A doctor's fee is one fee, whatever quantity its line was given.
     setLine(w, 2, { "MD", "D01", "DR. ANA CRUZ", "2", "100", "200" });
     enterAt(w, 2, 5, "150");

@@ -129,6 +129,13 @@ void TestEntryLine::refusals_data()
     QTest::newRow("too large") << QVector<EntryLine>{ huge }
                                << "Line 1: the amount is too large: the largest figure taken is 9999999999999.99.";
     QTest::newRow("no quantity") << QVector<EntryLine>{ zero } << "Line 1: the quantity must be greater than zero.";
+    EntryLine fee(QStringLiteral("MD"), Kind::DoctorFee);
+    fee.setFound(item(QStringLiteral("2106"), 0));
+    QTest::newRow("a doctor's fee never typed")
+        << QVector<EntryLine>{ service("TQ01", 600, 1), fee } << "Line 2: the doctor's fee has no amount: type the fee.";
+    EntryLine feeTyped = fee;
+    feeTyped.setPrice(1500);
+    QTest::newRow("a doctor's fee typed") << QVector<EntryLine>{ feeTyped } << "";
     QTest::newRow("a discount over the slip")
         << QVector<EntryLine>{ service("TQ01", 600, 1), discount(5000) }
         << "The discount of 5000.00 is larger than the charges of 600.00: a slip is never saved as a credit.";

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void aFullRemarkSaysSo();
     void shiftTabLeavesTheEditorBackwards_data();
     void shiftTabLeavesTheEditorBackwards();
+    void tabTakesTheQuantityThroughItsStep();
 };
 
 namespace {
@@ -732,8 +733,9 @@ void TestMedicineSupplyRoad::shiftTabLeavesTheEditorBackwards_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("col");   // where the entry goes on after the code
-    QTest::newRow("pharmacy") << "<F6>" << "400101" << 3;
-    QTest::newRow("central supply") << "<F7>" << "300101" << 4;
+    QTest::addColumn<QString>("typed");   // what that column takes
+    QTest::newRow("pharmacy") << "<F6>" << "400101" << 3 << "OD";
+    QTest::newRow("central supply") << "<F7>" << "300101" << 4 << "2";
 }
 
 void TestMedicineSupplyRoad::shiftTabLeavesTheEditorBackwards()
@@ -741,6 +743,7 @@ void TestMedicineSupplyRoad::shiftTabLeavesTheEditorBackwards()
     QFETCH(QString, window);
     QFETCH(QString, code);
     QFETCH(int, col);
+    QFETCH(QString, typed);
     DemoRun run;
     QVERIFY(!openRequestingPatient(run).isEmpty());
     ModalScript modal;
@@ -749,9 +752,10 @@ void TestMedicineSupplyRoad::shiftTabLeavesTheEditorBackwards()
         ui::FlexGrid* g = w->mshflexEntry;
         typeKeys(code + QStringLiteral("<Enter>"));
         QVERIFY(editingIn(w, col));
-        typeKeys(QStringLiteral("2"));
-        // Shift+Tab goes back past the grid to the buttons before it, one
-        // after the other, as Tab goes forward.
+        typeKeys(typed);
+        // Shift+Tab takes it through the column's step and goes back past the
+        // grid to the buttons before it, one after the other, as Tab goes
+        // forward.
         typeKeys(QStringLiteral("<Shift+Tab>"));
         QCOMPARE(keyTarget(), w->cmdMedOption[1]);
         typeKeys(QStringLiteral("<Shift+Tab>"));
@@ -759,7 +763,7 @@ void TestMedicineSupplyRoad::shiftTabLeavesTheEditorBackwards()
         // Tab comes back to the editor over the same cell, with what was typed.
         typeKeys(QStringLiteral("<Tab><Tab>"));
         QVERIFY(editingIn(w, col));
-        QCOMPARE(w->txtEntry->text(), QStringLiteral("2"));
+        QCOMPARE(w->txtEntry->text(), typed);
         QCOMPARE(g->Row(), 1);
         // Closed by Escape, the editor leaves the grid as the Tab stop.
         typeKeys(QStringLiteral("<Esc>"));
@@ -776,6 +780,35 @@ void TestMedicineSupplyRoad::shiftTabLeavesTheEditorBackwards()
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
 }
 
+
+// Tab leaves a typed quantity as Return does: the line's amount follows it at
+// once, the focus goes to the button it shows on, and the save stores what
+// the screen showed.
+void TestMedicineSupplyRoad::tabTakesTheQuantityThroughItsStep()
+{
+    DemoRun run;
+    const QString admission = openRequestingPatient(run);
+    QVERIFY(!admission.isEmpty());
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<SupplyEntryForm>([&](SupplyEntryForm* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        typeKeys(QStringLiteral("300101<Enter>"));
+        QVERIFY(editingIn(w, SupplyEntryForm::ColQuantity));
+        const double price = g->TextMatrix(1, SupplyEntryForm::ColAmount).toDouble();
+        QCOMPARE(price, 12.5);
+        typeKeys(QStringLiteral("4<Tab>"));
+        QCOMPARE(g->TextMatrix(1, SupplyEntryForm::ColQuantity).toDouble(), 4.0);
+        QCOMPARE(g->TextMatrix(1, SupplyEntryForm::ColAmount).toDouble(), 50.0);
+        QCOMPARE(keyTarget(), w->cmdMedOption[2]);
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }));
+    typeKeys(QStringLiteral("<F7>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(requestLines(run, admission, QStringLiteral("CS")),
+             QStringList{ QStringLiteral("300101|SYRINGE, DISPOSABLE 10 ML||4|50||0") });
+}
 
 TARQUEL_ROAD_TEST_MAIN(TestMedicineSupplyRoad)
 #include "tst_medicineSupplyRoad.moc"

@@ -1263,7 +1263,8 @@ void TestKeySweep::chargeWindowDialogs()
     if (button == QLatin1String("cmdOption(0)")) {
         // a slip posted to re-print
         QVERIFY(tabTo(w->txtEntry->isVisible() ? static_cast<QWidget*>(w->txtEntry) : w->mshflexEntry));
-        typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Alt+S>"));
+        // Over what an earlier sweep left typed in the editor.
+        typeKeys(QStringLiteral("<End><Shift+Home>HM<Enter>HD01<Enter>1<Enter><Alt+S>"));
         typeKeys(QStringLiteral("<Alt+L>"));
     }
     ModalScript modal;

@@ -1,0 +1,245 @@
+// tarquel-test: on-screen
+// The package builder's line grids by keys from the program's own start-up,
+// on the demo: a cell left unchanged changes nothing (a typed price, a typed
+// fee, the package amount stay), a loaded line takes a new medicine from
+// stock, and an erased department is said by its line, not sent to a picker.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "charges/frmBuild_Package.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include "shell/frmMain.h"
+#include <QAction>
+#include <QTest>
+
+using namespace testsupport;
+
+class TestBuilderGridKeysRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void returnOverAnUnchangedCodeKeepsTypedFigures();
+    void returnOnAnUnchangedDepartmentKeepsThePackageAmount();
+    void medicineTypedOverALoadedStockLineIsLookedUp();
+    void erasedDepartmentIsNamedAtTheSave();
+    void erasedDepartmentOfALoadedLine();
+
+private:
+    void inBuilder(const std::function<void(frmBuild_Package*)>& act);
+    QStringList stored(const QString& code);
+    void copyHmoPackage(const QString& code);
+    std::unique_ptr<DemoRun> m_run;
+};
+
+namespace {
+
+const QString kClose = QStringLiteral("Are you sure to close this program?");
+
+void loadOnEditTab(frmBuild_Package* w, const QString& code)
+{
+    typeKeys(QStringLiteral("<Ctrl+Tab><Alt+C>") + code + QStringLiteral("<Enter>"));
+    for (int i = 0; i < 12 && keyTarget() != w->txtEdit; ++i)
+        typeKeys(QStringLiteral("<Tab>"));
+    QCOMPARE(keyTarget(), w->txtEdit);
+    QCOMPARE(w->mshFgEditPackage->Row(), 1);
+    QCOMPARE(w->mshFgEditPackage->Col(), 1);
+}
+
+QStringList cells(ui::FlexGrid* grid, int row)
+{
+    QStringList out;
+    for (int c = 2; c <= 6; ++c)
+        out << grid->TextMatrix(row, c);
+    return out;
+}
+
+void closeBuilder(MessageScript& msgs)
+{
+    msgs.expect(kClose);
+    typeKeys(QStringLiteral("<Alt+E>"));
+}
+
+} // namespace
+
+void TestBuilderGridKeysRoad::initTestCase()
+{
+    m_run = std::make_unique<DemoRun>();
+    QVERIFY(m_run->main);
+}
+
+void TestBuilderGridKeysRoad::cleanupTestCase() { m_run.reset(); }
+
+void TestBuilderGridKeysRoad::inBuilder(const std::function<void(frmBuild_Package*)>& act)
+{
+    // The program ships the item hidden; nothing of its own shows it.
+    QAction* item = m_run->main->mnuBuildPack;
+    item->setVisible(true);
+    ModalScript modal;
+    modal.then(typedInto<frmBuild_Package>([&](frmBuild_Package* w) {
+        QCOMPARE(keyTarget(), w->txtPackageCode);
+        act(w);
+    }));
+    QVERIFY(chooseMenu(QStringLiteral("Maintenance"), QStringLiteral("Build Package")));
+    item->setVisible(false);
+    QVERIFY(modal.allConsumed());
+}
+
+QStringList TestBuilderGridKeysRoad::stored(const QString& code)
+{
+    return m_run->rows("SELECT PackageName, PackageType, PackageAmount, RevenueID, ItemID, Quantity, Amount "
+                       "FROM Velmora..tbHemoPackage WHERE PackageCode = ? ORDER BY rowid",
+                       { code });
+}
+
+void TestBuilderGridKeysRoad::copyHmoPackage(const QString& code)
+{
+    exec(m_run->conn(),
+         "INSERT INTO Velmora..tbHemoPackage (PackageCode, ItemID, RevenueID, Quantity, Amount, UserID, "
+         "ItemDescription, PackageType, PackageName, PackageAmount) SELECT ?, ItemID, RevenueID, Quantity, Amount, "
+         "UserID, ItemDescription, PackageType, PackageName, PackageAmount FROM Velmora..tbHemoPackage "
+         "WHERE PackageCode = 'PKG-H' ORDER BY rowid",
+         { code });
+}
+
+// Return over a code left as it was keeps the line: the price typed under the
+// list stays, and so does a doctor's fee; the save takes both.
+void TestBuilderGridKeysRoad::returnOverAnUnchangedCodeKeepsTypedFigures()
+{
+    inBuilder([&](frmBuild_Package* w) {
+        MessageScript msgs;
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(QStringLiteral("U4<Enter>SAME<Enter>HM<Enter>HD01<Enter>3000<Enter><Enter>"));
+        QCOMPARE(cells(g, 1), (QStringList{ "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3000.00", "1", "3000.00" }));
+        QCOMPARE(g->Row(), 2);
+        // Back over the line's department and code by Return: the price stays.
+        typeKeys(QStringLiteral("<Up><Enter><Enter>"));
+        QVERIFY2(msgs.seen().isEmpty(), qPrintable(msgs.texts().join('\n')));
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), 4);
+        QCOMPARE(w->txtEntry->text(), QStringLiteral("3000.00"));
+        QCOMPARE(cells(g, 1), (QStringList{ "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3000.00", "1", "3000.00" }));
+        typeKeys(QStringLiteral("<Enter><Enter>MD<Enter>2106<Enter>800<Enter>"));
+        QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("800.00"));
+        QCOMPARE(w->txtPackageAmount->text(), QStringLiteral("3800.00"));
+        // The same over the doctor's code: the fee stays.
+        typeKeys(QStringLiteral("<Up><Enter><Enter>"));
+        QVERIFY2(msgs.seen().isEmpty(), qPrintable(msgs.texts().join('\n')));
+        QCOMPARE(g->Row(), 2);
+        QCOMPARE(g->Col(), 6);
+        QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("800.00"));
+        QCOMPARE(w->txtPackageAmount->text(), QStringLiteral("3800.00"));
+        msgs.expect(QStringLiteral("Package Successfully Saved"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+        QVERIFY2(msgs.allConsumed(), qPrintable(msgs.texts().join('\n')));
+        closeBuilder(msgs);
+    });
+    const QStringList lines = stored(QStringLiteral("U4"));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.value(0), QStringLiteral("SAME|1|3800.00|HM|HD01|1|3000.00"));
+    QVERIFY2(lines.value(1).startsWith(QStringLiteral("SAME|1|3800.00|MD|2106|")) && lines.value(1).endsWith("|800.00"),
+             qPrintable(lines.value(1)));
+}
+
+// The HMO package is stored at 5,000.00 though its lines add up to 6,500.00:
+// Return on a line's department, nothing changed, leaves the amount, and the
+// update stores it.
+void TestBuilderGridKeysRoad::returnOnAnUnchangedDepartmentKeepsThePackageAmount()
+{
+    copyHmoPackage(QStringLiteral("U5"));
+    inBuilder([&](frmBuild_Package* w) {
+        MessageScript msgs;
+        loadOnEditTab(w, QStringLiteral("U5"));
+        QCOMPARE(w->txtEditPackAmount->text(), QStringLiteral("5000.00"));
+        typeKeys(QStringLiteral("<Enter>"));
+        QCOMPARE(w->mshFgEditPackage->Col(), 2);
+        QCOMPARE(w->txtEditPackAmount->text(), QStringLiteral("5000.00"));
+        msgs.expect(QStringLiteral("Package Successfully Added"));
+        typeKeys(QStringLiteral("<Alt+U>"));
+        QVERIFY2(msgs.allConsumed(), qPrintable(msgs.texts().join('\n')));
+        closeBuilder(msgs);
+    });
+    const QStringList lines = stored(QStringLiteral("U5"));
+    QCOMPARE(lines.size(), 3);
+    for (const QString& l : lines)
+        QVERIFY2(l.startsWith(QStringLiteral("HMO DIALYSIS PACKAGE|1|5000.00|")), qPrintable(l));
+}
+
+// A medicine typed over a loaded medicine line is looked up in the stock of
+// its department, priced, and stored by the update.
+void TestBuilderGridKeysRoad::medicineTypedOverALoadedStockLineIsLookedUp()
+{
+    copyHmoPackage(QStringLiteral("U7"));
+    inBuilder([&](frmBuild_Package* w) {
+        MessageScript msgs;
+        ui::FlexGrid* g = w->mshFgEditPackage;
+        loadOnEditTab(w, QStringLiteral("U7"));
+        typeKeys(QStringLiteral("<Enter><Down><Down>"));
+        QCOMPARE(g->Row(), 3);
+        QCOMPARE(g->Col(), 2);
+        QCOMPARE(w->txtEdit->text(), QStringLiteral("MD220"));
+        // By its name, through the stock's pick list: Return takes its top row.
+        ModalScript pick;
+        QStringList offered;
+        pick.then(pickByKeys(&offered, QStringLiteral("IRON SUCROSE 100 MG/5 ML AMPULE")));
+        typeKeys(QStringLiteral("IRON<Enter>"));
+        QVERIFY(pick.allConsumed());
+        QVERIFY2(msgs.seen().isEmpty(), qPrintable(msgs.texts().join('\n')));
+        QCOMPARE(cells(g, 3), (QStringList{ "MD230", "IRON SUCROSE 100 MG/5 ML AMPULE", "900.00", "1", "900.00" }));
+        QCOMPARE(w->txtEditPackAmount->text(), QStringLiteral("6200.00"));
+        msgs.expect(QStringLiteral("Package Successfully Added"));
+        typeKeys(QStringLiteral("<Alt+U>"));
+        QVERIFY2(msgs.allConsumed(), qPrintable(msgs.texts().join('\n')));
+        closeBuilder(msgs);
+    });
+    QCOMPARE(stored(QStringLiteral("U7")).value(2), QStringLiteral("HMO DIALYSIS PACKAGE|1|6200.00|KM|MD230|1|900.00"));
+}
+
+// A line's department erased and the package saved at once: no picker of
+// departments comes; the line is taken out or named, and the save goes on or
+// stops with words.
+void TestBuilderGridKeysRoad::erasedDepartmentIsNamedAtTheSave()
+{
+    inBuilder([&](frmBuild_Package* w) {
+        MessageScript msgs;
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(QStringLiteral("U6<Enter>ERASED<Enter>HM<Enter>HD01<Enter><Enter><Enter>"
+                                "TQ<Enter>TQ01<Enter><Enter><Enter>"));
+        QCOMPARE(g->Row(), 3);
+        typeKeys(QStringLiteral("<Up><Up>"));
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), 1);
+        typeKeys(QStringLiteral("<Back><Back><Back>"));
+        QVERIFY(w->txtEntry->text().isEmpty());
+        msgs.expect(QStringLiteral("Package Successfully Saved"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+        QVERIFY2(msgs.allConsumed(), qPrintable(msgs.texts().join('\n')));
+        closeBuilder(msgs);
+    });
+    QCOMPARE(stored(QStringLiteral("U6")), QStringList{ "ERASED|1|500.00|TQ|TQ01|1|500.00" });
+}
+
+// The same on the edit tab, over a loaded line: the update writes the package
+// without it.
+void TestBuilderGridKeysRoad::erasedDepartmentOfALoadedLine()
+{
+    copyHmoPackage(QStringLiteral("U8"));
+    inBuilder([&](frmBuild_Package* w) {
+        MessageScript msgs;
+        loadOnEditTab(w, QStringLiteral("U8"));
+        typeKeys(QStringLiteral("<Back><Back><Back>"));
+        QVERIFY(w->txtEdit->text().isEmpty());
+        msgs.expect(QStringLiteral("Package Successfully Added"));
+        typeKeys(QStringLiteral("<Alt+U>"));
+        QVERIFY2(msgs.allConsumed(), qPrintable(msgs.texts().join('\n')));
+        closeBuilder(msgs);
+    });
+    const QStringList lines = stored(QStringLiteral("U8"));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.value(0).contains(QStringLiteral("|KU|SP110|")), qPrintable(lines.join(' ')));
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestBuilderGridKeysRoad)
+#include "tst_builderGridKeysRoad.moc"

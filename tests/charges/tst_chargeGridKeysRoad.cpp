@@ -1,0 +1,314 @@
+// tarquel-test: on-screen
+// The charge window's entry grid by keys from the program's own start-up, on
+// the demo: every key that leaves a cell takes what was typed through its
+// column's step first, the next key lands where the focus shows, and what the
+// screen shows is what the save stores and bills.
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "charges/frmCharge.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/MsgBox.h"
+#include "platform/ui/TextBox.h"
+#include "shell/Global.h"
+#include "workstation/WorkstationActions.h"
+#include "workstation/frmFinal.h"
+#include <QCheckBox>
+#include <QDebug>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace testsupport;
+
+class TestChargeGridKeysRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void tabTakesTheCellThrough_data();
+    void tabTakesTheCellThrough();
+    void discountGoesFromItsDepartmentToItsAmountAndOn();
+    void feeWithNoAmountIsRefused_data();
+    void feeWithNoAmountIsRefused();
+    void feeTypedTooHighIsLowered();
+    void priceBelowTheListNamesThePrice();
+    void discountedPriceSwitchGivesTheKeysBack();
+    void messagesNameTheLineByItsLabel();
+
+private:
+    std::unique_ptr<DemoRun> m_run;
+    QString m_admission;
+    frmCharge* w = nullptr;
+
+    double rateOf(const QString& dept, const QString& code);
+    QStringList stored();
+    QStringList billed();
+    // department|item|quantity|amount of every line the grid shows.
+    QStringList shown() const;
+    // The keys go to the editor laid over the grid's cell (row, col).
+    bool editingAt(int row, int col) const;
+};
+
+void TestChargeGridKeysRoad::initTestCase()
+{
+    m_run = std::make_unique<DemoRun>();
+    QVERIFY(m_run->main);
+    m_admission = firstOpenAdmission(*m_run);
+    QVERIFY(!m_admission.isEmpty());
+    frmFinal* f = openPatient(m_admission);
+    QVERIFY(f && f->PatientFound());
+}
+
+void TestChargeGridKeysRoad::cleanupTestCase() { m_run.reset(); }
+
+// Each case on a fresh charge window, opened by keys from the workstation.
+void TestChargeGridKeysRoad::init()
+{
+    MessageScript messages;
+    messages.agreeToAll();
+    if (ui::Forms::isLoaded<frmCharge>()) {
+        ui::Forms::get<frmCharge>()->close();
+        settle();
+        QTRY_VERIFY(!ui::Forms::isLoaded<frmCharge>());
+    }
+    frmFinal* f = ui::Forms::get<frmFinal>();
+    ui::activateChild(f);
+    settle();
+    QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]));
+    QVERIFY(ui::Forms::isLoaded<frmCharge>());
+    w = ui::Forms::get<frmCharge>();
+    QCOMPARE(keyTarget(), w->txtEntry);
+}
+
+double TestChargeGridKeysRoad::rateOf(const QString& dept, const QString& code)
+{
+    const QString rate = QStringLiteral("Rate") + w->Patient().RateClass.trimmed();
+    return m_run
+        ->scalar(QStringLiteral("SELECT %1 FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = ? AND ItemID = ?")
+                     .arg(rate),
+                 { dept, code })
+        .toDouble();
+}
+
+QStringList TestChargeGridKeysRoad::stored()
+{
+    return m_run->rows("SELECT RevenueID, ItemID, CAST(Quantity AS FLOAT), CAST(Amount AS FLOAT) FROM "
+                       "Velmora..tbKidneyCharges WHERE RefNum = ? AND IdNum = ? ORDER BY RevenueID, ItemID",
+                       { Global::CurrentSlipNumber, m_admission });
+}
+
+QStringList TestChargeGridKeysRoad::billed()
+{
+    return m_run->rows("SELECT ItemID, CAST(Amount AS FLOAT) FROM BILLING..tbBillDailyBill WHERE Refnum = ? AND "
+                       "IdNum = ? ORDER BY ItemID",
+                       { Global::CurrentSlipNumber, m_admission });
+}
+
+QStringList TestChargeGridKeysRoad::shown() const
+{
+    QStringList out;
+    ui::FlexGrid* g = w->mshflexEntry;
+    for (int r = 1; r < g->Rows(); ++r)
+        if (!g->TextMatrix(r, 1).isEmpty() && !w->PackageContentRow(r))
+            out << QStringLiteral("%1|%2|%3|%4")
+                       .arg(g->TextMatrix(r, 1), g->TextMatrix(r, 2))
+                       .arg(g->TextMatrix(r, 4).toDouble())
+                       .arg(g->TextMatrix(r, 6).toDouble());
+    out.sort();
+    return out;
+}
+
+bool TestChargeGridKeysRoad::editingAt(int row, int col) const
+{
+    ui::FlexGrid* g = w->mshflexEntry;
+    if (g->Row() != row || g->Col() != col || keyTarget() != w->txtEntry || !w->txtEntry->isVisible()) {
+        qWarning() << "at" << g->Row() << g->Col() << "keys to"
+                   << (keyTarget() ? keyTarget()->objectName() : QStringLiteral("nothing"));
+        return false;
+    }
+    return true;
+}
+
+void TestChargeGridKeysRoad::tabTakesTheCellThrough_data()
+{
+    QTest::addColumn<QString>("keys");    // ending in the key that leaves the cell
+    QTest::addColumn<QString>("code");    // the HM item the line charges
+    QTest::addColumn<double>("quantity");
+    QTest::newRow("a quantity, Tab") << "HM<Enter>HD01<Enter>2<Tab>" << "HD01" << 2.0;
+    QTest::newRow("a quantity, Shift+Tab") << "HM<Enter>HD01<Enter>3<Backtab>" << "HD01" << 3.0;
+    QTest::newRow("a code left by Tab") << "HM<Enter>HD05<Tab>" << "HD05" << 1.0;
+    QTest::newRow("a new code over a finished line, Tab")
+        << "HM<Enter>HD01<Enter>1<Enter><Enter><Up><End>HD05<Tab>" << "HD05" << 1.0;
+}
+
+// Tab and Shift+Tab take the typed cell through its step as Return does: the
+// line and the Grand Total show it at once, the focus goes to a control that
+// shows it and takes the next key, and the save charges what was shown.
+void TestChargeGridKeysRoad::tabTakesTheCellThrough()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, code);
+    QFETCH(double, quantity);
+    MessageScript messages;
+    typeKeys(keys);
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    const double amount = quantity * rateOf("HM", code);
+    const QStringList line{ QStringLiteral("HM|%1|%2|%3").arg(code).arg(quantity).arg(amount) };
+    QCOMPARE(shown(), line);
+    QCOMPARE(w->txtTotal->text(), QString::number(amount, 'f', 2));
+    // The focus went where it shows: a control of the window that has it;
+    // forwards, the Save button, which the next key (Return) presses.
+    QWidget* at = keyTarget();
+    QVERIFY(at && at != w->txtEntry && at->isVisible() && at->hasFocus() && at->window() == w->window());
+    if (keys.endsWith(QLatin1String("<Tab>"))) {
+        QCOMPARE(at, w->Command1[0]);
+        typeKeys(QStringLiteral("<Enter>"));
+    } else {
+        typeKeys(QStringLiteral("<Alt+S>"));
+    }
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(stored(), line);
+    QCOMPARE(billed(), QStringList{ QStringLiteral("%1|%2").arg(code).arg(amount) });
+}
+
+// "SM" and Return go straight to the discount's amount; its amount taken, the
+// entry goes on at the next line's department, where the next code lands.
+void TestChargeGridKeysRoad::discountGoesFromItsDepartmentToItsAmountAndOn()
+{
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    const double chair = rateOf("TQ", "TQ01");
+    const double dialysis = rateOf("HM", "HD01");
+    typeKeys(QStringLiteral("TQ<Enter>TQ01<Enter>1<Enter><Enter>SM<Enter>"));
+    QVERIFY(g->Col() >= 4);
+    QVERIFY(editingAt(2, g->Col()));
+    typeKeys(QStringLiteral("500<Enter>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY(editingAt(3, 1));
+    QCOMPARE(w->txtTotal->text(), QString::number(chair - 500, 'f', 2));
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>"));
+    QCOMPARE(w->txtTotal->text(), QString::number(chair - 500 + dialysis, 'f', 2));
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(stored(), (QStringList{ QStringLiteral("HM|HD01|1|%1").arg(dialysis), QStringLiteral("SM||1|500"),
+                                     QStringLiteral("TQ|TQ01|1|%1").arg(chair) }));
+}
+
+void TestChargeGridKeysRoad::feeWithNoAmountIsRefused_data()
+{
+    QTest::addColumn<QString>("leave");   // the key that leaves the fee untyped
+    QTest::newRow("Return") << "<Enter>";
+    QTest::newRow("Save at once") << "<Alt+S>";
+}
+
+// A doctor's fee never typed is no fee to bill at 0.00: refused where it is
+// typed and at the save, naming its line, the editor put on the fee; typed,
+// it is billed at what was typed.
+void TestChargeGridKeysRoad::feeWithNoAmountIsRefused()
+{
+    QFETCH(QString, leave);
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    messages.acceptAll();
+    const QString slip = Global::CurrentSlipNumber;
+    // The doctor found, Return passes his quantity (1) and stops at the fee.
+    typeKeys(QStringLiteral("MD<Enter>2106<Enter><Enter>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("2106"));
+    QVERIFY(editingAt(1, 5));
+    typeKeys(leave);
+    QVERIFY2(messages.seen().size() == 1
+                 && messages.seen().first().text == QStringLiteral("Line 1: the doctor's fee has no amount: type the fee."),
+             qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(Global::CurrentSlipNumber, slip);
+    QVERIFY(editingAt(1, 5));
+    typeKeys(QStringLiteral("800<Enter><Alt+S>"));
+    QVERIFY2(messages.seen().size() == 1, qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY(Global::CurrentSlipNumber != slip);
+    QCOMPARE(stored(), QStringList{ QStringLiteral("MD|2106|1|800") });
+    QCOMPARE(billed(), QStringList{ QStringLiteral("2106|800") });
+}
+
+// A fee has no list price: one typed too high is lowered by typing it again.
+void TestChargeGridKeysRoad::feeTypedTooHighIsLowered()
+{
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    typeKeys(QStringLiteral("MD<Enter>2106<Enter><Enter>15000<Enter>"));
+    QVERIFY(editingAt(2, 1));
+    QCOMPARE(g->TextMatrix(1, 6).toDouble(), 15000.0);
+    typeKeys(QStringLiteral("<Up><End><End><End>"));
+    QVERIFY(editingAt(1, 5));
+    typeKeys(QStringLiteral("1500<Enter>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(g->TextMatrix(1, 6).toDouble(), 1500.0);
+    QCOMPARE(w->txtTotal->text(), QStringLiteral("1500.00"));
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QCOMPARE(stored(), QStringList{ QStringLiteral("MD|2106|1|1500") });
+}
+
+// A service's price may be raised, and lowered back to its list price, never
+// below it: the refusal names the price and its line.
+void TestChargeGridKeysRoad::priceBelowTheListNamesThePrice()
+{
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    messages.acceptAll();
+    const double rate = rateOf("HM", "HD01");
+    QVERIFY(rate > 1);
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter>") + QString::number(rate + 100) + QStringLiteral("<Enter>"));
+    typeKeys(QStringLiteral("<Up><End><End><End>"));
+    QVERIFY(editingAt(1, 5));
+    typeKeys(QStringLiteral("1<Enter>"));
+    QVERIFY2(messages.seen().size() == 1, qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    const QString said = messages.seen().first().text;
+    QVERIFY2(said.startsWith(QStringLiteral("Line 1: the unit price")) && !said.contains(QStringLiteral("Quantity")),
+             qPrintable(said));
+    QVERIFY(editingAt(1, 5));
+    typeKeys(QString::number(rate) + QStringLiteral("<Enter>"));
+    QCOMPARE(messages.seen().size(), 1);
+    QCOMPARE(g->TextMatrix(1, 6).toDouble(), rate);
+}
+
+// Alt+D switches the discounted price; the entry goes on where it was, and
+// Return there goes on with the line.
+void TestChargeGridKeysRoad::discountedPriceSwitchGivesTheKeysBack()
+{
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>2"));
+    typeKeys(QStringLiteral("<Alt+D>"));
+    QVERIFY(w->chkDiscounted->isChecked());
+    QVERIFY(editingAt(1, 4));
+    // The quantity typed before the switch was taken.
+    QCOMPARE(g->TextMatrix(1, 4).toDouble(), 2.0);
+    typeKeys(QStringLiteral("<Enter>"));
+    QVERIFY(editingAt(1, 5));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+}
+
+// The line a message names is the label its row shows, also on the rows
+// added under a package's lines (after a discount).
+void TestChargeGridKeysRoad::messagesNameTheLineByItsLabel()
+{
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    messages.acceptAll();
+    typeKeys(QStringLiteral("PKG-A<Enter>SM<Enter>500<Enter>"));
+    const int row = g->Row();
+    QVERIFY(row > 2);
+    QVERIFY(editingAt(row, 1));
+    typeKeys(QStringLiteral("MD<Enter>2106<Enter><Enter><Enter>"));
+    QVERIFY(!messages.seen().isEmpty());
+    const QString label = g->TextMatrix(row, 0).trimmed();
+    QCOMPARE(messages.seen().last().text,
+             QStringLiteral("Line %1: the doctor's fee has no amount: type the fee.").arg(label));
+    QCOMPARE(label, QString::number(row));
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestChargeGridKeysRoad)
+#include "tst_chargeGridKeysRoad.moc"
