@@ -17,6 +17,14 @@ namespace {
 const QString kTitle = QStringLiteral("Assessment");
 
 bool counts(const Line& l) { return !l.Department.trimmed().isEmpty(); }
+
+// The line with its figures as read ("1,500" is 1500): what the hospital's
+// procedures and the slip's rows are given.
+Line asRead(Line l)
+{
+    TypedNumbers::AsRead({ &l.Price, &l.Quantity, &l.Amount, &l.PackageAmount });
+    return l;
+}
 } // namespace
 
 double Total(const QVector<Line>& lines)
@@ -99,9 +107,10 @@ bool Save(db::Connection& conn, const Assessment& a, QString* number, Refusal* r
         const QString name = a.PatientName.trimmed();
         const QString employee = StoredProcs::Encoder();
         int lineNo = 0;
-        for (const Line& l : a.Lines) {
-            if (!counts(l))
+        for (const Line& typed : a.Lines) {
+            if (!counts(typed))
                 continue;
+            const Line l = asRead(typed);
             conn.Execute(StoredProcs::AssessmentSql(drawn, name, l.ItemCode, l.Department, l.Quantity, l.Amount,
                                                     a.HospitalNumber, a.AdmissionNumber, l.PackageCode,
                                                     l.PackageAmount, a.DoctorCode.trimmed(), a.DoctorName));
@@ -142,15 +151,17 @@ QVariantList SlipParameters(const QString& number, const QString& admissionNumbe
     return { QStringLiteral("Velmora Slip No.: ") + number, number, admissionNumber, QStringLiteral("TQ") };
 }
 
-db::SpCall GlobalDumpCall(const Line& l, const QString& employeeCode)
+db::SpCall GlobalDumpCall(const Line& typed, const QString& employeeCode)
 {
+    const Line l = asRead(typed);
     return db::SpCall(QStringLiteral("Velmora..spKidney_GlobalDumpChargeSlip"),
                       { l.Department + l.ItemCode, l.Particular, ChargePricing::PostedQuantity(l.Department, l.Quantity),
                         l.Price, l.Amount, employeeCode });
 }
 
-db::SpCall DumpCall(const Line& l)
+db::SpCall DumpCall(const Line& typed)
 {
+    const Line l = asRead(typed);
     // The package amount as a number written back as plain text ("0" when empty).
     return db::SpCall(QStringLiteral("Velmora..spkidney_DumpChargeSlip"),
                       { l.Department + l.ItemCode, l.Particular, ChargePricing::PostedQuantity(l.Department, l.Quantity),

@@ -143,10 +143,15 @@ bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, c
             *error = UnpricedMessage(lines[unpriced].ItemCode);
         return false;
     }
+    // Every figure goes on as read ("1,500" is 1500), as the hospital's
+    // procedures take it.
+    QList<Line> read = lines;
+    for (Line& l : read)
+        TypedNumbers::AsRead({ &l.Quantity, &l.Amount });
     QString drawn;
     const bool ok = db::runInTransaction(conn, [&] {
         drawn = NewChargeSlip(conn, suffix, refNumExists);
-        for (const Line& l : lines) {
+        for (const Line& l : read) {
             if (l.Department.trimmed().isEmpty())
                 continue;
             if (!l.LocationID.isEmpty()) {
@@ -175,7 +180,7 @@ bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, c
         if (printRows) {
             // The station's one print table holds the rows of one slip at a time.
             conn.Execute(QStringLiteral("delete STATION..tbORChargePrint"));
-            for (const Line& l : lines) {
+            for (const Line& l : read) {
                 if (l.Department.isEmpty())
                     continue;
                 conn.Execute(db::SpCall(QStringLiteral("STATION..sp_Kidney_SaveChargePrint"),
