@@ -18,6 +18,14 @@ namespace {
 const QString kTitle = QStringLiteral("Assessment");
 
 bool counts(const Line& l) { return !l.Department.trimmed().isEmpty(); }
+
+// The line with its figures as read ("1,500" is 1500): what the hospital's
+// procedures and the slip's rows are given.
+Line asRead(Line l)
+{
+    TypedNumbers::AsRead({ &l.Price, &l.Quantity, &l.Amount, &l.PackageAmount });
+    return l;
+}
 } // namespace
 
 double Total(const QVector<Line>& lines)
@@ -127,6 +135,8 @@ QString NumberText(qint64 counterValue)
 bool Save(db::Connection& conn, const Assessment& a, QString* number, Refusal* refusal, QString* error)
 {
     Assessment checked = a;
+    for (Line& l : checked.Lines)
+        l = asRead(l);
     Refusal r = CheckLines(checked);
     if (!r.refused())
         r = CheckSlip(conn, &checked);
@@ -186,15 +196,17 @@ QVariantList SlipParameters(const QString& number, const QString& admissionNumbe
     return { QStringLiteral("Velmora Slip No.: ") + number, number, admissionNumber, QStringLiteral("TQ") };
 }
 
-db::SpCall GlobalDumpCall(const Line& l, const QString& employeeCode)
+db::SpCall GlobalDumpCall(const Line& typed, const QString& employeeCode)
 {
+    const Line l = asRead(typed);
     return db::SpCall(QStringLiteral("Velmora..spKidney_GlobalDumpChargeSlip"),
                       { l.Department + l.ItemCode, l.Particular, ChargePricing::PostedQuantity(l.Department, l.Quantity),
                         l.Price, l.Amount, employeeCode });
 }
 
-db::SpCall DumpCall(const Line& l)
+db::SpCall DumpCall(const Line& typed)
 {
+    const Line l = asRead(typed);
     // The package amount as a number written back as plain text ("0" when empty).
     return db::SpCall(QStringLiteral("Velmora..spkidney_DumpChargeSlip"),
                       { l.Department + l.ItemCode, l.Particular, ChargePricing::PostedQuantity(l.Department, l.Quantity),

@@ -111,7 +111,8 @@ QString CivilStatusText(const QString& code)
 db::SpCall SaveChargeCall(const CashCharges& c, const ExamLine& line, const QString& requestNumber)
 {
     return db::SpCall(QStringLiteral("Velmora..spKidney_SaveHemoCashPatient"),
-                      { c.hospitalNumber, c.admissionNumber, line.code, line.amount, line.quantity, c.employeeCode,
+                      { c.hospitalNumber, c.admissionNumber, line.code, TypedNumbers::AsRead(line.amount),
+                        TypedNumbers::AsRead(line.quantity), c.employeeCode,
                         QStringLiteral("C"), c.room, c.doctorId, c.orNumber, c.unitCode, requestNumber });
 }
 

@@ -24,6 +24,14 @@ bool hasCode(const Line& l) { return !l.Code.trimmed().isEmpty(); }
 // the section the editor gives the entry row it arrives on: nothing was entered.
 bool isRequestLine(const Line& l) { return hasDepartment(l) && hasCode(l); }
 
+// The line with its figures as read ("1,500" is 1500): what the hospital's
+// procedures are given.
+Line asRead(Line l)
+{
+    TypedNumbers::AsRead({ &l.Quantity, &l.Price, &l.Amount });
+    return l;
+}
+
 } // namespace
 
 Refusal Check(const Patient& patient, const QList<Line>& lines)
@@ -66,7 +74,7 @@ QString writePaidLines(db::Connection& conn, const Patient& patient, const QList
     for (const Line& typed : lines) {
         if (!isRequestLine(typed))
             continue;
-        Line l = typed;
+        Line l = asRead(typed);
         // A package whatever department took it: once, at its amount, with its contents.
         const bool package = SlipRules::IsPackageDepartment(l.Department, packageDepartment);
         if (package) {
@@ -138,8 +146,8 @@ bool SaveAndPrint(db::Connection& conn, const Patient& patient, const QList<Line
         [&] {
             drawn = writePaidLines(conn, patient, lines, suffix, sectionCode);
             // The slip's lines are those with a code, in the grid's order.
-            for (const Line& l : lines)
-                if (hasCode(l))
+            for (const Line& typed : lines)
+                if (const Line l = asRead(typed); hasCode(l))
                     conn.Execute(db::SpCall(kDumpChargeSlip,
                                             { l.Code, l.Exam, l.Quantity, l.Price, l.Amount, employeeCode }));
             // Read while the rows are there, then gone before anyone else could

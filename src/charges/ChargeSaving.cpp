@@ -309,8 +309,13 @@ bool SaveChargeSlip(db::Connection& conn, const components::DrugMaster& drugs, c
                          .arg(row);
         return false;
     }
+    // Every figure goes on as read ("1,500" is 1500): the stock card, the
+    // package's sum and the hospital's procedures take plain figures.
+    QVector<ChargeLine> read = lines;
+    for (ChargeLine& l : read)
+        TypedNumbers::AsRead({ &l.Quantity, &l.Amount, &l.PackageAmount });
     QVector<ChargeLine> posted;
-    for (const ChargeLine& l : PostedLines(lines, ctx.PackageDepartment))
+    for (const ChargeLine& l : PostedLines(read, ctx.PackageDepartment))
         if (l.complete())
             posted.append(l);
     // A figure the stock card and the bill could not read goes no further.

@@ -18,11 +18,37 @@ bool storedUnder(db::Connection& conn, const QString& code)
                          { code.trimmed() }).EOF_();
 }
 
-void writeLines(db::Connection& conn, const Header& h, const QVector<Line>& lines)
+// The figures as read ("1,500" is 1500): what the package table is given.
+Header asRead(Header h)
 {
-    for (const Line& l : lines)
+    h.Amount = TypedNumbers::AsRead(h.Amount);
+    return h;
+}
+
+Line asRead(Line l)
+{
+    TypedNumbers::AsRead({ &l.Quantity, &l.Amount });
+    return l;
+}
+
+void writeLines(db::Connection& conn, const Header& header, const QVector<Line>& lines)
+{
+    const Header h = asRead(header);
+    for (const Line& typed : lines) {
+        const Line l = asRead(typed);
         conn.Execute(clsBuildPack::spBuildPackage(h.Code.trimmed(), l.ItemCode, l.DepartmentCode, l.Quantity,
                                                   l.Amount, QString(), l.Description, h.Type, h.Name, h.Amount));
+    }
+}
+
+// Whether the figures can be written; false with the refusal, naming the
+// line, in `error`.
+bool figuresTaken(const Header& header, const QVector<Line>& lines, QString* error)
+{
+    const QString r = FigureRefusal(header.Amount, lines);
+    if (!r.isEmpty() && error)
+        *error = r;
+    return r.isEmpty();
 }
 
 // Runs `body` in one transaction; false with "what" and the error's
@@ -74,6 +100,23 @@ Refusal CheckHeader(const Header& header, const QString& amountBox)
     return {};
 }
 
+QString FigureRefusal(const QString& packageAmount, const QVector<Line>& lines)
+{
+    if (!packageAmount.trimmed().isEmpty())
+        if (const QString r = TypedNumbers::Refusal(packageAmount, QStringLiteral("the package amount")); !r.isEmpty())
+            return r;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString r = lines[i].Quantity.trimmed().isEmpty()
+            ? QString()
+            : TypedNumbers::LineRefusal(i + 1, lines[i].Quantity, QStringLiteral("a quantity"));
+        if (r.isEmpty())
+            r = TypedNumbers::LineRefusal(i + 1, lines[i].Amount, QStringLiteral("an amount"));
+        if (!r.isEmpty())
+            return r;
+    }
+    return QString();
+}
+
 Refusal CheckPackage(const Header& header, const QString& amountBox, const QVector<Line>& lines)
 {
     if (const Refusal r = CheckHeader(header, amountBox); r.refused())
@@ -82,15 +125,8 @@ Refusal CheckPackage(const Header& header, const QString& amountBox, const QVect
         return { QStringLiteral("The package has no lines. Enter at least one line..."), ui::vbExclamation,
                  QStringLiteral("Input Check") };
     // Figures the server could not convert are named, line by line.
-    for (int i = 0; i < lines.size(); ++i) {
-        QString r = lines[i].Quantity.trimmed().isEmpty()
-            ? QString()
-            : TypedNumbers::LineRefusal(i + 1, lines[i].Quantity, QStringLiteral("a quantity"));
-        if (r.isEmpty())
-            r = TypedNumbers::LineRefusal(i + 1, lines[i].Amount, QStringLiteral("an amount"));
-        if (!r.isEmpty())
-            return { r, ui::vbExclamation, QStringLiteral("Input Check") };
-    }
+    if (const QString r = FigureRefusal(QString(), lines); !r.isEmpty())
+        return { r, ui::vbExclamation, QStringLiteral("Input Check") };
     for (const Line& l : lines)
         if (Formats::Val(l.Amount) == 0)
             return { QStringLiteral("Please enter the quantity for the exam ") + l.Description + QStringLiteral("."),
@@ -100,6 +136,8 @@ Refusal CheckPackage(const Header& header, const QString& amountBox, const QVect
 
 bool AddPackage(db::Connection& conn, const Header& header, const QVector<Line>& lines, QString* error)
 {
+    if (!figuresTaken(header, lines, error))
+        return false;
     bool taken = false;
     const bool ok = inTransaction(conn, QStringLiteral("Error While Saving Package  "), error, [&] {
         // Tested inside the transaction that writes, so that two builders
@@ -133,6 +171,8 @@ bool WriteBackPackage(db::Connection& conn, const QString& loadedCode, const Hea
             *error = wrong;
         return false;
     }
+    if (!figuresTaken(header, lines, error))
+        return false;
     Header h = header;
     h.Code = loadedCode.trimmed();
     return inTransaction(conn, QStringLiteral("Error While Saving Package  "), error, [&] {
@@ -144,14 +184,19 @@ bool WriteBackPackage(db::Connection& conn, const QString& loadedCode, const Hea
 bool UpdatePackage(db::Connection& conn, const QString& oldCode, const Header& header, const QVector<Line>& lines,
                    QString* error)
 {
+    if (!figuresTaken(header, lines, error))
+        return false;
     const QString code = header.Code.trimmed();
+    const Header h = asRead(header);
     return inTransaction(conn, QStringLiteral("Error While Saving Package  "), error, [&] {
         for (const QString& c : { code, oldCode.trimmed() })
             conn.Execute(QStringLiteral("DELETE FROM Velmora..tbHemoPackage WHERE PackageCode = ?"), { c });
-        for (const Line& l : lines)
+        for (const Line& typed : lines) {
+            const Line l = asRead(typed);
             conn.Execute(clsBuildPack::spUpdatePackage(code, l.ItemCode, l.DepartmentCode, l.Quantity, l.Amount,
-                                                       QString(), l.Description, oldCode.trimmed(), header.Type,
-                                                       header.Name, header.Amount));
+                                                       QString(), l.Description, oldCode.trimmed(), h.Type, h.Name,
+                                                       h.Amount));
+        }
     });
 }
 

@@ -44,6 +44,10 @@ struct Refusal {
 Refusal CheckPackage(const Header& header, const QString& amountBox, const QVector<Line>& lines);
 // The part of CheckPackage that looks at the header and the amount box alone.
 Refusal CheckHeader(const Header& header, const QString& amountBox);
+// Why the package amount or a line's quantity or amount cannot be stored (a
+// text that is no figure, or one beyond the largest), naming the line; ""
+// when every figure reads. Every write below asks it first.
+QString FigureRefusal(const QString& packageAmount, const QVector<Line>& lines);
 
 // A new package: refused when a package is already stored under the code;
 // otherwise every line is written with the header's values. False with the

@@ -570,6 +570,14 @@ void frmCharge::cmdOption_Click(int index)
     if (index == 0) {
         if (mshflexList->Rows() <= 1)
             return;
+        // The slip re-printed is the one of the line the clerk chose, never the
+        // line that happens to be current after the list was read.
+        if (!m_listChoice->chosen()) {
+            ui::MsgBox(ui::LineChoice::NotChosenMessage(QStringLiteral("a charge of the slip to re-print")),
+                       ui::vbInformation, QStringLiteral("Post Charges"));
+            mshflexList->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         const QString slip = mshflexList->TextMatrix(mshflexList->Row(), 6).trimmed();
         Module1::OpenReport(Module1::ReportPath(QStringLiteral("Chargeslip.RPT")),
                             { QStringLiteral("Velmora Slip No.: ") + slip, slip, m_listPatient.AdmissionNumber,

@@ -62,4 +62,17 @@ bool AmountTaken(double quantity, double unitPrice, double amount)
 
 QString Plain(double value) { return Formats::GeneralNumber(value); }
 
+QString AsRead(const QString& text)
+{
+    if (!text.contains(QLatin1Char(',')) || !Formats::ReadTypedNumber(text, nullptr))
+        return text;
+    return text.trimmed().remove(QLatin1Char(','));
+}
+
+void AsRead(std::initializer_list<QString*> figures)
+{
+    for (QString* figure : figures)
+        *figure = AsRead(*figure);
+}
+
 } // namespace TypedNumbers

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 // Amounts and quantities as clerks type them. A text is read by
@@ -37,5 +38,14 @@ inline bool AmountTaken(double quantity, double unitPrice)
 // The form in which a number read that way is kept in a cell or box: plain
 // figures without separators (1500, 1500.5).
 QString Plain(double value);
+
+// What a save passes on for a figure its check took: the figure read, without
+// the grouping commas the hospital's procedures cannot convert ("1,500.50"
+// gives "1500.50"); a figure typed plain, and blank, stay as they are. A text
+// that is no figure is given back as it is (the save's check has refused it
+// before anything is written).
+QString AsRead(const QString& text);
+// The same for each of a line's figures, in place.
+void AsRead(std::initializer_list<QString*> figures);
 
 } // namespace TypedNumbers

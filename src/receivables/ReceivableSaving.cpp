@@ -194,9 +194,14 @@ bool SaveReceivable(db::Connection& conn, const components::DrugMaster& drugs, c
             *error = UnpricedMessage(lines[unpriced].ItemCode);
         return false;
     }
+    // Every figure goes on as read ("1,500" is 1500), as the hospital's
+    // procedures take it.
+    QList<Line> read = lines;
+    for (Line& l : read)
+        TypedNumbers::AsRead({ &l.Quantity, &l.Amount });
     QString drawn;
     QString packageDepartment;
-    QList<Line> checked = lines;
+    QList<Line> checked = read;
     const bool ok = db::runInTransaction(conn, [&] {
         // The slip's rules, read in the save's own transaction.
         if (const QString refused = SlipRefusal(conn, &checked); !refused.isEmpty())

@@ -111,7 +111,12 @@ void frmCancellation::Form_Load()
     }
     // Only a request that was found can be cancelled.
     cmdSave->setEnabled(m_request.has_value());
-    (m_request ? static_cast<QWidget*>(cmdSave) : cmdClose)->setFocus();
+    focusWhereWorkStarts();
+}
+
+void frmCancellation::focusWhereWorkStarts()
+{
+    (m_request ? static_cast<QWidget*>(txtRefNum) : cmdClose)->setFocus(Qt::OtherFocusReason);
 }
 
 void frmCancellation::OpenRequestCancellation()
@@ -125,6 +130,8 @@ void frmCancellation::OpenRequestCancellation()
     w->Form_Load();
     ui::showChild(w);
     w->move(0, 0);
+    // (the frame it is shown in hands the focus on as it likes)
+    w->focusWhereWorkStarts();
 }
 
 void frmCancellation::cmdSave_Click()

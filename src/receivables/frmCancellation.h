@@ -46,6 +46,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The work starts with reading the request against its slip: the focus
+    // waits on the slip box (the close button when no request was found),
+    // never on the button that reverses, so a Return left over from the pick
+    // reverses nothing.
+    void focusWhereWorkStarts();
+
     QString m_requestNum;
     std::optional<RequestCancellation::Request> m_request;
     // The window's own patient record: looking up the request's in-patient

@@ -73,8 +73,9 @@ RequestLine LineFromRow(const Row& r, Kind kind, const RequestSaving::Context& c
     const bool pharmacy = kind == Kind::Pharmacy;
     RequestLine l = RequestSaving::lineFor(ctx, when);
     l.itemCode = r.code.trimmed();
-    l.amount = r.amount.trimmed();
-    l.quantity = r.quantity.trimmed();
+    // The figures as read ("1,500" is 1500), as the hospital's procedure takes them.
+    l.amount = TypedNumbers::AsRead(r.amount.trimmed());
+    l.quantity = TypedNumbers::AsRead(r.quantity.trimmed());
     l.dosage = pharmacy ? r.dosage.trimmed() : QString();
     l.sectionCode = QStringLiteral(" ");
     l.department = pharmacy ? QStringLiteral("PH") : QStringLiteral("CS");

@@ -48,7 +48,8 @@ RequestLine lineFromOrder(const OrderLine& order, const Context& ctx, const QDat
 {
     RequestLine l = lineFor(ctx, when);
     l.itemCode = order.code.trimmed();
-    l.amount = order.amount.trimmed();
+    // The figure as read ("1,500" is 1500), as the hospital's procedure takes it.
+    l.amount = TypedNumbers::AsRead(order.amount.trimmed());
     // An exam is requested once, whatever its quantity cell holds.
     l.quantity = QStringLiteral("1");
     l.sectionCode = order.section.trimmed();

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void numberDrawnAndLinesWritten();
+    void groupedFiguresGoOnAsRead();
     void refusedBeforeDrawing_data();
     void refusedBeforeDrawing();
     void doctorCheck_data();
@@ -112,6 +113,26 @@ void TestAssessmentSaving::numberDrawnAndLinesWritten()
         "TQ-7|DELA CRUZ, JUAN|HM|HD01|1|3500|TQ|1001|24000077|000123||0|D001|DR. SANTOS,ANA",
         "TQ-7|DELA CRUZ, JUAN|KU|SP110|2|3400|TQ|1001|24000077|000123||0|D001|DR. SANTOS,ANA",
         "TQ-7|DELA CRUZ, JUAN|HM|HD05|1|300|TQ|1001|24000077|000123|PKG-H|5000|D001|DR. SANTOS,ANA" }));
+}
+
+// Figures typed with grouping commas are taken by the save's check and go on as
+// read, to the assessment's lines and to the slip's print rows.
+void TestAssessmentSaving::groupedFiguresGoOnAsRead()
+{
+    Assessment a = sample();
+    a.Lines = { typed("KU", "SP110", "1,200", "3,600.00"),
+                { "HM", "HD05", "HD05 NAME", "1,300", "1", "1,300.00", "PKG-H", "5,000.00", "HMO DIALYSIS PACKAGE" } };
+    QString number, error;
+    QVERIFY2(AssessmentSaving::Save(m_db->conn(), a, &number, nullptr, &error), qPrintable(error));
+    QCOMPARE(tableRows(m_db->conn(), "SELECT ItemID, Quantity, Amount, PackageAmount FROM Velmora..tbKidneyAssessment "
+                                     "ORDER BY AssessLineID"),
+             (QStringList{ "SP110|1200|3600|0", "HD05|1|1300|5000" }));
+    QStringList printed;
+    QVERIFY2(AssessmentSaving::PrintSlip(m_db->conn(), a.Lines, "1001", [&] {
+        printed = tableRows(m_db->conn(), "SELECT ItemID, Quantity, Amount, PackageAmount FROM "
+                                          "Velmora..tbKidneyChargePrint ORDER BY PrintID");
+    }, &error), qPrintable(error));
+    QCOMPARE(printed, (QStringList{ "KUSP110|1200|3600.00|0", "HMHD05|1|1300.00|5000" }));
 }
 
 void TestAssessmentSaving::refusedBeforeDrawing_data()

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void walkInUpdateNeedsAKnownNumber();
     void chargesUnderOneRequestNumber();
     void blankLinesAreNotWritten();
+    void groupedFiguresGoOnAsRead();
     void failingLineKeepsNothing();
     void missingCounterRefusesTheSave();
     void figureTooLargeRefusesTheSave_data();
@@ -321,6 +322,19 @@ void TestCashPatients::chargesUnderOneRequestNumber()
     QCOMPARE(m_ctx->strLastName(), QStringLiteral("O'NEIL"));
     QCOMPARE(m_ctx->strAge(), QStringLiteral("63"));
     QCOMPARE(m_ctx->StrIdnum().toString(), QStringLiteral("T000001"));
+}
+
+// Figures typed with grouping commas are taken by the save's check and go on
+// as read.
+void TestCashPatients::groupedFiguresGoOnAsRead()
+{
+    communication("OR-1", { "HD01" });
+    QString error;
+    QVERIFY2(CashPatients::SaveCashCharges(m_db->conn(), *m_ctx, charges("OR-1", { { "HD01", "3,500.50", "1,200" } }),
+                                           &error),
+             qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT Quantity || ':' || Amount FROM Velmora..tbKidneyCashCharges"),
+             QVariant("1200.0:3500.5"));
 }
 
 void TestCashPatients::blankLinesAreNotWritten()

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void chargedPatientSavedUnderNewSlip_data();
     void chargedPatientSavedUnderNewSlip();
     void cashPatientSavedUnderReceipt();
+    void groupedFiguresGoOnAsRead();
     void itemChargedOnTheCashRoadIsNotProcessedAgain();
     void refused_data();
     void refused();
@@ -123,6 +124,27 @@ void TestPaidRequestSaving::chargedPatientSavedUnderNewSlip()
              QStringLiteral("O:C125K:TQ:2.0:1000.0:D:TQ:%1,O:C125K:MD:1.0:1500.0:P:TQ:%1")
                  .arg(patient(admission).Room));
     QCOMPARE(count("SELECT COUNT(*) FROM BILLING..tbBillCashUpdate"), 0);
+}
+
+// Figures typed with grouping commas are taken by the save's check and go on as
+// read: the request, the charge and the slip's row hold them.
+void TestPaidRequestSaving::groupedFiguresGoOnAsRead()
+{
+    const QList<Line> lines = { { 1, "TQ", "TQ01", "DIALYSIS CHAIR FEE", "1,500.00", "1,200", "1,800,000.00" } };
+    QString number, slipRow, error;
+    PaidRequests::Refusal refusal;
+    const PaidRequests::SlipReader read = [&](const QString&) {
+        slipRow = m_db->scalar("SELECT Quantity || ':' || Price || ':' || Amount FROM REPORTS..tbGlobalChargeSlip")
+                      .toString();
+        return QString();
+    };
+    QVERIFY2(PaidRequests::SaveAndPrint(m_db->conn(), patient("24000077"), lines, "K", "TQ", "1001", read, &number,
+                                        nullptr, &refusal, &error),
+             qPrintable(error + refusal.Text));
+    QCOMPARE(m_db->scalar("SELECT Amount FROM Velmora..tbKidneyReceivableRequest").toDouble(), 1800000.0);
+    QCOMPARE(m_db->scalar("SELECT Quantity || ':' || Amount FROM STATION..tbNursePatientCharges").toString(),
+             QStringLiteral("1200.0:1800000.0"));
+    QCOMPARE(slipRow, QStringLiteral("1200:1500:1800000"));
 }
 
 void TestPaidRequestSaving::cashPatientSavedUnderReceipt()

@@ -10,11 +10,13 @@
 #include "Session.h"
 #include "TestSupport.h"
 #include "charges/frmCharge.h"
+#include "platform/reports/ReportViewer.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
+#include "shell/frmReportviewer.h"
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
 #include <QPushButton>
@@ -44,6 +46,7 @@ private Q_SLOTS:
     void anEntryRowStaysUnderAPackage_data();
     void anEntryRowStaysUnderAPackage();
     void cancelWaitsForAChosenLine();
+    void reprintWaitsForAChosenLine();
     void aFigureOnAnEmptyLineSaysWhy();
 
 private:
@@ -524,6 +527,62 @@ void TestChargeLinesRoad::cancelWaitsForAChosenLine()
     QCOMPARE(keyTarget(), w->mshflexList);
     QCOMPARE(m_run->rows("SELECT TransType, ItemID FROM Velmora..tbKidneyCharges WHERE RefNum = ?", { slip }),
              QStringList{ "D|HD01" });
+}
+
+// Re-print waits for a line the clerk chose, as a cancel does: with the list
+// just read by Alt+L, and again after a cancel has read it anew, Alt+N asks for
+// a line and prints nothing; a line chosen by keys has its own slip printed.
+void TestChargeLinesRoad::reprintWaitsForAChosenLine()
+{
+    MessageScript messages;
+    ModalScript modal;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter><Alt+S>"));
+    const QString first = Global::CurrentSlipNumber;
+    typeKeys(QStringLiteral("HM<Enter>HD05<Enter>1<Enter><Enter><Alt+S>"));
+    const QString second = Global::CurrentSlipNumber;
+    QVERIFY(first != second);
+    ui::FlexGrid* list = w->mshflexList;
+    // The list's line of `item` on `slip`, made current by the arrow keys.
+    const auto chooseByKeys = [&](const QString& item, const QString& slip) {
+        if (!tabTo(list))
+            return false;
+        typeKeys(QStringLiteral("<Ctrl+Home>"));
+        while (!(list->TextMatrix(list->Row(), 2) == item && list->TextMatrix(list->Row(), 6) == slip)
+               && list->Row() < list->Rows() - 1)
+            typeKeys(QStringLiteral("<Down>"));
+        return list->TextMatrix(list->Row(), 2) == item && list->TextMatrix(list->Row(), 6) == slip;
+    };
+    const QString notChosen = QStringLiteral("Choose a charge of the slip to re-print in the list first");
+
+    typeKeys(QStringLiteral("<Alt+L>"));
+    QVERIFY(list->Rows() > 2);
+    messages.expect(notChosen);
+    typeKeys(QStringLiteral("<Alt+N>"));
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(modal.shown(), 0);
+    QCOMPARE(keyTarget(), list);
+
+    // the first slip's line cancelled: the list is read again
+    QVERIFY(chooseByKeys(QStringLiteral("HD01"), first));
+    messages.expect(QStringLiteral("Are you sure you want to Cancel this Charge?"), ui::vbYes);
+    QVERIFY(pressByKeys(w->cmdOption[1]));
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    messages.expect(notChosen);
+    typeKeys(QStringLiteral("<Alt+N>"));
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(modal.shown(), 0);
+
+    // the second slip's line chosen: its slip is printed
+    QVERIFY(chooseByKeys(QStringLiteral("HD05"), second));
+    QString printed;
+    modal.then([&](QDialog* d) {
+        if (auto* v = qobject_cast<frmReportviewer*>(d))
+            printed = v->windowTitle() + QLatin1Char('\n') + v->CRViewer1->text();
+        return int(QDialog::Rejected);
+    });
+    typeKeys(QStringLiteral("<Alt+N>"));
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(printed.contains(second) && !printed.contains(first), qPrintable(printed));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestChargeLinesRoad)

@@ -345,7 +345,7 @@ void TestChargeRoad::theWindowKeepsItsPatient()
     typeKeys(QStringLiteral("<Alt+L>"));
     QVERIFY(w->mshflexList->Rows() > 1);
     const QString name = lastNameOf(run, admissions[0]);
-    w->mshflexList->setRow(1);
+    QVERIFY(listRowByKeys(w, 1));
     const QString reprint = printedBy(modal, [w] { w->cmdOption[0]->click(); });
     QVERIFY2(reprint.contains(name), qPrintable(reprint));
 }

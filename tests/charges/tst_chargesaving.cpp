@@ -34,6 +34,7 @@ private Q_SLOTS:
     void incompleteLineRefusesTheSave();
     void unreadableFigureRefusesTheSave_data();
     void unreadableFigureRefusesTheSave();
+    void groupedFiguresGoOnAsRead();
     void noCompleteLineIsBlank();
     void noPatientNoSave_data();
     void noPatientNoSave();
@@ -345,6 +346,29 @@ void TestChargeSaving::unreadableFigureRefusesTheSave()
     QVERIFY2(error.startsWith(named), qPrintable(error));
     QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges").toInt(), 0);
     QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toInt(), 1);
+}
+
+// Figures typed with grouping commas are taken by the save's check and go on as
+// read: the charge lines, the stock movement and the print rows hold them.
+void TestChargeSaving::groupedFiguresGoOnAsRead()
+{
+    const QVector<ChargeLine> lines = { line(1, "KM", "M100", "1,500", "3,000.50", "199"),
+                                        line(2, "LB", "L7", "1", "1,500") };
+    SlipContext ctx = context();
+    QString printed;
+    ctx.ReadPrintRows = [&](const QString&) {
+        printed = m_db->scalar("SELECT group_concat(ItemID || ':' || Quantity || ':' || Amount, ',') FROM "
+                               "(SELECT ItemID, Quantity, Amount FROM Velmora..tbKidneyChargePrint ORDER BY PrintID)")
+                      .toString();
+    };
+    QString error;
+    QVERIFY2(SaveChargeSlip(m_db->conn(), *m_drugs, lines, ctx, nullptr, &error), qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT group_concat(ItemID || ':' || Quantity || ':' || Amount, ',') FROM (SELECT ItemID, "
+                          "Quantity, Amount FROM Velmora..tbKidneyCharges ORDER BY ItemID)").toString(),
+             QString("L7:1.0:1500.0,M100:1500.0:3000.5"));
+    QCOMPARE(m_db->scalar("SELECT Quantity || '/' || Amount FROM INVENTORY..tq_StockCardMovement WHERE ItemID='M100'")
+                 .toString(), QString("1500.0/3000.5"));
+    QCOMPARE(printed, QString("M100:1500:3000.50,L7:1:1500"));
 }
 
 void TestChargeSaving::noCompleteLineIsBlank()

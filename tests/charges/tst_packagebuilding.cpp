@@ -27,6 +27,8 @@ private Q_SLOTS:
     void addFailingLineWritesNothing();
     void refusals_data();
     void refusals();
+    void everyWriteReadsItsFigures_data();
+    void everyWriteReadsItsFigures();
     void writeBackReplacesTheLoadedPackage();
     void writeBackRefusedUnderAnotherCode_data();
     void writeBackRefusedUnderAnotherCode();
@@ -169,6 +171,68 @@ void TestPackageBuilding::refusals()
     const PackageBuilding::Refusal r = PackageBuilding::CheckPackage({ code, name, type, "0.00" }, amountBox, lines);
     QCOMPARE(r.Text, refusal);
     QCOMPARE(r.refused(), !refusal.isEmpty());
+}
+
+void TestPackageBuilding::everyWriteReadsItsFigures_data()
+{
+    QTest::addColumn<QString>("write");          // add, write back, update
+    QTest::addColumn<QString>("packageAmount");
+    QTest::addColumn<QString>("quantity");       // of the second line
+    QTest::addColumn<QString>("amount");         // of the second line
+    QTest::addColumn<QString>("refusal");        // "" when stored
+    QTest::addColumn<QString>("stored");         // package amount|quantity|amount of the second line
+    const QString tooLarge = QStringLiteral("is too large for an amount: the largest figure taken is 9999999999999.99.");
+    for (const char* write : { "add", "write back", "update" }) {
+        QTest::addRow("%s, grouped figures", write)
+            << write << "8,600.00" << "1,200" << "3,600.00" << "" << "8600.00|1200|3600.00";
+        QTest::addRow("%s, an amount of 1.0e+26 in figures", write)
+            << write << "8600.00" << "2" << "100000000000000000000000000" << "Line 2: \"100000000000000000000000000\" " + tooLarge
+            << "";
+        QTest::addRow("%s, an amount of 1e26", write)
+            << write << "8600.00" << "2" << "1e26" << "Line 2: \"1e26\" cannot be read as an amount" << "";
+        QTest::addRow("%s, a quantity that is not a number", write)
+            << write << "8600.00" << "NaN" << "3600.00" << "Line 2: \"NaN\" cannot be read as a quantity" << "";
+        QTest::addRow("%s, a package amount of twenty nines", write)
+            << write << QString(20, QLatin1Char('9')) << "2" << "3600.00"
+            << "\"" + QString(20, QLatin1Char('9')) + "\" is too large for the package amount" << "";
+    }
+}
+
+// Whichever write stores a package, its figures are read as the builder reads
+// them: grouping commas are taken and go on as read, and a figure that is none
+// or beyond the largest is refused naming its line, before anything is written.
+void TestPackageBuilding::everyWriteReadsItsFigures()
+{
+    QFETCH(QString, write);
+    QFETCH(QString, packageAmount);
+    QFETCH(QString, quantity);
+    QFETCH(QString, amount);
+    QFETCH(QString, refusal);
+    QFETCH(QString, stored);
+    QVector<Line> lines = kLines;
+    lines[1].Quantity = quantity;
+    lines[1].Amount = amount;
+    const QString code = write == QLatin1String("add") ? QStringLiteral("NEW1") : QStringLiteral("OLD1");
+    Header h = header(code);
+    h.Amount = packageAmount;
+    const QStringList before = this->stored(code);
+    QString error;
+    bool ok = false;
+    if (write == QLatin1String("add"))
+        ok = PackageBuilding::AddPackage(m_db->conn(), h, lines, &error);
+    else if (write == QLatin1String("write back"))
+        ok = PackageBuilding::WriteBackPackage(m_db->conn(), code, h, lines, &error);
+    else
+        ok = PackageBuilding::UpdatePackage(m_db->conn(), code, h, lines, &error);
+    QCOMPARE(ok, refusal.isEmpty());
+    if (!ok) {
+        QVERIFY2(error.startsWith(refusal), qPrintable(error));
+        QCOMPARE(this->stored(code), before);
+        return;
+    }
+    QCOMPARE(tableRows(m_db->conn(), "SELECT PackageAmount, Quantity, Amount FROM Velmora..tbHemoPackage WHERE "
+                                     "PackageCode = ? AND ItemID = 'SP110'", { code }),
+             QStringList{ stored });
 }
 
 void TestPackageBuilding::writeBackReplacesTheLoadedPackage()

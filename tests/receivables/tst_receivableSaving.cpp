@@ -36,6 +36,7 @@ private Q_SLOTS:
     void slipSkipsNumbersAlreadyUsed();
     void slipDrawStopsAfterItsBound();
     void saveWritesStockAndServiceLines();
+    void groupedFiguresGoOnAsRead();
     void saveRefused_data();
     void saveRefused();
     void aFailingLineLeavesNothingWritten();
@@ -263,6 +264,30 @@ QString TestReceivableSaving::renderOpened()
 
 // The Save/Print slip is headed by the day, the room and who posted it, as the
 // charges stored under its number hold them.
+// Figures typed with grouping commas are taken by the save's check and go on as
+// read: the request, the charge, the stock movement and the print rows hold them.
+void TestReceivableSaving::groupedFiguresGoOnAsRead()
+{
+    const QList<Line> lines = { { "LB", "CBC", "Complete blood count", "1", "1,500.00", "" },
+                                { "HY", "SY10", "Syringe 10 cc", "1,200", "3,600", "155" } };
+    QString slip, error, printed;
+    QVERIFY2(Receivables::SaveReceivable(m_db->conn(), *m_drugs, lines, account("123B"), "K", {}, true, &slip, &error,
+                                         [&](const QString&) {
+                                             printed = m_db->scalar("SELECT group_concat(ItemKey || ':' || Quantity "
+                                                                    "|| ':' || Amount, ',') FROM (SELECT * FROM "
+                                                                    "STATION..tbORChargePrint ORDER BY PrintID)")
+                                                           .toString();
+                                         }),
+             qPrintable(error));
+    QCOMPARE(m_db->scalar("SELECT Amount FROM Velmora..tbKidneyReceivableRequest WHERE RefNum = ?", { slip })
+                 .toDouble(), 1500.0);
+    QCOMPARE(m_db->scalar("SELECT Quantity || ':' || Amount FROM STATION..tbNursePatientCharges WHERE RefNum = ?",
+                          { slip }).toString(), QStringLiteral("1.0:1500.0"));
+    QCOMPARE(m_db->scalar("SELECT Quantity || ':' || Amount FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ?",
+                          { slip }).toString(), QStringLiteral("1200.0:3600.0"));
+    QCOMPARE(printed, QStringLiteral("LBCBC:1:1500.00,HYSY10:1200:3600"));
+}
+
 void TestReceivableSaving::slipCarriesTheSavesParticulars()
 {
     QVERIFY2(!qEnvironmentVariableIsEmpty("TARQUEL_REPORTS_DIR"), "run through CTest, which names the Reports folder");

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void cashRequestIsTakenBackThroughBilling();
     void workstationKeepsItsPatient();
     void searchFindingNothingEmptiesTheListAndSaysSo();
+    void strayReturnAfterThePickReversesNothing();
 };
 
 namespace {
@@ -420,6 +421,43 @@ void TestRequestCancellationRoad::searchFindingNothingEmptiesTheListAndSaysSo()
     QVERIFY(modal.allConsumed());
     QVERIFY(!chosen);
     QVERIFY(!ui::Forms::isLoaded<frmCancellation>() || !ui::Forms::get<frmCancellation>()->isVisible());
+}
+
+// The cancellation window opens with the focus on the request's slip, where the
+// clerk checks what he picked, never on the button that reverses it: one more
+// Return after the pick reverses nothing and asks nothing. The button, reached
+// by keys, still cancels the request.
+void TestRequestCancellationRoad::strayReturnAfterThePickReversesNothing()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QStringList request = requestWithStock(run);
+    QCOMPARE(request.size(), 3);
+    const QString slip = request[1];
+    const QString admission = request[2];
+    const double onBill = billed(run, admission, slip);
+    QVERIFY(onBill > 0);
+    const QString standing = QStringLiteral("SELECT count(*) FROM Velmora..tbKidneyCharges WHERE RequestNum = ? "
+                                            "AND CancelDate IS NULL");
+    const int lines = run.scalar(standing, { request[0] }).toInt();
+    QVERIFY(lines > 0);
+
+    QStringList offered;
+    frmCancellation* c = cancellationOf(slip, &offered);
+    QVERIFY(c);
+    settle();
+    QCOMPARE(keyTarget(), c->txtRefNum);
+    MessageScript messages;
+    typeKeys(QStringLiteral("<Enter>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join('\n')));
+    QVERIFY(ui::Forms::isLoaded<frmCancellation>() && c->isVisible());
+    QCOMPARE(run.scalar(standing, { request[0] }).toInt(), lines);
+    QCOMPARE(billed(run, admission, slip), onBill);
+
+    QVERIFY(pressByKeys(c->cmdSave));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join('\n')));
+    QCOMPARE(run.scalar(standing, { request[0] }).toInt(), 0);
+    QCOMPARE(billed(run, admission, slip), 0.0);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestRequestCancellationRoad)

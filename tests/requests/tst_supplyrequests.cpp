@@ -121,6 +121,10 @@ void TestSupplyRequests::requestLines_data()
     QTest::newRow("pharmacy free item, apostrophe kept")
         << int(Kind::Pharmacy) << Row{ "00", "PATIENT'S OWN INSULIN", "OD", "1", "0", "", "" }
         << QStringList{ "00", "0", "1", "OD", " ", "PH", "", "PATIENT'S OWN INSULIN", "Y", "" };
+    // figures typed with grouping commas go on as read
+    QTest::newRow("central supply, grouped figures")
+        << int(Kind::CentralSupply) << Row{ "300101", "SYRINGE, DISPOSABLE 10 ML", "", "1,200", "45,000.00", "", "" }
+        << QStringList{ "300101", "45000.00", "1200", "", " ", "CS", "", "SYRINGE, DISPOSABLE 10 ML", "N", "0" };
 }
 
 void TestSupplyRequests::requestLines()

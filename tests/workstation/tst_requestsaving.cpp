@@ -65,6 +65,11 @@ void TestRequestSaving::lineFromOrder_data()
     quotes.remarks = "bring O'Neil's form";
     QTest::newRow("apostrophes unchanged")
         << quotes << QStringList{ "21", "250", "1", "", "LB", "bring O'Neil's form", "Creatinine (pt's own)", "N" };
+
+    OrderLine grouped = order("XR", "10", "CT scan");
+    grouped.amount = " 12,500.00 ";
+    QTest::newRow("grouped amount sent as read")
+        << grouped << QStringList{ "10", "12500.00", "1", "", "XR", "", "CT scan", "N" };
 }
 
 void TestRequestSaving::lineFromOrder()

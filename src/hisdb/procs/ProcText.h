@@ -23,8 +23,10 @@ inline QString quotedValue(const QString& value)
     return value.size() <= kMax ? value : value.left(kMax) + QStringLiteral("...");
 }
 
-// A numeric value of a procedure: blank means none (NULL); anything else must
-// read as a number, as the database's own conversion insists, and lie within
+// A numeric value of a procedure, the one reading every stand-in gives a
+// figure: blank means none (NULL); anything else must read as a number (never
+// "NaN" or "inf", which the server's numeric does not hold), as the
+// database's own conversion insists, and lie within
 // the largest figure every save of the program takes (Formats::LargestFigure),
 // either side of zero. The server's decimal(18, 2) would take more, but these
 // tables keep a figure as a double, which holds 15 significant digits exactly:
@@ -38,7 +40,7 @@ inline QVariant numericOrNull(const QString& text, const char* what)
         return QVariant();
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(v))
         throw db::DbError(QStringLiteral("Error converting data type varchar to numeric (%1 '%2').")
                               .arg(QString::fromLatin1(what), quotedValue(text)));
     if (!Formats::WithinLargestFigure(v))
@@ -46,6 +48,14 @@ inline QVariant numericOrNull(const QString& text, const char* what)
                                          "the largest figure kept is %3, either side of zero.")
                               .arg(QString::fromLatin1(what), quotedValue(text), Formats::Amount(Formats::LargestFigure)));
     return v;
+}
+
+// A figure a table keeps as text (a package line, a print row): read and
+// bounded as numericOrNull reads it, then stored as given, blank included.
+inline QString figureText(const QString& text, const char* what)
+{
+    numericOrNull(text, what);
+    return text.trimmed();
 }
 
 // A counter's next number (a slip sequence): a whole number from 0 up to the

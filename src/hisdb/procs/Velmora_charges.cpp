@@ -187,8 +187,9 @@ void storePackageLine(db::Connection& conn, const QStringList& args, const QStri
     conn.Execute(QStringLiteral("INSERT INTO Velmora..tbHemoPackage (PackageCode, ItemID, RevenueID, Quantity, Amount, "
                                 "UserID, ItemDescription, PackageType, PackageName, PackageAmount) "
                                 "VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                 { args[0].trimmed(), args[1].trimmed(), args[2].trimmed(), args[3].trimmed(), args[4].trimmed(),
-                   args[5].trimmed(), args[6], args[typeAt].trimmed(), args[typeAt + 1], args[typeAt + 2].trimmed() });
+                 { args[0].trimmed(), args[1].trimmed(), args[2].trimmed(), hisdb::figureText(args[3], "quantity"),
+                   hisdb::figureText(args[4], "amount"), args[5].trimmed(), args[6], args[typeAt].trimmed(),
+                   args[typeAt + 1], hisdb::figureText(args[typeAt + 2], "package amount") });
 }
 
 } // namespace
@@ -224,8 +225,9 @@ TQ_PROC("Velmora..spKidney_SaveChargePrint")
                               .arg(args.size()));
     conn.Execute(QStringLiteral("INSERT INTO Velmora..tbKidneyChargePrint (ItemID, Amount, Quantity, RevenueID, "
                                 "Description, PackageName, PackageCode, PackageAmount) VALUES (?,?,?,?,?,?,?,?)"),
-                 { args[0], args[1], args[2], args[3], args[4], db::argAt(args, 5), db::argAt(args, 6),
-                   db::argAt(args, 7) });
+                 { args[0], hisdb::figureText(args[1], "amount"), hisdb::figureText(args[2], "quantity"), args[3],
+                   args[4], db::argAt(args, 5), db::argAt(args, 6),
+                   hisdb::figureText(db::argAt(args, 7), "package amount") });
     return {};
 }
 

@@ -128,7 +128,8 @@ TQ_PROC("Billing..sp_Pars_UpdateReceivableOtherInfo")
     require(args, { { 0, "admission number" } }, "sp_Pars_UpdateReceivableOtherInfo");
     conn.Execute(QStringLiteral("INSERT OR REPLACE INTO BILLING..tbReceivableOtherInfo (IdNum, LateCharge, UpdatedOn) "
                                 "VALUES (?,?,?)"),
-                 { hisdb::withoutTrailingBlanks(args[0]).trimmed(), args[1].trimmed(), stampNow() });
+                 { hisdb::withoutTrailingBlanks(args[0]).trimmed(), hisdb::figureText(args[1], "late charge"),
+                   stampNow() });
     return {};
 }
 
@@ -140,7 +141,8 @@ TQ_PROC("STATION..sp_Kidney_SaveChargePrint")
     require(args, { { 0, "item" } }, "sp_Kidney_SaveChargePrint");
     conn.Execute(QStringLiteral("INSERT INTO STATION..tbORChargePrint (ItemKey, Amount, Quantity, RevenueID, "
                                 "Description) VALUES (?,?,?,?,?)"),
-                 { args[0], args[1], args[2], args[3], args[4] });
+                 { args[0], hisdb::figureText(args[1], "amount"), hisdb::figureText(args[2], "quantity"), args[3],
+                   args[4] });
     return {};
 }
 

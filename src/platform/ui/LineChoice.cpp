@@ -16,9 +16,9 @@ LineChoice::LineChoice(FlexGrid* grid) : QObject(grid), m_grid(grid)
     grid->installEventFilter(this);
 }
 
-QString LineChoice::NotChosenMessage()
+QString LineChoice::NotChosenMessage(const QString& what)
 {
-    return QStringLiteral("Choose the charge to cancel in the list first: click it, or move to it with the arrow keys.");
+    return QStringLiteral("Choose %1 in the list first: click it, or move to it with the arrow keys.").arg(what);
 }
 
 void LineChoice::chooseAtMouse()

@@ -17,8 +17,9 @@ public:
     explicit LineChoice(FlexGrid* grid);
     bool chosen() const { return m_chosen; }
     void forget() { m_chosen = false; }
-    // What a list of charges says when a cancel finds no line chosen.
-    static QString NotChosenMessage();
+    // What a list of charges says when a cancel (or what `what` names) finds no
+    // line chosen.
+    static QString NotChosenMessage(const QString& what = QStringLiteral("the charge to cancel"));
     // A double click on a line chooses it; one beside the lines does not.
     void chooseAtMouse();
 

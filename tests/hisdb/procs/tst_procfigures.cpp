@@ -1,12 +1,16 @@
-// The stand-ins of the hospital's procedures refuse a quantity or amount beyond
-// the largest figure every save of the program takes, which is all their tables
-// keep exactly, and store nothing; every figure the program takes is stored as
-// given. A slip counter takes whole numbers from 0 only.
+// The stand-ins of the hospital's procedures read every figure one way: a text
+// that is no number ("NaN", "1,500") is refused as such, and a quantity or
+// amount beyond the largest figure every save of the program takes, which is
+// all their tables keep exactly, is refused as too large; either way nothing is
+// stored, in the columns that keep figures as numbers and in those that keep
+// them as text alike. Every figure the program takes is stored as given. A
+// slip counter takes whole numbers from 0 only.
 #include "TestSupport.h"
 #include "common/Formats.h"
 #include "common/RequestLine.h"
 #include "hisdb/procs/ProcText.h"
 #include "platform/db/DbError.h"
+#include <QHash>
 #include <QTest>
 
 using namespace testsupport;
@@ -18,6 +22,8 @@ private Q_SLOTS:
     void cleanup() { m_db.reset(); }
     void figuresWithinTheLargestOnly_data();
     void figuresWithinTheLargestOnly();
+    void textsThatAreNoNumberAreRefusedAsSuch_data();
+    void textsThatAreNoNumberAreRefusedAsSuch();
     void proceduresStoreNothingTooLarge_data();
     void proceduresStoreNothingTooLarge();
     void slipCounterTakesWholeNumbersFromZero_data();
@@ -29,20 +35,38 @@ private:
 
 namespace {
 
-enum Procedure { Charge, Receivable, Request, Stock, Assessment, PaidRequest };
+enum Procedure {
+    Charge,
+    Receivable,
+    Request,
+    Stock,
+    Assessment,
+    PaidRequest,
+    ChargePrint,
+    ORChargePrint,
+    PackageLine,
+    PackageUpdate,
+    LateCharge
+};
 
-// A good call of the procedure with `figure` as its amount (or its quantity),
-// and the table its row goes to.
+const QString kOverflow = QStringLiteral("Arithmetic overflow error converting varchar to data type numeric");
+const QString kNoNumber = QStringLiteral("Error converting data type varchar to numeric");
+
+// A good call of the procedure with `figure` as its amount (or its quantity,
+// its package amount, its late charge), the table its row goes to and the
+// column that keeps the figure.
 struct Call {
     db::SpCall call;
     QString table;
+    QString column;
 };
 
-Call callOf(Procedure p, const QString& position, const QString& figure)
+Call callWithoutColumn(Procedure p, const QString& position, const QString& figure)
 {
     const bool amount = position == QLatin1String("amount");
     const QString a = amount ? figure : QStringLiteral("3500");
-    const QString q = amount ? QStringLiteral("1") : figure;
+    const QString q = position == QLatin1String("quantity") ? figure : QStringLiteral("1");
+    const QString pa = position == QLatin1String("package amount") ? figure : QStringLiteral("8600");
     switch (p) {
     case Charge:
         return { db::SpCall(QStringLiteral("Velmora..spKidney_Append_Charging"),
@@ -81,9 +105,59 @@ Call callOf(Procedure p, const QString& position, const QString& figure)
         return { db::SpCall(QStringLiteral("Velmora..spKidney_SaveRequest"),
                             { "5001", "H1", "C57K", "HM", "HD01", a, "", "O", "301", "1001" }),
                  QStringLiteral("Velmora..tbKidneyReceivableRequest") };
+    case ChargePrint:
+        return { db::SpCall(QStringLiteral("Velmora..spKidney_SaveChargePrint"),
+                            { "HD01", a, q, "PK", "HD01 NAME", "DIALYSIS SET", "P1", pa }),
+                 QStringLiteral("Velmora..tbKidneyChargePrint") };
+    case ORChargePrint:
+        return { db::SpCall(QStringLiteral("STATION..sp_Kidney_SaveChargePrint"), { "HMHD01", a, q, "HM", "HD01 NAME" }),
+                 QStringLiteral("STATION..tbORChargePrint") };
+    case PackageLine:
+        return { db::SpCall(QStringLiteral("Velmora..spKidney_BuildPackage"),
+                            { "P1", "HD01", "HM", q, a, "1001", "HD01 NAME", "1", "DIALYSIS SET", pa }),
+                 QStringLiteral("Velmora..tbHemoPackage") };
+    case PackageUpdate:
+        return { db::SpCall(QStringLiteral("Velmora..spKidney_UpdatePackage"),
+                            { "P1", "HD01", "HM", q, a, "1001", "HD01 NAME", "P1", "1", "DIALYSIS SET", pa }),
+                 QStringLiteral("Velmora..tbHemoPackage") };
+    case LateCharge:
+        return { db::SpCall(QStringLiteral("Billing..sp_Pars_UpdateReceivableOtherInfo"), { "5001", figure }),
+                 QStringLiteral("BILLING..tbReceivableOtherInfo") };
     }
     return {};
 }
+
+Call callOf(Procedure p, const QString& position, const QString& figure)
+{
+    static const QHash<QString, QString> columns = { { "amount", "Amount" },
+                                                     { "quantity", "Quantity" },
+                                                     { "package amount", "PackageAmount" },
+                                                     { "late charge", "LateCharge" } };
+    Call c = callWithoutColumn(p, position, figure);
+    c.column = columns.value(position);
+    return c;
+}
+
+// Which figures each procedure takes.
+struct Figures {
+    const char* name;
+    Procedure p;
+    QStringList positions;
+};
+
+const Figures kProcedures[] = {
+    { "charge line", Charge, { "amount", "quantity" } },
+    { "receivable charge", Receivable, { "amount", "quantity" } },
+    { "request line", Request, { "amount", "quantity" } },
+    { "stock movement", Stock, { "amount", "quantity" } },
+    { "assessment line", Assessment, { "amount", "quantity" } },
+    { "paid request", PaidRequest, { "amount" } },
+    { "slip print row", ChargePrint, { "amount", "quantity", "package amount" } },
+    { "receivable print row", ORChargePrint, { "amount", "quantity" } },
+    { "package line", PackageLine, { "amount", "quantity", "package amount" } },
+    { "package line updated", PackageUpdate, { "amount", "quantity", "package amount" } },
+    { "late charge", LateCharge, { "late charge" } },
+};
 
 } // namespace
 
@@ -137,22 +211,28 @@ void TestProcFigures::proceduresStoreNothingTooLarge_data()
     QTest::addColumn<int>("procedure");
     QTest::addColumn<QString>("position");
     QTest::addColumn<QString>("figure");
-    const struct {
-        const char* name;
-        Procedure p;
-        bool quantity;
-    } procs[] = { { "charge line", Charge, true },        { "receivable charge", Receivable, true },
-                  { "request line", Request, true },     { "stock movement", Stock, true },
-                  { "assessment line", Assessment, true }, { "paid request", PaidRequest, false } };
-    for (const auto& p : procs) {
-        QTest::addRow("%s, amount 1.0e+26", p.name) << int(p.p) << "amount" << "1.0e+26";
-        QTest::addRow("%s, amount 3.5E+17 written out", p.name) << int(p.p) << "amount" << "350000000000000000";
-        QTest::addRow("%s, amount of ten thousand billion", p.name) << int(p.p) << "amount" << "10000000000000";
-        QTest::addRow("%s, amount below zero beyond", p.name) << int(p.p) << "amount" << "-10000000000000";
-        QTest::addRow("%s, amount half a cent over", p.name) << int(p.p) << "amount" << "9999999999999.995";
-        if (p.quantity)
-            QTest::addRow("%s, quantity of twenty nines", p.name)
-                << int(p.p) << "quantity" << QString(20, QLatin1Char('9'));
+    QTest::addColumn<QString>("refusal");
+    for (const Figures& p : kProcedures) {
+        const QString first = p.positions.first();
+        const QByteArray at = first.toUtf8();
+        QTest::addRow("%s, %s 1.0e+26", p.name, at.data()) << int(p.p) << first << "1.0e+26" << kOverflow;
+        QTest::addRow("%s, %s 3.5E+17 written out", p.name, at.data())
+            << int(p.p) << first << "350000000000000000" << kOverflow;
+        QTest::addRow("%s, %s below zero beyond", p.name, at.data())
+            << int(p.p) << first << "-10000000000000" << kOverflow;
+        QTest::addRow("%s, %s half a cent over", p.name, at.data())
+            << int(p.p) << first << "9999999999999.995" << kOverflow;
+        for (const QString& position : p.positions) {
+            const QByteArray pos = position.toUtf8();
+            QTest::addRow("%s, %s of ten thousand billion", p.name, pos.data())
+                << int(p.p) << position << "10000000000000" << kOverflow;
+            QTest::addRow("%s, %s of twenty nines", p.name, pos.data())
+                << int(p.p) << position << QString(20, QLatin1Char('9')) << kOverflow;
+            QTest::addRow("%s, %s NaN", p.name, pos.data()) << int(p.p) << position << "NaN" << kNoNumber;
+            QTest::addRow("%s, %s with grouping commas", p.name, pos.data())
+                << int(p.p) << position << "1,500" << kNoNumber;
+        }
+        QTest::addRow("%s, %s inf", p.name, at.data()) << int(p.p) << first << "-inf" << kNoNumber;
     }
 }
 
@@ -161,16 +241,15 @@ void TestProcFigures::proceduresStoreNothingTooLarge()
     QFETCH(int, procedure);
     QFETCH(QString, position);
     QFETCH(QString, figure);
+    QFETCH(QString, refusal);
     db::Connection& c = m_db->conn();
     const Call bad = callOf(Procedure(procedure), position, figure);
     const QString count = QStringLiteral("SELECT count(*) FROM ") + bad.table;
     try {
         testsupport::exec(c, bad.call);
-        QFAIL("a figure beyond the largest was stored");
+        QFAIL("a figure that is none, or beyond the largest, was stored");
     } catch (const db::DbError& e) {
-        QVERIFY2(e.description().contains(
-                     QStringLiteral("Arithmetic overflow error converting varchar to data type numeric (%1 '%2')")
-                         .arg(position, figure)),
+        QVERIFY2(e.description().startsWith(QStringLiteral("%1 (%2 '%3')").arg(refusal, position, figure)),
                  qPrintable(e.description()));
     }
     QCOMPARE(m_db->scalar(count).toInt(), 0);
@@ -179,8 +258,30 @@ void TestProcFigures::proceduresStoreNothingTooLarge()
     const QString largest = Formats::Amount(Formats::LargestFigure);
     testsupport::exec(c, callOf(Procedure(procedure), position, largest).call);
     QCOMPARE(m_db->scalar(count).toInt(), 1);
-    const QString column = position == QLatin1String("amount") ? QStringLiteral("Amount") : QStringLiteral("Quantity");
-    QCOMPARE(Formats::GeneralNumber(m_db->scalar("SELECT " + column + " FROM " + bad.table).toDouble()), largest);
+    QCOMPARE(Formats::GeneralNumber(m_db->scalar("SELECT " + bad.column + " FROM " + bad.table).toDouble()), largest);
+}
+
+void TestProcFigures::textsThatAreNoNumberAreRefusedAsSuch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("not a number") << "NaN";
+    QTest::newRow("not a number, small letters") << "nan";
+    QTest::newRow("infinity") << "inf";
+    QTest::newRow("below zero, infinity") << "-Infinity";
+    QTest::newRow("grouping commas, as a clerk types") << "1,500";
+    QTest::newRow("letters") << "abc";
+}
+
+// A text that is no number is refused as such, never as a figure too large.
+void TestProcFigures::textsThatAreNoNumberAreRefusedAsSuch()
+{
+    QFETCH(QString, text);
+    try {
+        hisdb::numericOrNull(text, "amount");
+        QFAIL("a text that is no number was read");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.description(), QStringLiteral("%1 (amount '%2').").arg(kNoNumber, text));
+    }
 }
 
 void TestProcFigures::slipCounterTakesWholeNumbersFromZero_data()
