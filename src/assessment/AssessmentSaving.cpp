@@ -135,11 +135,14 @@ QString NumberText(qint64 counterValue)
 bool Save(db::Connection& conn, const Assessment& a, QString* number, Refusal* refusal, QString* error)
 {
     Assessment checked = a;
-    for (Line& l : checked.Lines)
-        l = asRead(l);
     Refusal r = CheckLines(checked);
-    if (!r.refused())
+    if (!r.refused()) {
+        // Readable figures go on as read ("1,500" is 1500), to the slip's
+        // rules and to the hospital's procedures alike.
+        for (Line& l : checked.Lines)
+            l = asRead(l);
         r = CheckSlip(conn, &checked);
+    }
     if (refusal)
         *refusal = r;
     if (r.refused())
