@@ -15,25 +15,27 @@ xpid=$!
 trap 'kill $wpid $xpid 2>/dev/null; wait 2>/dev/null; rm -f "$dfile" "$wmlog"' EXIT
 wpid=
 wmlog=
-for _ in $(seq 300); do
-  [ -s "$dfile" ] && break
+# On a busy machine the server and the window manager may take long to come up:
+# each wait below ends as soon as they answer, and gives up after two minutes.
+limit=$((SECONDS + 120))
+while [ ! -s "$dfile" ] && [ $SECONDS -lt $limit ]; do
   kill -0 $xpid 2>/dev/null || { echo "the X server did not start" >&2; exit 1; }
   sleep 0.1
 done
 display=$(head -n 1 "$dfile")
 : "${display:?the X server gave no display number}"
 export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
-# On a loaded machine the server and the window manager may take many seconds
-# to come up; a test started without them would fail on focus and sizes.
-for _ in $(seq 300); do
-  xdpyinfo >/dev/null 2>&1 && break
+# A test started without them would fail on focus and sizes.
+limit=$((SECONDS + 120))
+until xdpyinfo >/dev/null 2>&1 || [ $SECONDS -ge $limit ]; do
   sleep 0.1
 done
 wmlog=$(mktemp)
 openbox --sm-disable >"$wmlog" 2>&1 &
 wpid=$!
 wm=
-for _ in $(seq 300); do
+limit=$((SECONDS + 120))
+while [ $SECONDS -lt $limit ]; do
   # the window manager runs once the root names its window ("window id #")
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { wm=1; break; }
   kill -0 $wpid 2>/dev/null || break

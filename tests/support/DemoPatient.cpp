@@ -1,4 +1,5 @@
 #include "DemoPatient.h"
+#include "TestSupport.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
 #include "workstation/frmFinal.h"
@@ -23,7 +24,7 @@ frmFinal* openOnWorkstation(const QString& admissionNumber)
     list->Label7_Click(0);
     frmFinal* f = ui::Forms::get<frmFinal>();
     // the header loads one timer tick later
-    if (!QTest::qWaitFor([f] { return !f->Timer1->isActive(); }))
+    if (!QTest::qWaitFor([f] { return !f->Timer1->isActive(); }, kWaitLimitMs))
         return nullptr;
     return f;
 }

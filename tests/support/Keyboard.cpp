@@ -52,7 +52,7 @@ public:
     void waitForClick() const
     {
         if (m_button)
-            (void)QTest::qWaitFor([this] { return !m_button || !m_button->isDown(); }, 2000);
+            (void)QTest::qWaitFor([this] { return !m_button || !m_button->isDown(); }, kWaitLimitMs);
     }
 
 protected:
@@ -72,7 +72,7 @@ void click(Qt::Key key, Qt::KeyboardModifiers mods, const QString& text)
 {
     // A window that has just closed hands the focus back through the window manager.
     QWindow* w = keyWindow();
-    if (!w && QTest::qWaitFor([] { return keyWindow() != nullptr; }, 5000))
+    if (!w && QTest::qWaitFor([] { return keyWindow() != nullptr; }, kWaitLimitMs))
         w = keyWindow();
     if (!w) {
         QTest::qFail("no window has the focus to take a key", __FILE__, __LINE__);
@@ -234,7 +234,7 @@ ModalScript::Step typedInto(std::function<void(QDialog*)> act, bool mayStayOpen)
         d->activateWindow();
         // The window system's answer: a dialog over another one counts as active
         // for its window while its parent is, before it has the focus itself.
-        if (!QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }, 5000))
+        if (!QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }, kWaitLimitMs))
             QTest::qFail(qPrintable(QStringLiteral("the dialog %1 did not become active").arg(d->windowTitle())),
                          __FILE__, __LINE__);
         settle();

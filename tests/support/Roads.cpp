@@ -55,7 +55,7 @@ QList<WId> windowStacking()
 {
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"), { QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING") });
-    if (!xprop.waitForFinished(5000))
+    if (!xprop.waitForFinished(kWaitLimitMs))
         return {};
     // _NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x200010, 0x200015
     const QString out = QString::fromLatin1(xprop.readAllStandardOutput());

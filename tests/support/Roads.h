@@ -112,10 +112,10 @@ bool downToRow(ui::FlexGrid* grid, int col, const QString& text);
 void clickAt(QWidget* w, const QPoint& pos);
 
 // Waits until `pred` holds, letting the events run; false after `ms`.
-bool waitUntil(const std::function<bool()>& pred, int ms = 5000);
+bool waitUntil(const std::function<bool()>& pred, int ms = kWaitLimitMs);
 
 // The shown and active top-level window of kind W, waited for; null after `ms`.
-template <class W> W* activeWindow(int ms = 5000)
+template <class W> W* activeWindow(int ms = kWaitLimitMs)
 {
     W* found = nullptr;
     waitUntil(

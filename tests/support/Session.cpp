@@ -81,7 +81,7 @@ DemoRun::DemoRun(const std::function<void(db::Connection&)>& site) : m_db(true)
         return;
     main->resize(1280, 800);
     main->showMaximized();
-    if (!QTest::qWaitForWindowExposed(main))
+    if (!QTest::qWaitForWindowExposed(main, kWaitLimitMs))
         main = nullptr;
 }
 

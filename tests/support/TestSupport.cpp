@@ -21,6 +21,10 @@
 #include <QTest>
 #include <QApplication>
 #include <QLineEdit>
+#include <QFileInfo>
+#include <dlfcn.h>
+#include <cerrno>
+#include <sys/file.h>
 
 namespace testsupport {
 
@@ -66,24 +70,119 @@ static const bool g_reportsFolder = [] {
 
 namespace {
 
-// A folder of databases made once per test program (schema only, or the demo
-// made now) and copied for every test that asks for one: making the schema
-// and the demo costs seconds, copying their files a few milliseconds.
+// The libraries that make a folder of databases (the schema, the demo), as the
+// files this program loaded: a folder made by an earlier build of them is made again.
+QString makersStamp()
+{
+    QStringList stamp;
+    for (const void* symbol : { reinterpret_cast<const void*>(&hisdb::seedDemoData),
+                                reinterpret_cast<const void*>(&db::noRoomForSaves) }) {
+        Dl_info info{};
+        const QFileInfo file(::dladdr(symbol, &info) != 0 && info.dli_fname ? QFile::decodeName(info.dli_fname)
+                                                                              : QString());
+        stamp << QStringLiteral("%1 %2 %3").arg(file.absoluteFilePath()).arg(file.size())
+                     .arg(file.lastModified().toMSecsSinceEpoch());
+    }
+    return stamp.join(QLatin1Char('|'));
+}
+
+void copyDatabases(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    for (const QString& f : source.entryList({ QStringLiteral("*.db") }, QDir::Files))
+        if (!QFile::copy(source.filePath(f), QDir(to).filePath(f)))
+            qFatal("cannot copy the test databases from %s to %s", qPrintable(from), qPrintable(to));
+}
+
+void makeFolder(const QString& dir, bool demo, const QDateTime& madeAt)
+{
+    std::unique_ptr<db::Connection> conn = hisdb::openEmbedded(dir);
+    if (demo)
+        hisdb::seedDemoData(*conn, madeAt);
+}
+
+// Whether a demo made at `madeAt` is the demo a program starting now would
+// make: the same working day (it turns at 20:00) and made within the half hour,
+// so that what the demo dates from its making stands where the tests expect it.
+bool demoStillFresh(const QDateTime& madeAt, const QDateTime& now)
+{
+    const QTime dayTurns(20, 0);
+    return madeAt.isValid() && madeAt <= now && madeAt.secsTo(now) < 30 * 60 && madeAt.date() == now.date()
+        && (madeAt.time() >= dayTurns) == (now.time() >= dayTurns);
+}
+
+// The folders of databases shared by the test programs of one build (one
+// clone), under the build's test folder: the schema alone and the demo, each
+// made by the first program that needs it and copied by the others. Making the
+// demo costs seconds (its employees' passwords are hashed as slowly as any),
+// which every program would pay again on a machine that runs many at once.
+// A program run with TARQUEL_TEST_SHARED_FOLDERS empty makes its own.
+QString sharedFoldersRoot()
+{
+    if (qEnvironmentVariableIsSet("TARQUEL_TEST_SHARED_FOLDERS"))
+        return qEnvironmentVariable("TARQUEL_TEST_SHARED_FOLDERS");
+#ifdef TARQUEL_TEST_SHARED_FOLDERS
+    return QStringLiteral(TARQUEL_TEST_SHARED_FOLDERS);
+#else
+    return QString();
+#endif
+}
+
+// Copies the shared folder of its kind to `to`, made again first when it is
+// missing, made by other libraries or (the demo) no longer fresh. The folder's
+// lock keeps programs started together from making it twice or copying it
+// half made. False when there is no shared folder to be had.
+bool copySharedFolder(bool demo, const QString& to)
+{
+    const QString root = sharedFoldersRoot();
+    if (root.isEmpty() || !QDir().mkpath(root))
+        return false;
+    QFile lockFile(QDir(root).filePath(QStringLiteral("lock")));
+    if (!lockFile.open(QIODevice::ReadWrite))
+        return false;
+    while (::flock(lockFile.handle(), LOCK_EX) != 0)
+        if (errno != EINTR)
+            return false;
+    const QString folder = QDir(root).filePath(demo ? QStringLiteral("demo") : QStringLiteral("schema"));
+    const QString markName = QStringLiteral("made-by");
+    const QString stamp = makersStamp();
+    const QDateTime now = QDateTime::currentDateTime();
+    QFile mark(QDir(folder).filePath(markName));
+    const QStringList made = mark.open(QIODevice::ReadOnly) ? QString::fromUtf8(mark.readAll()).split(QLatin1Char('\n'))
+                                                            : QStringList();
+    mark.close();
+    const bool usable = made.value(0) == stamp
+        && (!demo || demoStillFresh(QDateTime::fromString(made.value(1), Qt::ISODateWithMs), now));
+    if (!usable) {
+        const QString fresh = folder + QStringLiteral(".new");
+        QDir(fresh).removeRecursively();
+        QDir(folder).removeRecursively();
+        if (!QDir().mkpath(fresh))
+            return false;
+        makeFolder(fresh, demo, now);
+        QFile newMark(QDir(fresh).filePath(markName));
+        if (!newMark.open(QIODevice::WriteOnly)
+            || newMark.write((stamp + QLatin1Char('\n') + now.toString(Qt::ISODateWithMs)).toUtf8()) < 0)
+            return false;
+        newMark.close();
+        if (!QDir().rename(fresh, folder))
+            return false;
+    }
+    copyDatabases(folder, to);
+    return true;
+}
+
+// A folder of databases (schema only, or the demo made now) copied once per
+// test program, from the shared one where there is one, and copied again for
+// every test that asks for one: copying the files costs a few milliseconds.
 class FolderTemplate {
 public:
     explicit FolderTemplate(bool demo)
     {
-        std::unique_ptr<db::Connection> conn = hisdb::openEmbedded(m_dir.path());
-        if (demo)
-            hisdb::seedDemoData(*conn, QDateTime::currentDateTime());
+        if (!copySharedFolder(demo, m_dir.path()))
+            makeFolder(m_dir.path(), demo, QDateTime::currentDateTime());
     }
-    void copyTo(const QString& to) const
-    {
-        const QDir from(m_dir.path());
-        for (const QString& f : from.entryList({ QStringLiteral("*.db") }, QDir::Files))
-            if (!QFile::copy(from.filePath(f), QDir(to).filePath(f)))
-                qFatal("cannot copy the test databases to %s", qPrintable(to));
-    }
+    void copyTo(const QString& to) const { copyDatabases(m_dir.path(), to); }
 
 private:
     QTemporaryDir m_dir;
@@ -199,7 +298,7 @@ int MessageScript::showOnScreen(const ui::Message& m, const Expect& e)
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isActiveWindow()) {
-            if (waited.elapsed() > 5000) {
+            if (waited.elapsed() > kWaitLimitMs) {
                 poll.stop();
                 QTest::qFail(qPrintable(QStringLiteral("the message box \"%1\" did not come up").arg(m.text)),
                              __FILE__, __LINE__);

@@ -17,6 +17,12 @@
 
 namespace testsupport {
 
+// How long a test waits at most for what the window system or a timer brings (a
+// window shown, activated or given the focus, a box up): each wait ends as soon
+// as it comes, so the limit only decides when a test gives up, generous enough
+// that a machine busy with other work slows the tests down instead of failing them.
+constexpr int kWaitLimitMs = 30000;
+
 // A fresh data folder; `demo` fills it with the demo data, made at `demoMadeAt`
 // (now when invalid).
 class TestDb {

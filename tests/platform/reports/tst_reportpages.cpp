@@ -361,8 +361,9 @@ QString printFault(const Prepared& p, const reports::Document& doc, const QStrin
     if (pages.size() != doc.pageCount())
         return QStringLiteral("%1 pages printed, %2 laid out").arg(pages.size()).arg(doc.pageCount());
     const QString bodies = bodiesText(doc, pages);
+    const QString printed = squeezed(pages.join(QString()));
     for (const QString& value : p.expected)
-        if (!firstMissing(pages, { value }).isEmpty() && !bodies.contains(squeezed(value)))
+        if (!printed.contains(squeezed(value)) && !bodies.contains(squeezed(value)))
             return QStringLiteral("\"%1\" is not printed whole:\n%2").arg(value, pagesDump(pages));
     for (int i = 0; i < pages.size(); ++i) {
         if (pages[i].contains(QChar(0x2026)) || pages[i].contains(QLatin1String("...")))
