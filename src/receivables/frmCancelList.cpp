@@ -98,7 +98,7 @@ namespace {
 // on while the user does nothing.
 constexpr int kFirstScreen = 24;
 constexpr int kPage = 64;
-constexpr int kFirstScreenMs = 40;
+constexpr int kFirstScreenMs = 30;
 constexpr int kPageMs = 50;
 }
 

@@ -125,30 +125,34 @@ public:
     }
 
     // Whether the registrations (by name) or the lines posted under the slips
-    // (by slip) are few enough, at most `most`, to sum them all at once: a
-    // count that stops after `most` + 1, by the names' and the slips' indexes.
+    // (by slip) are few enough, at most `most`, to sum them all at once:
+    // counts that stop after `most` + 1, read from the names' and the slips'
+    // indexes alone where they can be (a common name's registrations are not
+    // looked up one by one only to learn that they are many).
     bool few(db::Connection& conn, int most) const
     {
+        const auto atMost = [&](const QString& rows, const QVariantList& values) {
+            db::Recordset n = conn.Execute(
+                QStringLiteral("SELECT COUNT(*) FROM (SELECT TOP %1 x.One FROM (%2) x) c").arg(most + 1).arg(rows),
+                values);
+            return n.Value(0).toLongLong() <= most;
+        };
+        if (m_byName)
+            return atMost(QStringLiteral("SELECT 1 AS One FROM PATIENT_DATA..tbMaster m WHERE m.LastName LIKE ? ESCAPE '\\'"),
+                          { m_prefix })
+                && atMost(QStringLiteral("SELECT 1 AS One FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
+                                         "ON p.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\' UNION ALL "
+                                         "SELECT 1 FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbOutPatient o "
+                                         "ON o.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\'"),
+                          { m_prefix, m_prefix });
+        QStringList posted;
         QVariantList values;
-        QString rows;
-        if (m_byName) {
-            rows = QStringLiteral("SELECT p.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
-                                  "ON p.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\' UNION ALL "
-                                  "SELECT o.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbOutPatient o "
-                                  "ON o.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\'");
-            values << m_prefix << m_prefix;
-        } else {
-            QStringList posted;
-            for (const auto& [table, alias] : kPosting) {
-                posted << QStringLiteral("SELECT %2.IdNum FROM %1 %2 WHERE %2.RefNum LIKE ? ESCAPE '\\'")
-                              .arg(QLatin1String(table), QLatin1String(alias));
-                values << m_prefix;
-            }
-            rows = posted.join(QStringLiteral(" UNION ALL "));
+        for (const auto& [table, alias] : kPosting) {
+            posted << QStringLiteral("SELECT 1 AS One FROM %1 %2 WHERE %2.RefNum LIKE ? ESCAPE '\\'")
+                          .arg(QLatin1String(table), QLatin1String(alias));
+            values << m_prefix;
         }
-        db::Recordset n = conn.Execute(
-            QStringLiteral("SELECT COUNT(*) FROM (SELECT TOP %1 x.IdNum FROM (%2) x) c").arg(most + 1).arg(rows), values);
-        return n.Value(0).toLongLong() <= most;
+        return atMost(posted.join(QStringLiteral(" UNION ALL ")), values);
     }
 
     // The registrations with a line posted within `span` that the search can
@@ -267,7 +271,7 @@ public:
     bool finished() const override { return m_done; }
 
 private:
-    static constexpr int kFirstDays = 8;
+    static constexpr int kFirstDays = 2;
     static constexpr int kMostDays = 4096;
     static constexpr qint64 kQuickSpanMs = 25, kSlowSpanMs = 60;
 
