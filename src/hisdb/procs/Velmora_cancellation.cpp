@@ -193,6 +193,23 @@ public:
         return QStringLiteral("a.RefNum LIKE ? ESCAPE '\\'");
     }
 
+    // The same, kept to the requests with a line posted within `span`: a
+    // request listed within it has one (its earliest line's first posting),
+    // and the other requests of the span's registrations, a long stay's
+    // thousands of lines among them, are not summed. A receivable's or paid
+    // request's request is its slip.
+    QString whereWithin(const Span& span, QVariantList& values) const
+    {
+        QString w = where(values);
+        QStringList requests;
+        for (const auto& [table, alias] : kPosting)
+            requests << QStringLiteral("SELECT %2.%3 FROM %1 %2 WHERE %4")
+                            .arg(QLatin1String(table), QLatin1String(alias),
+                                 QLatin1String(*alias == 'k' ? "RequestNum" : "RefNum"),
+                                 span.holds(QLatin1String(alias) + QStringLiteral(".TransDate"), values));
+        return w + QStringLiteral(" AND a.RequestNum IN (%1)").arg(requests.join(QStringLiteral(" UNION ")));
+    }
+
 private:
     // the tables whose lines a request is listed by, with their aliases
     static constexpr std::pair<const char*, const char*> kPosting[] = {
@@ -293,7 +310,7 @@ private:
             span.From.clear();
         QVariantList values;
         const QString registrations = m_narrowing.postedWithin(span, values);
-        const QString where = m_narrowing.where(values);
+        const QString where = m_narrowing.whereWithin(span, values);
         const QString listed = span.holds(QStringLiteral("MIN(l.TransDate)"), values);
         db::Recordset rs = m_conn.Execute(hisdb::cancelListSql(where, registrations, listed), values);
         if (span.From.isEmpty())
