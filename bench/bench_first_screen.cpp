@@ -181,11 +181,12 @@ QString g_dir; // the data folder
 
 // The request cancellation's search by the patient's name or by the charge
 // slip: the text typed, Enter, the first screen painted; then every row read
-// and painted (`all_rows`). The first run is the first search of a connection
+// and painted (`all_rows`; not for the searches that list nearly every
+// request, which read for minutes). The first run is the first search of a connection
 // opened just before, as after a start (no statement prepared, no page of the
 // files in its cache): its time is kept apart (`first_screen_cold`), beside
 // the median of the ten after it.
-void CancelListFirstScreen(benchmark::State& state, int kind, QString text, std::string name)
+void CancelListFirstScreen(benchmark::State& state, int kind, QString text, std::string name, bool readAll)
 {
     std::unique_ptr<db::Connection> fresh = hisdb::openEmbedded(g_dir);
     db::Connection* const kept = Global::DbConnection;
@@ -207,13 +208,15 @@ void CancelListFirstScreen(benchmark::State& state, int kind, QString text, std:
             w.txtSearch_KeyPress(enter);
             w.grdTable->viewport()->repaint();
             g_times[name + (cold ? "/first_screen_cold" : "/first_screen")].push_back(t.nsecsElapsed() / 1e6);
-            // the rest, read a page at a time while nothing else happens
-            while (!w.AllRead())
-                QApplication::processEvents();
-            w.grdTable->viewport()->repaint();
-            if (!cold)
-                g_times[name + "/all_rows"].push_back(t.nsecsElapsed() / 1e6);
-            g_rows[name] = w.cmdSelect->isEnabled() ? w.grdTable->Rows() - 1 : 0;
+            if (readAll) {
+                // the rest, read a page at a time while nothing else happens
+                while (!w.AllRead())
+                    QApplication::processEvents();
+                w.grdTable->viewport()->repaint();
+                if (!cold)
+                    g_times[name + "/all_rows"].push_back(t.nsecsElapsed() / 1e6);
+            }
+            g_rows[name] = !readAll ? -1 : w.cmdSelect->isEnabled() ? w.grdTable->Rows() - 1 : 0;
             cold = false;
         }
     }
@@ -294,7 +297,9 @@ int main(int argc, char** argv)
     for (const auto& [kind, text] : searches) {
         const std::string name = std::string(kind == 0 ? "cancel_list/" : "cancel_list/slip/")
             + (text.isEmpty() ? std::string("(empty)") : text.toStdString());
-        benchmark::RegisterBenchmark(name.c_str(), CancelListFirstScreen, kind, text, name)
+        // every row read too, but for the slips' every request and those of "C"
+        const bool readAll = kind == 0 || text.size() > 1;
+        benchmark::RegisterBenchmark(name.c_str(), CancelListFirstScreen, kind, text, name, readAll)
             ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(11);
     }
 
@@ -311,7 +316,9 @@ int main(int argc, char** argv)
             return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
         };
         const bool first = endsWith("/first_screen") || endsWith("/first_screen_cold");
-        printf("  %-44s %9.2f  (%d rows%s)%s\n", name.c_str(), median(times), g_rows[list],
+        const std::string rows = g_rows[list] < 0 ? std::string("not read to the end")
+                                                  : std::to_string(g_rows[list]) + " rows";
+        printf("  %-44s %9.2f  (%s%s)%s\n", name.c_str(), median(times), rows.c_str(),
                times.size() == 1 ? ", one run" : "", first ? (median(times) < 100 ? " ok" : " ABOVE GOAL") : "");
     }
     printf("\nheap of the list's objects with every row read, MB (median, most; SQLite's page cache apart)\n");
