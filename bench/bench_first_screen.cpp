@@ -2,9 +2,9 @@
 // patient list's search of previous in- and out-patient registrations by one
 // letter ("D": about 50,000 rows at 300,000 patients) and the charge window's
 // list of the posted lines of the patient who has stayed for two years (about
-// 10,000 lines), and the request cancellation's search by name ("Search
-// Request to Cancel": every cancellable request of the patients whose last
-// name begins with a few letters). Each case runs the window's own action and then paints the
+// 10,000 lines), and the request cancellation's search ("Search Request to
+// Cancel": every cancellable request of the patients whose last name begins
+// with a few letters, or of the charge slips whose number does). Each case runs the window's own action and then paints the
 // list, as the nurse sees it; the rest of a lazily read list is read in the
 // idle time that follows, which the "all rows" line measures apart. The goal
 // of a first screen is under 100 ms.
@@ -177,34 +177,50 @@ void PostedLinesFirstScreen(benchmark::State& state, QString admission, QString 
     ui::Forms::unload<frmFinal>();
 }
 
-// The request cancellation's search by the patient's name: the text typed,
-// Enter, the first screen painted; then every row read and painted
-// (`all_rows`).
-void CancelListFirstScreen(benchmark::State& state, QString prefix)
+QString g_dir; // the data folder
+
+// The request cancellation's search by the patient's name or by the charge
+// slip: the text typed, Enter, the first screen painted; then every row read
+// and painted (`all_rows`; not for the searches that list nearly every
+// request, which read for minutes). The first run is the first search of a connection
+// opened just before, as after a start (no statement prepared, no page of the
+// files in its cache): its time is kept apart (`first_screen_cold`), beside
+// the median of the ten after it.
+void CancelListFirstScreen(benchmark::State& state, int kind, QString text, std::string name, bool readAll)
 {
-    frmCancelList w;
-    w.resize(800, 500);
-    w.show();
-    QApplication::processEvents();
-    w.cmbSearch->setCurrentIndex(0);
-    w.txtSearch->setText(prefix);
-    const std::string name = "cancel_list/" + prefix.toStdString();
-    for (auto _ : state) {
-        w.FormatGrid();
+    std::unique_ptr<db::Connection> fresh = hisdb::openEmbedded(g_dir);
+    db::Connection* const kept = Global::DbConnection;
+    Global::DbConnection = fresh.get();
+    {
+        frmCancelList w;
+        w.resize(800, 500);
+        w.show();
         QApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
-        int enter = ui::vbKeyReturn;
-        w.txtSearch_KeyPress(enter);
-        w.grdTable->viewport()->repaint();
-        g_times[name + "/first_screen"].push_back(t.nsecsElapsed() / 1e6);
-        // the rest, read a page at a time while nothing else happens
-        while (!w.AllRead())
+        w.cmbSearch->setCurrentIndex(kind);
+        w.txtSearch->setText(text);
+        bool cold = true;
+        for (auto _ : state) {
+            w.FormatGrid();
             QApplication::processEvents();
-        w.grdTable->viewport()->repaint();
-        g_times[name + "/all_rows"].push_back(t.nsecsElapsed() / 1e6);
-        g_rows[name] = w.cmdSelect->isEnabled() ? w.grdTable->Rows() - 1 : 0;
+            QElapsedTimer t;
+            t.start();
+            int enter = ui::vbKeyReturn;
+            w.txtSearch_KeyPress(enter);
+            w.grdTable->viewport()->repaint();
+            g_times[name + (cold ? "/first_screen_cold" : "/first_screen")].push_back(t.nsecsElapsed() / 1e6);
+            if (readAll) {
+                // the rest, read a page at a time while nothing else happens
+                while (!w.AllRead())
+                    QApplication::processEvents();
+                w.grdTable->viewport()->repaint();
+                if (!cold)
+                    g_times[name + "/all_rows"].push_back(t.nsecsElapsed() / 1e6);
+            }
+            g_rows[name] = !readAll ? -1 : w.cmdSelect->isEnabled() ? w.grdTable->Rows() - 1 : 0;
+            cold = false;
+        }
     }
+    Global::DbConnection = kept;
 }
 
 } // namespace
@@ -260,10 +276,32 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("posted_lines/long_stay", PostedLinesFirstScreen, longStay, longStayHosp)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-    for (const char* p : { "D", "DE", "DELA", "S" })
-        benchmark::RegisterBenchmark((std::string("cancel_list/") + p).c_str(), CancelListFirstScreen,
-                                     QString::fromLatin1(p))
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+    // by name: common names and a name nobody has; by slip: the empty box
+    // (every slip), one letter, two characters and the newest slip's number
+    g_dir = dir;
+    std::vector<std::pair<int, QString>> searches;
+    for (const char* p : { "D", "DE", "DELA", "S", "XYZ" })
+        searches.emplace_back(0, QString::fromLatin1(p));
+    for (const char* p : { "", "C", "C5" })
+        searches.emplace_back(1, QString::fromLatin1(p));
+    try {
+        db::Recordset newest = conn->Execute(QStringLiteral(
+            "SELECT TOP 1 RefNum FROM Velmora..tbKidneyCharges WHERE RequestNum IS NOT NULL AND CancelDate IS NULL "
+            "AND TransType = 'D' ORDER BY TransDate DESC"));
+        if (!newest.EOF_())
+            searches.emplace_back(1, newest.Text(0).trimmed());
+    } catch (const db::DbError& e) {
+        fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
+    }
+    for (const auto& [kind, text] : searches) {
+        const std::string name = std::string(kind == 0 ? "cancel_list/" : "cancel_list/slip/")
+            + (text.isEmpty() ? std::string("(empty)") : text.toStdString());
+        // every row read too, but for the slips' every request and those of "C"
+        const bool readAll = kind == 0 || text.size() > 1;
+        benchmark::RegisterBenchmark(name.c_str(), CancelListFirstScreen, kind, text, name, readAll)
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(11);
+    }
 
     const int rc = benchdata::runBenchmarks(args);
     if (rc != 0) {
@@ -274,9 +312,14 @@ int main(int argc, char** argv)
     printf("\nmedian ms (goal: a first screen under 100 ms)\n");
     for (const auto& [name, times] : g_times) {
         const std::string list = name.substr(0, name.rfind('/'));
-        const bool first = name.size() > 13 && name.compare(name.size() - 13, 13, "/first_screen") == 0;
-        printf("  %-44s %9.2f  (%d rows)%s\n", name.c_str(), median(times), g_rows[list],
-               first ? (median(times) < 100 ? " ok" : " ABOVE GOAL") : "");
+        const auto endsWith = [&](const std::string& end) {
+            return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+        };
+        const bool first = endsWith("/first_screen") || endsWith("/first_screen_cold");
+        const std::string rows = g_rows[list] < 0 ? std::string("not read to the end")
+                                                  : std::to_string(g_rows[list]) + " rows";
+        printf("  %-44s %9.2f  (%s%s)%s\n", name.c_str(), median(times), rows.c_str(),
+               times.size() == 1 ? ", one run" : "", first ? (median(times) < 100 ? " ok" : " ABOVE GOAL") : "");
     }
     printf("\nheap of the list's objects with every row read, MB (median, most; SQLite's page cache apart)\n");
     for (const auto& [name, mb] : g_heap)

@@ -120,3 +120,12 @@ IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyReceivabl
 IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyReceivableRequest_CancelDate'
                AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyReceivableRequest'))
     CREATE INDEX ixKidneyReceivableRequest_CancelDate ON Velmora.dbo.tbKidneyReceivableRequest (CancelDate);
+
+-- The request cancellation's search by a slip's first characters ("C5", a
+-- whole slip number) finds the lines of those slips by their number. The
+-- server compares the number without regard to case in its own order, so an
+-- index by the number serves it (the embedded databases need one of their own
+-- that ignores case).
+IF NOT EXISTS (SELECT 1 FROM Velmora.sys.indexes WHERE name = 'ixKidneyCharges_RefNum'
+               AND object_id = OBJECT_ID('Velmora.dbo.tbKidneyCharges'))
+    CREATE INDEX ixKidneyCharges_RefNum ON Velmora.dbo.tbKidneyCharges (RefNum);

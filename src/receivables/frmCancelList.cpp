@@ -94,9 +94,14 @@ void frmCancelList::FormatGrid()
 }
 
 namespace {
-// Rows read first (a screen and a little more), then at a time while idle.
+// Rows read first (a screen and a little more), then at a time while idle; a
+// search that finds its rows slowly (a name or slip with few requests among
+// years of them) shows what it found within about the time given, and reads
+// on while the user does nothing.
 constexpr int kFirstScreen = 24;
 constexpr int kPage = 64;
+constexpr int kFirstScreenMs = 30;
+constexpr int kPageMs = 50;
 }
 
 void frmCancelList::SearchRequests()
@@ -106,25 +111,22 @@ void frmCancelList::SearchRequests()
     ui::guarded([&] {
         m_rows = db::Recordset();
         m_shown = 0;
-        m_rows = RequestCancellation::Search(*Global::DbConnection, cmbSearch->currentIndex(), txtSearch->text());
+        m_searched = txtSearch->text();
+        m_rows = RequestCancellation::Search(*Global::DbConnection, cmbSearch->currentIndex(), m_searched);
         FormatGrid();
-        m_rows.need(kFirstScreen);
-        // an empty list is never taken for one still loading
-        ui::ShowFoundNote(lblFound, m_rows.FetchedCount() > 0, QStringLiteral("request"), txtSearch->text());
-        if (m_rows.FetchedCount() == 0)
-            return;
+        m_rows.needWithin(kFirstScreen, kFirstScreenMs);
         showRead();
-        grdTable->setRow(1);
-        cmdSelect->setEnabled(true);
     });
 }
 
-// Adds the rows read since the last call to the list, and asks for the next
-// page once the user has nothing waiting.
+// Adds the rows read since the last call to the list (the first of them made
+// current and Select enabled), and asks for the next page once the user has
+// nothing waiting.
 void frmCancelList::showRead()
 {
     const int have = m_rows.FetchedCount();
     if (have > m_shown) {
+        const bool first = m_shown == 0;
         grdTable->setRedraw(false);
         if (grdTable->Rows() < have + 1)
             grdTable->setRows(have + 1);
@@ -139,7 +141,14 @@ void frmCancelList::showRead()
                                                          Formats::DatePattern, Formats::DatePattern));
         }
         grdTable->setRedraw(true);
+        if (first) {
+            grdTable->setRow(1);
+            cmdSelect->setEnabled(true);
+        }
     }
+    // Nothing found is said only once the search has read to its end: an
+    // empty list is never taken for one still loading.
+    ui::ShowFoundNote(lblFound, have > 0 || !m_rows.Complete(), QStringLiteral("request"), m_searched);
     if (!m_rows.Complete())
         QTimer::singleShot(0, this, [this, search = m_search] {
             if (search == m_search)
@@ -150,7 +159,7 @@ void frmCancelList::showRead()
 void frmCancelList::readMore()
 {
     ui::guarded([&] {
-        m_rows.need(m_rows.FetchedCount() + kPage);
+        m_rows.needWithin(m_rows.FetchedCount() + kPage, kPageMs);
         showRead();
     });
 }

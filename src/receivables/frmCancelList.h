@@ -47,6 +47,7 @@ private:
     db::Recordset m_rows;   // the last search's, read so far
     int m_shown = 0;        // of them in the list
     int m_search = 0;       // which search the pending read belongs to
+    QString m_searched;     // the text it searched for
     QString m_resultCode;
     bool m_valid = false;
 };

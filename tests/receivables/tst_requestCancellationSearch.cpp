@@ -1,8 +1,10 @@
-// The request cancellation's search by name finds the patients' registrations
-// inside its one statement. It lists exactly what the search listed when it
+// The request cancellation's search, by name and by charge slip, lists exactly
+// what its one statement over the account lists (by name: the search that
 // first read the registrations and handed each one over as a value of its
-// own: the same rows, columns and order, on a generated hospital with years of
-// requests, receivables, paid requests and cancellations.
+// own), whether it sums the text's registrations at once or reads the history
+// a span of days at a time, read whole or a page at a time: the same rows,
+// columns and order, on a generated hospital with years of requests,
+// receivables, paid requests and cancellations.
 #include "SmallHospital.h"
 #include "TestSupport.h"
 #include "hisdb/EmbeddedDatabases.h"
@@ -21,10 +23,14 @@ private Q_SLOTS:
     void initTestCase();
     void byNameListsWhatTheSearchByValuesListed_data();
     void byNameListsWhatTheSearchByValuesListed();
+    void bySlipListsWhatTheWholeAccountLists_data();
+    void bySlipListsWhatTheWholeAccountLists();
+    void cleanup();
 
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<db::Connection> m_conn;
+    const int m_sumAtOnce = hisdb::cancelListSumAtOnce();
 };
 
 namespace {
@@ -63,7 +69,53 @@ QStringList searchByValues(db::Connection& conn, const QString& text)
     return rowsOf(testsupport::exec(conn, hisdb::cancelListSql(where), values));
 }
 
+// The search by slip as one statement over the whole account.
+QStringList searchWholeAccountBySlip(db::Connection& conn, const QString& text)
+{
+    return rowsOf(testsupport::exec(conn, hisdb::cancelListSql(QStringLiteral("a.RefNum LIKE ? ESCAPE '\\'")),
+                                    { db::likePrefix(text.trimmed()) }));
+}
+
+// The search of `kind` for `text` compared with `expected`: read whole, then a
+// page at a time as the list reads it (each page going on where the one before
+// ended, one span at most per page when read by spans), then its first row
+// alone, which by spans comes before the rest is read.
+void compareSearch(db::Connection& conn, int kind, const QString& text, const QStringList& expected, bool bySpans)
+{
+    const QStringList found = rowsOf(RequestCancellation::Search(conn, kind, text));
+    QCOMPARE(found, expected);
+
+    db::Recordset paged = RequestCancellation::Search(conn, kind, text);
+    QStringList pages;
+    int reads = 0;
+    for (int want = 1; pages.size() < paged.FetchedCount() || !paged.Complete(); want = paged.FetchedCount() + 1) {
+        // no time to spare: one step of the reading, whatever it brings
+        paged.needWithin(want, 0);
+        ++reads;
+        for (int n = pages.size() + 1; n <= paged.FetchedCount(); ++n) {
+            paged.setAbsolutePosition(n);
+            QStringList cells;
+            for (int c = 0; c < paged.FieldCount(); ++c)
+                cells << paged.Value(c).toString();
+            pages << cells.join(QStringLiteral(" | "));
+        }
+        QCOMPARE(pages, expected.mid(0, pages.size()));
+        QVERIFY(reads <= expected.size() + 100);
+    }
+    QCOMPARE(pages, expected);
+    if (bySpans && expected.size() > 100) {
+        db::Recordset first = RequestCancellation::Search(conn, kind, text);
+        first.need(1);
+        QVERIFY2(first.FetchedCount() < expected.size(), qPrintable(QString::number(first.FetchedCount())));
+    }
+}
+
 } // namespace
+
+void TestRequestCancellationSearch::cleanup()
+{
+    hisdb::setCancelListSumAtOnce(m_sumAtOnce);
+}
 
 void TestRequestCancellationSearch::initTestCase()
 {
@@ -85,52 +137,66 @@ void TestRequestCancellationSearch::byNameListsWhatTheSearchByValuesListed_data(
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("findsSome");
+    QTest::addColumn<bool>("bySpans");
     // every name; one letter, two and whole names, in either case; a name
-    // nobody has; the wildcards of LIKE taken as they are typed
-    QTest::newRow("everyone") << "" << true;
-    QTest::newRow("one letter") << "D" << true;
-    QTest::newRow("one letter, small") << "s" << true;
-    QTest::newRow("two letters") << "DE" << true;
-    QTest::newRow("blanks around") << "  M " << true;
-    QTest::newRow("nobody") << "QXZ" << false;
-    QTest::newRow("percent") << "%" << false;
-    QTest::newRow("underscore") << "_" << false;
+    // nobody has; the wildcards of LIKE taken as they are typed; each summed
+    // at once where the text finds few registrations, and read by spans
+    const struct { const char* name; const char* text; bool findsSome; } texts[] = {
+        { "everyone", "", true },        { "one letter", "D", true },   { "one letter, small", "s", true },
+        { "two letters", "DE", true },   { "blanks around", "  M ", true }, { "nobody", "QXZ", false },
+        { "percent", "%", false },       { "underscore", "_", false },
+    };
+    for (const auto& t : texts)
+        for (const bool spans : { false, true })
+            QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(QLatin1String(t.name),
+                                                                 spans ? QStringLiteral(", by spans") : QString())))
+                << QString::fromLatin1(t.text) << t.findsSome << spans;
 }
 
 void TestRequestCancellationSearch::byNameListsWhatTheSearchByValuesListed()
 {
     QFETCH(QString, text);
     QFETCH(bool, findsSome);
+    QFETCH(bool, bySpans);
+    hisdb::setCancelListSumAtOnce(bySpans ? 0 : m_sumAtOnce);
     const QStringList expected = searchByValues(*m_conn, text);
-    const QStringList found = rowsOf(RequestCancellation::Search(*m_conn, RequestCancellation::ByPatient, text));
-    QCOMPARE(found.isEmpty(), !findsSome);
-    QCOMPARE(found, expected);
+    QCOMPARE(expected.isEmpty(), !findsSome);
+    compareSearch(*m_conn, RequestCancellation::ByPatient, text, expected, bySpans);
+}
 
-    // Read a page at a time, as the list reads it: each page goes on where the
-    // one before ended, and the pages together are the whole list.
-    db::Recordset paged = RequestCancellation::Search(*m_conn, RequestCancellation::ByPatient, text);
-    QStringList pages;
-    int reads = 0;
-    for (int want = 1; pages.size() < paged.FetchedCount() || !paged.Complete(); want = paged.FetchedCount() + 1) {
-        paged.need(want);
-        ++reads;
-        for (int n = pages.size() + 1; n <= paged.FetchedCount(); ++n) {
-            paged.setAbsolutePosition(n);
-            QStringList cells;
-            for (int c = 0; c < paged.FieldCount(); ++c)
-                cells << paged.Value(c).toString();
-            pages << cells.join(QStringLiteral(" | "));
-        }
-        QCOMPARE(pages, expected.mid(0, pages.size()));
-        QVERIFY(reads <= expected.size() + 100);
+void TestRequestCancellationSearch::bySlipListsWhatTheWholeAccountLists_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("findsSome");
+    QTest::addColumn<bool>("bySpans");
+    // a whole slip number is taken from the generated hospital below
+    const struct { const char* name; const char* text; bool findsSome; } texts[] = {
+        { "empty box", "", true },       { "one letter", "C", true },   { "two characters", "C2", true },
+        { "small letter", "c1", true },  { "official receipts", "OR", true }, { "whole slip", "*", true },
+        { "no such slip", "XYZ", false }, { "percent", "%", false },
+    };
+    for (const auto& t : texts)
+        for (const bool spans : { false, true })
+            QTest::newRow(qPrintable(QStringLiteral("%1%2").arg(QLatin1String(t.name),
+                                                                 spans ? QStringLiteral(", by spans") : QString())))
+                << QString::fromLatin1(t.text) << t.findsSome << spans;
+}
+
+void TestRequestCancellationSearch::bySlipListsWhatTheWholeAccountLists()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, findsSome);
+    QFETCH(bool, bySpans);
+    if (text == QLatin1String("*")) {
+        // a slip with a request still to cancel, the newest one's
+        const QStringList all = searchWholeAccountBySlip(*m_conn, QString());
+        QVERIFY(!all.isEmpty());
+        text = all.first().split(QStringLiteral(" | ")).value(1);
     }
-    QCOMPARE(pages, expected);
-    // a long list's first rows come before the rest is read
-    if (expected.size() > 100) {
-        db::Recordset first = RequestCancellation::Search(*m_conn, RequestCancellation::ByPatient, text);
-        first.need(1);
-        QVERIFY2(first.FetchedCount() < expected.size(), qPrintable(QString::number(first.FetchedCount())));
-    }
+    hisdb::setCancelListSumAtOnce(bySpans ? 0 : m_sumAtOnce);
+    const QStringList expected = searchWholeAccountBySlip(*m_conn, text);
+    QCOMPARE(expected.isEmpty(), !findsSome);
+    compareSearch(*m_conn, RequestCancellation::ByChargeSlip, text, expected, bySpans);
 }
 
 QTEST_MAIN(TestRequestCancellationSearch)

@@ -10,6 +10,8 @@
 #include "platform/db/ProcRegistry.h"
 #include "platform/db/Recordset.h"
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -95,23 +97,147 @@ struct Span {
     }
 };
 
-// The search by name, read a span of days at a time, newest first: the list
-// shows its first rows without summing the lines of every request the name has
-// (a common name has tens of thousands of registrations).
+// What a search by name or by charge slip asks of the account.
+class Narrowing {
+public:
+    Narrowing(bool byName, QString prefix) : m_byName(byName), m_prefix(std::move(prefix)) {}
+
+    // The registrations with a line the search can list, whatever its day
+    // (values appended to `values`): the name's registrations, or those with
+    // a line of the unit's charges, of the patient's account or of a
+    // receivable's or paid request's request under a slip the text begins.
+    QString registrations(QVariantList& values) const
+    {
+        if (m_byName) {
+            values << m_prefix << m_prefix;
+            return QStringLiteral("SELECT p.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
+                                  "ON p.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\' UNION "
+                                  "SELECT o.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbOutPatient o "
+                                  "ON o.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\'");
+        }
+        QStringList posted;
+        for (const auto& [table, alias] : kPosting) {
+            posted << QStringLiteral("SELECT %2.IdNum FROM %1 %2 WHERE %2.RefNum LIKE ? ESCAPE '\\'")
+                          .arg(QLatin1String(table), QLatin1String(alias));
+            values << m_prefix;
+        }
+        return posted.join(QStringLiteral(" UNION "));
+    }
+
+    // Whether the registrations (by name) or the lines posted under the slips
+    // (by slip) are few enough, at most `most`, to sum them all at once:
+    // counts that stop after `most` + 1, read from the names' and the slips'
+    // indexes alone where they can be (a common name's registrations are not
+    // looked up one by one only to learn that they are many).
+    bool few(db::Connection& conn, int most) const
+    {
+        const auto atMost = [&](const QString& rows, const QVariantList& values) {
+            db::Recordset n = conn.Execute(
+                QStringLiteral("SELECT COUNT(*) FROM (SELECT TOP %1 x.One FROM (%2) x) c").arg(most + 1).arg(rows),
+                values);
+            return n.Value(0).toLongLong() <= most;
+        };
+        if (m_byName)
+            return atMost(QStringLiteral("SELECT 1 AS One FROM PATIENT_DATA..tbMaster m WHERE m.LastName LIKE ? ESCAPE '\\'"),
+                          { m_prefix })
+                && atMost(QStringLiteral("SELECT 1 AS One FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
+                                         "ON p.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\' UNION ALL "
+                                         "SELECT 1 FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbOutPatient o "
+                                         "ON o.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\'"),
+                          { m_prefix, m_prefix });
+        QStringList posted;
+        QVariantList values;
+        for (const auto& [table, alias] : kPosting) {
+            posted << QStringLiteral("SELECT 1 AS One FROM %1 %2 WHERE %2.RefNum LIKE ? ESCAPE '\\'")
+                          .arg(QLatin1String(table), QLatin1String(alias));
+            values << m_prefix;
+        }
+        return atMost(posted.join(QStringLiteral(" UNION ALL ")), values);
+    }
+
+    // The registrations with a line posted within `span` that the search can
+    // list (values appended): by name, those of the name; by slip, those with
+    // such a line under a slip the text begins. Found by the tables' indexes
+    // on the day posted.
+    QString postedWithin(const Span& span, QVariantList& values) const
+    {
+        QStringList posted;
+        for (const auto& [table, alias] : kPosting) {
+            QString arm = QStringLiteral("SELECT %2.IdNum FROM %1 %2 WHERE %3")
+                              .arg(QLatin1String(table), QLatin1String(alias),
+                                   span.holds(QLatin1String(alias) + QStringLiteral(".TransDate"), values));
+            if (!m_byName) {
+                // tested row by row: the span's day, not the slip, leads to the rows
+                arm += QStringLiteral(" AND ISNULL(%1.RefNum, '') LIKE ? ESCAPE '\\'").arg(QLatin1String(alias));
+                values << m_prefix;
+            }
+            posted << arm;
+        }
+        if (!m_byName)
+            return posted.join(QStringLiteral(" UNION "));
+        values << m_prefix << m_prefix;
+        return QStringLiteral("SELECT x.IdNum FROM (%1) x WHERE EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient p "
+                              "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum WHERE p.IdNum = x.IdNum "
+                              "AND m.LastName LIKE ? ESCAPE '\\') OR EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient o "
+                              "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum WHERE o.IdNum = x.IdNum "
+                              "AND m.LastName LIKE ? ESCAPE '\\')")
+            .arg(posted.join(QStringLiteral(" UNION ")));
+    }
+
+    // The condition on the account's movements (values appended).
+    QString where(QVariantList& values) const
+    {
+        if (m_byName)
+            return QStringLiteral("1 = 1");
+        values << m_prefix;
+        return QStringLiteral("a.RefNum LIKE ? ESCAPE '\\'");
+    }
+
+    // The same, kept to the requests with a line posted within `span`: a
+    // request listed within it has one (its earliest line's first posting),
+    // and the other requests of the span's registrations, a long stay's
+    // thousands of lines among them, are not summed. A receivable's or paid
+    // request's request is its slip.
+    QString whereWithin(const Span& span, QVariantList& values) const
+    {
+        QString w = where(values);
+        QStringList requests;
+        for (const auto& [table, alias] : kPosting)
+            requests << QStringLiteral("SELECT %2.%3 FROM %1 %2 WHERE %4")
+                            .arg(QLatin1String(table), QLatin1String(alias),
+                                 QLatin1String(*alias == 'k' ? "RequestNum" : "RefNum"),
+                                 span.holds(QLatin1String(alias) + QStringLiteral(".TransDate"), values));
+        return w + QStringLiteral(" AND a.RequestNum IN (%1)").arg(requests.join(QStringLiteral(" UNION ")));
+    }
+
+private:
+    // the tables whose lines a request is listed by, with their aliases
+    static constexpr std::pair<const char*, const char*> kPosting[] = {
+        { "Velmora..tbKidneyCharges", "k" },
+        { "STATION..tbNursePatientCharges", "n" },
+        { "Velmora..tbKidneyReceivableRequest", "q" }
+    };
+
+    const bool m_byName;
+    const QString m_prefix;
+};
+
+// The search read a span of days at a time, newest first: the list shows its
+// first rows without summing the lines of every request the text finds (a
+// common name has tens of thousands of registrations, and "C" every slip).
 //
 // A request is listed at the first posting of its lines that still stand. A
 // request listed within a span therefore has a line posted within it on its
-// registration: each span reads only the registrations of the name that have a
-// line of the unit's charges, of the patient's account or of a receivable's or
-// paid request's request posted within it (found by the tables' indexes on the
-// day posted), sums their requests as the whole search does, and keeps those
+// registration (under a slip the text begins, by slip): each span reads only
+// the registrations with such a line (found by the tables' indexes on the day
+// posted), sums their requests as the whole search does, and keeps those
 // listed within the span. The spans follow one another back in time, each
 // after the last row of the one before, so the rows and their order are those
 // of the search in one statement. A span that found too few rows for what is
 // asked for is followed by one twice as long.
-class NameSearchBySpans : public db::RowSource {
+class SearchBySpans : public db::RowSource {
 public:
-    NameSearchBySpans(db::Connection& conn, QString prefix) : m_conn(conn), m_prefix(std::move(prefix))
+    SearchBySpans(db::Connection& conn, Narrowing narrowing) : m_conn(conn), m_narrowing(std::move(narrowing))
     {
         // each end by itself, so that it is read from the end of the table's index
         const QString end = QStringLiteral(
@@ -134,22 +260,37 @@ public:
         return db::Recordset::lazy(first, m_rows, m_self.lock());
     }
 
-    void setSelf(const std::shared_ptr<NameSearchBySpans>& self) { m_self = self; }
+    void setSelf(const std::shared_ptr<SearchBySpans>& self) { m_self = self; }
 
-    void fetch(int rows) override
+    void fetch(int rows) override { fetchWithin(rows, -1); }
+
+    void fetchWithin(int rows, int msecs) override
     {
         const db::contract::HospitalSide standIn; // read later, still as the hospital's procedure
+        QElapsedTimer clock;
+        clock.start();
         while (!m_done && m_rows->rowCount() < rows) {
             const int before = m_rows->rowCount();
+            QElapsedTimer step;
+            step.start();
             append(readSpan());
-            if (m_rows->rowCount() - before < rows - before)
-                m_days *= 2;
+            // the next span longer while spans are quick and give too few rows,
+            // shorter after a slow one, so that no one span keeps the list long
+            const qint64 took = step.elapsed();
+            if (took > kSlowSpanMs)
+                m_days = std::max(1, m_days / 2);
+            else if (took < kQuickSpanMs && m_rows->rowCount() - before < rows - before)
+                m_days = std::min(m_days * 2, kMostDays);
+            if (msecs >= 0 && clock.elapsed() >= msecs)
+                break;
         }
     }
     bool finished() const override { return m_done; }
 
 private:
-    static constexpr int kFirstDays = 8;
+    static constexpr int kFirstDays = 2;
+    static constexpr int kMostDays = 4096;
+    static constexpr qint64 kQuickSpanMs = 25, kSlowSpanMs = 60;
 
     // `days` before the day `at` (the text of a stored date), as the tables keep
     // their days; empty (the open start) when `at` reads as no date.
@@ -168,24 +309,10 @@ private:
         if (span.From.isEmpty() || m_first.isEmpty() || span.From <= m_first)
             span.From.clear();
         QVariantList values;
-        QStringList posted;
-        const std::pair<const char*, const char*> tables[] = { { "Velmora..tbKidneyCharges", "k" },
-                                                               { "STATION..tbNursePatientCharges", "n" },
-                                                               { "Velmora..tbKidneyReceivableRequest", "q" } };
-        for (const auto& [table, alias] : tables)
-            posted << QStringLiteral("SELECT %2.IdNum FROM %1 %2 WHERE %3")
-                          .arg(QLatin1String(table), QLatin1String(alias),
-                               span.holds(QLatin1String(alias) + QStringLiteral(".TransDate"), values));
-        values << m_prefix << m_prefix;
-        const QString registrations =
-            QStringLiteral("SELECT x.IdNum FROM (%1) x WHERE EXISTS (SELECT 1 FROM PATIENT_DATA..tbPatient p "
-                           "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = p.HospNum WHERE p.IdNum = x.IdNum "
-                           "AND m.LastName LIKE ? ESCAPE '\\') OR EXISTS (SELECT 1 FROM PATIENT_DATA..tbOutPatient o "
-                           "JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum WHERE o.IdNum = x.IdNum "
-                           "AND m.LastName LIKE ? ESCAPE '\\')")
-                .arg(posted.join(QStringLiteral(" UNION ")));
+        const QString registrations = m_narrowing.postedWithin(span, values);
+        const QString where = m_narrowing.whereWithin(span, values);
         const QString listed = span.holds(QStringLiteral("MIN(l.TransDate)"), values);
-        db::Recordset rs = m_conn.Execute(hisdb::cancelListSql(QStringLiteral("1 = 1"), registrations, listed), values);
+        db::Recordset rs = m_conn.Execute(hisdb::cancelListSql(where, registrations, listed), values);
         if (span.From.isEmpty())
             m_done = true;
         m_next.Before = span.From;
@@ -205,18 +332,33 @@ private:
     }
 
     db::Connection& m_conn;
-    const QString m_prefix;
+    const Narrowing m_narrowing;
     QString m_first;
     Span m_next;
     int m_days = kFirstDays;
     bool m_done = false;
     std::shared_ptr<db::CompactRows> m_rows;
-    std::weak_ptr<NameSearchBySpans> m_self;
+    std::weak_ptr<SearchBySpans> m_self;
 };
+
+// Registrations (by name) or slip lines (by slip) few enough to sum at once:
+// each costs a few look-ups of the account's indexes, where a span costs what
+// was posted in it by everyone.
+int g_sumAtOnce = 1000;
 
 } // namespace
 
 namespace hisdb {
+
+int cancelListSumAtOnce()
+{
+    return g_sumAtOnce;
+}
+
+void setCancelListSumAtOnce(int most)
+{
+    g_sumAtOnce = most;
+}
 
 QString cancelListSql(const QString& where, const QString& registrations, const QString& listed)
 {
@@ -241,13 +383,19 @@ TQ_PROC("Velmora..spKidney_CancelList")
         throw db::DbError(QStringLiteral("Procedure spKidney_CancelList: unknown search type '%1'.")
                               .arg(hisdb::quotedValue(args[0])));
     // By name: the lines of the patients' registrations, named as the patient list names them.
-    const QString prefix = hisdb::likePrefix(args[1].trimmed());
-    if (type == QLatin1String("0")) {
-        auto search = std::make_shared<NameSearchBySpans>(conn, prefix);
-        search->setSelf(search);
-        return search->start();
+    const Narrowing narrowing(type == QLatin1String("0"), hisdb::likePrefix(args[1].trimmed()));
+    // A text that finds few registrations (a rare name, one nobody has) or
+    // few lines (a whole slip number) is summed at once: spans would look
+    // through the whole history for it.
+    if (narrowing.few(conn, g_sumAtOnce)) {
+        QVariantList values;
+        const QString registrations = narrowing.registrations(values);
+        const QString where = narrowing.where(values);
+        return conn.Execute(hisdb::cancelListSql(where, registrations), values);
     }
-    return conn.Execute(hisdb::cancelListSql(QStringLiteral("a.RefNum LIKE ? ESCAPE '\\'")), { prefix });
+    auto search = std::make_shared<SearchBySpans>(conn, narrowing);
+    search->setSelf(search);
+    return search->start();
 }
 
 // Request number: what stands of its lines, one row per department and item, in

@@ -157,6 +157,15 @@ Recordset Recordset::lazy(const Recordset& shape, std::shared_ptr<const CompactR
     return rs;
 }
 
+void Recordset::needWithin(int rows, int msecs) const
+{
+    if (!m_source || m_count >= rows)
+        return;
+    if (!m_source->finished())
+        m_source->fetchWithin(rows, msecs);
+    m_count = m_compact ? m_compact->rowCount() : 0;
+}
+
 void Recordset::fetchMore(int rows) const
 {
     if (!m_source->finished())

@@ -66,6 +66,9 @@ public:
     // Reads rows until `rows` are there or the result has ended.
     virtual void fetch(int rows) = 0;
     virtual bool finished() const = 0;
+    // The same, but a source that reads in steps may stop after the step in
+    // which `msecs` have passed, with fewer rows and the result not ended.
+    virtual void fetchWithin(int rows, int /*msecs*/) { fetch(rows); }
 };
 
 // A long result read forward a page at a time (Connection::ExecuteStream):
@@ -121,6 +124,10 @@ public:
             fetchMore(rows);
     }
     void fetchAll() const { need(std::numeric_limits<int>::max()); }
+    // As need(), but a list that must answer soon takes what was read once
+    // about `msecs` have passed (never less than one step of the reading):
+    // then FetchedCount() may stay below `rows` while Complete() is false.
+    void needWithin(int rows, int msecs) const;
     // What reads the rows of a lazy result (nullptr for any other).
     const RowSource* source() const { return m_source.get(); }
 
