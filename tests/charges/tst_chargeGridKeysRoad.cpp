@@ -3,6 +3,7 @@
 // the demo: every key that leaves a cell takes what was typed through its
 // column's step first, the next key lands where the focus shows, and what the
 // screen shows is what the save stores and bills.
+#include "ChargeRoad.h"
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
@@ -53,74 +54,23 @@ private:
     bool editingAt(int row, int col) const;
 };
 
-void TestChargeGridKeysRoad::initTestCase()
-{
-    m_run = std::make_unique<DemoRun>();
-    QVERIFY(m_run->main);
-    m_admission = firstOpenAdmission(*m_run);
-    QVERIFY(!m_admission.isEmpty());
-    frmFinal* f = openPatient(m_admission);
-    QVERIFY(f && f->PatientFound());
-}
+void TestChargeGridKeysRoad::initTestCase() { startOnFirstOpenPatient(m_run, m_admission); }
 
 void TestChargeGridKeysRoad::cleanupTestCase() { m_run.reset(); }
 
 // Each case on a fresh charge window, opened by keys from the workstation.
-void TestChargeGridKeysRoad::init()
-{
-    MessageScript messages;
-    messages.agreeToAll();
-    if (ui::Forms::isLoaded<frmCharge>()) {
-        ui::Forms::get<frmCharge>()->close();
-        settle();
-        QTRY_VERIFY(!ui::Forms::isLoaded<frmCharge>());
-    }
-    frmFinal* f = ui::Forms::get<frmFinal>();
-    ui::activateChild(f);
-    settle();
-    QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]));
-    QVERIFY(ui::Forms::isLoaded<frmCharge>());
-    w = ui::Forms::get<frmCharge>();
-    QCOMPARE(keyTarget(), w->txtEntry);
-}
+void TestChargeGridKeysRoad::init() { openFreshChargeByKeys(w); }
 
 double TestChargeGridKeysRoad::rateOf(const QString& dept, const QString& code)
 {
-    const QString rate = QStringLiteral("Rate") + w->Patient().RateClass.trimmed();
-    return m_run
-        ->scalar(QStringLiteral("SELECT %1 FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = ? AND ItemID = ?")
-                     .arg(rate),
-                 { dept, code })
-        .toDouble();
+    return chargeRateOf(*m_run, w, dept, code);
 }
 
-QStringList TestChargeGridKeysRoad::stored()
-{
-    return m_run->rows("SELECT RevenueID, ItemID, CAST(Quantity AS FLOAT), CAST(Amount AS FLOAT) FROM "
-                       "Velmora..tbKidneyCharges WHERE RefNum = ? AND IdNum = ? ORDER BY RevenueID, ItemID",
-                       { Global::CurrentSlipNumber, m_admission });
-}
+QStringList TestChargeGridKeysRoad::stored() { return storedChargeLines(*m_run, m_admission); }
 
-QStringList TestChargeGridKeysRoad::billed()
-{
-    return m_run->rows("SELECT ItemID, CAST(Amount AS FLOAT) FROM BILLING..tbBillDailyBill WHERE Refnum = ? AND "
-                       "IdNum = ? ORDER BY ItemID",
-                       { Global::CurrentSlipNumber, m_admission });
-}
+QStringList TestChargeGridKeysRoad::billed() { return billedChargeLines(*m_run, m_admission); }
 
-QStringList TestChargeGridKeysRoad::shown() const
-{
-    QStringList out;
-    ui::FlexGrid* g = w->mshflexEntry;
-    for (int r = 1; r < g->Rows(); ++r)
-        if (!g->TextMatrix(r, 1).isEmpty() && !w->PackageContentRow(r))
-            out << QStringLiteral("%1|%2|%3|%4")
-                       .arg(g->TextMatrix(r, 1), g->TextMatrix(r, 2))
-                       .arg(g->TextMatrix(r, 4).toDouble())
-                       .arg(g->TextMatrix(r, 6).toDouble());
-    out.sort();
-    return out;
-}
+QStringList TestChargeGridKeysRoad::shown() const { return shownChargeLines(w); }
 
 bool TestChargeGridKeysRoad::editingAt(int row, int col) const
 {

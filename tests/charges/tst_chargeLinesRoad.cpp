@@ -5,6 +5,7 @@
 // line and Grand Total, the stored charge lines and the patient's bill agree,
 // and a line that cannot be charged is refused where it is typed.
 #include "EntryLineTable.h"
+#include "ChargeRoad.h"
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
@@ -67,80 +68,29 @@ private:
     void clickCell(int row, int col);
 };
 
-void TestChargeLinesRoad::initTestCase()
-{
-    m_run = std::make_unique<DemoRun>();
-    QVERIFY(m_run->main);
-    m_admission = firstOpenAdmission(*m_run);
-    QVERIFY(!m_admission.isEmpty());
-    frmFinal* f = openPatient(m_admission);
-    QVERIFY(f && f->PatientFound());
-}
+void TestChargeLinesRoad::initTestCase() { startOnFirstOpenPatient(m_run, m_admission); }
 
 void TestChargeLinesRoad::cleanupTestCase() { m_run.reset(); }
 
 // Every row starts on a fresh charge window, opened by keys from the
 // workstation (the earlier one closed, its lines discarded).
-void TestChargeLinesRoad::init()
-{
-    MessageScript messages;
-    messages.agreeToAll();
-    if (ui::Forms::isLoaded<frmCharge>()) {
-        ui::Forms::get<frmCharge>()->close();
-        settle();
-        QTRY_VERIFY2(!ui::Forms::isLoaded<frmCharge>(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    }
-    frmFinal* f = ui::Forms::get<frmFinal>();
-    ui::activateChild(f);
-    settle();
-    QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]));
-    QVERIFY(ui::Forms::isLoaded<frmCharge>());
-    w = ui::Forms::get<frmCharge>();
-    QCOMPARE(keyTarget(), w->txtEntry);
-}
+void TestChargeLinesRoad::init() { openFreshChargeByKeys(w); }
 
 double TestChargeLinesRoad::rateOf(const QString& dept, const QString& code)
 {
-    const QString rate = QStringLiteral("Rate") + w->Patient().RateClass.trimmed();
-    return m_run
-        ->scalar(QStringLiteral("SELECT %1 FROM BUILD_FILE..tbCoOtherRevenue WHERE RevenueID = ? AND ItemID = ?")
-                     .arg(rate),
-                 { dept, code })
-        .toDouble();
+    return chargeRateOf(*m_run, w, dept, code);
 }
 
-QStringList TestChargeLinesRoad::stored()
-{
-    return m_run->rows("SELECT RevenueID, ItemID, CAST(Quantity AS FLOAT), CAST(Amount AS FLOAT) FROM "
-                       "Velmora..tbKidneyCharges WHERE RefNum = ? AND IdNum = ? ORDER BY RevenueID, ItemID",
-                       { Global::CurrentSlipNumber, m_admission });
-}
+QStringList TestChargeLinesRoad::stored() { return storedChargeLines(*m_run, m_admission); }
 
-QStringList TestChargeLinesRoad::billed()
-{
-    return m_run->rows("SELECT ItemID, CAST(Amount AS FLOAT) FROM BILLING..tbBillDailyBill WHERE Refnum = ? AND "
-                       "IdNum = ? ORDER BY ItemID",
-                       { Global::CurrentSlipNumber, m_admission });
-}
+QStringList TestChargeLinesRoad::billed() { return billedChargeLines(*m_run, m_admission); }
 
 int TestChargeLinesRoad::linesOnFile()
 {
     return m_run->scalar("SELECT COUNT(*) FROM Velmora..tbKidneyCharges WHERE IdNum = ?", { m_admission }).toInt();
 }
 
-QStringList TestChargeLinesRoad::shown() const
-{
-    QStringList out;
-    ui::FlexGrid* g = w->mshflexEntry;
-    for (int r = 1; r < g->Rows(); ++r)
-        if (!g->TextMatrix(r, 1).isEmpty() && !w->PackageContentRow(r))
-            out << QStringLiteral("%1|%2|%3|%4")
-                       .arg(g->TextMatrix(r, 1), g->TextMatrix(r, 2))
-                       .arg(g->TextMatrix(r, 4).toDouble())
-                       .arg(g->TextMatrix(r, 6).toDouble());
-    out.sort();
-    return out;
-}
+QStringList TestChargeLinesRoad::shown() const { return shownChargeLines(w); }
 
 void TestChargeLinesRoad::clickCell(int row, int col)
 {

@@ -4,6 +4,7 @@
 // code) opens the doctors' list on him, and Return there keeps him; on a name
 // typed freely that no doctor bears it says nothing was found, and both boxes
 // stay as they were.
+#include "ChargeRoad.h"
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
@@ -34,12 +35,8 @@ private:
 
 void TestRequestingDoctorRoad::initTestCase()
 {
-    m_run = std::make_unique<DemoRun>();
-    QVERIFY(m_run->main);
-    const QString admission = firstOpenAdmission(*m_run);
-    QVERIFY(!admission.isEmpty());
-    frmFinal* f = openPatient(admission);
-    QVERIFY(f && f->PatientFound());
+    QString admission;
+    startOnFirstOpenPatient(m_run, admission);
 }
 
 void TestRequestingDoctorRoad::cleanupTestCase() { m_run.reset(); }
@@ -62,16 +59,11 @@ void TestRequestingDoctorRoad::findOnTheDoctorShownListsHim()
     {
         MessageScript messages;
         messages.agreeToAll();
-        if (ui::Forms::isLoaded<frmCharge>()) {
-            ui::Forms::get<frmCharge>()->close();
-            settle();
-            QTRY_VERIFY(!ui::Forms::isLoaded<frmCharge>());
-        }
+        closeChargeWindow(messages);
+        if (QTest::currentTestFailed())
+            return;
     }
-    frmFinal* f = ui::Forms::get<frmFinal>();
-    ui::activateChild(f);
-    settle();
-    QVERIFY(pressByKeys(f->cmdNextPatient[WorkstationActions::PostCharges]));
+    QVERIFY(postChargesByKeys());
     frmCharge* w = ui::Forms::get<frmCharge>();
     QVERIFY(waitUntil([w] { return w->isVisible() && keyTarget() == w->txtEntry; }));
     QVERIFY(!w->txtDoctorID->text().trimmed().isEmpty());
