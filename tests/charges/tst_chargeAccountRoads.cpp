@@ -9,6 +9,7 @@
 // the test's own, so that no demo charge stands beside them in the reports.
 #include "PageText.h"
 #include "Session.h"
+#include "SlipPosting.h"
 #include "TestSupport.h"
 #include "assessment/PaidRequests.h"
 #include "charges/ChargeCancelling.h"
@@ -226,18 +227,7 @@ void TestChargeAccountRoads::fixture(db::Connection& conn)
 // The charge window's patient, for the employee who posts or cancels.
 ChargeSaving::SlipContext TestChargeAccountRoads::slipContext(const QString& employee) const
 {
-    ChargeSaving::SlipContext ctx;
-    ctx.HospitalNumber = m_hosp;
-    ctx.AdmissionNumber = m_adm;
-    ctx.Room = m_room;
-    ctx.UnitCode = Global::UnitCode;
-    ctx.DoctorID = m_doctor;
-    ctx.DoctorName = QStringLiteral("DR. TEST");
-    ctx.EmployeeCode = employee;
-    ctx.PatientType = QStringLiteral("I");
-    ctx.PackageDepartment = Global::HemoPackageId;
-    ctx.SlipSuffix = QStringLiteral("K");
-    return ctx;
+    return inPatientSlip(m_hosp, m_adm, m_room, m_doctor, employee);
 }
 
 Posted TestChargeAccountRoads::post(db::Connection& conn, Posting road)
@@ -311,13 +301,7 @@ Posted TestChargeAccountRoads::post(db::Connection& conn, Posting road)
         out.dept = "TQ", out.item = kService, out.quantity = 1, out.amount = 750;
         break;
     case Posting::PendingRequest: {
-        QStringList row;
-        for (db::Recordset rs = PendingRequests::Search(conn, false, m_lastName); !rs.EOF_() && row.isEmpty();
-             rs.MoveNext())
-            if (rs.Text(PendingRequests::cRequestNum) == kWardRequest)
-                for (int c = 0; c < rs.FieldCount(); ++c)
-                    row << rs.Text(c);
-        if (row.isEmpty() || !PendingRequests::Post(conn, row, kPoster, QStringLiteral("K"), &out.slip, &error))
+        if (!postPendingRequest(conn, m_lastName, kWardRequest, kPoster, &out.slip, &error))
             qWarning("pending request not posted: %s", qPrintable(error));
         out.request = kWardRequest;
         // The pending list posts under the unit's dialysis department.
@@ -407,12 +391,7 @@ bool TestChargeAccountRoads::cancelBy(db::Connection& conn, Cancelling road, con
         db::Recordset rs = chargeWindowLine(conn, m_hosp, m_adm, p, &found);
         const ChargeCancelling::PostedCharge line{ rs.Text(0), rs.Text(1), rs.Text(3), rs.Text(4), rs.Text(5),
                                                    rs.Text(8) };
-        ChargeCancelling::CancelContext ctx;
-        static_cast<ChargeSaving::SlipContext&>(ctx) = slipContext(kCanceller);
-        ctx.ChargeRoom = m_room;
-        ChargeCancelling::Refusal refused = ChargeCancelling::Refusal::None;
-        return ChargeCancelling::CancelCharge(conn, *Global::DrugMaster, line, ctx,
-                                              [](const QString&, const QString&) { return QString(); }, &refused, error);
+        return cancelChargeListLine(conn, line, slipContext(kCanceller), m_room, error);
     }
     case Cancelling::ReceivableList: {
         db::Recordset rs = receivableLine(conn, m_adm, p, &found);

@@ -9,6 +9,7 @@
 // reversed.
 #include "PageText.h"
 #include "Session.h"
+#include "SlipPosting.h"
 #include "TestSupport.h"
 #include "assessment/AssessmentSaving.h"
 #include "assessment/PaidRequests.h"
@@ -179,18 +180,7 @@ void TestSlipRuleRoads::neverBelowZeroAndPackagesWhole_data()
 
 ChargeSaving::SlipContext TestSlipRuleRoads::slipContext(const QString& employee) const
 {
-    ChargeSaving::SlipContext ctx;
-    ctx.HospitalNumber = m_hosp;
-    ctx.AdmissionNumber = m_adm;
-    ctx.Room = m_room;
-    ctx.UnitCode = Global::UnitCode;
-    ctx.DoctorID = m_doctor;
-    ctx.DoctorName = QStringLiteral("DR. TEST");
-    ctx.EmployeeCode = employee;
-    ctx.PatientType = QStringLiteral("I");
-    ctx.PackageDepartment = Global::HemoPackageId;
-    ctx.SlipSuffix = QStringLiteral("K");
-    return ctx;
+    return inPatientSlip(m_hosp, m_adm, m_room, m_doctor, employee);
 }
 
 QString TestSlipRuleRoads::post(Posting road)
@@ -261,13 +251,7 @@ QString TestSlipRuleRoads::post(Posting road)
                    "RevenueID, Quantity, Amount, RequestDate, RoomID, DoctorID, StationID, RequestedBy) VALUES "
                    "(?, ?, ?, 'I', ?, 'TQ', 1, 750, datetime('now', 'localtime', ?), ?, ?, 'W2', 'Ward nurse')",
              { number, m_hosp, m_adm, kService, QStringLiteral("-%1 minutes").arg(m_wardRequests), m_room, m_doctor });
-        QStringList row;
-        for (db::Recordset rs = PendingRequests::Search(conn, false, m_lastName); !rs.EOF_() && row.isEmpty();
-             rs.MoveNext())
-            if (rs.Text(PendingRequests::cRequestNum) == number)
-                for (int c = 0; c < rs.FieldCount(); ++c)
-                    row << rs.Text(c);
-        if (row.isEmpty() || !PendingRequests::Post(conn, row, kPoster, QStringLiteral("K"), &slip, &error))
+        if (!postPendingRequest(conn, m_lastName, number, kPoster, &slip, &error))
             qWarning("pending request not posted: %s", qPrintable(error));
         break;
     }
@@ -318,12 +302,7 @@ bool TestSlipRuleRoads::cancel(Cancelling road, const Offered& o, const QString&
     case Cancelling::ChargeList: {
         const ChargeCancelling::PostedCharge line{ o.cells[0], o.cells[1], o.cells[3], o.cells[4], o.cells[5],
                                                    o.cells[8] };
-        ChargeCancelling::CancelContext ctx;
-        static_cast<ChargeSaving::SlipContext&>(ctx) = slipContext(kCanceller);
-        ctx.ChargeRoom = m_room;
-        ChargeCancelling::Refusal refused = ChargeCancelling::Refusal::None;
-        return ChargeCancelling::CancelCharge(conn, *Global::DrugMaster, line, ctx,
-                                              [](const QString&, const QString&) { return QString(); }, &refused, error);
+        return cancelChargeListLine(conn, line, slipContext(kCanceller), m_room, error);
     }
     case Cancelling::ReceivableList: {
         const Receivables::PostedLine line{ o.cells[0], o.cells[1], o.cells[3], o.cells[5], o.cells[6], o.cells[7],
