@@ -3,6 +3,7 @@
 // on the demo: a cell left unchanged changes nothing (a typed price, a typed
 // fee, the package amount stay), a loaded line takes a new medicine from
 // stock, and an erased department is said by its line, not sent to a picker.
+#include "BuilderRoad.h"
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
@@ -34,36 +35,6 @@ private:
     std::unique_ptr<DemoRun> m_run;
 };
 
-namespace {
-
-const QString kClose = QStringLiteral("Are you sure to close this program?");
-
-void loadOnEditTab(frmBuild_Package* w, const QString& code)
-{
-    typeKeys(QStringLiteral("<Ctrl+Tab><Alt+C>") + code + QStringLiteral("<Enter>"));
-    for (int i = 0; i < 12 && keyTarget() != w->txtEdit; ++i)
-        typeKeys(QStringLiteral("<Tab>"));
-    QCOMPARE(keyTarget(), w->txtEdit);
-    QCOMPARE(w->mshFgEditPackage->Row(), 1);
-    QCOMPARE(w->mshFgEditPackage->Col(), 1);
-}
-
-QStringList cells(ui::FlexGrid* grid, int row)
-{
-    QStringList out;
-    for (int c = 2; c <= 6; ++c)
-        out << grid->TextMatrix(row, c);
-    return out;
-}
-
-void closeBuilder(MessageScript& msgs)
-{
-    msgs.expect(kClose);
-    typeKeys(QStringLiteral("<Alt+E>"));
-}
-
-} // namespace
-
 void TestBuilderGridKeysRoad::initTestCase()
 {
     m_run = std::make_unique<DemoRun>();
@@ -74,35 +45,12 @@ void TestBuilderGridKeysRoad::cleanupTestCase() { m_run.reset(); }
 
 void TestBuilderGridKeysRoad::inBuilder(const std::function<void(frmBuild_Package*)>& act)
 {
-    // The program ships the item hidden; nothing of its own shows it.
-    QAction* item = m_run->main->mnuBuildPack;
-    item->setVisible(true);
-    ModalScript modal;
-    modal.then(typedInto<frmBuild_Package>([&](frmBuild_Package* w) {
-        QCOMPARE(keyTarget(), w->txtPackageCode);
-        act(w);
-    }));
-    QVERIFY(chooseMenu(QStringLiteral("Maintenance"), QStringLiteral("Build Package")));
-    item->setVisible(false);
-    QVERIFY(modal.allConsumed());
+    openBuilderByMenu(*m_run, act);
 }
 
-QStringList TestBuilderGridKeysRoad::stored(const QString& code)
-{
-    return m_run->rows("SELECT PackageName, PackageType, PackageAmount, RevenueID, ItemID, Quantity, Amount "
-                       "FROM Velmora..tbHemoPackage WHERE PackageCode = ? ORDER BY rowid",
-                       { code });
-}
+QStringList TestBuilderGridKeysRoad::stored(const QString& code) { return storedPackage(*m_run, code); }
 
-void TestBuilderGridKeysRoad::copyHmoPackage(const QString& code)
-{
-    exec(m_run->conn(),
-         "INSERT INTO Velmora..tbHemoPackage (PackageCode, ItemID, RevenueID, Quantity, Amount, UserID, "
-         "ItemDescription, PackageType, PackageName, PackageAmount) SELECT ?, ItemID, RevenueID, Quantity, Amount, "
-         "UserID, ItemDescription, PackageType, PackageName, PackageAmount FROM Velmora..tbHemoPackage "
-         "WHERE PackageCode = 'PKG-H' ORDER BY rowid",
-         { code });
-}
+void TestBuilderGridKeysRoad::copyHmoPackage(const QString& code) { copyHmoPackageAs(*m_run, code); }
 
 // Return over a code left as it was keeps the line: the price typed under the
 // list stays, and so does a doctor's fee; the save takes both.
@@ -112,7 +60,7 @@ void TestBuilderGridKeysRoad::returnOverAnUnchangedCodeKeepsTypedFigures()
         MessageScript msgs;
         ui::FlexGrid* g = w->grdTable;
         typeKeys(QStringLiteral("U4<Enter>SAME<Enter>HM<Enter>HD01<Enter>3000<Enter><Enter>"));
-        QCOMPARE(cells(g, 1), (QStringList{ "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3000.00", "1", "3000.00" }));
+        QCOMPARE(builderCells(g, 1), (QStringList{ "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3000.00", "1", "3000.00" }));
         QCOMPARE(g->Row(), 2);
         // Back over the line's department and code by Return: the price stays.
         typeKeys(QStringLiteral("<Up><Enter><Enter>"));
@@ -120,7 +68,7 @@ void TestBuilderGridKeysRoad::returnOverAnUnchangedCodeKeepsTypedFigures()
         QCOMPARE(g->Row(), 1);
         QCOMPARE(g->Col(), 4);
         QCOMPARE(w->txtEntry->text(), QStringLiteral("3000.00"));
-        QCOMPARE(cells(g, 1), (QStringList{ "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3000.00", "1", "3000.00" }));
+        QCOMPARE(builderCells(g, 1), (QStringList{ "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3000.00", "1", "3000.00" }));
         typeKeys(QStringLiteral("<Enter><Enter>MD<Enter>2106<Enter>800<Enter>"));
         QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("800.00"));
         QCOMPARE(w->txtPackageAmount->text(), QStringLiteral("3800.00"));
@@ -187,7 +135,7 @@ void TestBuilderGridKeysRoad::medicineTypedOverALoadedStockLineIsLookedUp()
         typeKeys(QStringLiteral("IRON<Enter>"));
         QVERIFY(pick.allConsumed());
         QVERIFY2(msgs.seen().isEmpty(), qPrintable(msgs.texts().join('\n')));
-        QCOMPARE(cells(g, 3), (QStringList{ "MD230", "IRON SUCROSE 100 MG/5 ML AMPULE", "900.00", "1", "900.00" }));
+        QCOMPARE(builderCells(g, 3), (QStringList{ "MD230", "IRON SUCROSE 100 MG/5 ML AMPULE", "900.00", "1", "900.00" }));
         QCOMPARE(w->txtEditPackAmount->text(), QStringLiteral("6200.00"));
         msgs.expect(QStringLiteral("Package Successfully Added"));
         typeKeys(QStringLiteral("<Alt+U>"));

@@ -7,6 +7,7 @@
 // typed; the cursor keeps the window's own rules (the current-cell rule, one
 // row-growth switch for both tabs), and a save asks for a quantity not entered.
 #include "EntryLineTable.h"
+#include "BuilderRoad.h"
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
@@ -53,37 +54,9 @@ private:
 
 namespace {
 
-const QString kClose = QStringLiteral("Are you sure to close this program?");
-
-// The edit tab by keys, the package under `code` loaded, the editor over the
-// first line's department.
-void loadOnEditTab(frmBuild_Package* w, const QString& code)
-{
-    typeKeys(QStringLiteral("<Ctrl+Tab><Alt+C>") + code + QStringLiteral("<Enter>"));
-    for (int i = 0; i < 12 && keyTarget() != w->txtEdit; ++i)
-        typeKeys(QStringLiteral("<Tab>"));
-    QCOMPARE(keyTarget(), w->txtEdit);
-    QCOMPARE(w->mshFgEditPackage->Row(), 1);
-    QCOMPARE(w->mshFgEditPackage->Col(), 1);
-}
-
 void clickCell(ui::FlexGrid* grid, int row, int col)
 {
     clickAt(grid, grid->CellRect(row, col, true).center());
-}
-
-QStringList cells(ui::FlexGrid* grid, int row)
-{
-    QStringList out;
-    for (int c = 2; c <= 6; ++c)
-        out << grid->TextMatrix(row, c);
-    return out;
-}
-
-void closeBuilder(MessageScript& msgs)
-{
-    msgs.expect(kClose);
-    typeKeys(QStringLiteral("<Alt+E>"));
 }
 
 } // namespace
@@ -98,36 +71,13 @@ void TestPackageBuilderRoad::cleanupTestCase() { m_run.reset(); }
 
 void TestPackageBuilderRoad::inBuilder(const std::function<void(frmBuild_Package*)>& act)
 {
-    // The program ships the item hidden; nothing of its own shows it.
-    QAction* item = m_run->main->mnuBuildPack;
-    QVERIFY(!item->isVisible());
-    item->setVisible(true);
-    ModalScript modal;
-    modal.then(typedInto<frmBuild_Package>([&](frmBuild_Package* w) {
-        QCOMPARE(keyTarget(), w->txtPackageCode);
-        act(w);
-    }));
-    QVERIFY(chooseMenu(QStringLiteral("Maintenance"), QStringLiteral("Build Package")));
-    item->setVisible(false);
-    QVERIFY(modal.allConsumed());
+    QVERIFY(!m_run->main->mnuBuildPack->isVisible());
+    openBuilderByMenu(*m_run, act);
 }
 
-QStringList TestPackageBuilderRoad::stored(const QString& code)
-{
-    return m_run->rows("SELECT PackageName, PackageType, PackageAmount, RevenueID, ItemID, Quantity, Amount "
-                       "FROM Velmora..tbHemoPackage WHERE PackageCode = ? ORDER BY rowid",
-                       { code });
-}
+QStringList TestPackageBuilderRoad::stored(const QString& code) { return storedPackage(*m_run, code); }
 
-void TestPackageBuilderRoad::copyHmoPackage(const QString& code)
-{
-    exec(m_run->conn(),
-         "INSERT INTO Velmora..tbHemoPackage (PackageCode, ItemID, RevenueID, Quantity, Amount, UserID, "
-         "ItemDescription, PackageType, PackageName, PackageAmount) SELECT ?, ItemID, RevenueID, Quantity, Amount, "
-         "UserID, ItemDescription, PackageType, PackageName, PackageAmount FROM Velmora..tbHemoPackage "
-         "WHERE PackageCode = 'PKG-H' ORDER BY rowid",
-         { code });
-}
+void TestPackageBuilderRoad::copyHmoPackage(const QString& code) { copyHmoPackageAs(*m_run, code); }
 
 // A package cheaper than its contents: the price of each item found is typed.
 void TestPackageBuilderRoad::foundItemPriceIsTyped()
@@ -139,7 +89,7 @@ void TestPackageBuilderRoad::foundItemPriceIsTyped()
         QCOMPARE(w->grdTable->Col(), 4);
         QCOMPARE(w->txtEntry->text(), QStringLiteral("3500.00"));
         typeKeys(QStringLiteral("3000<Enter><Enter>TQ<Enter>TQ01<Enter>450<Enter><Enter>"));
-        QCOMPARE(cells(w->grdTable, 1), (QStringList{ "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3000.00", "1",
+        QCOMPARE(builderCells(w->grdTable, 1), (QStringList{ "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3000.00", "1",
                                                       "3000.00" }));
         QCOMPARE(w->txtPackageAmount->text(), QStringLiteral("3450.00"));
         msgs.expect(QStringLiteral("Package Successfully Saved"));
@@ -280,10 +230,10 @@ void TestPackageBuilderRoad::newCodeOverALoadedLinePricesTheNewItem()
         loadOnEditTab(w, QStringLiteral("N1"));
         typeKeys(QStringLiteral("<Enter><Enter><Enter>2<Enter>"));
         ui::FlexGrid* g = w->mshFgEditPackage;
-        QCOMPARE(cells(g, 1), (QStringList{ "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3500.00", "2", "7000.00" }));
+        QCOMPARE(builderCells(g, 1), (QStringList{ "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3500.00", "2", "7000.00" }));
         QCOMPARE(g->Row(), 2);
         typeKeys(QStringLiteral("<Up><Enter>HD02<Enter>"));
-        QCOMPARE(cells(g, 1), (QStringList{ "HD02", "HEMODIALYSIS, ACUTE / EMERGENCY", "4500.00", "2", "9000.00" }));
+        QCOMPARE(builderCells(g, 1), (QStringList{ "HD02", "HEMODIALYSIS, ACUTE / EMERGENCY", "4500.00", "2", "9000.00" }));
         QCOMPARE(w->txtEditPackAmount->text(), QStringLiteral("12000.00"));
         msgs.expect(QStringLiteral("Package Successfully Added"));
         typeKeys(QStringLiteral("<Alt+U>"));
@@ -308,7 +258,7 @@ void TestPackageBuilderRoad::escapeDropsWhatWasTyped()
         QVERIFY(msgs.allConsumed());
         typeKeys(QStringLiteral("<Esc>"));
         QVERIFY(w->txtEntry->isHidden());
-        QCOMPARE(cells(w->grdTable, 1), (QStringList{ "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3500.00", "2",
+        QCOMPARE(builderCells(w->grdTable, 1), (QStringList{ "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3500.00", "2",
                                                       "7000.00" }));
         clickCell(w->grdTable, 1, 5);
         QCOMPARE(w->grdTable->Col(), 5);
@@ -428,7 +378,7 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
             }
         } else if (how != Leave::SaveAtOnce) {
             const double amount = 4500.0 * quantity;
-            QCOMPARE(cells(g, row), (QStringList{ "HD02", "HEMODIALYSIS, ACUTE / EMERGENCY", "4500.00",
+            QCOMPARE(builderCells(g, row), (QStringList{ "HD02", "HEMODIALYSIS, ACUTE / EMERGENCY", "4500.00",
                                                   QString::number(quantity), QString::number(amount, 'f', 2) }));
             QCOMPARE(total->text(), editTab ? QStringLiteral("7500.00") : QStringLiteral("9500.00"));
             msgs.expect(saved);
