@@ -6,6 +6,7 @@
 // charges, a line chosen by the arrow keys and cancelled, its question answered
 // on the real screen while the list stays in sight above the main window.
 #include "Keyboard.h"
+#include "ReceivableRoad.h"
 #include "Roads.h"
 #include "Session.h"
 #include "TestSupport.h"
@@ -102,13 +103,7 @@ void TestReceivableRoad::chargedThenCancelledByKeys()
     messages.expect(QStringLiteral("Choose the charge to cancel in the list first"));
     // the second question, a hurried Return on the real box: its default answers
     messages.returnOnScreen();
-    modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
-        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + lastName + QStringLiteral("<Enter>"));
-        QCOMPARE(w->txtIDNum->text(), admission);
-        typeKeys(QStringLiteral("<Alt+H>"));
-        typeKeys(QStringLiteral("<Alt+C>"));
-    }));
-    modal.then(pickReceivablePatient(admission));
+    toListOfCharges(modal, lastName, admission);
     modal.then(typedInto<frmListReceivable>([&](frmListReceivable* l) {
         ui::FlexGrid* g = l->grdCharges;
         // Down the list to the slip's line of `item`.
@@ -327,15 +322,7 @@ void TestReceivableRoad::doubleClickBesideTheLinesCancelsNothing()
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
 
-    modal.then(typedInto<frmReceivable>(
-        [&](frmReceivable* w) {
-            typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
-            QCOMPARE(w->txtIDNum->text(), patient[0]);
-            typeKeys(QStringLiteral("<Alt+H>"));
-            typeKeys(QStringLiteral("<Alt+C>"));
-        },
-        true));
-    modal.then(pickReceivablePatient(patient[0]));
+    toListOfCharges(modal, patient[1], patient[0], true);
     modal.then(typedInto<frmListReceivable>([&](frmListReceivable* l) {
         ui::FlexGrid* g = l->grdCharges;
         lines = g->Rows() - 1;

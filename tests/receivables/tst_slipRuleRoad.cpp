@@ -5,6 +5,7 @@
 // the charge goes; the bill never shows the slip below zero.
 #include "Keyboard.h"
 #include "assessment/frmAssessment.h"
+#include "ReceivableRoad.h"
 #include "Roads.h"
 #include "Session.h"
 #include "TestSupport.h"
@@ -88,13 +89,7 @@ void TestSlipRuleRoad::discountCancelledFirstByKeys()
     messages.expect(QStringLiteral("Are you sure you want to Cancel this item?"), ui::vbYes);
     messages.expect(QStringLiteral("item Already Cancelled."));
     double afterRefusal = -1, afterDiscount = -1;
-    modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
-        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + lastName + QStringLiteral("<Enter>"));
-        QCOMPARE(w->txtIDNum->text(), admission);
-        typeKeys(QStringLiteral("<Alt+H>"));
-        typeKeys(QStringLiteral("<Alt+C>"));
-    }));
-    modal.then(pickReceivablePatient(admission));
+    toListOfCharges(modal, lastName, admission);
     modal.then(typedInto<frmListReceivable>([&](frmListReceivable* l) {
         ui::FlexGrid* g = l->grdCharges;
         // Down the list to the slip's line of the department.
