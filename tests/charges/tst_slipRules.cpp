@@ -60,6 +60,13 @@ struct Fixture {
         return Receivables::SaveReceivable(data.conn(), *Global::DrugMaster, lines, account(), QStringLiteral("K"), {},
                                            false, slip, error);
     }
+    // A receivable slip of the rule test service at `amount` less a discount.
+    bool serviceWithDiscount(const char* amount, const char* discount, QString* slip, QString* error)
+    {
+        return receivable({ { "TQ", "TQ81", "RULE TEST SERVICE", "1", amount, "" },
+                            { "SM", "", "PATIENT DISCOUNT", "1", discount, "" } },
+                          slip, error);
+    }
     // A line cancelled from the receivable list.
     bool cancelListed(const Receivables::PostedLine& line, QString* error)
     {
@@ -161,10 +168,7 @@ void TestSlipRules::receivableCancelKeepsTheSlipAboveZero()
     Fixture f;
     db::Connection& conn = f.data.conn();
     QString slip, error;
-    QVERIFY2(f.receivable({ { "TQ", "TQ81", "RULE TEST SERVICE", "1", "300", "" },
-                            { "SM", "", "PATIENT DISCOUNT", "1", "60", "" } },
-                          &slip, &error),
-             qPrintable(error));
+    QVERIFY2(f.serviceWithDiscount("300", "60", &slip, &error), qPrintable(error));
     QCOMPARE(f.billed(slip), 240.0);
     const auto charge = f.listed(slip, QStringLiteral("TQ"));
     QVERIFY(charge);
@@ -191,10 +195,7 @@ void TestSlipRules::requestCancellationKeepsTheSlipAboveZero()
     Fixture f;
     db::Connection& conn = f.data.conn();
     QString slip, error;
-    QVERIFY2(f.receivable({ { "TQ", "TQ81", "RULE TEST SERVICE", "1", "750", "" },
-                            { "SM", "", "PATIENT DISCOUNT", "1", "150", "" } },
-                          &slip, &error),
-             qPrintable(error));
+    QVERIFY2(f.serviceWithDiscount("750", "150", &slip, &error), qPrintable(error));
     auto request = RequestCancellation::Load(conn, *Global::PatientSearch, slip);
     QVERIFY(request);
     QVERIFY(!RequestCancellation::SlipRefusal(conn, *request).isEmpty());
@@ -261,10 +262,7 @@ void TestSlipRules::receivableListReversesItsDiscount()
     Fixture f;
     db::Connection& conn = f.data.conn();
     QString slip, error;
-    QVERIFY2(f.receivable({ { "TQ", "TQ81", "RULE TEST SERVICE", "1", "300", "" },
-                            { "SM", "", "PATIENT DISCOUNT", "1", "60", "" } },
-                          &slip, &error),
-             qPrintable(error));
+    QVERIFY2(f.serviceWithDiscount("300", "60", &slip, &error), qPrintable(error));
     const auto discount = f.listed(slip, QStringLiteral("SM"));
     QVERIFY2(discount, "the list offers the discount");
     QVERIFY2(f.cancelListed(*discount, &error),
