@@ -44,18 +44,16 @@ private Q_SLOTS:
 void TestReceivableRoad::chargedThenCancelledByKeys()
 {
     DemoRun run;
-    QVERIFY(run.main);
-    const QStringList patient = lateChargeInPatient(run);
-    QCOMPARE(patient.size(), 2);
-    const QString admission = patient[0];
-    const QString lastName = patient[1];
+    QString admission, lastName;
+    onLateChargePatient(run, admission, lastName);
+    if (QTest::currentTestFailed())
+        return;
 
     ModalScript modal;
     MessageScript messages;
     QString slip;
     modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
-        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + lastName + QStringLiteral("<Enter>"));
-        QCOMPARE(w->txtIDNum->text(), admission);
+        QVERIFY(foundByLastName(w, lastName, admission));
         // a service by its code (Return takes the quantity 1 proposed), then a
         // medicine by the start of its name, two of them
         typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter>"));

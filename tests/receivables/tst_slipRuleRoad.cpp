@@ -70,11 +70,10 @@ double billed(DemoRun& run, const QString& admission, const QString& slip)
 void TestSlipRuleRoad::discountCancelledFirstByKeys()
 {
     DemoRun run;
-    QVERIFY(run.main);
-    const QStringList patient = lateChargeInPatient(run);
-    QCOMPARE(patient.size(), 2);
-    const QString admission = patient[0];
-    const QString lastName = patient[1];
+    QString admission, lastName;
+    onLateChargePatient(run, admission, lastName);
+    if (QTest::currentTestFailed())
+        return;
     // The slip: a service of 300.00 and a discount of 60.00.
     const QString slip = serviceWithDiscount(accountOf(run, admission), "300", "60");
     QVERIFY(!slip.isEmpty());
@@ -130,19 +129,17 @@ void TestSlipRuleRoad::discountCancelledFirstByKeys()
 void TestSlipRuleRoad::packageUnderPKIsWholeByKeys()
 {
     DemoRun run;
-    QVERIFY(run.main);
-    const QStringList patient = lateChargeInPatient(run);
-    QCOMPARE(patient.size(), 2);
-    const QString admission = patient[0];
-    const QString lastName = patient[1];
+    QString admission, lastName;
+    onLateChargePatient(run, admission, lastName);
+    if (QTest::currentTestFailed())
+        return;
 
     ModalScript modal;
     MessageScript messages;
     QString slip;
     frmReceivable::LastChargeSlip.clear();
     modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
-        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + lastName + QStringLiteral("<Enter>"));
-        QCOMPARE(w->txtIDNum->text(), admission);
+        QVERIFY(foundByLastName(w, lastName, admission));
         // three of it: refused on the save, the editor back on the line
         typeKeys(QStringLiteral("PK<Enter>PKG-A<Enter><Back>3<Enter>"));
         QCOMPARE(w->grdTable->TextMatrix(1, 2), QStringLiteral("PKG-A"));
