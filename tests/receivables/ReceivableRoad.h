@@ -37,11 +37,13 @@ inline bool foundByLastName(frmReceivable* w, const QString& lastName, const QSt
 inline void toListOfCharges(ModalScript& modal, const QString& lastName, const QString& admission,
                             bool entryMayStayOpen = false)
 {
-    modal.then(typedInto<frmReceivable>([lastName, admission](frmReceivable* w) {
-        QVERIFY(foundByLastName(w, lastName, admission));
-        typeKeys(QStringLiteral("<Alt+H>"));
-        typeKeys(QStringLiteral("<Alt+C>"));
-    }, entryMayStayOpen));
+    modal.then(typedInto<frmReceivable>(
+        [lastName, admission](frmReceivable* w) {
+            QVERIFY(foundByLastName(w, lastName, admission));
+            typeKeys(QStringLiteral("<Alt+H>"));
+            typeKeys(QStringLiteral("<Alt+C>"));
+        },
+        entryMayStayOpen));
     modal.then(pickReceivablePatient(admission));
 }
 
