@@ -5,6 +5,7 @@
 #include "charges/ChargeSaving.h"
 #include "charges/SlipRules.h"
 #include "common/Formats.h"
+#include "hisdb/procs/CancelList.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/components/PatientSearch.h"
 #include "platform/db/DbError.h"
@@ -21,6 +22,12 @@ namespace RequestCancellation {
 db::Recordset Search(db::Connection& conn, int kind, const QString& text)
 {
     return conn.Execute(StoredProcs::CancelListSql(QString::number(kind), text.trimmed()));
+}
+
+void PrepareSearch(db::Connection& conn)
+{
+    if (conn.isEmbedded())
+        hisdb::prepareCancelList(conn);
 }
 
 QString Request::Exams() const

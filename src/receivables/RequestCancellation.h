@@ -16,6 +16,10 @@ enum SearchKind { ByPatient = 0, ByChargeSlip = 1 };
 // The cancellable requests found by the kind and the text (trimmed).
 db::Recordset Search(db::Connection& conn, int kind, const QString& text);
 
+// Gets the search ready on the connection (its statements prepared on the
+// embedded databases), so that the first search does not wait for it.
+void PrepareSearch(db::Connection& conn);
+
 struct Line {
     QString RevenueID;
     QString ItemID;

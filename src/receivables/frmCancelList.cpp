@@ -2,6 +2,7 @@
 #include "common/Formats.h"
 #include "receivables/RequestCancellation.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/SearchList.h"
@@ -76,6 +77,16 @@ void frmCancelList::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     txtSearch->setFocus();
+    // While the user types, the search is made ready, so that his first one
+    // does not wait for it; a failure is left for the search to report.
+    QTimer::singleShot(0, this, [] {
+        if (!Global::DbConnection)
+            return;
+        try {
+            RequestCancellation::PrepareSearch(*Global::DbConnection);
+        } catch (const db::DbError&) {
+        }
+    });
 }
 
 void frmCancelList::FormatGrid()

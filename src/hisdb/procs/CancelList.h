@@ -2,6 +2,10 @@
 // The request cancellation's search, as its stand-in runs it.
 #include <QString>
 
+namespace db {
+class Connection;
+}
+
 namespace hisdb {
 
 // The requests that can be cancelled among the account's movements that
@@ -18,5 +22,10 @@ QString cancelListSql(const QString& where, const QString& registrations = QStri
 // time. Tests set it low to walk the spans on a small hospital.
 int cancelListSumAtOnce();
 void setCancelListSumAtOnce(int most);
+
+// Prepares the search's statements on the embedded databases (the text summed
+// at once and its first spans, by name and by slip), so that the first search
+// of a connection does not wait for their rewriting and planning.
+void prepareCancelList(db::Connection& conn);
 
 } // namespace hisdb

@@ -222,6 +222,15 @@ private:
     const QString m_prefix;
 };
 
+// The search's statement over the requests listed within `span` (values appended).
+QString spanSql(const Narrowing& narrowing, const Span& span, QVariantList& values)
+{
+    const QString registrations = narrowing.postedWithin(span, values);
+    const QString where = narrowing.whereWithin(span, values);
+    const QString listed = span.holds(QStringLiteral("MIN(l.TransDate)"), values);
+    return hisdb::cancelListSql(where, registrations, listed);
+}
+
 // The search read a span of days at a time, newest first: the list shows its
 // first rows without summing the lines of every request the text finds (a
 // common name has tens of thousands of registrations, and "C" every slip).
@@ -309,10 +318,8 @@ private:
         if (span.From.isEmpty() || m_first.isEmpty() || span.From <= m_first)
             span.From.clear();
         QVariantList values;
-        const QString registrations = m_narrowing.postedWithin(span, values);
-        const QString where = m_narrowing.whereWithin(span, values);
-        const QString listed = span.holds(QStringLiteral("MIN(l.TransDate)"), values);
-        db::Recordset rs = m_conn.Execute(hisdb::cancelListSql(where, registrations, listed), values);
+        const QString sql = spanSql(m_narrowing, span, values);
+        db::Recordset rs = m_conn.Execute(sql, values);
         if (span.From.isEmpty())
             m_done = true;
         m_next.Before = span.From;
@@ -368,6 +375,23 @@ QString cancelListSql(const QString& where, const QString& registrations, const 
                           "FROM (%1) l JOIN PATIENT_DATA..tbMaster m ON m.HospNum = l.HospNum "
                           "GROUP BY l.RequestNum %2ORDER BY MIN(l.TransDate) DESC, l.RequestNum")
         .arg(openLines(where, registrations), listed.isEmpty() ? QString() : QStringLiteral("HAVING %1 ").arg(listed));
+}
+
+void prepareCancelList(db::Connection& conn)
+{
+    const db::contract::HospitalSide standIn; // prepared as the procedure runs them
+    // a date of either end; the statements' text depends only on which ends are given
+    const QString day = QStringLiteral("2000-01-01 00:00:00");
+    for (const bool byName : { true, false }) {
+        const Narrowing narrowing(byName, QString());
+        QVariantList values;
+        // the text found in few places, summed at once
+        const QString registrations = narrowing.registrations(values);
+        conn.Prepare(hisdb::cancelListSql(narrowing.where(values), registrations));
+        // the first span (open towards the future) and those after it
+        for (const Span& span : { Span{ day, QString() }, Span{ day, day } })
+            conn.Prepare(spanSql(narrowing, span, values));
+    }
 }
 
 } // namespace hisdb

@@ -751,6 +751,62 @@ static int bindSqlite(sqlite3_stmt* st, int i, const QVariant& v)
     }
 }
 
+// `sql` prepared under the contract's checks of `level` (see the cache's
+// Entry); the faults found are reported and left in m_contract. Null for
+// blanks or a comment only.
+sqlite3_stmt* Connection::prepareSqlite(sqlite3* h, const QString& sql, int level)
+{
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    m_contract->contract = level ? contract::active() : nullptr;
+    m_contract->componentSide = level == 1;
+    m_contract->faults.clear();
+    const int prepared =
+        sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    m_contract->contract = nullptr;
+    if (prepared != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+    if (!m_contract->faults.isEmpty()) {
+        try {
+            refuse(m_contract->faults, m_contract->source.isEmpty() ? sql : m_contract->source);
+        } catch (...) {
+            sqlite3_finalize(stmt);
+            throw;
+        }
+    }
+    // One statement per text: anything after it other than blanks and comments is refused.
+    if (tail && *tail) {
+        sqlite3_stmt* next = nullptr;
+        const int rc = sqlite3_prepare_v2(h, tail, -1, &next, nullptr);
+        sqlite3_finalize(next);
+        if (rc != SQLITE_OK || next) {
+            sqlite3_finalize(stmt);
+            throw DbError(QStringLiteral("Only one statement can be run at a time."));
+        }
+    }
+    return stmt;
+}
+
+void Connection::Prepare(const QString& sql)
+{
+    auto* h = static_cast<sqlite3*>(sqliteHandle());
+    if (!h)
+        return;
+    const QString text = translate(sql);
+    auto& cache = m_statements->entries;
+    if (cache.size() >= StatementCache::kMax || cache.count(text))
+        return;
+    const Contract* contract = contract::checking() ? contract::active() : nullptr;
+    const int level = !contract ? 0 : contract::ComponentSide::active() ? 1 : 2;
+    m_contract->source = sql;
+    StatementCache::Entry entry;
+    entry.stmt = prepareSqlite(h, text, level);
+    entry.checked = m_contract->faults.isEmpty() ? level : 0;
+    if (entry.stmt)
+        cache.emplace(text, std::move(entry));
+}
+
 Recordset Connection::runSqlite(sqlite3* h, const QString& sql, const QVariantList& params)
 {
     StatementCache::Entry entry;
@@ -766,28 +822,9 @@ Recordset Connection::runSqlite(sqlite3* h, const QString& sql, const QVariantLi
         }
     }
     if (!entry.stmt) {
-        const QByteArray text = sql.toUtf8();
-        const char* tail = nullptr;
-        m_contract->contract = contract;
-        m_contract->componentSide = level == 1;
-        m_contract->faults.clear();
-        const int prepared = sqlite3_prepare_v3(h, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT,
-                                                &entry.stmt, &tail);
-        m_contract->contract = nullptr;
-        if (prepared != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
-        const bool faulty = !m_contract->faults.isEmpty();
-        if (faulty)
-            refuse(m_contract->faults, m_contract->source.isEmpty() ? sql : m_contract->source);
-        entry.checked = faulty ? 0 : level; // run on once: checked (and reported) again the next time
-        // One statement per text: anything after it other than blanks and comments is refused.
-        if (tail && *tail) {
-            sqlite3_stmt* next = nullptr;
-            const int rc = sqlite3_prepare_v2(h, tail, -1, &next, nullptr);
-            sqlite3_finalize(next);
-            if (rc != SQLITE_OK || next)
-                throw DbError(QStringLiteral("Only one statement can be run at a time."));
-        }
+        entry.stmt = prepareSqlite(h, sql, level);
+        // run on once: checked (and reported) again the next time
+        entry.checked = m_contract->faults.isEmpty() ? level : 0;
         if (!entry.stmt) // blanks or a comment only
             return {};
     }

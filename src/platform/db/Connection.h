@@ -119,6 +119,10 @@ public:
     bool tableExists(const QString& name);
     // SQL as it goes to the backend (rewritten for the embedded one).
     QString translate(const QString& sql) const;
+    // Embedded only: rewrites and prepares a statement the program is about to
+    // run, so that its first run does not wait for it (nothing on a server,
+    // which keeps its own plans).
+    void Prepare(const QString& sql);
     QSqlDatabase& qtDatabase() { return m_db; }
     // Embedded only: the native sqlite3* handle (for benchmarks and functions).
     void* sqliteHandle() const;
@@ -146,6 +150,7 @@ private:
     Recordset run(const QString& sql, const QVariantList& params);
     static Recordset collect(QSqlQuery& q, Recordset* shape);
     Recordset runSqlite(sqlite3* h, const QString& sql, const QVariantList& params);
+    sqlite3_stmt* prepareSqlite(sqlite3* h, const QString& sql, int level);
     Recordset callOdbc(const SpCall& call);
     void registerFunctions();
     void checkSource(const QString& sql);

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void repeatedStatementFollowsTheSchemaAndSurvivesErrors();
     void oneStatementPerText_data();
     void oneStatementPerText();
+    void preparedStatementRunsAsExecuted();
 };
 
 void TestDbLayer::dialect_data()
@@ -539,6 +540,26 @@ void TestDbLayer::oneStatementPerText()
         QVERIFY_THROWS_EXCEPTION(db::DbError, testsupport::exec(t.conn(), sql, params));
         QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM PASSWORD..tbPasswordMaster")).toInt(), 1);
     }
+}
+
+// A statement prepared ahead runs as one executed at once, on rows stored
+// after it was prepared; a text that is not one statement, or names no table,
+// is refused on preparing.
+void TestDbLayer::preparedStatementRunsAsExecuted()
+{
+    TestDb t;
+    auto& c = t.conn();
+    const QString select = QStringLiteral("SELECT TOP 1 LastName FROM PASSWORD..tbPasswordMaster WHERE EMPLOYEEID = ?");
+    c.Prepare(select);
+    c.Prepare(QStringLiteral("  -- nothing  "));
+    testsupport::exec(c, QStringLiteral("INSERT INTO PASSWORD..tbPasswordMaster (EMPLOYEEID, LastName) VALUES (?, ?)"),
+                      { "7001", "Reyes" });
+    c.Prepare(select); // already prepared
+    QCOMPARE(testsupport::exec(c, select, { "7001" }).Text(0), QStringLiteral("Reyes"));
+    QVERIFY(testsupport::exec(c, select, { "7002" }).EOF_());
+    QVERIFY_THROWS_EXCEPTION(db::DbError, c.Prepare(QStringLiteral("SELECT 1; DELETE FROM PASSWORD..tbPasswordMaster")));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, c.Prepare(QStringLiteral("SELECT * FROM PASSWORD..tbNoSuchTable")));
+    QCOMPARE(t.scalar(QStringLiteral("SELECT count(*) FROM PASSWORD..tbPasswordMaster")).toInt(), 1);
 }
 
 QTEST_MAIN(TestDbLayer)
