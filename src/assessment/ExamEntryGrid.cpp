@@ -6,7 +6,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
@@ -25,16 +24,18 @@ bool sameCode(const QString& a, const QString& b)
 ExamEntryGrid::ExamEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     : ItemEntryGrid(grid, editor, nullptr, parent)
 {
+    // A new line is an exam of the unit's section; a department already there
+    // (a doctor's fee's "MD") is kept.
+    CellOpening = [this](int, int col) {
+        if (col == ColDepartment && cell(ColDepartment).trimmed().isEmpty())
+            setCell(ColDepartment, Global::SectionCode);
+    };
 }
 
 void ExamEntryGrid::FormatExamGrid()
 {
     ui::FlexGrid* g = grid();
-    for (int c = 0; c < ItemEntryGrid::ColumnCount; ++c) {
-        SkipColumn[c] = false;
-        LookupColumn[c] = false;
-        InputKind[c] = 0;
-    }
+    ClearColumnTables();
     g->Clear();
     g->setCols(ExamColumns);
     g->setRows(2);
@@ -48,8 +49,11 @@ void ExamEntryGrid::FormatExamGrid()
     }
     LookupColumn[ColCode] = true;
     SkipColumn[ColExam] = SkipColumn[ColPrice] = SkipColumn[ColAmount] = true;
-    InputKind[ColDepartment] = InputKind[ColCode] = 1;
-    InputKind[ColPrice] = InputKind[ColQuantity] = 3;
+    Upper[ColDepartment] = Upper[ColCode] = true;
+    // Figures as the receipts' clerks type them: sums with "+", blanks.
+    Takes[ColPrice] = Takes[ColQuantity] = QStringLiteral("1234567890.,+ ");
+    // Every wrap past the last row appends one.
+    RowGrowthArmed = true;
     moveTo(1, ColDepartment);
     editor()->hide();
     forgetOpenedCell();
@@ -95,100 +99,11 @@ int ExamEntryGrid::LoadCashExams(db::Connection& conn, const QString& receiptNum
 
 // ---- the editor ----
 
-void ExamEntryGrid::OpenEditor()
-{
-    ui::FlexGrid* g = grid();
-    if (!g->isEnabled() || g->Row() < 1)
-        return;
-    if (g->Col() < ColDepartment)
-        moveTo(g->Row(), ColDepartment);
-    const int col = g->Col();
-    // A new line is an exam of the unit's section; a department already there
-    // (a doctor's fee's "MD") is kept.
-    if (col == ColDepartment && cell(ColDepartment).trimmed().isEmpty())
-        setCell(ColDepartment, Global::SectionCode);
-    if (col >= ExamColumns || SkipColumn[col])
-        return;
-    placeEditor();
-}
-
-void ExamEntryGrid::CloseEditor()
-{
-    editor()->hide();
-}
-
 void ExamEntryGrid::EnterCellAt(int row, int col)
 {
     moveTo(row, col);
     grid()->setFocus();
     OpenEditor();
-}
-
-void ExamEntryGrid::advance()
-{
-    if (holdingPlace())
-        return;
-    CloseEditor();
-    MoveToNextCell();
-    OpenEditor();
-}
-
-void ExamEntryGrid::MoveToNextCell()
-{
-    ui::FlexGrid* g = grid();
-    const int row = g->Row();
-    for (int c = g->Col() + 1; c < ExamColumns; ++c)
-        if (!SkipColumn[c]) {
-            moveTo(row, c);
-            return;
-        }
-    int first = ColDepartment;
-    while (first < ExamColumns && SkipColumn[first])
-        ++first;
-    if (row >= g->Rows() - 1)
-        g->setRows(g->Rows() + 1);
-    moveTo(row + 1, first);
-}
-
-void ExamEntryGrid::EditorKeyDown(int& KeyCode, int)
-{
-    // Up and Down move nothing here; what was typed is taken as Enter takes
-    // it, and a refusal keeps the key from doing anything else.
-    if ((KeyCode == ui::vbKeyUp || KeyCode == ui::vbKeyDown) && !KeepTyped())
-        KeyCode = 0;
-}
-
-void ExamEntryGrid::filterKey(int& KeyAscii) const
-{
-    if (KeyAscii <= 32)
-        return;
-    switch (InputKind[qBound(0, grid()->Col(), ExamColumns - 1)]) {
-    case 1:
-        KeyAscii = QChar(KeyAscii).toUpper().unicode();
-        break;
-    case 2:
-        if (!QStringLiteral("1234567890.+-").contains(QChar(KeyAscii)))
-            KeyAscii = 0;
-        break;
-    case 3:
-        if (!QStringLiteral("1234567890.,+").contains(QChar(KeyAscii)))
-            KeyAscii = 0;
-        break;
-    default:
-        break;
-    }
-}
-
-void ExamEntryGrid::EditorKeyPress(int& KeyAscii)
-{
-    if (KeyAscii == ui::vbKeyReturn) {
-        KeyAscii = 0;   // Enter is handled; it types nothing
-        takeCell();
-        return;
-    }
-    if (KeyAscii == ui::vbKeyEscape)
-        CloseEditor();
-    filterKey(KeyAscii);
 }
 
 bool ExamEntryGrid::takeCell()
@@ -241,7 +156,7 @@ bool ExamEntryGrid::takeCell()
         }
         return false;
     }
-    advance();
+    advanceCell();
     return true;
 }
 
@@ -256,7 +171,7 @@ bool ExamEntryGrid::ValidateItemCode(const QString& code, const QString& departm
             ui::MsgBox(QStringLiteral("Invalid Code"));
             return false;
         }
-        advance();
+        advanceCell();
     } else if (sameCode(department, QStringLiteral("MD"))) {
         if (!LookupDoctor(code)) {
             ui::MsgBox(QStringLiteral("Invalid Code."), ui::vbExclamation);
@@ -267,7 +182,7 @@ bool ExamEntryGrid::ValidateItemCode(const QString& code, const QString& departm
         const bool saved[3] = { SkipColumn[ColPrice], SkipColumn[ColQuantity], SkipColumn[ColAmount] };
         SkipColumn[ColPrice] = SkipColumn[ColQuantity] = true;
         SkipColumn[ColAmount] = false;
-        advance();
+        advanceCell();
         SkipColumn[ColPrice] = saved[0];
         SkipColumn[ColQuantity] = saved[1];
         SkipColumn[ColAmount] = saved[2];

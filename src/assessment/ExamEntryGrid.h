@@ -30,14 +30,6 @@ public:
     // number of lines loaded.
     int LoadCashExams(db::Connection& conn, const QString& receiptNumber);
 
-    // EnterCell: the editor over the current cell.
-    void OpenEditor() override;
-    // LeaveCell: the editor is hidden.
-    void CloseEditor() override;
-    void MoveToNextCell() override;
-    void EditorKeyPress(int& KeyAscii) override;
-    void EditorKeyDown(int& KeyCode, int Shift) override;
-
     // False when the code was refused (after its message).
     bool ValidateItemCode(const QString& code, const QString& department);
     bool LookupExam(QString code);
@@ -50,11 +42,6 @@ public:
     void EnterCellAt(int row, int col);
 
 protected:
-    void rowColChange() override {}
     void showLine(int row) override;
     bool takeCell() override;
-
-private:
-    void filterKey(int& KeyAscii) const;
-    void advance();
 };

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <utility>
 
 namespace {
 
@@ -73,7 +74,11 @@ ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBo
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, follow);
 }
 
-QString ItemEntryGrid::cell(int col) const { return m_grid->TextMatrix(m_grid->Row(), col); }
+QString ItemEntryGrid::cell(int col) const
+{
+    // A column the grid's layout lacks (the paid request's seven) reads empty.
+    return col < m_grid->Cols() ? m_grid->TextMatrix(m_grid->Row(), col) : QString();
+}
 void ItemEntryGrid::setCell(int col, const QString& text) { m_grid->setTextMatrix(m_grid->Row(), col, text); }
 
 void ItemEntryGrid::FormatItemGrid()
@@ -99,17 +104,12 @@ void ItemEntryGrid::layOut(int cols, bool clearCells)
             for (int r = 1; r < m_grid->Rows(); ++r)
                 m_grid->setTextMatrix(r, c, QString());
     }
-    for (int c = 0; c < ColumnCount; ++c) {
-        SkipColumn[c] = false;
-        LookupColumn[c] = false;
-        InputKind[c] = 0;
-    }
+    ClearColumnTables();
     for (int c : { 3, 7, 8, 9, 10 })
         SkipColumn[c] = true;
     LookupColumn[ColCode] = true;
-    InputKind[ColDepartment] = InputKind[ColCode] = 1;
-    InputKind[ColQuantity] = 2;
-    InputKind[ColPrice] = 3;
+    Upper[ColDepartment] = Upper[ColCode] = true;
+    Takes[ColQuantity] = QStringLiteral("1234567890.,");
     m_ownMove = true;
     m_grid->setRow(1);
     m_grid->setCol(1);
@@ -119,6 +119,16 @@ void ItemEntryGrid::layOut(int cols, bool clearCells)
     forgetLines();
 }
 
+void ItemEntryGrid::ClearColumnTables()
+{
+    for (int c = 0; c < ColumnCount; ++c) {
+        SkipColumn[c] = false;
+        LookupColumn[c] = false;
+        Takes[c].clear();
+        Upper[c] = false;
+    }
+}
+
 // ---- the editor over the current cell ----
 
 void ItemEntryGrid::OpenEditor()
@@ -126,12 +136,17 @@ void ItemEntryGrid::OpenEditor()
     // The grid's own moves go row first, then column: the editor opens once,
     // on the cell they end on (the mover opens it), never on the cell between
     // (the next line's Amount, where it would be passed over to the line
-    // after).
-    if (m_ownMove)
+    // after). A move of the user's opens it once the current-cell rule has
+    // said where the move ends.
+    if (m_ownMove || m_userMove || !m_grid->isEnabled() || m_grid->Row() < 1)
         return;
+    if (m_grid->Col() < ColDepartment)
+        moveTo(m_grid->Row(), ColDepartment);
     const int col = m_grid->Col();
-    if (col < 1 || col >= ColumnCount || SkipColumn[col] || m_grid->Row() < 1)
+    if (col >= ColumnCount || col >= m_grid->Cols() || SkipColumn[col])
         return;
+    if (CellOpening)
+        CellOpening(m_grid->Row(), col);
     placeEditor();
     m_editor->selectAll();
     // What the editor's arrival does, run here so that it does not hang on
@@ -148,6 +163,7 @@ void ItemEntryGrid::placeEditor()
         m_openRow = m_grid->Row();
         m_openCol = m_grid->Col();
         m_openText = cell(m_openCol);
+        cellOpened(m_openRow);
     }
     // Laid again over the text it holds, the editor keeps its selection (a
     // refused figure stays selected for typing over).
@@ -272,6 +288,9 @@ void ItemEntryGrid::leaveCell()
     }
     CloseEditor();
     forgetOpenedCell();
+    // A move that is not the grid's own step is the user's, until its
+    // RowColChange.
+    m_userMove = !m_ownMove;
 }
 
 void ItemEntryGrid::cellWritten(int row, int col, const QString&)
@@ -348,11 +367,21 @@ void ItemEntryGrid::moveTo(int row, int col)
 
 void ItemEntryGrid::rowColChange()
 {
-    // The user's own move onto an empty cell starts at the line's department.
-    if (m_ownMove || m_grid->Row() < 1 || !cell(m_grid->Col()).isEmpty() || m_grid->Col() == ColDepartment)
+    const bool user = std::exchange(m_userMove, false);
+    if (!user || m_ownMove || m_grid->Row() < 1)
         return;
-    moveTo(m_grid->Row(), ColDepartment);
-    OpenEditor();
+    int col = m_grid->Col();
+    bool open = true;
+    if (CurrentCellRule)
+        open = CurrentCellRule(m_grid->Row(), col);
+    else if (col != ColDepartment && cell(col).isEmpty())
+        col = ColDepartment;   // a move onto an empty cell starts at the line's department
+    if (col != m_grid->Col())
+        moveTo(m_grid->Row(), col);
+    if (open)
+        OpenEditor();
+    else
+        CloseEditor();
 }
 
 bool ItemEntryGrid::passesOver() const
@@ -388,19 +417,21 @@ void ItemEntryGrid::MoveToNextCell()
 {
     const int row = m_grid->Row();
     const int col = m_grid->Col();
+    const int cols = qMin<int>(ColumnCount, m_grid->Cols());
     if (col != ColAmount) {
-        for (int c = col + 1; c < ColumnCount; ++c)
+        for (int c = col + 1; c < cols; ++c)
             if (!SkipColumn[c]) {
                 moveTo(row, c);
                 return;
             }
     }
     int first = 1;
-    while (first < ColumnCount && SkipColumn[first])
+    while (first < cols && SkipColumn[first])
         ++first;
     if (row >= m_grid->Rows() - 1) {
-        if (!RowGrowthArmed) {
-            RowGrowthArmed = true;
+        bool& armed = SharedRowGrowth ? *SharedRowGrowth : RowGrowthArmed;
+        if (!armed) {
+            armed = true;
             return;
         }
         m_grid->setRows(m_grid->Rows() + 1);
@@ -454,25 +485,28 @@ void ItemEntryGrid::EditorKeyDown(int& KeyCode, int)
 
 void ItemEntryGrid::filterKey(int& KeyAscii) const
 {
-    switch (InputKind[qBound(0, m_grid->Col(), ColumnCount - 1)]) {
-    case 1:
+    const int col = qBound(0, m_grid->Col(), int(ColumnCount) - 1);
+    if (KeyAscii < 32)
+        return;
+    if (!Takes[col].isEmpty() && !Takes[col].contains(QChar(KeyAscii)))
+        KeyAscii = 0;
+    else if (Upper[col])
         KeyAscii = QChar(KeyAscii).toUpper().unicode();
-        break;
-    case 2:
-        if (KeyAscii >= 32 && !QStringLiteral("1234567890.,").contains(QChar(KeyAscii)))
-            KeyAscii = 0;
-        break;
-    default:
-        break;
-    }
 }
 
 void ItemEntryGrid::EditorKeyPress(int& KeyAscii)
 {
     if (KeyAscii == ui::vbKeyEscape) {
         // Escape closes the editor only: the window does not see it.
+        const int row = m_grid->Row();
+        const bool opened = row >= 1 && row == m_openRow && m_grid->Col() == m_openCol;
         CloseEditor();
         KeyAscii = 0;
+        if (EscapeDropsTyped && opened) {
+            setCell(m_openCol, m_openText);
+            typingDropped(row);
+            forgetOpenedCell();
+        }
         return;
     }
     if (KeyAscii == ui::vbKeyReturn) {

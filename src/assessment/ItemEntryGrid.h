@@ -69,16 +69,38 @@ public:
     // ---- column tables (index 1..14), made afresh by FormatItemGrid ----
     bool SkipColumn[ColumnCount] = {};
     bool LookupColumn[ColumnCount] = {};
-    int InputKind[ColumnCount] = {};
+    // The characters a column takes typed (control keys always pass); none
+    // listed: every character. Letters are upper-cased in the Upper columns.
+    QString Takes[ColumnCount];
+    bool Upper[ColumnCount] = {};
+    // The first wrap past the last row stays on its cell and arms this; every
+    // wrap after it appends a row. Grids that share one switch (the builder's
+    // two tabs) point SharedRowGrowth at it.
     bool RowGrowthArmed = false;
+    bool* SharedRowGrowth = nullptr;
+    // Every column table emptied: no column skipped, looked up or filtered.
+    void ClearColumnTables();
+
+    // ---- the window's steps over the shared keys ----
+    // The cell the editor is about to open over: the window may propose its
+    // text (the paid request's section on a new line).
+    std::function<void(int row, int col)> CellOpening;
+    // Where a move of the user's (a click, the grid's own arrows) ends: the
+    // rule may move the column on `row`, and answers whether the editor opens
+    // there. Unset: a move onto an empty cell starts at the line's department.
+    std::function<bool(int row, int& col)> CurrentCellRule;
+    // Escape drops what was typed since the editor opened over its cell (the
+    // cell shows its line again) rather than leaving it to the next move.
+    bool EscapeDropsTyped = false;
 
     // Layout, tables, 9 empty rows; every cell cleared.
     virtual void FormatItemGrid();
-    // Virtual so that a variant of the grid (the paid-request exam grid) keeps
-    // the wiring of the grid and editor events and changes only what it does.
-    virtual void OpenEditor();
-    virtual void CloseEditor();
-    virtual void MoveToNextCell();
+    // The editor over the current cell (a disabled grid opens none).
+    void OpenEditor();
+    void CloseEditor();
+    // The next cell of the Enter advance: the next column not skipped, after
+    // the last one column 1 of the next row (see RowGrowthArmed).
+    void MoveToNextCell();
 
     virtual bool ValidateItemCode(QString code, bool doctorLine);
     virtual bool LookupExam(QString& code);
@@ -131,8 +153,8 @@ public:
     bool KeepTyped();
 
     // ---- grid and editor events (connected by the constructor) ----
-    virtual void EditorKeyPress(int& KeyAscii);
-    virtual void EditorKeyDown(int& KeyCode, int Shift);
+    void EditorKeyPress(int& KeyAscii);
+    void EditorKeyDown(int& KeyCode, int Shift);
 
 protected:
     // Enter in the current cell: the column's step, then the move on to the
@@ -146,7 +168,12 @@ protected:
     // The cursor left the cell the editor last opened on, or the grid was laid
     // out afresh: nothing in it is typed any more.
     void forgetOpenedCell() { m_openRow = m_openCol = -1; m_openText.clear(); }
-    virtual void rowColChange();
+    // The editor opened over a cell it was not on: what the window keeps of
+    // the line as it stood then.
+    virtual void cellOpened(int /*row*/) {}
+    // Escape dropped what was typed over `row` (EscapeDropsTyped): the line
+    // as it stood when the editor opened is the line again.
+    virtual void typingDropped(int /*row*/) {}
     // The cursor moves by the grid's own step, not by the user.
     bool ownMove() const { return m_ownMove; }
     // The editor arriving on the current cell passes on at once (a price,
@@ -207,6 +234,7 @@ protected:
 
 private:
     void filterKey(int& KeyAscii) const;
+    void rowColChange();
     void editorGotFocus();
     void gridGotFocus();
     // The grid's LeaveCell: a number cell left holding no number gets back
@@ -227,6 +255,9 @@ private:
     bool m_handingFocus = false;
     bool m_passingOver = false;
     bool m_holdPlace = false;   // KeepTyped: a step does not move the cursor on
+    // A move of the user's between its LeaveCell and its RowColChange: the
+    // current-cell rule decides where it ends before the editor opens.
+    bool m_userMove = false;
     // The cell the editor last opened on, and its text then.
     int m_openRow = -1;
     int m_openCol = -1;

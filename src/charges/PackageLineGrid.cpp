@@ -5,11 +5,9 @@
 #include "platform/components/DrugMaster.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
-#include <QKeyEvent>
 #include <memory>
 
 namespace {
@@ -19,35 +17,25 @@ bool isFee(const QString& department)
     return department.trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0;
 }
 
-// Tab out of the editor takes what was typed as Enter takes it; refused, the
-// editor keeps the focus.
-class TabTakesTyped : public QObject {
-public:
-    TabTakesTyped(PackageLineGrid* grid) : QObject(grid), m_grid(grid) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        return (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !m_grid->KeepTyped();
-    }
-
-private:
-    PackageLineGrid* m_grid;
-};
-
 } // namespace
 
 PackageLineGrid::PackageLineGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBox* total, bool* mayAddRow,
                                  bool saysInvalidItem, QObject* parent)
-    : ItemEntryGrid(grid, editor, total, parent), m_mayAddRow(mayAddRow), m_saysInvalidItem(saysInvalidItem)
+    : ItemEntryGrid(grid, editor, total, parent), m_saysInvalidItem(saysInvalidItem)
 {
-    // Connected after the engine's own LeaveCell: a move that is not the
-    // grid's own step is the user's, until its RowColChange.
-    connect(grid, &ui::FlexGrid::LeaveCell, this, [this] { m_userMove = !ownMove(); });
-    editor->installEventFilter(new TabTakesTyped(this));
+    SharedRowGrowth = mayAddRow;
+    EscapeDropsTyped = true;
+    // The user's move onto an empty cell starts at the line's department; so
+    // does one onto the code, price or amount, which only the line's steps
+    // write: the editor waits there, hidden, for a click or a key.
+    CurrentCellRule = [this](int row, int& col) {
+        if (this->grid()->TextMatrix(row, col).isEmpty())
+            col = ColDepartment;
+        const bool stepOnly = col == ColCode || col == ColPrice || col == ColAmount;
+        if (stepOnly)
+            col = ColDepartment;
+        return !stepOnly;
+    };
 }
 
 void PackageLineGrid::FormatItemGrid()
@@ -55,7 +43,6 @@ void PackageLineGrid::FormatItemGrid()
     layOut(BuilderColumns, true);
     m_lines.clear();
     m_linesTotal.reset();
-    m_openedRow = m_openedCol = -1;
 }
 
 PackageLineGrid::Line& PackageLineGrid::line(int row)
@@ -114,53 +101,16 @@ void PackageLineGrid::ComputeTotalAmount()
 
 // ---- the editor and the cursor ----
 
-void PackageLineGrid::OpenEditor()
+void PackageLineGrid::cellOpened(int row)
 {
-    if (m_userMove)
-        return;
-    ItemEntryGrid::OpenEditor();
-    const int row = grid()->Row(), col = grid()->Col();
-    if (row >= 1 && (row != m_openedRow || col != m_openedCol)) {
-        m_opened = line(row);
-        m_openedRow = row;
-        m_openedCol = col;
-    }
+    m_opened = line(row);
 }
 
-void PackageLineGrid::rowColChange()
+void PackageLineGrid::typingDropped(int row)
 {
-    const bool user = m_userMove;
-    m_userMove = false;
-    if (!user || ownMove() || grid()->Row() < 1)
-        return;
-    // The user's move onto an empty cell starts at the line's department; so
-    // does one onto the code, price or amount, which only the line's steps
-    // write: the editor waits there, hidden, for a click or a key.
-    int col = grid()->Col();
-    if (cell(col).isEmpty())
-        col = ColDepartment;
-    const bool stepOnly = col == ColCode || col == ColPrice || col == ColAmount;
-    if (stepOnly)
-        col = ColDepartment;
-    if (col != grid()->Col())
-        moveTo(grid()->Row(), col);
-    if (stepOnly)
-        CloseEditor();
-    else
-        OpenEditor();
-}
-
-void PackageLineGrid::EditorKeyPress(int& KeyAscii)
-{
-    const bool escape = KeyAscii == ui::vbKeyEscape;
-    const int row = grid()->Row();
-    ItemEntryGrid::EditorKeyPress(KeyAscii);
-    if (escape && row >= 1 && row == m_openedRow) {
-        line(row) = m_opened;
-        showLine(row);
-        ComputeTotalAmount();
-        forgetOpenedCell();
-    }
+    line(row) = m_opened;
+    showLine(row);
+    ComputeTotalAmount();
 }
 
 bool PackageLineGrid::passesOver() const
@@ -177,28 +127,6 @@ bool PackageLineGrid::passesOver() const
         return fee || (zero && flag == QLatin1String("N")) || (!zero && flag == QLatin1String("Y"));
     }
     return (col == ColQuantity && fee) || (col == ColAmount && cell(ColWithItems) == QLatin1String("Y"));
-}
-
-void PackageLineGrid::MoveToNextCell()
-{
-    const int row = grid()->Row();
-    const int col = grid()->Col();
-    for (int c = col + 1; c < BuilderColumns; ++c)
-        if (!SkipColumn[c]) {
-            moveTo(row, c);
-            return;
-        }
-    int first = 1;
-    while (first < BuilderColumns && SkipColumn[first])
-        ++first;
-    if (row >= grid()->Rows() - 1) {
-        if (!*m_mayAddRow) {
-            *m_mayAddRow = true;
-            return;
-        }
-        grid()->setRows(grid()->Rows() + 1);
-    }
-    moveTo(row + 1, first);
 }
 
 // ---- the columns' steps ----

@@ -41,16 +41,9 @@ public:
 
     // Layout, tables, 9 empty rows; no lines.
     void FormatItemGrid() override;
-    // Not while the user's move is under way: the current-cell rule decides
-    // first where it ends.
-    void OpenEditor() override;
-    void MoveToNextCell() override;
     bool ValidateItemCode(QString code, bool doctorLine) override;
     // The package amount box: the sum of the lines' amounts.
     void ComputeTotalAmount() override;
-    // Escape closes the editor and drops what was typed since it opened: the
-    // cell shows its line again.
-    void EditorKeyPress(int& KeyAscii) override;
 
     // The lines of a stored package into rows 1 to n, one row added after
     // each (a grid of one empty line row ends with one empty row after them).
@@ -68,8 +61,11 @@ public:
 
 protected:
     bool takeCell() override;
-    void rowColChange() override;
     bool passesOver() const override;
+    // Escape drops what was typed since the editor opened: the line as it
+    // stood then (or as a step there last took it) is the line again.
+    void cellOpened(int row) override;
+    void typingDropped(int row) override;
     void sayStockItemListed() const override;
 
 private:
@@ -85,14 +81,10 @@ private:
     bool lookupItem(QString code, EntryLine::Item* found);
 
     QVector<Line> m_lines;   // by grid row; row 0 unused
-    bool* m_mayAddRow;
     bool m_saysInvalidItem;
-    bool m_userMove = false;
     // The lines' sum the package amount box was last set to (none yet).
-    std::optional<double> m_linesTotal;   // a move of the user's between its LeaveCell and RowColChange
+    std::optional<double> m_linesTotal;
     // The line as it stood when the editor opened on its cell (or a step there
     // last took the cell): what Escape brings back.
     Line m_opened;
-    int m_openedRow = -1;
-    int m_openedCol = -1;
 };
