@@ -61,9 +61,10 @@ ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBo
     });
     connect(editor, &ui::TextBox::KeyDown, this, &ItemEntryGrid::EditorKeyDown);
     connect(editor, &ui::TextBox::KeyPress, this, &ItemEntryGrid::EditorKeyPress);
-    editor->installEventFilter(this);
-    grid->installEventFilter(this);
-    grid->viewport()->installEventFilter(this);
+    new GridKeys(grid, editor,
+                 { [this] { return holdsTyped(); }, [this] { return KeepTyped(); },
+                   [this](int, int) { return m_grid->isEnabled(); }, [this] { OpenEditor(); } },
+                 this);
     editor->hide();
     // The editor follows its cell when the grid scrolls under it.
     const auto follow = [this] {
@@ -309,53 +310,6 @@ void ItemEntryGrid::gridGotFocus()
 {
     if (!m_handingFocus)
         OpenEditor();
-}
-
-bool ItemEntryGrid::eventFilter(QObject* watched, QEvent* e)
-{
-    // A click on another cell first takes what was typed in the current one,
-    // as Up and Down do; refused, the click moves nothing.
-    if (m_grid && watched == m_grid->viewport() && e->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && holdsTyped()) {
-        const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
-        const int row = m_grid->rowAt(at.y()) + 1, col = m_grid->columnAt(at.x()) + 1;
-        if (row >= 1 && col >= 1 && (row != m_grid->Row() || col != m_grid->Col()) && !KeepTyped())
-            return true;
-    }
-    // After Escape the grid holds the focus: what is typed goes into the
-    // current cell's editor, as when the grid takes the focus.
-    if (watched == m_grid && e->type() == QEvent::KeyPress && m_grid->isEnabled()
-        && typeIntoClosedEditor(static_cast<QKeyEvent*>(e), m_editor, [this] { OpenEditor(); }))
-        return true;
-    if (watched == m_grid && e->type() == QEvent::KeyPress && m_grid->isEnabled() && m_editor->isHidden()) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_F2)
-            && !(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-            OpenEditor();
-            if (!m_editor->isHidden())
-                return true;
-        }
-    }
-    // Tab and Shift+Tab take what was typed as Enter takes it; refused, the
-    // editor keeps the focus.
-    if (watched == m_editor && e->type() == QEvent::KeyPress
-        && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab || static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backtab)
-        && !KeepTyped())
-        return true;
-    // Shift+Tab in the editor goes back to the control before the grid: the
-    // grid itself would only hand the focus to its editor again.
-    if (watched == m_editor && e->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backtab) {
-        for (QWidget* w = m_grid->previousInFocusChain(); w && w != m_grid; w = w->previousInFocusChain()) {
-            if (w == m_editor || m_grid->isAncestorOf(w) || w->window() != m_grid->window() || !w->isEnabled()
-                || !w->isVisible() || !(w->focusPolicy() & Qt::TabFocus))
-                continue;
-            m_editor->hide();
-            w->setFocus(Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, e);
 }
 
 void ItemEntryGrid::moveTo(int row, int col)

@@ -242,7 +242,6 @@ private:
     void leaveCell();
     // The window wrote a cell: the editor open over it shows its new text.
     void cellWritten(int row, int col, const QString& previous);
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
     mutable QVector<EntryLine> m_lines;
     // A package's rows as its loader wrote them: they are saved as they stand.

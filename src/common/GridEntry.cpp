@@ -32,6 +32,83 @@ bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<voi
     return true;
 }
 
+namespace {
+
+// The next (or previous) widget of `from`'s window that Tab stops at, `from`'s
+// own children not counted; null when there is none.
+QWidget* tabStopBeside(QWidget* from, bool forward)
+{
+    QWidget* const top = from->window();
+    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (w->window() == top && !from->isAncestorOf(w) && w->isEnabled() && w->isVisible() && !w->focusProxy()
+            && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+GridKeys::GridKeys(ui::FlexGrid* grid, ui::TextBox* editor, Hooks hooks, QObject* parent)
+    : QObject(parent), m_grid(grid), m_editor(editor), m_hooks(std::move(hooks))
+{
+    grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
+    editor->installEventFilter(this);
+}
+
+bool GridKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_grid || !m_editor)
+        return QObject::eventFilter(watched, event);
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !m_editor->isHidden()
+            && !m_hooks.keepTyped())
+            return true;
+    }
+    if (watched == m_grid && event->type() == QEvent::FocusIn && m_editor->isVisible()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            if (QWidget* next = tabStopBeside(m_grid, reason == Qt::TabFocusReason)) {
+                next->setFocus(reason);
+                return true;
+            }
+        }
+    }
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const int row = m_grid->Row(), col = m_grid->Col();
+        if (!m_hooks.opens(row, col))
+            return QObject::eventFilter(watched, event);
+        if (typeIntoClosedEditor(k, m_editor, m_hooks.open))
+            return true;
+        if (m_editor->isHidden() && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_F2)
+            && !(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+            m_hooks.open();
+            if (!m_editor->isHidden())
+                return true;
+        }
+    }
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_hooks.holdsTyped()) {
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const int row = m_grid->rowAt(p.y()) + 1, col = m_grid->columnAt(p.x()) + 1;
+        if (row >= 1 && col >= 1 && (row != m_grid->Row() || col != m_grid->Col())) {
+            // The step's messages and pick list hand the focus back to the
+            // editor, not to the grid, whose focus would load the cell over
+            // the typed text.
+            if (m_editor->isVisible())
+                m_editor->setFocus(Qt::MouseFocusReason);
+            if (!m_hooks.keepTyped())
+                return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     : QObject(parent), m_grid(grid), m_editor(editor)
 {
@@ -41,6 +118,11 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     connect(grid, &ui::FlexGrid::Click, this, &GridEntry::Click);
     connect(grid, &ui::FlexGrid::GotFocus, this, &GridEntry::GotFocus);
     connect(grid, &ui::FlexGrid::KeyDown, this, &GridEntry::GridKeyDown);
+    new GridKeys(grid, editor,
+                 { [this] { return holdsTyped(); }, [this] { return KeepTyped(); },
+                   [this](int row, int col) { return row >= 1 && col >= 1 && !typingRefused(row, col); },
+                   [this] { EnterCell(); } },
+                 this);
     connect(grid, &ui::FlexGrid::CellChanged, this, &GridEntry::cellWritten);
     connect(editor, &ui::TextBox::KeyPress, this, &GridEntry::EditorKeyPress);
     connect(editor, &ui::TextBox::KeyDown, this, &GridEntry::EditorKeyDown);
@@ -62,54 +144,10 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, &GridEntry::followCell);
 }
 
-namespace {
-
-// The next (or previous) widget of `from`'s window that Tab stops at, `from`'s
-// own children not counted; null when there is none.
-QWidget* tabStopBeside(QWidget* from, bool forward)
-{
-    QWidget* const top = from->window();
-    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
-         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (w->window() == top && !from->isAncestorOf(w) && w->isEnabled() && w->isVisible() && !w->focusProxy()
-            && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
-            return w;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 bool GridEntry::eventFilter(QObject* watched, QEvent* event)
 {
-    // Tab and Shift+Tab leave the cell as every other key does: what was
-    // typed goes through the column's step first (the line and the total
-    // follow it); refused, the editor keeps it and the focus stays there.
-    if (watched == m_editor && event->type() == QEvent::KeyPress && m_grid) {
-        const auto* k = static_cast<QKeyEvent*>(event);
-        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
-            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !m_editor->isHidden()
-            && (!editorNumberRead(m_grid->Col()) || !KeepTyped()))
-            return true;
-    }
-    if (watched == m_grid && event->type() == QEvent::FocusIn && m_editor && m_editor->isVisible()) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-            if (QWidget* next = tabStopBeside(m_grid, reason == Qt::TabFocusReason)) {
-                next->setFocus(reason);
-                return true;
-            }
-        }
-    }
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        const int row = m_grid->Row(), col = m_grid->Col();
-        if (row >= 1 && col >= 1 && !typingRefused(row, col)
-            && typeIntoClosedEditor(static_cast<QKeyEvent*>(event), m_editor, [this] { EnterCell(); }))
-            return true;
-    }
-    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !clickTakesTyped(static_cast<QMouseEvent*>(event)))
-        return true;
+    // Tab, the closed editor's keys and a click on another cell are the
+    // shared GridKeys'.
     if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         m_clickedAt = m_grid->viewport()->mapToGlobal(static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -501,21 +539,6 @@ void GridEntry::Click()
     }
 }
 
-bool GridEntry::clickTakesTyped(QMouseEvent* e)
-{
-    if (!holdsTyped())
-        return true;
-    const QPoint p = e->position().toPoint();
-    const int row = m_grid->rowAt(p.y()) + 1;
-    const int col = m_grid->columnAt(p.x()) + 1;
-    if (row < 1 || col < 1 || (row == m_grid->Row() && col == m_grid->Col()))
-        return true;
-    // The step's messages and pick list hand the focus back to the editor,
-    // not to the grid, whose focus would load the cell over the typed text.
-    m_editor->setFocus(Qt::MouseFocusReason);
-    return KeepTyped();
-}
-
 void GridEntry::GotFocus()
 {
     if (m_editorClosed)
@@ -543,18 +566,9 @@ void GridEntry::GotFocus()
 
 void GridEntry::GridKeyDown(int& KeyCode, int)
 {
-    const int row = m_grid->Row();
-    const int col = m_grid->Col();
-    if (m_editor->isHidden() && !typingRefused(row, col)
-        && (KeyCode == ui::vbKeyReturn || KeyCode == ui::vbKeyF2)) {
-        // The editor closed by Escape opens again over the current cell.
-        KeyCode = 0;
-        EnterCell();
-        return;
-    }
-    // Closed by Escape, the editor stays closed whatever else is pressed on the
-    // grid (Escape again included): a character typed opens it, Return and F2
-    // do, a move opens it on the cell moved to.
+    // Closed by Escape, the editor stays closed whatever else is pressed on
+    // the grid (Escape again included): a character typed opens it, Return
+    // and F2 do (GridKeys), a move opens it on the cell moved to.
     if (m_editorClosed && m_editor->isHidden())
         return;
     LeaveCell();

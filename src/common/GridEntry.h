@@ -25,6 +25,41 @@ class TextBox;
 // did not open; the grid then handles the key itself.
 bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<void()>& open);
 
+// The keys and clicks that mean the same on every entry grid, whichever way
+// its columns take what is typed (GridEntry's own grids, the item grids):
+//  - Tab and Shift+Tab in the shown editor first take what it holds typed
+//    through its column's step (keepTyped); refused, the focus stays in the
+//    editor. While the editor lies over the grid it stands for the grid in
+//    the Tab order: Tab and Shift+Tab that would land on the grid pass over
+//    it to the control beyond, so the focus leaves the entry forwards and
+//    backwards alike.
+//  - On the grid with its editor closed (after Escape), a character typed
+//    opens the editor over the current cell and goes into it; Return and F2
+//    open it.
+//  - A left click on another cell while the editor holds typed text takes
+//    the text through its step first; refused, the click moves nothing and
+//    the text stays at work in the editor.
+// Installed on the grid, its viewport and the editor by the engine that owns
+// them, which answers through the hooks.
+class GridKeys : public QObject {
+public:
+    struct Hooks {
+        std::function<bool()> holdsTyped;            // the shown editor holds text typed over its cell
+        std::function<bool()> keepTyped;             // takes it (the column's step); false when refused
+        std::function<bool(int row, int col)> opens;  // the closed editor may open over the cell
+        std::function<void()> open;                  // opens the editor over the current cell
+    };
+    GridKeys(ui::FlexGrid* grid, ui::TextBox* editor, Hooks hooks, QObject* parent);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<ui::FlexGrid> m_grid;
+    QPointer<ui::TextBox> m_editor;
+    Hooks m_hooks;
+};
+
 // The grid-entry behaviour of the entry windows (charge posting, the request
 // entries, the assessment grid): one FlexGrid whose cells are edited through one
 // floating TextBox laid over the current cell.
@@ -259,9 +294,6 @@ private:
     // The open editor holds text typed over its cell: other than the cell's,
     // or emptied by the nurse.
     bool holdsTyped() const;
-    // A left-button press on the grid: one on another cell first takes what
-    // the editor holds typed (KeepTyped); false when that was refused.
-    bool clickTakesTyped(QMouseEvent* e);
     // The nurse works in the editor's text: it holds text that is not offered
     // whole for typing over (typed into, or a caret placed in it).
     bool workingInText() const;
