@@ -397,16 +397,12 @@ void ItemEntryGrid::MoveToNextCell()
 
 void ItemEntryGrid::EditorKeyDown(int& KeyCode, int)
 {
-    // Left and Right over a cell's text offered whole for typing over (the
-    // editor just laid over it, the text selected) or over an empty cell move
-    // to the cell beside, as the grid's own arrows do, so that what is typed
-    // next goes over the cell the cursor shows; in text being worked on they
-    // move the caret.
-    if (KeyCode == ui::vbKeyLeft || KeyCode == ui::vbKeyRight) {
-        const QString text = m_editor->text();
-        if (!text.isEmpty() && m_editor->selectedText() != text)
-            return;
-        const int step = KeyCode == ui::vbKeyRight ? 1 : -1;
+    // Left, Right, Home and End over a cell's text offered whole for typing
+    // over (the editor just laid over it, the text selected) or over an
+    // empty cell move to the cell beside, as the grid's own arrows do, so
+    // that what is typed next goes over the cell the cursor shows; in text
+    // being worked on they move the caret (columnStepOfKey).
+    if (const int step = columnStepOfKey(KeyCode, m_editor)) {
         int col = m_grid->Col() + step;
         while (col >= ColDepartment && col <= ColAmount && SkipColumn[col])
             col += step;

@@ -50,6 +50,16 @@ QWidget* tabStopBeside(QWidget* from, bool forward)
 
 } // namespace
 
+int columnStepOfKey(int keyCode, const QLineEdit* editor)
+{
+    if (keyCode != ui::vbKeyLeft && keyCode != ui::vbKeyRight && keyCode != ui::vbKeyHome && keyCode != ui::vbKeyEnd)
+        return 0;
+    const QString text = editor->text();
+    if (!text.isEmpty() && editor->selectedText() != text)
+        return 0;
+    return keyCode == ui::vbKeyLeft || keyCode == ui::vbKeyHome ? -1 : 1;
+}
+
 GridKeys::GridKeys(ui::FlexGrid* grid, ui::TextBox* editor, Hooks hooks, QObject* parent)
     : QObject(parent), m_grid(grid), m_editor(editor), m_hooks(std::move(hooks))
 {
@@ -637,15 +647,16 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
         if (e.first >= 0 && e.first < 8)
             ExemptTable[e.first] = e.second;
 
+    // Left, Right, Home and End while the nurse works in the editor's text
+    // are the editor's own: they move in it rather than jump to another cell
+    // and offer its text for typing over (columnStepOfKey).
+    const bool sideways = KeyCode == ui::vbKeyLeft || KeyCode == ui::vbKeyRight || KeyCode == ui::vbKeyHome
+        || KeyCode == ui::vbKeyEnd;
+    const int step = columnStepOfKey(KeyCode, m_editor);
+    if (sideways && step == 0)
+        return;
     const int key = KeyCode;
-    if (key == ui::vbKeyLeft || key == ui::vbKeyRight)
-        return;
-    // Home and End while the nurse works in the text are the editor's own, as
-    // Left and Right are: they move in it rather than jump to another cell and
-    // offer its text for typing over.
-    if ((key == ui::vbKeyHome || key == ui::vbKeyEnd) && workingInText())
-        return;
-    KeyCode = 0; // the editor's own Home/End/Up/Down handling is replaced
+    KeyCode = 0; // the editor's own arrows, Home and End are replaced
     // Whatever the key, a number that cannot be read goes no further: the
     // editor stays on it with the text selected for typing over.
     if (!editorNumberRead(m_grid->Col()))
@@ -656,14 +667,14 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
     if (key != ui::vbKeyReturn && !KeepTyped())
         return;
     const int row = m_grid->Row();
-    if (key == ui::vbKeyHome) {
+    if (sideways && step < 0) {
         for (int c = m_grid->Col() - 1; c >= 1; --c) {
             if (!passedOver(c)) {
                 m_grid->setCol(c);
                 break;
             }
         }
-    } else if (key == ui::vbKeyEnd) {
+    } else if (sideways) {
         if (EndBoundCol < 0) {
             moveToNextColumn(m_grid->Col());
         } else {
@@ -700,12 +711,6 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
             AfterAdvance();
     }
     EnterCell();
-}
-
-bool GridEntry::workingInText() const
-{
-    const QString text = m_editor->text();
-    return !text.isEmpty() && m_editor->selectedText() != text;
 }
 
 bool GridEntry::runColumnAction(int& entryCol)

@@ -11,6 +11,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QMouseEvent;
 class QWidget;
 namespace ui {
@@ -24,6 +25,14 @@ class TextBox;
 // nothing typed is dropped. False when the key is not such a key or the editor
 // did not open; the grid then handles the key itself.
 bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<void()>& open);
+
+// Left, Right, Home and End in a grid's editor: while the nurse works in the
+// editor's text (typed into it, or a caret placed in it) they move in the
+// text; over an empty editor or a cell's text offered whole for typing over
+// they leave the cell for the column beside, Left and Home back, Right and
+// End on. Answers -1 or +1 for such a move, 0 for the text's own key (and for
+// any other key).
+int columnStepOfKey(int keyCode, const QLineEdit* editor);
 
 // The keys and clicks that mean the same on every entry grid, whichever way
 // its columns take what is typed (GridEntry's own grids, the item grids):
@@ -294,9 +303,6 @@ private:
     // The open editor holds text typed over its cell: other than the cell's,
     // or emptied by the nurse.
     bool holdsTyped() const;
-    // The nurse works in the editor's text: it holds text that is not offered
-    // whole for typing over (typed into, or a caret placed in it).
-    bool workingInText() const;
     void moveToNextColumn(int from);
     // Whether only the column's step takes what is typed in it.
     bool takenByStep(int col) const { return ColumnAction && (!StoreOnLeave || StepCols.contains(col)); }

@@ -51,6 +51,8 @@ private Q_SLOTS:
     void codeOfNobodyIsToldOnce();
     void figuresReadOrRefused_data();
     void figuresReadOrRefused();
+    void sidewaysKeysLeaveOnlyTextOfferedWhole_data();
+    void sidewaysKeysLeaveOnlyTextOfferedWhole();
     void cellWrittenUnderTheEditorShowsInIt();
     void departmentRetypedKeepsTheAmountInStep();
 
@@ -324,6 +326,39 @@ void TestItemEntryGrid::codeOfNobodyIsToldOnce()
     QCOMPARE(modal.shown(), 0);
     QCOMPARE(msgs.texts(), QStringList{ QStringLiteral("Invalid Code") });
     QCOMPARE(m_grid->Col(), 2);   // the code is asked again
+}
+
+// Home and End move between cells as Left and Right do, over an empty cell
+// or a cell's text offered whole; in text being typed all four move in it.
+void TestItemEntryGrid::sidewaysKeysLeaveOnlyTextOfferedWhole_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("to");
+    QTest::newRow("Left") << int(Qt::Key_Left) << QString() << 1;
+    QTest::newRow("Home") << int(Qt::Key_Home) << QString() << 1;
+    // The particular and the price the line does not take typed are passed over.
+    QTest::newRow("Right") << int(Qt::Key_Right) << QString() << 5;
+    QTest::newRow("End") << int(Qt::Key_End) << QString() << 5;
+    QTest::newRow("Home in typed text") << int(Qt::Key_Home) << "TQ0" << 2;
+    QTest::newRow("End in typed text") << int(Qt::Key_End) << "TQ0" << 2;
+    QTest::newRow("Left in typed text") << int(Qt::Key_Left) << "TQ0" << 2;
+}
+
+void TestItemEntryGrid::sidewaysKeysLeaveOnlyTextOfferedWhole()
+{
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(int, to);
+    enter("TQ");
+    QCOMPARE(m_grid->Col(), 2);
+    QTest::keyClicks(m_editor, typed);
+    QTest::keyClick(m_editor, Qt::Key(key));
+    QCOMPARE(m_grid->Row(), 1);
+    QCOMPARE(m_grid->Col(), to);
+    QCOMPARE(m_editor->isVisible(), true);
+    if (!typed.isEmpty())
+        QCOMPARE(m_editor->text(), typed);
 }
 
 void TestItemEntryGrid::figuresReadOrRefused_data()

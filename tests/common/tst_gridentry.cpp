@@ -8,14 +8,17 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
+#include <tuple>
 
 class TestGridEntry : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
     void cleanup();
-    void homeAndEndSkipExemptColumns_data();
-    void homeAndEndSkipExemptColumns();
+    void sidewaysKeysSkipExemptColumns_data();
+    void sidewaysKeysSkipExemptColumns();
+    void sidewaysKeysMoveInTextBeingTyped_data();
+    void sidewaysKeysMoveInTextBeingTyped();
     void doctorAndDiscountRowsUseTheShiftedTest_data();
     void doctorAndDiscountRowsUseTheShiftedTest();
     void numericColumnsFilterCharacters_data();
@@ -81,7 +84,7 @@ void TestGridEntry::fill(const QList<QStringList>& rows)
     g->RowCounter = int(rows.size());
 }
 
-void TestGridEntry::homeAndEndSkipExemptColumns_data()
+void TestGridEntry::sidewaysKeysSkipExemptColumns_data()
 {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("key");
@@ -92,9 +95,14 @@ void TestGridEntry::homeAndEndSkipExemptColumns_data()
     QTest::newRow("Home from 4 skips the description") << 4 << int(Qt::Key_Home) << 2;
     QTest::newRow("Home in column 1 stays") << 1 << int(Qt::Key_Home) << 1;
     QTest::newRow("Home from 7 skips the amount") << 7 << int(Qt::Key_Home) << 5;
+    // Left and Right over an empty editor do as Home and End.
+    QTest::newRow("Right from 2 skips the description") << 2 << int(Qt::Key_Right) << 4;
+    QTest::newRow("Right from 5 skips the amount") << 5 << int(Qt::Key_Right) << 7;
+    QTest::newRow("Left from 4 skips the description") << 4 << int(Qt::Key_Left) << 2;
+    QTest::newRow("Left in column 1 stays") << 1 << int(Qt::Key_Left) << 1;
 }
 
-void TestGridEntry::homeAndEndSkipExemptColumns()
+void TestGridEntry::sidewaysKeysSkipExemptColumns()
 {
     QFETCH(int, from);
     QFETCH(int, key);
@@ -104,6 +112,40 @@ void TestGridEntry::homeAndEndSkipExemptColumns()
     QTest::keyClick(editor, Qt::Key(key));
     QCOMPARE(grid->Col(), to);
     QCOMPARE(grid->Row(), 1);
+}
+
+// Over a cell's text offered whole for typing over, the sideways keys leave
+// the cell; in text being typed (or with a caret placed in it) they move in it.
+void TestGridEntry::sidewaysKeysMoveInTextBeingTyped_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("to");
+    for (const auto& [name, key, to] : { std::tuple{ "Left", Qt::Key_Left, 1 }, std::tuple{ "Right", Qt::Key_Right, 4 },
+                                         std::tuple{ "Home", Qt::Key_Home, 1 }, std::tuple{ "End", Qt::Key_End, 4 } }) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 over the cell's text").arg(QLatin1String(name))))
+            << int(key) << false << to;
+        QTest::newRow(qPrintable(QStringLiteral("%1 in typed text").arg(QLatin1String(name)))) << int(key) << true << 2;
+    }
+}
+
+void TestGridEntry::sidewaysKeysMoveInTextBeingTyped()
+{
+    QFETCH(int, key);
+    QFETCH(bool, typed);
+    QFETCH(int, to);
+    fill({ { "HM", "HD05", "CATHETER CARE", "1", "", "" } });
+    grid->setRow(1);
+    grid->setCol(2);
+    QCOMPARE(editor->selectedText(), QStringLiteral("HD05"));
+    if (typed) {
+        QTest::keyClicks(editor, QStringLiteral("HD0"));
+        QTest::keyClick(editor, Qt::Key_Left);   // into the text
+    }
+    QTest::keyClick(editor, Qt::Key(key));
+    QCOMPARE(grid->Col(), to);
+    if (typed)
+        QCOMPARE(editor->text(), QStringLiteral("HD0"));
 }
 
 void TestGridEntry::doctorAndDiscountRowsUseTheShiftedTest_data()
