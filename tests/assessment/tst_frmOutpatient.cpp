@@ -51,6 +51,7 @@ private Q_SLOTS:
     void doctorSearchOpensTheWholeList();
     void refusedFeeLineKeepsItsDepartment();
     void examLookupErrorLeavesTheLine();
+    void examGridKeysAsEveryItemGrid();
 
 private:
     frmOutpatient* open(const QString& type, const QString& id, const QString& receipt = QString(), bool cash = false);
@@ -510,6 +511,29 @@ void TestFrmOutpatient::examLookupErrorLeavesTheLine()
     QCOMPARE(cellText(1, 2), QStringLiteral("TQ01"));
     QVERIFY(cellText(1, 3).isEmpty());
     QVERIFY(m_w->txtEntry->isVisibleTo(m_w));
+}
+
+// The exam grid's keys are the item grids' own: the section proposed on a new
+// line is offered whole for typing over, and Up and Down move between lines.
+void TestFrmOutpatient::examGridKeysAsEveryItemGrid()
+{
+    open("I", demoInPatient());
+    m_w->Grid()->EnterCellAt(1, 1);
+    QCOMPARE(m_w->txtEntry->text(), QStringLiteral("TQ"));
+    QCOMPARE(m_w->txtEntry->selectedText(), QStringLiteral("TQ"));
+    QTest::keyClicks(m_w->txtEntry, QStringLiteral("md"));
+    QCOMPARE(m_w->txtEntry->text(), QStringLiteral("MD"));
+    type("TQ");
+    type("TQ01");
+    type("2");
+    QCOMPARE(m_w->grdTable->Row(), 2);
+    QTest::keyClick(m_w->txtEntry, Qt::Key_Up);
+    QCOMPARE(m_w->grdTable->Row(), 1);
+    QCOMPARE(m_w->grdTable->Col(), 1);
+    QCOMPARE(m_w->txtEntry->text(), QStringLiteral("TQ"));
+    QTest::keyClick(m_w->txtEntry, Qt::Key_Down);
+    QCOMPARE(m_w->grdTable->Row(), 2);
+    QCOMPARE(cellText(1, 6), QStringLiteral("1000.00"));
 }
 
 QTEST_MAIN(TestFrmOutpatient)
