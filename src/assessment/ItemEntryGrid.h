@@ -18,9 +18,13 @@ class FlexGrid;
 class TextBox;
 } // namespace ui
 
-// The priced item grid of the assessment (and, with their own differences, of
-// the receivable and paid-request windows): one FlexGrid of 15 columns whose
-// cells are edited through one floating TextBox laid over the current cell.
+// The priced item grid of the assessment (and, with their own layouts and
+// look-ups, of the receivable and paid-request windows and the package
+// builder's two tabs): one FlexGrid of 15 columns whose cells are edited
+// through one floating TextBox laid over the current cell. The keys are this
+// class's alone (Tab, the closed editor's keys, a click and the sideways keys
+// shared with GridEntry through GridKeys and columnStepOfKey); a variant
+// gives only its column tables, look-ups, steps and the hooks below.
 //
 //   col 1 Department, 2 Code, 3 Particular, 4 Price, 5 Quantity, 6 Amount,
 //   7 With Items, 8 price may be typed, 9 stock department, 10 stock location,
@@ -174,8 +178,6 @@ protected:
     // Escape dropped what was typed over `row` (EscapeDropsTyped): the line
     // as it stood when the editor opened is the line again.
     virtual void typingDropped(int /*row*/) {}
-    // The cursor moves by the grid's own step, not by the user.
-    bool ownMove() const { return m_ownMove; }
     // The editor arriving on the current cell passes on at once (a price,
     // quantity or amount that the line does not take typed).
     virtual bool passesOver() const;

@@ -114,10 +114,10 @@ private:
 // stays in the editor. The buttons and boxes a letter presses do the same
 // first (the window's handlers call KeepTyped).
 //
-// Keys in the editor: Home/End move to the previous/next column that is not
-// exempt and takes typing, except while the nurse works in the editor's text
-// (typed into it, or a caret placed in it): then they move in the text, as
-// Left and Right always do. Up/Down move one row. A key that leaves the cell
+// Keys in the editor: Home and Left, End and Right move to the previous/next
+// column that is not exempt and takes typing, except while the nurse works in
+// the editor's text (typed into it, or a caret placed in it): then they move
+// in the text (columnStepOfKey). Up/Down move one row. A key that leaves the cell
 // first keeps what was typed in it (KeepTyped); when the column refuses it,
 // nothing moves. Enter runs ColumnAction for
 // the current column and, when it answers true, appends a row once the row is
