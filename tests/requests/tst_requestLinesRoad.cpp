@@ -1,0 +1,332 @@
+// tarquel-test: on-screen
+// The request entries' grids (laboratory, X-ray, ultrasound, central supply,
+// pharmacy) by keys from the program's own start-up on the demo data, crossed
+// with every way a cell is left and every change of a cell that applies to
+// them: the lines on screen, the focus, and the lines the log book then holds
+// agree, and a line that cannot be requested is refused where it was typed.
+#include "EntryLineTable.h"
+#include "Keyboard.h"
+#include "Roads.h"
+#include "Session.h"
+#include "TestSupport.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include "requests/SupplyEntryForm.h"
+#include "requests/frmRequest.h"
+#include "workstation/frmFinal.h"
+#include <QHash>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace testsupport;
+using EntryLineTable::Change;
+using EntryLineTable::Grid;
+using EntryLineTable::Leave;
+
+class TestRequestLinesRoad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void laboratoryLines_data() { EntryLineTable::addRows(Grid::Laboratory); }
+    void laboratoryLines() { examRow(Grid::Laboratory); }
+    void xrayLines_data() { EntryLineTable::addRows(Grid::XRay); }
+    void xrayLines() { examRow(Grid::XRay); }
+    void ultrasoundLines_data() { EntryLineTable::addRows(Grid::Ultrasound); }
+    void ultrasoundLines() { examRow(Grid::Ultrasound); }
+    void centralSupplyLines_data() { EntryLineTable::addRows(Grid::CentralSupply); }
+    void centralSupplyLines() { supplyRow(Grid::CentralSupply); }
+    void pharmacyLines_data() { EntryLineTable::addRows(Grid::Pharmacy); }
+    void pharmacyLines() { supplyRow(Grid::Pharmacy); }
+
+private:
+    void examRow(Grid grid);
+    void supplyRow(Grid grid);
+    // The log book's lines of the department: item|quantity|amount.
+    QStringList logged(const QString& dept);
+
+    std::unique_ptr<DemoRun> m_run;
+    QString m_admission;
+    frmFinal* m_station = nullptr;
+};
+
+namespace {
+
+// Empties the editor: its text selected whole, then erased.
+const QString kErase = QStringLiteral("<Ctrl+A><Back>");
+
+QString figure(const QString& text) { return QString::number(text.toDouble()); }
+
+// The lines of `after` that `before` did not hold (each line once).
+QStringList added(QStringList before, const QStringList& after)
+{
+    QStringList out;
+    for (const QString& l : after)
+        if (!before.removeOne(l))
+            out << l;
+    return out;
+}
+
+// The rows known to fail on today's engine: "grid/row", then why.
+QString knownFault(const char* grid)
+{
+    static const QHash<QString, QString> faults = {
+    };
+    return faults.value(QString::fromLatin1(grid) + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()));
+}
+
+const char* gridName(Grid g)
+{
+    switch (g) {
+    case Grid::Laboratory: return "laboratory";
+    case Grid::XRay: return "x-ray";
+    case Grid::Ultrasound: return "ultrasound";
+    case Grid::CentralSupply: return "central supply";
+    case Grid::Pharmacy: return "pharmacy";
+    default: return "";
+    }
+}
+
+} // namespace
+
+void TestRequestLinesRoad::initTestCase()
+{
+    m_run = std::make_unique<DemoRun>();
+    QVERIFY(m_run->main);
+    // An in-patient whose accounts take every kind of request.
+    m_admission = m_run
+                      ->scalar("SELECT TOP 1 p.IdNum FROM PATIENT_DATA..tbPatient p JOIN PATIENT_DATA..tbpatient2 q "
+                               "ON q.Idnum = p.IdNum WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND "
+                               "p.RoomID IS NOT NULL AND p.Okeylab = 1 AND p.Okeyxray = 1 AND p.Okeyultra = 1 AND "
+                               "q.OkeyPH = 1 AND q.OkeyCS = 1 ORDER BY p.IdNum")
+                      .toString();
+    QVERIFY(!m_admission.isEmpty());
+    m_station = openPatient(m_admission);
+    QVERIFY(m_station && m_station->PatientFound());
+}
+
+void TestRequestLinesRoad::cleanupTestCase() { m_run.reset(); }
+
+QStringList TestRequestLinesRoad::logged(const QString& dept)
+{
+    QStringList out;
+    for (const QString& l : m_run->rows("SELECT ItemID, Quantity, Amount FROM STATION..tbNurseLogBook WHERE IdNum = ? "
+                                        "AND RevenueID = ? AND RecordStatus = ' '",
+                                        { m_admission, dept }))
+        out << l.section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') + figure(l.section(QLatin1Char('|'), 1, 1))
+                + QLatin1Char('|') + figure(l.section(QLatin1Char('|'), 2, 2));
+    return out;
+}
+
+// The laboratory, X-ray and ultrasound entries: one exam a line, typed by
+// its code; Save hands the lines to the workstation's orders, which are then
+// saved to the log book.
+void TestRequestLinesRoad::examRow(Grid grid)
+{
+    QFETCH(int, leave);
+    QFETCH(int, change);
+    const QString dept = grid == Grid::Laboratory ? QStringLiteral("LB")
+        : grid == Grid::XRay                      ? QStringLiteral("XR")
+                                                  : QStringLiteral("US");
+    // Two exams of the department: the request names them, the hospital prices them.
+    struct Exam { QString code; };
+    const Exam first{ grid == Grid::Laboratory ? "21" : "1" };
+    const Exam second{ grid == Grid::Laboratory ? "24" : grid == Grid::XRay ? "3" : "2" };
+    const QString finished = first.code + QStringLiteral("<Enter><Enter><Enter>");
+    EntryLineTable::Case c;
+    QString wanted;   // the exam the line ends with
+    switch (Change(change)) {
+    case Change::UnfoundCode:
+        c.typed = QStringLiteral("999");
+        c.refusal = QStringLiteral("*");
+        c.fix = kErase + first.code + QStringLiteral("<Enter>");
+        wanted = first.code;
+        break;
+    case Change::NewCodeOverFinished:
+        c.setup = finished;
+        c.clickRow = 1;
+        c.clickCol = frmRequest::ColCode;
+        c.typed = kErase + second.code;
+        wanted = second.code;
+        break;
+    case Change::ErasedCode:
+        c.setup = finished;
+        c.clickRow = 1;
+        c.clickCol = frmRequest::ColCode;
+        c.typed = kErase;
+        c.refusal = QStringLiteral("*");
+        c.fix = first.code + QStringLiteral("<Enter>");
+        wanted = first.code;
+        break;
+    default:
+        QFAIL("the request entries take no such change");
+    }
+    const QStringList before = logged(dept);
+    EntryLineTable::Findings found;
+    QStringList shown;
+    ModalScript modal;
+    MessageScript messages;
+    messages.acceptAll();
+    modal.then(typedInto<frmRequest>(
+        [&](frmRequest* w) {
+            ui::FlexGrid* g = w->mshflexEntry;
+            EntryLineTable::Window win;
+            win.grid = g;
+            win.editor = w->txtEntry;
+            win.save = w->cmdOption[0];
+            win.letter = QStringLiteral("<Alt+S>");
+            win.shown = [g] {
+                QStringList out;
+                for (int r = 1; r < g->Rows(); ++r)
+                    if (!g->TextMatrix(r, frmRequest::ColDescription).isEmpty())
+                        out << g->TextMatrix(r, frmRequest::ColCode);
+                return out;
+            };
+            win.clickTarget = [g](int row, int col) {
+                return row + 1 < g->Rows() ? QPoint(row + 1, int(frmRequest::ColCode))
+                                           : QPoint(row, col == frmRequest::ColCode ? int(frmRequest::ColRemarks)
+                                                                                    : int(frmRequest::ColCode));
+            };
+            win.probe = [](int col) { return col == frmRequest::ColStat ? QStringLiteral("Y") : QStringLiteral("7"); };
+            c.lines = QStringList{ wanted };
+            EntryLineTable::workRow(c, Leave(leave), win, messages, QString(), found);
+            shown = win.shown();
+            if (w->isVisible()) {
+                MessageScript agree;
+                agree.agreeToAll();
+                if (keyTarget() == w->txtEntry)
+                    typeKeys(QStringLiteral("<Esc>"));
+                typeKeys(QStringLiteral("<Esc>"));
+                if (found.isEmpty())
+                    found << QStringLiteral("the save did not close the entry");
+            }
+        },
+        true));
+    const QPushButton* button = grid == Grid::Laboratory ? m_station->cmdLabMore
+        : grid == Grid::XRay                             ? m_station->cmdXrayMore
+                                                         : m_station->cmdUltraMore;
+    QVERIFY(pressByKeys(const_cast<QPushButton*>(button)));
+    QVERIFY(modal.allConsumed());
+    // The orders saved by the workstation: the log book holds the line shown.
+    {
+        MessageScript agree;
+        agree.acceptAll();
+        QVERIFY(pressByKeys(m_station->cmdSave));
+    }
+    if (found.isEmpty()) {
+        QStringList now;
+        for (const QString& l : added(before, logged(dept)))
+            now << l.section(QLatin1Char('|'), 0, 0);
+        if (now != c.lines)
+            found << QStringLiteral("the log book took %1, not %2").arg(now.join(QStringLiteral(", ")),
+                                                                     c.lines.join(QStringLiteral(", ")));
+    }
+    ENTRY_TABLE_VERDICT(found, knownFault(gridName(grid)));
+}
+
+// Central supply and the pharmacy: an item by its code, its quantity typed
+// (the amount follows it); Save writes the lines to the log book.
+void TestRequestLinesRoad::supplyRow(Grid grid)
+{
+    QFETCH(int, leave);
+    QFETCH(int, change);
+    const bool pharmacy = grid == Grid::Pharmacy;
+    const QString dept = pharmacy ? QStringLiteral("PH") : QStringLiteral("CS");
+    // Two items and their unit prices; a medicine's dosage is passed over.
+    const QString first = pharmacy ? QStringLiteral("400102") : QStringLiteral("300101");
+    const QString second = pharmacy ? QStringLiteral("400101") : QStringLiteral("300102");
+    const QString toQuantity = pharmacy ? QStringLiteral("<Enter>od<Enter>") : QStringLiteral("<Enter>");
+    const QString finished = first + toQuantity + QStringLiteral("2<Enter><Enter>");
+    EntryLineTable::Case c;
+    QString wanted = first;
+    switch (Change(change)) {
+    case Change::UnfoundCode:
+        c.typed = QStringLiteral("999999");
+        c.refusal = QStringLiteral("Code Not Exists!");
+        c.fix = kErase + first + toQuantity + QStringLiteral("2<Enter>");
+        break;
+    case Change::NewCodeOverFinished:
+        c.setup = finished;
+        c.clickRow = 1;
+        c.clickCol = SupplyEntryForm::ColCode;
+        c.typed = kErase + second;
+        wanted = second;
+        break;
+    case Change::ErasedCode:
+        c.setup = finished;
+        c.clickRow = 1;
+        c.clickCol = SupplyEntryForm::ColCode;
+        c.typed = kErase;
+        c.refusal = QStringLiteral("*");
+        c.fix = first + QStringLiteral("<Enter>");
+        break;
+    case Change::ErasedQuantity:
+    case Change::TooLargeQuantity:
+        c.setup = first + toQuantity;
+        c.typed = kErase + (Change(change) == Change::TooLargeQuantity ? QStringLiteral("99999999999999") : QString());
+        c.refusal = Change(change) == Change::TooLargeQuantity ? QStringLiteral("too large")
+                                                               : QStringLiteral("Quantity should be greater than zero!");
+        c.fix = kErase + QStringLiteral("2<Enter>");
+        break;
+    default:
+        QFAIL("the supply entries take no such change");
+    }
+    const QStringList before = logged(dept);
+    EntryLineTable::Findings found;
+    double price = 0;
+    ModalScript modal;
+    MessageScript messages;
+    messages.acceptAll();
+    modal.then(typedInto<SupplyEntryForm>(
+        [&](SupplyEntryForm* w) {
+            ui::FlexGrid* g = w->mshflexEntry;
+            EntryLineTable::Window win;
+            win.grid = g;
+            win.editor = w->txtEntry;
+            win.save = w->cmdMedOption[0];
+            win.letter = QStringLiteral("<Alt+S>");
+            win.shown = [g] {
+                QStringList out;
+                for (int r = 1; r < g->Rows(); ++r)
+                    if (!g->TextMatrix(r, SupplyEntryForm::ColDescription).isEmpty())
+                        out << g->TextMatrix(r, SupplyEntryForm::ColCode) + QLatin1Char('|')
+                                + figure(g->TextMatrix(r, SupplyEntryForm::ColQuantity)) + QLatin1Char('|')
+                                + figure(g->TextMatrix(r, SupplyEntryForm::ColAmount));
+                return out;
+            };
+            win.clickTarget = [g](int row, int col) {
+                return row + 1 < g->Rows() ? QPoint(row + 1, int(SupplyEntryForm::ColCode))
+                                           : QPoint(row, col == SupplyEntryForm::ColCode ? int(SupplyEntryForm::ColRemarks)
+                                                                                         : int(SupplyEntryForm::ColCode));
+            };
+            c.priced = [&](EntryLineTable::Case& k, ui::FlexGrid*) {
+                k.lines = QStringList{ wanted + QStringLiteral("|2|") + QString::number(2 * price) };
+            };
+            EntryLineTable::workRow(c, Leave(leave), win, messages, QString(), found);
+            if (w->isVisible()) {
+                MessageScript agree;
+                agree.agreeToAll();
+                if (keyTarget() == w->txtEntry)
+                    typeKeys(QStringLiteral("<Esc>"));
+                typeKeys(QStringLiteral("<Esc>"));
+                if (found.isEmpty())
+                    found << QStringLiteral("the save did not close the entry");
+            }
+        },
+        true));
+    // The in-patient selling prices of the demo's items.
+    price = QHash<QString, double>{ { "300101", 12.5 }, { "300102", 45 }, { "400101", 5.5 }, { "400102", 12 } }.value(wanted);
+    typeKeys(pharmacy ? QStringLiteral("<F6>") : QStringLiteral("<F7>"));
+    QVERIFY(modal.allConsumed());
+    if (found.isEmpty()) {
+        const QStringList now = added(before, logged(dept));
+        if (now != c.lines)
+            found << QStringLiteral("the log book took %1, not %2").arg(now.join(QStringLiteral(", ")),
+                                                                     c.lines.join(QStringLiteral(", ")));
+    }
+    ENTRY_TABLE_VERDICT(found, knownFault(gridName(grid)));
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestRequestLinesRoad)
+#include "tst_requestLinesRoad.moc"
