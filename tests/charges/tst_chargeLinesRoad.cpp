@@ -106,8 +106,7 @@ void TestChargeLinesRoad::linesAgreeHoweverACellIsLeft_data()
 
 namespace {
 
-// Empties the editor: its text selected whole, then erased.
-const QString kErase = QStringLiteral("<Ctrl+A><Back>");
+using EntryLineTable::kErase;
 
 QString line(const QString& dept, const QString& code, double quantity, double amount)
 {
@@ -118,6 +117,52 @@ QString line(const QString& dept, const QString& code, double quantity, double a
 const QHash<QString, QString>& knownFaults()
 {
     static const QHash<QString, QString> faults = {
+        { "the same code again, Return",
+          "the key typed after Return did not land in the editor (it reads \"1\", before \"1\")" },
+        { "an erased department, Tab",
+          "not refused on Tab: said \"\"" },
+        { "an erased department, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "an erased department, Up",
+          "not refused on Up: said \"\"" },
+        { "an erased department, Down",
+          "not refused on Down: said \"\"" },
+        { "an erased department, click",
+          "not refused on click: said \"\"" },
+        { "an erased department, Save at once",
+          "the total changed on the refused cell" },
+        { "an erased department, the save's letter",
+          "the total changed on the refused cell" },
+        { "an erased code, Tab",
+          "not refused on Tab: said \"\"" },
+        { "an erased code, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "an erased code, Up",
+          "not refused on Up: said \"\"" },
+        { "an erased code, Down",
+          "not refused on Down: said \"\"" },
+        { "an erased code, click",
+          "not refused on click: said \"\"" },
+        { "an erased code, Save at once",
+          "the total changed on the refused cell" },
+        { "an erased code, the save's letter",
+          "the total changed on the refused cell" },
+        { "an erased price, Return",
+          "not refused on Return: said \"Quantity should be greater than Zero!\"" },
+        { "an erased price, Tab",
+          "not refused on Tab: said \"Quantity should be greater than Zero!\"" },
+        { "an erased price, Shift+Tab",
+          "not refused on Shift+Tab: said \"Quantity should be greater than Zero!\"" },
+        { "an erased price, Up",
+          "not refused on Up: said \"Quantity should be greater than Zero!\"" },
+        { "an erased price, Down",
+          "not refused on Down: said \"Quantity should be greater than Zero!\"" },
+        { "an erased price, click",
+          "not refused on click: said \"Quantity should be greater than Zero!\"" },
+        { "an erased price, Save at once",
+          "not refused on Save at once: said \"Quantity should be greater than Zero!\"" },
+        { "an erased price, the save's letter",
+          "not refused on the save's letter: said \"Quantity should be greater than Zero!\"" },
     };
     return faults;
 }

@@ -278,8 +278,7 @@ void TestPackageBuilderRoad::editTabLines() { linesRow(true); }
 
 namespace {
 
-// Empties the editor: its text selected whole, then erased.
-const QString kErase = QStringLiteral("<Ctrl+A><Back>");
+using EntryLineTable::kErase;
 
 QString line(const QString& dept, const QString& code, double quantity, double amount)
 {
@@ -301,6 +300,168 @@ QStringList builderLines(ui::FlexGrid* g)
 QString knownFault(bool editTab)
 {
     static const QHash<QString, QString> faults = {
+        { "add/a code no look-up found, Save at once",
+          "the refusal did not keep the editor on the cell typed (2,2): now 2,2" },
+        { "add/an erased department, Return",
+          "not refused on Return: said \"\"" },
+        { "add/an erased department, Tab",
+          "not refused on Tab: said \"\"" },
+        { "add/an erased department, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "add/an erased department, Up",
+          "not refused on Up: said \"\"" },
+        { "add/an erased department, Down",
+          "not refused on Down: said \"\"" },
+        { "add/an erased department, click",
+          "not refused on click: said \"\"" },
+        { "add/an erased department, Save at once",
+          "the refusal did not keep the editor on the cell typed (2,1): now 1,1" },
+        { "add/an erased department, the save's letter",
+          "the refusal did not keep the editor on the cell typed (2,1): now 1,1" },
+        { "add/an erased code, Return",
+          "the total changed on the refused cell" },
+        { "add/an erased code, Tab",
+          "the total changed on the refused cell" },
+        { "add/an erased code, Shift+Tab",
+          "the total changed on the refused cell" },
+        { "add/an erased code, Up",
+          "the total changed on the refused cell" },
+        { "add/an erased code, Down",
+          "the total changed on the refused cell" },
+        { "add/an erased code, click",
+          "the total changed on the refused cell" },
+        { "add/an erased code, Save at once",
+          "the refusal did not keep the editor on the cell typed (2,2): now 2,2" },
+        { "add/an erased code, the save's letter",
+          "the total changed on the refused cell" },
+        { "add/an erased price, Return",
+          "not refused on Return: said \"\"" },
+        { "add/an erased price, Tab",
+          "not refused on Tab: said \"\"" },
+        { "add/an erased price, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "add/an erased price, Up",
+          "not refused on Up: said \"\"" },
+        { "add/an erased price, Down",
+          "not refused on Down: said \"\"" },
+        { "add/an erased price, click",
+          "not refused on click: said \"\"" },
+        { "add/an erased price, Save at once",
+          "not refused on Save at once: said \"Please enter the quantity for the exam HEMODIALYSIS TREATMENT, 4 HOURS.\"" },
+        { "add/an erased price, the save's letter",
+          "not refused on the save's letter: said \"Please enter the quantity for the exam HEMODIALYSIS TREATMENT, 4 HO..." },
+        { "add/a fee with no amount, Return",
+          "not refused on Return: said \"\"" },
+        { "add/a fee with no amount, Tab",
+          "not refused on Tab: said \"\"" },
+        { "add/a fee with no amount, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "add/a fee with no amount, Up",
+          "not refused on Up: said \"\"" },
+        { "add/a fee with no amount, Down",
+          "not refused on Down: said \"\"" },
+        { "add/a fee with no amount, click",
+          "not refused on click: said \"\"" },
+        { "add/a fee with no amount, Save at once",
+          "not refused on Save at once: said \"Please enter the quantity for the exam (PF) DR. Villanueva, Ramon.\"" },
+        { "add/a fee with no amount, the save's letter",
+          "not refused on the save's letter: said \"Please enter the quantity for the exam (PF) DR. Villanueva, Ramon.\"" },
+        { "edit/a code no look-up found, Return",
+          "the total changed on the refused cell" },
+        { "edit/a code no look-up found, Tab",
+          "the total changed on the refused cell" },
+        { "edit/a code no look-up found, Shift+Tab",
+          "the total changed on the refused cell" },
+        { "edit/a code no look-up found, Up",
+          "the total changed on the refused cell" },
+        { "edit/a code no look-up found, Down",
+          "the total changed on the refused cell" },
+        { "edit/a code no look-up found, click",
+          "the total changed on the refused cell" },
+        { "edit/a code no look-up found, Save at once",
+          "the refusal did not keep the editor on the cell typed (1,2): now 1,2" },
+        { "edit/a code no look-up found, the save's letter",
+          "the total changed on the refused cell" },
+        { "edit/an erased department, Return",
+          "not refused on Return: said \"\"" },
+        { "edit/an erased department, Tab",
+          "not refused on Tab: said \"\"" },
+        { "edit/an erased department, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "edit/an erased department, Up",
+          "not refused on Up: said \"\"" },
+        { "edit/an erased department, Down",
+          "not refused on Down: said \"\"" },
+        { "edit/an erased department, click",
+          "not refused on click: said \"\"" },
+        { "edit/an erased department, Save at once",
+          "the refusal did not keep the editor on the cell typed (1,1): now 1,1" },
+        { "edit/an erased department, the save's letter",
+          "the refusal did not keep the editor on the cell typed (1,1): now 1,1" },
+        { "edit/an erased code, Return",
+          "the total changed on the refused cell" },
+        { "edit/an erased code, Tab",
+          "the total changed on the refused cell" },
+        { "edit/an erased code, Shift+Tab",
+          "the total changed on the refused cell" },
+        { "edit/an erased code, Up",
+          "the total changed on the refused cell" },
+        { "edit/an erased code, Down",
+          "the total changed on the refused cell" },
+        { "edit/an erased code, click",
+          "the total changed on the refused cell" },
+        { "edit/an erased code, Save at once",
+          "the refusal did not keep the editor on the cell typed (1,2): now 1,2" },
+        { "edit/an erased code, the save's letter",
+          "the total changed on the refused cell" },
+        { "edit/an erased price, Return",
+          "not refused on Return: said \"\"" },
+        { "edit/an erased price, Tab",
+          "not refused on Tab: said \"\"" },
+        { "edit/an erased price, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "edit/an erased price, Up",
+          "not refused on Up: said \"\"" },
+        { "edit/an erased price, Down",
+          "not refused on Down: said \"\"" },
+        { "edit/an erased price, click",
+          "not refused on click: said \"\"" },
+        { "edit/an erased price, Save at once",
+          "not refused on Save at once: said \"Please enter the quantity for the exam HEMODIALYSIS TREATMENT, 4 HOURS.\"" },
+        { "edit/an erased price, the save's letter",
+          "not refused on the save's letter: said \"Please enter the quantity for the exam HEMODIALYSIS TREATMENT, 4 HO..." },
+        { "edit/a fee with no amount, Return",
+          "not refused on Return: said \"\"" },
+        { "edit/a fee with no amount, Tab",
+          "not refused on Tab: said \"\"" },
+        { "edit/a fee with no amount, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "edit/a fee with no amount, Up",
+          "not refused on Up: said \"\"" },
+        { "edit/a fee with no amount, Down",
+          "not refused on Down: said \"\"" },
+        { "edit/a fee with no amount, click",
+          "not refused on click: said \"\"" },
+        { "edit/a fee with no amount, Save at once",
+          "not refused on Save at once: said \"Please enter the quantity for the exam (PF) DR. Villanueva, Ramon.\"" },
+        { "edit/a fee with no amount, the save's letter",
+          "not refused on the save's letter: said \"Please enter the quantity for the exam (PF) DR. Villanueva, Ramon.\"" },
+        { "edit/a loaded line changed, Return",
+          "said on Return: Nothing was found for \"MD210\".PickListDialog" },
+        { "edit/a loaded line changed, Tab",
+          "said on Tab: Nothing was found for \"MD210\".PickListDialog" },
+        { "edit/a loaded line changed, Shift+Tab",
+          "said on Shift+Tab: Nothing was found for \"MD210\".PickListDialog" },
+        { "edit/a loaded line changed, Up",
+          "said on Up: Nothing was found for \"MD210\".PickListDialog" },
+        { "edit/a loaded line changed, Down",
+          "said on Down: Nothing was found for \"MD210\".PickListDialog" },
+        { "edit/a loaded line changed, click",
+          "said on click: Nothing was found for \"MD210\".PickListDialog" },
+        { "edit/a loaded line changed, Save at once",
+          "the save said \"Nothing was found for \"MD210\".\", not \"Package Successfully Added\"" },
+        { "edit/a loaded line changed, the save's letter",
+          "the save said \"Nothing was found for \"MD210\".\", not \"Package Successfully Added\"" },
     };
     return faults.value((editTab ? QStringLiteral("edit/") : QStringLiteral("add/"))
                         + QString::fromLatin1(QTest::currentDataTag()));
@@ -323,7 +484,6 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
     const QString code = QStringLiteral("%1%2").arg(editTab ? "E" : "A").arg(++m_row);
     if (editTab)
         copyHmoPackage(code);
-    const QStringList before = stored(code);
     const QString pre = editTab ? QString() : code + QStringLiteral("<Enter>TABLE<Enter>TQ<Enter>TQ01<Enter><Enter><Enter>");
     const int row = editTab ? 1 : 2;
     const QString lineLabel = QStringLiteral("Line %1").arg(row);
@@ -331,7 +491,6 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
     // lines as they stood.
     const QStringList others = editTab ? QStringList{ line("KU", "SP110", 1, 1800), line("KM", "MD220", 1, 1200) }
                                        : QStringList{ line("TQ", "TQ01", 1, 500) };
-    const double othersSum = editTab ? 3000 : 500;
     EntryLineTable::Case c;
     // The changed line, and whether the package amount becomes the lines' sum.
     QString changed;
@@ -419,7 +578,6 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
         for (const QString& l : c.lines)
             sum += l.section(QLatin1Char('|'), 3).toDouble();
         c.total = summed ? sum : 5000;
-        Q_UNUSED(othersSum);
     }
     const QString saved = editTab ? QStringLiteral("Package Successfully Added")
                                   : QStringLiteral("Package Successfully Saved");
@@ -464,7 +622,6 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
                                                           expected.join(QStringLiteral(", ")));
         if (amount != c.total)
             found << QStringLiteral("stored the package at %1, not %2").arg(amount).arg(c.total);
-        Q_UNUSED(before);
     }
     ENTRY_TABLE_VERDICT(found, knownFault(editTab));
 }

@@ -264,6 +264,31 @@ inline void leaveBy(Leave how, const Window& w, int row, int col)
 
 inline bool saves(Leave l) { return l == Leave::SaveAtOnce || l == Leave::Letter; }
 
+// In a row's keys, empties the editor as a user does: one Backspace over
+// its text selected whole, else a Backspace for each character before the
+// cursor and a Delete for each after it (no key more: Backspace on an empty
+// editor is a key of its own in some grids).
+inline const QString kErase = QStringLiteral("{erase}");
+
+// Types a row's keys into whatever has the focus, kErase as said.
+inline void typeRowKeys(const QString& keys, ui::TextBox* editor)
+{
+    const QStringList parts = keys.split(kErase);
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            const QString text = editor->text();
+            if (text.isEmpty())
+                ;
+            else if (editor->hasSelectedText() && editor->selectedText() == text)
+                testsupport::typeKeys(QStringLiteral("<Back>"));
+            else
+                testsupport::typeKeys(QStringLiteral("<Back>").repeated(editor->cursorPosition())
+                                      + QStringLiteral("<Del>").repeated(text.size() - editor->cursorPosition()));
+        }
+        testsupport::typeKeys(parts[i]);
+    }
+}
+
 // Where the focus went after a cell was left and taken: it shows, and the
 // next key typed lands there. Within the grid the editor lies over the
 // current cell and takes a digit (dropped again by Escape); Tab and Shift+Tab
@@ -322,9 +347,7 @@ inline void focusShown(Leave how, const Window& w, int row, int col, Findings& f
         found << QStringLiteral("the key typed after %1 did not land in the editor (it reads \"%2\", before \"%3\")")
                      .arg(name(how), w.editor->text(), before)
                      + at;
-    if (!w.editor->text().isEmpty())
-        testsupport::typeKeys(QStringLiteral("<Ctrl+A><Back>"));
-    testsupport::typeKeys(QString(before).replace(QLatin1Char('<'), QStringLiteral("<Lt>")));
+    typeRowKeys(kErase + QString(before).replace(QLatin1Char('<'), QStringLiteral("<Lt>")), w.editor);
     if (w.editor->text() != before)
         found << QStringLiteral("the editor's text could not be typed back: \"%1\", not \"%2\"").arg(w.editor->text(), before);
 }
@@ -350,7 +373,7 @@ inline void workRow(Case& c, Leave how, const Window& w, testsupport::MessageScr
     using testsupport::typeKeys;
     ui::FlexGrid* g = w.grid;
     DialogsClosed dialogs;
-    typeKeys(c.setup);
+    typeRowKeys(c.setup, w.editor);
     int heard = int(messages.seen().size());
     if (heard || !dialogs.names().isEmpty()) {
         found << QStringLiteral("the setup was refused: ") + said(messages, 0) + dialogs.names().join(QLatin1Char(' '));
@@ -365,9 +388,7 @@ inline void workRow(Case& c, Leave how, const Window& w, testsupport::MessageScr
     }
     const int row = g->Row(), col = g->Col();
     const QString totalBefore = w.total ? w.total->text() : QString();
-    typeKeys(c.typed);
-    if (qEnvironmentVariableIsSet("TABLE_DEBUG"))
-        qWarning() << "typed at" << row << col << "editor" << w.editor->text() << w.editor->isVisible();
+    typeRowKeys(c.typed, w.editor);
     leaveBy(how, w, row, col);
     if (!c.refusal.isEmpty()) {
         const QString now = said(messages, heard);
@@ -378,19 +399,19 @@ inline void workRow(Case& c, Leave how, const Window& w, testsupport::MessageScr
             return;
         }
         if (g->Row() != row || g->Col() != col || keyTarget() != w.editor)
-            found << QStringLiteral("the refusal left the cell typed (%1,%2) for %3,%4")
+            found << QStringLiteral("the refusal did not keep the editor on the cell typed (%1,%2): now %3,%4")
                          .arg(row)
                          .arg(col)
                          .arg(g->Row())
                          .arg(g->Col());
         if (w.total && w.total->text() != totalBefore)
-            found << QStringLiteral("the refused figure reached the total: %1").arg(w.total->text());
+            found << QStringLiteral("the total changed on a refused cell: %1, before %2").arg(w.total->text(), totalBefore);
         if (w.save && !w.save->window()->isVisible()) {
             found << QStringLiteral("the window closed on a refused line");
             return;
         }
         heard = int(messages.seen().size());
-        typeKeys(c.fix);
+        typeRowKeys(c.fix, w.editor);
         if (messages.seen().size() != heard)
             found << QStringLiteral("the line typed right was refused: ") + said(messages, heard);
         heard = int(messages.seen().size());
