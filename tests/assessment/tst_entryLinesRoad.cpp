@@ -671,13 +671,18 @@ void TestEntryLinesRoad::paidRequestLines()
     EntryLineTable::Findings found;
     EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, nullptr, w->cmdSave), messages, QString(),
                             found);
-    const bool closed = waitUntil([] { return !ui::Forms::isLoaded<frmOutpatient>(); }, 3000);
-    if (!closed) {
+    const auto ended = [] { return !ui::Forms::isLoaded<frmOutpatient>(); };
+    if (!ended() && (!found.isEmpty() || !waitUntil(ended, 3000))) {
         if (found.isEmpty())
             found << QStringLiteral("the save did not end the window: ") + messages.texts().join(QStringLiteral(" | "));
+        // Closed by its own button, its lines dropped, as a user leaves it.
         MessageScript close;
-        close.acceptAll(ui::vbYes);
-        ui::Forms::unloadAll();
+        close.agreeToAll();
+        if (keyTarget() == w->txtEntry)
+            typeKeys(QStringLiteral("<Esc>"));
+        if (!ended())
+            clickAt(w->cmdClose, w->cmdClose->rect().center());
+        QVERIFY2(waitUntil(ended), "the paid request did not close");
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The request and the charge on the patient's bill, as the screen showed the lines.
