@@ -8,6 +8,7 @@
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
+#include "TableRows.h"
 #include "TestSupport.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
@@ -57,15 +58,6 @@ using EntryLineTable::kErase;
 
 QString figure(const QString& text) { return QString::number(text.toDouble()); }
 
-// The lines of `after` that `before` did not hold (each line once).
-QStringList added(QStringList before, const QStringList& after)
-{
-    QStringList out;
-    for (const QString& l : after)
-        if (!before.removeOne(l))
-            out << l;
-    return out;
-}
 
 // The rows known to fail on today's engine: "grid/row", then why.
 QString knownFault(const char* grid)
@@ -409,7 +401,7 @@ void TestRequestLinesRoad::examRow(Grid grid)
         QVERIFY(pressByKeys(m_station->cmdSave));
     }
     QStringList took;
-    for (const QString& l : added(before, logged(dept)))
+    for (const QString& l : rowsAdded(before, logged(dept)))
         took << l.section(QLatin1Char('|'), 0, 0);
     loggedAsExpected(took, c.lines, found);
     ENTRY_TABLE_VERDICT(found, knownFault(gridName(grid)));
@@ -494,7 +486,7 @@ void TestRequestLinesRoad::supplyRow(Grid grid)
     price = QHash<QString, double>{ { "300101", 12.5 }, { "300102", 45 }, { "400101", 5.5 }, { "400102", 12 } }.value(wanted);
     typeKeys(pharmacy ? QStringLiteral("<F6>") : QStringLiteral("<F7>"));
     QVERIFY(modal.allConsumed());
-    loggedAsExpected(added(before, logged(dept)), c.lines, found);
+    loggedAsExpected(rowsAdded(before, logged(dept)), c.lines, found);
     ENTRY_TABLE_VERDICT(found, knownFault(gridName(grid)));
 }
 
