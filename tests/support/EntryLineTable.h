@@ -182,7 +182,7 @@ inline void addRows(Grid g)
 // refused where it was typed, its message containing `refusal`, and `fix` is
 // typed then. `lines` are what the screen shows and the save stores, each
 // "department|code|quantity|amount" as the grid's test reads them; `total` is
-// the slip's total (NaN where the window shows none).
+// the slip's total (not read where the window shows none).
 struct Case {
     QString setup;
     int clickRow = 0, clickCol = 0;
