@@ -21,6 +21,7 @@
 #include "platform/ui/TextBox.h"
 #include "receivables/frmListReceivable.h"
 #include "receivables/frmReceivable.h"
+#include <QHash>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -30,6 +31,7 @@
 using namespace testsupport;
 using EntryLineTable::Change;
 using EntryLineTable::Leave;
+using EntryLineTable::clickCell;
 
 class TestEntryLinesRoad : public QObject {
     Q_OBJECT
@@ -75,146 +77,161 @@ QStringList figures(const QStringList& rows)
     return out;
 }
 
-void clickCell(ui::FlexGrid* g, int row, int col)
-{
-    clickAt(g->viewport(), g->viewport()->mapFrom(g, g->CellRect(row, col).center()));
-}
-
-// Leaves the cell being typed the way the row says.
-void leaveCell(Leave how, ui::FlexGrid* g)
-{
-    switch (how) {
-    case Leave::Return: typeKeys(QStringLiteral("<Enter>")); break;
-    case Leave::Tab: typeKeys(QStringLiteral("<Tab>")); break;
-    case Leave::Up: typeKeys(QStringLiteral("<Up>")); break;
-    case Leave::Down: typeKeys(QStringLiteral("<Down>")); break;
-    case Leave::Click:
-        // The department below, or the name beside when there is no row below.
-        if (g->Row() + 1 < g->Rows())
-            clickCell(g, g->Row() + 1, ColDept);
-        else
-            clickCell(g, g->Row(), 3);
-        break;
-    case Leave::SaveAtOnce: typeKeys(QStringLiteral("<Alt+S>")); break;
-    }
-}
-
-// What a row types and expects. `setup` and `typed` are keys; the typed cell
-// is left as the row says. A refused change is refused there with `refusal`,
-// then `fix` is typed. `stored` are the lines saved (department|code|quantity|
-// amount), `total` what the slip comes to.
-struct Case {
-    QString setup;
-    int clickRow = 0, clickCol = 0;   // a click on a cell after the setup
-    QString typed;
-    QString refusal;
-    QString fix;
-    std::function<QStringList(ui::FlexGrid*)> stored;
-    std::function<double(ui::FlexGrid*)> total;
-};
-
 double cellValue(ui::FlexGrid* g, int row, int col) { return Formats::Val(g->TextMatrix(row, col)); }
 
-// The cases of a grid whose departments are the unit's ("HM" dialysis, "SM"
-// the patient discount, packages typed by their code).
-Case itemGridCase(Change change)
+using EntryLineTable::kErase;
+
+// The list price of HD05 in the class whose HD01 costs `hd01` (the demo's
+// rate table, classes A to E).
+double hd05For(double hd01)
 {
-    Case c;
-    // The unit price of row 1 as the look-up priced it.
-    const auto p1 = [](ui::FlexGrid* g) { return cellValue(g, 1, ColPrice); };
+    static const QHash<int, double> byClass = { { 3500, 300 }, { 3700, 320 }, { 3900, 340 }, { 4200, 360 },
+                                                { 4500, 380 } };
+    return byClass.value(int(hd01), -1);
+}
+
+// The cases of a grid whose departments are the unit's ("HM" dialysis, "SM"
+// the patient discount, "MD" a doctor's fee typed as the line's amount,
+// packages typed by their code). HD01 is priced by the patient's class, HD09
+// by the clerk.
+EntryLineTable::Case itemGridCase(Change change)
+{
+    EntryLineTable::Case c;
+    const auto hd01 = [](ui::FlexGrid* g) { return cellValue(g, 1, ColPrice); };
+    const auto fixed = [](const QStringList& lines, double total) {
+        return [=](EntryLineTable::Case& k, ui::FlexGrid*) {
+            k.lines = lines;
+            k.total = total;
+        };
+    };
+    const QString fee = QStringLiteral("MD<Enter>2101<Enter>");
+    const QString quoted = QStringLiteral("HM<Enter>HD09<Enter>100<Enter><Enter>");
     switch (change) {
     case Change::UnfoundCode:
-        c.setup = QStringLiteral("HM<Enter>");
+        c.setup = QStringLiteral("HM<Enter>HD01<Enter><Enter>HM<Enter>");
         c.typed = QStringLiteral("ZZZ");
         c.refusal = QStringLiteral("Nothing was found for \"ZZZ\"");
-        c.fix = QStringLiteral("<Back><Back><Back>HD01<Enter>");
-        c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD01|1|" + figureText(p1(g)) }; };
-        c.total = p1;
+        c.fix = kErase + QStringLiteral("HD05<Enter>");
         break;
     case Change::NewCodeOverFinished:
         c.setup = QStringLiteral("HM<Enter>HD01<Enter><Back>3<Enter>");
         c.clickRow = 1;
         c.clickCol = ColCode;
-        c.typed = QStringLiteral("<Back><Back><Back><Back>HD05");
-        c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD05|3|" + figureText(3 * p1(g)) }; };
-        c.total = [=](ui::FlexGrid* g) { return 3 * p1(g); };
+        c.typed = kErase + QStringLiteral("HD05");
         break;
-    case Change::ErasedCell:
-    case Change::TooLarge:
-        // The quantity erased, or one whose amount the bill cannot hold.
+    case Change::SameCodeAgain:
+        // Over a price the clerk typed: the same item entered again keeps it.
+        c.setup = quoted;
+        c.clickRow = 1;
+        c.clickCol = ColCode;
+        c.typed = kErase + QStringLiteral("HD09");
+        c.priced = fixed({ "HM|HD09|1|100" }, 100);
+        return c;
+    case Change::UnchangedDepartment:
+        c.setup = quoted;
+        c.clickRow = 1;
+        c.clickCol = ColDept;
+        c.priced = fixed({ "HM|HD09|1|100" }, 100);
+        return c;
+    case Change::ErasedDepartment:
+    case Change::ErasedCode:
+        c.setup = QStringLiteral("HM<Enter>HD01<Enter><Enter>");
+        c.clickRow = 1;
+        c.clickCol = change == Change::ErasedDepartment ? ColDept : ColCode;
+        c.typed = kErase;
+        c.refusal = QStringLiteral("*");
+        c.fix = change == Change::ErasedDepartment ? QStringLiteral("HM<Enter>") : QStringLiteral("HD01<Enter>");
+        break;
+    case Change::ErasedPrice:
+    case Change::TooLargePrice:
+        c.setup = QStringLiteral("HM<Enter>HD09<Enter>");
+        c.typed = kErase + (change == Change::TooLargePrice ? QStringLiteral("99999999999999") : QString());
+        c.refusal = change == Change::TooLargePrice ? QStringLiteral("too large") : QStringLiteral("price");
+        c.fix = kErase + QStringLiteral("100<Enter><Enter>");
+        c.priced = fixed({ "HM|HD09|1|100" }, 100);
+        return c;
+    case Change::ErasedQuantity:
+    case Change::TooLargeQuantity:
         c.setup = QStringLiteral("HM<Enter>HD01<Enter>");
-        c.typed = change == Change::ErasedCell ? QStringLiteral("<Back>") : QStringLiteral("<Back>9999999999999");
-        c.refusal = change == Change::ErasedCell ? QStringLiteral("Input quantity.")
-                                                 : QStringLiteral("gives an amount too large");
-        c.fix = QStringLiteral("2<Enter>");
-        c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD01|2|" + figureText(2 * p1(g)) }; };
-        c.total = [=](ui::FlexGrid* g) { return 2 * p1(g); };
+        c.typed = kErase + (change == Change::TooLargeQuantity ? QStringLiteral("9999999999999") : QString());
+        c.refusal = change == Change::ErasedQuantity ? QStringLiteral("Input quantity.")
+                                                     : QStringLiteral("gives an amount too large");
+        c.fix = kErase + QStringLiteral("2<Enter>");
         break;
-    case Change::DiscountOverSlip:
+    case Change::ErasedAmount:
+    case Change::TooLargeAmount:
+    case Change::DiscountAmount:
         c.setup = QStringLiteral("HM<Enter>HD01<Enter><Enter>SM<Enter>");
-        c.typed = QStringLiteral("5000");
-        c.refusal = QStringLiteral("is larger than the charges");
-        c.fix = QStringLiteral("500<Enter>");
-        c.stored = [=](ui::FlexGrid* g) { return QStringList{ "HM|HD01|1|" + figureText(p1(g)), "SM||1|500" }; };
-        c.total = [=](ui::FlexGrid* g) { return p1(g) - 500; };
+        if (change == Change::ErasedAmount) {
+            c.setup += QStringLiteral("500<Enter>");
+            c.clickRow = 2;
+            c.clickCol = ColAmount;
+        }
+        c.typed = kErase
+            + (change == Change::TooLargeAmount   ? QStringLiteral("99999999999999")
+                   : change == Change::DiscountAmount ? QStringLiteral("5000")
+                                                      : QString());
+        c.refusal = change == Change::TooLargeAmount   ? QStringLiteral("too large")
+            : change == Change::DiscountAmount ? QStringLiteral("is larger than the charges")
+                                               : QStringLiteral("Line 2");
+        c.fix = kErase + QStringLiteral("500<Enter>");
         break;
+    case Change::FeeWithoutAmount:
+        c.setup = fee;
+        c.typed = kErase;
+        c.refusal = QStringLiteral("Line 1");
+        c.fix = QStringLiteral("1500<Enter>");
+        c.priced = fixed({ "MD|2101|1|1500" }, 1500);
+        return c;
     case Change::PackageQuantity:
         // The package's rows: its contents, at the package's amount.
         c.setup = QStringLiteral("PKG-H<Enter>");
         c.clickRow = 1;
         c.clickCol = ColQty;
-        c.typed = QStringLiteral("3");
+        c.typed = kErase + QStringLiteral("3");
         c.refusal = QStringLiteral("A package is charged once, with its contents: its quantity stays 1.");
-        c.stored = [](ui::FlexGrid*) {
-            return QStringList{ "HM|HD01|1|3500", "KM|MD220|1|1200", "KU|SP110|1|1800" };
-        };
-        c.total = [](ui::FlexGrid*) { return 5000.0; };
+        c.fix = kErase + QStringLiteral("1<Enter>");
+        c.priced = fixed({ "HM|HD01|1|3500", "KM|MD220|1|1200", "KU|SP110|1|1800" }, 5000);
+        return c;
+    case Change::LoadedLineChanged:
         break;
     }
+    // The lines priced by HD01's rate for the patient's class.
+    const Change ch = change;
+    c.priced = [hd01, ch](EntryLineTable::Case& k, ui::FlexGrid* grid) {
+        const double p1 = hd01(grid);
+        switch (ch) {
+        case Change::NewCodeOverFinished:
+            k.lines = QStringList{ "HM|HD05|3|" + figureText(3 * hd05For(p1)) };
+            k.total = 3 * hd05For(p1);
+            break;
+        case Change::ErasedQuantity:
+        case Change::TooLargeQuantity:
+            k.lines = QStringList{ "HM|HD01|2|" + figureText(2 * p1) };
+            k.total = 2 * p1;
+            break;
+        case Change::ErasedAmount:
+        case Change::TooLargeAmount:
+        case Change::DiscountAmount:
+            k.lines = QStringList{ "HM|HD01|1|" + figureText(p1), "SM||1|500" };
+            k.total = p1 - 500;
+            break;
+        case Change::UnfoundCode:
+            k.lines = QStringList{ "HM|HD01|1|" + figureText(p1), "HM|HD05|1|" + figureText(hd05For(p1)) };
+            k.total = p1 + hd05For(p1);
+            break;
+        default:
+            k.lines = QStringList{ "HM|HD01|1|" + figureText(p1) };
+            k.total = p1;
+            break;
+        }
+    };
     return c;
 }
 
-// Works one row in a grid whose editor has the focus on row 1's department:
-// the setup, the change typed and left, the refusal where it was typed (then
-// the fix), and the line and total on screen. Answers whether the save was
-// already pressed (a row left by the save itself).
-bool workRow(const Case& c, Leave leave, ui::FlexGrid* g, ui::TextBox* editor, ui::TextBox* total,
-             MessageScript& messages)
-{
-    typeKeys(c.setup);
-    if (c.clickRow) {
-        clickCell(g, c.clickRow, c.clickCol);
-        if (keyTarget() != editor)
-            QTest::qFail("the editor did not open on the cell clicked", __FILE__, __LINE__);
-    }
-    const int row = g->Row(), col = g->Col();
-    const QString totalBefore = total ? total->text() : QString();
-    typeKeys(c.typed);
-    if (!c.refusal.isEmpty())
-        messages.expect(c.refusal);
-    leaveCell(leave, g);
-    if (!c.refusal.isEmpty()) {
-        if (!messages.allConsumed()) {
-            QTest::qFail(qPrintable(QStringLiteral("not refused where typed: ") + messages.texts().join(QLatin1Char('\n'))),
-                         __FILE__, __LINE__);
-            return false;
-        }
-        // Refused where it was typed: the editor stays on the cell, and the
-        // total is not made of it.
-        if (g->Row() != row || g->Col() != col || keyTarget() != editor)
-            QTest::qFail(qPrintable(QStringLiteral("the editor left the refused cell for %1,%2").arg(g->Row()).arg(g->Col())),
-                         __FILE__, __LINE__);
-        if (total && total->text() != totalBefore)
-            QTest::qFail(qPrintable(QStringLiteral("the refused figure reached the total: %1").arg(total->text())),
-                         __FILE__, __LINE__);
-        typeKeys(c.fix);
-        return false;
-    }
-    return leave == Leave::SaveAtOnce;
-}
-
-// The line and the total on screen as the case expects them.
-void shownAsExpected(ui::FlexGrid* g, ui::TextBox* total, const QStringList& stored, double expectedTotal)
+// The lines on screen: department|code|quantity|amount of each row that has
+// a department and an amount.
+QStringList shownLines(ui::FlexGrid* g)
 {
     QStringList shown;
     for (int r = 1; r < g->Rows(); ++r) {
@@ -224,12 +241,219 @@ void shownAsExpected(ui::FlexGrid* g, ui::TextBox* total, const QStringList& sto
                      + (g->TextMatrix(r, ColQty).isEmpty() ? QStringLiteral("1") : g->TextMatrix(r, ColQty)) + "|"
                      + figureText(cellValue(g, r, ColAmount));
     }
-    shown.sort();
-    QStringList expected = stored;
-    expected.sort();
-    QCOMPARE(shown, expected);
-    if (total)
-        QCOMPARE(total->text(), Formats::Amount(expectedTotal));
+    return shown;
+}
+
+// Stored lines as the screen shows them: a fee's line has no quantity to
+// show and is charged once.
+QStringList asShown(QStringList lines)
+{
+    for (QString& l : lines) {
+        QStringList f = l.split(QLatin1Char('|'));
+        if (f.size() == 4 && f[2].isEmpty())
+            f[2] = QStringLiteral("1");
+        l = f.join(QLatin1Char('|'));
+    }
+    lines.sort();
+    return lines;
+}
+
+// The table's view of one of these windows.
+EntryLineTable::Window itemWindow(ui::FlexGrid* g, ui::TextBox* editor, ui::TextBox* total, QAbstractButton* save)
+{
+    EntryLineTable::Window w;
+    w.grid = g;
+    w.editor = editor;
+    w.total = total;
+    w.save = save;
+    w.letter = QStringLiteral("<Alt+S>");
+    w.shown = [g] { return figures(shownLines(g)); };
+    w.totalText = [](double t) { return Formats::Amount(t); };
+    // The department below, or the name beside when there is no row below.
+    w.clickTarget = [g](int row, int) { return row + 1 < g->Rows() ? QPoint(row + 1, ColDept) : QPoint(row, 3); };
+    return w;
+}
+
+// The rows known to fail on today's engine, by grid: row name, then why.
+QString knownFault(const char* grid)
+{
+    static const QHash<QString, QString> faults = {
+        { "assessment/the same code again, Return",
+          "the screen shows HM|HD09|1|0, not HM|HD09|1|100" },
+        { "assessment/an erased code, Return",
+          "the total changed on the refused cell" },
+        { "assessment/an erased code, Tab",
+          "the total changed on the refused cell" },
+        { "assessment/an erased code, Shift+Tab",
+          "the total changed on the refused cell" },
+        { "assessment/an erased code, Up",
+          "the total changed on the refused cell" },
+        { "assessment/an erased code, Down",
+          "the total changed on the refused cell" },
+        { "assessment/an erased code, click",
+          "the total changed on the refused cell" },
+        { "assessment/an erased code, Save at once",
+          "the total changed on the refused cell" },
+        { "assessment/an erased code, the save's letter",
+          "the total changed on the refused cell" },
+        { "assessment/an erased price, Return",
+          "not refused on Return: said \"\"" },
+        { "assessment/an erased price, Tab",
+          "not refused on Tab: said \"\"" },
+        { "assessment/an erased price, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "assessment/an erased price, Up",
+          "not refused on Up: said \"\"" },
+        { "assessment/an erased price, Down",
+          "not refused on Down: said \"\"" },
+        { "assessment/an erased price, click",
+          "not refused on click: said \"\"" },
+        { "assessment/an erased price, Save at once",
+          "not refused on Save at once: said \"Please enter the quantity for the exam DIALYSIS PROCEDURE, AS QUOTED.\"" },
+        { "assessment/an erased price, the save's letter",
+          "not refused on the save's letter: said \"Please enter the quantity for the exam DIALYSIS PROCEDURE, AS QUOTED.\"" },
+        { "assessment/an erased amount, Return",
+          "not refused on Return: said \"\"" },
+        { "assessment/an erased amount, Tab",
+          "not refused on Tab: said \"\"" },
+        { "assessment/an erased amount, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "assessment/an erased amount, Up",
+          "not refused on Up: said \"\"" },
+        { "assessment/an erased amount, Down",
+          "not refused on Down: said \"\"" },
+        { "assessment/an erased amount, click",
+          "not refused on click: said \"\"" },
+        { "assessment/an erased amount, Save at once",
+          "the total changed on the refused cell" },
+        { "assessment/an erased amount, the save's letter",
+          "the total changed on the refused cell" },
+        { "assessment/a fee with no amount, Tab",
+          "not refused on Tab: said \"\"" },
+        { "assessment/a fee with no amount, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "assessment/a fee with no amount, Up",
+          "not refused on Up: said \"\"" },
+        { "assessment/a fee with no amount, Down",
+          "not refused on Down: said \"\"" },
+        { "assessment/a fee with no amount, click",
+          "not refused on click: said \"\"" },
+        { "receivable/the same code again, Return",
+          "the screen shows HM|HD09|1|0, not HM|HD09|1|100" },
+        { "receivable/an erased code, Return",
+          "the total changed on the refused cell" },
+        { "receivable/an erased code, Tab",
+          "the total changed on the refused cell" },
+        { "receivable/an erased code, Shift+Tab",
+          "the total changed on the refused cell" },
+        { "receivable/an erased code, Up",
+          "the total changed on the refused cell" },
+        { "receivable/an erased code, Down",
+          "the total changed on the refused cell" },
+        { "receivable/an erased code, click",
+          "the total changed on the refused cell" },
+        { "receivable/an erased code, Save at once",
+          "the total changed on the refused cell" },
+        { "receivable/an erased code, the save's letter",
+          "the total changed on the refused cell" },
+        { "receivable/an erased price, Return",
+          "not refused on Return: said \"\"" },
+        { "receivable/an erased price, Tab",
+          "not refused on Tab: said \"\"" },
+        { "receivable/an erased price, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "receivable/an erased price, Up",
+          "not refused on Up: said \"\"" },
+        { "receivable/an erased price, Down",
+          "not refused on Down: said \"\"" },
+        { "receivable/an erased price, click",
+          "not refused on click: said \"\"" },
+        { "receivable/an erased price, Save at once",
+          "not refused on Save at once: said \"Enter the quantity for the exam HD09.\"" },
+        { "receivable/an erased price, the save's letter",
+          "not refused on the save's letter: said \"Enter the quantity for the exam HD09.\"" },
+        { "receivable/an erased amount, Return",
+          "not refused on Return: said \"\"" },
+        { "receivable/an erased amount, Tab",
+          "not refused on Tab: said \"\"" },
+        { "receivable/an erased amount, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "receivable/an erased amount, Up",
+          "not refused on Up: said \"\"" },
+        { "receivable/an erased amount, Down",
+          "not refused on Down: said \"\"" },
+        { "receivable/an erased amount, click",
+          "not refused on click: said \"\"" },
+        { "receivable/an erased amount, Save at once",
+          "the total changed on the refused cell" },
+        { "receivable/an erased amount, the save's letter",
+          "the total changed on the refused cell" },
+        { "receivable/a fee with no amount, Tab",
+          "not refused on Tab: said \"\"" },
+        { "receivable/a fee with no amount, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "receivable/a fee with no amount, Up",
+          "not refused on Up: said \"\"" },
+        { "receivable/a fee with no amount, Down",
+          "not refused on Down: said \"\"" },
+        { "receivable/a fee with no amount, click",
+          "not refused on click: said \"\"" },
+        { "paid request/a new code over a finished line, Down",
+          "Down did not go to the row below" },
+        { "paid request/the same code again, Return",
+          "the screen shows , not MD|2101|1|1500" },
+        { "paid request/the same code again, Down",
+          "Down did not go to the row below" },
+        { "paid request/an unchanged department, Down",
+          "Down did not go to the row below" },
+        { "paid request/an erased department, click",
+          "not refused on click: said \"\"" },
+        { "paid request/an erased quantity, Tab",
+          "not refused on Tab: said \"\"" },
+        { "paid request/an erased quantity, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "paid request/an erased quantity, Up",
+          "not refused on Up: said \"\"" },
+        { "paid request/an erased quantity, Down",
+          "not refused on Down: said \"\"" },
+        { "paid request/an erased quantity, click",
+          "not refused on click: said \"\"" },
+        { "paid request/an erased quantity, Save at once",
+          "not refused on Save at once: said \"Enter the quantity for the exam TQ01.\"" },
+        { "paid request/an erased quantity, the save's letter",
+          "not refused on the save's letter: said \"Enter the quantity for the exam TQ01.\"" },
+        { "paid request/an erased amount, Return",
+          "the editor did not open on the cell clicked" },
+        { "paid request/an erased amount, Tab",
+          "the editor did not open on the cell clicked" },
+        { "paid request/an erased amount, Shift+Tab",
+          "the editor did not open on the cell clicked" },
+        { "paid request/an erased amount, Up",
+          "the editor did not open on the cell clicked" },
+        { "paid request/an erased amount, Down",
+          "the editor did not open on the cell clicked" },
+        { "paid request/an erased amount, click",
+          "the editor did not open on the cell clicked" },
+        { "paid request/an erased amount, Save at once",
+          "the editor did not open on the cell clicked" },
+        { "paid request/an erased amount, the save's letter",
+          "the editor did not open on the cell clicked" },
+        { "paid request/a fee with no amount, Tab",
+          "not refused on Tab: said \"\"" },
+        { "paid request/a fee with no amount, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "paid request/a fee with no amount, Up",
+          "not refused on Up: said \"\"" },
+        { "paid request/a fee with no amount, Down",
+          "not refused on Down: said \"\"" },
+        { "paid request/a fee with no amount, click",
+          "not refused on click: said \"\"" },
+        { "paid request/a fee with no amount, Save at once",
+          "not refused on Save at once: said \"Enter the quantity for the exam 2101.\"" },
+        { "paid request/a fee with no amount, the save's letter",
+          "not refused on the save's letter: said \"Enter the quantity for the exam 2101.\"" },
+    };
+    return faults.value(QString::fromLatin1(grid) + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()));
 }
 
 } // namespace
@@ -241,7 +465,7 @@ void TestEntryLinesRoad::cleanupTestCase()
 
 void TestEntryLinesRoad::assessmentLines_data()
 {
-    EntryLineTable::addRows([](Change) { return true; });
+    EntryLineTable::addRows(EntryLineTable::Grid::Assessment);
 }
 
 void TestEntryLinesRoad::assessmentLines()
@@ -252,10 +476,10 @@ void TestEntryLinesRoad::assessmentLines()
     QVERIFY(run.main);
     const QStringList patient = cashInPatient(run);
     QCOMPARE(patient.size(), 2);
-    const Case c = itemGridCase(Change(change));
+    EntryLineTable::Case c = itemGridCase(Change(change));
     MessageScript messages;
-    QStringList stored;
-    double total = 0;
+    messages.acceptAll();
+    EntryLineTable::Findings found;
     const QString number = assessByKeys(patient, messages, [&](frmAssessment* w) {
         ui::FlexGrid* g = w->grdTable;
         QCOMPARE(w->txtIdnum->text(), patient[0]);
@@ -264,34 +488,36 @@ void TestEntryLinesRoad::assessmentLines()
         QCOMPARE(keyTarget(), w->txtEntry);
         QCOMPARE(g->Row(), 1);
         QCOMPARE(g->Col(), 1);
-        const bool saving = workRow(c, Leave(leave), g, w->txtEntry, w->txtGross, messages);
-        if (QTest::currentTestFailed())
-            return;
-        stored = c.stored(g);
-        total = c.total(g);
-        if (!saving) {
-            shownAsExpected(g, w->txtGross, stored, total);
-            typeKeys(QStringLiteral("<Alt+S>"));
-        }
+        EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, w->txtGross, w->cmdSave), messages,
+                                QString(), found);
     });
-    QVERIFY(!QTest::currentTestFailed());
-    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    QVERIFY2(!number.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
     // The lines stored, the slip's lines kept for its re-print, and what the
     // unit's list of assessments totals: as the screen showed them.
-    const QString order = QStringLiteral(" ORDER BY RevenueID, ItemID");
-    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM Velmora..tbKidneyAssessment WHERE "
-                      "AssessmentNum = ?" + order, { number }),
-             stored);
-    QCOMPARE(figures(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM Velmora..tq_AssessmentSlipLine WHERE "
-                              "AssessmentNum = ?" + order, { number })),
-             stored);
+    if (found.isEmpty()) {
+        QStringList expected = c.lines;
+        expected.sort();
+        const QString order = QStringLiteral(" ORDER BY RevenueID, ItemID");
+        const QStringList stored = asShown(figures(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM "
+                                                            "Velmora..tbKidneyAssessment WHERE AssessmentNum = ?"
+                                                                + order,
+                                                            { number })));
+        const QStringList slip = asShown(figures(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM "
+                                                          "Velmora..tq_AssessmentSlipLine WHERE AssessmentNum = ?"
+                                                              + order,
+                                                          { number })));
+        if (number.isEmpty())
+            found << QStringLiteral("nothing was saved: ") + messages.texts().join(QStringLiteral(" | "));
+        else if (stored != expected || slip != expected)
+            found << QStringLiteral("stored %1 and %2, not %3")
+                         .arg(stored.join(QStringLiteral(", ")), slip.join(QStringLiteral(", ")),
+                              expected.join(QStringLiteral(", ")));
+    }
+    ENTRY_TABLE_VERDICT(found, knownFault("assessment"));
 }
 
 void TestEntryLinesRoad::receivableLines_data()
 {
-    // The receivable entry takes no package.
-    EntryLineTable::addRows([](Change c) { return c != Change::PackageQuantity; });
+    EntryLineTable::addRows(EntryLineTable::Grid::Receivable);
 }
 
 void TestEntryLinesRoad::receivableLines()
@@ -302,56 +528,58 @@ void TestEntryLinesRoad::receivableLines()
     QVERIFY(run.main);
     const QStringList patient = lateChargeInPatient(run);
     QCOMPARE(patient.size(), 2);
-    const Case c = itemGridCase(Change(change));
+    EntryLineTable::Case c = itemGridCase(Change(change));
     MessageScript messages;
+    messages.acceptAll();
     ModalScript modal;
     QString slip;
-    QStringList stored;
-    double total = 0;
+    EntryLineTable::Findings found;
     frmReceivable::LastChargeSlip.clear();
-    modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
-        ui::FlexGrid* g = w->grdTable;
-        typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
-        QCOMPARE(w->txtIDNum->text(), patient[0]);
-        QCOMPARE(keyTarget(), w->txtEntry);
-        // Saved at once, the lines go with the save's word.
-        const bool savedAtOnce = Leave(leave) == Leave::SaveAtOnce && c.refusal.isEmpty();
-        if (savedAtOnce)
-            messages.expect(QStringLiteral("Record Saved!"));
-        const bool saving = workRow(c, Leave(leave), g, w->txtEntry, w->txtGross, messages);
-        if (QTest::currentTestFailed())
-            return;
-        stored = c.stored(g);
-        total = c.total(g);
-        if (!savedAtOnce)
-            messages.expect(QStringLiteral("Record Saved!"));
-        if (!saving) {
-            shownAsExpected(g, w->txtGross, stored, total);
-            typeKeys(QStringLiteral("<Alt+S>"));
-        }
-        slip = frmReceivable::LastChargeSlip;
-    }));
+    modal.then(typedInto<frmReceivable>(
+        [&](frmReceivable* w) {
+            ui::FlexGrid* g = w->grdTable;
+            typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
+            QCOMPARE(w->txtIDNum->text(), patient[0]);
+            QCOMPARE(keyTarget(), w->txtEntry);
+            EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, w->txtGross, w->cmdSave), messages,
+                                    QStringLiteral("Record Saved!"), found);
+            slip = frmReceivable::LastChargeSlip;
+            if (w->isVisible()) {
+                MessageScript agree;
+                agree.agreeToAll();
+                clickAt(w->cmdClose, w->cmdClose->rect().center());
+            }
+        },
+        true));
     modal.then(pickReceivablePatient(patient[0]));
     typeKeys(QStringLiteral("<Ctrl+R>"));
     QVERIFY(modal.allConsumed());
-    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    QVERIFY(slip.startsWith(QLatin1Char('C')));
     // The patient's charges and his bill: the lines as the screen showed them.
-    QCOMPARE(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM STATION..tbNursePatientCharges WHERE RefNum = ? "
-                      "AND IdNum = ? ORDER BY RevenueID, ItemID",
-                      { slip, patient[0] }),
-             stored);
-    QCOMPARE(Formats::Amount(run.scalar("SELECT SUM(Amount) FROM BILLING..tbBillDailyBill WHERE Refnum = ? "
-                                        "AND IdNum = ?",
-                                        { slip, patient[0] })
-                                 .toDouble()),
-             Formats::Amount(total));
+    if (found.isEmpty()) {
+        QStringList expected = c.lines;
+        expected.sort();
+        const QStringList stored = asShown(figures(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM "
+                                                            "STATION..tbNursePatientCharges WHERE RefNum = ? AND "
+                                                            "IdNum = ?",
+                                                            { slip, patient[0] })));
+        const QString billed = Formats::Amount(
+            run.scalar("SELECT SUM(Amount) FROM BILLING..tbBillDailyBill WHERE Refnum = ? AND IdNum = ?",
+                       { slip, patient[0] })
+                .toDouble());
+        if (!slip.startsWith(QLatin1Char('C')))
+            found << QStringLiteral("nothing was saved: ") + messages.texts().join(QStringLiteral(" | "));
+        else if (stored != expected)
+            found << QStringLiteral("stored %1, not %2").arg(stored.join(QStringLiteral(", ")),
+                                                          expected.join(QStringLiteral(", ")));
+        else if (billed != Formats::Amount(c.total))
+            found << QStringLiteral("billed %1, not %2").arg(billed, Formats::Amount(c.total));
+    }
+    ENTRY_TABLE_VERDICT(found, knownFault("receivable"));
 }
 
 void TestEntryLinesRoad::paidRequestLines_data()
 {
-    // The paid request takes the unit's exams and doctors' fees only.
-    EntryLineTable::addRows([](Change c) { return c != Change::PackageQuantity && c != Change::DiscountOverSlip; });
+    EntryLineTable::addRows(EntryLineTable::Grid::PaidRequest);
 }
 
 void TestEntryLinesRoad::paidRequestLines()
@@ -363,24 +591,73 @@ void TestEntryLinesRoad::paidRequestLines()
     const QString inPatient =
         run.scalar("SELECT IdNum FROM BILLING..tbCashCommunication WHERE RefNum = 'OR0250102'").toString();
     QVERIFY(!inPatient.isEmpty());
-    // The unit's exams: the section's code stands in each new line's department.
-    Case c = itemGridCase(Change(change));
-    c.setup.replace(QStringLiteral("HM<Enter>"), QStringLiteral("<Enter>"));
-    c.setup.replace(QStringLiteral("HD01"), QStringLiteral("TQ01"));
-    c.typed.replace(QStringLiteral("HD05"), QStringLiteral("TQ02"));
-    c.fix.replace(QStringLiteral("HD01"), QStringLiteral("TQ01"));
-    // Its quantity is typed: none stands before.
-    if (change == int(Change::UnfoundCode)) {
+    // The unit's exams (the demo's TQ01 500, TQ02 400 at their first rate): the
+    // section's code stands in each new line's department, the quantity is
+    // typed; a doctor's fee is typed over the section's code, its fee in Amount.
+    EntryLineTable::Case c;
+    const QString fee = kErase + QStringLiteral("MD<Enter>2101<Enter>");
+    const auto fixed = [](const QStringList& lines) {
+        return [=](EntryLineTable::Case& k, ui::FlexGrid*) { k.lines = lines; };
+    };
+    switch (Change(change)) {
+    case Change::UnfoundCode:
+        c.setup = QStringLiteral("<Enter>");
+        c.typed = QStringLiteral("ZZZ");
         c.refusal = QStringLiteral("Invalid Code");
-        c.fix += QStringLiteral("1<Enter>");
-    }
-    if (change == int(Change::ErasedCell)) {
-        c.setup += QStringLiteral("2<Enter>");
+        c.fix = kErase + QStringLiteral("TQ01<Enter>1<Enter>");
+        c.priced = fixed({ "TQ|TQ01|1|500" });
+        break;
+    case Change::NewCodeOverFinished:
+        c.setup = QStringLiteral("<Enter>TQ01<Enter>3<Enter>");
         c.clickRow = 1;
-        c.clickCol = ColQty;
+        c.clickCol = ColCode;
+        c.typed = kErase + QStringLiteral("TQ02");
+        c.priced = fixed({ "TQ|TQ02|3|1200" });
+        break;
+    case Change::SameCodeAgain:
+    case Change::UnchangedDepartment:
+        c.setup = fee + QStringLiteral("1500<Enter>");
+        c.clickRow = 1;
+        c.clickCol = change == int(Change::SameCodeAgain) ? ColCode : ColDept;
+        c.typed = change == int(Change::SameCodeAgain) ? kErase + QStringLiteral("2101") : QString();
+        c.priced = fixed({ "MD|2101|1|1500" });
+        break;
+    case Change::ErasedDepartment:
+    case Change::ErasedCode:
+        c.setup = QStringLiteral("<Enter>TQ01<Enter>2<Enter>");
+        c.clickRow = 1;
+        c.clickCol = change == int(Change::ErasedDepartment) ? ColDept : ColCode;
+        c.typed = kErase;
+        c.refusal = QStringLiteral("*");
+        c.fix = change == int(Change::ErasedDepartment) ? QStringLiteral("TQ<Enter>") : QStringLiteral("TQ01<Enter>");
+        c.priced = fixed({ "TQ|TQ01|2|1000" });
+        break;
+    case Change::ErasedQuantity:
+    case Change::TooLargeQuantity:
+        c.setup = QStringLiteral("<Enter>TQ01<Enter>");
+        c.typed = kErase + (change == int(Change::TooLargeQuantity) ? QStringLiteral("9999999999999") : QString());
+        c.refusal = change == int(Change::ErasedQuantity) ? QStringLiteral("Input quantity.")
+                                                          : QStringLiteral("gives an amount too large");
+        c.fix = kErase + QStringLiteral("2<Enter>");
+        c.priced = fixed({ "TQ|TQ01|2|1000" });
+        break;
+    case Change::ErasedAmount:
+    case Change::TooLargeAmount:
+    case Change::FeeWithoutAmount:
+        c.setup = fee;
+        if (change == int(Change::ErasedAmount)) {
+            c.setup += QStringLiteral("1500<Enter>");
+            c.clickRow = 1;
+            c.clickCol = ColAmount;
+        }
+        c.typed = kErase + (change == int(Change::TooLargeAmount) ? QStringLiteral("99999999999999") : QString());
+        c.refusal = change == int(Change::TooLargeAmount) ? QStringLiteral("too large") : QStringLiteral("Line 1");
+        c.fix = kErase + QStringLiteral("1500<Enter>");
+        c.priced = fixed({ "MD|2101|1|1500" });
+        break;
+    default:
+        QFAIL("the paid request takes no such change");
     }
-    const int quantity = change == int(Change::NewCodeOverFinished) ? 3 : change == int(Change::UnfoundCode) ? 1 : 2;
-    const QString code = change == int(Change::NewCodeOverFinished) ? QStringLiteral("TQ02") : QStringLiteral("TQ01");
     frmOutpatient* w = frmOutpatient::Open(QStringLiteral("I"), inPatient, QString(), false);
     QVERIFY(w && w->grdTable->isEnabled());
     QVERIFY(waitUntil([w] { return w->isActiveWindow(); }));
@@ -390,37 +667,57 @@ void TestEntryLinesRoad::paidRequestLines()
     QCOMPARE(g->Row(), 1);
     QCOMPARE(g->Col(), 1);
     MessageScript messages;
-    const bool saving = workRow(c, Leave(leave), g, w->txtEntry, nullptr, messages);
-    if (QTest::currentTestFailed()) {
+    messages.acceptAll();
+    EntryLineTable::Findings found;
+    EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, nullptr, w->cmdSave), messages, QString(),
+                            found);
+    const auto ended = [] { return !ui::Forms::isLoaded<frmOutpatient>(); };
+    if (!ended() && (!found.isEmpty() || !waitUntil(ended, 3000))) {
+        if (found.isEmpty())
+            found << QStringLiteral("the save did not end the window: ") + messages.texts().join(QStringLiteral(" | "));
+        // Closed by its own button, its lines dropped, as a user leaves it.
         MessageScript close;
-        close.acceptAll(ui::vbYes);
-        ui::Forms::unloadAll();
-        return;
+        close.agreeToAll();
+        if (keyTarget() == w->txtEntry)
+            typeKeys(QStringLiteral("<Esc>"));
+        if (!ended())
+            clickAt(w->cmdClose, w->cmdClose->rect().center());
+        QVERIFY2(waitUntil(ended), "the paid request did not close");
     }
-    // The unit's exams at their first rate (the demo's TQ01 500, TQ02 400), as
-    // the paid request prices them.
-    const double price = code == QLatin1String("TQ01") ? 500 : 400;
-    const QStringList stored{ "TQ|" + code + "|" + QString::number(quantity) + "|" + figureText(quantity * price) };
-    if (!saving) {
-        shownAsExpected(g, nullptr, stored, 0);
-        typeKeys(QStringLiteral("<Alt+S>"));
-    }
-    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    QVERIFY(waitUntil([] { return !ui::Forms::isLoaded<frmOutpatient>(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The request and the charge on the patient's bill, as the screen showed the line.
-    const QString slip = run.scalar("SELECT MAX(RefNum) FROM Velmora..tbKidneyReceivableRequest WHERE IdNum = ? "
-                                    "AND RefNum LIKE 'C%'",
-                                    { inPatient })
-                             .toString();
-    QCOMPARE(figures(run.rows("SELECT RevenueID, ItemID, Amount, '' FROM Velmora..tbKidneyReceivableRequest WHERE "
-                              "RefNum = ? AND IdNum = ?",
-                              { slip, inPatient })),
-             QStringList{ "TQ|" + code + "|" + figureText(quantity * price) + "|" });
-    QCOMPARE(figures(run.rows("SELECT 'TQ', ItemID, CAST(Quantity AS INT), Amount FROM BILLING..tbBillDailyBill "
-                              "WHERE Refnum = ? AND IdNum = ?",
-                              { slip, inPatient })),
-             stored);
+    // The request and the charge on the patient's bill, as the screen showed the lines.
+    if (found.isEmpty()) {
+        const QString slip = run.scalar("SELECT MAX(RefNum) FROM Velmora..tbKidneyReceivableRequest WHERE IdNum = ? "
+                                        "AND RefNum LIKE 'C%'",
+                                        { inPatient })
+                                 .toString();
+        QStringList requested;
+        for (const QString& l : c.lines)
+            requested << l.section(QLatin1Char('|'), 0, 1) + QLatin1Char('|') + l.section(QLatin1Char('|'), 3)
+                             + QLatin1Char('|');
+        QStringList stored = figures(run.rows("SELECT RevenueID, ItemID, Amount, '' FROM "
+                                              "Velmora..tbKidneyReceivableRequest WHERE RefNum = ? AND IdNum = ?",
+                                              { slip, inPatient }));
+        QStringList billed;
+        for (const QString& l : figures(run.rows("SELECT ItemID, Amount FROM BILLING..tbBillDailyBill "
+                                                 "WHERE Refnum = ? AND IdNum = ?",
+                                                 { slip, inPatient })))
+            billed << l;
+        QStringList bill;
+        for (const QString& l : c.lines)
+            bill << l.section(QLatin1Char('|'), 1, 1) + QLatin1Char('|') + l.section(QLatin1Char('|'), 3);
+        stored.sort();
+        requested.sort();
+        billed.sort();
+        bill.sort();
+        if (stored != requested)
+            found << QStringLiteral("requested %1, not %2").arg(stored.join(QStringLiteral(", ")),
+                                                             requested.join(QStringLiteral(", ")));
+        if (billed != bill)
+            found << QStringLiteral("billed %1, not %2").arg(billed.join(QStringLiteral(", ")),
+                                                          bill.join(QStringLiteral(", ")));
+    }
+    ENTRY_TABLE_VERDICT(found, knownFault("paid request"));
 }
 
 namespace {

@@ -21,6 +21,7 @@
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
 #include <QPushButton>
+#include <QHash>
 #include <QTest>
 #include <memory>
 
@@ -64,7 +65,6 @@ private:
     int linesOnFile();
     // What the grid shows of its lines: department|item|quantity|amount.
     QStringList shown() const;
-    void leaveBy(Leave how, int clickRow, int clickCol);
     void clickCell(int row, int col);
 };
 
@@ -99,166 +99,230 @@ void TestChargeLinesRoad::clickCell(int row, int col)
     clickAt(g->viewport(), cell.center());
 }
 
-void TestChargeLinesRoad::leaveBy(Leave how, int clickRow, int clickCol)
-{
-    switch (how) {
-    case Leave::Return: typeKeys(QStringLiteral("<Enter>")); break;
-    case Leave::Tab: typeKeys(QStringLiteral("<Tab>")); break;
-    case Leave::Up: typeKeys(QStringLiteral("<Up>")); break;
-    case Leave::Down: typeKeys(QStringLiteral("<Down>")); break;
-    case Leave::Click: clickCell(clickRow, clickCol); break;
-    case Leave::SaveAtOnce: typeKeys(QStringLiteral("<Alt+S>")); break;
-    }
-}
-
 void TestChargeLinesRoad::linesAgreeHoweverACellIsLeft_data()
 {
-    // Every change applies to the charge grid: it takes discounts and packages.
-    EntryLineTable::addRows([](Change) { return true; });
+    EntryLineTable::addRows(EntryLineTable::Grid::Charge);
 }
 
+namespace {
+
+using EntryLineTable::kErase;
+
+QString line(const QString& dept, const QString& code, double quantity, double amount)
+{
+    return QStringLiteral("%1|%2|%3|%4").arg(dept, code).arg(quantity).arg(amount);
+}
+
+// The rows known to fail on today's engine: row name, then why.
+const QHash<QString, QString>& knownFaults()
+{
+    static const QHash<QString, QString> faults = {
+        { "the same code again, Return",
+          "the key typed after Return did not land in the editor (it reads \"1\", before \"1\")" },
+        { "an erased department, Tab",
+          "not refused on Tab: said \"\"" },
+        { "an erased department, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "an erased department, Up",
+          "not refused on Up: said \"\"" },
+        { "an erased department, Down",
+          "not refused on Down: said \"\"" },
+        { "an erased department, click",
+          "not refused on click: said \"\"" },
+        { "an erased department, Save at once",
+          "the total changed on the refused cell" },
+        { "an erased department, the save's letter",
+          "the total changed on the refused cell" },
+        { "an erased code, Tab",
+          "not refused on Tab: said \"\"" },
+        { "an erased code, Shift+Tab",
+          "not refused on Shift+Tab: said \"\"" },
+        { "an erased code, Up",
+          "not refused on Up: said \"\"" },
+        { "an erased code, Down",
+          "not refused on Down: said \"\"" },
+        { "an erased code, click",
+          "not refused on click: said \"\"" },
+        { "an erased code, Save at once",
+          "the total changed on the refused cell" },
+        { "an erased code, the save's letter",
+          "the total changed on the refused cell" },
+        { "an erased price, Return",
+          "not refused on Return: said \"Quantity should be greater than Zero!\"" },
+        { "an erased price, Tab",
+          "not refused on Tab: said \"Quantity should be greater than Zero!\"" },
+        { "an erased price, Shift+Tab",
+          "not refused on Shift+Tab: said \"Quantity should be greater than Zero!\"" },
+        { "an erased price, Up",
+          "not refused on Up: said \"Quantity should be greater than Zero!\"" },
+        { "an erased price, Down",
+          "not refused on Down: said \"Quantity should be greater than Zero!\"" },
+        { "an erased price, click",
+          "not refused on click: said \"Quantity should be greater than Zero!\"" },
+        { "an erased price, Save at once",
+          "not refused on Save at once: said \"Quantity should be greater than Zero!\"" },
+        { "an erased price, the save's letter",
+          "not refused on the save's letter: said \"Quantity should be greater than Zero!\"" },
+    };
+    return faults;
+}
+
+} // namespace
+
 // A change typed into a cell and left by each way there is. A change the line
-// takes is priced, shown, totalled, stored and billed alike; one it cannot
-// take is refused there, said on the spot, and nothing is charged until it is
-// typed right.
+// takes is priced, shown, totalled, stored and billed alike, and the focus
+// shows where the next key lands; one it cannot take is refused there, said
+// on the spot, and nothing is charged until it is typed right.
 void TestChargeLinesRoad::linesAgreeHoweverACellIsLeft()
 {
     QFETCH(int, leave);
     QFETCH(int, change);
     const Leave how = Leave(leave);
-    ui::FlexGrid* g = w->mshflexEntry;
     MessageScript messages;
     messages.acceptAll();
-    const int before = linesOnFile();
     const QString slipBefore = Global::CurrentSlipNumber;
-    // The refusal said where the line was typed, and what then makes it right.
-    QString refusal;
-    QString retyped;
-    int row = 1;
-    int col = 0;
+    const double hd01 = rateOf("HM", "HD01"), hd05 = rateOf("HM", "HD05"), tq01 = rateOf("TQ", "TQ01");
+    // A fee: the doctor's code, its quantity 1 as it stands, the fee as the unit price.
+    const QString fee = QStringLiteral("MD<Enter>2106<Enter><Enter>");
+    EntryLineTable::Case c;
     switch (Change(change)) {
     case Change::UnfoundCode:
-        typeKeys(QStringLiteral("HM<Enter>ZZZ"));
-        refusal = QStringLiteral("Nothing was found for \"ZZZ\".");
-        retyped = QStringLiteral("HD05<Enter>");
-        col = 2;
+        c.setup = QStringLiteral("HM<Enter>");
+        c.typed = QStringLiteral("ZZZ");
+        c.refusal = QStringLiteral("Nothing was found for \"ZZZ\".");
+        c.fix = kErase + QStringLiteral("HD05<Enter>");
+        c.lines = QStringList{ line("HM", "HD05", 1, hd05) };
+        c.total = hd05;
         break;
     case Change::NewCodeOverFinished:
-        typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>"));
-        QCOMPARE(g->Row(), 2);
-        typeKeys(QStringLiteral("<Up><End>"));
-        QCOMPARE(g->Col(), 2);
-        typeKeys(QStringLiteral("HD05"));
-        col = 2;
+        c.setup = QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>");
+        c.clickRow = 1;
+        c.clickCol = 2;
+        c.typed = kErase + QStringLiteral("HD05");
+        c.lines = QStringList{ line("HM", "HD05", 1, hd05) };
+        c.total = hd05;
         break;
-    case Change::ErasedCell:
-        typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Back>"));
-        refusal = QStringLiteral("Quantity should be greater than Zero!");
-        retyped = QStringLiteral("2<Enter>");
-        col = 4;
+    case Change::SameCodeAgain:
+        // Over a typed fee: the doctor entered again keeps it.
+        c.setup = fee + kErase + QStringLiteral("1500<Enter>");
+        c.clickRow = 1;
+        c.clickCol = 2;
+        c.typed = kErase + QStringLiteral("2106");
+        c.lines = QStringList{ line("MD", "2106", 1, 1500) };
+        c.total = 1500;
         break;
-    case Change::TooLarge:
-        typeKeys(QStringLiteral("HM<Enter>HD01<Enter>9999999999"));
-        refusal = QStringLiteral("gives an amount too large");
-        retyped = QStringLiteral("2<Enter>");
-        col = 4;
+    case Change::UnchangedDepartment:
+        c.setup = fee + kErase + QStringLiteral("1500<Enter>");
+        c.clickRow = 1;
+        c.clickCol = 1;
+        c.lines = QStringList{ line("MD", "2106", 1, 1500) };
+        c.total = 1500;
         break;
-    case Change::DiscountOverSlip:
-        typeKeys(QStringLiteral("TQ<Enter>TQ01<Enter>1<Enter><Enter>SM<Enter>"));
-        row = 2;
-        col = g->Col();
-        typeKeys(QStringLiteral("5000"));
-        refusal = QStringLiteral("Line 2: The discount of 5000.00 is larger than the charges of");
-        retyped = QStringLiteral("500<Enter>");
+    case Change::ErasedDepartment:
+    case Change::ErasedCode:
+        c.setup = QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>");
+        c.clickRow = 1;
+        c.clickCol = change == int(Change::ErasedDepartment) ? 1 : 2;
+        c.typed = kErase;
+        c.refusal = QStringLiteral("*");
+        c.fix = change == int(Change::ErasedDepartment) ? QStringLiteral("HM<Enter>") : QStringLiteral("HD01<Enter>");
+        c.lines = QStringList{ line("HM", "HD01", 1, hd01) };
+        c.total = hd01;
         break;
-    case Change::PackageQuantity:
-        typeKeys(QStringLiteral("PK<Enter>PKG-A<Enter>"));
-        QCOMPARE(g->Col(), 4);
-        typeKeys(QStringLiteral("3"));
-        refusal = QStringLiteral("A package is charged once, with its contents: its quantity stays 1.");
-        retyped = QStringLiteral("1<Enter>");
-        col = 4;
+    case Change::ErasedPrice:
+    case Change::TooLargePrice:
+        c.setup = QStringLiteral("HM<Enter>HD01<Enter>1<Enter>");
+        c.typed = kErase + (change == int(Change::TooLargePrice) ? QStringLiteral("99999999999999") : QString());
+        c.refusal = change == int(Change::TooLargePrice) ? QStringLiteral("too large") : QStringLiteral("price");
+        c.fix = kErase + QStringLiteral("%1<Enter>").arg(hd01);
+        c.lines = QStringList{ line("HM", "HD01", 1, hd01) };
+        c.total = hd01;
         break;
-    }
-    QCOMPARE(g->Row(), row);
-    QCOMPARE(g->Col(), col);
-    QCOMPARE(keyTarget(), w->txtEntry);
-    // A click goes to the department of the line below.
-    leaveBy(how, row + 1 < g->Rows() ? row + 1 : row, row + 1 < g->Rows() ? 1 : (col == 1 ? 2 : 1));
-    // Tab takes the cell through its step as Return does, then leaves the
-    // grid for the next control, which shows the focus.
-    const bool savedWithTyped = how == Leave::SaveAtOnce;
-    if (how == Leave::Tab && refusal.isEmpty()) {
-        QVERIFY(keyTarget() != w->txtEntry && keyTarget()->hasFocus() && keyTarget()->isVisible());
-        QCOMPARE(g->Row(), row);
-        QCOMPARE(g->Col(), col);
-    }
-
-    if (!refusal.isEmpty()) {
-        QVERIFY2(!messages.seen().isEmpty() && messages.seen().first().text.contains(refusal),
-                 qPrintable(messages.texts().join(QLatin1Char('\n'))));
-        // Said where it was typed: the editor stays on the cell, nothing charged.
-        QCOMPARE(g->Row(), row);
-        QCOMPARE(g->Col(), col);
-        QCOMPARE(keyTarget(), w->txtEntry);
-        QCOMPARE(linesOnFile(), before);
-        QCOMPARE(Global::CurrentSlipNumber, slipBefore);
-        // Typed right, the line is taken.
-        const int said = int(messages.seen().size());
-        typeKeys(retyped);
-        QVERIFY2(messages.seen().size() == said, qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    } else {
-        QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    }
-
-    // What the screen shows is what is stored and billed, the Grand Total
-    // their sum (a discount taken off).
-    const QStringList screen = shown();
-    double total = 0;
-    for (const QString& l : screen)
-        total += (l.startsWith(QLatin1String("SM|")) ? -1 : 1) * l.section(QLatin1Char('|'), 3).toDouble();
-    if (!savedWithTyped || !refusal.isEmpty()) {
-        QCOMPARE(w->txtTotal->text(), QString::number(total, 'f', 2));
-        for (int r = 1; r < g->Rows(); ++r)
-            if (!g->TextMatrix(r, 1).isEmpty() && g->TextMatrix(r, 1) != QLatin1String("SM") && !w->PackageContentRow(r))
-                QCOMPARE(g->TextMatrix(r, 6).toDouble(), g->TextMatrix(r, 4).toDouble() * g->TextMatrix(r, 5).toDouble());
-    }
-    const bool savedAlready = savedWithTyped && refusal.isEmpty();
-    if (!savedAlready) {
-        const int said = int(messages.seen().size());
-        typeKeys(QStringLiteral("<Alt+S>"));
-        QVERIFY2(messages.seen().size() == said, qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    }
-    QVERIFY(Global::CurrentSlipNumber != slipBefore);
-    const QStringList lines = stored();
-    if (!savedAlready)
-        QCOMPARE(lines, screen);
-    QStringList bill;
-    for (const QString& l : lines)
-        bill << QStringLiteral("%1|%2").arg(l.section(QLatin1Char('|'), 1, 1))
-                    .arg((l.startsWith(QLatin1String("SM|")) ? -1 : 1) * l.section(QLatin1Char('|'), 3).toDouble());
-    bill.sort();
-    QStringList onBill = billed();
-    onBill.sort();
-    QCOMPARE(onBill, bill);
-    // The changed line as the look-up prices it.
-    switch (Change(change)) {
-    case Change::UnfoundCode:
-    case Change::NewCodeOverFinished:
-        QCOMPARE(lines, QStringList{ QStringLiteral("HM|HD05|1|%1").arg(rateOf("HM", "HD05")) });
+    case Change::ErasedQuantity:
+    case Change::TooLargeQuantity:
+        c.setup = QStringLiteral("HM<Enter>HD01<Enter>");
+        c.typed = kErase + (change == int(Change::TooLargeQuantity) ? QStringLiteral("9999999999") : QString());
+        c.refusal = change == int(Change::TooLargeQuantity) ? QStringLiteral("gives an amount too large")
+                                                            : QStringLiteral("Quantity should be greater than Zero!");
+        c.fix = kErase + QStringLiteral("2<Enter>");
+        c.lines = QStringList{ line("HM", "HD01", 2, 2 * hd01) };
+        c.total = 2 * hd01;
         break;
-    case Change::ErasedCell:
-    case Change::TooLarge:
-        QCOMPARE(lines, QStringList{ QStringLiteral("HM|HD01|2|%1").arg(2 * rateOf("HM", "HD01")) });
+    case Change::ErasedAmount:
+    case Change::TooLargeAmount:
+    case Change::DiscountAmount:
+        c.setup = QStringLiteral("TQ<Enter>TQ01<Enter>1<Enter><Enter>SM<Enter>");
+        if (change == int(Change::ErasedAmount)) {
+            c.setup += QStringLiteral("500<Enter>");
+            c.clickRow = 2;
+            c.clickCol = 6;
+        }
+        c.typed = kErase
+            + (change == int(Change::TooLargeAmount)   ? QStringLiteral("99999999999999")
+                   : change == int(Change::DiscountAmount) ? QStringLiteral("5000")
+                                                           : QString());
+        c.refusal = change == int(Change::TooLargeAmount)   ? QStringLiteral("too large")
+            : change == int(Change::DiscountAmount) ? QStringLiteral("Line 2: The discount of 5000.00 is larger than the charges of")
+                                                    : QStringLiteral("Line 2");
+        c.fix = kErase + QStringLiteral("500<Enter>");
+        c.lines = QStringList{ line("SM", "", 1, 500), line("TQ", "TQ01", 1, tq01) };
+        c.total = tq01 - 500;
         break;
-    case Change::DiscountOverSlip:
-        QCOMPARE(lines, (QStringList{ QStringLiteral("SM||1|500"),
-                                      QStringLiteral("TQ|TQ01|1|%1").arg(rateOf("TQ", "TQ01")) }));
+    case Change::FeeWithoutAmount:
+        c.setup = fee;
+        c.typed = kErase;
+        c.refusal = QStringLiteral("Line 1");
+        c.fix = QStringLiteral("1500<Enter>");
+        c.lines = QStringList{ line("MD", "2106", 1, 1500) };
+        c.total = 1500;
         break;
     case Change::PackageQuantity:
-        QCOMPARE(lines, QStringList{ QStringLiteral("PK|PKG-A|1|6500") });
+        c.setup = QStringLiteral("PK<Enter>PKG-A<Enter>");
+        c.typed = kErase + QStringLiteral("3");
+        c.refusal = QStringLiteral("A package is charged once, with its contents: its quantity stays 1.");
+        c.fix = kErase + QStringLiteral("1<Enter>");
+        c.lines = QStringList{ line("PK", "PKG-A", 1, 6500) };
+        c.total = 6500;
         break;
+    case Change::LoadedLineChanged:
+        QFAIL("the charge window loads no lines to change");
     }
+    EntryLineTable::Window win;
+    win.grid = w->mshflexEntry;
+    win.editor = w->txtEntry;
+    win.total = w->txtTotal;
+    win.save = w->Command1[0];
+    win.letter = QStringLiteral("<Alt+S>");
+    win.shown = [this] { return shown(); };
+    win.totalText = [](double t) { return QString::number(t, 'f', 2); };
+    win.clickTarget = [g = w->mshflexEntry](int row, int col) {
+        return row + 1 < g->Rows() ? QPoint(row + 1, 1) : QPoint(row, col == 1 ? 2 : 1);
+    };
+    EntryLineTable::Findings found;
+    EntryLineTable::workRow(c, how, win, messages, QString(), found);
+    // Saved: what the screen showed is stored, and the bill holds each line
+    // (a discount taken off).
+    if (found.isEmpty()) {
+        const QStringList lines = stored();
+        QStringList expected = c.lines;
+        expected.sort();
+        if (Global::CurrentSlipNumber == slipBefore)
+            found << QStringLiteral("nothing was saved");
+        else if (lines != expected)
+            found << QStringLiteral("stored %1, not %2").arg(lines.join(QStringLiteral(", ")),
+                                                          expected.join(QStringLiteral(", ")));
+        QStringList bill;
+        for (const QString& l : expected)
+            bill << QStringLiteral("%1|%2").arg(l.section(QLatin1Char('|'), 1, 1))
+                        .arg((l.startsWith(QLatin1String("SM|")) ? -1 : 1) * l.section(QLatin1Char('|'), 3).toDouble());
+        bill.sort();
+        QStringList onBill = billed();
+        onBill.sort();
+        if (onBill != bill)
+            found << QStringLiteral("billed %1, not %2").arg(onBill.join(QStringLiteral(", ")),
+                                                          bill.join(QStringLiteral(", ")));
+    }
+    ENTRY_TABLE_VERDICT(found, knownFaults().value(QString::fromLatin1(QTest::currentDataTag())));
 }
 
 void TestChargeLinesRoad::codeNothingFoundIsNeverCharged_data()

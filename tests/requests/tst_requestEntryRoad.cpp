@@ -8,6 +8,7 @@
 #include "Keyboard.h"
 #include "Roads.h"
 #include "Session.h"
+#include "TableRows.h"
 #include "TestSupport.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
@@ -49,15 +50,6 @@ QStringList loggedLines(DemoRun& run, const QString& admission, const QString& d
                     { admission, dept });
 }
 
-// The lines of `after` that `before` did not hold (each line once).
-QStringList added(QStringList before, const QStringList& after)
-{
-    QStringList out;
-    for (const QString& l : after)
-        if (!before.removeOne(l))
-            out << l;
-    return out;
-}
 
 // The program started on the demo and signed in, with the admission the walk
 // orders for and its log book lines of one department as they stood before.
@@ -68,7 +60,7 @@ struct Walk {
     }
     bool ready() const { return run.main && !admission.isEmpty(); }
     // The department's lines the walk added to the log book.
-    QStringList added() { return ::added(before, loggedLines(run, admission, department)); }
+    QStringList added() { return rowsAdded(before, loggedLines(run, admission, department)); }
 
     DemoRun run;
     QString department;
@@ -439,7 +431,7 @@ void TestRequestEntryRoad::xrayAndUltrasoundByKeys()
     saveOrders(f);
     QCOMPARE(walk.added(),
              (QStringList{ QStringLiteral("1|CHEST PA|N||"), QStringLiteral("10|PLAIN ABDOMEN (KUB)|N||") }));
-    const QStringList us = added(ultraBefore, loggedLines(walk.run, walk.admission, QStringLiteral("US")));
+    const QStringList us = rowsAdded(ultraBefore, loggedLines(walk.run, walk.admission, QStringLiteral("US")));
     QCOMPARE(us.size(), 2);
     QVERIFY2(us.contains(QStringLiteral("2|KIDNEYS, URINARY BLADDER (KUB)|Y||")), qPrintable(us.join('\n')));
     QVERIFY2(!us.filter(QStringLiteral("|") + picked + QStringLiteral("|N|LEFT ARM|")).isEmpty(), qPrintable(us.join('\n')));
