@@ -644,8 +644,6 @@ QString frmCharge::LockedBecause(int row, int col) const
                               "holds and cannot be changed.\nF3 or Ignore removes the whole package.")
             .arg(name.isEmpty() ? code : name);
     }
-    if (col == 4 && g.TextMatrix(row, 1) == QLatin1String("MD"))
-        return QStringLiteral("A doctor's fee is charged once: its quantity stays 1. Type the fee as the unit price.");
     // The line is what its code's look-up found: the description and the
     // stock location are the item's, the amount follows the quantity and the
     // unit price (a discount's amount is typed).

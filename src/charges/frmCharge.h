@@ -166,7 +166,9 @@ public:
     // A line listed under a package typed by its code: what the package holds.
     bool PackageContentRow(int row) const;
     // Why the cell takes no typing ("" when it does): the lines of a package
-    // typed by its code, the quantity of a doctor's fee.
+    // typed by its code, a line's description, stock location and worked-out
+    // figures. (A doctor's fee's quantity takes typing: its step refuses any
+    // figure but 1, so that Return from the doctor's code lands where keys go.)
     QString LockedBecause(int row, int col) const;
     // Whether any line holds an entry.
     bool HasEntries() const;

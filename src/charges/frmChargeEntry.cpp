@@ -168,17 +168,11 @@ bool frmCharge::EntryColumnAction(int& entryCol)
     };
     switch (entryCol) {
     case 1: {
-        // Erased and left by a move or a save, the department is stored empty:
-        // the line has none, and the save names it.
-        if (text.trimmed().isEmpty() && m_entry->KeepingTyped()) {
-            // Its code stays as typed, to be looked up again in the department
-            // typed next.
-            const QString code = line.codeText();
-            line.setDepartment(QString(), EntryLine::Kind::Service);
-            line.setTypedCode(code);
-            ShowLine(row);
-            return true;
-        }
+        // A line's department erased is refused where it was typed, whichever
+        // way the cell is left: the line, its figures and the total stay as
+        // they were until a department is typed.
+        if (text.trimmed().isEmpty() && !line.isEmpty())
+            return refuse(QStringLiteral("Line %1 has no department.").arg(row));
         if (Global::HemoMain->IsPackageCode(text, 0)) {
             if (packageOnSlip(text)) {
                 ui::MsgBox(QStringLiteral("Can't charge the same Service !"), ui::vbOKOnly);
@@ -230,13 +224,10 @@ bool frmCharge::EntryColumnAction(int& entryCol)
         return true;
     }
     case 2: {
-        // An erased code, left by a move or a save: the line holds no item
-        // (the save names it).
-        if (text.trimmed().isEmpty() && m_entry->KeepingTyped()) {
-            line.setTypedCode(QString());
-            ShowLine(row);
-            return true;
-        }
+        // An erased code left by a move or a save is refused there, the line
+        // kept as it was (Return on it searches the department's list).
+        if (text.trimmed().isEmpty() && m_entry->KeepingTyped())
+            return refuse(QStringLiteral("Line %1 has no item: type its code and press Enter.").arg(row));
         const QString flag = GetIPDPriceFlag(m_patient.AdmissionNumber.trimmed());
         const QString dept = cell(1).trimmed();
         Global::DrugList->ListTitle(dept == QLatin1String("KM") ? QStringLiteral("Velmora Medicines")
@@ -342,8 +333,18 @@ bool frmCharge::EntryColumnAction(int& entryCol)
     }
     case 4: {
         const QString dept = cell(1);
-        if (line.kind() == EntryLine::Kind::DoctorFee)
-            return true;
+        const double q = Formats::Val(text);
+        // A doctor's fee is charged once: its quantity 1 goes on to the fee,
+        // another figure typed there is refused, never dropped unseen.
+        if (line.kind() == EntryLine::Kind::DoctorFee) {
+            if (!line.found())
+                return refuse(noItemRefusal(line, row));
+            if (q == 1)
+                return true;
+            return refuse(QStringLiteral("Line %1: a doctor's fee is charged once: its quantity stays 1. Type the fee "
+                                         "as the unit price.")
+                              .arg(row));
+        }
         if (line.kind() == EntryLine::Kind::Discount) {
             // The discount's amount, typed here: its quantity stays 1.
             if (!line.found())
@@ -357,9 +358,8 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             entryCol = 5;
             return true;
         }
-        const double q = Formats::Val(text);
         if (!(q > 0)) {
-            ui::MsgBox(QStringLiteral("Quantity should be greater than Zero!"), ui::vbOKOnly);
+            ui::MsgBox(QStringLiteral("Line %1: Quantity should be greater than Zero!").arg(row), ui::vbOKOnly);
             setButtons(false);
             return false;
         }
@@ -368,7 +368,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             return refuse(noItemRefusal(line, row));
         // A package is charged once, with its contents once.
         if (!line.quantityLocked().isEmpty() && q != 1)
-            return refuse(line.quantityLocked());
+            return refuse(QStringLiteral("Line %1: %2").arg(row).arg(line.quantityLocked()));
         const double price = line.price();
         const double amount =
             ChargePricing::LineAmount(q, price, dept, Formats::Val(txtVisa->text()), QStringLiteral("TQ"));
@@ -390,11 +390,10 @@ bool frmCharge::EntryColumnAction(int& entryCol)
         // A doctor's fee has no list price: any figure above 0 is its fee.
         if (line.kind() == EntryLine::Kind::DoctorFee && !(n > 0))
             return refuse(EntryLine::FeeRefusal(row));
-        if (!(n > 0)) {
-            ui::MsgBox(QStringLiteral("Quantity should be greater than Zero!"), ui::vbOKOnly);
-            setButtons(false);
-            return false;
-        }
+        // A price refused names the price and its line, and the editor stays
+        // on it; the slip is not held back once the price is typed right.
+        if (!(n > 0))
+            return refuse(QStringLiteral("Line %1: the unit price should be greater than zero!").arg(row));
         // A price may be raised above the item's list price, or lowered back
         // to it, never below it.
         if (n < line.item().Price) {
@@ -402,7 +401,6 @@ bool frmCharge::EntryColumnAction(int& entryCol)
                            .arg(row)
                            .arg(Formats::Amount(line.item().Price)),
                        ui::vbOKOnly);
-            setButtons(false);
             txtEntry->setText(cell(5));
             txtEntry->selectAll();
             return false;

@@ -307,7 +307,7 @@ void TestChargeEntryRoad::savesTakeWhatTheEditorHolds_data()
     QTest::newRow("a lowered unit price") << "1<Enter>3000" << "<Alt+S>"
                                           << QStringList{ "Line 1: the unit price should not be below the list price of" } << "";
     QTest::newRow("a unit price erased") << "1<Enter><Back>" << "<Alt+P>"
-                                         << QStringList{ "Quantity should be greater than Zero!" } << "";
+                                         << QStringList{ "Line 1: the unit price should be greater than zero!" } << "";
     // Home three times from the unit price back to the department.
     QTest::newRow("a department that is none") << "2<Enter><Home><Home><Home>ZZ" << "<Alt+S>"
                                                 << QStringList{ "Department Code Not Exist!!!" } << "";

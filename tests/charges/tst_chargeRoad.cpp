@@ -925,9 +925,9 @@ void TestChargeRoad::doctorsFeeIsChargedOnce_data()
     QTest::newRow("the fee typed as the quantity") << QStringLiteral("1,500");
 }
 
-// A doctor's fee is charged once: a figure typed over its quantity is refused,
-// saying why, and the fee typed as the unit price is the line's amount on the
-// screen, the slip, the stored line and the bill.
+// A doctor's fee is charged once: a figure typed over its quantity is refused
+// where it was typed, saying why, and the fee typed as the unit price is the
+// line's amount on the screen, the slip, the stored line and the bill.
 void TestChargeRoad::doctorsFeeIsChargedOnce()
 {
     QFETCH(QString, typed);
@@ -942,10 +942,14 @@ void TestChargeRoad::doctorsFeeIsChargedOnce()
     QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("1"));
     QCOMPARE(g->Col(), 4);
     QCOMPARE(keyTarget(), w->txtEntry);
-    messages.expect(QStringLiteral("A doctor's fee is charged once: its quantity stays 1."));
+    messages.expect(QStringLiteral("Line 1: a doctor's fee is charged once: its quantity stays 1."));
     typeKeys(typed + QStringLiteral("<Enter>"));
     QVERIFY(messages.allConsumed());
     QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("1"));
+    QCOMPARE(g->Col(), 4);
+    QCOMPARE(keyTarget(), w->txtEntry);
+    // Its quantity typed back as it stands goes on to the fee.
+    typeKeys(QStringLiteral("1<Enter>"));
     QCOMPARE(g->Col(), 5);
     typeKeys(QStringLiteral("1500<Enter>"));
     QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("1500"));
