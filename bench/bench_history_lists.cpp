@@ -371,12 +371,16 @@ int main(int argc, char** argv)
     for (const auto& [name, pages] : g_pages)
         reportRuns[name] = { int(pages), g_times[name + "/window"], g_times[name + "/layout_pdf"], g_times[name + "/bare"] };
     benchdata::printReportRuns(reportRuns);
-    printf("\nmedian ms of a report's query (its rows read, before the lay-out); goal: the monthly report's under %.0f ms\n",
+    printf("\nms of a report's query (its rows read, before the lay-out), median and worst of its runs; goal: the "
+           "monthly report's median under %.0f ms\n",
            kMonthlyQueryMs);
     for (const auto& [name, pages] : g_pages) {
-        const double q = median(g_times[name + "/query"]);
+        const std::vector<double>& runs = g_times[name + "/query"];
+        const double q = median(runs);
+        const double worst = runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
         const bool monthly = name.rfind("reports/monthly/", 0) == 0;
-        printf("  %-36s %9.2f%s\n", name.c_str(), q, monthly ? (q < kMonthlyQueryMs ? " ok" : " ABOVE GOAL") : "");
+        printf("  %-36s %9.2f %9.2f%s\n", name.c_str(), q, worst,
+               monthly ? (q < kMonthlyQueryMs ? " ok" : " ABOVE GOAL") : "");
     }
     if (g_times.count("discharge_notices/all_lines"))
         printf("  %-36s %9.2f  (the rest of the notices, read while the user looks)\n", "discharge_notices/all_lines",

@@ -1214,11 +1214,16 @@ void Connection::MakeScratch(const QString& name, const QString& select, const Q
     auto* h = static_cast<sqlite3*>(sqliteHandle());
     if (m_kind != Kind::Embedded || !h)
         throw DbError(QStringLiteral("Scratch tables are kept by the embedded databases alone."));
-    // The old one goes first (the lazy results still open read to their end).
-    DropScratch(name);
     // Made and dropped by the connection itself, not by a statement of the
     // program: what `select` reads is checked when its rows are added.
     const QString step = QStringLiteral("CREATE TEMP TABLE %1 AS SELECT * FROM (%2) WHERE 0").arg(name, translate(select));
+    // One made for the same rows already is emptied and kept: making a table
+    // anew changes the schema, and every statement prepared on it (the rows
+    // added, the report's query, a long text each) would be compiled again.
+    if (m_scratchShapes.value(name) == step && EmptyScratch(name))
+        return;
+    // The old one goes first (the lazy results still open read to their end).
+    DropScratch(name);
     if (m_observer)
         m_observer(step, params, false);
     const QByteArray text = step.toUtf8();
@@ -1232,6 +1237,7 @@ void Connection::MakeScratch(const QString& name, const QString& select, const Q
     sqlite3_finalize(st);
     if (rc != SQLITE_OK)
         throw DbError(error);
+    m_scratchShapes.insert(name, step);
 }
 
 void Connection::AppendScratch(const QString& name, const QString& select, const QVariantList& params)
@@ -1260,8 +1266,25 @@ void Connection::DropScratch(const QString& name)
     Settle();
     if (m_observer)
         m_observer(QString::fromUtf8(text), {}, false);
+    m_scratchShapes.remove(name);
     if (sqlite3_exec(h, text.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
         qWarning("The scratch table %s was not dropped: %s", qPrintable(name), sqlite3_errmsg(h));
+}
+
+bool Connection::EmptyScratch(const QString& name)
+{
+    auto* h = static_cast<sqlite3*>(sqliteHandle());
+    if (m_kind != Kind::Embedded || !h)
+        return false;
+    const QByteArray text = QStringLiteral("DELETE FROM %1").arg(scratchName(name)).toUtf8();
+    // no table is written while a statement of the connection reads it
+    Settle();
+    if (m_observer)
+        m_observer(QString::fromUtf8(text), {}, false);
+    if (sqlite3_exec(h, text.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    qWarning("The scratch table %s was not emptied: %s", qPrintable(name), sqlite3_errmsg(h));
+    return false;
 }
 
 void Connection::BeginTrans()

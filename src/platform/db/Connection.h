@@ -90,12 +90,16 @@ public:
     // Embedded only. A scratch table: a table of this connection alone, in
     // SQLite's temporary schema (in no file of the folder, seen by no other
     // workstation), named scratch_<letters, digits or _>; SQL names it
-    // "temp.<name>". MakeScratch makes it anew with the columns of `select`
-    // (the server's dialect) and no rows. AppendScratch adds the rows of
-    // `select` in one statement: it holds the folder's files only while it
-    // reads them and takes no writer's turn, since it writes none of them.
+    // "temp.<name>". MakeScratch makes it with the columns of `select` (the
+    // server's dialect) and no rows; one made for the same `select` already is
+    // emptied and kept, so that the statements prepared on it stay prepared.
+    // AppendScratch adds the rows of `select` in one statement: it holds the
+    // folder's files only while it reads them and takes no writer's turn, since
+    // it writes none of them. EmptyScratch takes every row out and keeps the
+    // table (false when it could not); DropScratch drops it.
     void MakeScratch(const QString& name, const QString& select, const QVariantList& params = {});
     void AppendScratch(const QString& name, const QString& select, const QVariantList& params = {});
+    bool EmptyScratch(const QString& name);
     void DropScratch(const QString& name);
 
     void BeginTrans();
@@ -181,6 +185,7 @@ private:
     std::vector<std::weak_ptr<Cursor>> m_cursors;
     int m_lazy = 0;
     bool m_scratchWrite = false; // the statement running writes a scratch table alone
+    QHash<QString, QString> m_scratchShapes; // scratch table -> the statement that made it
     std::unique_ptr<ContractState> m_contract; // embedded only
 };
 

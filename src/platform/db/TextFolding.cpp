@@ -35,6 +35,12 @@ int compareFolded(void*, int n1, const void* p1, int n2, const void* p2)
     const auto* b = static_cast<const unsigned char*>(p2);
     int i = 0, j = 0;
     while (i < n1 && j < n2) {
+        // the same ASCII byte (keys of an index share long prefixes): no folding
+        if (a[i] == b[j] && a[i] < 0x80) {
+            ++i;
+            ++j;
+            continue;
+        }
         // ASCII on both sides, the most of every name: byte by byte
         if (a[i] < 0x80 && b[j] < 0x80) {
             const char32_t x = fold(a[i++]), y = fold(b[j++]);
@@ -89,9 +95,26 @@ bool escapeOf(sqlite3_value* v, char32_t* esc)
     return true;
 }
 
+// A text of ASCII bytes read as its code points, without a copy.
+struct AsciiText {
+    const unsigned char* d;
+    qsizetype n;
+    qsizetype size() const { return n; }
+    char32_t operator[](qsizetype i) const { return d[i]; }
+};
+
+bool isAscii(const unsigned char* d, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (d[i] >= 0x80)
+            return false;
+    return true;
+}
+
 // LIKE on folded code points: % any run, _ one character, the escape taking
 // the next character as itself.
-bool likeMatch(const QList<uint>& p, qsizetype pi, const QList<uint>& s, qsizetype si, char32_t esc)
+template <typename Text>
+bool likeMatch(const Text& p, qsizetype pi, const Text& s, qsizetype si, char32_t esc)
 {
     while (pi < p.size()) {
         const char32_t c = p[pi];
@@ -139,6 +162,15 @@ void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     char32_t esc = 0;
     if (!escapeOf(argc == 3 ? argv[2] : nullptr, &esc))
         return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+    // ASCII on both sides (slip numbers, codes, most names): matched on the
+    // bytes as they are, with no text made of them for every row
+    const auto* value = sqlite3_value_text(argv[0]);
+    const qsizetype valueBytes = sqlite3_value_bytes(argv[0]);
+    const auto* pattern = sqlite3_value_text(argv[1]);
+    const qsizetype patternBytes = sqlite3_value_bytes(argv[1]);
+    if (isAscii(value, valueBytes) && isAscii(pattern, patternBytes))
+        return sqlite3_result_int(
+            ctx, likeMatch(AsciiText{ pattern, patternBytes }, 0, AsciiText{ value, valueBytes }, 0, esc) ? 1 : 0);
     sqlite3_result_int(ctx, likeMatch(textArg(argv[1]).toUcs4(), 0, textArg(argv[0]).toUcs4(), 0, esc) ? 1 : 0);
 }
 

@@ -169,7 +169,8 @@ std::pair<QVariant, QVariant> gatheredRange(const Report& r, const Table& t)
 }
 
 // The gathered tables a query names, each read into a scratch table of the
-// connection a span of days at a time; dropped when done with.
+// connection a span of days at a time; emptied when done with, and kept for
+// the next print of the report (its statements stay compiled).
 class Gathered {
 public:
     Gathered(const Report& r, const QString& sql, db::Connection& conn) : m_conn(conn)
@@ -183,7 +184,8 @@ public:
     ~Gathered()
     {
         for (const QString& name : std::as_const(m_scratch))
-            m_conn.DropScratch(name);
+            if (!m_conn.EmptyScratch(name))
+                m_conn.DropScratch(name);
     }
     const QHash<QString, QString>& scratch() const { return m_scratch; }
 

@@ -153,6 +153,13 @@ void TestTextFolding::patternsOtherThanAPrefix_data()
     QTest::newRow("whole text, longer") << like << "JOSÉS" << "josé" << false;
     QTest::newRow("not like") << notLike << "MÜLLER" << "mü%" << false;
     QTest::newRow("not like, other") << notLike << "MILLER" << "mü%" << true;
+    // ASCII on both sides, matched on the bytes themselves
+    QTest::newRow("ascii ending") << like << "C20001k" << "%K" << true;
+    QTest::newRow("ascii ending, not there") << like << "C20001" << "%K" << false;
+    QTest::newRow("ascii one letter") << like << "OR0250" << "or_250" << true;
+    QTest::newRow("ascii escaped underscore") << like << "A_B" << "a\\_b" << true;
+    QTest::newRow("ascii escaped underscore, not there") << like << "AXB" << "a\\_b" << false;
+    QTest::newRow("ascii anything") << like << "" << "%" << true;
     // a concatenation ahead of LIKE is the operand, as SQL reads it
     QTest::newRow("joined name") << QStringLiteral("SELECT CASE WHEN (? + ', ' + 'José') LIKE ? THEN 1 ELSE 0 END")
                                  << "PEÑA" << "peña, jo%" << true;

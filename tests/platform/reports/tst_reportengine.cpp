@@ -473,7 +473,7 @@ void TestReportEngine::gatheredTableIsReadSpanBySpan()
     QVERIFY2(text.contains(QStringLiteral("Total 4 visits, 3 patients  1,700.00")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("GARCIA")));
     // spans one after another, from the first day to the day after the last,
-    // and the scratch table gone afterwards
+    // and the scratch table left empty afterwards
     QDate next(2012, 9, 12);
     int spans = 0;
     for (const auto& [sql, values] : ran)
@@ -486,7 +486,28 @@ void TestReportEngine::gatheredTableIsReadSpanBySpan()
         }
     QVERIFY2(spans > 1, qPrintable(QString::number(spans)));
     QCOMPARE(next, QDate(2012, 9, 16));
-    QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE name LIKE 'scratch%'")).toInt(), 0);
+    const QString scratch =
+        m_db->scalar(QStringLiteral("SELECT name FROM sqlite_temp_master WHERE name LIKE 'scratch%'")).toString();
+    QVERIFY(!scratch.isEmpty());
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM temp.%1").arg(scratch)).toInt(), 0);
+
+    // printed again for another range: that range's rows alone, into the same
+    // table, its statements compiled once
+    r->parameterField(QStringLiteral("From"))->clearCurrentValues();
+    r->parameterField(QStringLiteral("From"))->addCurrentValue(QDate(2012, 9, 15));
+    r->parameterField(QStringLiteral("To"))->clearCurrentValues();
+    r->parameterField(QStringLiteral("To"))->addCurrentValue(QDate(2012, 9, 16));
+    ran.clear();
+    m_db->conn().setStatementObserver([&](const QString& sql, const QVariantList& values, bool) {
+        ran.emplace_back(sql, values);
+    });
+    const QString again = reports::documentText(*reports::renderReport(r));
+    m_db->conn().setStatementObserver({});
+    QVERIFY2(again.contains(QStringLiteral("Total 2 visits, 2 patients  1,048.50")), qPrintable(again));
+    QVERIFY(!again.contains(QStringLiteral("REYES")));
+    for (const auto& [sql, values] : ran)
+        QVERIFY2(!sql.startsWith(QLatin1String("CREATE")) && !sql.startsWith(QLatin1String("DROP")), qPrintable(sql));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM temp.%1").arg(scratch)).toInt(), 0);
 
     // with no end to step to, the range as the server reads it: nothing
     r->parameterField(QStringLiteral("To"))->clearCurrentValues();
