@@ -664,8 +664,14 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
     // A key that leaves the cell takes what was typed in it along into the
     // cell first; refused (a code not found, a quantity of 0), nothing moves
     // and the editor keeps it.
-    if (key != ui::vbKeyReturn && !KeepTyped())
-        return;
+    if (key != ui::vbKeyReturn) {
+        // Along the line (Left, Right, Home, End) a cell the line still needs
+        // may be passed while empty: its cells are filled in any order. Every
+        // other way out of the cell asks for it (emptyRequired).
+        const QScopedValueRollback<bool> along(m_alongLine, sideways);
+        if (!KeepTyped())
+            return;
+    }
     const int row = m_grid->Row();
     if (sideways && step < 0) {
         for (int c = m_grid->Col() - 1; c >= 1; --c) {
@@ -801,7 +807,19 @@ bool GridEntry::holdsTyped() const
     if (row < 1 || col < 1 || row >= m_grid->Rows())
         return false;
     const QString text = m_editor->text();
+    if (text.isEmpty() && emptyRequired(row, col))
+        return true;
     if (text == m_grid->TextMatrix(row, col))
         return false;
     return !text.isEmpty() || emptiedByHand();
+}
+
+bool GridEntry::emptyRequired(int row, int col) const
+{
+    // Left empty, a cell the line needs is as good as erased: its step says
+    // what is missing where it stands, whichever way the cell is left, rather
+    // than the save finding the line incomplete later. A line not begun (the
+    // trailing empty row) needs nothing.
+    return !m_alongLine && RequiredCols.contains(col) && takenByStep(col) && m_grid->TextMatrix(row, col).isEmpty()
+        && QualifiedRow(row);
 }

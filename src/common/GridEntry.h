@@ -201,7 +201,10 @@ public:
 
     // ---- supply and medicine request entries ----
     // When set, a complete row has text in each of these columns (instead of
-    // DepartmentCol and AmountCol).
+    // DepartmentCol and AmountCol). Such a cell left empty on a line begun is
+    // taken through its step by every key, click or save that leaves it, as
+    // Enter takes it, so that it is refused where it stands (KeepTyped);
+    // Left, Right, Home and End move along the line past it.
     QVector<int> RequiredCols;
     // Leaving a cell stores the editor's text in it. When false, only the
     // column's step (ColumnAction) stores text: Enter runs it, and so do a
@@ -301,8 +304,13 @@ private:
     // The nurse emptied the editor (erased what it showed).
     bool emptiedByHand() const;
     // The open editor holds text typed over its cell: other than the cell's,
-    // or emptied by the nurse.
+    // or emptied by the nurse, or left empty over a required cell
+    // (emptyRequired).
     bool holdsTyped() const;
+    // A required cell (RequiredCols) taken by its step is still empty on a
+    // line begun: leaving it runs the step, which refuses it. A move along
+    // the line passes it.
+    bool emptyRequired(int row, int col) const;
     void moveToNextColumn(int from);
     // Whether only the column's step takes what is typed in it.
     bool takenByStep(int col) const { return ColumnAction && (!StoreOnLeave || StepCols.contains(col)); }
@@ -328,6 +336,7 @@ private:
     bool m_leaving = false;
     bool m_inAction = false;   // Enter's column action runs: it sets the editor itself
     bool m_keeping = false;    // ... run by KeepTyped
+    bool m_alongLine = false;  // ... for a move along the line (Left, Right, Home, End)
     bool m_editorClosed = false;
     bool m_toldLocked = false;   // why the editor's cell takes no typing was said
     int m_placedRow = -1;   // the cell the editor was last laid over

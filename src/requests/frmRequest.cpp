@@ -107,6 +107,10 @@ frmRequest::frmRequest(QWidget* parent) : QDialog(parent)
     m_entry->RowEndCol = ColRemarks;
     m_entry->ColumnAction = [this](GridEntry&, int& col) { return columnAction(col); };
     m_entry->LookupCols = { { ColCode, { ColDescription, ColQty, ColAmount, ColSection, ColStat } } };
+    // A code is taken only by its look-up, whichever way it is left: a code
+    // no exam matches stays in the editor, refused, rather than reaching the
+    // orders unseen.
+    m_entry->StepCols = { ColCode };
     // The exam's name, quantity, amount and section come from its look-up:
     // no editor opens over them.
     m_entry->ExemptFromTyping = [this](int, int col) { return m_entry->ExcemptCol(col); };
@@ -198,14 +202,14 @@ void frmRequest::storeEditor()
     if (row < 1 || col < 1 || ExcemptCol(col))
         return;
     QString text = txtEntry->text();
+    frmSearcher::SearcherQuery = text;
+    // The code goes in through its look-up (columnAction), not as typed.
+    if (col == ColCode)
+        return;
     // A found exam's priority is always Y or N: an emptied STAT means routine.
     if (col == ColStat && !RequestEntry::StatAccepted(text) && !mshflexEntry->TextMatrix(row, ColDescription).isEmpty())
         text = QStringLiteral("N");
-    // A code typed over the exam found there is another exam: its name,
-    // quantity and section go until it is looked up.
-    if (!m_entry->StoreTypedCode(row, col, text))
-        mshflexEntry->setTextMatrix(row, col, text);
-    frmSearcher::SearcherQuery = text;
+    mshflexEntry->setTextMatrix(row, col, text);
 }
 
 void frmRequest::statKeyPress(int& KeyAscii)
@@ -285,20 +289,22 @@ void frmRequest::clearRow(int row)
 bool frmRequest::columnAction(int col)
 {
     const int row = mshflexEntry->Row();
-    if (mshflexEntry->TextMatrix(row, ColCode).isEmpty()) {
+    // On CODE the typed text is the code; elsewhere the row's own.
+    const QString code = col == ColCode ? txtEntry->text() : mshflexEntry->TextMatrix(row, ColCode);
+    if (code.trimmed().isEmpty()) {
         ui::MsgBox(kCodePrompt, ui::vbOKOnly);
         return false;
     }
     if (col != ColCode)
         return true;   // STAT and REMARKS were stored by the key
     bool found = false;
-    if (!ui::guarded([&] { found = lookUpExam(row); }) || !found)
-        return false;   // the typed text stays for another try
-    const QString code = mshflexEntry->TextMatrix(row, ColCode);
+    if (!ui::guarded([&] { found = lookUpExam(row, code); }) || !found)
+        return false;   // the typed text stays in the editor for another try
+    const QString foundCode = mshflexEntry->TextMatrix(row, ColCode);
     QString duplicate;
-    if (Check_Code(code))
+    if (Check_Code(foundCode))
         duplicate = QStringLiteral("Can't Request the Same Examination!");
-    else if (Check_Code_Exist(code))
+    else if (Check_Code_Exist(foundCode))
         duplicate = QStringLiteral("Examination is already in the Orders List!");
     if (!duplicate.isEmpty()) {
         ui::MsgBox(duplicate, ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
@@ -306,11 +312,11 @@ bool frmRequest::columnAction(int col)
         clearRow(row);
         return false;
     }
-    txtEntry->setText(code);   // the editor writes the found code back when it moves on
+    txtEntry->setText(foundCode);   // the editor writes the found code back when it moves on
     return true;
 }
 
-bool frmRequest::lookUpExam(int row)
+bool frmRequest::lookUpExam(int row, const QString& typed)
 {
     const QString dept = txtDept->text().trimmed();
     QString code, name, section;
@@ -319,7 +325,7 @@ bool frmRequest::lookUpExam(int row)
         if (!search)
             throw db::DbError(QStringLiteral("The code search is not available."));
         const bool lab = dept == QLatin1String("LB");
-        if (!search->SearchListing(txtEntry->text().trimmed(),
+        if (!search->SearchListing(typed.trimmed(),
                                    lab ? components::CodeSearch::ListingLabExams : components::CodeSearch::ListingXRayExams))
             return false;
         if (lab) {
@@ -331,7 +337,6 @@ bool frmRequest::lookUpExam(int row)
             name = search->XRayExamRecord.XrayExam;
         }
     } else if (dept == QLatin1String("US")) {
-        const QString typed = mshflexEntry->TextMatrix(row, ColCode);
         if (const auto exam = UltraExamSearch::ByCode(Global::Session(), typed)) {
             code = exam->code;
             name = exam->name;
@@ -375,7 +380,11 @@ void frmRequest::cmdOption_Click(int index)
 
 void frmRequest::save()
 {
-    storeEditor();   // text typed and not yet stored by a key belongs to the row
+    // Text typed and not yet stored by a key belongs to the row: a remark as
+    // typed, a code through its look-up, whose refusal stops the save.
+    storeEditor();
+    if (!m_entry->KeepTyped())
+        return;
     QList<RequestEntry::Row> rows;
     for (int r = 1; r < mshflexEntry->Rows(); ++r) {
         auto cell = [&](int c) { return mshflexEntry->TextMatrix(r, c); };

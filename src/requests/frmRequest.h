@@ -65,10 +65,12 @@ protected:
 private:
     void Form_Load();
     // Writes the editor's text into the current cell (a found row's STAT stays
-    // "Y" or "N") and keeps it as the ultrasound search's text.
+    // "Y" or "N") and keeps it as the ultrasound search's text; CODE is left
+    // to its look-up.
     void storeEditor();
     bool columnAction(int col);
-    bool lookUpExam(int row);
+    // Looks `typed` up as the department's exam and fills the row with it.
+    bool lookUpExam(int row, const QString& typed);
     void clearRow(int row);
     void save();
     void deleteCurrentRow();

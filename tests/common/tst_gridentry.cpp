@@ -37,6 +37,8 @@ private Q_SLOTS:
     void numbersAreReadBeforeTheyGoOn_data();
     void numbersAreReadBeforeTheyGoOn();
     void escapeOnTheClosedEditorKeepsItClosedForTyping();
+    void emptyRequiredCellIsAskedFor_data();
+    void emptyRequiredCellIsAskedFor();
 
 private:
     void fill(const QList<QStringList>& rows);
@@ -451,6 +453,45 @@ void TestGridEntry::escapeOnTheClosedEditorKeepsItClosedForTyping()
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->text(), QStringLiteral("2"));
     QCOMPARE(grid->Col(), 4);
+}
+
+// A cell the line needs, still empty on a line begun, goes through its step
+// whichever way it is left but along the line (Left, Right, Home, End), and
+// the step's refusal keeps the editor on it; a line not begun needs nothing.
+void TestGridEntry::emptyRequiredCellIsAskedFor_data()
+{
+    QTest::addColumn<bool>("begun");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("Down from a begun line") << true << int(Qt::Key_Down) << true;
+    QTest::newRow("Tab from a begun line") << true << int(Qt::Key_Tab) << true;
+    QTest::newRow("End along a begun line") << true << int(Qt::Key_End) << false;
+    QTest::newRow("Home along a begun line") << true << int(Qt::Key_Home) << false;
+    QTest::newRow("Down from a line not begun") << false << int(Qt::Key_Down) << false;
+}
+
+void TestGridEntry::emptyRequiredCellIsAskedFor()
+{
+    QFETCH(bool, begun);
+    QFETCH(int, key);
+    QFETCH(bool, asked);
+    int seen = -1;
+    g->StoreOnLeave = false;
+    g->RequiredCols = { 1, 4, 6 };
+    g->ColumnAction = [&seen](GridEntry&, int& entryCol) {
+        seen = entryCol;
+        return false;   // an empty quantity is refused
+    };
+    if (begun)
+        fill({ { "HM", "HD01", "A", "", "1", "1" }, {} });
+    else
+        fill({ {}, { "HM", "HD01", "A", "1", "1", "1" } });
+    grid->setRow(1);
+    grid->setCol(4);
+    QVERIFY(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key(key));
+    QCOMPARE(seen, asked ? 4 : -1);
+    QCOMPARE(grid->Row() == 1 && grid->Col() == 4, asked);
 }
 
 QTEST_MAIN(TestGridEntry)

@@ -195,12 +195,14 @@ void TestFrmRequest::examFoundOrNot_data()
     QTest::newRow("laboratory by code") << "LB" << "21" << -1 << "21|CREATININE|1||CHE|N|" << 6;
     QTest::newRow("laboratory by name letters") << "LB" << "blo" << 1 << "22|BLOOD UREA NITROGEN|1||CHE|N|" << 6;
     QTest::newRow("x-ray by code: no section") << "XR" << "21" << -1 << "21|SKULL APL|1|||N|" << 6;
-    // nothing to pick: no empty list, it is said, and the text stays
-    QTest::newRow("x-ray nothing found: the text stays") << "XR" << "ZZ" << -1 << "ZZ||||||" << 1;
+    // nothing to pick: no empty list, it is said, and the text stays in the
+    // editor over the code; the cell takes a code only once it is found, so
+    // that every way of leaving it asks again
+    QTest::newRow("x-ray nothing found: the text stays") << "XR" << "ZZ" << -1 << "||||||" << 1;
     QTest::newRow("ultrasound code exactly as stored") << "US" << "2" << -1 << "2|KIDNEYS, URINARY BLADDER (KUB)|1|||N|"
                                                        << 6;
     QTest::newRow("ultrasound letters: the search") << "US" << "KID" << 1 << "3|KIDNEY DOPPLER|1|||N|" << 6;
-    QTest::newRow("ultrasound search cancelled") << "US" << "KID" << 0 << "KID||||||" << 1;
+    QTest::newRow("ultrasound search cancelled") << "US" << "KID" << 0 << "||||||" << 1;
 }
 
 void TestFrmRequest::examFoundOrNot()
@@ -216,7 +218,7 @@ void TestFrmRequest::examFoundOrNot()
         modal.then(dept == "US" ? ultraSearch(pick == 1, typed.toUpper()) : pickList(pick));
     frmRequest* w = openEntry(dept);
     QVERIFY(w);
-    const bool nothingFound = pick < 0 && row1 == typed + "||||||";
+    const bool nothingFound = pick < 0 && row1 == "||||||";
     if (nothingFound)
         msgs.expect(QStringLiteral("Nothing was found for \"%1\"").arg(typed));
     playKeys(w->txtEntry, { typed, "<Enter>" });

@@ -278,8 +278,11 @@ void TestMedicineSupplyRoad::editorKeysInThePharmacyEntry()
         QVERIFY(editingIn(w, 3));
         QCOMPARE(w->txtEntry->text(), QString());
 
-        // Tab leaves the grid for the buttons; Return on the focused Delete
+        // Tab leaves the grid for the buttons (from the code: the line's empty
+        // dosage would be asked for first); Return on the focused Delete
         // presses Delete (it asks), not Save; Shift+Tab comes back to the entry.
+        typeKeys(QStringLiteral("<Home>"));
+        QVERIFY(editingIn(w, 1));
         typeKeys(QStringLiteral("<Tab>"));
         QCOMPARE(keyTarget(), w->cmdMedOption[2]);
         messages.expect(QStringLiteral("Are you sure to delete the request?"), ui::vbNo);
@@ -288,6 +291,8 @@ void TestMedicineSupplyRoad::editorKeysInThePharmacyEntry()
         QVERIFY(w->isVisible());
         typeKeys(QStringLiteral("<Shift+Tab>"));
         QCOMPARE(keyTarget(), w->txtEntry);
+        QVERIFY(editingIn(w, 1));
+        typeKeys(QStringLiteral("<End>"));
         QVERIFY(editingIn(w, 3));
         typeKeys(QStringLiteral("QID<Enter>"));
         QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("QID"));

@@ -210,8 +210,8 @@ void TestRequestEntryRoad::laboratoryByCodeAndByName()
 }
 
 // A code typed over the exam found before is looked up again before the line
-// counts: left without Return it is no exam (not saved under the earlier exam's
-// name), and looked up it meets the duplicate test.
+// counts, whichever key leaves it: never saved under the earlier exam's name,
+// and it meets the duplicate test.
 void TestRequestEntryRoad::retypedCodeIsLookedUpAgain()
 {
     Walk walk(QStringLiteral("LB"));
@@ -233,22 +233,23 @@ void TestRequestEntryRoad::retypedCodeIsLookedUpAgain()
         QVERIFY(messages.allConsumed());
         QCOMPARE(g->TextMatrix(2, frmRequest::ColCode), QString());
         QCOMPARE(g->TextMatrix(2, frmRequest::ColDescription), QString());
-        // A code retyped and left by Down: the exam found before is gone with it.
+        // A code retyped and left by Down is looked up: the exam found before
+        // is gone, the new one in its place.
         typeKeys(QStringLiteral("<Up>"));
         QVERIFY(editorOnCell(w, 1, frmRequest::ColCode));
         typeKeys(QStringLiteral("23<Down>"));
+        QVERIFY(editorOnCell(w, 2, frmRequest::ColCode));
         QCOMPARE(g->TextMatrix(1, frmRequest::ColCode), QStringLiteral("23"));
-        QCOMPARE(g->TextMatrix(1, frmRequest::ColDescription), QString());
-        QCOMPARE(g->TextMatrix(1, frmRequest::ColQty), QString());
-        // Saved as it stands: the line that found no exam is named, not sent.
-        messages.expect(QStringLiteral("No examination was found for 23"));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColDescription), QStringLiteral("SODIUM"));
         typeKeys(QStringLiteral("<Alt+S>"));
     });
     QVERIFY(opened);
     QVERIFY(modal.allConsumed());
     QVERIFY(messages.allConsumed());
     frmFinal* f = ui::Forms::get<frmFinal>();
-    QVERIFY(f->mshflexOrders->IsEmpty());
+    QCOMPARE(f->OrderLineCount(), 1);
+    QCOMPARE(f->OrderLineAt(1).code.trimmed(), QStringLiteral("23"));
+    QCOMPARE(f->OrderLineAt(1).description.trimmed(), QStringLiteral("SODIUM"));
     QVERIFY(walk.added().isEmpty());
 }
 
