@@ -277,7 +277,8 @@ void ItemEntryGrid::leaveCell()
             refused = true;
         }
     }
-    // The cursor moved by the grid's own keys (the editor closed by Escape):
+    // The cursor moved by the grid's own keys while the hidden editor still
+    // held what was typed (Escape drops it; nothing else should leave it):
     // what was typed goes along as Enter takes it; refused (after its
     // message), the cell shows its line again, so that the grid never shows
     // a figure or code that is not what its line charges.
