@@ -25,9 +25,11 @@ ExamEntryGrid::ExamEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, QObject* p
     : ItemEntryGrid(grid, editor, nullptr, parent)
 {
     // A new line is an exam of the unit's section; a department already there
-    // (a doctor's fee's "MD") is kept.
-    CellOpening = [this](int, int col) {
-        if (col == ColDepartment && cell(ColDepartment).trimmed().isEmpty())
+    // (a doctor's fee's "MD") is kept, and so is one erased under a line
+    // (the editor opening again over it, as the grid takes the focus, must
+    // not put the section back over what was erased).
+    CellOpening = [this](int row, int col) {
+        if (col == ColDepartment && cell(ColDepartment).trimmed().isEmpty() && line(row).isEmpty())
             setCell(ColDepartment, Global::SectionCode);
     };
 }
@@ -48,7 +50,8 @@ void ExamEntryGrid::FormatExamGrid()
         g->setTextMatrix(1, c, QString());
     }
     LookupColumn[ColCode] = true;
-    SkipColumn[ColExam] = SkipColumn[ColPrice] = SkipColumn[ColAmount] = true;
+    // Amount takes only a doctor's fee: passed over on an exam's line.
+    SkipColumn[ColExam] = SkipColumn[ColPrice] = true;
     Upper[ColDepartment] = Upper[ColCode] = true;
     // Figures as the receipts' clerks type them: sums with "+", blanks.
     Takes[ColPrice] = Takes[ColQuantity] = QStringLiteral("1234567890.,+ ");
@@ -126,17 +129,8 @@ bool ExamEntryGrid::takeCell()
             l.setQuantity(0);
         showLine(row);
     } else if (col == ColPrice || col == ColQuantity || col == ColAmount) {
-        // An erased quantity is no quantity, as in every item grid.
-        if (col == ColQuantity && cell(ColQuantity).trimmed().isEmpty()) {
-            ui::MsgBox(QStringLiteral("Input quantity."), ui::vbExclamation);
-            reopenOnRefused();
+        if (!takeFigureCell(col))
             return false;
-        }
-        if (!takeFigure(col, Formats::Val(cell(col)))) {
-            reopenOnRefused();
-            return false;
-        }
-        showLine(row);
     }
     if (LookupColumn[col]) {
         // The code typed stands unfound until its look-up finds an exam.
@@ -148,12 +142,8 @@ bool ExamEntryGrid::takeCell()
         l.setTypedCode(cell(col));
         if (ValidateItemCode(cell(col), cell(ColDepartment)))
             return true;
-        if (grid()->Row() == row) {
-            lineAt(row).setTypedCode(cell(ColCode));
-            showLine(row);
-            if (grid()->Col() == ColCode)
-                reopenOnRefused();
-        }
+        if (grid()->Row() == row)
+            codeLeftUnfound(row);
         return false;
     }
     advanceCell();
@@ -166,14 +156,16 @@ bool ExamEntryGrid::ValidateItemCode(const QString& code, const QString& departm
 {
     if (grid()->Col() != ColCode)
         return true;
+    // The line's own exam or doctor again: a fee typed stays.
+    const bool held = holdsFoundCode(grid()->Row(), code);
     if (sameCode(department, Global::SectionCode)) {
-        if (!LookupExam(code)) {
+        if (!held && !LookupExam(code)) {
             ui::MsgBox(QStringLiteral("Invalid Code"));
             return false;
         }
         advanceCell();
     } else if (sameCode(department, QStringLiteral("MD"))) {
-        if (!LookupDoctor(code)) {
+        if (!held && !LookupDoctor(code)) {
             ui::MsgBox(QStringLiteral("Invalid Code."), ui::vbExclamation);
             return false;
         }
@@ -226,6 +218,13 @@ bool ExamEntryGrid::LookupDoctor(QString code)
         return false;
     setCell(ColAmount, QString());
     return true;
+}
+
+bool ExamEntryGrid::passesOver() const
+{
+    if (grid()->Col() == ColAmount)
+        return !sameCode(cell(ColDepartment), QStringLiteral("MD"));
+    return ItemEntryGrid::passesOver();
 }
 
 void ExamEntryGrid::showLine(int row)

@@ -62,7 +62,7 @@ ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBo
     connect(editor, &ui::TextBox::KeyDown, this, &ItemEntryGrid::EditorKeyDown);
     connect(editor, &ui::TextBox::KeyPress, this, &ItemEntryGrid::EditorKeyPress);
     new GridKeys(grid, editor,
-                 { [this] { return holdsTyped(); }, [this] { return KeepTyped(); },
+                 { [this] { return holdsTyped() || owesFigure(); }, [this] { return KeepTyped(); },
                    [this](int, int) { return m_grid->isEnabled(); }, [this] { OpenEditor(); } },
                  this);
     editor->hide();
@@ -163,7 +163,7 @@ void ItemEntryGrid::placeEditor()
     if (m_grid->Row() != m_openRow || m_grid->Col() != m_openCol) {
         m_openRow = m_grid->Row();
         m_openCol = m_grid->Col();
-        m_openText = cell(m_openCol);
+        m_openText = m_dropText = cell(m_openCol);
         cellOpened(m_openRow);
     }
     // Laid again over the text it holds, the editor keeps its selection (a
@@ -277,7 +277,8 @@ void ItemEntryGrid::leaveCell()
             refused = true;
         }
     }
-    // The cursor moved by the grid's own keys (the editor closed by Escape):
+    // The cursor moved by the grid's own keys while the hidden editor still
+    // held what was typed (Escape drops it; nothing else should leave it):
     // what was typed goes along as Enter takes it; refused (after its
     // message), the cell shows its line again, so that the grid never shows
     // a figure or code that is not what its line charges.
@@ -452,8 +453,8 @@ void ItemEntryGrid::EditorKeyPress(int& KeyAscii)
         const bool opened = row >= 1 && row == m_openRow && m_grid->Col() == m_openCol;
         CloseEditor();
         KeyAscii = 0;
-        if (EscapeDropsTyped && opened) {
-            setCell(m_openCol, m_openText);
+        if (opened) {
+            setCell(m_openCol, m_dropText);
             typingDropped(row);
             forgetOpenedCell();
         }
@@ -475,7 +476,7 @@ bool ItemEntryGrid::holdsTyped() const
 
 bool ItemEntryGrid::KeepTyped()
 {
-    if (!holdsTyped())
+    if (!holdsTyped() && !owesFigure())
         return true;
     const int row = m_grid->Row(), col = m_grid->Col();
     {
@@ -483,10 +484,79 @@ bool ItemEntryGrid::KeepTyped()
         if (!takeCell())
             return false;
     }
-    // Taken: what the cell holds now is the step's, not typed.
-    if (m_grid->Row() == row && m_grid->Col() == col && m_openRow == row && m_openCol == col)
-        m_openText = cell(col);
+    // Taken: what the cell holds now is the step's, not typed, and what
+    // Escape gives back.
+    if (m_grid->Row() == row && m_grid->Col() == col && m_openRow == row && m_openCol == col) {
+        m_openText = m_dropText = cell(col);
+        cellOpened(row);
+    }
     return true;
+}
+
+bool ItemEntryGrid::owesFigure() const
+{
+    const int row = m_grid ? m_grid->Row() : -1, col = m_grid ? m_grid->Col() : -1;
+    return row >= 1 && row == m_openRow && col == m_openCol && row < m_grid->Rows() && !numberName(col).isEmpty()
+        && m_editor->isVisible() && cell(col).trimmed().isEmpty() && !isPackageRow(row)
+        && !line(row).department().isEmpty() && !passesOver();
+}
+
+void ItemEntryGrid::cellOpened(int row)
+{
+    m_dropLine = line(row);
+}
+
+void ItemEntryGrid::typingDropped(int row)
+{
+    if (isPackageRow(row))
+        return;
+    lineAt(row) = m_dropLine;
+    showLine(row);
+    ComputeTotalAmount();
+}
+
+bool ItemEntryGrid::takeFigureCell(int col)
+{
+    const int row = m_grid->Row();
+    // An emptied figure is no figure: typed again, never charged as 0.
+    if (cell(col).trimmed().isEmpty()) {
+        QString refusal;
+        if (col == ColQuantity)
+            refusal = QStringLiteral("Input quantity.");
+        else if (col == ColPrice)
+            refusal = QStringLiteral("Line %1: type the price.").arg(row);
+        else if (line(row).kind() == EntryLine::Kind::DoctorFee)
+            refusal = EntryLine::FeeRefusal(row);
+        else
+            refusal = QStringLiteral("Line %1: type the amount.").arg(row);
+        ui::MsgBox(refusal, ui::vbExclamation);
+        reopenOnRefused();
+        return false;
+    }
+    if (!takeFigure(col, Formats::Val(cell(col)))) {
+        reopenOnRefused();
+        return false;
+    }
+    showLine(row);
+    return true;
+}
+
+void ItemEntryGrid::codeLeftUnfound(int row)
+{
+    lineAt(row).setTypedCode(cell(ColCode));
+    showLine(row);
+    ComputeTotalAmount();
+    if (m_grid->Col() == ColCode) {
+        reopenOnRefused();
+        m_openText = cell(ColCode);
+    }
+}
+
+bool ItemEntryGrid::holdsFoundCode(int row, const QString& code) const
+{
+    const EntryLine& l = line(row);
+    return l.found() && !code.trimmed().isEmpty() && l.kind() != EntryLine::Kind::Discount
+        && l.item().Code.trimmed().compare(code.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 bool ItemEntryGrid::takeCell()
@@ -593,9 +663,22 @@ bool ItemEntryGrid::takeCell()
         return true;
     }
     case ColCode: {
+        const int row = m_grid->Row();
+        // The line's own code again: nothing to look up, a typed price or fee
+        // stays.
+        if (holdsFoundCode(row, cell(ColCode))) {
+            advanceCell();
+            return true;
+        }
+        // An erased code under an item is said where it was erased (the
+        // picker of items is for a line being started): the line stands.
+        if (cell(ColCode).trimmed().isEmpty() && lineAt(row).found()) {
+            ui::MsgBox(QStringLiteral("Line %1 has no code: type its code.").arg(row), ui::vbExclamation, kTitle);
+            reopenOnRefused();
+            return false;
+        }
         // The code typed stands on the line unfound until its look-up finds
         // an item (putFound): the former item and its price are gone.
-        const int row = m_grid->Row();
         lineAt(row).setTypedCode(cell(ColCode));
         ComputeTotalAmount();
         if (ValidateItemCode(cell(ColCode),
@@ -603,30 +686,15 @@ bool ItemEntryGrid::takeCell()
             return true;
         // Nothing found: the line charges nothing, and the editor stays on
         // the code (a look-up that refused a listed item emptied it).
-        if (m_grid->Row() == row) {
-            lineAt(row).setTypedCode(cell(ColCode));
-            showLine(row);
-            ComputeTotalAmount();
-            if (m_grid->Col() == ColCode)
-                reopenOnRefused();
-        }
+        if (m_grid->Row() == row)
+            codeLeftUnfound(row);
         return false;
     }
     case ColPrice:
     case ColQuantity:
     case ColAmount:
-        // The cell, not the editor: a quantity kept while the editor was
-        // closed (Escape, Shift+Tab) is what is taken.
-        if (col == ColQuantity && cell(ColQuantity).isEmpty()) {
-            ui::MsgBox(QStringLiteral("Input quantity."), ui::vbExclamation);
-            reopenOnRefused();
+        if (!takeFigureCell(col))
             return false;
-        }
-        if (!takeFigure(col, Formats::Val(cell(col)))) {
-            reopenOnRefused();
-            return false;
-        }
-        showLine(m_grid->Row());
         ComputeTotalAmount();
         advanceCell();
         return true;

@@ -93,9 +93,6 @@ public:
     // rule may move the column on `row`, and answers whether the editor opens
     // there. Unset: a move onto an empty cell starts at the line's department.
     std::function<bool(int row, int& col)> CurrentCellRule;
-    // Escape drops what was typed since the editor opened over its cell (the
-    // cell shows its line again) rather than leaving it to the next move.
-    bool EscapeDropsTyped = false;
 
     // Layout, tables, 9 empty rows; every cell cleared.
     virtual void FormatItemGrid();
@@ -171,13 +168,36 @@ protected:
     bool holdsTyped() const;
     // The cursor left the cell the editor last opened on, or the grid was laid
     // out afresh: nothing in it is typed any more.
-    void forgetOpenedCell() { m_openRow = m_openCol = -1; m_openText.clear(); }
-    // The editor opened over a cell it was not on: what the window keeps of
-    // the line as it stood then.
-    virtual void cellOpened(int /*row*/) {}
-    // Escape dropped what was typed over `row` (EscapeDropsTyped): the line
-    // as it stood when the editor opened is the line again.
-    virtual void typingDropped(int /*row*/) {}
+    void forgetOpenedCell()
+    {
+        m_openRow = m_openCol = -1;
+        m_openText.clear();
+        m_dropText.clear();
+    }
+    // The editor opened over a cell it was not on (or a step there took what
+    // was typed): the line as it stands now is what Escape gives back.
+    virtual void cellOpened(int row);
+    // Escape dropped what was typed over `row`: the line as it stood when the
+    // editor opened (or a step there last took it) is the line again, and the
+    // row and the total show it.
+    virtual void typingDropped(int row);
+    // An empty figure cell under the editor that its line needs typed (a
+    // price, a quantity, an amount, a fee): leaving it runs its step, which
+    // refuses it, even when nothing was typed there.
+    bool owesFigure() const;
+    // The Price, Quantity or Amount cell taken into the row's line: an empty
+    // one is refused by name ("Input quantity.", "Line 2: type the price."),
+    // the figure read is refused as takeFigure says; the editor stays on it
+    // then (false).
+    bool takeFigureCell(int col);
+    // The look-up of a code found nothing: the code stands on the line
+    // unfound (charging nothing, refused by the save), the editor on it. It
+    // is no longer typed: a second move leaves it; Escape still gives back
+    // the line as it stood when the editor opened.
+    void codeLeftUnfound(int row);
+    // The row's line already holds the item of `code`: its look-up is not
+    // run again, so that a typed price or fee stays.
+    bool holdsFoundCode(int row, const QString& code) const;
     // The editor arriving on the current cell passes on at once (a price,
     // quantity or amount that the line does not take typed).
     virtual bool passesOver() const;
@@ -259,8 +279,13 @@ private:
     // A move of the user's between its LeaveCell and its RowColChange: the
     // current-cell rule decides where it ends before the editor opens.
     bool m_userMove = false;
-    // The cell the editor last opened on, and its text then.
+    // The cell the editor last opened on, and its text then (what a step
+    // took there since, or a code left unfound, is no longer typed).
     int m_openRow = -1;
     int m_openCol = -1;
     QString m_openText;
+    // What Escape gives back: the cell's text and its line as they stood when
+    // the editor opened, or as a step there last took them.
+    QString m_dropText;
+    EntryLine m_dropLine;
 };

@@ -24,7 +24,6 @@ PackageLineGrid::PackageLineGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::Te
     : ItemEntryGrid(grid, editor, total, parent), m_saysInvalidItem(saysInvalidItem)
 {
     SharedRowGrowth = mayAddRow;
-    EscapeDropsTyped = true;
     // The user's move onto an empty cell starts at the line's department; so
     // does one onto the code, price or amount, which only the line's steps
     // write: the editor waits there, hidden, for a click or a key.

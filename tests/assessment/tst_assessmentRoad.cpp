@@ -224,10 +224,12 @@ void TestAssessmentRoad::escapeClosesOnlyTheEditor()
             typeKeys(patient[1] + QStringLiteral("<Enter>HM<Esc>"));
             stillOpen = w->isVisible();
             QVERIFY(!w->txtEntry->isVisible());
-            QCOMPARE(w->grdTable->TextMatrix(1, 1), QStringLiteral("HM"));
-            // What is typed on the grid then goes into the cell's editor, over
-            // the department kept: the doctor's, then Escape on its code, whose
-            // code and fee are typed all the same.
+            // What was typed since the editor opened is dropped: the cell
+            // stands as it did.
+            QCOMPARE(w->grdTable->TextMatrix(1, 1), QString());
+            // What is typed on the grid then goes into the cell's editor: the
+            // doctor's department, then Escape on its code with nothing typed
+            // there, whose code and fee are typed all the same.
             ui::FlexGrid* g = w->grdTable;
             typeKeys(QStringLiteral("MD<Enter><Esc>"));
             QVERIFY(w->txtEntry->isHidden());

@@ -278,174 +278,6 @@ EntryLineTable::Window itemWindow(ui::FlexGrid* g, ui::TextBox* editor, ui::Text
 QString knownFault(const char* grid)
 {
     static const QHash<QString, QString> faults = {
-        { "assessment/the same code again, Return",
-          "the screen shows HM|HD09|1|0, not HM|HD09|1|100" },
-        { "assessment/an erased code, Return",
-          "the total changed on the refused cell" },
-        { "assessment/an erased code, Tab",
-          "the total changed on the refused cell" },
-        { "assessment/an erased code, Shift+Tab",
-          "the total changed on the refused cell" },
-        { "assessment/an erased code, Up",
-          "the total changed on the refused cell" },
-        { "assessment/an erased code, Down",
-          "the total changed on the refused cell" },
-        { "assessment/an erased code, click",
-          "the total changed on the refused cell" },
-        { "assessment/an erased code, Save at once",
-          "the total changed on the refused cell" },
-        { "assessment/an erased code, the save's letter",
-          "the total changed on the refused cell" },
-        { "assessment/an erased price, Return",
-          "not refused on Return: said \"\"" },
-        { "assessment/an erased price, Tab",
-          "not refused on Tab: said \"\"" },
-        { "assessment/an erased price, Shift+Tab",
-          "not refused on Shift+Tab: said \"\"" },
-        { "assessment/an erased price, Up",
-          "not refused on Up: said \"\"" },
-        { "assessment/an erased price, Down",
-          "not refused on Down: said \"\"" },
-        { "assessment/an erased price, click",
-          "not refused on click: said \"\"" },
-        { "assessment/an erased price, Save at once",
-          "not refused on Save at once: said \"Please enter the quantity for the exam DIALYSIS PROCEDURE, AS QUOTED.\"" },
-        { "assessment/an erased price, the save's letter",
-          "not refused on the save's letter: said \"Please enter the quantity for the exam DIALYSIS PROCEDURE, AS QUOTED.\"" },
-        { "assessment/an erased amount, Return",
-          "not refused on Return: said \"\"" },
-        { "assessment/an erased amount, Tab",
-          "not refused on Tab: said \"\"" },
-        { "assessment/an erased amount, Shift+Tab",
-          "not refused on Shift+Tab: said \"\"" },
-        { "assessment/an erased amount, Up",
-          "not refused on Up: said \"\"" },
-        { "assessment/an erased amount, Down",
-          "not refused on Down: said \"\"" },
-        { "assessment/an erased amount, click",
-          "not refused on click: said \"\"" },
-        { "assessment/an erased amount, Save at once",
-          "the total changed on the refused cell" },
-        { "assessment/an erased amount, the save's letter",
-          "the total changed on the refused cell" },
-        { "assessment/a fee with no amount, Tab",
-          "not refused on Tab: said \"\"" },
-        { "assessment/a fee with no amount, Shift+Tab",
-          "not refused on Shift+Tab: said \"\"" },
-        { "assessment/a fee with no amount, Up",
-          "not refused on Up: said \"\"" },
-        { "assessment/a fee with no amount, Down",
-          "not refused on Down: said \"\"" },
-        { "assessment/a fee with no amount, click",
-          "not refused on click: said \"\"" },
-        { "receivable/the same code again, Return",
-          "the screen shows HM|HD09|1|0, not HM|HD09|1|100" },
-        { "receivable/an erased code, Return",
-          "the total changed on the refused cell" },
-        { "receivable/an erased code, Tab",
-          "the total changed on the refused cell" },
-        { "receivable/an erased code, Shift+Tab",
-          "the total changed on the refused cell" },
-        { "receivable/an erased code, Up",
-          "the total changed on the refused cell" },
-        { "receivable/an erased code, Down",
-          "the total changed on the refused cell" },
-        { "receivable/an erased code, click",
-          "the total changed on the refused cell" },
-        { "receivable/an erased code, Save at once",
-          "the total changed on the refused cell" },
-        { "receivable/an erased code, the save's letter",
-          "the total changed on the refused cell" },
-        { "receivable/an erased price, Return",
-          "not refused on Return: said \"\"" },
-        { "receivable/an erased price, Tab",
-          "not refused on Tab: said \"\"" },
-        { "receivable/an erased price, Shift+Tab",
-          "not refused on Shift+Tab: said \"\"" },
-        { "receivable/an erased price, Up",
-          "not refused on Up: said \"\"" },
-        { "receivable/an erased price, Down",
-          "not refused on Down: said \"\"" },
-        { "receivable/an erased price, click",
-          "not refused on click: said \"\"" },
-        { "receivable/an erased price, Save at once",
-          "not refused on Save at once: said \"Enter the quantity for the exam HD09.\"" },
-        { "receivable/an erased price, the save's letter",
-          "not refused on the save's letter: said \"Enter the quantity for the exam HD09.\"" },
-        { "receivable/an erased amount, Return",
-          "not refused on Return: said \"\"" },
-        { "receivable/an erased amount, Tab",
-          "not refused on Tab: said \"\"" },
-        { "receivable/an erased amount, Shift+Tab",
-          "not refused on Shift+Tab: said \"\"" },
-        { "receivable/an erased amount, Up",
-          "not refused on Up: said \"\"" },
-        { "receivable/an erased amount, Down",
-          "not refused on Down: said \"\"" },
-        { "receivable/an erased amount, click",
-          "not refused on click: said \"\"" },
-        { "receivable/an erased amount, Save at once",
-          "the total changed on the refused cell" },
-        { "receivable/an erased amount, the save's letter",
-          "the total changed on the refused cell" },
-        { "receivable/a fee with no amount, Tab",
-          "not refused on Tab: said \"\"" },
-        { "receivable/a fee with no amount, Shift+Tab",
-          "not refused on Shift+Tab: said \"\"" },
-        { "receivable/a fee with no amount, Up",
-          "not refused on Up: said \"\"" },
-        { "receivable/a fee with no amount, Down",
-          "not refused on Down: said \"\"" },
-        { "receivable/a fee with no amount, click",
-          "not refused on click: said \"\"" },
-        { "paid request/the same code again, Return",
-          "the screen shows , not MD|2101|1|1500" },
-        { "paid request/an erased department, click",
-          "not refused on click: said \"\"" },
-        { "paid request/an erased quantity, Tab",
-          "not refused on Tab: said \"\"" },
-        { "paid request/an erased quantity, Shift+Tab",
-          "not refused on Shift+Tab: said \"\"" },
-        { "paid request/an erased quantity, Up",
-          "not refused on Up: said \"\"" },
-        { "paid request/an erased quantity, Down",
-          "not refused on Down: said \"\"" },
-        { "paid request/an erased quantity, click",
-          "not refused on click: said \"\"" },
-        { "paid request/an erased quantity, Save at once",
-          "not refused on Save at once: said \"Enter the quantity for the exam TQ01.\"" },
-        { "paid request/an erased quantity, the save's letter",
-          "not refused on the save's letter: said \"Enter the quantity for the exam TQ01.\"" },
-        { "paid request/an erased amount, Return",
-          "the editor did not open on the cell clicked" },
-        { "paid request/an erased amount, Tab",
-          "the editor did not open on the cell clicked" },
-        { "paid request/an erased amount, Shift+Tab",
-          "the editor did not open on the cell clicked" },
-        { "paid request/an erased amount, Up",
-          "the editor did not open on the cell clicked" },
-        { "paid request/an erased amount, Down",
-          "the editor did not open on the cell clicked" },
-        { "paid request/an erased amount, click",
-          "the editor did not open on the cell clicked" },
-        { "paid request/an erased amount, Save at once",
-          "the editor did not open on the cell clicked" },
-        { "paid request/an erased amount, the save's letter",
-          "the editor did not open on the cell clicked" },
-        { "paid request/a fee with no amount, Tab",
-          "not refused on Tab: said \"\"" },
-        { "paid request/a fee with no amount, Shift+Tab",
-          "not refused on Shift+Tab: said \"\"" },
-        { "paid request/a fee with no amount, Up",
-          "not refused on Up: said \"\"" },
-        { "paid request/a fee with no amount, Down",
-          "not refused on Down: said \"\"" },
-        { "paid request/a fee with no amount, click",
-          "not refused on click: said \"\"" },
-        { "paid request/a fee with no amount, Save at once",
-          "not refused on Save at once: said \"Enter the quantity for the exam 2101.\"" },
-        { "paid request/a fee with no amount, the save's letter",
-          "not refused on the save's letter: said \"Enter the quantity for the exam 2101.\"" },
     };
     return faults.value(QString::fromLatin1(grid) + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()));
 }
@@ -735,9 +567,10 @@ QString assessWith(DemoRun& run, MessageScript& messages, const std::function<vo
 
 } // namespace
 
-// A priced line whose code is typed over with one nothing is found for, the
-// editor then left by Escape and the arrows: the save refuses the line by
-// its number, and nothing is stored at the former item's price.
+// A priced line whose code is typed over with one nothing is found for:
+// Escape gives back the line as it stood; left by the arrows instead, the
+// code stands on the line charging nothing, and the save refuses the line by
+// its number, nothing stored at the former item's price.
 void TestEntryLinesRoad::assessmentUnfoundCodeRefusedAtSave()
 {
     DemoRun& run = demo();
@@ -746,7 +579,9 @@ void TestEntryLinesRoad::assessmentUnfoundCodeRefusedAtSave()
     const QString number = assessWith(run, messages, [&](frmAssessment* w) {
         ui::FlexGrid* g = w->grdTable;
         typeKeys(QStringLiteral("HM<Enter>HD01<Enter><Enter>"));
-        QVERIFY(!w->txtGross->text().isEmpty() && w->txtGross->text() != QStringLiteral("0.00"));
+        const QString gross = w->txtGross->text();
+        const QString amount = g->TextMatrix(1, ColAmount);
+        QVERIFY(!gross.isEmpty() && gross != QStringLiteral("0.00"));
         clickCell(g, 1, ColCode);
         messages.expect(QStringLiteral("Nothing was found for \"ZZZ\""));
         typeKeys(QStringLiteral("ZZZ<Enter>"));
@@ -754,11 +589,21 @@ void TestEntryLinesRoad::assessmentUnfoundCodeRefusedAtSave()
         // The line charges nothing now, and neither does the slip.
         QVERIFY(g->TextMatrix(1, ColAmount).isEmpty());
         QCOMPARE(w->txtGross->text(), QStringLiteral("0.00"));
-        // Left by the grid's own arrows, what was typed is looked up again.
+        // Escape: the line as it stood when the editor opened, on screen and
+        // in the total.
+        typeKeys(QStringLiteral("<Esc>"));
+        QVERIFY(!w->txtEntry->isVisible());
+        QCOMPARE(g->TextMatrix(1, ColCode), QStringLiteral("HD01"));
+        QCOMPARE(g->TextMatrix(1, ColAmount), amount);
+        QCOMPARE(w->txtGross->text(), gross);
+        // Typed again and left by the arrows once refused: the code stays on
+        // its line, unfound.
+        clickCell(g, 1, ColCode);
         messages.expect(QStringLiteral("Nothing was found for \"ZZZ\""));
-        typeKeys(QStringLiteral("<Esc><Down><Down>"));
+        typeKeys(QStringLiteral("ZZZ<Enter><Down><Down>"));
         QVERIFY(messages.allConsumed());
         QCOMPARE(g->TextMatrix(1, ColCode), QStringLiteral("ZZZ"));
+        QCOMPARE(w->txtGross->text(), QStringLiteral("0.00"));
         QCOMPARE(g->Row(), 3);
         messages.expect(QStringLiteral("Line 1: nothing was found for the code \"ZZZ\" in department HM."));
         typeKeys(QStringLiteral("<Alt+S>"));

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "assessment/ExamEntryGrid.h"
 #include "assessment/PaidRequests.h"
+#include "common/EntryLine.h"
 #include "assessment/frmOutpatient.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/CurrentUser.h"
@@ -284,16 +285,19 @@ void TestFrmOutpatient::saveRefused_data()
 {
     QTest::addColumn<QString>("patientType");
     QTest::addColumn<bool>("typeALine");
+    QTest::addColumn<QString>("quantity");   // typed after the code; "" none (the editor waits there)
     QTest::addColumn<QString>("message");
-    QTest::newRow("no patient (unknown type)") << "X" << true << PaidRequests::NoPatientMessage;
-    QTest::newRow("nothing to write") << "I" << false << PaidRequests::NothingToSaveMessage;
-    QTest::newRow("exam without quantity") << "I" << true << PaidRequests::UnpricedMessage("TQ01");
+    QTest::newRow("no patient (unknown type)") << "X" << true << "1" << PaidRequests::NoPatientMessage;
+    QTest::newRow("nothing to write") << "I" << false << "" << PaidRequests::NothingToSaveMessage;
+    // Refused where it waits, before the save's own check.
+    QTest::newRow("exam without quantity") << "I" << true << "" << QStringLiteral("Input quantity.");
 }
 
 void TestFrmOutpatient::saveRefused()
 {
     QFETCH(QString, patientType);
     QFETCH(bool, typeALine);
+    QFETCH(QString, quantity);
     QFETCH(QString, message);
     open(patientType, demoInPatient());
     QCOMPARE(m_w->grdTable->Rows(), 2);   // laid out, header or not
@@ -301,6 +305,8 @@ void TestFrmOutpatient::saveRefused()
         m_w->Grid()->EnterCellAt(1, 1);
         type("TQ");
         type("TQ01");   // the cursor waits in Quantity; no amount yet
+        if (!quantity.isEmpty())
+            type(quantity);
     }
     const qint64 counter = m_db->scalar("SELECT RefNum FROM STATION..tbKidneySlip").toLongLong();
     MessageScript msgs;
@@ -487,13 +493,14 @@ void TestFrmOutpatient::refusedFeeLineKeepsItsDepartment()
     type(doctor);
     QCOMPARE(m_w->grdTable->Col(), 6);
     MessageScript msgs;
-    msgs.expect(PaidRequests::UnpricedMessage(doctor));
+    // Refused where the fee waits, naming its line.
+    msgs.expect(EntryLine::FeeRefusal(1));
     m_w->cmdSave->click();
     QVERIFY(msgs.allConsumed());
     QCOMPARE(m_w->grdTable->Row(), 1);
-    QCOMPARE(m_w->grdTable->Col(), 1);
+    QCOMPARE(m_w->grdTable->Col(), 6);
     QCOMPARE(cellText(1, 1), QStringLiteral("MD"));   // not turned into an exam line
-    QCOMPARE(m_w->txtEntry->text(), QStringLiteral("MD"));
+    QVERIFY(m_w->txtEntry->isVisibleTo(m_w));
 }
 
 void TestFrmOutpatient::examLookupErrorLeavesTheLine()

@@ -130,13 +130,14 @@ void TestItemFiguresRoad::assessmentTakesQuantitiesAsReturnDoes_data()
     QTest::newRow("Up, then the save") << "4<Up>3" << QStringList() << "HD01|3|3,HD05|4|4";
     QTest::newRow("Up, then Down") << "4<Up>3<Down>" << QStringList() << "HD01|3|3,HD05|4|4";
     QTest::newRow("a click, then the save") << "4<Click>3" << QStringList() << "HD01|3|3,HD05|4|4";
-    // (refused by Up, then by Shift+Tab, then by the save)
-    QTest::newRow("a quantity erased") << "<Back>" << QStringList{ "Input quantity.", "Input quantity." } << "";
+    // Refused by Up and by Shift+Tab, where it was typed; Escape then drops
+    // it, and the save takes the lines as they stood.
+    QTest::newRow("a quantity erased") << "<Back>" << QStringList{ "Input quantity." } << "HD01|1|1,HD05|1|1";
     QTest::newRow("an amount too large")
-        << "9999999999999" << QStringList{ "gives an amount too large", "gives an amount too large" } << "";
+        << "9999999999999" << QStringList{ "gives an amount too large" } << "HD01|1|1,HD05|1|1";
     QTest::newRow("an amount too large, Up")
-        << "9999999999999<Up>"
-        << QStringList{ "gives an amount too large", "gives an amount too large", "gives an amount too large" } << "";
+        << "9999999999999<Up>" << QStringList{ "gives an amount too large", "gives an amount too large" }
+        << "HD01|1|1,HD05|1|1";
 }
 
 // A quantity typed into the assessment's grid and left by Up, Down, a click or
@@ -177,7 +178,7 @@ void TestItemFiguresRoad::assessmentTakesQuantitiesAsReturnDoes()
         return;
     }
     QVERIFY2(!number.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    QCOMPARE(messages.seen().size(), 0);
+    QCOMPARE(messages.seen().size(), refusals.size());
     QStringList expected;
     for (const QString& l : stored.split(QLatin1Char(','))) {
         const QStringList f = l.split(QLatin1Char('|'));
