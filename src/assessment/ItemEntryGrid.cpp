@@ -559,6 +559,18 @@ bool ItemEntryGrid::holdsFoundCode(int row, const QString& code) const
         && l.item().Code.trimmed().compare(code.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+bool ItemEntryGrid::departmentErased(bool lineEntered)
+{
+    // Said where it was erased (the picker of departments is for a line being
+    // started), whichever key, click or save leaves the cell.
+    if (!lineEntered || !cell(ColDepartment).trimmed().isEmpty())
+        return false;
+    ui::MsgBox(QStringLiteral("Line %1 has no department: type its department.").arg(m_grid->Row()),
+               ui::vbExclamation, kTitle);
+    reopenOnRefused();
+    return true;
+}
+
 bool ItemEntryGrid::takeCell()
 {
     const int col = m_grid->Col();
@@ -579,15 +591,8 @@ bool ItemEntryGrid::takeCell()
     switch (col) {
     case ColDepartment: {
         const QString code = cell(ColDepartment);
-        // A department erased under a line is said where it was erased (the
-        // picker of departments is for a line being started), whichever key,
-        // click or save leaves the cell.
-        if (code.trimmed().isEmpty() && !lineAt(m_grid->Row()).isEmpty()) {
-            ui::MsgBox(QStringLiteral("Line %1 has no department: type its department.").arg(m_grid->Row()),
-                       ui::vbExclamation, kTitle);
-            reopenOnRefused();
+        if (departmentErased(!lineAt(m_grid->Row()).isEmpty()))
             return false;
-        }
         if (IsPackageCode && IsPackageCode(code)) {
             const auto lastPackageLine = [this] {
                 int last = 0;
@@ -832,7 +837,7 @@ bool ItemEntryGrid::LookupStockItem(QString& code)
         Global::DrugList->ListTitle(properCase(cell(ColParticular)));
         bool numeric = false;
         c.trimmed().toDouble(&numeric);
-        if (!numeric) {
+        if (!numeric && !(ExactStockCodeTaken && drug.SearchDrug(c, location))) {
             Global::DrugList->DrugsORCSR(false);
             c = Global::DrugList->ShowList(c, false, location);
         }

@@ -107,6 +107,12 @@ public:
     virtual bool LookupExam(QString& code);
     bool LookupDoctor(QString& code);
     bool LookupStockItem(QString& code);
+
+    // A stock code typed exactly as an item of the line's location is taken
+    // as typed by LookupStockItem; anything else (a name, part of a code)
+    // goes through the pick list of the location's stock.
+    bool ExactStockCodeTaken = false;
+
     bool ExamAlreadyListed(int row, const QString& department, const QString& code) const;
     // False when another row holds the department and the code.
     bool StockItemNotListed(const QString& department, const QString& code, int row) const;
@@ -162,6 +168,9 @@ protected:
     // next cell (none while KeepTyped holds the place). False when the step
     // refused what the cell holds: the editor stays on it.
     virtual bool takeCell();
+    // The department cell emptied under a line entered: refused on the spot,
+    // naming the line, the editor kept on it; true then.
+    bool departmentErased(bool lineEntered);
     bool holdingPlace() const { return m_holdPlace; }
     // The current cell holds text typed since the editor opened over it (an
     // emptied cell included).

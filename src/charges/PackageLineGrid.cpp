@@ -24,6 +24,7 @@ PackageLineGrid::PackageLineGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::Te
     : ItemEntryGrid(grid, editor, total, parent), m_saysInvalidItem(saysInvalidItem)
 {
     SharedRowGrowth = mayAddRow;
+    ExactStockCodeTaken = true;
     // The user's move onto an empty cell starts at the line's department; so
     // does one onto the code, price or amount, which only the line's steps
     // write: the editor waits there, hidden, for a click or a key.
@@ -163,17 +164,9 @@ bool PackageLineGrid::takeColumn(int row)
 
 bool PackageLineGrid::takeDepartment(int row)
 {
-    // An erased department takes the line out of the package (on an empty
-    // line the look-up offers the departments).
-    if (cell(ColDepartment).trimmed().isEmpty() && !line(row).entry.department().isEmpty()) {
-        line(row) = Line();
-        for (int c = ColDepartment; c < BuilderColumns; ++c)
-            setCell(c, QString());
-        ComputeTotalAmount();
-        if (!holdingPlace())
-            reopenOnRefused();
-        return true;
-    }
+    // On an empty line the look-up offers the departments.
+    if (departmentErased(!line(row).entry.isEmpty()))
+        return false;
     clsRevenueCode& revenue = Revenue();
     if (!revenue.ValidateRevenue(cell(ColDepartment))) {
         reopenOnRefused();
@@ -212,6 +205,12 @@ bool PackageLineGrid::takeDepartment(int row)
 bool PackageLineGrid::takePrice(int row)
 {
     Line& l = line(row);
+    if (cell(ColPrice).trimmed().isEmpty()) {
+        // An emptied price is no price: typed again, never charged as 0.
+        ui::MsgBox(QStringLiteral("Line %1: type the price.").arg(row), ui::vbExclamation);
+        reopenOnRefused();
+        return false;
+    }
     const double price = Formats::Val(cell(ColPrice));
     if (l.figureTaken && !TypedNumbers::AmountTaken(l.entry.quantity(), price)) {
         reopenOnRefused();
@@ -249,8 +248,15 @@ bool PackageLineGrid::takeAmount(int row)
 {
     Line& l = line(row);
     const double amount = Formats::Val(cell(ColAmount));
+    const bool fee = l.entry.kind() == EntryLine::Kind::DoctorFee;
+    // A fee has no list price: any figure above 0 is the fee, none is no fee.
+    if (fee && !(amount > 0)) {
+        ui::MsgBox(EntryLine::FeeRefusal(row), ui::vbExclamation);
+        reopenOnRefused();
+        return false;
+    }
     // The amount typed stands for the line: its price follows it.
-    const double quantity = l.entry.kind() == EntryLine::Kind::DoctorFee ? 1 : l.entry.quantity();
+    const double quantity = fee ? 1 : l.entry.quantity();
     l.entry.setPrice(quantity == 0 ? amount : amount / quantity);
     l.figureTaken = true;
     showLine(row);
@@ -300,13 +306,13 @@ bool PackageLineGrid::ValidateItemCode(QString code, bool doctorLine)
         ComputeTotalAmount();
         advanceCell();
     } else {
-        // Nothing found: the line holds no item; what was typed stays in the
-        // cell, the editor on it.
-        l.entry.setTypedCode(cell(ColCode));
-        showLine(row);
-        ComputeTotalAmount();
+        // Nothing found: refused where it was typed. The line stays as it
+        // stood, item and figures, so the package amount shows what a save
+        // bills; what was typed stays in the cell, the editor on it.
         if (doctorLine || m_saysInvalidItem)
             ui::MsgBox(QStringLiteral("Invalid Code"));
+        if (grid()->Row() == row && grid()->Col() == ColCode)
+            reopenOnRefused();
     }
     SkipColumn[ColPrice] = saved[0];
     SkipColumn[ColQuantity] = saved[1];
@@ -420,6 +426,31 @@ QVector<PackageBuilding::Line> PackageLineGrid::PackageLines() const
     return out;
 }
 
+int PackageLineGrid::feeWithoutAmount() const
+{
+    for (int r = 1; r < m_lines.size(); ++r) {
+        const Line& l = m_lines[r];
+        if (l.entry.kind() == EntryLine::Kind::DoctorFee && l.entry.found() && !(l.figureTaken && l.entry.amount() > 0))
+            return r;
+    }
+    return 0;
+}
+
+bool PackageLineGrid::FeesTyped()
+{
+    const int row = feeWithoutAmount();
+    if (!row)
+        return true;
+    ui::MsgBox(EntryLine::FeeRefusal(row), ui::vbExclamation);
+    if (grid()->isEnabled()) {
+        CloseEditor();
+        moveTo(row, ColAmount);
+        grid()->setFocus();
+        OpenEditor();
+    }
+    return false;
+}
+
 PackageBuilding::Refusal PackageLineGrid::SaveRefusal() const
 {
     const QString check = QStringLiteral("Input Check");
@@ -430,6 +461,9 @@ PackageBuilding::Refusal PackageLineGrid::SaveRefusal() const
             continue;
         if (!e.found() && !e.codeText().isEmpty())
             return { e.refusal(r), ui::vbExclamation, check };
+        // A fee is no quantity: it is named as the fee of its line.
+        if (r == feeWithoutAmount())
+            return { EntryLine::FeeRefusal(r), ui::vbExclamation, check };
         if (!l.figureTaken || e.amount() == 0)
             return { QStringLiteral("Please enter the quantity for the exam ") + Particular(l) + QStringLiteral("."),
                      ui::vbExclamation, QStringLiteral("Assessment") };

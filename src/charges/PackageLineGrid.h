@@ -58,6 +58,9 @@ public:
     QVector<PackageBuilding::Line> PackageLines() const;
     // Why the lines cannot be saved, naming the line; no text when they can.
     PackageBuilding::Refusal SaveRefusal() const;
+    // Every doctor's fee found has its amount: the first one without is
+    // refused, naming its line, and the editor is put on its amount; false then.
+    bool FeesTyped();
 
 protected:
     bool takeCell() override;
@@ -79,6 +82,8 @@ private:
     bool takeAmount(int row);
     // The services of the line's department, then its stock; the item found.
     bool lookupItem(QString code, EntryLine::Item* found);
+    // The row of the first doctor's fee found without its amount; 0 when none.
+    int feeWithoutAmount() const;
 
     QVector<Line> m_lines;   // by grid row; row 0 unused
     bool m_saysInvalidItem;

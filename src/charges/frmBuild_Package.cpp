@@ -349,7 +349,7 @@ void frmBuild_Package::cmdPackage_Click(int index)
         return;
     }
     // What the grid's editor holds belongs to its line, taken as Enter takes it.
-    if (!m_add->KeepTyped())
+    if (!m_add->KeepTyped() || !m_add->FeesTyped())
         return;
     const QString code = txtPackageCode->text();
     if (askedFor(txtPackagename->text(), txtPackagename, QStringLiteral("Input Package Name...")))
@@ -421,7 +421,7 @@ void frmBuild_Package::cmdEditPack_Click(int index)
 
 void frmBuild_Package::writeBack()
 {
-    if (!m_edit->KeepTyped())
+    if (!m_edit->KeepTyped() || !m_edit->FeesTyped())
         return;
     plainAmount(txtEditPackAmount);
     holdPackage(chosenType(optEditPackType), txtEditPackName->text(), txtEditPackAmount->text());
