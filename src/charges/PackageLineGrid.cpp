@@ -164,9 +164,22 @@ bool PackageLineGrid::takeColumn(int row)
 
 bool PackageLineGrid::takeDepartment(int row)
 {
-    // On an empty line the look-up offers the departments.
-    if (departmentErased(!line(row).entry.isEmpty()))
-        return false;
+    // An erased department takes the line out of the package (a package
+    // stores only its rows with a department; on an empty line the look-up
+    // offers the departments).
+    if (cell(ColDepartment).trimmed().isEmpty() && !line(row).entry.department().isEmpty()) {
+        line(row) = Line();
+        for (int c = ColDepartment; c < BuilderColumns; ++c)
+            setCell(c, QString());
+        ComputeTotalAmount();
+        // Return goes on to the next line's department.
+        if (!holdingPlace()) {
+            CloseEditor();
+            moveTo(qMin(row + 1, grid()->Rows() - 1), ColDepartment);
+            OpenEditor();
+        }
+        return true;
+    }
     clsRevenueCode& revenue = Revenue();
     if (!revenue.ValidateRevenue(cell(ColDepartment))) {
         reopenOnRefused();

@@ -146,8 +146,8 @@ void TestBuilderGridKeysRoad::medicineTypedOverALoadedStockLineIsLookedUp()
 }
 
 // A line's department erased and the package saved at once: no picker of
-// departments comes; the line is named where it was erased, nothing is saved,
-// and Escape gives the line back to be saved as it stood.
+// departments comes; the line is taken out or named, and the save goes on or
+// stops with words.
 void TestBuilderGridKeysRoad::erasedDepartmentIsNamedAtTheSave()
 {
     inBuilder([&](frmBuild_Package* w) {
@@ -161,26 +161,16 @@ void TestBuilderGridKeysRoad::erasedDepartmentIsNamedAtTheSave()
         QCOMPARE(g->Col(), 1);
         typeKeys(QStringLiteral("<Back><Back><Back>"));
         QVERIFY(w->txtEntry->text().isEmpty());
-        msgs.expect(QStringLiteral("Line 1 has no department: type its department."));
-        typeKeys(QStringLiteral("<Alt+S>"));
-        QVERIFY2(msgs.allConsumed(), qPrintable(msgs.texts().join('\n')));
-        QCOMPARE(g->Row(), 1);
-        QCOMPARE(g->Col(), 1);
-        QCOMPARE(keyTarget(), w->txtEntry);
-        QVERIFY(stored(QStringLiteral("U6")).isEmpty());
-        typeKeys(QStringLiteral("<Esc>"));
-        QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("HM"));
         msgs.expect(QStringLiteral("Package Successfully Saved"));
         typeKeys(QStringLiteral("<Alt+S>"));
         QVERIFY2(msgs.allConsumed(), qPrintable(msgs.texts().join('\n')));
         closeBuilder(msgs);
     });
-    QCOMPARE(stored(QStringLiteral("U6")),
-             (QStringList{ "ERASED|1|4000.00|HM|HD01|1|3500.00", "ERASED|1|4000.00|TQ|TQ01|1|500.00" }));
+    QCOMPARE(stored(QStringLiteral("U6")), QStringList{ "ERASED|1|500.00|TQ|TQ01|1|500.00" });
 }
 
-// The same on the edit tab, over a loaded line: the update is refused naming
-// the line, and the stored package stays as it was.
+// The same on the edit tab, over a loaded line: the update writes the package
+// without it.
 void TestBuilderGridKeysRoad::erasedDepartmentOfALoadedLine()
 {
     copyHmoPackage(QStringLiteral("U8"));
@@ -189,16 +179,14 @@ void TestBuilderGridKeysRoad::erasedDepartmentOfALoadedLine()
         loadOnEditTab(w, QStringLiteral("U8"));
         typeKeys(QStringLiteral("<Back><Back><Back>"));
         QVERIFY(w->txtEdit->text().isEmpty());
-        msgs.expect(QStringLiteral("Line 1 has no department: type its department."));
+        msgs.expect(QStringLiteral("Package Successfully Added"));
         typeKeys(QStringLiteral("<Alt+U>"));
         QVERIFY2(msgs.allConsumed(), qPrintable(msgs.texts().join('\n')));
-        QCOMPARE(w->mshFgEditPackage->Row(), 1);
-        QCOMPARE(keyTarget(), w->txtEdit);
         closeBuilder(msgs);
     });
     const QStringList lines = stored(QStringLiteral("U8"));
-    QCOMPARE(lines.size(), 3);
-    QVERIFY2(lines.value(0).contains(QStringLiteral("|HM|HD01|")), qPrintable(lines.join(' ')));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.value(0).contains(QStringLiteral("|KU|SP110|")), qPrintable(lines.join(' ')));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestBuilderGridKeysRoad)

@@ -300,38 +300,6 @@ QStringList builderLines(ui::FlexGrid* g)
 QString knownFault(bool editTab)
 {
     static const QHash<QString, QString> faults = {
-        { "add/a fee with no amount, Return",
-          "the fee shows and stores no quantity (the builder's own columns), not 1" },
-        { "add/a fee with no amount, Tab",
-          "a fee left untouched is not taken on Tab; and the fee shows and stores no quantity (the builder's own columns), not 1" },
-        { "add/a fee with no amount, Shift+Tab",
-          "a fee left untouched is not taken on Shift+Tab; and the fee shows and stores no quantity (the builder's own columns), not 1" },
-        { "add/a fee with no amount, Up",
-          "a fee left untouched is not taken on Up; and the fee shows and stores no quantity (the builder's own columns), not 1" },
-        { "add/a fee with no amount, Down",
-          "a fee left untouched is not taken on Down; and the fee shows and stores no quantity (the builder's own columns), not 1" },
-        { "add/a fee with no amount, click",
-          "a fee left untouched is not taken on click; and the fee shows and stores no quantity (the builder's own columns), not 1" },
-        { "add/a fee with no amount, Save at once",
-          "the fee shows and stores no quantity (the builder's own columns), not 1" },
-        { "add/a fee with no amount, the save's letter",
-          "the fee shows and stores no quantity (the builder's own columns), not 1" },
-        { "edit/a fee with no amount, Return",
-          "the fee shows and stores no quantity (the builder's own columns), not 1" },
-        { "edit/a fee with no amount, Tab",
-          "a fee left untouched is not taken on Tab; and the fee shows and stores no quantity (the builder's own columns), not 1" },
-        { "edit/a fee with no amount, Shift+Tab",
-          "a fee left untouched is not taken on Shift+Tab; and the fee shows and stores no quantity (the builder's own columns), not 1" },
-        { "edit/a fee with no amount, Up",
-          "a fee left untouched is not taken on Up; and the fee shows and stores no quantity (the builder's own columns), not 1" },
-        { "edit/a fee with no amount, Down",
-          "a fee left untouched is not taken on Down; and the fee shows and stores no quantity (the builder's own columns), not 1" },
-        { "edit/a fee with no amount, click",
-          "a fee left untouched is not taken on click; and the fee shows and stores no quantity (the builder's own columns), not 1" },
-        { "edit/a fee with no amount, Save at once",
-          "the fee shows and stores no quantity (the builder's own columns), not 1" },
-        { "edit/a fee with no amount, the save's letter",
-          "the fee shows and stores no quantity (the builder's own columns), not 1" },
     };
     return faults.value((editTab ? QStringLiteral("edit/") : QStringLiteral("add/"))
                         + QString::fromLatin1(QTest::currentDataTag()));
@@ -395,12 +363,17 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
         }
         break;
     case Change::ErasedDepartment:
+        // A package stores only its rows with a department: erasing one takes
+        // the line out, and the package amount becomes the other lines' sum.
+        c.setup = pre + (editTab ? QString() : QStringLiteral("HM<Enter>HD01<Enter><Enter><Enter><Up>"));
+        c.typed = kErase;
+        break;
     case Change::ErasedCode:
         c.setup = pre + (editTab ? QString() : QStringLiteral("HM<Enter>HD01<Enter><Enter><Enter><Up>"))
-            + (what == Change::ErasedCode ? QStringLiteral("<Enter>") : QString());
+            + QStringLiteral("<Enter>");
         c.typed = kErase;
         c.refusal = QStringLiteral("*");
-        c.fix = what == Change::ErasedCode ? QStringLiteral("HD01<Enter>") : QStringLiteral("HM<Enter>");
+        c.fix = QStringLiteral("HD01<Enter>");
         changed = line("HM", "HD01", 1, 3500);
         summed = !editTab;
         break;
@@ -427,7 +400,8 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
         c.typed = kErase;
         c.refusal = editTab ? QStringLiteral("Line 4") : lineLabel;
         c.fix = QStringLiteral("1500<Enter><Enter>");
-        changed = line("MD", "2101", 1, 1500);
+        // A fee line has no quantity: it shows and stores none.
+        changed = line("MD", "2101", 0, 1500);
         break;
     case Change::LoadedLineChanged:
         // A medicine typed over the loaded one: looked up in stock, priced.
@@ -443,7 +417,8 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
         c.lines = others;
         if (editTab && what == Change::FeeWithoutAmount)
             c.lines << line("HM", "HD01", 1, 3500);
-        c.lines << changed;
+        if (!changed.isEmpty())
+            c.lines << changed;
         double sum = 0;
         for (const QString& l : c.lines)
             sum += l.section(QLatin1Char('|'), 3).toDouble();

@@ -242,47 +242,38 @@ void TestPackageWindows::editWritesBackUnderTheLoadedCode()
     QCOMPARE(w.mshFgEditPackage->Rows(), 5);
     QCOMPARE(w.mshFgEditPackage->TextMatrix(3, 2), QStringLiteral("MD220"));
     QCOMPARE(w.mshFgEditPackage->TextMatrix(3, 4), QStringLiteral("1200"));
-    // the last line's department erased: named where it was erased, and
-    // Escape gives the line back; then a quantity changed
+    // the last line out (its department erased), a quantity changed
     w.EditGrid().OpenEditor();
     QTest::keyClick(w.txtEdit, Qt::Key_Down);
     QTest::keyClick(w.txtEdit, Qt::Key_Down);
     QCOMPARE(w.txtEdit->text(), QStringLiteral("KM"));
-    {
-        MessageScript refusal;
-        refusal.expect("Line 3 has no department: type its department.");
-        QTest::keyClick(w.txtEdit, Qt::Key_Backspace);
-        QTest::keyClick(w.txtEdit, Qt::Key_Up);
-        QVERIFY(refusal.allConsumed());
-    }
-    QCOMPARE(w.mshFgEditPackage->Row(), 3);
-    QTest::keyClick(w.txtEdit, Qt::Key_Escape);
-    QCOMPARE(w.mshFgEditPackage->TextMatrix(3, 1), QStringLiteral("KM"));
-    QCOMPARE(w.mshFgEditPackage->TextMatrix(3, 2), QStringLiteral("MD220"));
-    QCOMPARE(w.txtEditPackAmount->text(), QStringLiteral("5000.00"));
+    QTest::keyClick(w.txtEdit, Qt::Key_Backspace);
+    QTest::keyClick(w.txtEdit, Qt::Key_Up);
+    QVERIFY(w.mshFgEditPackage->TextMatrix(3, 1).isEmpty());
+    QVERIFY(w.mshFgEditPackage->TextMatrix(3, 2).isEmpty());
+    QCOMPARE(w.txtEditPackAmount->text(), QStringLiteral("5300.00"));
     ui::FlexGrid* g = w.mshFgEditPackage;
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->viewport()->mapFrom(g, g->CellRect(2, 5, true).center()));
     QCOMPARE(g->Col(), 5);
     QTest::keyClicks(w.txtEdit, "2");
     QTest::keyClick(w.txtEdit, Qt::Key_Return);
     QCOMPARE(g->TextMatrix(2, 6), QStringLiteral("3600.00"));
-    QCOMPARE(w.txtEditPackAmount->text(), QStringLiteral("8300.00"));
+    QCOMPARE(w.txtEditPackAmount->text(), QStringLiteral("7100.00"));
     w.txtEditPackName->setText("HMO PACKAGE");
 
     MessageScript msgs;
     msgs.expect("Package Successfully Added");
     w.cmdEditPack[1]->click();
     QVERIFY(msgs.allConsumed());
-    QCOMPARE(stored("PKG-H"), (QStringList{ "HMO PACKAGE|1|8300.00|HM|HD01|1|3500.00",
-                                            "HMO PACKAGE|1|8300.00|KU|SP110|2|3600.00",
-                                            "HMO PACKAGE|1|8300.00|KM|MD220|1|1200.00" }));
+    QCOMPARE(stored("PKG-H"), (QStringList{ "HMO PACKAGE|1|7100.00|HM|HD01|1|3500.00",
+                                            "HMO PACKAGE|1|7100.00|KU|SP110|2|3600.00" }));
     QVERIFY(!w.Frame1->isEnabled());
     QVERIFY(w.LoadedCode().isEmpty());
     // nothing loaded any more: a second press writes nothing
     msgs.expect("Load the package first");
     w.cmdEditPack[2]->click();
     QVERIFY(msgs.allConsumed());
-    QCOMPARE(stored("PKG-H").size(), 3);
+    QCOMPARE(stored("PKG-H").size(), 2);
 }
 
 void TestPackageWindows::editRefusedWhenTheBoxHoldsAnotherCode()
