@@ -59,44 +59,9 @@ using EntryLineTable::kErase;
 QString figure(const QString& text) { return QString::number(text.toDouble()); }
 
 // The rows known to fail on today's engine: "grid/row", then why.
-// The supply grids' quantity takes five figures: the figure typed is cut at
-// 99999 (the editor says it is full), a quantity the bill holds, so nothing
-// is there to refuse.
 QString knownFault(const char* grid)
 {
     static const QHash<QString, QString> faults = {
-        { "central supply/a quantity too large, Return",
-          "not refused on Return: said \"\"" },
-        { "central supply/a quantity too large, Tab",
-          "not refused on Tab: said \"\"" },
-        { "central supply/a quantity too large, Shift+Tab",
-          "not refused on Shift+Tab: said \"\"" },
-        { "central supply/a quantity too large, Up",
-          "not refused on Up: said \"\"" },
-        { "central supply/a quantity too large, Down",
-          "not refused on Down: said \"\"" },
-        { "central supply/a quantity too large, click",
-          "not refused on click: said \"\"" },
-        { "central supply/a quantity too large, Save at once",
-          "not refused on Save at once: said \"\"" },
-        { "central supply/a quantity too large, the save's letter",
-          "not refused on the save's letter: said \"\"" },
-        { "pharmacy/a quantity too large, Return",
-          "not refused on Return: said \"\"" },
-        { "pharmacy/a quantity too large, Tab",
-          "not refused on Tab: said \"\"" },
-        { "pharmacy/a quantity too large, Shift+Tab",
-          "not refused on Shift+Tab: said \"\"" },
-        { "pharmacy/a quantity too large, Up",
-          "not refused on Up: said \"\"" },
-        { "pharmacy/a quantity too large, Down",
-          "not refused on Down: said \"\"" },
-        { "pharmacy/a quantity too large, click",
-          "not refused on click: said \"\"" },
-        { "pharmacy/a quantity too large, Save at once",
-          "not refused on Save at once: said \"\"" },
-        { "pharmacy/a quantity too large, the save's letter",
-          "not refused on the save's letter: said \"\"" },
     };
     return faults.value(QString::fromLatin1(grid) + QLatin1Char('/') + QString::fromLatin1(QTest::currentDataTag()));
 }

@@ -115,6 +115,8 @@ inline constexpr Change kChanges[] = {
 //   or package: only the code is typed there, and in central supply and the
 //   pharmacy the quantity too (the amount follows it). The laboratory, X-ray
 //   and ultrasound entries take no quantity (one exam a line).
+// - The supply grids' quantity holds five figures, so no quantity too large
+//   can be typed there.
 // - The paid request types no price (its exams are priced by their rate), no
 //   discount and no package; its fee is typed in Amount.
 // - The receivable entry takes no package.
@@ -144,8 +146,12 @@ inline bool applies(Grid g, Change c)
     case Change::TooLargePrice:
         return !request && !supply && g != Grid::PaidRequest;
     case Change::ErasedQuantity:
-    case Change::TooLargeQuantity:
         return !request;
+    case Change::TooLargeQuantity:
+        // The supply grids' quantity takes five figures: a longer figure is
+        // cut at 99999 (the editor says it is full), a quantity the bill
+        // holds, so nothing too large can be typed there.
+        return !request && !supply;
     case Change::ErasedAmount:
     case Change::TooLargeAmount:
         return g == Grid::Charge || g == Grid::Assessment || g == Grid::Receivable || g == Grid::PaidRequest;
