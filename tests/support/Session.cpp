@@ -57,7 +57,12 @@ frmMain* startSignedIn()
     ModalScript modal;
     modal.then(logIn(QStringLiteral("1001"), QStringLiteral("nurse123")));
     MessageScript messages;
-    return frmMain::Start();
+    frmMain* main = frmMain::Start();
+    // A start that fails says why in the test's output: the messages the
+    // program showed on the way.
+    if (!main)
+        qWarning("the program did not start; its messages: %s", qPrintable(messages.texts().join(QStringLiteral(" | "))));
+    return main;
 }
 
 bool saveScreenShot(QWidget* w, const char* folderVariable, const QString& name)
@@ -81,8 +86,10 @@ DemoRun::DemoRun(const std::function<void(db::Connection&)>& site) : m_db(true)
         return;
     main->resize(1280, 800);
     main->showMaximized();
-    if (!QTest::qWaitForWindowExposed(main, kWaitLimitMs))
+    if (!QTest::qWaitForWindowExposed(main, kWaitLimitMs)) {
+        qWarning("the main window was not shown on the test screen within %d s", kWaitLimitMs / 1000);
         main = nullptr;
+    }
 }
 
 QStringList DemoRun::rows(const QString& sql, const QVariantList& params) { return tableRows(m_db.conn(), sql, params); }
