@@ -412,7 +412,7 @@ void ItemEntryGrid::EditorKeyDown(int& KeyCode, int)
         OpenEditor();
     };
     hooks.takeAndAdvance = [this] { takeCell(); };
-    GridKeys::EditorKey(KeyCode, m_editor, m_grid->Row(), m_grid->Rows() - 1, hooks);
+    GridKeys::EditorKey(KeyCode, m_editor, m_grid->Row(), m_grid->Col(), m_grid->Rows() - 1, hooks);
 }
 
 void ItemEntryGrid::dropTyped()

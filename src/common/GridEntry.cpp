@@ -60,7 +60,8 @@ int columnStepOfKey(int keyCode, const QLineEdit* editor)
     return keyCode == ui::vbKeyLeft || keyCode == ui::vbKeyHome ? -1 : 1;
 }
 
-bool GridKeys::EditorKey(int& keyCode, const QLineEdit* editor, int row, int lastRow, const EditorHooks& hooks)
+bool GridKeys::EditorKey(int& keyCode, const QLineEdit* editor, int row, int col, int lastRow,
+                         const EditorHooks& hooks)
 {
     const int key = keyCode;
     if (key == ui::vbKeyEscape) {
@@ -86,12 +87,11 @@ bool GridKeys::EditorKey(int& keyCode, const QLineEdit* editor, int row, int las
     const int step = columnStepOfKey(key, editor);
     if (step == 0)
         return false;
-    const int col = hooks.columnBeside(step);
-    if (col < 0)
-        return false;
     keyCode = 0;
+    // Beyond the first or last column the editor opens again on its own cell.
+    const int beside = hooks.columnBeside(step);
     if (hooks.keepTyped(true))
-        hooks.moveAlong(col);
+        hooks.moveAlong(beside >= 0 ? beside : col);
     return true;
 }
 
@@ -756,7 +756,7 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
             AfterAdvance();
         EnterCell();
     };
-    GridKeys::EditorKey(KeyCode, m_editor, m_grid->Row(), m_grid->Rows() - 1, hooks);
+    GridKeys::EditorKey(KeyCode, m_editor, m_grid->Row(), m_grid->Col(), m_grid->Rows() - 1, hooks);
 }
 
 bool GridEntry::runColumnAction(int& entryCol)

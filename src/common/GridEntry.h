@@ -76,10 +76,9 @@ public:
         // nothing moves and the editor keeps it.
         std::function<bool(bool alongLine)> keepTyped;
         // The column a sideways step (-1, +1) reaches on the row, cells the
-        // grid passes over passed; -1 when there is none (the key is then the
-        // text's own).
+        // grid passes over passed; -1 when there is none.
         std::function<int(int step)> columnBeside;
-        std::function<void(int col)> moveAlong;   // to that column, the editor open there
+        std::function<void(int col)> moveAlong;   // to that column (or its own), the editor open there
         std::function<void(int row)> moveToRow;   // the same column of `row` (the row above, below or its own), the editor open there
         std::function<void()> takeAndAdvance;     // Return: the cell's step, then on to the cell the step says
         std::function<void()> drop;               // Escape: what was typed dropped, the line given back, the editor closed
@@ -92,10 +91,13 @@ public:
     //  - Up and Down take what was typed first, then move one row (beyond
     //    the first and last rows the editor opens again on its own cell);
     //  - Left, Right, Home and End leave the cell for the column beside over
-    //    an empty editor or a text offered whole for typing over, and move in
-    //    the text otherwise (columnStepOfKey).
-    // True, with `keyCode` zeroed, when the key was one of these.
-    static bool EditorKey(int& keyCode, const QLineEdit* editor, int row, int lastRow, const EditorHooks& hooks);
+    //    an empty editor or a text offered whole for typing over (beyond the
+    //    first and last columns the editor opens again on its own cell), and
+    //    move in the text otherwise (columnStepOfKey).
+    // The editor stands on `col` of `row`. True, with `keyCode` zeroed, when
+    // the key was one of these.
+    static bool EditorKey(int& keyCode, const QLineEdit* editor, int row, int col, int lastRow,
+                          const EditorHooks& hooks);
     // Return and Escape, decided at their KeyDown, type nothing (their
     // KeyPress, zeroed here); true for them.
     static bool DecidedKeyPress(int& keyAscii);
