@@ -724,11 +724,13 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
         return GridKeys::OpenColumn(m_grid->Col(), step, 1, last, passed);
     };
     hooks.moveAlong = [this](int col) {
-        m_grid->setCol(col);
+        if (col != m_grid->Col())
+            m_grid->setCol(col);
         EnterCell();
     };
     hooks.moveToRow = [this](int row) {
-        m_grid->setRow(row);
+        if (row != m_grid->Row())
+            m_grid->setRow(row);
         if (!m_grid->Text().isEmpty()) {
             m_editor->setText(m_grid->Text());
             m_grid->setFocus();
