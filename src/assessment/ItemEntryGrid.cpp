@@ -351,86 +351,79 @@ bool ItemEntryGrid::passesOver() const
 
 void ItemEntryGrid::editorGotFocus()
 {
-    const auto passedOver = [this] { return passesOver(); };
-    if (!passedOver() || m_passingOver)
+    if (m_passingOver || !passesOver())
         return;
     // The cells passed over are left one after the other here; the editor's
     // arrival on the next cell does not start another round of its own.
     m_passingOver = true;
-    for (int guard = 0; passedOver() && guard < m_grid->Rows() * ColumnCount; ++guard) {
-        CloseEditor();
-        const int row = m_grid->Row(), col = m_grid->Col();
-        MoveToNextCell();
-        if (m_grid->Row() == row && m_grid->Col() == col)
-            break;   // the end of the last row: the cursor stays
-    }
+    GridKeys::PassOver([this] { return passesOver(); },
+                       [this] {
+                           CloseEditor();
+                           const int row = m_grid->Row(), col = m_grid->Col();
+                           MoveToNextCell();
+                           // The end of the last row: the cursor stays.
+                           return m_grid->Row() != row || m_grid->Col() != col;
+                       },
+                       m_grid->Rows() * ColumnCount);
     m_passingOver = false;
     OpenEditor();
 }
 
 void ItemEntryGrid::MoveToNextCell()
 {
-    const int row = m_grid->Row();
-    const int col = m_grid->Col();
     const int cols = qMin<int>(ColumnCount, m_grid->Cols());
-    if (col != ColAmount) {
-        for (int c = col + 1; c < cols; ++c)
-            if (!SkipColumn[c]) {
-                moveTo(row, c);
-                return;
+    const auto skipped = [this](int c) { return SkipColumn[c]; };
+    const int first = GridKeys::OpenColumn(0, 1, 1, cols - 1, skipped);
+    const GridKeys::Cell next = GridKeys::NextCell(
+        m_grid->Row(), m_grid->Col(), ColAmount, cols - 1, first < 0 ? cols : first, true, skipped, [this](int row) {
+            if (row >= m_grid->Rows() - 1) {
+                bool& armed = SharedRowGrowth ? *SharedRowGrowth : RowGrowthArmed;
+                if (!armed) {
+                    armed = true;
+                    return -1;
+                }
+                m_grid->setRows(m_grid->Rows() + 1);
             }
-    }
-    int first = 1;
-    while (first < cols && SkipColumn[first])
-        ++first;
-    if (row >= m_grid->Rows() - 1) {
-        bool& armed = SharedRowGrowth ? *SharedRowGrowth : RowGrowthArmed;
-        if (!armed) {
-            armed = true;
-            return;
-        }
-        m_grid->setRows(m_grid->Rows() + 1);
-    }
-    moveTo(row + 1, first);
+            return row + 1;
+        });
+    if (next.row != m_grid->Row() || next.col != m_grid->Col())
+        moveTo(next.row, next.col);
 }
 
 // ---- keys ----
 
 void ItemEntryGrid::EditorKeyDown(int& KeyCode, int)
 {
-    // Left, Right, Home and End over a cell's text offered whole for typing
-    // over (the editor just laid over it, the text selected) or over an
-    // empty cell move to the cell beside, as the grid's own arrows do, so
-    // that what is typed next goes over the cell the cursor shows; in text
-    // being worked on they move the caret (columnStepOfKey).
-    if (const int step = columnStepOfKey(KeyCode, m_editor)) {
-        int col = m_grid->Col() + step;
-        while (col >= ColDepartment && col <= ColAmount && SkipColumn[col])
-            col += step;
-        if (col < ColDepartment || col > ColAmount || col >= m_grid->Cols())
-            return;
-        KeyCode = 0;
-        if (!KeepTyped())
-            return;
+    GridKeys::EditorHooks hooks;
+    hooks.drop = [this] { dropTyped(); };
+    hooks.keepTyped = [this](bool) { return KeepTyped(); };
+    hooks.columnBeside = [this](int step) {
+        return GridKeys::OpenColumn(m_grid->Col(), step, ColDepartment, qMin<int>(ColAmount, m_grid->Cols() - 1),
+                                    [this](int c) { return SkipColumn[c]; });
+    };
+    hooks.moveAlong = [this](int col) {
         CloseEditor();
         moveTo(m_grid->Row(), col);
         OpenEditor();
-        return;
-    }
-    // What was typed goes along as Enter takes it; refused, nothing moves.
-    if ((KeyCode == ui::vbKeyUp || KeyCode == ui::vbKeyDown) && !KeepTyped()) {
-        KeyCode = 0;
-        return;
-    }
+    };
+    hooks.moveToRow = [this](int row) {
+        CloseEditor();
+        moveTo(row, m_grid->Col());
+        OpenEditor();
+    };
+    hooks.takeAndAdvance = [this] { takeCell(); };
+    GridKeys::EditorKey(KeyCode, m_editor, m_grid->Row(), m_grid->Col(), m_grid->Rows() - 1, hooks);
+}
+
+void ItemEntryGrid::dropTyped()
+{
     const int row = m_grid->Row();
-    if (KeyCode == ui::vbKeyUp && row > 1) {
-        CloseEditor();
-        moveTo(row - 1, m_grid->Col());
-        OpenEditor();
-    } else if (KeyCode == ui::vbKeyDown && row < m_grid->Rows() - 1) {
-        CloseEditor();
-        moveTo(row + 1, m_grid->Col());
-        OpenEditor();
+    const bool opened = row >= 1 && row == m_openRow && m_grid->Col() == m_openCol;
+    CloseEditor();
+    if (opened) {
+        setCell(m_openCol, m_dropText);
+        typingDropped(row);
+        forgetOpenedCell();
     }
 }
 
@@ -447,24 +440,10 @@ void ItemEntryGrid::filterKey(int& KeyAscii) const
 
 void ItemEntryGrid::EditorKeyPress(int& KeyAscii)
 {
-    if (KeyAscii == ui::vbKeyEscape) {
-        // Escape closes the editor only: the window does not see it.
-        const int row = m_grid->Row();
-        const bool opened = row >= 1 && row == m_openRow && m_grid->Col() == m_openCol;
-        CloseEditor();
-        KeyAscii = 0;
-        if (opened) {
-            setCell(m_openCol, m_dropText);
-            typingDropped(row);
-            forgetOpenedCell();
-        }
+    // Escape and Return were taken at their KeyDown: they type nothing, and
+    // the window does not see them.
+    if (GridKeys::DecidedKeyPress(KeyAscii))
         return;
-    }
-    if (KeyAscii == ui::vbKeyReturn) {
-        KeyAscii = 0;   // Enter is handled; it types nothing
-        takeCell();
-        return;
-    }
     filterKey(KeyAscii);
 }
 

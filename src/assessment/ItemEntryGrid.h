@@ -21,10 +21,11 @@ class TextBox;
 // The priced item grid of the assessment (and, with their own layouts and
 // look-ups, of the receivable and paid-request windows and the package
 // builder's two tabs): one FlexGrid of 15 columns whose cells are edited
-// through one floating TextBox laid over the current cell. The keys are this
-// class's alone (Tab, the closed editor's keys, a click and the sideways keys
-// shared with GridEntry through GridKeys and columnStepOfKey); a variant
-// gives only its column tables, look-ups, steps and the hooks below.
+// through one floating TextBox laid over the current cell. What every key
+// and click means is GridKeys', the same as in GridEntry's grids: this class
+// answers its hooks (the step of a cell, the cell the step goes on to, the
+// cells passed over, the line Escape gives back), and a variant gives only
+// its column tables, look-ups, steps and the hooks below.
 //
 //   col 1 Department, 2 Code, 3 Particular, 4 Price, 5 Quantity, 6 Amount,
 //   7 With Items, 8 price may be typed, 9 stock department, 10 stock location,
@@ -265,6 +266,9 @@ protected:
 
 private:
     void filterKey(int& KeyAscii) const;
+    // Escape: what was typed over the cell since the editor opened there is
+    // dropped and its line given back (typingDropped); the editor closes.
+    void dropTyped();
     void rowColChange();
     void editorGotFocus();
     void gridGotFocus();

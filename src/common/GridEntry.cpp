@@ -60,6 +60,78 @@ int columnStepOfKey(int keyCode, const QLineEdit* editor)
     return keyCode == ui::vbKeyLeft || keyCode == ui::vbKeyHome ? -1 : 1;
 }
 
+bool GridKeys::EditorKey(int& keyCode, const QLineEdit* editor, int row, int col, int lastRow,
+                         const EditorHooks& hooks)
+{
+    const int key = keyCode;
+    if (key == ui::vbKeyEscape) {
+        keyCode = 0;
+        hooks.drop();
+        return true;
+    }
+    if (key == ui::vbKeyReturn) {
+        keyCode = 0;
+        hooks.takeAndAdvance();
+        return true;
+    }
+    if (key == ui::vbKeyUp || key == ui::vbKeyDown) {
+        keyCode = 0;
+        if (!hooks.keepTyped(false))
+            return true;
+        // Beyond the first or last row the editor opens again on its own
+        // cell, what its step kept offered for typing over.
+        const int to = key == ui::vbKeyUp ? row - 1 : row + 1;
+        hooks.moveToRow(to >= 1 && to <= lastRow ? to : row);
+        return true;
+    }
+    const int step = columnStepOfKey(key, editor);
+    if (step == 0)
+        return false;
+    keyCode = 0;
+    // Beyond the first or last column the editor opens again on its own cell.
+    const int beside = hooks.columnBeside(step);
+    if (hooks.keepTyped(true))
+        hooks.moveAlong(beside >= 0 ? beside : col);
+    return true;
+}
+
+bool GridKeys::DecidedKeyPress(int& keyAscii)
+{
+    if (keyAscii != ui::vbKeyEscape && keyAscii != ui::vbKeyReturn)
+        return false;
+    keyAscii = 0;
+    return true;
+}
+
+int GridKeys::OpenColumn(int from, int step, int first, int last, const std::function<bool(int col)>& passedOver)
+{
+    for (int c = from + step; c >= first && c <= last; c += step)
+        if (!passedOver(c))
+            return c;
+    return -1;
+}
+
+GridKeys::Cell GridKeys::NextCell(int row, int col, int rowEndCol, int lastCol, int wrapCol, bool wrapPastLast,
+                                  const std::function<bool(int col)>& passedOver,
+                                  const std::function<int(int row)>& rowAfter)
+{
+    if (col != rowEndCol) {
+        if (const int next = OpenColumn(col, 1, col + 1, lastCol, passedOver); next >= 0)
+            return { row, next };
+        if (!wrapPastLast)
+            return { row, col };
+    }
+    const int to = rowAfter(row);
+    return to < 0 ? Cell{ row, col } : Cell{ to, wrapCol };
+}
+
+void GridKeys::PassOver(const std::function<bool()>& passes, const std::function<bool()>& next, int guard)
+{
+    for (int i = 0; i < guard && passes(); ++i)
+        if (!next())
+            break;
+}
+
 GridKeys::GridKeys(ui::FlexGrid* grid, ui::TextBox* editor, Hooks hooks, QObject* parent)
     : QObject(parent), m_grid(grid), m_editor(editor), m_hooks(std::move(hooks))
 {
@@ -586,10 +658,10 @@ void GridEntry::GridKeyDown(int& KeyCode, int)
 
 void GridEntry::EditorKeyPress(int& KeyAscii)
 {
-    if (KeyAscii == ui::vbKeyEscape) {
-        KeyAscii = 0;   // closed by its KeyDown; the window does not see it
+    // Escape closed the editor at its KeyDown, Return moved on: the window
+    // does not see them.
+    if (GridKeys::DecidedKeyPress(KeyAscii))
         return;
-    }
     const int col = m_grid->Col();
     if (KeyAscii >= 32 || KeyAscii == ui::vbKeyBack) {
         const QString why = lockedWhy(m_grid->Row(), col);
@@ -619,104 +691,74 @@ QString GridEntry::lockedWhy(int row, int col) const
 
 bool GridEntry::passedOver(int col) const { return ExcemptCol(col) || typingRefused(m_grid->Row(), col); }
 
-void GridEntry::moveToNextColumn(int from)
-{
-    for (int c = from + 1; c <= lastCol(); ++c) {
-        if (!passedOver(c)) {
-            m_grid->setCol(c);
-            return;
-        }
-    }
-}
-
 void GridEntry::EditorKeyDown(int& KeyCode, int)
 {
-    if (KeyCode == ui::vbKeyEscape) {
-        KeyCode = 0;
-        closeEditor();
-        return;
-    }
     switch (KeyCode) {
     case ui::vbKeyHome: case ui::vbKeyEnd: case ui::vbKeyUp: case ui::vbKeyDown:
     case ui::vbKeyReturn: case ui::vbKeyLeft: case ui::vbKeyRight:
+        for (const auto& e : NavigationExempt)
+            if (e.first >= 0 && e.first < 8)
+                ExemptTable[e.first] = e.second;
+        break;
+    case ui::vbKeyEscape:
         break;
     default:
         return;
     }
-    for (const auto& e : NavigationExempt)
-        if (e.first >= 0 && e.first < 8)
-            ExemptTable[e.first] = e.second;
-
-    // Left, Right, Home and End while the nurse works in the editor's text
-    // are the editor's own: they move in it rather than jump to another cell
-    // and offer its text for typing over (columnStepOfKey).
-    const bool sideways = KeyCode == ui::vbKeyLeft || KeyCode == ui::vbKeyRight || KeyCode == ui::vbKeyHome
-        || KeyCode == ui::vbKeyEnd;
-    const int step = columnStepOfKey(KeyCode, m_editor);
-    if (sideways && step == 0)
-        return;
-    const int key = KeyCode;
-    KeyCode = 0; // the editor's own arrows, Home and End are replaced
+    const auto passed = [this](int c) { return passedOver(c); };
+    GridKeys::EditorHooks hooks;
+    hooks.drop = [this] { closeEditor(); };
     // Whatever the key, a number that cannot be read goes no further: the
     // editor stays on it with the text selected for typing over.
-    if (!editorNumberRead(m_grid->Col()))
-        return;
-    // A key that leaves the cell takes what was typed in it along into the
-    // cell first; refused (a code not found, a quantity of 0), nothing moves
-    // and the editor keeps it.
-    if (key != ui::vbKeyReturn) {
-        // Along the line (Left, Right, Home, End) a cell the line still needs
-        // may be passed while empty: its cells are filled in any order. Every
-        // other way out of the cell asks for it (emptyRequired).
-        const QScopedValueRollback<bool> along(m_alongLine, sideways);
-        if (!KeepTyped())
-            return;
-    }
-    const int row = m_grid->Row();
-    if (sideways && step < 0) {
-        for (int c = m_grid->Col() - 1; c >= 1; --c) {
-            if (!passedOver(c)) {
-                m_grid->setCol(c);
-                break;
-            }
-        }
-    } else if (sideways) {
-        if (EndBoundCol < 0) {
-            moveToNextColumn(m_grid->Col());
-        } else {
-            for (int c = m_grid->Col() + 1; c <= EndBoundCol; ++c) {
-                if (!passedOver(c)) {
-                    m_grid->setCol(c);
-                    break;
-                }
-            }
-        }
-    } else if (key == ui::vbKeyUp || key == ui::vbKeyDown) {
-        if (key == ui::vbKeyUp && row > 1)
-            m_grid->setRow(row - 1);
-        else if (key == ui::vbKeyDown && row < m_grid->Rows() - 1)
-            m_grid->setRow(row + 1);
+    hooks.keepTyped = [this](bool alongLine) {
+        if (!editorNumberRead(m_grid->Col()))
+            return false;
+        // Along the line a cell the line still needs may be passed while
+        // empty: its cells are filled in any order. Every other way out of
+        // the cell asks for it (emptyRequired).
+        const QScopedValueRollback<bool> along(m_alongLine, alongLine);
+        return KeepTyped();
+    };
+    hooks.columnBeside = [this, passed](int step) {
+        const int last = step < 0 || EndBoundCol < 0 ? lastCol() : EndBoundCol;
+        return GridKeys::OpenColumn(m_grid->Col(), step, 1, last, passed);
+    };
+    hooks.moveAlong = [this](int col) {
+        if (col != m_grid->Col())
+            m_grid->setCol(col);
+        EnterCell();
+    };
+    hooks.moveToRow = [this](int row) {
+        if (row != m_grid->Row())
+            m_grid->setRow(row);
         if (!m_grid->Text().isEmpty()) {
             m_editor->setText(m_grid->Text());
             m_grid->setFocus();
         }
-    } else if (key == ui::vbKeyReturn) {
+        EnterCell();
+    };
+    hooks.takeAndAdvance = [this, passed] {
+        if (!editorNumberRead(m_grid->Col()))
+            return;
         int entryCol = m_grid->Col();
         if (!runColumnAction(entryCol))
             return;
         if (CompleteRow(m_grid->Row()) && entryCol < AddRowBelowCol)
             AddRow(m_grid->Row());
-        if (entryCol == RowEndCol) {
-            m_grid->setCol(DepartmentCol);
-            if (m_grid->Row() < m_grid->Rows() - 1)
-                m_grid->setRow(m_grid->Row() + 1);
-        } else {
-            moveToNextColumn(m_grid->Col());
-        }
+        // The step answers where the row ends: the column it was taken as.
+        const int from = m_grid->Col();
+        const GridKeys::Cell next = GridKeys::NextCell(
+            m_grid->Row(), from, entryCol == RowEndCol ? from : -1, lastCol(), DepartmentCol, false, passed,
+            [this](int row) { return row < m_grid->Rows() - 1 ? row + 1 : row; });
+        if (next.col != m_grid->Col())
+            m_grid->setCol(next.col);
+        if (next.row != m_grid->Row())
+            m_grid->setRow(next.row);
         if (AfterAdvance)
             AfterAdvance();
-    }
-    EnterCell();
+        EnterCell();
+    };
+    GridKeys::EditorKey(KeyCode, m_editor, m_grid->Row(), m_grid->Col(), m_grid->Rows() - 1, hooks);
 }
 
 bool GridEntry::runColumnAction(int& entryCol)

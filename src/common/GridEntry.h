@@ -48,8 +48,15 @@ int columnStepOfKey(int keyCode, const QLineEdit* editor);
 //  - A left click on another cell while the editor holds typed text takes
 //    the text through its step first; refused, the click moves nothing and
 //    the text stays at work in the editor.
+//  - The open editor's Escape, Return, Up, Down and sideways keys, and
+//    Return's advance with the passing over of cells that take no typing,
+//    are decided by the static members below (EditorKey, NextCell,
+//    PassOver), which both engines call from their editors' KeyDown.
 // Installed on the grid, its viewport and the editor by the engine that owns
-// them, which answers through the hooks.
+// them, which answers through the hooks. Each engine keeps its own way of
+// holding typed text: GridEntry's editor holds it until the cell is left,
+// the item grids write it into the cell as it is typed (their lines read the
+// cells); the keys mean the same over both.
 class GridKeys : public QObject {
 public:
     struct Hooks {
@@ -59,6 +66,58 @@ public:
         std::function<void()> open;                  // opens the editor over the current cell
     };
     GridKeys(ui::FlexGrid* grid, ui::TextBox* editor, Hooks hooks, QObject* parent);
+
+    // ---- the open editor's keys, one rule for every grid ----
+    // Which key leaves or closes the cell is decided here; the grid answers
+    // through these hooks with its own steps and its own way of moving.
+    struct EditorHooks {
+        // What was typed over the cell taken by its step before a move
+        // (`alongLine`: Left, Right, Home or End); false when refused: then
+        // nothing moves and the editor keeps it.
+        std::function<bool(bool alongLine)> keepTyped;
+        // The column a sideways step (-1, +1) reaches on the row, cells the
+        // grid passes over passed; -1 when there is none.
+        std::function<int(int step)> columnBeside;
+        std::function<void(int col)> moveAlong;   // to that column (or its own), the editor open there
+        std::function<void(int row)> moveToRow;   // the same column of `row` (the row above, below or its own), the editor open there
+        std::function<void()> takeAndAdvance;     // Return: the cell's step, then on to the cell the step says
+        std::function<void()> drop;               // Escape: what was typed dropped, the line given back, the editor closed
+    };
+    // A key pressed in the open editor (its KeyDown):
+    //  - Escape drops what was typed since the editor opened over the cell,
+    //    gives the line back as it stood and closes the editor, the grid
+    //    keeping the focus;
+    //  - Return takes the cell through its step and moves on;
+    //  - Up and Down take what was typed first, then move one row (beyond
+    //    the first and last rows the editor opens again on its own cell);
+    //  - Left, Right, Home and End leave the cell for the column beside over
+    //    an empty editor or a text offered whole for typing over (beyond the
+    //    first and last columns the editor opens again on its own cell), and
+    //    move in the text otherwise (columnStepOfKey).
+    // The editor stands on `col` of `row`. True, with `keyCode` zeroed, when
+    // the key was one of these.
+    static bool EditorKey(int& keyCode, const QLineEdit* editor, int row, int col, int lastRow,
+                          const EditorHooks& hooks);
+    // Return and Escape, decided at their KeyDown, type nothing (their
+    // KeyPress, zeroed here); true for them.
+    static bool DecidedKeyPress(int& keyAscii);
+    // The next column from `from` in `step`'s direction (-1, +1) within
+    // first..last that the grid does not pass over; -1 when there is none.
+    static int OpenColumn(int from, int step, int first, int last, const std::function<bool(int col)>& passedOver);
+    // Return's advance from the cell `col` on `row`: the next column on the
+    // row not passed over; from `rowEndCol`, or past the last such column
+    // when `wrapPastLast`, the row `rowAfter` answers (-1: no move at all)
+    // at `wrapCol`. Answers the cell, {row, col} when nothing moves.
+    struct Cell {
+        int row;
+        int col;
+    };
+    static Cell NextCell(int row, int col, int rowEndCol, int lastCol, int wrapCol, bool wrapPastLast,
+                         const std::function<bool(int col)>& passedOver, const std::function<int(int row)>& rowAfter);
+    // The editor arriving on a cell the grid passes over (`passes`) goes on
+    // with `next` (Return's advance) until it stands on a cell that takes
+    // typing, or `next` moves no more (false); at most `guard` cells.
+    static void PassOver(const std::function<bool()>& passes, const std::function<bool()>& next, int guard);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -311,7 +370,6 @@ private:
     // line begun: leaving it runs the step, which refuses it. A move along
     // the line passes it.
     bool emptyRequired(int row, int col) const;
-    void moveToNextColumn(int from);
     // Whether only the column's step takes what is typed in it.
     bool takenByStep(int col) const { return ColumnAction && (!StoreOnLeave || StepCols.contains(col)); }
     // Enter's column action on the current cell, `entryCol` as Enter gives it;

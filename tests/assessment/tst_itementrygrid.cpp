@@ -53,6 +53,8 @@ private Q_SLOTS:
     void figuresReadOrRefused();
     void sidewaysKeysLeaveOnlyTextOfferedWhole_data();
     void sidewaysKeysLeaveOnlyTextOfferedWhole();
+    void keysBeyondTheEdgeOfferTheCellAgain_data();
+    void keysBeyondTheEdgeOfferTheCellAgain();
     void cellWrittenUnderTheEditorShowsInIt();
     void departmentRetypedKeepsTheAmountInStep();
 
@@ -359,6 +361,36 @@ void TestItemEntryGrid::sidewaysKeysLeaveOnlyTextOfferedWhole()
     QCOMPARE(m_editor->isVisible(), true);
     if (!typed.isEmpty())
         QCOMPARE(m_editor->text(), typed);
+}
+
+// Up on the first row, Left and Home on the first column move nowhere: the
+// editor opens again on its own cell with its text offered whole, as in the
+// charge and request grids, so that the next key typed replaces it rather
+// than being added to it.
+void TestItemEntryGrid::keysBeyondTheEdgeOfferTheCellAgain_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");   // typed over the department first
+    QTest::newRow("Left") << int(Qt::Key_Left) << QString();
+    QTest::newRow("Home") << int(Qt::Key_Home) << QString();
+    QTest::newRow("Up, the department typed again") << int(Qt::Key_Up) << "TQ";
+}
+
+void TestItemEntryGrid::keysBeyondTheEdgeOfferTheCellAgain()
+{
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    enter("TQ");
+    QTest::keyClick(m_editor, Qt::Key_Left);   // back on the department, offered whole
+    QCOMPARE(m_grid->Col(), 1);
+    QTest::keyClicks(m_editor, typed);
+    QTest::keyClick(m_editor, Qt::Key(key));
+    QCOMPARE(m_grid->Row(), 1);
+    QCOMPARE(m_grid->Col(), 1);
+    QVERIFY(m_editor->isVisible());
+    QCOMPARE(m_editor->selectedText(), QStringLiteral("TQ"));
+    QTest::keyClicks(m_editor, "X");
+    QCOMPARE(m_editor->text(), QStringLiteral("X"));
 }
 
 void TestItemEntryGrid::figuresReadOrRefused_data()
