@@ -494,24 +494,30 @@ void ItemEntryGrid::typingDropped(int row)
     ComputeTotalAmount();
 }
 
+bool ItemEntryGrid::emptyFigureRefused(int row, int col, EntryLine::Kind kind)
+{
+    // An emptied figure is no figure: typed again, never charged as 0.
+    if (!cell(col).trimmed().isEmpty())
+        return false;
+    QString refusal;
+    if (col == ColQuantity)
+        refusal = QStringLiteral("Input quantity.");
+    else if (col == ColPrice)
+        refusal = QStringLiteral("Line %1: type the price.").arg(row);
+    else if (kind == EntryLine::Kind::DoctorFee)
+        refusal = EntryLine::FeeRefusal(row);
+    else
+        refusal = QStringLiteral("Line %1: type the amount.").arg(row);
+    ui::MsgBox(refusal, ui::vbExclamation);
+    reopenOnRefused();
+    return true;
+}
+
 bool ItemEntryGrid::takeFigureCell(int col)
 {
     const int row = m_grid->Row();
-    // An emptied figure is no figure: typed again, never charged as 0.
-    if (cell(col).trimmed().isEmpty()) {
-        QString refusal;
-        if (col == ColQuantity)
-            refusal = QStringLiteral("Input quantity.");
-        else if (col == ColPrice)
-            refusal = QStringLiteral("Line %1: type the price.").arg(row);
-        else if (line(row).kind() == EntryLine::Kind::DoctorFee)
-            refusal = EntryLine::FeeRefusal(row);
-        else
-            refusal = QStringLiteral("Line %1: type the amount.").arg(row);
-        ui::MsgBox(refusal, ui::vbExclamation);
-        reopenOnRefused();
+    if (emptyFigureRefused(row, col, line(row).kind()))
         return false;
-    }
     if (!takeFigure(col, Formats::Val(cell(col)))) {
         reopenOnRefused();
         return false;

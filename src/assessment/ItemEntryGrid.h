@@ -200,6 +200,9 @@ protected:
     // the figure read is refused as takeFigure says; the editor stays on it
     // then (false).
     bool takeFigureCell(int col);
+    // The row's figure cell `col` left empty: refused by name (a fee's amount
+    // as the fee) and the editor put back on it; true then.
+    bool emptyFigureRefused(int row, int col, EntryLine::Kind kind);
     // The look-up of a code found nothing: the code stands on the line
     // unfound (charging nothing, refused by the save), the editor on it. It
     // is no longer typed: a second move leaves it; Escape still gives back

@@ -218,12 +218,8 @@ bool PackageLineGrid::takeDepartment(int row)
 bool PackageLineGrid::takePrice(int row)
 {
     Line& l = line(row);
-    if (cell(ColPrice).trimmed().isEmpty()) {
-        // An emptied price is no price: typed again, never charged as 0.
-        ui::MsgBox(QStringLiteral("Line %1: type the price.").arg(row), ui::vbExclamation);
-        reopenOnRefused();
+    if (emptyFigureRefused(row, ColPrice, l.entry.kind()))
         return false;
-    }
     const double price = Formats::Val(cell(ColPrice));
     if (l.figureTaken && !TypedNumbers::AmountTaken(l.entry.quantity(), price)) {
         reopenOnRefused();
@@ -238,12 +234,9 @@ bool PackageLineGrid::takePrice(int row)
 
 bool PackageLineGrid::takeQuantity(int row)
 {
-    if (cell(ColQuantity).trimmed().isEmpty()) {
-        ui::MsgBox(QStringLiteral("Input quantity."), ui::vbExclamation);
-        reopenOnRefused();
-        return false;
-    }
     Line& l = line(row);
+    if (emptyFigureRefused(row, ColQuantity, l.entry.kind()))
+        return false;
     const double quantity = Formats::Val(cell(ColQuantity));
     if (!TypedNumbers::AmountTaken(quantity, l.entry.found() ? l.entry.price() : 0)) {
         reopenOnRefused();
