@@ -1137,12 +1137,3 @@ bool ItemEntryGrid::LinesTaken()
     }
     return false;
 }
-
-int ItemEntryGrid::FirstFreeRow() const
-{
-    int last = 0;
-    for (int r = 1; r < m_grid->Rows(); ++r)
-        if (!m_grid->TextMatrix(r, ColDepartment).isEmpty())
-            last = r;
-    return last + 1;
-}

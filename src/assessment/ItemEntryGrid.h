@@ -143,8 +143,6 @@ public:
     // Whether the lines may be saved: when not, the refusal (naming the line)
     // is said and the editor is put on the refused line; false then.
     bool LinesTaken();
-    // The row after the last row with a department (1 when none).
-    int FirstFreeRow() const;
 
     clsRevenueCode& Revenue() { return m_revenue; }
     ui::FlexGrid* grid() const { return m_grid; }

@@ -52,11 +52,6 @@ PackageLineGrid::Line& PackageLineGrid::line(int row)
     return m_lines[row];
 }
 
-PackageLineGrid::Line PackageLineGrid::LineAt(int row) const
-{
-    return row >= 0 && row < m_lines.size() ? m_lines[row] : Line();
-}
-
 QString PackageLineGrid::Particular(const Line& l)
 {
     return l.entry.found() ? l.entry.item().Description : l.departmentName;

@@ -48,8 +48,6 @@ public:
     // The lines of a stored package into rows 1 to n, one row added after
     // each (a grid of one empty line row ends with one empty row after them).
     void SetStoredLines(const QVector<PackageBuilding::Line>& lines);
-    // The line of a row (an empty line for a row never entered).
-    Line LineAt(int row) const;
     // What the Particular shows for the line.
     static QString Particular(const Line& l);
     // The sum of the lines' amounts.
