@@ -55,10 +55,6 @@ ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBo
     connect(grid, &ui::FlexGrid::LeaveCell, this, &ItemEntryGrid::leaveCell);
     connect(grid, &ui::FlexGrid::CellChanged, this, &ItemEntryGrid::cellWritten);
     connect(grid, &ui::FlexGrid::RowColChange, this, &ItemEntryGrid::rowColChange);
-    connect(editor, &ui::TextBox::Change, this, [this] {
-        if (m_grid->Row() >= 1 && m_grid->Col() >= 1)
-            m_grid->setText(m_editor->text());
-    });
     connect(editor, &ui::TextBox::KeyDown, this, &ItemEntryGrid::EditorKeyDown);
     connect(editor, &ui::TextBox::KeyPress, this, &ItemEntryGrid::EditorKeyPress);
     new GridKeys(grid, editor,
@@ -157,20 +153,17 @@ void ItemEntryGrid::OpenEditor()
 
 void ItemEntryGrid::placeEditor()
 {
-    // Laid again over the cell it has not left (the grid taking the focus, a
-    // refusal), the editor keeps what the cell held when it opened there:
-    // what was typed since is still typed, to be taken or refused.
+    // What is typed stays in the editor until its column's step takes it
+    // into the cell. Laid again over the cell it has not left (the grid
+    // taking the focus, a refusal), the editor keeps it, selection and all
+    // (a refused figure stays selected for typing over).
     if (m_grid->Row() != m_openRow || m_grid->Col() != m_openCol) {
         m_openRow = m_grid->Row();
         m_openCol = m_grid->Col();
         m_openText = m_dropText = cell(m_openCol);
         cellOpened(m_openRow);
-    }
-    // Laid again over the text it holds, the editor keeps its selection (a
-    // refused figure stays selected for typing over).
-    if (m_editor->text() != cell(m_openCol)) {
         m_editor->blockSignals(true);
-        m_editor->setText(cell(m_openCol));
+        m_editor->setText(m_openText);
         m_editor->blockSignals(false);
     }
     fitEditor();
@@ -265,29 +258,12 @@ void ItemEntryGrid::reopenOnRefused()
 
 void ItemEntryGrid::leaveCell()
 {
-    const int row = m_grid->Row(), col = m_grid->Col();
-    const QString what = numberName(col);
-    const QString typed = cell(col);
-    bool refused = false;
-    if (!what.isEmpty() && row == m_openRow && col == m_openCol && !typed.trimmed().isEmpty()) {
-        if (const QString refusal = TypedNumbers::Refusal(typed, what); !refusal.isEmpty()) {
-            setCell(col, m_openText);
-            ui::MsgBox(refusal + QStringLiteral(" It was not kept."), ui::vbExclamation + ui::vbOKOnly,
-                       QStringLiteral("Input Check"));
-            refused = true;
-        }
-    }
-    // The cursor moved by the grid's own keys while the hidden editor still
-    // held what was typed (Escape drops it; nothing else should leave it):
-    // what was typed goes along as Enter takes it; refused (after its
-    // message), the cell shows its line again, so that the grid never shows
-    // a figure or code that is not what its line charges.
-    if (!refused && !m_ownMove && m_editor->isHidden() && holdsTyped() && !KeepTyped()) {
-        if (col == ColDepartment)
-            setCell(col, line(row).department());
-        else
-            showLine(row);
-    }
+    // The cursor moved by the grid's own keys or by the window while the
+    // editor held what was typed (the keys and clicks that leave a cell take
+    // it first; Escape drops it): it goes along as Enter takes it, or its
+    // step says why not and it is not kept.
+    if (!m_ownMove && holdsTyped())
+        KeepTyped();
     CloseEditor();
     forgetOpenedCell();
     // A move that is not the grid's own step is the user's, until its
@@ -295,13 +271,14 @@ void ItemEntryGrid::leaveCell()
     m_userMove = !m_ownMove;
 }
 
-void ItemEntryGrid::cellWritten(int row, int col, const QString&)
+void ItemEntryGrid::cellWritten(int row, int col, const QString& previous)
 {
-    if (!m_editor || m_editor->isHidden() || row != m_grid->Row() || col != m_grid->Col())
+    // The window (a step, a look-up) wrote the cell the editor opened on: an
+    // editor showing what the cell held shows the new text; one holding text
+    // typed over it keeps that.
+    if (m_restoring || !m_editor || row != m_openRow || col != m_openCol || m_editor->text() != previous)
         return;
     const QString text = m_grid->TextMatrix(row, col);
-    if (m_editor->text() == text)
-        return;
     m_editor->blockSignals(true);
     m_editor->setText(text);
     m_editor->blockSignals(false);
@@ -411,7 +388,7 @@ void ItemEntryGrid::EditorKeyDown(int& KeyCode, int)
         moveTo(row, m_grid->Col());
         OpenEditor();
     };
-    hooks.takeAndAdvance = [this] { takeCell(); };
+    hooks.takeAndAdvance = [this] { stepCell(); };
     GridKeys::EditorKey(KeyCode, m_editor, m_grid->Row(), m_grid->Col(), m_grid->Rows() - 1, hooks);
 }
 
@@ -450,7 +427,29 @@ void ItemEntryGrid::EditorKeyPress(int& KeyAscii)
 bool ItemEntryGrid::holdsTyped() const
 {
     return m_grid && m_openRow >= 1 && m_grid->Row() == m_openRow && m_grid->Col() == m_openCol
-        && m_openRow < m_grid->Rows() && cell(m_openCol) != m_openText;
+        && m_openRow < m_grid->Rows() && m_editor->text() != cell(m_openCol);
+}
+
+bool ItemEntryGrid::stepCell()
+{
+    const int row = m_grid->Row(), col = m_grid->Col();
+    const QScopedValueRollback<bool> typed(m_stepOverTyped, holdsTyped());
+    m_stepKept = false;
+    const QString before = cell(col), text = m_editor->text();
+    // The step reads what was typed from the cell.
+    if (m_stepOverTyped)
+        setCell(col, text);
+    if (takeCell())
+        return true;
+    // Refused: the cell shows what it held, the editor keeps what was typed,
+    // unless the step itself wrote the cell (a code left unfound on the
+    // line, a listed item emptied).
+    if (m_stepOverTyped && !m_stepKept && m_grid->Row() == row && m_grid->Col() == col
+        && m_grid->TextMatrix(row, col) == text) {
+        const QScopedValueRollback<bool> restoring(m_restoring, true);
+        m_grid->setTextMatrix(row, col, before);
+    }
+    return false;
 }
 
 bool ItemEntryGrid::KeepTyped()
@@ -460,7 +459,7 @@ bool ItemEntryGrid::KeepTyped()
     const int row = m_grid->Row(), col = m_grid->Col();
     {
         const QScopedValueRollback<bool> hold(m_holdPlace, true);
-        if (!takeCell())
+        if (!stepCell())
             return false;
     }
     // Taken: what the cell holds now is the step's, not typed, and what
@@ -531,6 +530,7 @@ void ItemEntryGrid::codeLeftUnfound(int row)
     lineAt(row).setTypedCode(cell(ColCode));
     showLine(row);
     ComputeTotalAmount();
+    m_stepKept = true;
     if (m_grid->Col() == ColCode) {
         reopenOnRefused();
         m_openText = cell(ColCode);
@@ -562,7 +562,7 @@ bool ItemEntryGrid::takeCell()
     if (isPackageRow(m_grid->Row()) && col >= ColDepartment && col <= ColAmount) {
         // A package's rows are its contents, charged at the package's amount:
         // nothing typed over them is taken.
-        if (holdsTyped()) {
+        if (m_stepOverTyped) {
             ui::MsgBox(lineAt(m_grid->Row()).quantityLocked(), ui::vbExclamation, kTitle);
             setCell(col, m_openText);
             reopenOnRefused();

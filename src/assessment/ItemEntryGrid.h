@@ -165,14 +165,17 @@ public:
 protected:
     // Enter in the current cell: the column's step, then the move on to the
     // next cell (none while KeepTyped holds the place). False when the step
-    // refused what the cell holds: the editor stays on it.
+    // refused what the cell holds: the editor stays on it. Run by stepCell
+    // only, with what was typed in the cell.
     virtual bool takeCell();
+    // The step runs over text typed (not the cell's own).
+    bool stepOverTyped() const { return m_stepOverTyped; }
     // The department cell emptied under a line entered: refused on the spot,
     // naming the line, the editor kept on it; true then.
     bool departmentErased(bool lineEntered);
     bool holdingPlace() const { return m_holdPlace; }
-    // The current cell holds text typed since the editor opened over it (an
-    // emptied cell included).
+    // The editor holds text typed over the current cell, other than what the
+    // cell holds (an emptied cell included).
     bool holdsTyped() const;
     // The cursor left the cell the editor last opened on, or the grid was laid
     // out afresh: nothing in it is typed any more.
@@ -267,6 +270,10 @@ protected:
 
 private:
     void filterKey(int& KeyAscii) const;
+    // What the editor holds typed goes into the current cell for its
+    // column's step (takeCell); refused, the cell shows what it held again
+    // and the editor keeps what was typed.
+    bool stepCell();
     // Escape: what was typed over the cell since the editor opened there is
     // dropped and its line given back (typingDropped); the editor closes.
     void dropTyped();
@@ -290,6 +297,9 @@ private:
     bool m_handingFocus = false;
     bool m_passingOver = false;
     bool m_holdPlace = false;   // KeepTyped: a step does not move the cursor on
+    bool m_stepOverTyped = false;
+    bool m_stepKept = false;    // the refusing step kept what was typed in the cell
+    bool m_restoring = false;   // a refused cell given back its text
     // A move of the user's between its LeaveCell and its RowColChange: the
     // current-cell rule decides where it ends before the editor opens.
     bool m_userMove = false;

@@ -402,9 +402,10 @@ void TestItemEntryGrid::figuresReadOrRefused_data()
     QTest::addColumn<int>("col");           // where the cursor is afterwards
     QTest::addColumn<QString>("refusal");
     QTest::newRow("separated, Enter") << "1,000" << "enter" << "1000" << "500000.00" << 1 << "";
-    QTest::newRow("two points, Enter") << "1.5.2" << "enter" << "1.5.2" << "500.00" << 5
+    // refused, the cell keeps what it held and the editor what was typed
+    QTest::newRow("two points, Enter") << "1.5.2" << "enter" << "1" << "500.00" << 5
                                        << "\"1.5.2\" cannot be read as a quantity";
-    QTest::newRow("two points, Down") << "1.5.2" << "down" << "1.5.2" << "500.00" << 5
+    QTest::newRow("two points, Down") << "1.5.2" << "down" << "1" << "500.00" << 5
                                       << "\"1.5.2\" cannot be read as a quantity";
     // left by a click, it is dropped: the cell gets back what it held
     QTest::newRow("two points, a click elsewhere") << "1.5.2" << "click" << "1" << "500.00" << 2
@@ -451,6 +452,7 @@ void TestItemEntryGrid::figuresReadOrRefused()
     QCOMPARE(m_grid->Row(), leave == QLatin1String("enter") && refusal.isEmpty() ? 2 : 1);
     QCOMPARE(m_grid->Col(), col);
     if (!refusal.isEmpty() && leave != QLatin1String("click")) {
+        QCOMPARE(m_editor->text(), typed);
         // typed over, it goes on
         m_editor->selectAll();
         enter("3");
@@ -470,7 +472,10 @@ void TestItemEntryGrid::cellWrittenUnderTheEditorShowsInIt()
     QCOMPARE(m_editor->text(), QStringLiteral("4"));
     m_editor->end(false);
     QTest::keyClicks(m_editor, QStringLiteral("0"));
+    QCOMPARE(m_editor->text(), QStringLiteral("40"));
+    QTest::keyClick(m_editor, Qt::Key_Return);
     QCOMPARE(m_grid->TextMatrix(1, 5), QStringLiteral("40"));
+    QCOMPARE(m_grid->TextMatrix(1, 6), QStringLiteral("20000.00"));
 }
 
 // A department typed again over a priced line starts its quantity at 1 again:
