@@ -57,9 +57,9 @@ void ExamEntryGrid::FormatExamGrid()
     Takes[ColPrice] = Takes[ColQuantity] = QStringLiteral("1234567890.,+ ");
     // Every wrap past the last row appends one.
     RowGrowthArmed = true;
-    moveTo(1, ColDepartment);
+    GoTo(1, ColDepartment);
     editor()->hide();
-    forgetOpenedCell();
+    ForgetOpenedCell();
     forgetLines();
 }
 
@@ -104,7 +104,7 @@ int ExamEntryGrid::LoadCashExams(db::Connection& conn, const QString& receiptNum
 
 void ExamEntryGrid::EnterCellAt(int row, int col)
 {
-    moveTo(row, col);
+    GoTo(row, col);
     grid()->setFocus();
     OpenEditor();
 }
@@ -119,7 +119,7 @@ bool ExamEntryGrid::takeCell()
         const QString accepted = QLatin1Char('[') + Global::SectionCode + QStringLiteral("][MD]");
         if (!accepted.contains(QLatin1Char('[') + cell(ColDepartment) + QLatin1Char(']'), Qt::CaseInsensitive)) {
             ui::MsgBox(QStringLiteral("Invalid Department Code"), ui::vbExclamation);
-            reopenOnRefused();
+            StayOnRefused();
             return false;
         }
         EntryLine& l = lineAt(row);
@@ -146,7 +146,6 @@ bool ExamEntryGrid::takeCell()
             codeLeftUnfound(row);
         return false;
     }
-    advanceCell();
     return true;
 }
 
@@ -163,21 +162,12 @@ bool ExamEntryGrid::ValidateItemCode(const QString& code, const QString& departm
             ui::MsgBox(QStringLiteral("Invalid Code"));
             return false;
         }
-        advanceCell();
     } else if (sameCode(department, QStringLiteral("MD"))) {
         if (!held && !LookupDoctor(code)) {
             ui::MsgBox(QStringLiteral("Invalid Code."), ui::vbExclamation);
             return false;
         }
-        // A fee is typed in Amount: for this one move price and quantity are
-        // passed over.
-        const bool saved[3] = { SkipColumn[ColPrice], SkipColumn[ColQuantity], SkipColumn[ColAmount] };
-        SkipColumn[ColPrice] = SkipColumn[ColQuantity] = true;
-        SkipColumn[ColAmount] = false;
-        advanceCell();
-        SkipColumn[ColPrice] = saved[0];
-        SkipColumn[ColQuantity] = saved[1];
-        SkipColumn[ColAmount] = saved[2];
+        // A fee is typed in Amount: price and quantity are passed over.
     }
     // A receipt line's own department has nothing to look up here.
     return true;
@@ -203,9 +193,7 @@ bool ExamEntryGrid::LookupExam(QString code)
     // The exam found, not the text typed, is what another line may already hold.
     if (ExamAlreadyListed(grid()->Row(), rec.ResultCode)) {
         ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, QStringLiteral("Assessment"));
-        CloseEditor();
         setCell(ColCode, QString());
-        OpenEditor();
         return false;
     }
     putFound(rec.ResultCode, rec.OtherRevenue, rec.RateA, false);
@@ -220,11 +208,11 @@ bool ExamEntryGrid::LookupDoctor(QString code)
     return true;
 }
 
-bool ExamEntryGrid::passesOver() const
+bool ExamEntryGrid::passesOver(int col) const
 {
-    if (grid()->Col() == ColAmount)
+    if (col == ColAmount)
         return !sameCode(cell(ColDepartment), QStringLiteral("MD"));
-    return ItemEntryGrid::passesOver();
+    return ItemEntryGrid::passesOver(col);
 }
 
 void ExamEntryGrid::showLine(int row)

@@ -44,5 +44,5 @@ public:
 protected:
     void showLine(int row) override;
     bool takeCell() override;
-    bool passesOver() const override;
+    bool passesOver(int col) const override;
 };

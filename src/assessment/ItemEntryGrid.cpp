@@ -46,29 +46,48 @@ bool noCurrentRecord(const db::DbError& e)
 } // namespace
 
 ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBox* total, QObject* parent)
-    : QObject(parent), m_grid(grid), m_editor(editor), m_total(total)
+    : GridEntry(grid, editor, parent), m_grid(grid), m_editor(editor), m_total(total)
 {
-    grid->setKeepColumnWidths(true);   // the editor is sized to the columns as laid out
-    connect(grid, &ui::FlexGrid::EnterCell, this, &ItemEntryGrid::OpenEditor);
-    connect(grid, &ui::FlexGrid::Click, this, &ItemEntryGrid::OpenEditor);
-    connect(grid, &ui::FlexGrid::GotFocus, this, &ItemEntryGrid::gridGotFocus);
-    connect(grid, &ui::FlexGrid::LeaveCell, this, &ItemEntryGrid::leaveCell);
-    connect(grid, &ui::FlexGrid::CellChanged, this, &ItemEntryGrid::cellWritten);
-    connect(grid, &ui::FlexGrid::RowColChange, this, &ItemEntryGrid::rowColChange);
-    connect(editor, &ui::TextBox::KeyDown, this, &ItemEntryGrid::EditorKeyDown);
-    connect(editor, &ui::TextBox::KeyPress, this, &ItemEntryGrid::EditorKeyPress);
-    new GridKeys(grid, editor,
-                 { [this] { return holdsTyped() || owesFigure(); }, [this] { return KeepTyped(); },
-                   [this](int, int) { return m_grid->isEnabled(); }, [this] { OpenEditor(); } },
-                 this);
-    editor->hide();
-    // The editor follows its cell when the grid scrolls under it.
-    const auto follow = [this] {
-        if (m_editor && m_editor->isVisible())
-            fitEditor();
+    // Only the column's step takes what is typed: the priced line changes
+    // through its steps, and the cells show the line.
+    StoreOnLeave = false;
+    ColumnAction = [this](GridEntry&, int&) { return stepCell(); };
+    // The line's cells end at its amount; Return there (or past the last
+    // cell that takes typing) goes on at the next row's department. Rows
+    // come only as RowAfter grows the grid, never as lines are completed.
+    LastNavigableCol = RowEndCol = ColAmount;
+    WrapPastLast = true;
+    AddRowBelowCol = 0;
+    RowAfter = [this](int row) {
+        if (row >= m_grid->Rows() - 1) {
+            bool& armed = SharedRowGrowth ? *SharedRowGrowth : RowGrowthArmed;
+            if (!armed) {
+                armed = true;
+                return -1;
+            }
+            m_grid->setRows(m_grid->Rows() + 1);
+        }
+        return row + 1;
     };
-    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, follow);
-    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, follow);
+    ExemptFromTyping = [this](int, int col) { return col >= 0 && col < ColumnCount && SkipColumn[col]; };
+    PassesOn = [this](int row, int col) { return row == m_grid->Row() && passesOver(col); };
+    OwedCell = [this](int row, int col) { return row == m_grid->Row() && owesFigure(col); };
+    CurrentCellRule = [this](int row, int& col) {
+        if (col < ColDepartment || (col != ColDepartment && m_grid->TextMatrix(row, col).isEmpty()))
+            col = ColDepartment;
+        return true;
+    };
+    Opened = [this](int row, int col) {
+        m_dropCol = col;
+        m_dropText = m_grid->TextMatrix(row, col);
+        cellOpened(row);
+    };
+    Dropped = [this](int row, int col) {
+        if (col == m_dropCol)
+            m_grid->setTextMatrix(row, col, m_dropText);
+        typingDropped(row);
+    };
+    editor->hide();
 }
 
 QString ItemEntryGrid::cell(int col) const
@@ -107,12 +126,9 @@ void ItemEntryGrid::layOut(int cols, bool clearCells)
     LookupColumn[ColCode] = true;
     Upper[ColDepartment] = Upper[ColCode] = true;
     Takes[ColQuantity] = QStringLiteral("1234567890.,");
-    m_ownMove = true;
-    m_grid->setRow(1);
-    m_grid->setCol(1);
-    m_ownMove = false;
+    GoTo(1, 1);
     m_editor->hide();
-    forgetOpenedCell();
+    ForgetOpenedCell();
     forgetLines();
 }
 
@@ -121,100 +137,16 @@ void ItemEntryGrid::ClearColumnTables()
     for (int c = 0; c < ColumnCount; ++c) {
         SkipColumn[c] = false;
         LookupColumn[c] = false;
-        Takes[c].clear();
-        Upper[c] = false;
     }
+    Takes.clear();
+    Upper.clear();
 }
-
-// ---- the editor over the current cell ----
 
 void ItemEntryGrid::OpenEditor()
 {
-    // The grid's own moves go row first, then column: the editor opens once,
-    // on the cell they end on (the mover opens it), never on the cell between
-    // (the next line's Amount, where it would be passed over to the line
-    // after). A move of the user's opens it once the current-cell rule has
-    // said where the move ends.
-    if (m_ownMove || m_userMove || !m_grid->isEnabled() || m_grid->Row() < 1)
-        return;
-    if (m_grid->Col() < ColDepartment)
-        moveTo(m_grid->Row(), ColDepartment);
-    const int col = m_grid->Col();
-    if (col >= ColumnCount || col >= m_grid->Cols() || SkipColumn[col])
-        return;
-    if (CellOpening)
-        CellOpening(m_grid->Row(), col);
-    placeEditor();
-    m_editor->selectAll();
-    // What the editor's arrival does, run here so that it does not hang on
-    // the window system delivering the focus.
-    editorGotFocus();
-}
-
-void ItemEntryGrid::placeEditor()
-{
-    // What is typed stays in the editor until its column's step takes it
-    // into the cell. Laid again over the cell it has not left (the grid
-    // taking the focus, a refusal), the editor keeps it, selection and all
-    // (a refused figure stays selected for typing over).
-    if (m_grid->Row() != m_openRow || m_grid->Col() != m_openCol) {
-        m_openRow = m_grid->Row();
-        m_openCol = m_grid->Col();
-        m_openText = m_dropText = cell(m_openCol);
-        cellOpened(m_openRow);
-        m_editor->blockSignals(true);
-        m_editor->setText(m_openText);
-        m_editor->blockSignals(false);
-    }
-    fitEditor();
-    m_editor->show();
-    m_editor->raise();
-    m_editor->setFocus();
-}
-
-void ItemEntryGrid::fitEditor()
-{
-    const int row = m_grid->Row(), col = m_grid->Col();
-    if (row < 1 || col < 1 || row >= m_grid->Rows() || col >= m_grid->Cols())
-        return;
-    // The cell as the grid draws it now, scrolled as it is, in the editor's
-    // parent's coordinates; only the part inside the grid's cells is shown, so
-    // the editor never covers the captions or what lies beside the grid.
-    const QRect cellRect = m_grid->CellRect(row, col);
-    QWidget* parent = m_editor->parentWidget();
-    const QPoint topLeft = parent ? parent->mapFromGlobal(m_grid->mapToGlobal(cellRect.topLeft())) : cellRect.topLeft();
-    m_editor->setGeometry(QRect(topLeft, cellRect.size()));
-    const QRect cells(m_grid->viewport()->mapTo(m_grid, QPoint(0, 0)), m_grid->viewport()->size());
-    const QRect inSight = cellRect & cells;
-    if (inSight == cellRect)
-        m_editor->clearMask();
-    else if (inSight.isEmpty())
-        m_editor->setMask(QRegion(-1, -1, 1, 1));   // nothing of it is shown, yet it keeps the keys
-    else
-        m_editor->setMask(QRegion(inSight.translated(-cellRect.topLeft())));
-}
-
-void ItemEntryGrid::advanceCell()
-{
-    if (m_holdPlace)
-        return;
-    CloseEditor();
-    MoveToNextCell();
-    OpenEditor();
-}
-
-void ItemEntryGrid::CloseEditor()
-{
-    m_editor->hide();
-    if (m_grid->isEnabled()) {
-        // The grid takes the focus back from its own editor: that is no arrival
-        // that opens the editor again (the editor's arrival may close it, and
-        // the two would hand the focus to each other for ever).
-        const bool handing = m_handingFocus;
-        m_handingFocus = true;
-        m_grid->setFocus();
-        m_handingFocus = handing;
-    }
+    if (m_grid->Row() >= 1 && m_grid->Col() < ColDepartment)
+        GoTo(m_grid->Row(), ColDepartment);
+    EnterCell();
 }
 
 namespace {
@@ -241,193 +173,20 @@ bool ItemEntryGrid::cellNumberRead()
         return true;
     const std::optional<double> v = TypedNumbers::Read(text, what);
     if (!v) {
-        reopenOnRefused();
+        StayOnRefused();
         return false;
     }
     setCell(col, TypedNumbers::Plain(*v));
     return true;
 }
 
-void ItemEntryGrid::reopenOnRefused()
+bool ItemEntryGrid::passesOver(int col) const
 {
-    // What the cell held before it was typed stays what a move elsewhere
-    // gives back (placeEditor keeps it).
-    placeEditor();
-    m_editor->selectAll();
-}
-
-void ItemEntryGrid::leaveCell()
-{
-    // The cursor moved by the grid's own keys or by the window while the
-    // editor held what was typed (the keys and clicks that leave a cell take
-    // it first; Escape drops it): it goes along as Enter takes it, or its
-    // step says why not and it is not kept.
-    if (!m_ownMove && holdsTyped())
-        KeepTyped();
-    CloseEditor();
-    forgetOpenedCell();
-    // A move that is not the grid's own step is the user's, until its
-    // RowColChange.
-    m_userMove = !m_ownMove;
-}
-
-void ItemEntryGrid::cellWritten(int row, int col, const QString& previous)
-{
-    // The window (a step, a look-up) wrote the cell the editor opened on: an
-    // editor showing what the cell held shows the new text; one holding text
-    // typed over it keeps that.
-    if (m_restoring || !m_editor || row != m_openRow || col != m_openCol || m_editor->text() != previous)
-        return;
-    const QString text = m_grid->TextMatrix(row, col);
-    m_editor->blockSignals(true);
-    m_editor->setText(text);
-    m_editor->blockSignals(false);
-}
-
-void ItemEntryGrid::gridGotFocus()
-{
-    if (!m_handingFocus)
-        OpenEditor();
-}
-
-void ItemEntryGrid::moveTo(int row, int col)
-{
-    const QScopedValueRollback<bool> own(m_ownMove, true);
-    m_grid->setRow(row);
-    m_grid->setCol(col);
-}
-
-void ItemEntryGrid::rowColChange()
-{
-    const bool user = std::exchange(m_userMove, false);
-    if (!user || m_ownMove || m_grid->Row() < 1)
-        return;
-    int col = m_grid->Col();
-    bool open = true;
-    if (CurrentCellRule)
-        open = CurrentCellRule(m_grid->Row(), col);
-    else if (col != ColDepartment && cell(col).isEmpty())
-        col = ColDepartment;   // a move onto an empty cell starts at the line's department
-    if (col != m_grid->Col())
-        moveTo(m_grid->Row(), col);
-    if (open)
-        OpenEditor();
-    else
-        CloseEditor();
-}
-
-bool ItemEntryGrid::passesOver() const
-{
-    const int col = m_grid->Col();
     // A doctor's fee has no price or quantity to type: its amount is the
     // fee, charged once, whichever way the cursor reaches the line.
     const bool fee = cell(ColDepartment).trimmed().compare(QLatin1String("MD"), Qt::CaseInsensitive) == 0;
     return (col == ColPrice && (fee || cell(ColPriceTyped) == QLatin1String("N")))
         || (col == ColQuantity && fee) || (col == ColAmount && cell(ColWithItems) == QLatin1String("Y"));
-}
-
-void ItemEntryGrid::editorGotFocus()
-{
-    if (m_passingOver || !passesOver())
-        return;
-    // The cells passed over are left one after the other here; the editor's
-    // arrival on the next cell does not start another round of its own.
-    m_passingOver = true;
-    GridKeys::PassOver([this] { return passesOver(); },
-                       [this] {
-                           CloseEditor();
-                           const int row = m_grid->Row(), col = m_grid->Col();
-                           MoveToNextCell();
-                           // The end of the last row: the cursor stays.
-                           return m_grid->Row() != row || m_grid->Col() != col;
-                       },
-                       m_grid->Rows() * ColumnCount);
-    m_passingOver = false;
-    OpenEditor();
-}
-
-void ItemEntryGrid::MoveToNextCell()
-{
-    const int cols = qMin<int>(ColumnCount, m_grid->Cols());
-    const auto skipped = [this](int c) { return SkipColumn[c]; };
-    const int first = GridKeys::OpenColumn(0, 1, 1, cols - 1, skipped);
-    const GridKeys::Cell next = GridKeys::NextCell(
-        m_grid->Row(), m_grid->Col(), ColAmount, cols - 1, first < 0 ? cols : first, true, skipped, [this](int row) {
-            if (row >= m_grid->Rows() - 1) {
-                bool& armed = SharedRowGrowth ? *SharedRowGrowth : RowGrowthArmed;
-                if (!armed) {
-                    armed = true;
-                    return -1;
-                }
-                m_grid->setRows(m_grid->Rows() + 1);
-            }
-            return row + 1;
-        });
-    if (next.row != m_grid->Row() || next.col != m_grid->Col())
-        moveTo(next.row, next.col);
-}
-
-// ---- keys ----
-
-void ItemEntryGrid::EditorKeyDown(int& KeyCode, int)
-{
-    GridKeys::EditorHooks hooks;
-    hooks.drop = [this] { dropTyped(); };
-    hooks.keepTyped = [this](bool) { return KeepTyped(); };
-    hooks.columnBeside = [this](int step) {
-        return GridKeys::OpenColumn(m_grid->Col(), step, ColDepartment, qMin<int>(ColAmount, m_grid->Cols() - 1),
-                                    [this](int c) { return SkipColumn[c]; });
-    };
-    hooks.moveAlong = [this](int col) {
-        CloseEditor();
-        moveTo(m_grid->Row(), col);
-        OpenEditor();
-    };
-    hooks.moveToRow = [this](int row) {
-        CloseEditor();
-        moveTo(row, m_grid->Col());
-        OpenEditor();
-    };
-    hooks.takeAndAdvance = [this] { stepCell(); };
-    GridKeys::EditorKey(KeyCode, m_editor, m_grid->Row(), m_grid->Col(), m_grid->Rows() - 1, hooks);
-}
-
-void ItemEntryGrid::dropTyped()
-{
-    const int row = m_grid->Row();
-    const bool opened = row >= 1 && row == m_openRow && m_grid->Col() == m_openCol;
-    CloseEditor();
-    if (opened) {
-        setCell(m_openCol, m_dropText);
-        typingDropped(row);
-        forgetOpenedCell();
-    }
-}
-
-void ItemEntryGrid::filterKey(int& KeyAscii) const
-{
-    const int col = qBound(0, m_grid->Col(), int(ColumnCount) - 1);
-    if (KeyAscii < 32)
-        return;
-    if (!Takes[col].isEmpty() && !Takes[col].contains(QChar(KeyAscii)))
-        KeyAscii = 0;
-    else if (Upper[col])
-        KeyAscii = QChar(KeyAscii).toUpper().unicode();
-}
-
-void ItemEntryGrid::EditorKeyPress(int& KeyAscii)
-{
-    // Escape and Return were taken at their KeyDown: they type nothing, and
-    // the window does not see them.
-    if (GridKeys::DecidedKeyPress(KeyAscii))
-        return;
-    filterKey(KeyAscii);
-}
-
-bool ItemEntryGrid::holdsTyped() const
-{
-    return m_grid && m_openRow >= 1 && m_grid->Row() == m_openRow && m_grid->Col() == m_openCol
-        && m_openRow < m_grid->Rows() && m_editor->text() != cell(m_openCol);
 }
 
 bool ItemEntryGrid::stepCell()
@@ -441,42 +200,24 @@ bool ItemEntryGrid::stepCell()
         setCell(col, text);
     if (takeCell())
         return true;
-    // Refused: the cell shows what it held, the editor keeps what was typed,
-    // unless the step itself wrote the cell (a code left unfound on the
-    // line, a listed item emptied).
-    if (m_stepOverTyped && !m_stepKept && m_grid->Row() == row && m_grid->Col() == col
-        && m_grid->TextMatrix(row, col) == text) {
-        const QScopedValueRollback<bool> restoring(m_restoring, true);
-        m_grid->setTextMatrix(row, col, before);
+    if (m_grid->Row() == row && m_grid->Col() == col) {
+        // Refused: the cell shows what it held, the editor keeps what was
+        // typed; unless the step itself wrote the cell (a code left unfound
+        // on the line, a listed item emptied), which the editor then shows.
+        if (m_stepOverTyped && !m_stepKept && cell(col) == text)
+            setCell(col, before);
+        else
+            ShowCellInEditor();
+        StayOnRefused();
     }
     return false;
 }
 
-bool ItemEntryGrid::KeepTyped()
+bool ItemEntryGrid::owesFigure(int col) const
 {
-    if (!holdsTyped() && !owesFigure())
-        return true;
-    const int row = m_grid->Row(), col = m_grid->Col();
-    {
-        const QScopedValueRollback<bool> hold(m_holdPlace, true);
-        if (!stepCell())
-            return false;
-    }
-    // Taken: what the cell holds now is the step's, not typed, and what
-    // Escape gives back.
-    if (m_grid->Row() == row && m_grid->Col() == col && m_openRow == row && m_openCol == col) {
-        m_openText = m_dropText = cell(col);
-        cellOpened(row);
-    }
-    return true;
-}
-
-bool ItemEntryGrid::owesFigure() const
-{
-    const int row = m_grid ? m_grid->Row() : -1, col = m_grid ? m_grid->Col() : -1;
-    return row >= 1 && row == m_openRow && col == m_openCol && row < m_grid->Rows() && !numberName(col).isEmpty()
-        && m_editor->isVisible() && cell(col).trimmed().isEmpty() && !isPackageRow(row)
-        && !line(row).department().isEmpty() && !passesOver();
+    const int row = m_grid->Row();
+    return row >= 1 && row < m_grid->Rows() && !numberName(col).isEmpty() && cell(col).trimmed().isEmpty()
+        && !isPackageRow(row) && !line(row).department().isEmpty() && !passesOver(col);
 }
 
 void ItemEntryGrid::cellOpened(int row)
@@ -508,7 +249,7 @@ bool ItemEntryGrid::emptyFigureRefused(int row, int col, EntryLine::Kind kind)
     else
         refusal = QStringLiteral("Line %1: type the amount.").arg(row);
     ui::MsgBox(refusal, ui::vbExclamation);
-    reopenOnRefused();
+    StayOnRefused();
     return true;
 }
 
@@ -518,7 +259,7 @@ bool ItemEntryGrid::takeFigureCell(int col)
     if (emptyFigureRefused(row, col, line(row).kind()))
         return false;
     if (!takeFigure(col, Formats::Val(cell(col)))) {
-        reopenOnRefused();
+        StayOnRefused();
         return false;
     }
     showLine(row);
@@ -531,10 +272,6 @@ void ItemEntryGrid::codeLeftUnfound(int row)
     showLine(row);
     ComputeTotalAmount();
     m_stepKept = true;
-    if (m_grid->Col() == ColCode) {
-        reopenOnRefused();
-        m_openText = cell(ColCode);
-    }
 }
 
 bool ItemEntryGrid::holdsFoundCode(int row, const QString& code) const
@@ -552,7 +289,7 @@ bool ItemEntryGrid::departmentErased(bool lineEntered)
         return false;
     ui::MsgBox(QStringLiteral("Line %1 has no department: type its department.").arg(m_grid->Row()),
                ui::vbExclamation, kTitle);
-    reopenOnRefused();
+    StayOnRefused();
     return true;
 }
 
@@ -564,11 +301,9 @@ bool ItemEntryGrid::takeCell()
         // nothing typed over them is taken.
         if (m_stepOverTyped) {
             ui::MsgBox(lineAt(m_grid->Row()).quantityLocked(), ui::vbExclamation, kTitle);
-            setCell(col, m_openText);
-            reopenOnRefused();
+            setCell(col, m_dropText);
             return false;
         }
-        advanceCell();
         return true;
     }
     if (!cellNumberRead())
@@ -602,16 +337,12 @@ bool ItemEntryGrid::takeCell()
             if (const int last = lastPackageLine(); last != before && last > 0) {
                 if (last + 1 >= m_grid->Rows())
                     m_grid->setRows(last + 2);
-                CloseEditor();
-                moveTo(last + 1, ColDepartment);
-                OpenEditor();
-                return true;
+                GoOnAt(last + 1, ColDepartment);
             }
-            advanceCell();
             return true;
         }
         if (!m_revenue.ValidateRevenue(code)) {
-            reopenOnRefused();
+            StayOnRefused();
             return false;
         }
         const bool items = m_revenue.WithItems() == QLatin1String("Y") || m_revenue.SearchInventory()
@@ -646,25 +377,20 @@ bool ItemEntryGrid::takeCell()
         ComputeTotalAmount();
         if (DepartmentAccepted)
             DepartmentAccepted();
-        if (!m_holdPlace) {
-            moveTo(m_grid->Row(), items ? ColCode : ColAmount);
-            OpenEditor();
-        }
+        GoOnAt(m_grid->Row(), items ? ColCode : ColAmount);
         return true;
     }
     case ColCode: {
         const int row = m_grid->Row();
         // The line's own code again: nothing to look up, a typed price or fee
         // stays.
-        if (holdsFoundCode(row, cell(ColCode))) {
-            advanceCell();
+        if (holdsFoundCode(row, cell(ColCode)))
             return true;
-        }
         // An erased code under an item is said where it was erased (the
         // picker of items is for a line being started): the line stands.
         if (cell(ColCode).trimmed().isEmpty() && lineAt(row).found()) {
             ui::MsgBox(QStringLiteral("Line %1 has no code: type its code.").arg(row), ui::vbExclamation, kTitle);
-            reopenOnRefused();
+            StayOnRefused();
             return false;
         }
         // The code typed stands on the line unfound until its look-up finds
@@ -686,10 +412,8 @@ bool ItemEntryGrid::takeCell()
         if (!takeFigureCell(col))
             return false;
         ComputeTotalAmount();
-        advanceCell();
         return true;
     default:
-        advanceCell();
         return true;
     }
 }
@@ -698,38 +422,24 @@ bool ItemEntryGrid::takeCell()
 
 bool ItemEntryGrid::ValidateItemCode(QString code, bool doctorLine)
 {
-    const bool saved[3] = { SkipColumn[ColPrice], SkipColumn[ColQuantity], SkipColumn[ColAmount] };
-    if (doctorLine) {
-        // The fee's amount is typed; price and quantity stay empty.
-        SkipColumn[ColPrice] = SkipColumn[ColQuantity] = true;
-        SkipColumn[ColAmount] = false;
-    }
-    const auto advance = [this] { advanceCell(); };
+    // A doctor's fee goes on to its amount: its price and quantity are
+    // passed over (passesOver).
     bool found = false;
     if (doctorLine) {
         found = LookupDoctor(code);
-        if (found)
-            advance();
-        else
+        if (!found)
             ui::MsgBox(QStringLiteral("Invalid Code"));
     } else {
         // The services first, then, on a stock department's line, its
         // medicines and supplies; a service found is not looked up again as
         // a stock item.
         found = LookupExam(code);
-        if (found) {
-            advance();
-        } else if (cell(ColStock) == QLatin1String("Y")) {
+        if (!found && cell(ColStock) == QLatin1String("Y")) {
             found = LookupStockItem(code);
-            if (found)
-                advance();
-            else
+            if (!found)
                 ui::MsgBox(QStringLiteral("Invalid Code"));
         }
     }
-    SkipColumn[ColPrice] = saved[0];
-    SkipColumn[ColQuantity] = saved[1];
-    SkipColumn[ColAmount] = saved[2];
     return found;
 }
 
@@ -768,9 +478,7 @@ bool ItemEntryGrid::takeExam(const QString& code, const QString& name, double pr
 {
     if (ExamAlreadyListed(m_grid->Row(), cell(ColDepartment), code)) {
         ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, kTitle);
-        CloseEditor();
         setCell(ColCode, QString());
-        OpenEditor();
         return false;
     }
     putFound(code, name, price, typable);
@@ -838,9 +546,7 @@ bool ItemEntryGrid::LookupStockItem(QString& code)
     // The item found, not the text typed, is what another line may already hold.
     if (!StockItemNotListed(cell(ColDepartment), drug.DrugCode, m_grid->Row())) {
         sayStockItemListed();
-        CloseEditor();
         setCell(ColCode, QString());
-        OpenEditor();
         return false;
     }
     putFound(drug.DrugCode, drug.DrugName, price, price == 0);
@@ -1131,7 +837,7 @@ bool ItemEntryGrid::LinesTaken()
         else if (l.kind() == EntryLine::Kind::Discount || l.kind() == EntryLine::Kind::DoctorFee)
             col = ColAmount;
         CloseEditor();
-        moveTo(row, col);
+        GoTo(row, col);
         m_grid->setFocus();
         OpenEditor();
     }

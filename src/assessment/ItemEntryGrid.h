@@ -1,6 +1,7 @@
 #pragma once
 #include "assessment/AssessmentSaving.h"
 #include "common/EntryLine.h"
+#include "common/GridEntry.h"
 #include <QHash>
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
@@ -21,11 +22,11 @@ class TextBox;
 // The priced item grid of the assessment (and, with their own layouts and
 // look-ups, of the receivable and paid-request windows and the package
 // builder's two tabs): one FlexGrid of 15 columns whose cells are edited
-// through one floating TextBox laid over the current cell. What every key
-// and click means is GridKeys', the same as in GridEntry's grids: this class
-// answers its hooks (the step of a cell, the cell the step goes on to, the
-// cells passed over, the line Escape gives back), and a variant gives only
-// its column tables, look-ups, steps and the hooks below.
+// through the entry grid's editor (GridEntry), which decides every key and
+// click and holds what is typed until the column's step takes it. This class
+// gives the priced line's steps: the step of a cell, the cell the step goes
+// on to, the cells passed over, the line Escape gives back; a variant gives
+// only its column tables, look-ups and steps.
 //
 //   col 1 Department, 2 Code, 3 Particular, 4 Price, 5 Quantity, 6 Amount,
 //   7 With Items, 8 price may be typed, 9 stock department, 10 stock location,
@@ -53,7 +54,7 @@ class TextBox;
 // takes it (KeepTyped) when Up, Down or a click on another cell leaves it,
 // and when the window saves. A cell the window writes while the editor lies
 // over it shows its new text in the editor.
-class ItemEntryGrid : public QObject {
+class ItemEntryGrid : public GridEntry {
     Q_OBJECT
 public:
     enum Column { ColMark = 0, ColDepartment = 1, ColCode = 2, ColParticular = 3, ColPrice = 4, ColQuantity = 5,
@@ -72,12 +73,9 @@ public:
     std::function<void()> DepartmentAccepted;
 
     // ---- column tables (index 1..14), made afresh by FormatItemGrid ----
+    // (with the entry grid's Takes and Upper)
     bool SkipColumn[ColumnCount] = {};
     bool LookupColumn[ColumnCount] = {};
-    // The characters a column takes typed (control keys always pass); none
-    // listed: every character. Letters are upper-cased in the Upper columns.
-    QString Takes[ColumnCount];
-    bool Upper[ColumnCount] = {};
     // The first wrap past the last row stays on its cell and arms this; every
     // wrap after it appends a row. Grids that share one switch (the builder's
     // two tabs) point SharedRowGrowth at it.
@@ -86,23 +84,13 @@ public:
     // Every column table emptied: no column skipped, looked up or filtered.
     void ClearColumnTables();
 
-    // ---- the window's steps over the shared keys ----
-    // The cell the editor is about to open over: the window may propose its
-    // text (the paid request's section on a new line).
-    std::function<void(int row, int col)> CellOpening;
-    // Where a move of the user's (a click, the grid's own arrows) ends: the
-    // rule may move the column on `row`, and answers whether the editor opens
-    // there. Unset: a move onto an empty cell starts at the line's department.
-    std::function<bool(int row, int& col)> CurrentCellRule;
+    // A move of the user's onto an empty cell starts at the line's department
+    // (CurrentCellRule, which a variant may replace).
 
     // Layout, tables, 9 empty rows; every cell cleared.
     virtual void FormatItemGrid();
     // The editor over the current cell (a disabled grid opens none).
     void OpenEditor();
-    void CloseEditor();
-    // The next cell of the Enter advance: the next column not skipped, after
-    // the last one column 1 of the next row (see RowGrowthArmed).
-    void MoveToNextCell();
 
     virtual bool ValidateItemCode(QString code, bool doctorLine);
     virtual bool LookupExam(QString& code);
@@ -145,46 +133,24 @@ public:
     bool LinesTaken();
 
     clsRevenueCode& Revenue() { return m_revenue; }
-    ui::FlexGrid* grid() const { return m_grid; }
-    ui::TextBox* editor() const { return m_editor; }
     ui::TextBox* totalBox() const { return m_total; }
 
-    // What was typed into the current cell since the editor opened over it,
-    // taken as Enter takes it: the column's step (the department or code
-    // looked up, the amount following the quantity, a figure read), without
-    // moving on. False when the step refused it (after its message): the
-    // editor stays on it. Nothing typed is nothing to take. Every save of a
-    // window with this grid calls it first, so that nothing typed is left out
-    // of what is saved, nor saved past its column's check.
-    bool KeepTyped();
-
-    // ---- grid and editor events (connected by the constructor) ----
-    void EditorKeyPress(int& KeyAscii);
-    void EditorKeyDown(int& KeyCode, int Shift);
+    // What was typed into the current cell is taken as Enter takes it by
+    // KeepTyped (the entry grid's): every save of a window with this grid
+    // calls it first, so that nothing typed is left out of what is saved,
+    // nor saved past its column's check.
 
 protected:
-    // Enter in the current cell: the column's step, then the move on to the
-    // next cell (none while KeepTyped holds the place). False when the step
-    // refused what the cell holds: the editor stays on it. Run by stepCell
-    // only, with what was typed in the cell.
+    // The column's step on the current cell (Enter's, and KeepTyped's for a
+    // move or a save), what was typed standing in the cell. Return goes on
+    // to the next cell afterwards, or where the step says (GoOnAt). False
+    // when the step refused what the cell holds: the editor stays on it.
     virtual bool takeCell();
     // The step runs over text typed (not the cell's own).
     bool stepOverTyped() const { return m_stepOverTyped; }
     // The department cell emptied under a line entered: refused on the spot,
     // naming the line, the editor kept on it; true then.
     bool departmentErased(bool lineEntered);
-    bool holdingPlace() const { return m_holdPlace; }
-    // The editor holds text typed over the current cell, other than what the
-    // cell holds (an emptied cell included).
-    bool holdsTyped() const;
-    // The cursor left the cell the editor last opened on, or the grid was laid
-    // out afresh: nothing in it is typed any more.
-    void forgetOpenedCell()
-    {
-        m_openRow = m_openCol = -1;
-        m_openText.clear();
-        m_dropText.clear();
-    }
     // The editor opened over a cell it was not on (or a step there took what
     // was typed): the line as it stands now is what Escape gives back.
     virtual void cellOpened(int row);
@@ -192,10 +158,10 @@ protected:
     // editor opened (or a step there last took it) is the line again, and the
     // row and the total show it.
     virtual void typingDropped(int row);
-    // An empty figure cell under the editor that its line needs typed (a
+    // An empty figure cell of the current row that its line needs typed (a
     // price, a quantity, an amount, a fee): leaving it runs its step, which
     // refuses it, even when nothing was typed there.
-    bool owesFigure() const;
+    bool owesFigure(int col) const;
     // The Price, Quantity or Amount cell taken into the row's line: an empty
     // one is refused by name ("Input quantity.", "Line 2: type the price."),
     // the figure read is refused as takeFigure says; the editor stays on it
@@ -212,27 +178,16 @@ protected:
     // The row's line already holds the item of `code`: its look-up is not
     // run again, so that a typed price or fee stays.
     bool holdsFoundCode(int row, const QString& code) const;
-    // The editor arriving on the current cell passes on at once (a price,
-    // quantity or amount that the line does not take typed).
-    virtual bool passesOver() const;
+    // The current row's cell `col` is passed over (a price, quantity or
+    // amount that the line does not take typed).
+    virtual bool passesOver(int col) const;
     // The current cell read as a number when its column takes one (Price,
     // Quantity, Amount) and it is not empty, and kept in plain figures; a text
-    // that is no number is refused (TypedNumbers::Read) and the editor opened
-    // on it again: false then.
+    // that is no number is refused (TypedNumbers::Read), the editor staying
+    // on it: false then.
     bool cellNumberRead();
-    // A figure of the current cell refused: the editor opens on it again,
-    // selected for typing over.
-    void reopenOnRefused();
-    void moveTo(int row, int col);
     QString cell(int col) const;
     void setCell(int col, const QString& text);
-    // Lays the editor over the current cell with the cell's text, shows it and
-    // gives it the focus (the text is not selected).
-    void placeEditor();
-    // Lays the shown editor over the current cell as the grid shows it now.
-    void fitEditor();
-    // Close the editor, the next cell, open the editor.
-    void advanceCell();
     // The caption row, the widths and the three column tables of the first
     // `cols` columns, on a grid of `cols` columns and 9 rows.
     void layOut(int cols, bool clearCells);
@@ -269,22 +224,10 @@ protected:
     void forgetLines() { m_lines.clear(); m_packageRows.clear(); }
 
 private:
-    void filterKey(int& KeyAscii) const;
     // What the editor holds typed goes into the current cell for its
     // column's step (takeCell); refused, the cell shows what it held again
     // and the editor keeps what was typed.
     bool stepCell();
-    // Escape: what was typed over the cell since the editor opened there is
-    // dropped and its line given back (typingDropped); the editor closes.
-    void dropTyped();
-    void rowColChange();
-    void editorGotFocus();
-    void gridGotFocus();
-    // The grid's LeaveCell: a number cell left holding no number gets back
-    // the text it had when the editor opened, after the refusal.
-    void leaveCell();
-    // The window wrote a cell: the editor open over it shows its new text.
-    void cellWritten(int row, int col, const QString& previous);
 
     mutable QVector<EntryLine> m_lines;
     // A package's rows as its loader wrote them: they are saved as they stand.
@@ -293,23 +236,11 @@ private:
     QPointer<ui::TextBox> m_editor;
     QPointer<ui::TextBox> m_total;
     clsRevenueCode m_revenue;
-    bool m_ownMove = false;
-    bool m_handingFocus = false;
-    bool m_passingOver = false;
-    bool m_holdPlace = false;   // KeepTyped: a step does not move the cursor on
     bool m_stepOverTyped = false;
     bool m_stepKept = false;    // the refusing step kept what was typed in the cell
-    bool m_restoring = false;   // a refused cell given back its text
-    // A move of the user's between its LeaveCell and its RowColChange: the
-    // current-cell rule decides where it ends before the editor opens.
-    bool m_userMove = false;
-    // The cell the editor last opened on, and its text then (what a step
-    // took there since, or a code left unfound, is no longer typed).
-    int m_openRow = -1;
-    int m_openCol = -1;
-    QString m_openText;
     // What Escape gives back: the cell's text and its line as they stood when
     // the editor opened, or as a step there last took them.
+    int m_dropCol = -1;
     QString m_dropText;
     EntryLine m_dropLine;
 };

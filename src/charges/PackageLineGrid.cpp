@@ -108,9 +108,8 @@ void PackageLineGrid::typingDropped(int row)
     ComputeTotalAmount();
 }
 
-bool PackageLineGrid::passesOver() const
+bool PackageLineGrid::passesOver(int col) const
 {
-    const int col = grid()->Col();
     // A doctor's fee has no price or quantity: its amount is the fee.
     const bool fee = isFee(cell(ColDepartment));
     if (col == ColPrice) {
@@ -152,7 +151,6 @@ bool PackageLineGrid::takeColumn(int row)
     case ColAmount:
         return takeAmount(row);
     default:
-        advanceCell();
         return true;
     }
 }
@@ -168,16 +166,12 @@ bool PackageLineGrid::takeDepartment(int row)
             setCell(c, QString());
         ComputeTotalAmount();
         // Return goes on to the next line's department.
-        if (!holdingPlace()) {
-            CloseEditor();
-            moveTo(qMin(row + 1, grid()->Rows() - 1), ColDepartment);
-            OpenEditor();
-        }
+        GoOnAt(qMin(row + 1, grid()->Rows() - 1), ColDepartment);
         return true;
     }
     clsRevenueCode& revenue = Revenue();
     if (!revenue.ValidateRevenue(cell(ColDepartment))) {
-        reopenOnRefused();
+        StayOnRefused();
         return false;
     }
     const QString department = revenue.RevenueID().trimmed();
@@ -203,10 +197,7 @@ bool PackageLineGrid::takeDepartment(int row)
     setCell(ColLocation, revenue.LocationID());
     showLine(row);
     ComputeTotalAmount();
-    if (!holdingPlace()) {
-        moveTo(row, items ? ColCode : ColAmount);
-        OpenEditor();
-    }
+    GoOnAt(row, items ? ColCode : ColAmount);
     return true;
 }
 
@@ -217,13 +208,12 @@ bool PackageLineGrid::takePrice(int row)
         return false;
     const double price = Formats::Val(cell(ColPrice));
     if (l.figureTaken && !TypedNumbers::AmountTaken(l.entry.quantity(), price)) {
-        reopenOnRefused();
+        StayOnRefused();
         return false;
     }
     l.entry.setPrice(price);
     showLine(row);
     ComputeTotalAmount();
-    advanceCell();
     return true;
 }
 
@@ -234,14 +224,13 @@ bool PackageLineGrid::takeQuantity(int row)
         return false;
     const double quantity = Formats::Val(cell(ColQuantity));
     if (!TypedNumbers::AmountTaken(quantity, l.entry.found() ? l.entry.price() : 0)) {
-        reopenOnRefused();
+        StayOnRefused();
         return false;
     }
     l.entry.setQuantity(quantity);
     l.figureTaken = true;
     showLine(row);
     ComputeTotalAmount();
-    advanceCell();
     return true;
 }
 
@@ -253,7 +242,7 @@ bool PackageLineGrid::takeAmount(int row)
     // A fee has no list price: any figure above 0 is the fee, none is no fee.
     if (fee && !(amount > 0)) {
         ui::MsgBox(EntryLine::FeeRefusal(row), ui::vbExclamation);
-        reopenOnRefused();
+        StayOnRefused();
         return false;
     }
     // The amount typed stands for the line: its price follows it.
@@ -262,18 +251,12 @@ bool PackageLineGrid::takeAmount(int row)
     l.figureTaken = true;
     showLine(row);
     ComputeTotalAmount();
-    advanceCell();
     return true;
 }
 
 bool PackageLineGrid::ValidateItemCode(QString code, bool doctorLine)
 {
-    const bool saved[3] = { SkipColumn[ColPrice], SkipColumn[ColQuantity], SkipColumn[ColAmount] };
-    if (doctorLine) {
-        // From the doctor's code straight to the fee.
-        SkipColumn[ColPrice] = SkipColumn[ColQuantity] = true;
-        SkipColumn[ColAmount] = false;
-    }
+    // From a doctor's code straight to the fee (passesOver).
     const int row = grid()->Row();
     EntryLine::Item item;
     bool found = false;
@@ -295,7 +278,6 @@ bool PackageLineGrid::ValidateItemCode(QString code, bool doctorLine)
                       && l.entry.item().Code.trimmed().compare(item.Code.trimmed(), Qt::CaseInsensitive) == 0;
     if (same) {
         showLine(row);
-        advanceCell();
     } else if (found) {
         l.entry.setFound(item);
         // Another doctor's fee is typed anew.
@@ -305,7 +287,6 @@ bool PackageLineGrid::ValidateItemCode(QString code, bool doctorLine)
             setCell(ColPriceTyped, item.Price == 0 ? QStringLiteral("Y") : QStringLiteral("N"));
         showLine(row);
         ComputeTotalAmount();
-        advanceCell();
     } else {
         // Nothing found: refused where it was typed. The line stays as it
         // stood, item and figures, so the package amount shows what a save
@@ -313,11 +294,8 @@ bool PackageLineGrid::ValidateItemCode(QString code, bool doctorLine)
         if (doctorLine || m_saysInvalidItem)
             ui::MsgBox(QStringLiteral("Invalid Code"));
         if (grid()->Row() == row && grid()->Col() == ColCode)
-            reopenOnRefused();
+            StayOnRefused();
     }
-    SkipColumn[ColPrice] = saved[0];
-    SkipColumn[ColQuantity] = saved[1];
-    SkipColumn[ColAmount] = saved[2];
     return found;
 }
 
@@ -445,7 +423,7 @@ bool PackageLineGrid::FeesTyped()
     ui::MsgBox(EntryLine::FeeRefusal(row), ui::vbExclamation);
     if (grid()->isEnabled()) {
         CloseEditor();
-        moveTo(row, ColAmount);
+        GoTo(row, ColAmount);
         grid()->setFocus();
         OpenEditor();
     }

@@ -62,7 +62,7 @@ public:
 
 protected:
     bool takeCell() override;
-    bool passesOver() const override;
+    bool passesOver(int col) const override;
     // Escape drops what was typed since the editor opened: the line as it
     // stood then (or as a step there last took it) is the line again.
     void cellOpened(int row) override;

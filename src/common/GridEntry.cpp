@@ -195,14 +195,16 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     : QObject(parent), m_grid(grid), m_editor(editor)
 {
     grid->setKeepColumnWidths(true);   // the editor is sized to the columns as laid out
-    connect(grid, &ui::FlexGrid::EnterCell, this, &GridEntry::EnterCell);
+    connect(grid, &ui::FlexGrid::EnterCell, this, &GridEntry::enteredCell);
     connect(grid, &ui::FlexGrid::LeaveCell, this, &GridEntry::LeaveCell);
     connect(grid, &ui::FlexGrid::Click, this, &GridEntry::Click);
     connect(grid, &ui::FlexGrid::GotFocus, this, &GridEntry::GotFocus);
     connect(grid, &ui::FlexGrid::KeyDown, this, &GridEntry::GridKeyDown);
     new GridKeys(grid, editor,
                  { [this] { return holdsTyped(); }, [this] { return KeepTyped(); },
-                   [this](int row, int col) { return row >= 1 && col >= 1 && !typingRefused(row, col); },
+                   [this](int row, int col) {
+                       return m_grid->isEnabled() && row >= 1 && col >= 1 && !typingRefused(row, col);
+                   },
                    [this] { EnterCell(); } },
                  this);
     connect(grid, &ui::FlexGrid::CellChanged, this, &GridEntry::cellWritten);
@@ -246,13 +248,8 @@ void GridEntry::followCell()
 {
     // Only a move: the editor's stacking and text stay as they are.
     if (m_editor && m_grid && !m_editor->isHidden() && m_placedRow >= 0 && m_placedRow < m_grid->Rows()
-        && m_placedCol < m_grid->Cols()) {
-        const QRect r = cellInEditorParent(m_placedCol, m_placedRow, false);
-        if (m_editor->geometry() != r) {
-            m_editor->move(r.topLeft());
-            m_editor->setFixedSize(r.size());
-        }
-    }
+        && m_placedCol < m_grid->Cols())
+        fitOver(m_placedCol, m_placedRow, false);
 }
 
 void GridEntry::cellWritten(int row, int col, const QString& previous)
@@ -308,21 +305,33 @@ void GridEntry::showPrompt(int col)
         PromptLabel->setText(Prompts.value(col));
 }
 
-QRect GridEntry::cellInEditorParent(int col, int row, bool scrollIntoView) const
+void GridEntry::fitOver(int col, int row, bool scrollIntoView)
 {
     QWidget* parent = m_editor->parentWidget();
     const QRect cell = m_grid->CellRect(row, col, scrollIntoView);
     const QPoint topLeft = parent ? parent->mapFromGlobal(m_grid->mapToGlobal(cell.topLeft())) : cell.topLeft();
-    return QRect(topLeft, cell.size());
+    const QRect r(topLeft, cell.size());
+    if (m_editor->geometry() != r) {
+        m_editor->move(r.topLeft());
+        m_editor->setFixedSize(r.size());
+    }
+    // Only the part inside the grid's cells shows: the editor never covers
+    // the captions or what lies beside the grid.
+    const QRect cells(m_grid->viewport()->mapTo(m_grid, QPoint(0, 0)), m_grid->viewport()->size());
+    const QRect inSight = cell & cells;
+    if (inSight == cell)
+        m_editor->clearMask();
+    else if (inSight.isEmpty())
+        m_editor->setMask(QRegion(-1, -1, 1, 1));   // nothing of it shows, yet it keeps the keys
+    else
+        m_editor->setMask(QRegion(inSight.translated(-cell.topLeft())));
 }
 
 void GridEntry::placeEditor(int col, int row, bool scrollIntoView)
 {
     m_placedRow = row;
     m_placedCol = col;
-    const QRect r = cellInEditorParent(col, row, scrollIntoView);
-    m_editor->move(r.topLeft());
-    m_editor->setFixedSize(r.size());
+    fitOver(col, row, scrollIntoView);
     // Over a cell that takes no typing the editor only shows it.
     m_editor->setLocked(locked(row, col));
     m_toldLocked = false;
@@ -529,17 +538,80 @@ bool GridEntry::Check_Code(const QString& code) const
 
 // ---- events ----
 
+void GridEntry::enteredCell()
+{
+    if (m_ownMove)
+        return;
+    if (CurrentCellRule && m_grid->Row() >= 1) {
+        int col = m_grid->Col();
+        const bool open = CurrentCellRule(m_grid->Row(), col);
+        if (col != m_grid->Col())
+            GoTo(m_grid->Row(), col);
+        if (!open) {
+            CloseEditor();
+            return;
+        }
+    }
+    EnterCell();
+}
+
+void GridEntry::GoTo(int row, int col)
+{
+    const QScopedValueRollback<bool> own(m_ownMove, true);
+    if (row != m_grid->Row())
+        m_grid->setRow(row);
+    if (col != m_grid->Col())
+        m_grid->setCol(col);
+}
+
+void GridEntry::GoOnAt(int row, int col)
+{
+    m_goOn = true;
+    m_goOnRow = row;
+    m_goOnCol = col;
+}
+
+void GridEntry::CloseEditor()
+{
+    m_editor->hide();
+    if (m_grid->isEnabled()) {
+        const QScopedValueRollback<bool> handing(m_handing, true);
+        m_grid->setFocus();
+    }
+}
+
+void GridEntry::StayOnRefused()
+{
+    if (m_editor->isHidden() && m_grid->Row() >= 1 && m_grid->Col() >= 1)
+        placeEditor(m_grid->Col(), m_grid->Row());
+    m_editor->selectAll();
+    if (m_editor->isVisible())
+        m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void GridEntry::ShowCellInEditor()
+{
+    loadEditor(m_grid->Text());
+}
+
 void GridEntry::EnterCell()
 {
     const int row = m_grid->Row();
     const int col = m_grid->Col();
-    if (row < 1 || col < 1)
+    if (row < 1 || col < 1 || !m_grid->isEnabled())
         return;
     m_editorClosed = false;
+    if (CellOpening)
+        CellOpening(row, col);
+    // Laid again over the cell it holds typed text for (a refusal, a window
+    // opening it again), the editor keeps that text.
+    const bool again = row == m_openedRow && col == m_openedCol;
+    const bool keep = again && !m_stepTook && holdsTyped();
     // The column's length first: the cell's text is not cut to the length of
     // the column the editor comes from.
     m_editor->setMaxLength(lengthOf(col) > 0 ? lengthOf(col) : 32767);
-    loadEditor(m_grid->TextMatrix(row, col));
+    if (!keep)
+        loadEditor(m_grid->TextMatrix(row, col));
     const bool refused = typingRefused(row, col);
     placeEditor(col, row);
     if (refused)
@@ -553,6 +625,48 @@ void GridEntry::EnterCell()
     m_editor->selectAll();
     if (m_editor->isVisible())
         m_editor->setFocus();
+    if (!again) {
+        m_openedRow = row;
+        m_openedCol = col;
+        if (Opened)
+            Opened(row, col);
+    }
+    passOn();
+}
+
+void GridEntry::passOn()
+{
+    if (!PassesOn || m_passingOn || !PassesOn(m_grid->Row(), m_grid->Col()))
+        return;
+    {
+        const QScopedValueRollback<bool> passing(m_passingOn, true);
+        GridKeys::PassOver([this] { return PassesOn(m_grid->Row(), m_grid->Col()); },
+                           [this] {
+                               const Next next = nextCell(m_grid->Col());
+                               // The end of the last row: the cursor stays.
+                               if (next.row == m_grid->Row() && next.col == m_grid->Col())
+                                   return false;
+                               GoTo(next.row, next.col);
+                               return true;
+                           },
+                           m_grid->Rows() * m_grid->Cols());
+    }
+    EnterCell();
+}
+
+GridEntry::Next GridEntry::nextCell(int entryCol) const
+{
+    if (m_goOn)
+        return { m_goOnRow, m_goOnCol };
+    const int from = m_grid->Col();
+    const GridKeys::Cell next = GridKeys::NextCell(
+        m_grid->Row(), from, entryCol == RowEndCol ? from : -1, lastCol(), DepartmentCol, WrapPastLast,
+        [this](int c) { return passedOver(c); }, [this](int row) {
+            if (RowAfter)
+                return RowAfter(row);
+            return row < m_grid->Rows() - 1 ? row + 1 : row;
+        });
+    return { next.row, next.col };
 }
 
 void GridEntry::LeaveCell()
@@ -562,14 +676,17 @@ void GridEntry::LeaveCell()
     m_leaving = true;
     const int row = m_grid->Row();
     const int col = m_grid->Col();
+    m_openedRow = m_openedCol = -1;
     if (!StoreOnLeave || typingRefused(row, col) || locked(row, col)) {
         m_editor->hide();
         loadEditor(QString());
         if (CompleteRow(row) && col < AddRowBelowCol)
             AddRow(row);
-    } else if (!m_editor->text().isEmpty() || emptiedByHand()) {
+    } else if ((!m_editor->text().isEmpty() || emptiedByHand()) && row == m_placedRow && col == m_placedCol) {
         // A number that cannot be read is named and not stored: the cell keeps
-        // what it held. An editor the nurse emptied empties its cell.
+        // what it held. An editor the nurse emptied empties its cell. Only
+        // the cell the editor lies over takes its text: a move passing
+        // through a cell (GoTo) writes nothing there.
         if (!editorNumberRead(col))
             loadEditor(QString());
         else
@@ -590,10 +707,15 @@ void GridEntry::LeaveCell()
 
 void GridEntry::closeEditor()
 {
-    loadEditor(m_grid->TextMatrix(m_grid->Row(), m_grid->Col()));
+    const int row = m_grid->Row(), col = m_grid->Col();
+    const bool opened = row == m_openedRow && col == m_openedCol;
+    loadEditor(m_grid->TextMatrix(row, col));
     m_editorClosed = true;   // the grid's focus-in must not open it again
     m_grid->setFocus();
     m_editor->hide();
+    m_openedRow = m_openedCol = -1;
+    if (opened && Dropped)
+        Dropped(row, col);
 }
 
 void GridEntry::Click()
@@ -610,9 +732,10 @@ void GridEntry::Click()
         m_grid->setFocus();
     }
     EnterCell();
-    // Clicked into text, the nurse adds to it where she clicked: the caret
-    // goes there rather than the text being offered whole for typing over.
-    if (m_editor->isVisible() && at != QPoint(-1, -1)) {
+    // Clicked into a remark, the nurse adds to it where she clicked: the
+    // caret goes there. A code or a figure clicked is offered whole for
+    // typing over.
+    if (m_editor->isVisible() && at != QPoint(-1, -1) && FreeTextCols.contains(m_grid->Col())) {
         const QPoint inEditor = m_editor->mapFromGlobal(at);
         if (m_editor->rect().contains(inEditor)) {
             m_editor->deselect();
@@ -623,7 +746,7 @@ void GridEntry::Click()
 
 void GridEntry::GotFocus()
 {
-    if (m_editorClosed)
+    if (m_editorClosed || m_handing)
         return;
     // The grid taking the focus (a click, Tab round the window) never drops
     // what the editor holds typed: the editor goes on with it.
@@ -675,13 +798,19 @@ void GridEntry::EditorKeyPress(int& KeyAscii)
             return;
         }
     }
-    if (numeric(col)) {
+    if (Takes.contains(col)) {
+        if (KeyAscii >= 32 && !Takes.value(col).contains(QChar(KeyAscii)))
+            KeyAscii = 0;
+    } else if (numeric(col)) {
         const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
         if (!(digit || KeyAscii == '.' || KeyAscii == ',' || KeyAscii == '/' || KeyAscii == ui::vbKeyBack))
             KeyAscii = 0;
         return;
     }
-    components::KeyPress().AllUppers(KeyAscii);
+    if (Upper.isEmpty())
+        components::KeyPress().AllUppers(KeyAscii);
+    else if (Upper.value(col) && KeyAscii >= 32)
+        KeyAscii = QChar(KeyAscii).toUpper().unicode();
 }
 
 QString GridEntry::lockedWhy(int row, int col) const
@@ -689,7 +818,10 @@ QString GridEntry::lockedWhy(int row, int col) const
     return LockedCell && row >= 1 && col >= 1 && row < m_grid->Rows() ? LockedCell(row, col) : QString();
 }
 
-bool GridEntry::passedOver(int col) const { return ExcemptCol(col) || typingRefused(m_grid->Row(), col); }
+bool GridEntry::passedOver(int col) const
+{
+    return ExcemptCol(col) || typingRefused(m_grid->Row(), col) || (PassesOn && PassesOn(m_grid->Row(), col));
+}
 
 void GridEntry::EditorKeyDown(int& KeyCode, int)
 {
@@ -724,17 +856,11 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
         return GridKeys::OpenColumn(m_grid->Col(), step, 1, last, passed);
     };
     hooks.moveAlong = [this](int col) {
-        if (col != m_grid->Col())
-            m_grid->setCol(col);
+        GoTo(m_grid->Row(), col);
         EnterCell();
     };
     hooks.moveToRow = [this](int row) {
-        if (row != m_grid->Row())
-            m_grid->setRow(row);
-        if (!m_grid->Text().isEmpty()) {
-            m_editor->setText(m_grid->Text());
-            m_grid->setFocus();
-        }
+        GoTo(row, m_grid->Col());
         EnterCell();
     };
     hooks.takeAndAdvance = [this, passed] {
@@ -743,17 +869,18 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
         int entryCol = m_grid->Col();
         if (!runColumnAction(entryCol))
             return;
-        if (CompleteRow(m_grid->Row()) && entryCol < AddRowBelowCol)
+        if (CompleteRow(m_grid->Row()) && entryCol < AddRowBelowCol) {
+            // The step took what was typed: the row's cells are what the
+            // editor shows from here on.
+            const QScopedValueRollback<bool> taken(m_stepTook, true);
             AddRow(m_grid->Row());
+        }
         // The step answers where the row ends: the column it was taken as.
-        const int from = m_grid->Col();
-        const GridKeys::Cell next = GridKeys::NextCell(
-            m_grid->Row(), from, entryCol == RowEndCol ? from : -1, lastCol(), DepartmentCol, false, passed,
-            [this](int row) { return row < m_grid->Rows() - 1 ? row + 1 : row; });
-        if (next.col != m_grid->Col())
-            m_grid->setCol(next.col);
-        if (next.row != m_grid->Row())
-            m_grid->setRow(next.row);
+        const Next next = nextCell(entryCol);
+        m_goOn = false;
+        // Column first, then row, as the advance always moved.
+        GoTo(m_grid->Row(), next.col);
+        GoTo(next.row, next.col);
         if (AfterAdvance)
             AfterAdvance();
         EnterCell();
@@ -768,6 +895,7 @@ bool GridEntry::runColumnAction(int& entryCol)
     if (!ColumnAction || locked(row, col))
         return true;
     const QString before = m_grid->TextMatrix(row, col);
+    m_goOn = false;
     {
         const QScopedValueRollback<bool> acting(m_inAction, true);
         if (!ColumnAction(*this, entryCol))
@@ -814,6 +942,7 @@ bool GridEntry::KeepTyped()
         const QScopedValueRollback<bool> keeping(m_keeping, true);
         taken = runColumnAction(entryCol);
     }
+    m_goOn = false;   // a move or a save: the step's advance is not taken
     if (!taken)
         return refused();
     if (m_grid->Row() == row && m_grid->Col() == col) {
@@ -824,6 +953,9 @@ bool GridEntry::KeepTyped()
         // The editor shows what the step stored (the code found, the quantity
         // read), so that nothing is taken for typed a second time.
         loadEditor(m_grid->TextMatrix(row, col));
+        // What the step took is what Escape gives back from now on.
+        if (Opened && row == m_openedRow && col == m_openedCol)
+            Opened(row, col);
     }
     return true;
 }
@@ -850,6 +982,8 @@ bool GridEntry::holdsTyped() const
         return false;
     const QString text = m_editor->text();
     if (text.isEmpty() && emptyRequired(row, col))
+        return true;
+    if (OwedCell && text.trimmed().isEmpty() && !m_alongLine && OwedCell(row, col))
         return true;
     if (text == m_grid->TextMatrix(row, col))
         return false;

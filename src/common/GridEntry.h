@@ -157,8 +157,9 @@ private:
 //
 // The editor lies exactly over its cell, the cell scrolled into view first, and
 // opens with the cell's whole text selected, so that a proposed value is typed
-// over, not added to. Opened by a click on the cell, it puts the caret where
-// the click fell instead: the nurse clicked into the text to add to it.
+// over, not added to, a click on the cell included; a click on a cell of
+// free text (FreeTextCols, a remark) puts the caret where it fell instead:
+// the nurse clicked into the text to add to it.
 // A click on another cell while the editor holds typed text takes the text
 // into its cell first as a key that leaves it does (KeepTyped); refused, the
 // click moves nothing. The grid taking the focus never drops typed text.
@@ -258,6 +259,63 @@ public:
     // writes nothing into it.
     std::function<bool(int row, int col)> ExemptFromTyping;
 
+    // ---- the columns' say in where the entry goes ----
+    // Cells the editor does not stop on, by what their line holds (a doctor's
+    // fee's price): Return's advance and Left, Right, Home and End pass over
+    // them, and the editor arriving on one (Up, Down, a click) goes on as
+    // Return's advance goes on.
+    std::function<bool(int row, int col)> PassesOn;
+    // An empty cell its line needs typed (a price, a quantity, a fee): any
+    // way out of it but a move along the line runs its step, which refuses
+    // it, even when nothing was typed there.
+    std::function<bool(int row, int col)> OwedCell;
+    // The cell the editor is about to open over: the window may propose its
+    // text (a new line's section).
+    std::function<void(int row, int col)> CellOpening;
+    // Where a move of the user's ends (a click, the grid's own arrows, a move
+    // of the window's): the rule may move the column on `row`, and answers
+    // whether the editor opens there.
+    std::function<bool(int row, int& col)> CurrentCellRule;
+    // The row Return's advance goes on to from the end of `row`; -1: it stays
+    // where it is. Unset: the next row, the last row staying.
+    std::function<int(int row)> RowAfter;
+    // Return past the last cell of a row that takes typing goes on at the
+    // next row (RowAfter), as from RowEndCol; otherwise it stays.
+    bool WrapPastLast = false;
+    // The editor opened over a cell it was not on, or a step there took what
+    // was typed: what Escape gives back is what stands now.
+    std::function<void(int row, int col)> Opened;
+    // Escape dropped what was typed over (row, col) since it was Opened.
+    std::function<void(int row, int col)> Dropped;
+    // The characters a column takes typed (control keys always pass); a
+    // column not listed takes every character, a numeric one only digits,
+    // ".", ",", "/".
+    QHash<int, QString> Takes;
+    // The columns whose letters are upper-cased as typed; none listed: every
+    // column that is not numeric.
+    QHash<int, bool> Upper;
+    // The columns of free text (a remark): a click into one puts the caret
+    // where it fell, to add to the text; any other cell clicked offers its
+    // text whole for typing over.
+    QVector<int> FreeTextCols;
+
+    // A step's say in Return's advance: the entry goes on at (row, col), not
+    // at the next cell. A step run for a move or a save (KeepTyped) moves
+    // nothing.
+    void GoOnAt(int row, int col);
+    // The current cell moved by the window or a step: no editor opens on the
+    // way (EnterCell opens it where the move ends).
+    void GoTo(int row, int col);
+    // The editor hidden and the grid given the focus, which does not open it
+    // again.
+    void CloseEditor();
+    // A step refused what the editor holds: it stays on the cell, its text
+    // selected for typing over.
+    void StayOnRefused();
+    // The editor shows what the current cell holds, as the window's: nothing
+    // typed.
+    void ShowCellInEditor();
+
     // ---- supply and medicine request entries ----
     // When set, a complete row has text in each of these columns (instead of
     // DepartmentCol and AmountCol). Such a cell left empty on a line begun is
@@ -338,7 +396,26 @@ public:
     void EditorKeyPress(int& KeyAscii);
     void EditorKeyDown(int& KeyCode, int Shift);
 
+protected:
+    // The open editor holds text typed over its cell: other than the cell's,
+    // or emptied by the nurse, or left empty over a required cell
+    // (emptyRequired) or an owed one (OwedCell).
+    bool holdsTyped() const;
+    // The cell the editor opened on is forgotten (the grid laid out afresh):
+    // the next opening is Opened.
+    void ForgetOpenedCell() { m_openedRow = m_openedCol = -1; }
+
 private:
+    // The grid's EnterCell: a move of the user's ends where CurrentCellRule
+    // says; the engine's own moves (GoTo) open nothing on the way.
+    void enteredCell();
+    // Return's advance from the current cell, the column's step taken as
+    // `entryCol`: the cell GoOnAt named, or the next one that takes typing.
+    struct Next { int row; int col; };
+    Next nextCell(int entryCol) const;
+    // The editor arriving on a cell PassesOn names goes on as Return's
+    // advance does, until it stands where it may stop.
+    void passOn();
     int lastCol() const;
     bool beyondLimit(int col) const;
     bool inExemptTable(int col) const;
@@ -347,8 +424,9 @@ private:
     bool shifted(int row) const { return ShiftedRow && row >= 1 && ShiftedRow(row); }
     void showPrompt(int col);
     void placeEditor(int col, int row, bool scrollIntoView = true);
-    // The cell's rectangle in the editor's parent.
-    QRect cellInEditorParent(int col, int row, bool scrollIntoView) const;
+    // The editor laid exactly over the cell as the grid shows it, only the
+    // part inside the grid's cells shown.
+    void fitOver(int col, int row, bool scrollIntoView);
     void followCell();
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool typingRefused(int row, int col) const { return ExemptFromTyping && ExemptFromTyping(row, col); }
@@ -362,10 +440,6 @@ private:
     void loadEditor(const QString& text);
     // The nurse emptied the editor (erased what it showed).
     bool emptiedByHand() const;
-    // The open editor holds text typed over its cell: other than the cell's,
-    // or emptied by the nurse, or left empty over a required cell
-    // (emptyRequired).
-    bool holdsTyped() const;
     // A required cell (RequiredCols) taken by its step is still empty on a
     // line begun: leaving it runs the step, which refuses it. A move along
     // the line passes it.
@@ -402,5 +476,14 @@ private:
     bool m_edited = false;   // the nurse changed the text since the window loaded it
     QString m_editedText;    // ... to this
     QPoint m_clickedAt{ -1, -1 };
+    bool m_ownMove = false;     // GoTo: no editor opens on the way
+    bool m_handing = false;     // CloseEditor gives the grid the focus
+    bool m_passingOn = false;
+    bool m_stepTook = false;    // Return's step took what was typed
+    int m_openedRow = -1;       // the cell the editor opened on (Opened)
+    int m_openedCol = -1;
+    bool m_goOn = false;        // GoOnAt named the cell Return goes on to
+    int m_goOnRow = -1;
+    int m_goOnCol = -1;
     bool m_letterRefused = false;   // an access letter's step refused what was typed   // where the last click on the grid was let go (global)
 };

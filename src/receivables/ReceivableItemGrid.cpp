@@ -29,11 +29,6 @@ bool ReceivableItemGrid::ValidateItemCode(QString code, bool doctorLine)
 {
     if (grid()->Col() != ColCode)
         return false;
-    const bool saved[3] = { SkipColumn[ColPrice], SkipColumn[ColQuantity], SkipColumn[ColAmount] };
-    if (doctorLine) {
-        SkipColumn[ColPrice] = SkipColumn[ColQuantity] = true;
-        SkipColumn[ColAmount] = false;
-    }
     bool found = false;
     if (doctorLine) {
         found = LookupDoctor(code);
@@ -50,11 +45,6 @@ bool ReceivableItemGrid::ValidateItemCode(QString code, bool doctorLine)
     } else {
         found = LookupExam(code);
     }
-    if (found)
-        advanceCell();
-    SkipColumn[ColPrice] = saved[0];
-    SkipColumn[ColQuantity] = saved[1];
-    SkipColumn[ColAmount] = saved[2];
     return found;
 }
 

@@ -95,6 +95,7 @@ SupplyEntryForm::SupplyEntryForm(SupplyRequests::Kind kind, const QString& capti
     m_entry->RowEndCol = ColRemarks;
     m_entry->LastNavigableCol = ColRemarks;
     m_entry->EndBoundCol = ColAmount;   // End never jumps from the quantity to the remarks
+    m_entry->FreeTextCols = { ColRemarks };
     // Only Enter stores what was typed: a quantity must pass its step so that
     // the amount always follows it.
     m_entry->StoreOnLeave = false;

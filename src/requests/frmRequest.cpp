@@ -105,6 +105,7 @@ frmRequest::frmRequest(QWidget* parent) : QDialog(parent)
     m_entry->AmountCol = ColDescription;
     m_entry->AddRowBelowCol = 8;
     m_entry->RowEndCol = ColRemarks;
+    m_entry->FreeTextCols = { ColRemarks };
     m_entry->ColumnAction = [this](GridEntry&, int& col) { return columnAction(col); };
     m_entry->LookupCols = { { ColCode, { ColDescription, ColQty, ColAmount, ColSection, ColStat } } };
     // A code is taken only by its look-up, whichever way it is left: a code

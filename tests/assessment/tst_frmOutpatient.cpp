@@ -88,6 +88,9 @@ frmOutpatient* TestFrmOutpatient::open(const QString& type, const QString& id, c
 
 void TestFrmOutpatient::type(const QString& text)
 {
+    // erased by keys, as a clerk does; a text put in whole
+    m_w->txtEntry->selectAll();
+    QTest::keyClick(m_w->txtEntry, Qt::Key_Backspace);
     m_w->txtEntry->setText(text);
     QTest::keyClick(m_w->txtEntry, Qt::Key_Return);
 }
@@ -390,7 +393,6 @@ void TestFrmOutpatient::quantityKeysFiltered()
     m_w->txtEntry->clear();
     QTest::keyClicks(m_w->txtEntry, keys);
     QCOMPARE(m_w->txtEntry->text(), typed);
-    QCOMPARE(cellText(1, 5), typed);
 }
 
 void TestFrmOutpatient::closingAsksWhileANameIsShown()

@@ -1,6 +1,7 @@
 // The assessment's item grid on the demo data: where Enter takes the cursor,
 // the doctor's-fee and amount-only lines, the input filter, the duplicate
 // tests, and the bounded retry of a look-up that finds no current record.
+#include "Roads.h"
 #include "Session.h"
 #include "TestSupport.h"
 #include "assessment/ItemEntryGrid.h"
@@ -105,7 +106,10 @@ void TestItemEntryGrid::cleanup()
 
 void TestItemEntryGrid::enter(const QString& text)
 {
-    m_editor->clear();
+    // erased by keys, as a clerk does
+    m_editor->selectAll();
+    if (!m_editor->text().isEmpty())
+        QTest::keyClick(m_editor, Qt::Key_Backspace);
     QTest::keyClicks(m_editor, text);
     QTest::keyClick(m_editor, Qt::Key_Return);
 }
@@ -396,7 +400,7 @@ void TestItemEntryGrid::keysBeyondTheEdgeOfferTheCellAgain()
 void TestItemEntryGrid::figuresReadOrRefused_data()
 {
     QTest::addColumn<QString>("typed");     // a quantity, on a service line
-    QTest::addColumn<QString>("leave");     // "enter", "down" or "click" (another cell made current)
+    QTest::addColumn<QString>("leave");     // "enter", "down" or "click" (on the code cell)
     QTest::addColumn<QString>("quantity");  // the cell afterwards
     QTest::addColumn<QString>("amount");
     QTest::addColumn<int>("col");           // where the cursor is afterwards
@@ -407,8 +411,8 @@ void TestItemEntryGrid::figuresReadOrRefused_data()
                                        << "\"1.5.2\" cannot be read as a quantity";
     QTest::newRow("two points, Down") << "1.5.2" << "down" << "1" << "500.00" << 5
                                       << "\"1.5.2\" cannot be read as a quantity";
-    // left by a click, it is dropped: the cell gets back what it held
-    QTest::newRow("two points, a click elsewhere") << "1.5.2" << "click" << "1" << "500.00" << 2
+    // a click on another cell is refused the same: it moves nothing
+    QTest::newRow("two points, a click elsewhere") << "1.5.2" << "click" << "1" << "500.00" << 5
                                                    << "\"1.5.2\" cannot be read as a quantity";
 }
 
@@ -439,8 +443,8 @@ void TestItemEntryGrid::figuresReadOrRefused()
     else if (leave == QLatin1String("down"))
         QTest::keyClick(m_editor, Qt::Key_Down);
     else
-        m_grid->setCol(2);
-    if (!refusal.isEmpty() && leave == QLatin1String("enter")) {
+        testsupport::clickAt(m_grid->viewport(), m_grid->viewport()->mapFrom(m_grid, m_grid->CellRect(1, 2, true).center()));
+    if (!refusal.isEmpty()) {
         // one refusal only, and the editor stays on what was typed
         QCOMPARE(m_editor->selectedText(), typed);
         QVERIFY(m_editor->isVisible());
@@ -451,7 +455,7 @@ void TestItemEntryGrid::figuresReadOrRefused()
     QCOMPARE(m_grid->TextMatrix(1, 6), amount);
     QCOMPARE(m_grid->Row(), leave == QLatin1String("enter") && refusal.isEmpty() ? 2 : 1);
     QCOMPARE(m_grid->Col(), col);
-    if (!refusal.isEmpty() && leave != QLatin1String("click")) {
+    if (!refusal.isEmpty()) {
         QCOMPARE(m_editor->text(), typed);
         // typed over, it goes on
         m_editor->selectAll();

@@ -1717,8 +1717,9 @@ void TestKeySweep::waysOutKeepTypedEntries()
 // cell (stored, or looked up as Return would) or in the editor still open over
 // it (Home and End move in the text being typed). A first line is typed by
 // keys so that Up and Down have a line to go to; each cell is then chosen by
-// a click on it (which puts the caret where it fell), its text selected by
-// End and Shift+Home, typed over and left by the key.
+// a click on it (which puts the caret where it fell in the text, or offers
+// the text whole past its end), its text selected by End and Shift+Home
+// where it is not, typed over and left by the key.
 void TestKeySweep::arrowKeysKeepTypedText_data()
 {
     QTest::addColumn<QString>("button");      // the workstation's button that opens the entry
@@ -1777,7 +1778,7 @@ void TestKeySweep::arrowKeysKeepTypedText()
                         settle();
                         QVERIFY2(g->Row() == row && g->Col() == col && keyTarget() == editor,
                                  qPrintable(at + QStringLiteral(": the editor did not open on the cell")));
-                        if (!editor->text().isEmpty())
+                        if (!editor->text().isEmpty() && editor->selectedText() != editor->text())
                             typeKeys(QStringLiteral("<End><Shift+Home>"));
                         typeKeys(c[2] + QLatin1String(key));
                         const bool inCell = g->TextMatrix(row, col) == c[3];
