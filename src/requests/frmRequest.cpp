@@ -110,8 +110,8 @@ frmRequest::frmRequest(QWidget* parent) : QDialog(parent)
     m_entry->LookupCols = { { ColCode, { ColDescription, ColQty, ColAmount, ColSection, ColStat } } };
     // A code is taken only by its look-up, whichever way it is left: a code
     // no exam matches stays in the editor, refused, rather than reaching the
-    // orders unseen.
-    m_entry->StepCols = { ColCode };
+    // orders unseen. STAT and REMARKS are stored by their step too.
+    m_entry->StepCols = { ColCode, ColStat, ColRemarks };
     // The exam's name, quantity, amount and section come from its look-up:
     // no editor opens over them.
     m_entry->ExemptFromTyping = [this](int, int col) { return m_entry->ExcemptCol(col); };
@@ -203,10 +203,6 @@ void frmRequest::storeEditor()
     if (row < 1 || col < 1 || ExcemptCol(col))
         return;
     QString text = txtEntry->text();
-    frmSearcher::SearcherQuery = text;
-    // The code goes in through its look-up (columnAction), not as typed.
-    if (col == ColCode)
-        return;
     // A found exam's priority is always Y or N: an emptied STAT means routine.
     if (col == ColStat && !RequestEntry::StatAccepted(text) && !mshflexEntry->TextMatrix(row, ColDescription).isEmpty())
         text = QStringLiteral("N");
@@ -234,16 +230,6 @@ bool frmRequest::eventFilter(QObject* watched, QEvent* event)
         if (code == ui::vbKeyF3) {
             Form_KeyDown(code, ui::vbShiftState(e->modifiers()));
             return true;
-        }
-        if (watched == txtEntry) {
-            switch (code) {
-            case ui::vbKeyReturn: case ui::vbKeyHome: case ui::vbKeyEnd: case ui::vbKeyUp: case ui::vbKeyDown:
-            case ui::vbKeyLeft: case ui::vbKeyRight:
-                storeEditor();
-                break;
-            default:
-                break;
-            }
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -290,14 +276,22 @@ void frmRequest::clearRow(int row)
 bool frmRequest::columnAction(int col)
 {
     const int row = mshflexEntry->Row();
+    // STAT and REMARKS are stored as typed (an emptied STAT of a found exam
+    // is routine).
+    if (col != ColCode)
+        storeEditor();
     // On CODE the typed text is the code; elsewhere the row's own.
     const QString code = col == ColCode ? txtEntry->text() : mshflexEntry->TextMatrix(row, ColCode);
     if (code.trimmed().isEmpty()) {
+        // A remark stored on a line without an exam is asked for its exam by
+        // Return; a move or a save leaves it.
+        if (col != ColCode && m_entry->KeepingTyped())
+            return true;
         ui::MsgBox(kCodePrompt, ui::vbOKOnly);
         return false;
     }
     if (col != ColCode)
-        return true;   // STAT and REMARKS were stored by the key
+        return true;
     bool found = false;
     if (!ui::guarded([&] { found = lookUpExam(row, code); }) || !found)
         return false;   // the typed text stays in the editor for another try
@@ -383,7 +377,6 @@ void frmRequest::save()
 {
     // Text typed and not yet stored by a key belongs to the row: a remark as
     // typed, a code through its look-up, whose refusal stops the save.
-    storeEditor();
     if (!m_entry->KeepTyped())
         return;
     QList<RequestEntry::Row> rows;

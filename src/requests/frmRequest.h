@@ -64,9 +64,8 @@ protected:
 
 private:
     void Form_Load();
-    // Writes the editor's text into the current cell (a found row's STAT stays
-    // "Y" or "N") and keeps it as the ultrasound search's text; CODE is left
-    // to its look-up.
+    // The step of STAT and REMARKS: the editor's text into the cell (a found
+    // row's STAT stays "Y" or "N"). CODE is left to its look-up.
     void storeEditor();
     bool columnAction(int col);
     // Looks `typed` up as the department's exam and fills the row with it.
