@@ -17,21 +17,6 @@
 #include <QScrollBar>
 #include <utility>
 
-bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<void()>& open)
-{
-    if (!editor || !editor->isHidden() || (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
-        return false;
-    const QString t = e->text();
-    if (t.isEmpty() || !t.at(0).isPrint())
-        return false;
-    open();
-    if (editor->isHidden() || editor->window()->focusWidget() != editor)
-        return false;
-    QKeyEvent copy(e->type(), e->key(), e->modifiers(), t, e->isAutoRepeat(), e->count());
-    QCoreApplication::sendEvent(editor, &copy);
-    return true;
-}
-
 namespace {
 
 // The next (or previous) widget of `from`'s window that Tab stops at, `from`'s
@@ -48,8 +33,33 @@ QWidget* tabStopBeside(QWidget* from, bool forward)
     return nullptr;
 }
 
-} // namespace
 
+// A key that types (a character, no Alt or Ctrl) pressed on the grid while
+// its editor is closed (after Escape) opens the editor with `open` and goes
+// into it, so that nothing typed is dropped. False when the key is not such
+// a key or the editor did not open; the grid then handles the key itself.
+bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<void()>& open)
+{
+    if (!editor || !editor->isHidden() || (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
+        return false;
+    const QString t = e->text();
+    if (t.isEmpty() || !t.at(0).isPrint())
+        return false;
+    open();
+    if (editor->isHidden() || editor->window()->focusWidget() != editor)
+        return false;
+    QKeyEvent copy(e->type(), e->key(), e->modifiers(), t, e->isAutoRepeat(), e->count());
+    QCoreApplication::sendEvent(editor, &copy);
+    return true;
+}
+
+
+// Left, Right, Home and End in the editor: while the nurse works in the
+// editor's text (typed into it, or a caret placed in it) they move in the
+// text; over an empty editor or a cell's text offered whole for typing over
+// they leave the cell for the column beside, Left and Home back, Right and
+// End on. Answers -1 or +1 for such a move, 0 for the text's own key (and for
+// any other key).
 int columnStepOfKey(int keyCode, const QLineEdit* editor)
 {
     if (keyCode != ui::vbKeyLeft && keyCode != ui::vbKeyRight && keyCode != ui::vbKeyHome && keyCode != ui::vbKeyEnd)
@@ -60,136 +70,7 @@ int columnStepOfKey(int keyCode, const QLineEdit* editor)
     return keyCode == ui::vbKeyLeft || keyCode == ui::vbKeyHome ? -1 : 1;
 }
 
-bool GridKeys::EditorKey(int& keyCode, const QLineEdit* editor, int row, int col, int lastRow,
-                         const EditorHooks& hooks)
-{
-    const int key = keyCode;
-    if (key == ui::vbKeyEscape) {
-        keyCode = 0;
-        hooks.drop();
-        return true;
-    }
-    if (key == ui::vbKeyReturn) {
-        keyCode = 0;
-        hooks.takeAndAdvance();
-        return true;
-    }
-    if (key == ui::vbKeyUp || key == ui::vbKeyDown) {
-        keyCode = 0;
-        if (!hooks.keepTyped(false))
-            return true;
-        // Beyond the first or last row the editor opens again on its own
-        // cell, what its step kept offered for typing over.
-        const int to = key == ui::vbKeyUp ? row - 1 : row + 1;
-        hooks.moveToRow(to >= 1 && to <= lastRow ? to : row);
-        return true;
-    }
-    const int step = columnStepOfKey(key, editor);
-    if (step == 0)
-        return false;
-    keyCode = 0;
-    // Beyond the first or last column the editor opens again on its own cell.
-    const int beside = hooks.columnBeside(step);
-    if (hooks.keepTyped(true))
-        hooks.moveAlong(beside >= 0 ? beside : col);
-    return true;
-}
-
-bool GridKeys::DecidedKeyPress(int& keyAscii)
-{
-    if (keyAscii != ui::vbKeyEscape && keyAscii != ui::vbKeyReturn)
-        return false;
-    keyAscii = 0;
-    return true;
-}
-
-int GridKeys::OpenColumn(int from, int step, int first, int last, const std::function<bool(int col)>& passedOver)
-{
-    for (int c = from + step; c >= first && c <= last; c += step)
-        if (!passedOver(c))
-            return c;
-    return -1;
-}
-
-GridKeys::Cell GridKeys::NextCell(int row, int col, int rowEndCol, int lastCol, int wrapCol, bool wrapPastLast,
-                                  const std::function<bool(int col)>& passedOver,
-                                  const std::function<int(int row)>& rowAfter)
-{
-    if (col != rowEndCol) {
-        if (const int next = OpenColumn(col, 1, col + 1, lastCol, passedOver); next >= 0)
-            return { row, next };
-        if (!wrapPastLast)
-            return { row, col };
-    }
-    const int to = rowAfter(row);
-    return to < 0 ? Cell{ row, col } : Cell{ to, wrapCol };
-}
-
-void GridKeys::PassOver(const std::function<bool()>& passes, const std::function<bool()>& next, int guard)
-{
-    for (int i = 0; i < guard && passes(); ++i)
-        if (!next())
-            break;
-}
-
-GridKeys::GridKeys(ui::FlexGrid* grid, ui::TextBox* editor, Hooks hooks, QObject* parent)
-    : QObject(parent), m_grid(grid), m_editor(editor), m_hooks(std::move(hooks))
-{
-    grid->installEventFilter(this);
-    grid->viewport()->installEventFilter(this);
-    editor->installEventFilter(this);
-}
-
-bool GridKeys::eventFilter(QObject* watched, QEvent* event)
-{
-    if (!m_grid || !m_editor)
-        return QObject::eventFilter(watched, event);
-    if (watched == m_editor && event->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(event);
-        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
-            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !m_editor->isHidden()
-            && !m_hooks.keepTyped())
-            return true;
-    }
-    if (watched == m_grid && event->type() == QEvent::FocusIn && m_editor->isVisible()) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-            if (QWidget* next = tabStopBeside(m_grid, reason == Qt::TabFocusReason)) {
-                next->setFocus(reason);
-                return true;
-            }
-        }
-    }
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        const int row = m_grid->Row(), col = m_grid->Col();
-        if (!m_hooks.opens(row, col))
-            return QObject::eventFilter(watched, event);
-        if (typeIntoClosedEditor(k, m_editor, m_hooks.open))
-            return true;
-        if (m_editor->isHidden() && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_F2)
-            && !(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-            m_hooks.open();
-            if (!m_editor->isHidden())
-                return true;
-        }
-    }
-    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && m_hooks.holdsTyped()) {
-        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
-        const int row = m_grid->rowAt(p.y()) + 1, col = m_grid->columnAt(p.x()) + 1;
-        if (row >= 1 && col >= 1 && (row != m_grid->Row() || col != m_grid->Col())) {
-            // The step's messages and pick list hand the focus back to the
-            // editor, not to the grid, whose focus would load the cell over
-            // the typed text.
-            if (m_editor->isVisible())
-                m_editor->setFocus(Qt::MouseFocusReason);
-            if (!m_hooks.keepTyped())
-                return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
+} // namespace
 
 GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     : QObject(parent), m_grid(grid), m_editor(editor)
@@ -200,13 +81,6 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     connect(grid, &ui::FlexGrid::Click, this, &GridEntry::Click);
     connect(grid, &ui::FlexGrid::GotFocus, this, &GridEntry::GotFocus);
     connect(grid, &ui::FlexGrid::KeyDown, this, &GridEntry::GridKeyDown);
-    new GridKeys(grid, editor,
-                 { [this] { return holdsTyped(); }, [this] { return KeepTyped(); },
-                   [this](int row, int col) {
-                       return m_grid->isEnabled() && row >= 1 && col >= 1 && !typingRefused(row, col);
-                   },
-                   [this] { EnterCell(); } },
-                 this);
     connect(grid, &ui::FlexGrid::CellChanged, this, &GridEntry::cellWritten);
     connect(editor, &ui::TextBox::KeyPress, this, &GridEntry::EditorKeyPress);
     connect(editor, &ui::TextBox::KeyDown, this, &GridEntry::EditorKeyDown);
@@ -217,9 +91,10 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
         m_edited = true;
         m_editedText = text;
     });
-    // The editor follows its cell when the grid is laid out again (the window
-    // maximised, the headers laid out once the grid is shown), scrolled or its
-    // columns resized.
+    // The keys and clicks on the grid and the editor (Tab, the closed editor,
+    // a click elsewhere); the editor follows its cell when the grid is laid
+    // out again (the window maximised, the headers laid out once the grid is
+    // shown), scrolled or its columns resized.
     grid->installEventFilter(this);
     grid->viewport()->installEventFilter(this);
     editor->installEventFilter(this);
@@ -230,18 +105,69 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
 
 bool GridEntry::eventFilter(QObject* watched, QEvent* event)
 {
-    // Tab, the closed editor's keys and a click on another cell are the
-    // shared GridKeys'.
-    if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::MouseButtonRelease
+    if (!m_grid || !m_editor)
+        return QObject::eventFilter(watched, event);
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         m_clickedAt = m_grid->viewport()->mapToGlobal(static_cast<QMouseEvent*>(event)->position().toPoint());
     if (watched == m_grid && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         followCell();
     // The cells move without an event of their own when the grid lays its
     // headers out after being shown: the editor is checked before they are drawn.
-    else if (m_grid && watched == m_grid->viewport() && event->type() == QEvent::Paint)
+    else if (watched == m_grid->viewport() && event->type() == QEvent::Paint)
         followCell();
+    // Tab and Shift+Tab take what was typed first.
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !m_editor->isHidden() && !KeepTyped())
+            return true;
+    }
+    // The editor stands for the grid in the Tab order.
+    if (watched == m_grid && event->type() == QEvent::FocusIn && m_editor->isVisible()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            if (QWidget* next = tabStopBeside(m_grid, reason == Qt::TabFocusReason)) {
+                next->setFocus(reason);
+                return true;
+            }
+        }
+    }
+    // The closed editor: a character typed opens it and goes in; Return and
+    // F2 open it.
+    if (watched == m_grid && event->type() == QEvent::KeyPress && opens(m_grid->Row(), m_grid->Col())) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (typeIntoClosedEditor(k, m_editor, [this] { EnterCell(); }))
+            return true;
+        if (m_editor->isHidden() && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_F2)
+            && !(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+            EnterCell();
+            if (!m_editor->isHidden())
+                return true;
+        }
+    }
+    // A click on another cell takes what was typed first; refused, it moves
+    // nothing.
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && holdsTyped()) {
+        const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const int row = m_grid->rowAt(p.y()) + 1, col = m_grid->columnAt(p.x()) + 1;
+        if (row >= 1 && col >= 1 && (row != m_grid->Row() || col != m_grid->Col())) {
+            // The step's messages and pick list hand the focus back to the
+            // editor, not to the grid, whose focus would load the cell over
+            // the typed text.
+            if (m_editor->isVisible())
+                m_editor->setFocus(Qt::MouseFocusReason);
+            if (!KeepTyped())
+                return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
+}
+
+bool GridEntry::opens(int row, int col) const
+{
+    return m_grid->isEnabled() && row >= 1 && col >= 1 && !typingRefused(row, col);
 }
 
 void GridEntry::followCell()
@@ -640,16 +566,14 @@ void GridEntry::passOn()
         return;
     {
         const QScopedValueRollback<bool> passing(m_passingOn, true);
-        GridKeys::PassOver([this] { return PassesOn(m_grid->Row(), m_grid->Col()); },
-                           [this] {
-                               const Next next = nextCell(m_grid->Col());
-                               // The end of the last row: the cursor stays.
-                               if (next.row == m_grid->Row() && next.col == m_grid->Col())
-                                   return false;
-                               GoTo(next.row, next.col);
-                               return true;
-                           },
-                           m_grid->Rows() * m_grid->Cols());
+        for (int guard = m_grid->Rows() * m_grid->Cols(); guard > 0 && PassesOn(m_grid->Row(), m_grid->Col());
+             --guard) {
+            const Next next = nextCell(m_grid->Col());
+            // The end of the last row: the cursor stays.
+            if (next.row == m_grid->Row() && next.col == m_grid->Col())
+                break;
+            GoTo(next.row, next.col);
+        }
     }
     EnterCell();
 }
@@ -658,15 +582,24 @@ GridEntry::Next GridEntry::nextCell(int entryCol) const
 {
     if (m_goOn)
         return { m_goOnRow, m_goOnCol };
-    const int from = m_grid->Col();
-    const GridKeys::Cell next = GridKeys::NextCell(
-        m_grid->Row(), from, entryCol == RowEndCol ? from : -1, lastCol(), DepartmentCol, WrapPastLast,
-        [this](int c) { return passedOver(c); }, [this](int row) {
-            if (RowAfter)
-                return RowAfter(row);
-            return row < m_grid->Rows() - 1 ? row + 1 : row;
-        });
-    return { next.row, next.col };
+    const int row = m_grid->Row(), col = m_grid->Col();
+    // The step answers where the row ends: the column it was taken as.
+    if (entryCol != RowEndCol) {
+        if (const int next = openColumn(1, lastCol()); next >= 0)
+            return { row, next };
+        if (!WrapPastLast)
+            return { row, col };
+    }
+    const int to = RowAfter ? RowAfter(row) : (row < m_grid->Rows() - 1 ? row + 1 : row);
+    return to < 0 ? Next{ row, col } : Next{ to, DepartmentCol };
+}
+
+int GridEntry::openColumn(int step, int last) const
+{
+    for (int c = m_grid->Col() + step; c >= 1 && c <= last; c += step)
+        if (!passedOver(c))
+            return c;
+    return -1;
 }
 
 void GridEntry::LeaveCell()
@@ -773,7 +706,7 @@ void GridEntry::GridKeyDown(int& KeyCode, int)
 {
     // Closed by Escape, the editor stays closed whatever else is pressed on
     // the grid (Escape again included): a character typed opens it, Return
-    // and F2 do (GridKeys), a move opens it on the cell moved to.
+    // and F2 do (eventFilter), a move opens it on the cell moved to.
     if (m_editorClosed && m_editor->isHidden())
         return;
     LeaveCell();
@@ -783,8 +716,10 @@ void GridEntry::EditorKeyPress(int& KeyAscii)
 {
     // Escape closed the editor at its KeyDown, Return moved on: the window
     // does not see them.
-    if (GridKeys::DecidedKeyPress(KeyAscii))
+    if (KeyAscii == ui::vbKeyEscape || KeyAscii == ui::vbKeyReturn) {
+        KeyAscii = 0;
         return;
+    }
     const int col = m_grid->Col();
     if (KeyAscii >= 32 || KeyAscii == ui::vbKeyBack) {
         const QString why = lockedWhy(m_grid->Row(), col);
@@ -837,55 +772,72 @@ void GridEntry::EditorKeyDown(int& KeyCode, int)
     default:
         return;
     }
-    const auto passed = [this](int c) { return passedOver(c); };
-    GridKeys::EditorHooks hooks;
-    hooks.drop = [this] { closeEditor(); };
+    const int key = KeyCode;
+    const int row = m_grid->Row(), col = m_grid->Col();
+    if (key == ui::vbKeyEscape) {
+        KeyCode = 0;
+        closeEditor();
+        return;
+    }
+    if (key == ui::vbKeyReturn) {
+        KeyCode = 0;
+        takeAndAdvance();
+        return;
+    }
+    if (key == ui::vbKeyUp || key == ui::vbKeyDown) {
+        KeyCode = 0;
+        if (!keepForMove(false))
+            return;
+        const int to = key == ui::vbKeyUp ? row - 1 : row + 1;
+        GoTo(to >= 1 && to < m_grid->Rows() ? to : row, col);
+        EnterCell();
+        return;
+    }
+    const int step = columnStepOfKey(key, m_editor);
+    if (step == 0)
+        return;
+    KeyCode = 0;
+    const int beside = openColumn(step, step < 0 || EndBoundCol < 0 ? lastCol() : EndBoundCol);
+    if (!keepForMove(true))
+        return;
+    GoTo(row, beside >= 0 ? beside : col);
+    EnterCell();
+}
+
+bool GridEntry::keepForMove(bool alongLine)
+{
     // Whatever the key, a number that cannot be read goes no further: the
     // editor stays on it with the text selected for typing over.
-    hooks.keepTyped = [this](bool alongLine) {
-        if (!editorNumberRead(m_grid->Col()))
-            return false;
-        // Along the line a cell the line still needs may be passed while
-        // empty: its cells are filled in any order. Every other way out of
-        // the cell asks for it (emptyRequired).
-        const QScopedValueRollback<bool> along(m_alongLine, alongLine);
-        return KeepTyped();
-    };
-    hooks.columnBeside = [this, passed](int step) {
-        const int last = step < 0 || EndBoundCol < 0 ? lastCol() : EndBoundCol;
-        return GridKeys::OpenColumn(m_grid->Col(), step, 1, last, passed);
-    };
-    hooks.moveAlong = [this](int col) {
-        GoTo(m_grid->Row(), col);
-        EnterCell();
-    };
-    hooks.moveToRow = [this](int row) {
-        GoTo(row, m_grid->Col());
-        EnterCell();
-    };
-    hooks.takeAndAdvance = [this, passed] {
-        if (!editorNumberRead(m_grid->Col()))
-            return;
-        int entryCol = m_grid->Col();
-        if (!runColumnAction(entryCol))
-            return;
-        if (CompleteRow(m_grid->Row()) && entryCol < AddRowBelowCol) {
-            // The step took what was typed: the row's cells are what the
-            // editor shows from here on.
-            const QScopedValueRollback<bool> taken(m_stepTook, true);
-            AddRow(m_grid->Row());
-        }
-        // The step answers where the row ends: the column it was taken as.
-        const Next next = nextCell(entryCol);
-        m_goOn = false;
-        // Column first, then row, as the advance always moved.
-        GoTo(m_grid->Row(), next.col);
-        GoTo(next.row, next.col);
-        if (AfterAdvance)
-            AfterAdvance();
-        EnterCell();
-    };
-    GridKeys::EditorKey(KeyCode, m_editor, m_grid->Row(), m_grid->Col(), m_grid->Rows() - 1, hooks);
+    if (!editorNumberRead(m_grid->Col()))
+        return false;
+    // Along the line a cell the line still needs may be passed while empty:
+    // its cells are filled in any order. Every other way out of the cell
+    // asks for it (emptyRequired, OwedCell).
+    const QScopedValueRollback<bool> along(m_alongLine, alongLine);
+    return KeepTyped();
+}
+
+void GridEntry::takeAndAdvance()
+{
+    if (!editorNumberRead(m_grid->Col()))
+        return;
+    int entryCol = m_grid->Col();
+    if (!runColumnAction(entryCol))
+        return;
+    if (CompleteRow(m_grid->Row()) && entryCol < AddRowBelowCol) {
+        // The step took what was typed: the row's cells are what the editor
+        // shows from here on.
+        const QScopedValueRollback<bool> taken(m_stepTook, true);
+        AddRow(m_grid->Row());
+    }
+    const Next next = nextCell(entryCol);
+    m_goOn = false;
+    // Column first, then row, as the advance always moved.
+    GoTo(m_grid->Row(), next.col);
+    GoTo(next.row, next.col);
+    if (AfterAdvance)
+        AfterAdvance();
+    EnterCell();
 }
 
 bool GridEntry::runColumnAction(int& entryCol)

@@ -9,128 +9,44 @@
 #include <QVector>
 #include <functional>
 
-class QKeyEvent;
 class QLabel;
-class QLineEdit;
-class QMouseEvent;
 class QWidget;
 namespace ui {
 class FlexGrid;
 class TextBox;
 } // namespace ui
 
-// The grids whose cells are typed through an editor laid over them: a key that
-// types (a character, no Alt or Ctrl) pressed on the grid while its editor is
-// closed (after Escape) opens the editor with `open` and goes into it, so that
-// nothing typed is dropped. False when the key is not such a key or the editor
-// did not open; the grid then handles the key itself.
-bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<void()>& open);
-
-// Left, Right, Home and End in a grid's editor: while the nurse works in the
-// editor's text (typed into it, or a caret placed in it) they move in the
-// text; over an empty editor or a cell's text offered whole for typing over
-// they leave the cell for the column beside, Left and Home back, Right and
-// End on. Answers -1 or +1 for such a move, 0 for the text's own key (and for
-// any other key).
-int columnStepOfKey(int keyCode, const QLineEdit* editor);
-
-// The keys and clicks that mean the same on every entry grid, whichever way
-// its columns take what is typed (GridEntry's own grids, the item grids):
-//  - Tab and Shift+Tab in the shown editor first take what it holds typed
-//    through its column's step (keepTyped); refused, the focus stays in the
-//    editor. While the editor lies over the grid it stands for the grid in
-//    the Tab order: Tab and Shift+Tab that would land on the grid pass over
-//    it to the control beyond, so the focus leaves the entry forwards and
-//    backwards alike.
-//  - On the grid with its editor closed (after Escape), a character typed
-//    opens the editor over the current cell and goes into it; Return and F2
-//    open it.
+// The one grid-entry engine of every grid that takes typed lines (the charge
+// window, the request entries, and through ItemEntryGrid the assessment, the
+// receivable entry, the paid request and the package builder): one FlexGrid
+// whose cells are edited through one floating TextBox laid over the current
+// cell. It decides what every key and click does; a window gives only its
+// columns' tables, look-ups and steps (ColumnAction and the hooks below).
+//
+// The keys and clicks, the same in every grid:
+//  - Escape drops what was typed since the editor opened over the cell,
+//    gives the line back as it stood (Dropped) and closes the editor, the
+//    grid keeping the focus; Return or F2 on the grid opens it again, and a
+//    character typed on the grid opens it and goes into it.
+//  - Return takes the cell through its column's step and moves on: to the
+//    cell the step names (GoOnAt), else to the next cell that takes typing,
+//    from RowEndCol (or past the row's last cell, WrapPastLast) to the next
+//    row (RowAfter).
+//  - Up and Down take what was typed first, then move one row (beyond the
+//    first and last rows the editor opens again on its own cell).
+//  - Left, Right, Home and End leave the cell for the column beside over an
+//    empty editor or a text offered whole for typing over (beyond the first
+//    and last columns the editor opens again on its own cell), and move in
+//    the text otherwise.
+//  - Tab and Shift+Tab take what was typed first; refused, the focus stays
+//    in the editor. While the editor lies over the grid it stands for the
+//    grid in the Tab order: Tab and Shift+Tab that would land on the grid
+//    pass over it to the control beyond.
 //  - A left click on another cell while the editor holds typed text takes
-//    the text through its step first; refused, the click moves nothing and
-//    the text stays at work in the editor.
-//  - The open editor's Escape, Return, Up, Down and sideways keys, and
-//    Return's advance with the passing over of cells that take no typing,
-//    are decided by the static members below (EditorKey, NextCell,
-//    PassOver), which both engines call from their editors' KeyDown.
-// Installed on the grid, its viewport and the editor by the engine that owns
-// them, which answers through the hooks. Each engine keeps its own way of
-// holding typed text: GridEntry's editor holds it until the cell is left,
-// the item grids write it into the cell as it is typed (their lines read the
-// cells); the keys mean the same over both.
-class GridKeys : public QObject {
-public:
-    struct Hooks {
-        std::function<bool()> holdsTyped;            // the shown editor holds text typed over its cell
-        std::function<bool()> keepTyped;             // takes it (the column's step); false when refused
-        std::function<bool(int row, int col)> opens;  // the closed editor may open over the cell
-        std::function<void()> open;                  // opens the editor over the current cell
-    };
-    GridKeys(ui::FlexGrid* grid, ui::TextBox* editor, Hooks hooks, QObject* parent);
-
-    // ---- the open editor's keys, one rule for every grid ----
-    // Which key leaves or closes the cell is decided here; the grid answers
-    // through these hooks with its own steps and its own way of moving.
-    struct EditorHooks {
-        // What was typed over the cell taken by its step before a move
-        // (`alongLine`: Left, Right, Home or End); false when refused: then
-        // nothing moves and the editor keeps it.
-        std::function<bool(bool alongLine)> keepTyped;
-        // The column a sideways step (-1, +1) reaches on the row, cells the
-        // grid passes over passed; -1 when there is none.
-        std::function<int(int step)> columnBeside;
-        std::function<void(int col)> moveAlong;   // to that column (or its own), the editor open there
-        std::function<void(int row)> moveToRow;   // the same column of `row` (the row above, below or its own), the editor open there
-        std::function<void()> takeAndAdvance;     // Return: the cell's step, then on to the cell the step says
-        std::function<void()> drop;               // Escape: what was typed dropped, the line given back, the editor closed
-    };
-    // A key pressed in the open editor (its KeyDown):
-    //  - Escape drops what was typed since the editor opened over the cell,
-    //    gives the line back as it stood and closes the editor, the grid
-    //    keeping the focus;
-    //  - Return takes the cell through its step and moves on;
-    //  - Up and Down take what was typed first, then move one row (beyond
-    //    the first and last rows the editor opens again on its own cell);
-    //  - Left, Right, Home and End leave the cell for the column beside over
-    //    an empty editor or a text offered whole for typing over (beyond the
-    //    first and last columns the editor opens again on its own cell), and
-    //    move in the text otherwise (columnStepOfKey).
-    // The editor stands on `col` of `row`. True, with `keyCode` zeroed, when
-    // the key was one of these.
-    static bool EditorKey(int& keyCode, const QLineEdit* editor, int row, int col, int lastRow,
-                          const EditorHooks& hooks);
-    // Return and Escape, decided at their KeyDown, type nothing (their
-    // KeyPress, zeroed here); true for them.
-    static bool DecidedKeyPress(int& keyAscii);
-    // The next column from `from` in `step`'s direction (-1, +1) within
-    // first..last that the grid does not pass over; -1 when there is none.
-    static int OpenColumn(int from, int step, int first, int last, const std::function<bool(int col)>& passedOver);
-    // Return's advance from the cell `col` on `row`: the next column on the
-    // row not passed over; from `rowEndCol`, or past the last such column
-    // when `wrapPastLast`, the row `rowAfter` answers (-1: no move at all)
-    // at `wrapCol`. Answers the cell, {row, col} when nothing moves.
-    struct Cell {
-        int row;
-        int col;
-    };
-    static Cell NextCell(int row, int col, int rowEndCol, int lastCol, int wrapCol, bool wrapPastLast,
-                         const std::function<bool(int col)>& passedOver, const std::function<int(int row)>& rowAfter);
-    // The editor arriving on a cell the grid passes over (`passes`) goes on
-    // with `next` (Return's advance) until it stands on a cell that takes
-    // typing, or `next` moves no more (false); at most `guard` cells.
-    static void PassOver(const std::function<bool()>& passes, const std::function<bool()>& next, int guard);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QPointer<ui::FlexGrid> m_grid;
-    QPointer<ui::TextBox> m_editor;
-    Hooks m_hooks;
-};
-
-// The grid-entry behaviour of the entry windows (charge posting, the request
-// entries, the assessment grid): one FlexGrid whose cells are edited through one
-// floating TextBox laid over the current cell.
+//    the text through its step first; refused, the click moves nothing.
+//  - A save and an access letter call KeepTyped first.
+// Every way of leaving a cell takes what was typed through its column's step
+// or refuses it there, the editor staying on it.
 //
 // Using it:
 //   GridEntry* g = new GridEntry(grid, editor, window);   // the editor lies in the grid's parent
@@ -155,37 +71,17 @@ private:
 // or when the nurse emptied it (the cell is then emptied); an editor the window
 // left empty changes no cell.
 //
-// The editor lies exactly over its cell, the cell scrolled into view first, and
-// opens with the cell's whole text selected, so that a proposed value is typed
-// over, not added to, a click on the cell included; a click on a cell of
-// free text (FreeTextCols, a remark) puts the caret where it fell instead:
-// the nurse clicked into the text to add to it.
-// A click on another cell while the editor holds typed text takes the text
-// into its cell first as a key that leaves it does (KeepTyped); refused, the
-// click moves nothing. The grid taking the focus never drops typed text.
-// Escape closes only the editor: what was typed since it opened is dropped and
-// the grid keeps the focus; Return or F2 on the grid opens it again, and a
-// character typed on the grid opens it and goes into it.
-// While the editor lies over the grid it stands for the grid in the Tab order:
-// Tab and Shift+Tab that would land on the grid pass over it to the control
-// beyond, so that the focus leaves the entry forwards and backwards alike.
-// Like every key that leaves a cell, Tab and Shift+Tab first take what the
-// editor holds typed through its column's step (KeepTyped); refused, the focus
-// stays in the editor. The buttons and boxes a letter presses do the same
-// first (the window's handlers call KeepTyped).
-//
-// Keys in the editor: Home and Left, End and Right move to the previous/next
-// column that is not exempt and takes typing, except while the nurse works in
-// the editor's text (typed into it, or a caret placed in it): then they move
-// in the text (columnStepOfKey). Up/Down move one row. A key that leaves the cell
-// first keeps what was typed in it (KeepTyped); when the column refuses it,
-// nothing moves. Enter runs ColumnAction for
-// the current column and, when it answers true, appends a row once the row is
-// complete (CompleteRow), then moves on (from RowEndCol to column 1 of the next
-// row, otherwise to the next column that is not exempt and takes typing) and
-// calls AfterAdvance.
-// Characters: numeric columns take digits, ".", ",", "/" and Backspace only;
-// the others are upper-cased. What a numeric column's editor holds is read as
+// The editor lies exactly over its cell, the cell scrolled into view first
+// (only the part inside the grid's cells shown), and opens with the cell's
+// whole text selected, so that a proposed value is typed over, not added to,
+// a click on the cell included; a click on a cell of free text (FreeTextCols,
+// a remark) puts the caret where it fell instead: the nurse clicked into the
+// text to add to it. The grid taking the focus never drops typed text.
+// Enter's step is ColumnAction; when it answers true, a row is appended once
+// the row is complete (CompleteRow, from columns below AddRowBelowCol), the
+// advance follows and AfterAdvance is called.
+// Characters: as the Takes and Upper tables say; by default numeric columns
+// take digits, ".", ",", "/" and Backspace only, the others are upper-cased. What a numeric column's editor holds is read as
 // a number (TypedNumbers::Read) before it is stored or Enter's action runs: a
 // text that is no number ("1.5.2") is refused there, named, and the editor
 // stays on it; one that is ("1,500") goes on in plain figures ("1500").
@@ -413,6 +309,16 @@ private:
     // `entryCol`: the cell GoOnAt named, or the next one that takes typing.
     struct Next { int row; int col; };
     Next nextCell(int entryCol) const;
+    // The next column from the current one in `step`'s direction (-1, +1),
+    // up to `last`, that the editor stops on; -1 when there is none.
+    int openColumn(int step, int last) const;
+    // Return in the editor: the cell's step, then the advance.
+    void takeAndAdvance();
+    // What was typed taken before a move (`alongLine`: Left, Right, Home or
+    // End): a number read, then the column's step; false when refused.
+    bool keepForMove(bool alongLine);
+    // The closed editor may open over the cell (a key typed on the grid).
+    bool opens(int row, int col) const;
     // The editor arriving on a cell PassesOn names goes on as Return's
     // advance does, until it stands where it may stop.
     void passOn();
