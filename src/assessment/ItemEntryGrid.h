@@ -84,12 +84,11 @@ public:
     // Every column table emptied: no column skipped, looked up or filtered.
     void ClearColumnTables();
 
-    // A move of the user's onto an empty cell starts at the line's department
-    // (CurrentCellRule, which a variant may replace).
-
     // Layout, tables, 9 empty rows; every cell cleared.
     virtual void FormatItemGrid();
-    // The editor over the current cell (a disabled grid opens none).
+    // The editor over the current cell (a disabled grid opens none). A move
+    // of the user's onto an empty cell starts at the line's department
+    // (CurrentCellRule, which a variant may replace).
     void OpenEditor();
 
     virtual bool ValidateItemCode(QString code, bool doctorLine);
