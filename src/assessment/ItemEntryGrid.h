@@ -145,8 +145,6 @@ protected:
     // to the next cell afterwards, or where the step says (GoOnAt). False
     // when the step refused what the cell holds: the editor stays on it.
     virtual bool takeCell();
-    // The step runs over text typed (not the cell's own).
-    bool stepOverTyped() const { return m_stepOverTyped; }
     // The department cell emptied under a line entered: refused on the spot,
     // naming the line, the editor kept on it; true then.
     bool departmentErased(bool lineEntered);
@@ -235,7 +233,7 @@ private:
     QPointer<ui::TextBox> m_editor;
     QPointer<ui::TextBox> m_total;
     clsRevenueCode m_revenue;
-    bool m_stepOverTyped = false;
+    bool m_stepOverTyped = false;   // the step runs over text typed, not the cell's own
     bool m_stepKept = false;    // the refusing step kept what was typed in the cell
     // What Escape gives back: the cell's text and its line as they stood when
     // the editor opened, or as a step there last took them.
