@@ -39,6 +39,7 @@ private Q_SLOTS:
     void priceBelowTheListNamesThePrice();
     void discountedPriceSwitchGivesTheKeysBack();
     void messagesNameTheLineByItsLabel();
+    void aClickOffersTheCellWhole();
 
 private:
     std::unique_ptr<DemoRun> m_run;
@@ -261,4 +262,20 @@ void TestChargeGridKeysRoad::messagesNameTheLineByItsLabel()
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestChargeGridKeysRoad)
+// A click on a figure offers it whole, as the keys do: what is typed next
+// replaces it, and the save charges what the line then shows.
+void TestChargeGridKeysRoad::aClickOffersTheCellWhole()
+{
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>2<Enter>"));
+    clickAt(g->viewport(), g->viewport()->mapFrom(g, g->CellRect(1, 4, true).center()));
+    QVERIFY(editingAt(1, 4));
+    QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("2"));
+    typeKeys(QStringLiteral("3<Enter><Alt+S>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    const double amount = 3 * rateOf("HM", "HD01");
+    QCOMPARE(stored(), QStringList{ QStringLiteral("HM|HD01|3|%1").arg(amount) });
+}
+
 #include "tst_chargeGridKeysRoad.moc"
