@@ -46,7 +46,7 @@ bool noCurrentRecord(const db::DbError& e)
 } // namespace
 
 ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBox* total, QObject* parent)
-    : GridEntry(grid, editor, parent), m_grid(grid), m_editor(editor), m_total(total)
+    : GridEntry(grid, editor, parent), m_total(total)
 {
     // Only the column's step takes what is typed: the priced line changes
     // through its steps, and the cells show the line.
@@ -59,32 +59,32 @@ ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBo
     WrapPastLast = true;
     AddRowBelowCol = 0;
     RowAfter = [this](int row) {
-        if (row >= m_grid->Rows() - 1) {
+        if (row >= this->grid()->Rows() - 1) {
             bool& armed = SharedRowGrowth ? *SharedRowGrowth : RowGrowthArmed;
             if (!armed) {
                 armed = true;
                 return -1;
             }
-            m_grid->setRows(m_grid->Rows() + 1);
+            this->grid()->setRows(this->grid()->Rows() + 1);
         }
         return row + 1;
     };
     ExemptFromTyping = [this](int, int col) { return col >= 0 && col < ColumnCount && SkipColumn[col]; };
-    PassesOn = [this](int row, int col) { return row == m_grid->Row() && passesOver(col); };
-    OwedCell = [this](int row, int col) { return row == m_grid->Row() && owesFigure(col); };
+    PassesOn = [this](int row, int col) { return row == this->grid()->Row() && passesOver(col); };
+    OwedCell = [this](int row, int col) { return row == this->grid()->Row() && owesFigure(col); };
     CurrentCellRule = [this](int row, int& col) {
-        if (col < ColDepartment || (col != ColDepartment && m_grid->TextMatrix(row, col).isEmpty()))
+        if (col < ColDepartment || (col != ColDepartment && this->grid()->TextMatrix(row, col).isEmpty()))
             col = ColDepartment;
         return true;
     };
     Opened = [this](int row, int col) {
         m_dropCol = col;
-        m_dropText = m_grid->TextMatrix(row, col);
+        m_dropText = this->grid()->TextMatrix(row, col);
         cellOpened(row);
     };
     Dropped = [this](int row, int col) {
         if (col == m_dropCol)
-            m_grid->setTextMatrix(row, col, m_dropText);
+            this->grid()->setTextMatrix(row, col, m_dropText);
         typingDropped(row);
     };
     editor->hide();
@@ -93,9 +93,9 @@ ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBo
 QString ItemEntryGrid::cell(int col) const
 {
     // A column the grid's layout lacks (the paid request's seven) reads empty.
-    return col < m_grid->Cols() ? m_grid->TextMatrix(m_grid->Row(), col) : QString();
+    return col < grid()->Cols() ? grid()->TextMatrix(grid()->Row(), col) : QString();
 }
-void ItemEntryGrid::setCell(int col, const QString& text) { m_grid->setTextMatrix(m_grid->Row(), col, text); }
+void ItemEntryGrid::setCell(int col, const QString& text) { grid()->setTextMatrix(grid()->Row(), col, text); }
 
 void ItemEntryGrid::FormatItemGrid()
 {
@@ -105,20 +105,20 @@ void ItemEntryGrid::FormatItemGrid()
 void ItemEntryGrid::layOut(int cols, bool clearCells)
 {
     if (clearCells)
-        m_grid->Clear();
-    m_grid->setCols(cols);
-    m_grid->setRows(9);
+        grid()->Clear();
+    grid()->setCols(cols);
+    grid()->setRows(9);
     struct C { const char* caption; int width; };
     const C layout[ColumnCount] = { { "", 200 }, { "Department", 1200 }, { "Code", 1000 }, { "Particular", 4000 },
                                     { "Price", 1000 }, { "Quantity", 1000 }, { "Amount", 1000 }, { "With Items", 0 },
                                     { "", 0 }, { "", 0 }, { "", 0 }, { "", 0 }, { "", 0 }, { "", 0 }, { "", -1 } };
     for (int c = 0; c < cols; ++c) {
-        m_grid->setTextMatrix(0, c, QString::fromLatin1(layout[c].caption));
+        grid()->setTextMatrix(0, c, QString::fromLatin1(layout[c].caption));
         if (layout[c].width >= 0)
-            m_grid->setColWidth(c, layout[c].width);
+            grid()->setColWidth(c, layout[c].width);
         if (clearCells)
-            for (int r = 1; r < m_grid->Rows(); ++r)
-                m_grid->setTextMatrix(r, c, QString());
+            for (int r = 1; r < grid()->Rows(); ++r)
+                grid()->setTextMatrix(r, c, QString());
     }
     ClearColumnTables();
     for (int c : { 3, 7, 8, 9, 10 })
@@ -127,7 +127,7 @@ void ItemEntryGrid::layOut(int cols, bool clearCells)
     Upper[ColDepartment] = Upper[ColCode] = true;
     Takes[ColQuantity] = QStringLiteral("1234567890.,");
     GoTo(1, 1);
-    m_editor->hide();
+    editor()->hide();
     ForgetOpenedCell();
     forgetLines();
 }
@@ -144,8 +144,8 @@ void ItemEntryGrid::ClearColumnTables()
 
 void ItemEntryGrid::OpenEditor()
 {
-    if (m_grid->Row() >= 1 && m_grid->Col() < ColDepartment)
-        GoTo(m_grid->Row(), ColDepartment);
+    if (grid()->Row() >= 1 && grid()->Col() < ColDepartment)
+        GoTo(grid()->Row(), ColDepartment);
     EnterCell();
 }
 
@@ -166,7 +166,7 @@ QString numberName(int col)
 
 bool ItemEntryGrid::cellNumberRead()
 {
-    const int col = m_grid->Col();
+    const int col = grid()->Col();
     const QString what = numberName(col);
     const QString text = cell(col);
     if (what.isEmpty() || text.trimmed().isEmpty())
@@ -191,16 +191,16 @@ bool ItemEntryGrid::passesOver(int col) const
 
 bool ItemEntryGrid::stepCell()
 {
-    const int row = m_grid->Row(), col = m_grid->Col();
+    const int row = grid()->Row(), col = grid()->Col();
     const QScopedValueRollback<bool> typed(m_stepOverTyped, holdsTyped());
     m_stepKept = false;
-    const QString before = cell(col), text = m_editor->text();
+    const QString before = cell(col), text = editor()->text();
     // The step reads what was typed from the cell.
     if (m_stepOverTyped)
         setCell(col, text);
     if (takeCell())
         return true;
-    if (m_grid->Row() == row && m_grid->Col() == col) {
+    if (grid()->Row() == row && grid()->Col() == col) {
         // Refused: the cell shows what it held, the editor keeps what was
         // typed; unless the step itself wrote the cell (a code left unfound
         // on the line, a listed item emptied), which the editor then shows.
@@ -215,8 +215,8 @@ bool ItemEntryGrid::stepCell()
 
 bool ItemEntryGrid::owesFigure(int col) const
 {
-    const int row = m_grid->Row();
-    return row >= 1 && row < m_grid->Rows() && !numberName(col).isEmpty() && cell(col).trimmed().isEmpty()
+    const int row = grid()->Row();
+    return row >= 1 && row < grid()->Rows() && !numberName(col).isEmpty() && cell(col).trimmed().isEmpty()
         && !isPackageRow(row) && !line(row).department().isEmpty() && !passesOver(col);
 }
 
@@ -255,7 +255,7 @@ bool ItemEntryGrid::emptyFigureRefused(int row, int col, EntryLine::Kind kind)
 
 bool ItemEntryGrid::takeFigureCell(int col)
 {
-    const int row = m_grid->Row();
+    const int row = grid()->Row();
     if (emptyFigureRefused(row, col, line(row).kind()))
         return false;
     if (!takeFigure(col, Formats::Val(cell(col)))) {
@@ -287,7 +287,7 @@ bool ItemEntryGrid::departmentErased(bool lineEntered)
     // started), whichever key, click or save leaves the cell.
     if (!lineEntered || !cell(ColDepartment).trimmed().isEmpty())
         return false;
-    ui::MsgBox(QStringLiteral("Line %1 has no department: type its department.").arg(m_grid->Row()),
+    ui::MsgBox(QStringLiteral("Line %1 has no department: type its department.").arg(grid()->Row()),
                ui::vbExclamation, kTitle);
     StayOnRefused();
     return true;
@@ -295,12 +295,12 @@ bool ItemEntryGrid::departmentErased(bool lineEntered)
 
 bool ItemEntryGrid::takeCell()
 {
-    const int col = m_grid->Col();
-    if (isPackageRow(m_grid->Row()) && col >= ColDepartment && col <= ColAmount) {
+    const int col = grid()->Col();
+    if (isPackageRow(grid()->Row()) && col >= ColDepartment && col <= ColAmount) {
         // A package's rows are its contents, charged at the package's amount:
         // nothing typed over them is taken.
         if (m_stepOverTyped) {
-            ui::MsgBox(lineAt(m_grid->Row()).quantityLocked(), ui::vbExclamation, kTitle);
+            ui::MsgBox(lineAt(grid()->Row()).quantityLocked(), ui::vbExclamation, kTitle);
             setCell(col, m_dropText);
             return false;
         }
@@ -311,22 +311,22 @@ bool ItemEntryGrid::takeCell()
     switch (col) {
     case ColDepartment: {
         const QString code = cell(ColDepartment);
-        if (departmentErased(!lineAt(m_grid->Row()).isEmpty()))
+        if (departmentErased(!lineAt(grid()->Row()).isEmpty()))
             return false;
         if (IsPackageCode && IsPackageCode(code)) {
             const auto lastPackageLine = [this] {
                 int last = 0;
-                for (int r = 1; r < m_grid->Rows(); ++r)
-                    if (m_grid->TextMatrix(r, ColMark) == QLatin1String("*"))
+                for (int r = 1; r < grid()->Rows(); ++r)
+                    if (grid()->TextMatrix(r, ColMark) == QLatin1String("*"))
                         last = r;
                 return last;
             };
             const int before = lastPackageLine();
             if (LoadPackage)
-                LoadPackage(code, m_grid->Row());
+                LoadPackage(code, grid()->Row());
             // The row the code was typed in holds no line: the package's
             // rows stand below the lines entered.
-            lineAt(m_grid->Row()).clear();
+            lineAt(grid()->Row()).clear();
             adoptPackageRows();
             // The package counts in the total as soon as its lines stand.
             ComputeTotalAmount();
@@ -335,8 +335,8 @@ bool ItemEntryGrid::takeCell()
             // next Enter would look that code up again, find it listed or price
             // it anew, and change the package.
             if (const int last = lastPackageLine(); last != before && last > 0) {
-                if (last + 1 >= m_grid->Rows())
-                    m_grid->setRows(last + 2);
+                if (last + 1 >= grid()->Rows())
+                    grid()->setRows(last + 2);
                 GoOnAt(last + 1, ColDepartment);
             }
             return true;
@@ -353,12 +353,12 @@ bool ItemEntryGrid::takeCell()
         setCell(ColPriceTyped, QStringLiteral("N"));
         setCell(ColStock, m_revenue.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
         setCell(ColLocation, m_revenue.LocationID());
-        if (m_grid->Cols() > ColPackageName) {
+        if (grid()->Cols() > ColPackageName) {
             setCell(ColPackageCode, QString());
             setCell(ColPackageName, QString());
             setCell(ColPackageAmount, QStringLiteral("0"));
         }
-        EntryLine& l = lineAt(m_grid->Row());
+        EntryLine& l = lineAt(grid()->Row());
         const EntryLine::Kind kind = kindOf(m_revenue.RevenueID());
         l.setDepartment(m_revenue.RevenueID(), kind);
         // The quantity starts again at 1: the line's amount and the total
@@ -373,15 +373,15 @@ bool ItemEntryGrid::takeCell()
             self.PriceTypable = true;
             l.setFound(self);
         }
-        showLine(m_grid->Row());
+        showLine(grid()->Row());
         ComputeTotalAmount();
         if (DepartmentAccepted)
             DepartmentAccepted();
-        GoOnAt(m_grid->Row(), items ? ColCode : ColAmount);
+        GoOnAt(grid()->Row(), items ? ColCode : ColAmount);
         return true;
     }
     case ColCode: {
-        const int row = m_grid->Row();
+        const int row = grid()->Row();
         // The line's own code again: nothing to look up, a typed price or fee
         // stays.
         if (holdsFoundCode(row, cell(ColCode)))
@@ -402,7 +402,7 @@ bool ItemEntryGrid::takeCell()
             return true;
         // Nothing found: the line charges nothing, and the editor stays on
         // the code (a look-up that refused a listed item emptied it).
-        if (m_grid->Row() == row)
+        if (grid()->Row() == row)
             codeLeftUnfound(row);
         return false;
     }
@@ -476,7 +476,7 @@ bool ItemEntryGrid::searchServices(QString& code, bool* failed)
 
 bool ItemEntryGrid::takeExam(const QString& code, const QString& name, double price, bool typable)
 {
-    if (ExamAlreadyListed(m_grid->Row(), cell(ColDepartment), code)) {
+    if (ExamAlreadyListed(grid()->Row(), cell(ColDepartment), code)) {
         ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, kTitle);
         setCell(ColCode, QString());
         return false;
@@ -544,14 +544,14 @@ bool ItemEntryGrid::LookupStockItem(QString& code)
         return false;
     const double price = InPatientPrice && InPatientPrice() ? drug.Invent.SellingPriceIn : drug.Invent.SellingPriceOut;
     // The item found, not the text typed, is what another line may already hold.
-    if (!StockItemNotListed(cell(ColDepartment), drug.DrugCode, m_grid->Row())) {
+    if (!StockItemNotListed(cell(ColDepartment), drug.DrugCode, grid()->Row())) {
         sayStockItemListed();
         setCell(ColCode, QString());
         return false;
     }
     putFound(drug.DrugCode, drug.DrugName, price, price == 0);
-    lineAt(m_grid->Row()).setFound([&] {
-        EntryLine::Item i = line(m_grid->Row()).item();
+    lineAt(grid()->Row()).setFound([&] {
+        EntryLine::Item i = line(grid()->Row()).item();
         i.LocationID = location;
         return i;
     }());
@@ -565,20 +565,20 @@ void ItemEntryGrid::sayStockItemListed() const
 
 bool ItemEntryGrid::ExamAlreadyListed(int row, const QString& department, const QString& code) const
 {
-    m_grid->setRedraw(false);
+    grid()->setRedraw(false);
     bool listed = false;
-    for (int r = 1; r < m_grid->Rows() && !listed; ++r)
-        listed = r != row && m_grid->TextMatrix(r, ColDepartment) == department
-            && m_grid->TextMatrix(r, ColCode) == code;
-    m_grid->setRedraw(true);
+    for (int r = 1; r < grid()->Rows() && !listed; ++r)
+        listed = r != row && grid()->TextMatrix(r, ColDepartment) == department
+            && grid()->TextMatrix(r, ColCode) == code;
+    grid()->setRedraw(true);
     return listed;
 }
 
 bool ItemEntryGrid::StockItemNotListed(const QString& department, const QString& code, int row) const
 {
-    for (int r = 1; r < m_grid->Rows(); ++r)
-        if (r != row && m_grid->TextMatrix(r, ColDepartment).trimmed() == department.trimmed()
-            && m_grid->TextMatrix(r, ColCode).trimmed() == code.trimmed())
+    for (int r = 1; r < grid()->Rows(); ++r)
+        if (r != row && grid()->TextMatrix(r, ColDepartment).trimmed() == department.trimmed()
+            && grid()->TextMatrix(r, ColCode).trimmed() == code.trimmed())
             return false;
     return true;
 }
@@ -587,7 +587,7 @@ bool ItemEntryGrid::ComputeRowAmount()
 {
     if (!takeFigure(ColQuantity, Formats::Val(cell(ColQuantity))))
         return false;
-    showLine(m_grid->Row());
+    showLine(grid()->Row());
     return true;
 }
 
@@ -599,11 +599,11 @@ void ItemEntryGrid::ComputeTotalAmount()
 
 bool ItemEntryGrid::Check_Code(const QString& code) const
 {
-    const int cur = m_grid->Row();
-    const QString dept = m_grid->TextMatrix(cur, ColDepartment).trimmed();
-    for (int r = 1; r <= m_grid->Rows() - 2; ++r)
-        if (r != cur && m_grid->TextMatrix(r, ColDepartment).trimmed() == dept
-            && m_grid->TextMatrix(r, ColCode).trimmed() == code.trimmed())
+    const int cur = grid()->Row();
+    const QString dept = grid()->TextMatrix(cur, ColDepartment).trimmed();
+    for (int r = 1; r <= grid()->Rows() - 2; ++r)
+        if (r != cur && grid()->TextMatrix(r, ColDepartment).trimmed() == dept
+            && grid()->TextMatrix(r, ColCode).trimmed() == code.trimmed())
             return true;
     return false;
 }
@@ -611,7 +611,7 @@ bool ItemEntryGrid::Check_Code(const QString& code) const
 QVector<AssessmentSaving::Line> ItemEntryGrid::Lines() const
 {
     QVector<AssessmentSaving::Line> lines;
-    for (int r = 1; r < m_grid->Rows(); ++r) {
+    for (int r = 1; r < grid()->Rows(); ++r) {
         if (m_packageRows.contains(r)) {
             lines.push_back(m_packageRows.value(r));
             continue;
@@ -624,7 +624,7 @@ QVector<AssessmentSaving::Line> ItemEntryGrid::Lines() const
         AssessmentSaving::Line out;
         out.Department = l.department();
         out.ItemCode = l.codeText();
-        out.Particular = l.found() ? l.item().Description : m_grid->TextMatrix(r, ColParticular);
+        out.Particular = l.found() ? l.item().Description : grid()->TextMatrix(r, ColParticular);
         out.Price = fee || discount ? QString() : Formats::Amount(l.price());
         out.Quantity = fee && !FeeQuantityShown ? QString() : TypedNumbers::Plain(l.quantity());
         out.Amount = Formats::Amount(l.amount());
@@ -639,7 +639,7 @@ QVector<AssessmentSaving::Line> ItemEntryGrid::Lines() const
 EntryLine& ItemEntryGrid::lineAt(int row)
 {
     if (row >= m_lines.size())
-        m_lines.resize(qMax(row + 1, m_grid->Rows()));
+        m_lines.resize(qMax(row + 1, grid()->Rows()));
     return m_lines[row];
 }
 
@@ -651,7 +651,7 @@ const EntryLine& ItemEntryGrid::line(int row) const
 QVector<EntryLine> ItemEntryGrid::RowLines() const
 {
     QVector<EntryLine> lines;
-    for (int r = 1; r < m_grid->Rows(); ++r)
+    for (int r = 1; r < grid()->Rows(); ++r)
         lines.push_back(line(r));
     return lines;
 }
@@ -663,13 +663,13 @@ EntryLine::Kind ItemEntryGrid::kindOf(const QString& department) const
         return EntryLine::Kind::DoctorFee;
     if (ChargePricing::IsDiscount(d))
         return EntryLine::Kind::Discount;
-    return m_grid->Cols() > ColStock && cell(ColStock) == QLatin1String("Y") ? EntryLine::Kind::Stock
+    return grid()->Cols() > ColStock && cell(ColStock) == QLatin1String("Y") ? EntryLine::Kind::Stock
                                                                               : EntryLine::Kind::Service;
 }
 
 void ItemEntryGrid::putFound(const QString& code, const QString& name, double price, bool typable)
 {
-    const int row = m_grid->Row();
+    const int row = grid()->Row();
     EntryLine& l = lineAt(row);
     if (l.department().isEmpty())
         l.setDepartment(cell(ColDepartment), kindOf(cell(ColDepartment)));
@@ -679,7 +679,7 @@ void ItemEntryGrid::putFound(const QString& code, const QString& name, double pr
     i.Price = price;
     i.PriceTypable = typable;
     l.setFound(i);
-    if (m_grid->Cols() > ColPriceTyped)
+    if (grid()->Cols() > ColPriceTyped)
         setCell(ColPriceTyped, typable ? QStringLiteral("Y") : QStringLiteral("N"));
     showLine(row);
     ComputeTotalAmount();
@@ -687,14 +687,14 @@ void ItemEntryGrid::putFound(const QString& code, const QString& name, double pr
 
 void ItemEntryGrid::showLine(int row)
 {
-    if (row < 1 || row >= m_grid->Rows() || isPackageRow(row))
+    if (row < 1 || row >= grid()->Rows() || isPackageRow(row))
         return;
     const EntryLine& l = line(row);
     if (l.department().isEmpty())
         return;
     const auto set = [&](int col, const QString& text) {
-        if (col < m_grid->Cols() && m_grid->TextMatrix(row, col) != text)
-            m_grid->setTextMatrix(row, col, text);
+        if (col < grid()->Cols() && grid()->TextMatrix(row, col) != text)
+            grid()->setTextMatrix(row, col, text);
     };
     const bool fee = l.kind() == EntryLine::Kind::DoctorFee;
     const bool discount = l.kind() == EntryLine::Kind::Discount;
@@ -712,18 +712,18 @@ void ItemEntryGrid::showLine(int row)
 
 bool ItemEntryGrid::isPackageRow(int row) const
 {
-    return row >= 1 && row < m_grid->Rows() && m_grid->TextMatrix(row, ColMark) == QLatin1String("*");
+    return row >= 1 && row < grid()->Rows() && grid()->TextMatrix(row, ColMark) == QLatin1String("*");
 }
 
 void ItemEntryGrid::adoptPackageRows()
 {
-    if (m_grid->Cols() <= ColPackageName)
+    if (grid()->Cols() <= ColPackageName)
         return;
     int first = 0;
-    for (int r = 1; r < m_grid->Rows(); ++r) {
-        if (!isPackageRow(r) || m_grid->TextMatrix(r, ColDepartment).isEmpty())
+    for (int r = 1; r < grid()->Rows(); ++r) {
+        if (!isPackageRow(r) || grid()->TextMatrix(r, ColDepartment).isEmpty())
             continue;
-        const auto t = [&](int c) { return m_grid->TextMatrix(r, c); };
+        const auto t = [&](int c) { return grid()->TextMatrix(r, c); };
         m_packageRows.insert(r, { t(ColDepartment), t(ColCode), t(ColParticular), t(ColPrice), t(ColQuantity),
                                   t(ColAmount), t(ColPackageCode), t(ColPackageAmount), t(ColPackageName) });
         EntryLine& l = lineAt(r);
@@ -751,7 +751,7 @@ void ItemEntryGrid::adoptPackageRows()
 
 bool ItemEntryGrid::takeFigure(int col, double value)
 {
-    const int row = m_grid->Row();
+    const int row = grid()->Row();
     EntryLine& l = lineAt(row);
     switch (col) {
     case ColPrice:
@@ -783,7 +783,7 @@ bool ItemEntryGrid::takeFigure(int col, double value)
     case EntryLine::Kind::Discount: {
         // A discount never makes a credit of the slip.
         double charged = 0, discounts = value;
-        for (int r = 1; r < m_grid->Rows(); ++r) {
+        for (int r = 1; r < grid()->Rows(); ++r) {
             if (r == row)
                 continue;
             const double a = line(r).signedAmount();
@@ -827,7 +827,7 @@ bool ItemEntryGrid::LinesTaken()
     for (int i = 0; i < lines.size() && !row; ++i)
         if (lines[i].kind() == EntryLine::Kind::Discount && !lines[i].isEmpty())
             row = i + 1;
-    if (row >= 1 && m_grid->isEnabled()) {
+    if (row >= 1 && grid()->isEnabled()) {
         const EntryLine& l = lines[row - 1];
         int col = ColQuantity;
         if (l.department().isEmpty())
@@ -838,7 +838,7 @@ bool ItemEntryGrid::LinesTaken()
             col = ColAmount;
         CloseEditor();
         GoTo(row, col);
-        m_grid->setFocus();
+        grid()->setFocus();
         OpenEditor();
     }
     return false;

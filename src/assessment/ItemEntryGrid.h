@@ -229,8 +229,6 @@ private:
     mutable QVector<EntryLine> m_lines;
     // A package's rows as its loader wrote them: they are saved as they stand.
     QHash<int, AssessmentSaving::Line> m_packageRows;
-    QPointer<ui::FlexGrid> m_grid;
-    QPointer<ui::TextBox> m_editor;
     QPointer<ui::TextBox> m_total;
     clsRevenueCode m_revenue;
     bool m_stepOverTyped = false;   // the step runs over text typed, not the cell's own

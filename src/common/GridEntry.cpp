@@ -33,7 +33,6 @@ QWidget* tabStopBeside(QWidget* from, bool forward)
     return nullptr;
 }
 
-
 // A key that types (a character, no Alt or Ctrl) pressed on the grid while
 // its editor is closed (after Escape) opens the editor with `open` and goes
 // into it, so that nothing typed is dropped. False when the key is not such
@@ -52,7 +51,6 @@ bool typeIntoClosedEditor(QKeyEvent* e, QWidget* editor, const std::function<voi
     QCoreApplication::sendEvent(editor, &copy);
     return true;
 }
-
 
 // Left, Right, Home and End in the editor: while the nurse works in the
 // editor's text (typed into it, or a caret placed in it) they move in the
@@ -492,9 +490,7 @@ void GridEntry::GoTo(int row, int col)
 
 void GridEntry::GoOnAt(int row, int col)
 {
-    m_goOn = true;
-    m_goOnRow = row;
-    m_goOnCol = col;
+    m_goOn = Next{ row, col };
 }
 
 void GridEntry::CloseEditor()
@@ -581,7 +577,7 @@ void GridEntry::passOn()
 GridEntry::Next GridEntry::nextCell(int entryCol) const
 {
     if (m_goOn)
-        return { m_goOnRow, m_goOnCol };
+        return *m_goOn;
     const int row = m_grid->Row(), col = m_grid->Col();
     // The step answers where the row ends: the column it was taken as.
     if (entryCol != RowEndCol) {
@@ -831,7 +827,7 @@ void GridEntry::takeAndAdvance()
         AddRow(m_grid->Row());
     }
     const Next next = nextCell(entryCol);
-    m_goOn = false;
+    m_goOn.reset();
     // Column first, then row, as the advance always moved.
     GoTo(m_grid->Row(), next.col);
     GoTo(next.row, next.col);
@@ -847,7 +843,7 @@ bool GridEntry::runColumnAction(int& entryCol)
     if (!ColumnAction || locked(row, col))
         return true;
     const QString before = m_grid->TextMatrix(row, col);
-    m_goOn = false;
+    m_goOn.reset();
     {
         const QScopedValueRollback<bool> acting(m_inAction, true);
         if (!ColumnAction(*this, entryCol))
@@ -894,7 +890,7 @@ bool GridEntry::KeepTyped()
         const QScopedValueRollback<bool> keeping(m_keeping, true);
         taken = runColumnAction(entryCol);
     }
-    m_goOn = false;   // a move or a save: the step's advance is not taken
+    m_goOn.reset();   // a move or a save: the step's advance is not taken
     if (!taken)
         return refused();
     if (m_grid->Row() == row && m_grid->Col() == col) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QWidget;
@@ -388,8 +389,6 @@ private:
     bool m_stepTook = false;    // Return's step took what was typed
     int m_openedRow = -1;       // the cell the editor opened on (Opened)
     int m_openedCol = -1;
-    bool m_goOn = false;        // GoOnAt named the cell Return goes on to
-    int m_goOnRow = -1;
-    int m_goOnCol = -1;
+    std::optional<Next> m_goOn;   // the cell GoOnAt named for Return's advance
     bool m_letterRefused = false;   // an access letter's step refused what was typed   // where the last click on the grid was let go (global)
 };
