@@ -65,9 +65,11 @@ void grow(QWidget* window, FlexGrid* grid)
     const bool fixed = window->minimumWidth() == window->maximumWidth();
     const int current = fixed ? window->minimumWidth()
                               : qMax(window->width(), window->property(kGrownWidth).toInt());
-    // the window's frame (title bar and borders) before the window manager gives it one
-    const int frame = sub ? sub->width() - window->width()
-                          : window->isVisible() ? window->frameGeometry().width() - window->width() : 8;
+    // the window's frame (title bar and borders) before the window manager gives it one;
+    // a frame read while the window manager is still fitting it to an earlier
+    // width can come out negative, and would let the window past the screen
+    const int frame = qMax(0, sub ? sub->width() - window->width()
+                                  : window->isVisible() ? window->frameGeometry().width() - window->width() : 8);
     extra = qMin(extra, area.width() - frame - current);
     if (extra <= 0)
         return;

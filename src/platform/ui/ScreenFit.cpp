@@ -89,8 +89,10 @@ void fitToScreen(QWidget* window)
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QSize frame = window->isVisible() ? window->frameGeometry().size() - window->size()
-                                            : QSize(kFitFrameWidth, kFitFrameHeight);
+    // a frame read while the window manager is still fitting it can come out negative
+    const QSize frame = window->isVisible()
+        ? (window->frameGeometry().size() - window->size()).expandedTo(QSize(0, 0))
+        : QSize(kFitFrameWidth, kFitFrameHeight);
     const QSize room = screen->availableGeometry().size() - frame;
     const QSize design = window->size();
     if (design.width() <= room.width() && design.height() <= room.height())
