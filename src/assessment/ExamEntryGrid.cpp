@@ -1,4 +1,5 @@
 #include "ExamEntryGrid.h"
+#include "charges/SlipRules.h"
 #include "common/Formats.h"
 #include "common/TypedNumbers.h"
 #include "platform/components/CodeSearch.h"
@@ -67,13 +68,19 @@ int ExamEntryGrid::LoadCashExams(db::Connection& conn, const QString& receiptNum
 {
     ui::FlexGrid* g = grid();
     db::Recordset rs = conn.Execute(StoredProcs::CashExamsSql(receiptNumber, Global::SectionCode));
+    const QString packageDepartment = SlipRules::PackageDepartment(conn);
     int row = 1;
     for (; !rs.EOF_(); rs.MoveNext(), ++row) {
         double quantity = rs.IsNull(QStringLiteral("Quantity")) ? 1 : rs.Num(QStringLiteral("Quantity"));
         if (quantity == 0)
             quantity = 1;
-        const double amount = rs.IsNull(QStringLiteral("Amount")) ? 0 : rs.Num(QStringLiteral("Amount"));
+        double amount = rs.IsNull(QStringLiteral("Amount")) ? 0 : rs.Num(QStringLiteral("Amount"));
         const QString department = rs.Text(QStringLiteral("RevenueID"));
+        // A package once is processed at its master's amount, whatever the
+        // receipt says: the screen shows what the request and the slip keep.
+        if (quantity == 1 && SlipRules::IsPackageDepartment(department, packageDepartment))
+            if (const auto p = SlipRules::PackageOf(conn, rs.Text(QStringLiteral("Code"))))
+                amount = p->Amount;
         const bool fee = department == QLatin1String("MD");
         g->setTextMatrix(row, ColDepartment, department);
         g->setTextMatrix(row, ColCode, rs.Text(QStringLiteral("Code")));

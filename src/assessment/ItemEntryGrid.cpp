@@ -1,6 +1,8 @@
 #include "ItemEntryGrid.h"
 #include "platform/components/PickListDialog.h"
 #include "charges/ChargePricing.h"
+#include "charges/PackageSearch.h"
+#include "charges/SlipRules.h"
 #include "common/Formats.h"
 #include "common/GridEntry.h"
 #include "common/TypedNumbers.h"
@@ -310,10 +312,19 @@ bool ItemEntryGrid::takeCell()
         return false;
     switch (col) {
     case ColDepartment: {
-        const QString code = cell(ColDepartment);
+        QString code = cell(ColDepartment);
         if (departmentErased(!lineAt(grid()->Row()).isEmpty()))
             return false;
-        if (IsPackageCode && IsPackageCode(code)) {
+        // The package's code as the department: the package department, the
+        // package its item, looked up below as if typed under it.
+        QString packageTyped;
+        if (PackageCodeAsLine && IsPackageCode && !Global::HemoPackageId.trimmed().isEmpty()
+            && !SlipRules::IsPackageDepartment(code, Global::HemoPackageId) && IsPackageCode(code)) {
+            packageTyped = code.trimmed();
+            code = Global::HemoPackageId.trimmed();
+            setCell(ColDepartment, code);
+        }
+        if (packageTyped.isEmpty() && IsPackageCode && IsPackageCode(code)) {
             const auto lastPackageLine = [this] {
                 int last = 0;
                 for (int r = 1; r < grid()->Rows(); ++r)
@@ -378,6 +389,18 @@ bool ItemEntryGrid::takeCell()
         if (DepartmentAccepted)
             DepartmentAccepted();
         GoOnAt(grid()->Row(), items ? ColCode : ColAmount);
+        if (!packageTyped.isEmpty()) {
+            const int row = grid()->Row();
+            setCell(ColCode, packageTyped);
+            lineAt(row).setTypedCode(packageTyped);
+            QString found = packageTyped;
+            // Found, the entry goes on past the package's code; else it waits
+            // on the code, as a code typed there would.
+            if (LookupExam(found))
+                GoOnAt(row, ColQuantity);
+            else
+                codeLeftUnfound(row);
+        }
         return true;
     }
     case ColCode: {
@@ -465,6 +488,14 @@ bool ItemEntryGrid::searchServices(QString& code, bool* failed)
     QString error;
     const bool found = RunLookup(code, [&](QString& c) {
         search.SearchMode(true);
+        // Under the package department the packages are the package
+        // master's, at its amount, whichever made them.
+        if (SlipRules::IsPackageDepartment(cell(ColDepartment), Global::HemoPackageId)) {
+            const auto package = PackageSearch::Search(Global::Session(), c);
+            if (package)
+                search.OtherRevenueRecord = *package;
+            return package.has_value();
+        }
         search.OtherSectionID(cell(ColDepartment));
         return search.SearchListing(c, components::CodeSearch::ListingSectionItems);
     }, &error);
@@ -491,6 +522,9 @@ bool ItemEntryGrid::LookupExam(QString& code)
     if (!searchServices(code, &failed))
         return false;
     const auto& rec = Global::CodeSearch->OtherRevenueRecord;
+    // A package costs its master's amount, whoever the patient.
+    if (SlipRules::IsPackageDepartment(cell(ColDepartment), Global::HemoPackageId))
+        return takeExam(rec.ResultCode, rec.OtherRevenue, rec.RateA, false);
     // A service without a fixed rate ("N") is priced by the clerk.
     return takeExam(rec.ResultCode, rec.OtherRevenue, classRate(rec), rec.FixRate == QLatin1String("N"));
 }

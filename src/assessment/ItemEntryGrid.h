@@ -67,6 +67,10 @@ public:
     std::function<QString()> PriceClass;          // "A".."E"; other classes price services at 0
     std::function<bool()> InPatientPrice;         // stock items at the in-patient price
     std::function<bool(const QString& code)> IsPackageCode;
+    // A package's code typed as the department is taken as one line of the
+    // package department with the package as its item (the grids whose saves
+    // post a package's contents from that one line), not poured in as rows.
+    bool PackageCodeAsLine = false;
     // Pours the package into the grid; the typed code stands in `row`.
     std::function<void(const QString& code, int row)> LoadPackage;
     // Raised for every department line validated.

@@ -65,9 +65,11 @@ Refusal Check(const Patient& patient, const QList<Line>& lines)
 namespace {
 
 // The save's writes, inside the caller's transaction: the number, then every
-// line as a request and its cash update or charge. Answers the number.
+// line as a request and its cash update or charge. Answers the number;
+// `stored` (when given) gets each line as it was written (a package at its
+// master's amount), for the slip to print what the save stored.
 QString writePaidLines(db::Connection& conn, const Patient& patient, const QList<Line>& lines, const QString& suffix,
-                   const QString& sectionCode)
+                   const QString& sectionCode, QList<Line>* stored = nullptr)
 {
     const QString drawn = patient.CashPatient ? patient.ReceiptNumber : StoredProcs::NextSlipNumber(conn, suffix);
     const QString packageDepartment = SlipRules::PackageDepartment(conn);
@@ -87,7 +89,12 @@ QString writePaidLines(db::Connection& conn, const Patient& patient, const QList
                 throw db::DbError(r);
             l.Quantity = QStringLiteral("1");
             l.Amount = Formats::GeneralNumber(p->Amount);
+            l.Price = l.Amount;
+            if (l.Exam.trimmed().isEmpty())
+                l.Exam = p->Name;
         }
+        if (stored)
+            stored->append(l);
         conn.Execute(StoredProcs::SaveRequestSql(patient.HospitalNumber, patient.AdmissionNumber, drawn, l.Code,
                                                  l.Quantity, l.Amount, kPatientType, patient.DoctorCode, patient.Room,
                                                  l.Department));
@@ -144,12 +151,13 @@ bool SaveAndPrint(db::Connection& conn, const Patient& patient, const QList<Line
     const bool ok = db::runInTransaction(
         conn,
         [&] {
-            drawn = writePaidLines(conn, patient, lines, suffix, sectionCode);
-            // The slip's lines are those with a code, in the grid's order.
-            for (const Line& typed : lines)
-                if (const Line l = asRead(typed); hasCode(l))
-                    conn.Execute(db::SpCall(kDumpChargeSlip,
-                                            { l.Code, l.Exam, l.Quantity, l.Price, l.Amount, employeeCode }));
+            QList<Line> stored;
+            drawn = writePaidLines(conn, patient, lines, suffix, sectionCode, &stored);
+            // The slip's lines are the lines saved, in the grid's order, with
+            // the figures the save stored (the request's and the bill's).
+            for (const Line& l : stored)
+                conn.Execute(db::SpCall(kDumpChargeSlip,
+                                        { l.Code, l.Exam, l.Quantity, l.Price, l.Amount, employeeCode }));
             // Read while the rows are there, then gone before anyone else could
             // see them: the table is shared by every workstation.
             if (readSlip)
@@ -164,6 +172,21 @@ bool SaveAndPrint(db::Connection& conn, const Patient& patient, const QList<Line
             *slipError = slip;
     }
     return ok;
+}
+
+QString ReceiptRefusal(db::Connection& conn, const QString& receiptNumber, const QList<Line>& lines)
+{
+    const QString packageDepartment = SlipRules::PackageDepartment(conn);
+    for (const Line& typed : lines) {
+        if (!isRequestLine(typed) || !SlipRules::IsPackageDepartment(typed.Department, packageDepartment))
+            continue;
+        const Line l = asRead(typed);
+        const double quantity = l.Quantity.trimmed().isEmpty() ? 1 : Formats::Val(l.Quantity);
+        if (SlipRules::PackageQuantityRefusal(l.Row, quantity).isEmpty())
+            continue;
+        return ReceiptPackageMessage(l.Row, receiptNumber, l.Code, Formats::GeneralNumber(quantity));
+    }
+    return QString();
 }
 
 QString AddressWithoutEmptyParts(const QString& houseStreet, const QString& barangay, const QString& town,

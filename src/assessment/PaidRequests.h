@@ -88,6 +88,26 @@ bool SaveAndPrint(db::Connection& conn, const Patient& patient, const QList<Line
                   const QString& sectionCode, const QString& employeeCode, const SlipReader& readSlip,
                   QString* number, QString* slipError, Refusal* refusal, QString* error);
 
+// ---- a receipt the save cannot process ----
+
+// A package is charged once on a slip, and a cash patient's slip is his
+// receipt: a receipt that holds a package at another quantity can never be
+// processed as it stands. Said when the receipt is opened, with the way out.
+inline QString ReceiptPackageMessage(int row, const QString& receipt, const QString& package,
+                                     const QString& quantity)
+{
+    return QStringLiteral("Line %1 of the official receipt %2 holds the package %3 at quantity %4, and a package "
+                          "is charged once on a slip: this receipt cannot be processed. Have the cashier cancel "
+                          "it and issue the package on a receipt of its own for each time it is given (quantity "
+                          "1), then process each of those receipts here.")
+        .arg(row)
+        .arg(receipt.trimmed(), package.trimmed(), quantity);
+}
+
+// The receipt's lines as loaded: the message above for its first package at
+// a quantity other than 1, else "".
+QString ReceiptRefusal(db::Connection& conn, const QString& receiptNumber, const QList<Line>& lines);
+
 // ---- header texts ----
 
 // Each of house and street, barangay and town that is not empty, followed by

@@ -215,9 +215,15 @@ void frmOutpatient::Form_Load()
     }
     m_grid->FormatExamGrid();
     grdTable->setEnabled(true);
+    m_receiptRefusal.clear();
     if (m_cashPatient) {
         try {
             m_grid->LoadCashExams(Global::Session(), m_orNumber);
+            // A receipt the save could never process is said now, with what
+            // to do, not as an error at the save.
+            m_receiptRefusal = PaidRequests::ReceiptRefusal(Global::Session(), m_orNumber, m_grid->Lines());
+            if (!m_receiptRefusal.isEmpty())
+                ui::MsgBox(m_receiptRefusal, ui::vbExclamation, kCaption);
         } catch (const db::DbError& e) {
             ui::MsgBox(QStringLiteral("The exams of the official receipt could not be loaded: ") + e.description(),
                        ui::vbExclamation, kCaption);
@@ -383,6 +389,10 @@ bool frmOutpatient::SaveRequest(QString* number, const PaidRequests::SlipReader&
     // What the grid's editor holds belongs to its line, taken as Enter takes it.
     if (!m_grid->KeepTyped())
         return false;
+    if (!m_receiptRefusal.isEmpty()) {
+        ui::MsgBox(m_receiptRefusal, ui::vbExclamation, kCaption);
+        return false;
+    }
     PaidRequests::Patient p;
     p.AdmissionNumber = txtAdmNo->text();
     p.HospitalNumber = txtHospNo->text();

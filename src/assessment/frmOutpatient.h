@@ -114,6 +114,8 @@ private:
     QString m_orNumber;
     bool m_cashPatient = false;
     QString m_patientCompany;
+    // Why the receipt loaded can never be processed as it stands ("" when it can).
+    QString m_receiptRefusal;
     QString m_saved;
     bool m_unloading = false;
 };

@@ -342,9 +342,16 @@ bool SaveChargeSlip(db::Connection& conn, const components::DrugMaster& drugs, c
         QString refused;
         for (const ChargeLine& l : posted) {
             if (refused.isEmpty() && l.LocationID.trimmed().isEmpty()
-                && SlipRules::IsPackageDepartment(l.DepartmentCode, ctx.PackageDepartment))
+                && SlipRules::IsPackageDepartment(l.DepartmentCode, ctx.PackageDepartment)) {
                 refused = SlipRules::PackageQuantityRefusal(
                     l.Row, l.Quantity.trimmed().isEmpty() ? 1 : Formats::Val(l.Quantity));
+                // The package at the master's amount, as every other road bills it.
+                if (refused.isEmpty()) {
+                    const std::optional<SlipRules::Package> p = SlipRules::PackageOf(conn, l.ItemCode);
+                    refused = p ? SlipRules::PackageAmountRefusal(l.Row, *p, Formats::Val(l.Amount))
+                                : SlipRules::UnknownPackageRefusal(l.Row, l.ItemCode);
+                }
+            }
             (ChargePricing::IsDiscount(l.DepartmentCode) ? discount : charged) += Formats::Val(l.Amount);
         }
         if (refused.isEmpty())

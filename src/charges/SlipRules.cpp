@@ -1,6 +1,7 @@
 #include "SlipRules.h"
 #include "ChargePricing.h"
 #include "common/Formats.h"
+#include <QLocale>
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SpCall.h"
@@ -104,6 +105,16 @@ QString PackageQuantityRefusal(int lineNo, double quantity)
 QString UnknownPackageRefusal(int lineNo, const QString& code)
 {
     return QStringLiteral("Line %1: \"%2\" is no package of the package master.").arg(lineNo).arg(code.trimmed());
+}
+
+QString PackageAmountRefusal(int lineNo, const Package& package, double amount)
+{
+    if (qAbs(amount - package.Amount) < 0.005)
+        return QString();
+    return QStringLiteral("Line %1: the package %2 is %3 in the package master, not %4.")
+        .arg(lineNo)
+        .arg(package.Code, QLocale(QLocale::English).toString(package.Amount, 'f', 2),
+             QLocale(QLocale::English).toString(amount, 'f', 2));
 }
 
 } // namespace SlipRules

@@ -75,4 +75,8 @@ QString PackageQuantityRefusal(int lineNo, double quantity);
 // A line of the package department whose code is no package: the refusal.
 QString UnknownPackageRefusal(int lineNo, const QString& code);
 
+// A package line handed an amount other than the package's own: the refusal
+// naming line `lineNo` (from 1) and both amounts, else "".
+QString PackageAmountRefusal(int lineNo, const Package& package, double amount);
+
 } // namespace SlipRules

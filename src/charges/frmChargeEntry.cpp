@@ -3,6 +3,8 @@
 #include "frmCharge.h"
 #include "charges/ChargePricing.h"
 #include "charges/ChargeSaving.h"
+#include "charges/PackageSearch.h"
+#include "charges/SlipRules.h"
 #include "charges/clsBuildPack.h"
 #include "common/CurrentPatient.h"
 #include "common/Formats.h"
@@ -299,19 +301,34 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             startDiscount(row, entryCol);
             return true;
         }
-        search.OtherSectionID(dept);
-        if (!search.SearchListing(text.trimmed(), components::CodeSearch::ListingSectionItems)) {
-            txtEntry->selectAll();
-            return false;
+        // Under the package department the packages are the package master's,
+        // at its amount, whichever made them.
+        const bool packages = !Global::HemoPackageId.trimmed().isEmpty()
+            && SlipRules::IsPackageDepartment(dept, Global::HemoPackageId);
+        std::optional<components::CodeSearchOtherRevenue> package;
+        if (packages) {
+            package = PackageSearch::Search(Global::Session(), text.trimmed());
+            if (!package) {
+                txtEntry->selectAll();
+                return false;
+            }
+        } else {
+            search.OtherSectionID(dept);
+            if (!search.SearchListing(text.trimmed(), components::CodeSearch::ListingSectionItems)) {
+                txtEntry->selectAll();
+                return false;
+            }
         }
-        const auto& found_ = search.OtherRevenueRecord;
+        const auto& found_ = packages ? *package : search.OtherRevenueRecord;
         // Every other line of the department, the found code against each.
         if (Check_Code(found_.ResultCode) || (dept == Global::HemoPackageId && packageOnSlip(found_.ResultCode))) {
             ui::MsgBox(QStringLiteral("Can't charge the same Service !"), ui::vbOKOnly);
             return false;
         }
         const double rates[5] = { found_.RateA, found_.RateB, found_.RateC, found_.RateD, found_.RateE };
-        const auto rate = ChargePricing::ServiceRate(m_patient.RateClass, rates);
+        // A package costs the same to every price class.
+        const auto rate = packages ? std::optional<double>(found_.RateA)
+                                   : ChargePricing::ServiceRate(m_patient.RateClass, rates);
         if (line.kind() == EntryLine::Kind::Package) {
             if (!(line.found() && line.item().Code.trimmed() == found_.ResultCode.trimmed()))
                 line.setPackage(found_.ResultCode, found_.OtherRevenue, rate.value_or(0));

@@ -39,6 +39,26 @@ void seedCashRequest(db::Connection& c)
     }
 }
 
+// An official receipt that paid for a package: the unit processes it as a
+// request of the package, at the package's own amount, its contents drawn.
+void seedPackageReceipt(db::Connection& c)
+{
+    db::Recordset out = c.Execute(QStringLiteral(
+        "SELECT o.IdNum, o.HospNum, m.LastName || ', ' || m.FirstName AS PatientName "
+        "FROM PATIENT_DATA..tbOutPatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum "
+        "WHERE o.DcrDate IS NULL AND o.IdNum NOT IN (SELECT ifnull(IdNum, '') FROM BILLING..tbCashCommunication) "
+        "ORDER BY o.AdmDate DESC, o.IdNum LIMIT 1"));
+    if (out.EOF_())
+        return;
+    hisdb::addCashReceipt(c, QString::fromLatin1(hisdb::demo::kPackageReceipt), out.Text(QStringLiteral("PatientName")),
+                          out.Text(QStringLiteral("HospNum")), out.Text(QStringLiteral("IdNum")),
+                          hisdb::demo::madeAt().addSecs(-3600),
+                          { { "PK", "PKG-A", "HEMODIALYSIS PACKAGE A", 6500, 1 } });
+}
+
+const bool registeredDemoPackageReceipt =
+    hisdb::registerDemoSeeder(256, QStringLiteral("receipt of a package"), seedPackageReceipt);
+
 const bool registeredDemoCashRequest =
     hisdb::registerDemoSeeder(255, QStringLiteral("processed cash request"), seedCashRequest);
 

@@ -1,9 +1,11 @@
 // Demo rows of charge posting: the unit's charging departments, its medicines
 // and supplies in stock with their prices, the services with their rates per
-// price class, two packages, and the nurses' own slip sequences.
+// price class, three packages (one made in the builder), and the nurses' own slip sequences.
 #include "DemoValues.h"
 #include "EmbeddedDatabases.h"
 #include <QSet>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -57,7 +59,16 @@ const PackageLine kPackages[] = {
     { "PKG-H", "HMO DIALYSIS PACKAGE", "1", "5000.00", "HM", "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "1", "3500.00" },
     { "PKG-H", "HMO DIALYSIS PACKAGE", "1", "5000.00", "KU", "SP110", "DIALYZER, HIGH FLUX 1.6 SQ.M.", "1", "1800.00" },
     { "PKG-H", "HMO DIALYSIS PACKAGE", "1", "5000.00", "KM", "MD220", "EPOETIN ALFA 4,000 IU PREFILLED SYRINGE", "1", "1200.00" },
+    // Made in the unit's package builder: kept only in the package master.
+    { "PKG-B", "HEMODIALYSIS PACKAGE B", "0", "7500.00", "HM", "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "1", "3500.00" },
+    { "PKG-B", "HEMODIALYSIS PACKAGE B", "0", "7500.00", "KU", "SP110", "DIALYZER, HIGH FLUX 1.6 SQ.M.", "1", "1800.00" },
+    { "PKG-B", "HEMODIALYSIS PACKAGE B", "0", "7500.00", "KU", "SP140", "TRANSDUCER PROTECTOR", "2", "70.00" },
+    { "PKG-B", "HEMODIALYSIS PACKAGE B", "0", "7500.00", "KM", "MD220", "EPOETIN ALFA 4,000 IU PREFILLED SYRINGE", "1", "1200.00" },
+    { "PKG-B", "HEMODIALYSIS PACKAGE B", "0", "7500.00", "TQ", "TQ02", "NURSING CARE, DIALYSIS", "1", "400.00" },
 };
+// The packages the hospital's price list also offers as items of the package
+// section; the others exist only in the package master, as the builder made them.
+const char* const kPriceListPackages[] = { "PKG-A", "PKG-H" };
 
 using hisdb::demo::t;
 using hisdb::demo::orNull;
@@ -90,7 +101,10 @@ void seedCharges(db::Connection& c)
     // so that a package is charged as one line (and posts its contents).
     QSet<QString> offered;
     for (const PackageLine& p : kPackages) {
-        if (offered.contains(t(p.code)))
+        if (offered.contains(t(p.code))
+            || std::find_if(std::begin(kPriceListPackages), std::end(kPriceListPackages),
+                            [&p](const char* c) { return qstrcmp(c, p.code) == 0; })
+                == std::end(kPriceListPackages))
             continue;
         offered.insert(t(p.code));
         const double amount = t(p.amount).toDouble();

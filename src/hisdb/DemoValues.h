@@ -28,5 +28,8 @@ inline QVariant orNull(const char* text) { return text ? QVariant(QString::fromU
 // C1001K, the nurses' own series start at C5001K, C6001K and C7001K, and the
 // paid requests at this number.
 constexpr int kPaidRequestFirstSlip = 20001;
+// The official receipt of an out-patient that paid for a package, still to be
+// processed by the unit.
+inline constexpr const char* kPackageReceipt = "OR0250104";
 
 } // namespace hisdb::demo

@@ -1,4 +1,6 @@
 #include "ReceivableItemGrid.h"
+#include "charges/PackageSearch.h"
+#include "charges/SlipRules.h"
 #include "common/Formats.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DrugMaster.h"
@@ -14,6 +16,9 @@ ReceivableItemGrid::ReceivableItemGrid(ui::FlexGrid* grid, ui::TextBox* editor, 
     // Stock items are charged at the in-patient selling price, whoever the patient.
     InPatientPrice = [] { return true; };
     FeeQuantityShown = true;
+    // A package is found by its own code typed as the department, as one line.
+    IsPackageCode = [](const QString& code) { return PackageSearch::Find(Global::Session(), code).has_value(); };
+    PackageCodeAsLine = true;
     DepartmentAccepted = [this] {
         CurrentDeptCode = this->grid()->TextMatrix(this->grid()->Row(), ColDepartment);
         ++Global::EntryLineCount;
@@ -85,6 +90,9 @@ bool ReceivableItemGrid::LookupExam(QString& code)
         foundCode = rec.ResultCode;
         name = rec.OtherRevenue;
         const QString rateClass = PriceClass ? PriceClass().trimmed() : QString();
+        if (SlipRules::IsPackageDepartment(cell(ColDepartment), Global::HemoPackageId))
+            // a package costs its master's amount, whoever the patient
+            return takeExam(foundCode, name, rec.RateA, false);
         if (Global::ClientName.trimmed() == QLatin1String("VRT"))
             price = rec.RateH;
         else if (QStringList{ "A", "B", "C", "D", "E" }.contains(rateClass))

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void stockTypeFollowsTheLocation_data();
     void stockTypeFollowsTheLocation();
     void packagePostedAndReversedExactly();
+    void packageTakesTheMastersAmountOnly_data();
+    void packageTakesTheMastersAmountOnly();
     void packageTypedByItsCodeIsOnePackageLine_data();
     void packageTypedByItsCodeIsOnePackageLine();
     void packageTypedByItsCodeIsPostedAsTheSectionPostsIt();
@@ -274,6 +276,8 @@ void TestChargeSaving::dialysisSlipWaitsForItsSheet()
         if (g.DepartmentCode == "PK") {
             g.PackageCode = g.ItemCode;
             g.PackageName = g.Description;
+            // at the master's amount, as every road bills a package
+            g.Amount = g.ItemCode == "P2" ? "6500" : "500";
         }
         grid << g;
     }
@@ -613,6 +617,48 @@ void TestChargeSaving::packageTypedByItsCodeIsPostedAsTheSectionPostsIt()
              (QStringList{ "PK|P1|3000.0|", "stock|M100|2.0|P1", "content|L7|300.0", "bill|P1|3000.0" }));
     QCOMPARE(typed, section);
     QCOMPARE(typed, QStringLiteral("PK|P1|3000|"));
+}
+
+void TestChargeSaving::packageTakesTheMastersAmountOnly_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("refusal");   // "" when saved
+    QTest::newRow("the master's amount") << "P1" << "3000" << "";
+    QTest::newRow("the master's amount, grouped") << "P1" << "3,000.00" << "";
+    QTest::newRow("another amount") << "P1" << "1500"
+                                    << "Line 1: the package P1 is 3,000.00 in the package master, not 1,500.00.";
+    QTest::newRow("no package of the master") << "P9" << "1500"
+                                              << "Line 1: \"P9\" is no package of the package master.";
+}
+
+// Whatever amount the save is handed, a package is billed at the master's: a
+// different one is refused before anything is drawn or written.
+void TestChargeSaving::packageTakesTheMastersAmountOnly()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, amount);
+    QFETCH(QString, refusal);
+    db::Connection& c = m_db->conn();
+    ChargeLine pack = packageP1(c);
+    pack.ItemCode = item;
+    pack.PackageCode = item;
+    pack.Amount = amount;
+    const qint64 counter = m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toLongLong();
+    SlipResult r;
+    QString error;
+    QCOMPARE(SaveChargeSlip(c, *m_drugs, { pack }, context(), &r, &error), refusal.isEmpty());
+    QCOMPARE(error, refusal);
+    if (refusal.isEmpty()) {
+        QCOMPARE(m_db->scalar("SELECT Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ?", { r.SlipNumber })
+                     .toDouble(), 3000.0);
+        QCOMPARE(m_db->scalar("SELECT Amount FROM BILLING..tbBillOPDailyOut WHERE Refnum = ?", { r.SlipNumber })
+                     .toDouble(), 3000.0);
+        return;
+    }
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM Velmora..tbKidneyCharges").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT count(*) FROM INVENTORY..tq_StockCardMovement").toInt(), 0);
+    QCOMPARE(m_db->scalar("SELECT ChargeSlip FROM Velmora..tbKidneyChargeSlip").toLongLong(), counter);
 }
 
 void TestChargeSaving::packagePostedAndReversedExactly()

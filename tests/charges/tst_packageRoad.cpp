@@ -7,12 +7,15 @@
 // contents reversed); an admission package's items picked in the package picker
 // with the arrow keys and Space. The stored rows are read back.
 #include "Keyboard.h"
+#include "PageText.h"
 #include "Roads.h"
 #include "Session.h"
 #include "TestSupport.h"
 #include "charges/frmCharge.h"
 #include "charges/frmListPackage.h"
 #include "charges/frmListPackageCharges.h"
+#include "platform/reports/ReportRenderer.h"
+#include "shell/Module1.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
@@ -38,6 +41,8 @@ private Q_SLOTS:
     void packageTypedByItsCodeIsRemovedWhole();
     void packageTypedByItsCodeShowsWhatIsSaved();
     void packageStandsOnceOnASlip();
+    void postedListsShowAPackagesContentsUnderIt_data();
+    void postedListsShowAPackagesContentsUnderIt();
 
 private:
     std::unique_ptr<DemoRun> m_run;
@@ -192,6 +197,11 @@ void TestPackageRoad::packageCostsItsAmountWhicheverWayItIsTyped_data()
                                            << "HEMODIALYSIS PACKAGE A" << 6500.0;
     QTest::newRow("HMO package from the section") << "PK<Enter>PKG-H<Enter>1<Enter><Enter>" << "" << "PKG-H"
                                                   << "HMO DIALYSIS PACKAGE" << 5000.0;
+    // made in the builder, kept only in the package master
+    QTest::newRow("builder's package by its code") << "PKG-B<Enter>" << "You have selected HEMODIALYSIS PACKAGE B"
+                                                   << "PKG-B" << "HEMODIALYSIS PACKAGE B" << 7500.0;
+    QTest::newRow("builder's package from the section") << "PK<Enter>PKG-B<Enter>1<Enter><Enter>" << "" << "PKG-B"
+                                                        << "HEMODIALYSIS PACKAGE B" << 7500.0;
 }
 
 void TestPackageRoad::packageCostsItsAmountWhicheverWayItIsTyped()
@@ -382,6 +392,69 @@ void TestPackageRoad::packageStandsOnceOnASlip()
     QCOMPARE(m_run->rows("SELECT RevenueID, ItemID, Amount FROM Velmora..tbKidneyCharges WHERE RefNum = ?",
                          { Global::CurrentSlipNumber }),
              QStringList{ "PK|PKG-H|5000" });
+}
+
+void TestPackageRoad::postedListsShowAPackagesContentsUnderIt_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QStringList>("packageA");   // its contents in the list, as printed
+    QTest::addColumn<QStringList>("packageH");
+    QTest::newRow("supplies")
+        << "Posted Supplies.RPT"
+        << QStringList{ "- DIALYZER, HIGH FLUX 1.6 SQ.M.", "- BLOODLINE SET, ARTERIAL AND VENOUS",
+                        "- AV FISTULA NEEDLE 16G 2" }
+        << QStringList{ "- DIALYZER, HIGH FLUX 1.6 SQ.M." };
+    QTest::newRow("medicines") << "Posted Medicines.RPT"
+                               << QStringList{ "- HEPARIN SODIUM 5,000 IU/ML, 5 ML VIAL" }
+                               << QStringList{ "- EPOETIN ALFA 4,000 IU PREFILLED SYRINGE" };
+}
+
+// Two packages on one slip draw six movements from the unit's stock: the lists
+// of supplies and medicines posted show each package with what it drew under
+// it, at the package's charge (the contents add nothing to the list's total).
+void TestPackageRoad::postedListsShowAPackagesContentsUnderIt()
+{
+    QFETCH(QString, report);
+    QFETCH(QStringList, packageA);
+    QFETCH(QStringList, packageH);
+    MessageScript messages;
+    messages.expect(QStringLiteral("You have selected HMO DIALYSIS PACKAGE"));
+    typeKeys(QStringLiteral("PK<Enter>PKG-A<Enter>1<Enter><Enter>PKG-H<Enter><Alt+S>"));
+    QVERIFY(messages.allConsumed());
+    const QString slip = Global::CurrentSlipNumber;
+    QVERIFY(slip.startsWith(QLatin1Char('C')));
+    QCOMPARE(m_run->scalar("SELECT count(*) FROM INVENTORY..tq_StockCardMovement WHERE Refnum = ? AND IdNum = ?",
+                           { slip, m_admission }).toInt(), 6);
+
+    Module1::OpenReport(Module1::ReportPath(report), { m_admission });
+    const QStringList lines =
+        printedPages(*reports::renderReport(Module1::CurrentReport)).join(QLatin1Char('\n')).split(QLatin1Char('\n'));
+    Module1::CurrentReport.reset();
+    const QString all = lines.join(QLatin1Char('\n'));
+    QVERIFY2(!all.contains(QStringLiteral("were posted for this patient")), qPrintable(all));
+    // The line of the slip holding `text`, from line `from` on; -1 when none.
+    const auto lineOf = [&](const QString& text, int from) {
+        for (int i = from; i < lines.size(); ++i)
+            if (lines[i].contains(slip) && lines[i].contains(text))
+                return i;
+        return -1;
+    };
+    const int a = lineOf(QStringLiteral("PKG-A HEMODIALYSIS PACKAGE A"), 0);
+    const int h = lineOf(QStringLiteral("PKG-H HMO DIALYSIS PACKAGE"), 0);
+    QVERIFY2(a >= 0 && h >= 0, qPrintable(all));
+    // each package's contents follow it, before the other package
+    for (const QString& item : packageA) {
+        const int at = lineOf(item, a);
+        QVERIFY2(at > a && (a > h || at < h), qPrintable(item + QStringLiteral(" not under package A:\n") + all));
+    }
+    for (const QString& item : packageH) {
+        const int at = lineOf(item, h);
+        QVERIFY2(at > h && (h > a || at < a), qPrintable(item + QStringLiteral(" not under package H:\n") + all));
+    }
+    // the contents are charged in their package: no amount of their own
+    for (const QString& l : lines)
+        if (l.contains(slip) && l.contains(QStringLiteral(" - ")))
+            QVERIFY2(!l.contains(QRegularExpression(QStringLiteral("\\d\\.\\d\\d"))), qPrintable(l));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestPackageRoad)
