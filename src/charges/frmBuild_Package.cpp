@@ -1,4 +1,5 @@
 #include "frmBuild_Package.h"
+#include "charges/PackageSearch.h"
 #include "platform/components/PickListDialog.h"
 #include "assessment/ItemEntryGrid.h"
 #include "charges/PackageLineGrid.h"
@@ -283,23 +284,24 @@ void frmBuild_Package::FormatEditGrid()
 bool frmBuild_Package::PickPackageCode(const QString& code, ui::TextBox* codeBox, ui::TextBox* nameBox,
                                        ui::TextBox* amountBox)
 {
-    components::CodeSearch& search = *Global::CodeSearch;
+    // The packages are the package master's, whichever made them: the
+    // builder's own among them.
     QString text = code;
     QString error;
+    std::optional<components::CodeSearchOtherRevenue> package;
     const bool found = ItemEntryGrid::RunLookup(text, [&](QString& c) {
-        search.SearchMode(true);
-        search.OtherSectionID(Global::HemoPackageId);
-        return search.SearchListing(c, components::CodeSearch::ListingSectionItems);
+        package = PackageSearch::Search(Global::Session(), c);
+        return package.has_value();
     }, &error);
     if (!error.isEmpty()) {
         ui::MsgBox(error, ui::vbCritical);
         return false;
     }
-    if (!found)
+    if (!found || !package)
         return false;
-    codeBox->setText(search.OtherRevenueRecord.ResultCode);
-    nameBox->setText(search.OtherRevenueRecord.OtherRevenue);
-    amountBox->setText(Formats::Amount(search.OtherRevenueRecord.RateA));
+    codeBox->setText(package->ResultCode);
+    nameBox->setText(package->OtherRevenue);
+    amountBox->setText(Formats::Amount(package->RateA));
     return true;
 }
 

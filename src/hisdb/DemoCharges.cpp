@@ -60,11 +60,11 @@ const PackageLine kPackages[] = {
     { "PKG-H", "HMO DIALYSIS PACKAGE", "1", "5000.00", "KU", "SP110", "DIALYZER, HIGH FLUX 1.6 SQ.M.", "1", "1800.00" },
     { "PKG-H", "HMO DIALYSIS PACKAGE", "1", "5000.00", "KM", "MD220", "EPOETIN ALFA 4,000 IU PREFILLED SYRINGE", "1", "1200.00" },
     // Made in the unit's package builder: kept only in the package master.
-    { "PKG-B", "HEMODIALYSIS PACKAGE B", "0", "7500.00", "HM", "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "1", "3500.00" },
-    { "PKG-B", "HEMODIALYSIS PACKAGE B", "0", "7500.00", "KU", "SP110", "DIALYZER, HIGH FLUX 1.6 SQ.M.", "1", "1800.00" },
-    { "PKG-B", "HEMODIALYSIS PACKAGE B", "0", "7500.00", "KU", "SP140", "TRANSDUCER PROTECTOR", "2", "70.00" },
-    { "PKG-B", "HEMODIALYSIS PACKAGE B", "0", "7500.00", "KM", "MD220", "EPOETIN ALFA 4,000 IU PREFILLED SYRINGE", "1", "1200.00" },
-    { "PKG-B", "HEMODIALYSIS PACKAGE B", "0", "7500.00", "TQ", "TQ02", "NURSING CARE, DIALYSIS", "1", "400.00" },
+    { "PKG-D", "HEMODIALYSIS PACKAGE D", "0", "7500.00", "HM", "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "1", "3500.00" },
+    { "PKG-D", "HEMODIALYSIS PACKAGE D", "0", "7500.00", "KU", "SP110", "DIALYZER, HIGH FLUX 1.6 SQ.M.", "1", "1800.00" },
+    { "PKG-D", "HEMODIALYSIS PACKAGE D", "0", "7500.00", "KU", "SP140", "TRANSDUCER PROTECTOR", "2", "70.00" },
+    { "PKG-D", "HEMODIALYSIS PACKAGE D", "0", "7500.00", "KM", "MD220", "EPOETIN ALFA 4,000 IU PREFILLED SYRINGE", "1", "1200.00" },
+    { "PKG-D", "HEMODIALYSIS PACKAGE D", "0", "7500.00", "TQ", "TQ02", "NURSING CARE, DIALYSIS", "1", "400.00" },
 };
 // The packages the hospital's price list also offers as items of the package
 // section; the others exist only in the package master, as the builder made them.

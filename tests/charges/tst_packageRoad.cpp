@@ -198,10 +198,10 @@ void TestPackageRoad::packageCostsItsAmountWhicheverWayItIsTyped_data()
     QTest::newRow("HMO package from the section") << "PK<Enter>PKG-H<Enter>1<Enter><Enter>" << "" << "PKG-H"
                                                   << "HMO DIALYSIS PACKAGE" << 5000.0;
     // made in the builder, kept only in the package master
-    QTest::newRow("builder's package by its code") << "PKG-B<Enter>" << "You have selected HEMODIALYSIS PACKAGE B"
-                                                   << "PKG-B" << "HEMODIALYSIS PACKAGE B" << 7500.0;
-    QTest::newRow("builder's package from the section") << "PK<Enter>PKG-B<Enter>1<Enter><Enter>" << "" << "PKG-B"
-                                                        << "HEMODIALYSIS PACKAGE B" << 7500.0;
+    QTest::newRow("builder's package by its code") << "PKG-D<Enter>" << "You have selected HEMODIALYSIS PACKAGE D"
+                                                   << "PKG-D" << "HEMODIALYSIS PACKAGE D" << 7500.0;
+    QTest::newRow("builder's package from the section") << "PK<Enter>PKG-D<Enter>1<Enter><Enter>" << "" << "PKG-D"
+                                                        << "HEMODIALYSIS PACKAGE D" << 7500.0;
 }
 
 void TestPackageRoad::packageCostsItsAmountWhicheverWayItIsTyped()

@@ -37,10 +37,10 @@ void TestPackageEveryRoad::receivableTakesEveryPackage_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
     QTest::addColumn<double>("amount");
-    QTest::newRow("builder's package by its code") << "PKG-B<Enter><Enter>" << "PKG-B" << "HEMODIALYSIS PACKAGE B"
+    QTest::newRow("builder's package by its code") << "PKG-D<Enter><Enter>" << "PKG-D" << "HEMODIALYSIS PACKAGE D"
                                                    << 7500.0;
-    QTest::newRow("builder's package under PK, typed small") << "PK<Enter>pkg-b<Enter><Enter>" << "PKG-B"
-                                                             << "HEMODIALYSIS PACKAGE B" << 7500.0;
+    QTest::newRow("builder's package under PK, typed small") << "PK<Enter>pkg-d<Enter><Enter>" << "PKG-D"
+                                                             << "HEMODIALYSIS PACKAGE D" << 7500.0;
     QTest::newRow("price list's package by its code") << "PKG-A<Enter><Enter>" << "PKG-A" << "HEMODIALYSIS PACKAGE A"
                                                       << 6500.0;
 }
@@ -115,7 +115,7 @@ void TestPackageEveryRoad::assessmentFindsTheBuildersPackageUnderPK()
     QString shown, total;
     const QString number = assessByKeys(patient, messages, [&](frmAssessment* w) {
         QCOMPARE(keyTarget(), w->txtEntry);
-        typeKeys(QStringLiteral("PK<Enter>PKG-B<Enter><Enter>"));
+        typeKeys(QStringLiteral("PK<Enter>PKG-D<Enter><Enter>"));
         shown = w->grdTable->TextMatrix(1, 3);
         total = w->txtGross->text();
         typeKeys(QStringLiteral("<Shift+Tab>"));
@@ -125,7 +125,7 @@ void TestPackageEveryRoad::assessmentFindsTheBuildersPackageUnderPK()
         typeKeys(QStringLiteral("<Shift+Tab>2101<Enter><Alt+S>"));
     });
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join('\n')));
-    QCOMPARE(shown, QStringLiteral("HEMODIALYSIS PACKAGE B"));
+    QCOMPARE(shown, QStringLiteral("HEMODIALYSIS PACKAGE D"));
     QCOMPARE(total, QStringLiteral("7500.00"));
     QVERIFY(!number.isEmpty());
     QString employee;
