@@ -35,6 +35,7 @@ private Q_SLOTS:
     void demoDataIsTheSameEveryTime();
     void everyHashHasItsOwnSalt();
     void cashReceiptsServeBothRoads();
+    void packageRoadsHaveTheirDemoRows();
     void unitSlipsStandOnTheirPatientsBills();
     void everySlipOnABillStandsInTheUnitsTables();
     void unitSlipsArePricedAsTheChargeWindowPricesThem();
@@ -279,6 +280,24 @@ void TestDemoData::cashReceiptsServeBothRoads()
              2);
 }
 
+// A package the builder made (kept only in the package master, not among the
+// price list's items) and an official receipt waiting to be processed that
+// paid for a package: the package roads can be walked on the demo.
+void TestDemoData::packageRoadsHaveTheirDemoRows()
+{
+    const QString packageDept = m_db->scalar("SELECT HemoPackageId FROM Velmora..tbKidneySettings").toString();
+    QVERIFY(!packageDept.isEmpty());
+    QVERIFY(count("SELECT count(DISTINCT p.PackageCode) FROM Velmora..tbHemoPackage p WHERE NOT EXISTS (SELECT 1 "
+                  "FROM BUILD_FILE..tbCoOtherRevenue o WHERE o.RevenueID = ? AND o.ItemID = p.PackageCode)",
+                  { packageDept })
+            >= 1);
+    QStringList exams;
+    for (db::Recordset rs = testsupport::exec(m_db->conn(), db::SpCall(QStringLiteral("Velmora..spKidney_CashExams"),
+                                                                      { QStringLiteral("OR0250104"), QStringLiteral("TQ") }));
+         !rs.EOF_(); rs.MoveNext())
+        exams << rs.Text(QStringLiteral("RevenueID")) + QLatin1Char(':') + rs.Text(QStringLiteral("Code"));
+    QCOMPARE(exams, QStringList{ packageDept + QStringLiteral(":PKG-A") });
+}
 
 // Every charge slip the demo's unit posted is on its patient's bill, at what
 // stands of it: its lines less its cancellations, a discount taken off.
