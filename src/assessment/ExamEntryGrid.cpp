@@ -76,15 +76,20 @@ int ExamEntryGrid::LoadCashExams(db::Connection& conn, const QString& receiptNum
             quantity = 1;
         double amount = rs.IsNull(QStringLiteral("Amount")) ? 0 : rs.Num(QStringLiteral("Amount"));
         const QString department = rs.Text(QStringLiteral("RevenueID"));
-        // A package once is processed at its master's amount, whatever the
-        // receipt says: the screen shows what the request and the slip keep.
+        // A package once is processed at its master's amount, under its
+        // master's name, whatever the receipt says: the screen shows what the
+        // request and the slip keep.
+        QString description = rs.Text(QStringLiteral("Description"));
         if (quantity == 1 && SlipRules::IsPackageDepartment(department, packageDepartment))
-            if (const auto p = SlipRules::PackageOf(conn, rs.Text(QStringLiteral("Code"))))
+            if (const auto p = SlipRules::PackageOf(conn, rs.Text(QStringLiteral("Code")))) {
                 amount = p->Amount;
+                if (!p->Name.trimmed().isEmpty())
+                    description = p->Name.trimmed();
+            }
         const bool fee = department == QLatin1String("MD");
         g->setTextMatrix(row, ColDepartment, department);
         g->setTextMatrix(row, ColCode, rs.Text(QStringLiteral("Code")));
-        g->setTextMatrix(row, ColExam, rs.Text(QStringLiteral("Description")));
+        g->setTextMatrix(row, ColExam, description);
         g->setTextMatrix(row, ColPrice, fee ? QString() : Formats::Amount(amount / quantity));
         g->setTextMatrix(row, ColQuantity, fee ? QString() : Formats::Amount(quantity));
         g->setTextMatrix(row, ColAmount, Formats::Amount(amount));
@@ -93,7 +98,7 @@ int ExamEntryGrid::LoadCashExams(db::Connection& conn, const QString& receiptNum
         l = EntryLine(department, fee ? EntryLine::Kind::DoctorFee : EntryLine::Kind::Service);
         EntryLine::Item item;
         item.Code = rs.Text(QStringLiteral("Code"));
-        item.Description = rs.Text(QStringLiteral("Description"));
+        item.Description = description;
         item.Price = fee ? amount : amount / quantity;
         l.setFound(item);
         l.setQuantity(quantity);

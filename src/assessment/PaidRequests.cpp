@@ -90,8 +90,8 @@ QString writePaidLines(db::Connection& conn, const Patient& patient, const QList
             l.Quantity = QStringLiteral("1");
             l.Amount = Formats::GeneralNumber(p->Amount);
             l.Price = l.Amount;
-            if (l.Exam.trimmed().isEmpty())
-                l.Exam = p->Name;
+            if (!p->Name.trimmed().isEmpty())
+                l.Exam = p->Name.trimmed();
         }
         if (stored)
             stored->append(l);

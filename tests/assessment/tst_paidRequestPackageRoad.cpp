@@ -21,6 +21,7 @@
 #include "platform/ui/TextBox.h"
 #include "shell/Global.h"
 #include "shell/Module1.h"
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -31,15 +32,16 @@ namespace {
 const QString kReceipt = QStringLiteral("OR7790001");
 
 // The demo out-patient of the usual receipt, with a receipt of his own that
-// paid for package A `quantity` times at `amount`.
-QString addPackageReceipt(db::Connection& c, double quantity, double amount)
+// paid for the package `code` `quantity` times at `amount`.
+QString addPackageReceipt(db::Connection& c, double quantity, double amount, const char* code = "PKG-A")
 {
     db::Recordset rs = exec(c, "SELECT HospNum, IdNum FROM BILLING..tbCashCommunication WHERE RefNum = 'OR0250101'");
     const QString patient = rs.Text("IdNum");
     const db::contract::HospitalSide cashier;
     hisdb::addCashReceipt(c, kReceipt, QStringLiteral("DEMO, PATIENT"), rs.Value("HospNum"), patient,
                           QDateTime::currentDateTime(),
-                          { { "PK", "PKG-A", "HEMODIALYSIS PACKAGE A", amount / quantity, quantity } });
+                          { { "PK", QString::fromLatin1(code), QStringLiteral("PACKAGE AS THE CASHIER NAMED IT"),
+                              amount / quantity, quantity } });
     return patient;
 }
 
@@ -50,34 +52,54 @@ QString printedText(const reports::Document& doc) { return printedPages(doc).joi
 class TestPaidRequestPackageRoad : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void receiptOfAPackageShowsAndPrintsWhatIsStored_data();
     void receiptOfAPackageShowsAndPrintsWhatIsStored();
     void packageChargedAtAnotherAmountPrintsWhatIsBilled();
     void receiptOfAPackageThriceIsSaidWhenOpened();
 };
 
-// The receipt says 5,000.00; package A is 6,500.00 in the package master.
+void TestPaidRequestPackageRoad::receiptOfAPackageShowsAndPrintsWhatIsStored_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("stored");   // the master's amount
+    QTest::addColumn<QString>("name");     // the master's name
+    // the receipt says 5,000.00, under the cashier's own words
+    QTest::newRow("package A of the price list") << "PKG-A" << "6500" << "HEMODIALYSIS PACKAGE A";
+    QTest::newRow("package D made in the builder") << "PKG-D" << "7500" << "HEMODIALYSIS PACKAGE D";
+}
+
+// The receipt's figure is not the package's: the package's is processed,
+// shown and printed.
 void TestPaidRequestPackageRoad::receiptOfAPackageShowsAndPrintsWhatIsStored()
 {
+    QFETCH(QString, code);
+    QFETCH(QString, stored);
+    QFETCH(QString, name);
     QString patient;
-    DemoRun run([&](db::Connection& c) { patient = addPackageReceipt(c, 1, 5000); });
+    const QByteArray codeText = code.toLatin1();
+    DemoRun run([&](db::Connection& c) { patient = addPackageReceipt(c, 1, 5000, codeText.constData()); });
     QVERIFY(run.main);
     PrinterStandIn printer;
     frmOutpatient* w = frmOutpatient::Open("C", patient, kReceipt, true);
     QVERIFY(waitUntil([w] { return keyTarget() == w->cmdSave; }));
     // the screen shows the package at the amount it is processed at
-    QCOMPARE(w->grdTable->TextMatrix(1, 2), QStringLiteral("PKG-A"));
-    QCOMPARE(w->grdTable->TextMatrix(1, 6), QStringLiteral("6500.00"));
+    QCOMPARE(w->grdTable->TextMatrix(1, 2), code);
+    QCOMPARE(w->grdTable->TextMatrix(1, 3), name);
+    QCOMPARE(w->grdTable->TextMatrix(1, 6), stored + QStringLiteral(".00"));
 
     MessageScript none;
     QVERIFY(QMetaObject::invokeMethod(w, "SaveAndPrint"));
     QVERIFY(none.allConsumed());
     QVERIFY(!ui::Forms::isLoaded<frmOutpatient>());
     QCOMPARE(run.rows("SELECT ItemID, Amount FROM Velmora..tbKidneyReceivableRequest WHERE RefNum = ?", { kReceipt }),
-             QStringList{ "PKG-A|6500" });
+             QStringList{ code + QLatin1Char('|') + stored });
     QCOMPARE(printer.prints, 1);
     QVERIFY(printer.printed);
     const QString page = printedText(*printer.printed);
-    QVERIFY2(page.contains(QStringLiteral("6,500.00")), qPrintable(page));
+    const QString money = QLocale(QLocale::English).toString(stored.toDouble(), 'f', 2);
+    QVERIFY2(page.contains(code + QLatin1Char(' ')) && page.contains(money) && page.contains(name),
+             qPrintable(page));
+    QVERIFY2(!page.contains(QStringLiteral("CASHIER NAMED")), qPrintable(page));
     QVERIFY2(!page.contains(QStringLiteral("5,000.00")), qPrintable(page));
 }
 
