@@ -185,7 +185,8 @@ bool savePackage(Workstation& w, int n, QString* error)
     l.ItemCode = l.PackageCode = n % 2 ? QStringLiteral("PKG-A") : QStringLiteral("PKG-H");
     l.Description = l.PackageName = QStringLiteral("HEMODIALYSIS PACKAGE");
     l.Quantity = QStringLiteral("1");
-    l.Amount = l.PackageAmount = QStringLiteral("6500.00");
+    // each package at the master's amount, as the charge window fills it
+    l.Amount = l.PackageAmount = n % 2 ? QStringLiteral("6500.00") : QStringLiteral("5000.00");
     return ChargeSaving::SaveChargeSlip(*w.conn, w.drugs, { l }, slipContext(pick(g_data.open, n + 3)), nullptr, error);
 }
 
