@@ -7,6 +7,7 @@
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
 #include <QApplication>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QEvent>
@@ -158,6 +159,8 @@ bool GridEntry::commandEvent(QObject* watched, QEvent* event)
         if (!w || m->button() != Qt::LeftButton || w->window() != m_editor->window() || w == m_editor
             || w == m_grid || m_grid->isAncestorOf(w))
             return false;
+        if (m_refusedNow)
+            return true;
         break;
     }
     }
@@ -177,8 +180,12 @@ void GridEntry::focusLeft(QWidget* old, QWidget* now)
         || now == m_editor || now == m_grid || m_grid->isAncestorOf(now) || m_editor->isHidden()
         || !m_editor->window()->isVisible())
         return;
-    if (holdsTyped())
-        takeBeforeCommand();
+    if (!holdsTyped() || takeBeforeCommand())
+        return;
+    // Refused: the click that gave the focus away (the focus moves before
+    // the press is delivered) is dropped when it comes, not taken again.
+    m_refusedNow = true;
+    QTimer::singleShot(0, this, [this] { m_refusedNow = false; });
 }
 
 bool GridEntry::takeBeforeCommand()

@@ -430,5 +430,6 @@ private:
     std::optional<Next> m_goOn;   // the cell GoOnAt named for Return's advance
     bool m_taking = false;      // the cell is taken before a command of the window
     bool m_advancing = false;   // Return's advance moves the current cell
+    bool m_refusedNow = false;  // the focus's move just refused the cell (until events go on)
     QObject* m_guard = nullptr;   // watches the program's events for commands
 };
