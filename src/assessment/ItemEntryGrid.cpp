@@ -1,6 +1,7 @@
 #include "ItemEntryGrid.h"
 #include "platform/components/PickListDialog.h"
 #include "charges/ChargePricing.h"
+#include "charges/SlipRules.h"
 #include "common/Formats.h"
 #include "common/GridEntry.h"
 #include "common/TypedNumbers.h"
@@ -77,6 +78,7 @@ ItemEntryGrid::ItemEntryGrid(ui::FlexGrid* grid, ui::TextBox* editor, ui::TextBo
             col = ColDepartment;
         return true;
     };
+    StandsTaken = [this](int row, int col) { return standsTaken(row, col); };
     Opened = [this](int row, int col) {
         m_dropCol = col;
         m_dropText = this->grid()->TextMatrix(row, col);
@@ -211,6 +213,37 @@ bool ItemEntryGrid::stepCell()
         StayOnRefused();
     }
     return false;
+}
+
+bool ItemEntryGrid::standsTaken(int row, int col)
+{
+    if (row < 1 || row >= grid()->Rows() || isPackageRow(row) || col >= grid()->Cols())
+        return false;
+    const EntryLine& l = line(row);
+    const QString text = grid()->TextMatrix(row, col).trimmed();
+    if (text.isEmpty() || l.department().isEmpty())
+        return false;
+    switch (col) {
+    case ColDepartment: {
+        if (l.department().compare(text, Qt::CaseInsensitive) != 0)
+            return false;
+        // On to where the department's step goes on: the amount of a line
+        // charged as its department (a discount, a department without
+        // items), else its code.
+        const bool asItself = l.kind() == EntryLine::Kind::Discount
+            || (l.kind() == EntryLine::Kind::Service && l.found() && l.item().Code.isEmpty());
+        GoOnAt(row, asItself ? ColAmount : ColCode);
+        return true;
+    }
+    case ColCode:
+        return holdsFoundCode(row, text);
+    case ColPrice:
+    case ColQuantity:
+    case ColAmount:
+        return l.found();
+    default:
+        return false;
+    }
 }
 
 bool ItemEntryGrid::owesFigure(int col) const
@@ -360,10 +393,9 @@ bool ItemEntryGrid::takeCell()
         }
         EntryLine& l = lineAt(grid()->Row());
         const EntryLine::Kind kind = kindOf(m_revenue.RevenueID());
+        // Another department starts the line again (its quantity at 1); the
+        // same one keeps it as it stands, quantity and price.
         l.setDepartment(m_revenue.RevenueID(), kind);
-        // The quantity starts again at 1: the line's amount and the total
-        // follow it.
-        l.setQuantity(1);
         if (kind == EntryLine::Kind::Discount) {
             l.setDiscount(m_revenue.Revenue());
         } else if (!items && !l.found()) {
@@ -593,6 +625,7 @@ bool ItemEntryGrid::ComputeRowAmount()
 
 void ItemEntryGrid::ComputeTotalAmount()
 {
+    ReadingLines("the total");
     if (m_total)
         m_total->setText(Formats::Amount(EntryLines::Total(RowLines())));
 }
@@ -610,6 +643,7 @@ bool ItemEntryGrid::Check_Code(const QString& code) const
 
 QVector<AssessmentSaving::Line> ItemEntryGrid::Lines() const
 {
+    ReadingLines("the lines");
     QVector<AssessmentSaving::Line> lines;
     for (int r = 1; r < grid()->Rows(); ++r) {
         if (m_packageRows.contains(r)) {
@@ -760,6 +794,14 @@ bool ItemEntryGrid::takeFigure(int col, double value)
         l.setPrice(value);
         return true;
     case ColQuantity:
+        // A line of the package department is a package: the slip takes it
+        // once, refused where its quantity is typed, not at the save.
+        if (SlipRules::IsPackageDepartment(l.department(), Global::HemoPackageId)) {
+            if (const QString r = SlipRules::PackageQuantityRefusal(row, value); !r.isEmpty()) {
+                ui::MsgBox(r, ui::vbExclamation, kTitle);
+                return false;
+            }
+        }
         if (const QString locked = l.quantityLocked(); !locked.isEmpty()) {
             if (value == 1)
                 return true;

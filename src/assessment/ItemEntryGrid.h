@@ -155,6 +155,11 @@ protected:
     // editor opened (or a step there last took it) is the line again, and the
     // row and the total show it.
     virtual void typingDropped(int row);
+    // Return over an unchanged cell of `row`: its text stands taken on the
+    // line (the line's department, its found code, a figure of a found
+    // item), so its step is not run again; the department names where the
+    // entry goes on.
+    virtual bool standsTaken(int row, int col);
     // An empty figure cell of the current row that its line needs typed (a
     // price, a quantity, an amount, a fee): leaving it runs its step, which
     // refuses it, even when nothing was typed there.

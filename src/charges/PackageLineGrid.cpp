@@ -84,6 +84,7 @@ double PackageLineGrid::Total() const
 
 void PackageLineGrid::ComputeTotalAmount()
 {
+    ReadingLines("the package amount");
     // The package amount follows its lines when their sum changes, never on
     // a step that changed no line: an amount loaded or typed in the box stays.
     const double total = Total();
@@ -237,6 +238,9 @@ bool PackageLineGrid::takeQuantity(int row)
 bool PackageLineGrid::takeAmount(int row)
 {
     Line& l = line(row);
+    // An emptied amount is no figure: typed again, never taken as 0.00.
+    if (emptyFigureRefused(row, ColAmount, l.entry.kind()))
+        return false;
     const double amount = Formats::Val(cell(ColAmount));
     const bool fee = l.entry.kind() == EntryLine::Kind::DoctorFee;
     // A fee has no list price: any figure above 0 is the fee, none is no fee.
@@ -392,6 +396,7 @@ void PackageLineGrid::SetStoredLines(const QVector<PackageBuilding::Line>& lines
 
 QVector<PackageBuilding::Line> PackageLineGrid::PackageLines() const
 {
+    ReadingLines("the package's lines");
     QVector<PackageBuilding::Line> out;
     for (int r = 1; r < m_lines.size(); ++r) {
         const Line& l = m_lines[r];

@@ -63,6 +63,10 @@ public:
 protected:
     bool takeCell() override;
     bool passesOver(int col) const override;
+    // The builder's steps keep an unchanged cell's line themselves (the same
+    // department or item keeps its figures) and take the proposed quantity
+    // of 1 as the line's own: Return always runs them.
+    bool standsTaken(int, int) override { return false; }
     // Escape drops what was typed since the editor opened: the line as it
     // stood then (or as a step there last took it) is the line again.
     void cellOpened(int row) override;

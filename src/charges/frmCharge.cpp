@@ -630,6 +630,7 @@ void frmCharge::CheckSeniorCitizen(const QString& hospitalNumber)
 // its package amount, a discount taken off.
 void frmCharge::ComputeGrandTotal()
 {
+    m_entry->ReadingLines("the grand total");
     txtTotal->setText(Formats::Format(EntryLines::Total(Lines()), Formats::AmountPattern));
     fitFigures(txtTotal, txtTotal->text());
 }

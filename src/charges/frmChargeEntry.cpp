@@ -442,9 +442,10 @@ void frmCharge::startDiscount(int row, int& entryCol)
         AddRow1(row);
     if (m_entry->KeepingTyped())
         return;   // a move or a save takes the line where it goes
-    g.setCol(3);
+    // On to the discount's own amount, which opens empty: its quantity's "1"
+    // is no amount, and a hurried Return there must not make one.
     entryCol = 6;
-    PutTextBox(6, row);
+    m_entry->GoOnAt(row, 6);
 }
 
 void frmCharge::StandPackage(int first)
@@ -524,6 +525,7 @@ bool frmCharge::PackageContentRow(int row) const
 
 QVector<ChargeSaving::ChargeLine> frmCharge::EntryLines() const
 {
+    m_entry->ReadingLines("the charge lines");
     QVector<ChargeSaving::ChargeLine> out;
     for (int r = 1; r <= m_lines.size(); ++r) {
         const EntryLine& line = m_lines[r - 1];

@@ -6,7 +6,10 @@
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include <QApplication>
+#include <QTimer>
 #include <QCoreApplication>
+#include <QMdiSubWindow>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -70,6 +73,32 @@ int columnStepOfKey(int keyCode, const QLineEdit* editor)
 
 } // namespace
 
+bool GridEntry::StrictReading = false;
+
+// Watches every event of the program for the commands that may act on the
+// grid's window while its editor holds typed text.
+class GridCommandGuard : public QObject {
+public:
+    explicit GridCommandGuard(GridEntry* entry) : QObject(entry), m_entry(entry) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Close:
+            return m_entry->commandEvent(watched, event);
+        default:
+            return false;
+        }
+    }
+
+private:
+    GridEntry* m_entry;
+};
+
 GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     : QObject(parent), m_grid(grid), m_editor(editor)
 {
@@ -99,6 +128,99 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridEntry::followCell);
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridEntry::followCell);
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, &GridEntry::followCell);
+    // Whatever takes the focus from the editor, or acts on its window
+    // without taking it, takes the cell first.
+    m_guard = new GridCommandGuard(this);
+    qApp->installEventFilter(m_guard);
+    connect(qApp, &QApplication::focusChanged, this, &GridEntry::focusLeft);
+}
+
+bool GridEntry::commandEvent(QObject* watched, QEvent* event)
+{
+    if (!m_grid || !m_editor || busy() || QCoreApplication::closingDown() || m_editor->isHidden())
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::Shortcut:
+        // A letter or shortcut acts while the keys are in the editor, whether
+        // or not its control takes the focus.
+        if (QApplication::focusWidget() != m_editor)
+            return false;
+        break;
+    case QEvent::Close:
+        if (!w || !(w->isWindow() || qobject_cast<QMdiSubWindow*>(w))
+            || !(w == m_editor->window() || w->isAncestorOf(m_editor)))
+            return false;
+        break;
+    default: {
+        // A click on another control of the window: a click on the grid's
+        // cells is the grid's own (eventFilter), one on the editor its own.
+        const auto* m = static_cast<QMouseEvent*>(event);
+        if (!w || m->button() != Qt::LeftButton || w->window() != m_editor->window() || w == m_editor
+            || w == m_grid || m_grid->isAncestorOf(w))
+            return false;
+        if (m_refusedNow)
+            return true;
+        break;
+    }
+    }
+    if (!holdsTyped() || takeBeforeCommand())
+        return false;
+    // Refused: the command does not run.
+    if (event->type() == QEvent::Close)
+        event->ignore();
+    return true;
+}
+
+void GridEntry::focusLeft(QWidget* old, QWidget* now)
+{
+    // A focus gone nowhere (the window hidden or being destroyed, the program
+    // left) is no command of the window.
+    if (old != m_editor || !now || !m_grid || !m_editor || busy() || QCoreApplication::closingDown()
+        || now == m_editor || now == m_grid || m_grid->isAncestorOf(now) || m_editor->isHidden()
+        || !m_editor->window()->isVisible())
+        return;
+    if (!holdsTyped() || takeBeforeCommand())
+        return;
+    // Refused: the click that gave the focus away (the focus moves before
+    // the press is delivered) is dropped when it comes, not taken again.
+    m_refusedNow = true;
+    QTimer::singleShot(0, this, [this] { m_refusedNow = false; });
+}
+
+bool GridEntry::takeBeforeCommand()
+{
+    const QScopedValueRollback<bool> taking(m_taking, true);
+    if (KeepTyped())
+        return true;
+    if (m_editor && m_editor->isVisible()) {
+        if (!m_editor->isActiveWindow())
+            m_editor->activateWindow();
+        m_editor->setFocus(Qt::OtherFocusReason);
+    }
+    return false;
+}
+
+bool GridEntry::HoldsUntaken() const
+{
+    if (!m_editor || !m_grid || m_editor->isHidden() || busy() || m_advancing)
+        return false;
+    const int row = m_grid->Row(), col = m_grid->Col();
+    if (row < 1 || col < 1 || row >= m_grid->Rows() || row != m_placedRow || col != m_placedCol)
+        return false;
+    if (typingRefused(row, col) || locked(row, col))
+        return false;
+    const QString text = m_editor->text();
+    if (text == m_grid->TextMatrix(row, col))
+        return false;
+    return !text.isEmpty() || emptiedByHand();
+}
+
+void GridEntry::ReadingLines(const char* what) const
+{
+    if (StrictReading && HoldsUntaken())
+        qFatal("%s read while the grid's editor holds \"%s\" untaken over row %d, column %d", what,
+               qPrintable(m_editor->text()), m_grid->Row(), m_grid->Col());
 }
 
 bool GridEntry::eventFilter(QObject* watched, QEvent* event)
@@ -114,6 +236,21 @@ bool GridEntry::eventFilter(QObject* watched, QEvent* event)
     // headers out after being shown: the editor is checked before they are drawn.
     else if (watched == m_grid->viewport() && event->type() == QEvent::Paint)
         followCell();
+    // A click on the editor over a code or a figure offers its text whole,
+    // however many times it is clicked; only a remark takes the caret where
+    // the click fell.
+    if (watched == m_editor
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
+            || event->type() == QEvent::MouseMove)
+        && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)
+        && !FreeTextCols.contains(m_grid->Col())) {
+        if (event->type() != QEvent::MouseMove) {
+            if (!m_editor->hasFocus())
+                m_editor->setFocus(Qt::MouseFocusReason);
+            m_editor->selectAll();
+        }
+        return true;
+    }
     // Tab and Shift+Tab take what was typed first.
     if (watched == m_editor && event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(event);
@@ -815,11 +952,19 @@ bool GridEntry::keepForMove(bool alongLine)
 
 void GridEntry::takeAndAdvance()
 {
-    if (!editorNumberRead(m_grid->Col()))
-        return;
     int entryCol = m_grid->Col();
-    if (!runColumnAction(entryCol))
-        return;
+    m_goOn.reset();
+    // A cell left as it stands changes nothing: its step is not asked again
+    // (it might start the line's figures again), the entry only moves on.
+    const bool unchanged = !holdsTyped() && StandsTaken && StandsTaken(m_grid->Row(), entryCol);
+    if (!unchanged) {
+        const QScopedValueRollback<bool> taking(m_taking, true);
+        if (!editorNumberRead(m_grid->Col()))
+            return;
+        if (!runColumnAction(entryCol))
+            return;
+    }
+    const QScopedValueRollback<bool> advancing(m_advancing, true);
     if (CompleteRow(m_grid->Row()) && entryCol < AddRowBelowCol) {
         // The step took what was typed: the row's cells are what the editor
         // shows from here on.
@@ -870,6 +1015,9 @@ bool GridEntry::KeepTyped()
     const int col = m_grid->Col();
     if (!holdsTyped() || typingRefused(row, col) || locked(row, col))
         return true;   // nothing typed: an editor the window left empty changes no cell
+    // What the step opens (a message, a pick list) takes the focus without
+    // taking the cell again.
+    const QScopedValueRollback<bool> taking(m_taking, true);
     // Refused, the text is at work again where it was typed, whatever button
     // or cell the click that asked for it went to.
     const auto refused = [this] {

@@ -45,9 +45,19 @@ class TextBox;
 //    pass over it to the control beyond.
 //  - A left click on another cell while the editor holds typed text takes
 //    the text through its step first; refused, the click moves nothing.
-//  - A save and an access letter call KeepTyped first.
+//  - Whatever else takes the focus from the editor takes the cell first:
+//    an access letter or shortcut of any control (it may act without moving
+//    the focus), a click on any other control of the window (its menu bar
+//    included), the focus given to another control or window, the window
+//    closing. Refused, the editor keeps the focus and the command does not
+//    run (the click, the letter and the close are dropped). The step's own
+//    messages and pick lists do not take the cell a second time.
+//  - A save calls KeepTyped first as well.
 // Every way of leaving a cell takes what was typed through its column's step
-// or refuses it there, the editor staying on it.
+// or refuses it there, the editor staying on it. A cell left with its text
+// unchanged changes nothing: no step runs over it (Return over it only moves
+// on, where StandsTaken says), so that no step can start a line's quantity,
+// price or amount again over a cell the nurse did not touch.
 //
 // Using it:
 //   GridEntry* g = new GridEntry(grid, editor, window);   // the editor lies in the grid's parent
@@ -179,6 +189,12 @@ public:
     // Return past the last cell of a row that takes typing goes on at the
     // next row (RowAfter), as from RowEndCol; otherwise it stays.
     bool WrapPastLast = false;
+    // Return over a cell whose text the nurse did not change: true when the
+    // cell's text stands taken on its line, so that the step is not run again
+    // (it changes nothing); the answer may name where the entry goes on
+    // (GoOnAt), as the step would. Unset, or false: the step runs, as for a
+    // cell the window proposed (a new line's section) that no step took yet.
+    std::function<bool(int row, int col)> StandsTaken;
     // The editor opened over a cell it was not on, or a step there took what
     // was typed: what Escape gives back is what stands now.
     std::function<void(int row, int col)> Opened;
@@ -280,6 +296,14 @@ public:
     // KeepTyped runs the column's step now (a move or a save takes what was
     // typed), not Enter.
     bool KeepingTyped() const { return m_keeping; }
+    // The editor holds text typed over its cell that no step took yet.
+    bool HoldsUntaken() const;
+    // A save, a print, the total or a package reads the lines: text still
+    // untaken in the editor would be left out of what is read, which is a
+    // fault of the caller (it must take the cell first, KeepTyped). Fatal
+    // when StrictReading is on (the tests turn it on); `what` names the read.
+    void ReadingLines(const char* what) const;
+    static bool StrictReading;
     // Writes " 1", " 2", ... into column 0 of every data row.
     void Renumber();
     static QString RowNumberText(int n) { return QLatin1Char(' ') + QString::number(n); }
@@ -336,6 +360,20 @@ private:
     void fitOver(int col, int row, bool scrollIntoView);
     void followCell();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // An event anywhere in the program that may run a command of the
+    // editor's window (a shortcut, a click on another control, the window
+    // closing): the cell is taken first; true when it was refused and the
+    // event is dropped.
+    bool commandEvent(QObject* watched, QEvent* event);
+    // The focus left the editor for `now` (not the grid's own move).
+    void focusLeft(QWidget* old, QWidget* now);
+    // What was typed taken because something else asks for the window:
+    // refused, the editor keeps (or takes back) the focus; false then.
+    bool takeBeforeCommand();
+    // A step or a take runs: what it opens (a message, a pick list) takes
+    // the focus without taking the cell again.
+    bool busy() const { return m_inAction || m_keeping || m_taking || m_leaving; }
+    friend class GridCommandGuard;
     bool typingRefused(int row, int col) const { return ExemptFromTyping && ExemptFromTyping(row, col); }
     QString lockedWhy(int row, int col) const;
     bool locked(int row, int col) const { return !lockedWhy(row, col).isEmpty(); }
@@ -390,5 +428,8 @@ private:
     int m_openedRow = -1;       // the cell the editor opened on (Opened)
     int m_openedCol = -1;
     std::optional<Next> m_goOn;   // the cell GoOnAt named for Return's advance
-    bool m_letterRefused = false;   // an access letter's step refused what was typed   // where the last click on the grid was let go (global)
+    bool m_taking = false;      // the cell is taken before a command of the window
+    bool m_advancing = false;   // Return's advance moves the current cell
+    bool m_refusedNow = false;  // the focus's move just refused the cell (until events go on)
+    QObject* m_guard = nullptr;   // watches the program's events for commands
 };

@@ -10,6 +10,9 @@
 #include "TestSupport.h"
 #include "assessment/ItemEntryGrid.h"
 #include "assessment/frmAssessment.h"
+#include "common/Formats.h"
+#include "platform/ui/MsgBox.h"
+#include "receivables/frmReceivable.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include <QTest>
@@ -25,12 +28,26 @@ private Q_SLOTS:
     void feeWithNoAmountIsRefusedByItsLine();
     void erasedDepartmentIsSaidWhereTyped();
     void typingAfterTheGridsKeysLandsInTheCellShown();
+    void unchangedDepartmentKeepsTheQuantity_data();
+    void unchangedDepartmentKeepsTheQuantity();
+    void packageQuantityRefusedWhereTyped_data();
+    void packageQuantityRefusedWhereTyped();
 
 private:
     // The assessment by keys, the requesting doctor given and the editor back
     // on the first line's department; `work` then types. The number saved.
     QString assess(MessageScript& messages, const std::function<void(frmAssessment*)>& work);
     QStringList stored(const QString& number);
+    // The item grid of the assessment (receivable false) or of the receivable
+    // entry by keys, the editor on the first line's department; `work` types,
+    // then saves and answers what it saved: the lines stored, department|item|
+    // quantity|amount. Nothing saved: the window is closed.
+    struct Grid {
+        ui::FlexGrid* grid;
+        ui::TextBox* editor;
+        ui::TextBox* total;
+    };
+    QStringList inItemGrid(bool receivable, MessageScript& messages, const std::function<void(const Grid&)>& work);
     std::unique_ptr<DemoRun> m_run;
     QStringList m_patient;
 };
@@ -145,6 +162,125 @@ void TestItemGridKeysRoad::typingAfterTheGridsKeysLandsInTheCellShown()
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join('\n')));
     QCOMPARE(stored(number).size(), 1);
     QVERIFY(stored(number).value(0).startsWith(QStringLiteral("HM|HD05|1|")));
+}
+
+QStringList TestItemGridKeysRoad::inItemGrid(bool receivable, MessageScript& messages,
+                                             const std::function<void(const Grid&)>& work)
+{
+    if (!receivable) {
+        const QString number = assess(messages, [&](frmAssessment* w) {
+            work({ w->grdTable, w->txtEntry, w->txtGross });
+            typeKeys(QStringLiteral("<Alt+S>"));
+        });
+        return number.isEmpty() ? QStringList() : stored(number);
+    }
+    const QStringList patient = lateChargeInPatient(*m_run);
+    if (patient.size() != 2)
+        return {};
+    ModalScript modal;
+    QString slip;
+    frmReceivable::LastChargeSlip.clear();
+    modal.then(typedInto<frmReceivable>(
+        [&](frmReceivable* w) {
+            typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
+            QCOMPARE(w->txtIDNum->text(), patient[0]);
+            QCOMPARE(keyTarget(), w->txtEntry);
+            work({ w->grdTable, w->txtEntry, w->txtGross });
+            messages.expect(QStringLiteral("Record Saved!"));
+            typeKeys(QStringLiteral("<Alt+S>"));
+            slip = frmReceivable::LastChargeSlip;
+            if (w->isVisible()) {
+                MessageScript agree;
+                agree.agreeToAll();
+                clickAt(w->cmdClose, w->cmdClose->rect().center());
+            }
+        },
+        true));
+    modal.then(pickReceivablePatient(patient[0]));
+    typeKeys(QStringLiteral("<Ctrl+R>"));
+    if (!modal.allConsumed() || slip.isEmpty())
+        return {};
+    return m_run->rows("SELECT RevenueID, ItemID, CAST(Quantity AS FLOAT), CAST(Amount AS FLOAT) FROM "
+                       "STATION..tbNursePatientCharges WHERE RefNum = ? AND IdNum = ? ORDER BY RevenueID, ItemID",
+                       { slip, patient[0] });
+}
+
+void TestItemGridKeysRoad::unchangedDepartmentKeepsTheQuantity_data()
+{
+    QTest::addColumn<bool>("receivable");
+    QTest::newRow("assessment") << false;
+    QTest::newRow("receivable entry") << true;
+}
+
+// A line's department clicked and left as it stands by Return changes
+// nothing: the quantity typed stays, and so do the line's amount, the total
+// and what the save bills; Return goes on to the line's code as before.
+void TestItemGridKeysRoad::unchangedDepartmentKeepsTheQuantity()
+{
+    QFETCH(bool, receivable);
+    MessageScript messages;
+    double amount = 0;
+    const QStringList lines = inItemGrid(receivable, messages, [&](const Grid& at) {
+        ui::FlexGrid* g = at.grid;
+        typeKeys(QStringLiteral("TQ<Enter>TQ01<Enter>"));
+        QCOMPARE(g->Col(), int(ItemEntryGrid::ColQuantity));
+        typeKeys(QStringLiteral("3<Enter>"));
+        QCOMPARE(g->Row(), 2);
+        amount = Formats::Val(g->TextMatrix(1, ItemEntryGrid::ColAmount));
+        QVERIFY(amount > 0);
+        QCOMPARE(at.total->text(), Formats::Amount(amount));
+        clickAt(g->viewport(), g->viewport()->mapFrom(g, g->CellRect(1, ItemEntryGrid::ColDepartment, true).center()));
+        QCOMPARE(keyTarget(), at.editor);
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), int(ItemEntryGrid::ColDepartment));
+        typeKeys(QStringLiteral("<Enter>"));
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), int(ItemEntryGrid::ColCode));
+        QCOMPARE(keyTarget(), at.editor);
+        QCOMPARE(Formats::Val(g->TextMatrix(1, ItemEntryGrid::ColQuantity)), 3.0);
+        QCOMPARE(Formats::Val(g->TextMatrix(1, ItemEntryGrid::ColAmount)), amount);
+        QCOMPARE(at.total->text(), Formats::Amount(amount));
+    });
+    QVERIFY2(lines.size() == 1, qPrintable(messages.texts().join('\n') + lines.join(' ')));
+    const QStringList f = lines.first().split(QLatin1Char('|'));
+    QCOMPARE(f.value(0), QStringLiteral("TQ"));
+    QCOMPARE(f.value(1), QStringLiteral("TQ01"));
+    QCOMPARE(f.value(2).toDouble(), 3.0);
+    QCOMPARE(f.value(3).toDouble(), amount);
+}
+
+void TestItemGridKeysRoad::packageQuantityRefusedWhereTyped_data()
+{
+    QTest::addColumn<bool>("receivable");
+    QTest::newRow("assessment") << false;
+    QTest::newRow("receivable entry") << true;
+}
+
+// A package under the package department is charged once: a quantity of 3
+// typed over it is refused on the spot by its line, the editor staying on the
+// quantity, and the line and the total keep the package's one amount.
+void TestItemGridKeysRoad::packageQuantityRefusedWhereTyped()
+{
+    QFETCH(bool, receivable);
+    MessageScript messages;
+    const QStringList lines = inItemGrid(receivable, messages, [&](const Grid& at) {
+        ui::FlexGrid* g = at.grid;
+        typeKeys(QStringLiteral("PK<Enter>PKG-A<Enter>"));
+        QCOMPARE(g->Col(), int(ItemEntryGrid::ColQuantity));
+        const QString once = g->TextMatrix(1, ItemEntryGrid::ColAmount);
+        QVERIFY(Formats::Val(once) > 0);
+        messages.expect(QStringLiteral("Line 1: a package is charged once, with its contents: its quantity is 1."));
+        typeKeys(QStringLiteral("3<Enter>"));
+        QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join('\n')));
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), int(ItemEntryGrid::ColQuantity));
+        QCOMPARE(keyTarget(), at.editor);
+        QCOMPARE(g->TextMatrix(1, ItemEntryGrid::ColAmount), once);
+        QCOMPARE(at.total->text(), Formats::Amount(Formats::Val(once)));
+        typeKeys(QStringLiteral("1<Enter>"));
+    });
+    // Taken at 1, the package saves.
+    QVERIFY2(!lines.isEmpty(), qPrintable(messages.texts().join('\n')));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestItemGridKeysRoad)

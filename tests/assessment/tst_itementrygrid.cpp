@@ -495,9 +495,9 @@ void TestItemEntryGrid::departmentRetypedKeepsTheAmountInStep()
     m_grid->setCol(1);
     m_entry->OpenEditor();
     enter("TQ");
-    QCOMPARE(m_grid->TextMatrix(1, 5), QStringLiteral("1"));
-    QCOMPARE(m_grid->TextMatrix(1, 6), QStringLiteral("500.00"));
-    QCOMPARE(m_total->text(), QStringLiteral("500.00"));
+    QCOMPARE(m_grid->TextMatrix(1, 5), QStringLiteral("3"));
+    QCOMPARE(m_grid->TextMatrix(1, 6), QStringLiteral("1500.00"));
+    QCOMPARE(m_total->text(), QStringLiteral("1500.00"));
 }
 
 QTEST_MAIN(TestItemEntryGrid)

@@ -27,6 +27,9 @@ private Q_SLOTS:
     void medicineTypedOverALoadedStockLineIsLookedUp();
     void erasedDepartmentIsNamedAtTheSave();
     void erasedDepartmentOfALoadedLine();
+    void anotherControlTakesTheTypedPrice_data();
+    void anotherControlTakesTheTypedPrice();
+    void emptiedAmountIsRefusedWhereTyped();
 
 private:
     void inBuilder(const std::function<void(frmBuild_Package*)>& act);
@@ -187,6 +190,78 @@ void TestBuilderGridKeysRoad::erasedDepartmentOfALoadedLine()
     const QStringList lines = stored(QStringLiteral("U8"));
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines.value(0).contains(QStringLiteral("|KU|SP110|")), qPrintable(lines.join(' ')));
+}
+
+void TestBuilderGridKeysRoad::anotherControlTakesTheTypedPrice_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("click");   // a click on the name box, else its letter
+    QTest::newRow("the name's letter") << "L1" << false;
+    QTest::newRow("a click on the name box") << "L2" << true;
+}
+
+// A price typed and the name box taken by its letter or a click: the price is
+// taken first, so the line and the package amount show it, and the save
+// stores what they showed.
+void TestBuilderGridKeysRoad::anotherControlTakesTheTypedPrice()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, click);
+    inBuilder([&](frmBuild_Package* w) {
+        MessageScript msgs;
+        ui::FlexGrid* g = w->grdTable;
+        // The line at its list price, then its price typed over.
+        typeKeys(code + QStringLiteral("<Enter>TYPED<Enter>HM<Enter>HD01<Enter><Enter><Enter>"));
+        QCOMPARE(w->txtPackageAmount->text(), QStringLiteral("3500.00"));
+        typeKeys(QStringLiteral("<Up><Enter><Enter>"));
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), 4);
+        typeKeys(QStringLiteral("3000"));
+        if (click)
+            clickAt(w->txtPackagename, w->txtPackagename->rect().center());
+        else
+            typeKeys(QStringLiteral("<Alt+N>"));
+        QCOMPARE(keyTarget(), w->txtPackagename);
+        QVERIFY2(msgs.seen().isEmpty(), qPrintable(msgs.texts().join('\n')));
+        QCOMPARE(builderCells(g, 1), (QStringList{ "HD01", "HEMODIALYSIS TREATMENT, 4 HOURS", "3000.00", "1", "3000.00" }));
+        QCOMPARE(w->txtPackageAmount->text(), QStringLiteral("3000.00"));
+        msgs.expect(QStringLiteral("Package Successfully Saved"));
+        typeKeys(QStringLiteral("<Alt+S>"));
+        QVERIFY2(msgs.allConsumed(), qPrintable(msgs.texts().join('\n')));
+        closeBuilder(msgs);
+    });
+    QCOMPARE(stored(code), QStringList{ "TYPED|1|3000.00|HM|HD01|1|3000.00" });
+}
+
+// The amount of a department without items emptied is refused where it was
+// emptied, as every emptied figure is, never taken as 0.00: the line and the
+// package amount keep what was typed.
+void TestBuilderGridKeysRoad::emptiedAmountIsRefusedWhereTyped()
+{
+    inBuilder([&](frmBuild_Package* w) {
+        MessageScript msgs;
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(QStringLiteral("E7<Enter>EMPTIED<Enter>OX<Enter>"));
+        QCOMPARE(g->Col(), 6);
+        typeKeys(QStringLiteral("500<Enter>"));
+        QCOMPARE(g->Row(), 2);
+        typeKeys(QStringLiteral("<Up><Enter>"));
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), 6);
+        QCOMPARE(w->txtEntry->text(), QStringLiteral("500.00"));
+        typeKeys(QStringLiteral("<Back>"));
+        QVERIFY(w->txtEntry->text().isEmpty());
+        msgs.expect(QStringLiteral("Line 1: type the amount."));
+        typeKeys(QStringLiteral("<Enter>"));
+        QVERIFY2(msgs.allConsumed(), qPrintable(msgs.texts().join('\n')));
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), 6);
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("500.00"));
+        QCOMPARE(w->txtPackageAmount->text(), QStringLiteral("500.00"));
+        typeKeys(QStringLiteral("<Esc>"));
+        closeBuilder(msgs);
+    });
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestBuilderGridKeysRoad)

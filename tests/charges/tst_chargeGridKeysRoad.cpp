@@ -17,6 +17,7 @@
 #include "workstation/WorkstationActions.h"
 #include "workstation/frmFinal.h"
 #include <QCheckBox>
+#include <QDialog>
 #include <QDebug>
 #include <QPushButton>
 #include <QTest>
@@ -40,6 +41,12 @@ private Q_SLOTS:
     void discountedPriceSwitchGivesTheKeysBack();
     void messagesNameTheLineByItsLabel();
     void aClickOffersTheCellWhole();
+    void everyClickOffersTheCellWhole_data();
+    void everyClickOffersTheCellWhole();
+    void aLetterTakesTheCellFirst_data();
+    void aLetterTakesTheCellFirst();
+    void aRefusedCellStopsTheLetter();
+    void discountAmountOpensEmpty();
 
 private:
     std::unique_ptr<DemoRun> m_run;
@@ -261,7 +268,6 @@ void TestChargeGridKeysRoad::messagesNameTheLineByItsLabel()
     QCOMPARE(label, QString::number(row));
 }
 
-TARQUEL_ROAD_TEST_MAIN(TestChargeGridKeysRoad)
 // A click on a figure offers it whole, as the keys do: what is typed next
 // replaces it, and the save charges what the line then shows.
 void TestChargeGridKeysRoad::aClickOffersTheCellWhole()
@@ -278,4 +284,120 @@ void TestChargeGridKeysRoad::aClickOffersTheCellWhole()
     QCOMPARE(stored(), QStringList{ QStringLiteral("HM|HD01|3|%1").arg(amount) });
 }
 
+
+void TestChargeGridKeysRoad::everyClickOffersTheCellWhole_data()
+{
+    QTest::addColumn<QString>("keys");   // the line, the editor left elsewhere
+    QTest::addColumn<int>("col");        // the cell clicked
+    QTest::addColumn<QString>("typed");  // typed over it after the clicks
+    QTest::addColumn<QString>("line");   // department|item|quantity|amount saved
+    QTest::newRow("a code") << "HM<Enter>HD01<Enter>2<Enter>" << 2 << "HD05<Enter>" << "HM|HD05|2|%1";
+    QTest::newRow("a quantity") << "HM<Enter>HD01<Enter>2<Enter>" << 4 << "3<Enter>" << "HM|HD01|3|%1";
+    QTest::newRow("a doctor's fee") << "MD<Enter>2106<Enter><Enter>150<Enter>" << 5 << "200<Enter>"
+                                    << "MD|2106|1|200";
+}
+
+// A code or a figure clicked again and again is offered whole each time: what
+// is typed next replaces it, never goes into it (a fee of 150 clicked twice
+// and typed 200 is 200, not 150,200).
+void TestChargeGridKeysRoad::everyClickOffersTheCellWhole()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, line);
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    typeKeys(keys);
+    const QString before = g->TextMatrix(1, col);
+    QVERIFY(!before.isEmpty());
+    for (int click = 1; click <= 3; ++click) {
+        clickAt(g->viewport(), g->viewport()->mapFrom(g, g->CellRect(1, col, true).center()));
+        QVERIFY2(editingAt(1, col), qPrintable(QStringLiteral("click %1").arg(click)));
+        QCOMPARE(w->txtEntry->selectedText(), before);
+    }
+    typeKeys(typed);
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    const QStringList parts = line.split(QLatin1Char('|'));
+    const double amount = parts[0] == QLatin1String("MD") ? parts[3].toDouble()
+                                                          : parts[2].toDouble() * rateOf(parts[0], parts[1]);
+    QCOMPARE(stored(), QStringList{ QString(line).arg(amount) });
+}
+
+void TestChargeGridKeysRoad::aLetterTakesTheCellFirst_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<bool>("opensAWindow");   // closed at once, nothing chosen
+    QTest::newRow("the requesting doctor's letter") << "<Alt+Q>" << false;
+    QTest::newRow("the package button's letter") << "<Alt+H>" << true;
+}
+
+// An access letter that acts without the keys leaving the editor (a box's
+// label, a button opening its window) takes the typed quantity first: the
+// line and the Grand Total show it at once, and the save bills what they
+// showed.
+void TestChargeGridKeysRoad::aLetterTakesTheCellFirst()
+{
+    QFETCH(QString, letter);
+    QFETCH(bool, opensAWindow);
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    ModalScript modal;
+    if (opensAWindow)
+        modal.then([](QDialog*) { return int(QDialog::Rejected); });
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>3") + letter);
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    const double amount = 3 * rateOf("HM", "HD01");
+    const QStringList line{ QStringLiteral("HM|HD01|3|%1").arg(amount) };
+    QCOMPARE(g->TextMatrix(1, 4).toDouble(), 3.0);
+    QCOMPARE(shown(), line);
+    QCOMPARE(w->txtTotal->text(), QString::number(amount, 'f', 2));
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(stored(), line);
+    QCOMPARE(billed(), QStringList{ QStringLiteral("HD01|%1").arg(amount) });
+}
+
+// A letter over a cell its step refuses does nothing: the refusal names the
+// line, the editor keeps the typed text and the keys, and no window opens.
+void TestChargeGridKeysRoad::aRefusedCellStopsTheLetter()
+{
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    ModalScript modal;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>1<Enter>1"));
+    QVERIFY(editingAt(1, 5));
+    messages.expect(QStringLiteral("Line 1: the unit price should not be below the list price"));
+    typeKeys(QStringLiteral("<Alt+H>"));
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(modal.shown(), 0);
+    QVERIFY(editingAt(1, 5));
+    QCOMPARE(g->TextMatrix(1, 5).toDouble(), rateOf("HM", "HD01"));
+}
+
+// "SM" and Return open the discount's amount empty: a hurried Return there is
+// refused by its line, never taken as a discount of 1.00.
+void TestChargeGridKeysRoad::discountAmountOpensEmpty()
+{
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    const double chair = rateOf("TQ", "TQ01");
+    typeKeys(QStringLiteral("TQ<Enter>TQ01<Enter>1<Enter><Enter>SM<Enter>"));
+    const int col = g->Col();
+    QCOMPARE(col, 6);
+    QVERIFY(editingAt(2, col));
+    QCOMPARE(w->txtEntry->text(), QString());
+    messages.expect(QStringLiteral("Line 2: the discount has no amount."));
+    typeKeys(QStringLiteral("<Enter>"));
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY(editingAt(2, col));
+    QCOMPARE(w->txtTotal->text(), QString::number(chair, 'f', 2));
+    typeKeys(QStringLiteral("100<Enter><Alt+S>"));
+    QCOMPARE(messages.seen().size(), 1);
+    QCOMPARE(stored(), (QStringList{ QStringLiteral("SM||1|100"), QStringLiteral("TQ|TQ01|1|%1").arg(chair) }));
+}
+
+TARQUEL_ROAD_TEST_MAIN(TestChargeGridKeysRoad)
 #include "tst_chargeGridKeysRoad.moc"

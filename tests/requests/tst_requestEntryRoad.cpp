@@ -84,6 +84,7 @@ private Q_SLOTS:
     void xrayAndUltrasoundByKeys();
     void outPatientLinesDeletedByKeys();
     void escapeAsksBeforeTypedRowsAreDropped();
+    void deleteLetterTakesTheTypedCode();
 
 private:
     // Opens the workstation on `admission` and the request entry by its button;
@@ -510,6 +511,35 @@ void TestRequestEntryRoad::escapeAsksBeforeTypedRowsAreDropped()
     QVERIFY(pressByKeys(f->cmdLabMore));
     QVERIFY(modal.allConsumed());
     QCOMPARE(messages.seen().size(), 2);
+}
+
+// A code typed and the Delete button's letter pressed while the editor holds
+// it: the code is taken first, so the row it shows has an entry to delete,
+// and the question comes for it.
+void TestRequestEntryRoad::deleteLetterTakesTheTypedCode()
+{
+    Walk walk(QStringLiteral("LB"));
+    QVERIFY(walk.ready());
+    ModalScript modal;
+    MessageScript messages;
+    const bool opened = entry(walk.admission, &frmFinal::cmdLabMore, modal, [&](frmRequest* w) {
+        ui::FlexGrid* g = w->mshflexEntry;
+        typeKeys(QStringLiteral("21"));
+        messages.expect(QStringLiteral("Are you sure to delete the request?"), ui::vbNo);
+        typeKeys(QStringLiteral("<Alt+D>"));
+        QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColCode), QStringLiteral("21"));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColDescription), QStringLiteral("CREATININE"));
+        messages.expect(QStringLiteral("Are you sure to delete the request?"), ui::vbYes);
+        typeKeys(QStringLiteral("<Alt+D>"));
+        QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(g->TextMatrix(1, frmRequest::ColCode), QString());
+        typeKeys(QStringLiteral("<Esc><Esc>"));
+    });
+    QVERIFY(opened);
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(messages.seen().size(), 2);
+    QVERIFY(ui::Forms::get<frmFinal>()->mshflexOrders->IsEmpty());
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestRequestEntryRoad)

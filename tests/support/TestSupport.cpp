@@ -10,6 +10,8 @@
 #include "hisdb/EmbeddedDatabases.h"
 #include "platform/components/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/TextBox.h"
+#include "common/GridEntry.h"
 #include "Keyboard.h"
 #include "Roads.h"
 #include <QElapsedTimer>
@@ -25,6 +27,12 @@
 #include <dlfcn.h>
 #include <cerrno>
 #include <sys/file.h>
+
+namespace {
+// Every test runs with the entry grids' check on: lines read while an
+// editor holds untaken text stop the test where it happens.
+const bool kStrictGridReading = (GridEntry::StrictReading = true);
+} // namespace
 
 namespace testsupport {
 
