@@ -401,9 +401,10 @@ bool frmOutpatient::SaveRequest(QString* number, const PaidRequests::SlipReader&
     // The receipt the window was opened for, as its lines were loaded under it.
     p.ReceiptNumber = m_orNumber;
     p.CashPatient = m_cashPatient;
-    // Only lines that charge what their look-ups found are saved (after the
-    // request's own checks, which the save says first).
-    if (grdTable->isEnabled() && !PaidRequests::Check(p, m_grid->Lines()).refused() && !m_grid->LinesTaken())
+    // Only lines that charge what their look-ups found are saved: a line
+    // whose code nothing was found for is named so first, never asked for a
+    // quantity as if its exam were known.
+    if (grdTable->isEnabled() && !m_grid->LinesTaken())
         return false;
     PaidRequests::Refusal refusal;
     QString error;

@@ -162,9 +162,10 @@ frmCharge::frmCharge()
         { 6, QStringLiteral("Type the total amount to charge.....") },
     };
     m_entry->NavigationExempt = { { 1, 3 }, { 2, 6 } };
-    // Columns 8 to 10 carry a loaded package's name, code and amount unseen; the
-    // editor never goes there.
-    m_entry->LastNavigableCol = 7;
+    // Column 7 holds the stock location and columns 8 to 10 a loaded
+    // package's name, code and amount, all unseen: the editor never goes
+    // there (a cell one pixel wide would hide the keys typed into it).
+    m_entry->LastNavigableCol = 6;
     m_entry->FocusHeadings = { QStringLiteral("Quantity"), QStringLiteral("Unit Price"), QStringLiteral("Amount") };
     m_entry->ShiftedRow = [this](int row) {
         const QString d = mshflexEntry->TextMatrix(row, 1);

@@ -24,7 +24,8 @@ QString AmountText(double unitPrice, const QString& quantityCell)
 
 bool Complete(const Row& r, Kind kind)
 {
-    if (r.code.isEmpty() || r.quantity.isEmpty() || r.amount.isEmpty())
+    // A code nothing was found for names no item: its row is never requested.
+    if (r.code.isEmpty() || r.description.trimmed().isEmpty() || r.quantity.isEmpty() || r.amount.isEmpty())
         return false;
     return kind == Kind::CentralSupply || !r.dosage.isEmpty();
 }
@@ -61,8 +62,13 @@ QString IncompleteMessage(const QList<Row>& rows, const QList<int>& numbers, Kin
         if (r.amount.isEmpty())
             missing << QStringLiteral("amount");
         const QString name = !r.description.trimmed().isEmpty() ? r.description.trimmed() : r.code.trimmed();
-        lines << QStringLiteral("Row %1%2: no %3").arg(n)
-                     .arg(name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name), missing.join(QStringLiteral(", ")));
+        QStringList why;
+        if (!r.code.trimmed().isEmpty() && r.description.trimmed().isEmpty())
+            why << QStringLiteral("nothing was found for its code");
+        if (!missing.isEmpty())
+            why << QStringLiteral("no ") + missing.join(QStringLiteral(", "));
+        lines << QStringLiteral("Row %1%2: %3").arg(n)
+                     .arg(name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name), why.join(QStringLiteral("; ")));
     }
     return QStringLiteral("These rows are not complete:\n") + lines.join(QLatin1Char('\n'))
         + QStringLiteral("\nComplete or delete them, then save again.");

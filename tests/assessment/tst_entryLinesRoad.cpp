@@ -44,6 +44,7 @@ private Q_SLOTS:
     void paidRequestLines_data();
     void paidRequestLines();
     void assessmentUnfoundCodeRefusedAtSave();
+    void paidRequestUnfoundCodeNamedAtSave();
     void assessmentNewCodeAfterExamAlreadySelected();
     void receivableListWaitsForAChosenLine();
 };
@@ -716,6 +717,42 @@ void TestEntryLinesRoad::receivableListWaitsForAChosenLine()
     QCOMPARE(run.rows("SELECT ItemID, Quantity FROM STATION..tbNursePatientCharges WHERE RefNum = ? AND IdNum = ?",
                       { slip, patient[0] }),
              QStringList{ "HD05|1" });
+}
+
+// A paid request's code nothing was found for (typed after "Exam already
+// selected." emptied it) is named at the save as a code nothing was found
+// for, never asked a quantity as if its exam were known, and nothing is saved.
+void TestEntryLinesRoad::paidRequestUnfoundCodeNamedAtSave()
+{
+    DemoRun& run = demo();
+    QVERIFY(run.main);
+    const QString inPatient =
+        run.scalar("SELECT IdNum FROM BILLING..tbCashCommunication WHERE RefNum = 'OR0250102'").toString();
+    QVERIFY(!inPatient.isEmpty());
+    const int before = run.scalar("SELECT COUNT(*) FROM Velmora..tbKidneyReceivableRequest").toInt();
+    frmOutpatient* w = frmOutpatient::Open(QStringLiteral("I"), inPatient, QString(), false);
+    QVERIFY(w && w->grdTable->isEnabled());
+    QVERIFY(waitUntil([w] { return w->isActiveWindow(); }));
+    if (keyTarget() != w->txtEntry)
+        QVERIFY(tabTo(w->txtEntry));
+    MessageScript messages;
+    typeKeys(QStringLiteral("<Enter>TQ01<Enter>2<Enter>"));
+    messages.expect(QStringLiteral("Exam already selected.")).expect(QStringLiteral("Invalid Code")).expect(QStringLiteral("Invalid Code"));
+    typeKeys(QStringLiteral("<Enter>TQ01<Enter>2<Enter>"));
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QCOMPARE(w->grdTable->TextMatrix(2, ColCode), QStringLiteral("2"));
+    messages.expect(QStringLiteral("Line 2: nothing was found for"));
+    typeKeys(QStringLiteral("<Alt+S>"));
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QCOMPARE(w->grdTable->Row(), 2);
+    QCOMPARE(keyTarget(), w->txtEntry);
+    QCOMPARE(run.scalar("SELECT COUNT(*) FROM Velmora..tbKidneyReceivableRequest").toInt(), before);
+    MessageScript close;
+    close.agreeToAll();
+    typeKeys(QStringLiteral("<Esc>"));
+    clickAt(w->cmdClose, w->cmdClose->rect().center());
+    QVERIFY(waitUntil([] { return !ui::Forms::isLoaded<frmOutpatient>(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestEntryLinesRoad)

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void cancelWaitsForAChosenLine();
     void reprintWaitsForAChosenLine();
     void aFigureOnAnEmptyLineSaysWhy();
+    void rightStaysOnTheCellsShown();
 
 private:
     std::unique_ptr<DemoRun> m_run;
@@ -333,6 +334,24 @@ void TestChargeLinesRoad::aFigureOnAnEmptyLineSaysWhy()
              qPrintable(messages.texts().join(QLatin1Char('|'))));
     QCOMPARE(g->TextMatrix(2, 6), QString());
     QCOMPARE(w->txtTotal->text(), total);
+}
+
+// Right along a line stops at its last cell shown: the stock location beside
+// the amount is never shown, so the keys never go there unseen.
+void TestChargeLinesRoad::rightStaysOnTheCellsShown()
+{
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>"));
+    QCOMPARE(g->Col(), 4);
+    typeKeys(QStringLiteral("<Right><Right><Right>"));
+    QCOMPARE(g->Row(), 1);
+    QCOMPARE(g->Col(), 5);
+    QCOMPARE(keyTarget(), w->txtEntry);
+    QVERIFY(w->txtEntry->isVisible() && w->txtEntry->width() > 2);
+    typeKeys(QStringLiteral("<End>"));
+    QCOMPARE(g->Col(), 5);
+    QVERIFY(messages.seen().isEmpty());
 }
 
 void TestChargeLinesRoad::newCodeOverAFinishedLineIsPricedAnew_data()

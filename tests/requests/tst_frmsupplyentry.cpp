@@ -330,7 +330,7 @@ void TestFrmSupplyEntry::incompleteRowsAreRefusedByName()
     playKeys(w->txtEntry, { "alc", "<Enter>" });
     QVERIFY(msgs.allConsumed());
     QCOMPARE(w->mshflexEntry->TextMatrix(2, SupplyEntryForm::ColCode), QStringLiteral("ALC"));
-    msgs.expect("Row 2 (ALC): no quantity, amount");
+    msgs.expect("Row 2 (ALC): nothing was found for its code; no quantity, amount");
     w->cmdMedOption[0]->click();
     QVERIFY(msgs.allConsumed());
     QVERIFY(!msgs.seen().last().text.contains("Row 1"));

@@ -566,7 +566,7 @@ void TestMedicineSupplyRoad::typedTextStaysWhenTheEditorMoves_data()
     QTest::newRow("supply: a quantity left by Up")
         << "<F7>" << "300101<Enter>3<Up><Enter><Enter>" << QStringList{} << QStringList{ syringe.arg("") };
     QTest::newRow("supply: an unknown code left by Down stays, and Save names its row")
-        << "<F7>" << "999999<Down>" << QStringList{ "Code Not Exists!", "Row 1 (999999): no quantity, amount" }
+        << "<F7>" << "999999<Down>" << QStringList{ "Code Not Exists!", "Row 1 (999999): nothing was found for its code; no quantity, amount" }
         << QStringList{};
     QTest::newRow("supply: a quantity of 0 left by Up stays in the editor")
         << "<F7>" << "300101<Enter>0<Up>" << QStringList{ "Quantity should be greater than zero!",

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void centralSupplyLines() { supplyRow(Grid::CentralSupply); }
     void pharmacyLines_data() { EntryLineTable::addRows(Grid::Pharmacy); }
     void pharmacyLines() { supplyRow(Grid::Pharmacy); }
+    void unfoundSupplyCodeIsNeverLogged();
 
 private:
     void examRow(Grid grid);
@@ -315,6 +316,34 @@ void TestRequestLinesRoad::supplyRow(Grid grid)
     QVERIFY(modal.allConsumed());
     loggedAsExpected(rowsAdded(before, logged(dept)), c.lines, found);
     ENTRY_TABLE_VERDICT(found, knownFault(gridName(grid)));
+}
+
+// A code nothing was found for, left by a click with figures typed beside it,
+// names no item: the save refuses its row by its number and logs nothing.
+void TestRequestLinesRoad::unfoundSupplyCodeIsNeverLogged()
+{
+    const QStringList before = logged(QStringLiteral("CS"));
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<SupplyEntryForm>(
+        [&](SupplyEntryForm* w) {
+            ui::FlexGrid* g = w->mshflexEntry;
+            typeKeys(QStringLiteral("12"));
+            messages.expect(QStringLiteral("Code Not Exists!"));
+            EntryLineTable::clickCell(g, 1, SupplyEntryForm::ColQuantity);
+            QVERIFY(messages.allConsumed());
+            typeKeys(QStringLiteral("<Right>2<Tab>"));
+            messages.expect(QStringLiteral("Row 1 (12): nothing was found for its code"));
+            typeKeys(QStringLiteral("<Alt+S>"));
+            QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+            QVERIFY(w->isVisible());
+            EntryLineTable::Findings none;
+            closeLeftOpen(w, w->txtEntry, none);
+        },
+        true));
+    typeKeys(QStringLiteral("<F7>"));
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(logged(QStringLiteral("CS")), before);
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestRequestLinesRoad)

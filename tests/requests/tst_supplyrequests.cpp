@@ -93,11 +93,13 @@ void TestSupplyRequests::incompleteRowsAreNamed()
         { "ALC", "", "", "", "", "", "" },                      // letters typed, nothing picked
         { "", "", "", "", "", "", "" },                         // the empty last row
         { "400101", "PARACETAMOL", "", "2", "11", "", "0" },    // a medicine without dosage
+        { "12", "", "OD", "2", "0", "", "0" },                  // a code nothing was found for, figures typed
     };
-    QCOMPARE(SupplyRequests::IncompleteRows(rows, Kind::CentralSupply), (QList<int>{ 2 }));
-    QCOMPARE(SupplyRequests::IncompleteRows(rows, Kind::Pharmacy), (QList<int>{ 1, 2, 4 }));
-    const QString m = SupplyRequests::IncompleteMessage(rows, { 2, 4 }, Kind::Pharmacy);
-    QVERIFY2(m.contains("Row 2 (ALC): no dosage, quantity, amount"), qPrintable(m));
+    QCOMPARE(SupplyRequests::IncompleteRows(rows, Kind::CentralSupply), (QList<int>{ 2, 5 }));
+    QCOMPARE(SupplyRequests::IncompleteRows(rows, Kind::Pharmacy), (QList<int>{ 1, 2, 4, 5 }));
+    const QString m = SupplyRequests::IncompleteMessage(rows, { 2, 4, 5 }, Kind::Pharmacy);
+    QVERIFY2(m.contains("Row 2 (ALC): nothing was found for its code; no dosage, quantity, amount"), qPrintable(m));
+    QVERIFY2(m.contains("Row 5 (12): nothing was found for its code\n"), qPrintable(m));
     QVERIFY2(m.contains("Row 4 (PARACETAMOL): no dosage"), qPrintable(m));
     QVERIFY(!m.contains("Row 1"));
     // A generic flag left alone is no entry.
