@@ -64,8 +64,9 @@ QString doctorName(const QString& doctorId)
 }
 
 // The name of an item charged to the patient's account, which keeps none: the
-// service, the laboratory exam, the doctor of a fee, the package (one kept only
-// in the package master too), the stock item, the item as the official receipt
+// service, the laboratory exam, the doctor of a fee, the patient's discount
+// (named as the charge window's slips name it), the package (one kept only in
+// the package master too), the stock item, the item as the official receipt
 // names it.
 QString accountDescription(const QString& t)
 {
@@ -73,6 +74,7 @@ QString accountDescription(const QString& t)
                "COALESCE((SELECT TOP 1 o.Description FROM BUILD_FILE..tbCoOtherRevenue o WHERE o.RevenueID = %1.RevenueID "
                "AND o.ItemID = %1.ItemID), (SELECT TOP 1 ne.Description FROM STATION..tbNurseExam ne "
                "WHERE ne.RevenueID = %1.RevenueID AND ne.Code = %1.ItemID), CASE WHEN %1.RevenueID = 'MD' THEN %2 END, "
+               "CASE WHEN %1.RevenueID = 'SM' THEN 'PATIENT DISCOUNT' END, "
                "(SELECT TOP 1 hp.PackageName FROM Velmora..tbHemoPackage hp WHERE %1.RevenueID = %3 "
                "AND hp.PackageCode = %1.ItemID), "
                "(SELECT TOP 1 i.ItemName FROM INVENTORY..tbInvMaster i WHERE i.ItemID = %1.ItemID), "

@@ -26,37 +26,43 @@ db::SpCall ChargeLineCall(const QStringList& row, const QString& slip, const QSt
 
 namespace {
 
-// The second a request date names, as the hospital's update compares it.
-QString requestSecond(const QString& text)
+// The instant a request date names, to the millisecond, as the hospital's
+// update compares it: it receives the date's first 23 characters, milliseconds
+// included.
+QString requestInstant(const QString& text)
 {
     const QDateTime at = db::parseDateTimeText(text.left(23).trimmed());
-    return at.isValid() ? at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : text.trimmed();
+    return at.isValid() ? at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) : text.trimmed();
 }
 
 } // namespace
 
-QStringList LookAlikes(db::Connection& conn, const QStringList& row)
+QVector<QStringList> LookAlikes(db::Connection& conn, const QStringList& row)
 {
     // The list by the patient's last name (the patient column is "Last, First Middle").
     const QString lastName = row.value(cPatient).section(QLatin1Char(','), 0, 0).trimmed();
-    QStringList alike;
+    QVector<QStringList> alike;
     for (db::Recordset rs = Search(conn, false, lastName); !rs.EOF_(); rs.MoveNext())
         if (rs.Text(cIdNum).trimmed() == row.value(cIdNum).trimmed()
             && rs.Text(cItem).trimmed() == row.value(cItem).trimmed()
-            && requestSecond(rs.Text(cRequestDate)) == requestSecond(row.value(cRequestDate)))
-            alike << rs.Text(cRequestNum).trimmed();
+            && requestInstant(rs.Text(cRequestDate)) == requestInstant(row.value(cRequestDate)))
+            alike.append({ rs.Text(cRequestNum).trimmed(), rs.Text(cRemarks).trimmed() });
     return alike;
 }
 
-QString LookAlikeRefusal(const QStringList& row, const QStringList& alike)
+QString LookAlikeRefusal(const QStringList& row, const QVector<QStringList>& alike)
 {
-    QStringList others = alike;
-    others.removeAll(row.value(cRequestNum).trimmed());
-    return QStringLiteral("Request %1 and request %2 ask for %3 for admission %4 at the same time (%5): the posting "
-                          "could mark the other request posted and leave this one pending, to be charged again. "
-                          "Nothing was posted: have the ward cancel the request made twice, then post the other.")
-        .arg(row.value(cRequestNum).trimmed(), others.join(QStringLiteral(", ")), row.value(cItem).trimmed(),
-             row.value(cIdNum).trimmed(), requestSecond(row.value(cRequestDate)));
+    QStringList named;
+    for (const QStringList& one : alike)
+        named << (one.value(1).isEmpty() ? QStringLiteral("request %1 (no remark)").arg(one.value(0))
+                                         : QStringLiteral("request %1 (\"%2\")").arg(one.value(0), one.value(1)));
+    return QStringLiteral("These requests ask for %1 for admission %2 at the very same moment (%3): %4. The hospital's "
+                          "update cannot tell them apart, so posting one could mark another posted and leave this "
+                          "one pending, to be charged again. Nothing was posted. If both are real orders, have the "
+                          "ward cancel one and send it again, then post each; if one was made twice, have the ward "
+                          "cancel that one, then post the other.")
+        .arg(row.value(cItem).trimmed(), row.value(cIdNum).trimmed(), requestInstant(row.value(cRequestDate)),
+             named.join(QStringLiteral(" and ")));
 }
 
 bool Post(db::Connection& conn, const QStringList& row, const QString& employeeCode, const QString& slipSuffix,
@@ -71,8 +77,8 @@ bool Post(db::Connection& conn, const QStringList& row, const QString& employeeC
     QString drawn;
     const bool ok = db::runInTransaction(conn, [&] {
         // The hospital's update finds the request by admission, item and the
-        // second it was made: it must find this one alone.
-        if (const QStringList alike = LookAlikes(conn, row); alike.size() > 1)
+        // moment it was made: it must find this one alone.
+        if (const QVector<QStringList> alike = LookAlikes(conn, row); alike.size() > 1)
             throw db::DbError(LookAlikeRefusal(row, alike));
         ChargeSaving::SlipContext ctx;
         ctx.EmployeeSequence = true;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace db { class Connection; class Recordset; }
 
@@ -13,7 +14,7 @@ namespace PendingRequests {
 
 // Columns of the list, by position.
 enum Column {
-    cHospNum = 0, cIdNum = 1, cPatient = 2, cItem = 5, cExam = 6, cRequestDate = 8, cRequestNum = 9, cDoctorName = 14,
+    cHospNum = 0, cIdNum = 1, cPatient = 2, cItem = 5, cExam = 6, cRequestDate = 8, cRequestNum = 9, cRemarks = 13, cDoctorName = 14,
     cStatus = 15, cRoom = 17, cDoctorCode = 18, cQuantity = 20, cPrintedSlip = 23, cPrintedMark = 27, cAmount = 28,
     ColumnCount = 29
 };
@@ -27,11 +28,13 @@ db::Recordset Search(db::Connection& conn, bool printed, const QString& lastName
 db::SpCall ChargeLineCall(const QStringList& row, const QString& slip, const QString& employeeCode,
                           const QDateTime& now);
 
-// The pending requests that the hospital's update of `row` (admission, item,
-// the second requested) would find: their request numbers, `row`'s among them.
-QStringList LookAlikes(db::Connection& conn, const QStringList& row);
-// The refusal of a posting whose request has look-alikes, naming them.
-QString LookAlikeRefusal(const QStringList& row, const QStringList& alike);
+// The pending requests that the hospital's update of `row` would find (same
+// admission and item, requested at the same millisecond): each one's request
+// number and remark, `row`'s among them.
+QVector<QStringList> LookAlikes(db::Connection& conn, const QStringList& row);
+// The refusal of a posting whose request has look-alikes: each one's number
+// and remark, and what the nurse can do.
+QString LookAlikeRefusal(const QStringList& row, const QVector<QStringList>& alike);
 
 // Posts the request: draws the employee's slip number, writes the slip's print
 // row into the unit's shared print table, the charge line and the nurse

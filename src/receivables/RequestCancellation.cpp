@@ -40,9 +40,10 @@ QString Request::Exams() const
 
 double Request::Total() const
 {
+    // A discount line is stored as a positive figure: it comes off the slip.
     double total = 0;
     for (const Line& l : Lines)
-        total += l.Amount;
+        total += ChargePricing::IsDiscount(l.RevenueID) ? -l.Amount : l.Amount;
     return total;
 }
 

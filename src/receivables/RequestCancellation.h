@@ -40,7 +40,7 @@ struct Request {
 
     bool IsCash() const { return PatientType == QLatin1String("C"); }
     QString Exams() const;   // the lines' exams, joined by "; "
-    double Total() const;
+    double Total() const;    // what the slip bills: its charges less its discount
 };
 
 // The request with its patient; nothing when it has no line left to cancel.

@@ -153,7 +153,10 @@ void frmCancelList::showRead()
         }
         grdTable->setRedraw(true);
         if (first) {
+            // The current cell on the slip column: on the hidden request
+            // number the arrows would find no shown cell to move to.
             grdTable->setRow(1);
+            grdTable->setCol(2);
             cmdSelect->setEnabled(true);
         }
     }

@@ -1,18 +1,21 @@
 // The slip's two rules on every road: every road that posts a slip with a
 // discount or a package, crossed with every road that cancels, by the
-// functions the windows call. Each cancelling road is asked to reverse every
-// line of the slip it offers, one after the other: each is either reversed or
-// refused by the slip's rule (its discount first), never failed; after every
-// cancel the slip never stands below zero on the bill, in the daily report and
-// on the statement; once the discount is gone every line offered is reversed;
-// and the stock follows the package: drawn while it stands, back once it is
-// reversed.
+// functions the windows call. A cancelling road that meets the slip is asked
+// to reverse every line of it it offers, one after the other: each is either
+// reversed or refused by the slip's rule (its discount first), never failed,
+// and at least one is reversed; after every cancel the slip never stands below
+// zero on the bill, in the daily report (where it is always found) and on the
+// statement; once the discount is gone every line offered is reversed; and
+// the stock follows the package: drawn while it stands, back once it is
+// reversed. A road that cannot meet the slip is named with the reason, which
+// the row asserts on the slip as posted, and it offers nothing of it.
 #include "PageText.h"
 #include "Session.h"
 #include "SlipPosting.h"
 #include "TestSupport.h"
 #include "assessment/AssessmentSaving.h"
 #include "assessment/PaidRequests.h"
+#include "charges/ChargeAccount.h"
 #include "charges/ChargeCancelling.h"
 #include "charges/ChargeSaving.h"
 #include "charges/SlipRules.h"
@@ -43,9 +46,19 @@ enum class Posting {
     Pending,              // a ward's request posted from the pending list
 };
 enum class Cancelling { ChargeList, ReceivableList, RequestByCharge, RequestByCash };
+// Why a cancelling road cannot meet a slip; None: it meets it.
+enum class Apart {
+    None,
+    NotUnitCharge,     // the charge list lists the unit's own charge slips only
+    OtherStation,      // the pending list posts under the dialysis station, the charge list lists the unit's
+    NotReceivable,     // the receivable list lists the receivable entry's slips only
+    PaidByReceipt,     // nothing of it is on the account: only the cash cancellation takes it back
+    NotPaidByReceipt,  // its request is on the account: the cash cancellation takes back receipts only
+};
 
 Q_DECLARE_METATYPE(Posting)
 Q_DECLARE_METATYPE(Cancelling)
+Q_DECLARE_METATYPE(Apart)
 
 namespace {
 
@@ -72,6 +85,34 @@ Cancelling ownRoad(Posting p)
     }
 }
 bool hasDiscount(Posting p) { return p != Posting::AssessedPaid && p != Posting::AssessedPaidByCash && p != Posting::Pending; }
+
+// Where a road cannot meet what a posting road posted, and why.
+Apart apartOf(Posting p, Cancelling c)
+{
+    const bool receivable = p == Posting::Receivable || p == Posting::ReceivablePackage;
+    const bool paid = p == Posting::AssessedPaid || p == Posting::AssessedPaidByCash;
+    switch (c) {
+    case Cancelling::ChargeList:
+        return receivable || paid ? Apart::NotUnitCharge : p == Posting::Pending ? Apart::OtherStation : Apart::None;
+    case Cancelling::ReceivableList: return receivable ? Apart::None : Apart::NotReceivable;
+    case Cancelling::RequestByCharge: return p == Posting::AssessedPaidByCash ? Apart::PaidByReceipt : Apart::None;
+    case Cancelling::RequestByCash: return p == Posting::AssessedPaidByCash ? Apart::None : Apart::NotPaidByReceipt;
+    }
+    return Apart::None;
+}
+
+const char* reasonOf(Apart a)
+{
+    switch (a) {
+    case Apart::None: return "";
+    case Apart::NotUnitCharge: return "not a unit charge slip, which alone the charge list lists";
+    case Apart::OtherStation: return "posted under the dialysis station, not the unit's own that the charge list lists";
+    case Apart::NotReceivable: return "not a receivable, which alone the receivable list lists";
+    case Apart::PaidByReceipt: return "paid by receipt, so nothing of it stands on the account";
+    case Apart::NotPaidByReceipt: return "not paid by receipt, which alone the cash cancellation takes back";
+    }
+    return "";
+}
 
 // A line a cancelling road offers, as its list gives it.
 struct Offered {
@@ -101,6 +142,8 @@ private Q_SLOTS:
     void neverBelowZeroAndPackagesWhole();
 
 private:
+    void verifyApart(Apart apart, const QString& slip);
+    int accountLines(const QString& slip, const QString& where);
     ChargeSaving::SlipContext slipContext(const QString& employee) const;
     QString post(Posting road);
     QList<Offered> offered(Cancelling road, const QString& slip);
@@ -157,6 +200,7 @@ void TestSlipRuleRoads::neverBelowZeroAndPackagesWhole_data()
 {
     QTest::addColumn<Posting>("posting");
     QTest::addColumn<Cancelling>("cancelling");
+    QTest::addColumn<Apart>("apart");
     const std::pair<Posting, const char*> postings[] = {
         { Posting::ChargeWindow, "charge window" },
         { Posting::PackageByCode, "package by code" },
@@ -174,8 +218,13 @@ void TestSlipRuleRoads::neverBelowZeroAndPackagesWhole_data()
         { Cancelling::RequestByCash, "request by cash" },
     };
     for (const auto& [p, pn] : postings)
-        for (const auto& [c, cn] : cancellings)
-            QTest::addRow("%s, %s", pn, cn) << p << c;
+        for (const auto& [c, cn] : cancellings) {
+            const Apart apart = apartOf(p, c);
+            if (apart == Apart::None)
+                QTest::addRow("%s, %s", pn, cn) << p << c << apart;
+            else
+                QTest::addRow("%s, %s: cannot meet it, %s", pn, cn, reasonOf(apart)) << p << c << apart;
+        }
 }
 
 ChargeSaving::SlipContext TestSlipRuleRoads::slipContext(const QString& employee) const
@@ -376,12 +425,71 @@ double TestSlipRuleRoads::stockOut(const QString& slip)
         .toDouble();
 }
 
+int TestSlipRuleRoads::accountLines(const QString& slip, const QString& where)
+{
+    return exec(m_data->conn(),
+                QStringLiteral("SELECT count(*) FROM (%1) l").arg(ChargeAccount::Lines(QStringLiteral("a.IdNum = ? AND "
+                                                                                                      "a.RefNum = ? AND ")
+                                                                                       + where)),
+                { m_adm, slip })
+        .Value(0)
+        .toInt();
+}
+
+// The reason a road cannot meet the slip, as the slip stands posted.
+void TestSlipRuleRoads::verifyApart(Apart apart, const QString& slip)
+{
+    db::Connection& conn = m_data->conn();
+    const auto requestsOfSlip = [&] {
+        QList<RequestCancellation::Request> out;
+        for (db::Recordset rs = RequestCancellation::Search(conn, RequestCancellation::ByChargeSlip, slip); !rs.EOF_();
+             rs.MoveNext())
+            if (rs.Text(QStringLiteral("RefNum")) == slip)
+                if (const auto r = RequestCancellation::Load(conn, *Global::PatientSearch,
+                                                             rs.Text(QStringLiteral("RequestNum"))))
+                    out << *r;
+        return out;
+    };
+    switch (apart) {
+    case Apart::None:
+        break;
+    case Apart::NotUnitCharge:
+        QVERIFY(accountLines(slip, QStringLiteral("1 = 1")) > 0);
+        QCOMPARE(accountLines(slip, QStringLiteral("a.Road = 'UNIT CHARGE'")), 0);
+        break;
+    case Apart::OtherStation:
+        QVERIFY(accountLines(slip, QStringLiteral("a.Road = 'UNIT CHARGE'")) > 0);
+        QCOMPARE(accountLines(slip, QStringLiteral("a.StationID = '%1'").arg(Global::UnitCode)), 0);
+        break;
+    case Apart::NotReceivable:
+        QVERIFY(accountLines(slip, QStringLiteral("1 = 1")) > 0);
+        QCOMPARE(accountLines(slip, QStringLiteral("a.Road = 'RECEIVABLE'")), 0);
+        break;
+    case Apart::PaidByReceipt: {
+        QCOMPARE(billed(slip), 0.0);
+        const QList<RequestCancellation::Request> found = requestsOfSlip();
+        QVERIFY(!found.isEmpty());
+        for (const RequestCancellation::Request& r : found)
+            QVERIFY2(r.IsCash(), qPrintable(r.RequestNum));
+        break;
+    }
+    case Apart::NotPaidByReceipt: {
+        const QList<RequestCancellation::Request> found = requestsOfSlip();
+        QVERIFY(!found.isEmpty());
+        for (const RequestCancellation::Request& r : found)
+            QVERIFY2(!r.IsCash(), qPrintable(r.RequestNum));
+        break;
+    }
+    }
+}
+
 void TestSlipRuleRoads::neverBelowZeroAndPackagesWhole()
 {
     if (pdfReaderMissing())
         QSKIP("pdftotext (poppler-utils) is not installed");
     QFETCH(Posting, posting);
     QFETCH(Cancelling, cancelling);
+    QFETCH(Apart, apart);
     db::Connection& conn = m_data->conn();
     const double dueBefore = statementDue();
     QVERIFY(!qIsNaN(dueBefore));
@@ -397,13 +505,25 @@ void TestSlipRuleRoads::neverBelowZeroAndPackagesWhole()
     QCOMPARE(SlipRules::OfSlip(conn, m_adm, slip).net(), cash ? 0.0 : slipNet);
     if (isPackage(posting))
         QCOMPARE(stockOut(slip), 2.0);   // the package's contents, drawn once
+    // the day's report holds the slip, with what it bills
+    QCOMPARE(dailySlipTotal(slip), cash ? 900.0 : slipNet);
+
+    // A road that cannot meet the slip: the reason holds, and it offers nothing.
+    if (apart != Apart::None) {
+        verifyApart(apart, slip);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(offered(cancelling, slip).isEmpty(), reasonOf(apart));
+        return;
+    }
 
     // What stands of the slip wherever it is shown: never below zero.
     const auto neverBelowZero = [&](const char* after) {
         QVERIFY2(billed(slip) > -0.005, qPrintable(QStringLiteral("bill %1 after %2").arg(billed(slip)).arg(after)));
         QVERIFY2(SlipRules::OfSlip(conn, m_adm, slip).net() > -0.005, after);
         const double day = dailySlipTotal(slip);
-        QVERIFY2(qIsNaN(day) || day > -0.005, qPrintable(QStringLiteral("daily report %1 after %2").arg(day).arg(after)));
+        QVERIFY2(!qIsNaN(day), qPrintable(QStringLiteral("the daily report leaves out %1 after %2").arg(slip, after)));
+        QVERIFY2(day > -0.005, qPrintable(QStringLiteral("daily report %1 after %2").arg(day).arg(after)));
         const double due = statementDue();
         QVERIFY2(due > dueBefore - 0.005,
                  qPrintable(QStringLiteral("statement %1 from %2 after %3").arg(due).arg(dueBefore).arg(after)));
@@ -434,8 +554,7 @@ void TestSlipRuleRoads::neverBelowZeroAndPackagesWhole()
         if (!progress)
             break;
     }
-    if (cancelling == ownRoad(posting))
-        QVERIFY(reversed > 0);
+
     // A line kept by the rule is reversed once the slip's discount is cancelled
     // (in the list of the road that posted it).
     if (!offered(cancelling, slip).isEmpty()) {
@@ -454,12 +573,15 @@ void TestSlipRuleRoads::neverBelowZeroAndPackagesWhole()
         for (const Offered& o : offered(cancelling, slip)) {
             QString error;
             QVERIFY2(cancel(cancelling, o, slip, &error), qPrintable(o.item + QLatin1Char(' ') + error));
+            ++reversed;
         }
         neverBelowZero("the rest");
         if (QTest::currentTestFailed())
             return;
         QVERIFY(offered(cancelling, slip).isEmpty());
     }
+    // The road met the slip: it took back at least one line of it.
+    QVERIFY2(reversed > 0, "a road that meets the slip reversed nothing of it");
 
     // The stock follows the package: back when nothing of it stands.
     if (isPackage(posting)) {

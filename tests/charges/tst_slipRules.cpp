@@ -117,6 +117,8 @@ private Q_SLOTS:
     void packageUnderPKOnTheReceivable_data();
     void packageUnderPKOnTheReceivable();
     void packageUnderPKInTheAssessment();
+    void pendingRequestsOfOneSecond_data();
+    void pendingRequestsOfOneSecond();
     void lookAlikePendingRequestsAreRefused();
 };
 
@@ -333,6 +335,76 @@ void TestSlipRules::packageUnderPKInTheAssessment()
     QCOMPARE(AssessmentSaving::Total(stored), 6500.0);
 }
 
+// Two orders of one exam for one admission, entered by the ward in the same
+// second ("Dressing AM", "Dressing PM"). The hospital's update tells requests
+// apart to the millisecond: two made at different milliseconds both post, each
+// marked under its own slip; two of the very same moment are refused, naming
+// each request's number and remark and what the nurse can do.
+void TestSlipRules::pendingRequestsOfOneSecond_data()
+{
+    QTest::addColumn<QString>("firstAt");
+    QTest::addColumn<QString>("secondAt");
+    QTest::addColumn<bool>("apart");
+    QTest::newRow("milliseconds apart") << "2026-01-05 09:30:00.120" << "2026-01-05 09:30:00.870" << true;
+    QTest::newRow("one without milliseconds") << "2026-01-05 09:30:00" << "2026-01-05 09:30:00.003" << true;
+    QTest::newRow("the same millisecond") << "2026-01-05 09:30:00.120" << "2026-01-05 09:30:00.120" << false;
+    QTest::newRow("the same second, no milliseconds") << "2026-01-05 09:30:00" << "2026-01-05 09:30:00.000" << false;
+}
+
+void TestSlipRules::pendingRequestsOfOneSecond()
+{
+    QFETCH(QString, firstAt);
+    QFETCH(QString, secondAt);
+    QFETCH(bool, apart);
+    Fixture f;
+    db::Connection& conn = f.data.conn();
+    exec(conn, "INSERT INTO Velmora..tbHemoNurseRequest (RequestNum, HospNum, IdNum, PatientType, ItemID, RevenueID, "
+               "Quantity, Amount, RequestDate, RoomID, DoctorID, StationID, RequestedBy, Remarks) VALUES "
+               "('NR8110', ?, ?, 'I', 'TQ81', 'TQ', 1, 300, ?, ?, ?, 'W2', 'Ward nurse', 'Dressing AM'), "
+               "('NR8111', ?, ?, 'I', 'TQ81', 'TQ', 1, 300, ?, ?, ?, 'W2', 'Ward nurse', 'Dressing PM')",
+         { f.hosp, f.adm, firstAt, f.room, f.doctor, f.hosp, f.adm, secondAt, f.room, f.doctor });
+    const auto rowOf = [&](const char* number) {
+        QStringList row;
+        for (db::Recordset rs = PendingRequests::Search(conn, false, f.lastName); !rs.EOF_(); rs.MoveNext())
+            if (rs.Text(PendingRequests::cRequestNum) == QLatin1String(number))
+                for (int c = 0; c < rs.FieldCount(); ++c)
+                    row << rs.Text(c);
+        return row;
+    };
+    const auto slipOf = [&](const char* number) {
+        return exec(conn, "SELECT ifnull(ChargeSlip, '') FROM Velmora..tbHemoNurseRequest WHERE RequestNum = ?",
+                    { QString::fromLatin1(number) })
+            .Text(0);
+    };
+    const auto charged = [&] {
+        return exec(conn, "SELECT count(*) FROM Velmora..tbKidneyCharges WHERE IdNum = ? AND ItemID = 'TQ81'", { f.adm })
+            .Value(0)
+            .toInt();
+    };
+    QString slipPm, slipAm, error;
+    const bool pmPosted = PendingRequests::Post(conn, rowOf("NR8111"), kPoster, QStringLiteral("K"), &slipPm, &error);
+    if (!apart) {
+        QVERIFY(!pmPosted);
+        for (const char* words : { "request NR8110 (\"Dressing AM\")", "request NR8111 (\"Dressing PM\")",
+                                   "Nothing was posted", "If both are real orders, have the ward cancel one and "
+                                   "send it again, then post each" })
+            QVERIFY2(error.contains(QLatin1String(words)), qPrintable(error));
+        QCOMPARE(charged(), 0);
+        QCOMPARE(slipOf("NR8110"), QString());
+        QCOMPARE(slipOf("NR8111"), QString());
+        return;
+    }
+    QVERIFY2(pmPosted, qPrintable(error));
+    QCOMPARE(slipOf("NR8111"), slipPm);
+    QCOMPARE(slipOf("NR8110"), QString());
+    QVERIFY2(PendingRequests::Post(conn, rowOf("NR8110"), kPoster, QStringLiteral("K"), &slipAm, &error),
+             qPrintable(error));
+    QVERIFY(slipAm != slipPm);
+    QCOMPARE(slipOf("NR8110"), slipAm);
+    QCOMPARE(slipOf("NR8111"), slipPm);
+    QCOMPARE(charged(), 2);
+}
+
 // Two pending requests of one admission and item made in the same second:
 // posting either is refused, naming both, and nothing is charged.
 void TestSlipRules::lookAlikePendingRequestsAreRefused()
@@ -357,7 +429,9 @@ void TestSlipRules::lookAlikePendingRequestsAreRefused()
     };
     QString slip, error;
     QVERIFY(!PendingRequests::Post(conn, row, kPoster, QStringLiteral("K"), &slip, &error));
-    QVERIFY2(error.contains(QStringLiteral("NR8101")) && error.contains(QStringLiteral("NR8100")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("request NR8101 (no remark)"))
+                 && error.contains(QStringLiteral("request NR8100 (no remark)")),
+             qPrintable(error));
     QVERIFY2(!error.contains(QStringLiteral("Procedure")), qPrintable(error));
     QCOMPARE(charged(), 0);
     QCOMPARE(exec(conn, "SELECT count(*) FROM Velmora..tbHemoNurseRequest WHERE ChargeSlip IS NOT NULL "

@@ -235,6 +235,8 @@ private Q_SLOTS:
     void scriptGrantsTheRoleNoWriteOnTheHospitalsTables();
     void checksRefuseAChangedScript_data();
     void checksRefuseAChangedScript();
+    void signingNoJumpPassesOverCounts_data();
+    void signingNoJumpPassesOverCounts();
     void scriptSignsWithAKeyItDoesNotKeep();
     void everyReportQueriesInTheServersDialect();
     void scriptGrantsItsObjectsAndKeepsThemOnARerun();
@@ -509,6 +511,109 @@ const OwnUses& programUses()
     return uses;
 }
 
+// What keeps the script's objects granted as meant when it is run again, in
+// `script` (read as `c`).
+QStringList rerunFaults(const QString& script, const db::Contract& c)
+{
+    QStringList faults;
+    static const QRegularExpression use(QStringLiteral(R"(^USE\s+(\w+)\s*;)"),
+                                        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+    QStringList sections;
+    QStringList databases;
+    qsizetype last = -1;
+    for (auto it = use.globalMatch(script); it.hasNext();) {
+        const auto m = it.next();
+        if (last >= 0)
+            sections.last() = script.mid(last, m.capturedStart() - last);
+        sections << QString();
+        databases << m.captured(1);
+        last = m.capturedStart();
+    }
+    if (sections.isEmpty())
+        return { QStringLiteral("the script names no database (no USE)") };
+    sections.last() = script.mid(last);
+    static const QRegularExpression table(QStringLiteral(R"(CREATE TABLE dbo\.(\w+))"));
+    static const QRegularExpression proc(QStringLiteral(R"(CREATE PROCEDURE dbo\.(\w+))"));
+    for (int i = 0; i < sections.size(); ++i) {
+        const QString& sql = sections[i];
+        const QString& in = databases[i];
+        bool grants = false; // the role anything on an own object of the database
+        for (const db::Contract::OwnObject& o : c.ownObjects())
+            grants |= o.database.compare(in, Qt::CaseInsensitive) == 0 && !o.grants.isEmpty();
+        if (grants
+            && !sql.contains(QLatin1String("IF DATABASE_PRINCIPAL_ID(N'tarquel_program') IS NULL\n    CREATE ROLE tarquel_program;")))
+            faults << QStringLiteral("%1: the program's role is granted rights there and not made when missing").arg(in);
+        for (auto it = table.globalMatch(sql); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            const db::Contract::OwnObject* o = c.ownObject(in, name);
+            if (!o) {
+                faults << QStringLiteral("%1..%2: made by the script and not read as its own object").arg(in, name);
+                continue;
+            }
+            // a right granted on some columns only is revoked on the whole table
+            // first, so that what an earlier run granted on all of it goes
+            QStringList missing;
+            for (const char* right : { "SELECT", "INSERT", "UPDATE", "DELETE" })
+                if (!o->grants.contains(QLatin1String(right)) || o->columns.contains(QLatin1String(right)))
+                    missing << QLatin1String(right);
+            if (missing.isEmpty())
+                continue;
+            const QString revoke = QStringLiteral("REVOKE %1 ON dbo.%2 FROM tarquel_program;")
+                                       .arg(missing.join(QStringLiteral(", ")), name);
+            QStringList granted;
+            for (const char* right : { "SELECT", "INSERT", "UPDATE", "DELETE" })
+                if (o->grants.contains(QLatin1String(right)))
+                    granted << grantedRight(*o, QLatin1String(right));
+            if (!sql.contains(revoke)) {
+                faults << QStringLiteral("%1..%2: the script grants %3 and does not take back the rest (\"%4\")")
+                              .arg(in, name, granted.join(QStringLiteral("; ")), revoke);
+                continue;
+            }
+            for (auto col = o->columns.cbegin(); col != o->columns.cend(); ++col)
+                if (sql.indexOf(QRegularExpression(QStringLiteral(R"(GRANT %1 \([\w, ]+\) ON dbo\.%2 TO)").arg(col.key(), name)))
+                    <= sql.indexOf(revoke))
+                    faults << QStringLiteral("%1..%2: %3 on some columns is not granted after \"%4\", which takes it back")
+                                  .arg(in, name, col.key(), revoke);
+        }
+        for (auto it = proc.globalMatch(sql); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (!sql.contains(QStringLiteral("IF OBJECT_ID(N'dbo.%1', N'P') IS NULL").arg(name)))
+                faults << QStringLiteral("%1..%2: made whether or not it is there (no \"IF OBJECT_ID(N'dbo.%2', N'P') IS "
+                                         "NULL\")")
+                              .arg(in, name);
+            if (!sql.contains(QStringLiteral("ALTER PROCEDURE dbo.%1").arg(name)))
+                faults << QStringLiteral("%1..%2: not altered in place, so a re-run keeps its old body").arg(in, name);
+            // EXECUTE to the role, and nothing with it
+            const QString plain = QStringLiteral("GRANT EXECUTE ON dbo.%1 TO tarquel_program;").arg(name);
+            const QRegularExpression anyGrant(
+                QStringLiteral(R"(GRANT\s+EXECUTE\s+ON\s+(?:OBJECT::)?\[?dbo\]?\.\[?%1\]?\s+TO\s+\[?tarquel_program\]?[^;]*;)")
+                    .arg(name),
+                QRegularExpression::CaseInsensitiveOption);
+            if (!sql.contains(plain)) {
+                const auto m = anyGrant.match(sql);
+                faults << (m.hasMatch() ? QStringLiteral("%1..%2: \"%3\" is not the grant of EXECUTE alone (\"%4\")")
+                                              .arg(in, name, m.captured().simplified(), plain)
+                                        : QStringLiteral("%1..%2: the program's role is not granted EXECUTE on it (\"%3\")")
+                                              .arg(in, name, plain));
+            }
+        }
+    }
+    // nothing dropped on a re-run but indexes rebuilt for the collation and the
+    // signing certificate that every run makes anew, with its signature and user
+    static const QRegularExpression drop(
+        QStringLiteral(R"(\bDROP\s+(?!INDEX\b|SIGNATURE\s+FROM\s+dbo\.tq_|CERTIFICATE\s+tq_|USER\s+tq_)\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression comment(QStringLiteral(R"(--[^\n]*)"));
+    const QString statements = QString(script).remove(comment);
+    if (const auto m = drop.match(statements); m.hasMatch())
+        faults << QStringLiteral("\"%1\": a re-run drops what it should keep").arg(m.captured());
+    // the slip number compared across the databases takes Velmora's collation
+    if (!script.contains(QLatin1String("DATABASEPROPERTYEX(N'Velmora', 'Collation')"))
+        || !script.contains(QLatin1String("ALTER COLUMN Refnum varchar(20) COLLATE ' + @velmora")))
+        faults << QStringLiteral("the movements' slip number does not take Velmora's collation");
+    return faults;
+}
+
 // The checks of the server's script, each named after the test that runs it
 // on the script as it is: what it finds in `script` (read as `c`).
 QStringList scriptFaults(const char* check, const QString& script, const db::Contract& c)
@@ -534,6 +639,8 @@ QStringList scriptFaults(const char* check, const QString& script, const db::Con
         return signingFaults(c, scriptProcedureWrites(script));
     if (name == QLatin1String("scriptGrantsWhatTheProgramDoesToItsObjects"))
         return programUses().faults + programUses().differences(c);
+    if (name == QLatin1String("scriptGrantsItsObjectsAndKeepsThemOnARerun"))
+        return rerunFaults(script, c);
     if (name == QLatin1String("scriptSignsWithAKeyItDoesNotKeep")) {
         QStringList faults;
         static const QRegularExpression comment(QStringLiteral(R"(--[^\n]*)"));
@@ -582,7 +689,7 @@ QStringList scriptFaults(const char* check, const QString& script)
 const char* const kScriptChecks[] = {
     "scriptGivesTheRoleRightsOnlyByObjectGrants", "scriptGrantsTheRoleNoWriteOnTheHospitalsTables",
     "ownProceduresAreSignedForWhatTheyWriteElsewhere", "scriptGrantsWhatTheProgramDoesToItsObjects",
-    "scriptSignsWithAKeyItDoesNotKeep",
+    "scriptSignsWithAKeyItDoesNotKeep", "scriptGrantsItsObjectsAndKeepsThemOnARerun",
 };
 
 } // namespace
@@ -681,6 +788,10 @@ struct ScriptChange {
     QString changed;
     const char* check;
     QString refused; // what its refusal says, any case
+    // A second check the change draws, and what it says: a fault that two
+    // checks see from their own sides.
+    const char* alsoCheck = nullptr;
+    QString alsoRefused;
 };
 
 QList<ScriptChange> scriptChanges()
@@ -748,9 +859,37 @@ QList<ScriptChange> scriptChanges()
           notSigned },
         { "the signing's EXEC in a loop that never runs", signing,
           signingBuilt + QStringLiteral("    WHILE 1 = 0\n        EXEC sys.sp_executesql @sql;\n"), signatures, notSigned },
+        { "the signing's EXEC passed over by GOTO", signing,
+          signingBuilt + QStringLiteral("    GOTO signed;\n    EXEC sys.sp_executesql @sql;\nsigned:\n"), signatures,
+          notSigned },
+        { "the signing's EXEC passed over by a GOTO on a condition", signing,
+          signingBuilt
+              + QStringLiteral("    IF @secret IS NOT NULL GOTO signed;\n    EXEC sys.sp_executesql @sql;\nsigned:\n"),
+          signatures, notSigned },
+        { "the signing's EXEC after a GOTO back", signing,
+          signingBuilt + QStringLiteral("again:\n    IF @secret IS NOT NULL GOTO again;\n    EXEC sys.sp_executesql @sql;\n"),
+          signatures, notSigned },
+        { "the signing's EXEC after RETURN", signing,
+          signingBuilt + QStringLiteral("    RETURN;\n    EXEC sys.sp_executesql @sql;\n"), signatures, notSigned },
+        { "the signing's EXEC after a RETURN on a condition", signing,
+          signingBuilt + QStringLiteral("    IF @secret IS NOT NULL RETURN;\n    EXEC sys.sp_executesql @sql;\n"),
+          signatures, notSigned },
+        { "the signing's EXEC after a THROW in its TRY", signing,
+          signingBuilt + QStringLiteral("    IF @secret IS NOT NULL THROW 50000, N'stop', 1;\n    EXEC sys.sp_executesql @sql;\n"),
+          signatures, notSigned },
+        { "the signing's EXEC after a RAISERROR in its TRY", signing,
+          signingBuilt + QStringLiteral("    RAISERROR(N'stop', 16, 1);\n    EXEC sys.sp_executesql @sql;\n"), signatures,
+          notSigned },
         { "WITH GRANT OPTION on the procedure", execute,
           QString(execute).replace(QLatin1String(";"), QLatin1String(" WITH GRANT OPTION;")), rights,
-          QStringLiteral("WITH GRANT OPTION on INVENTORY..tq_AppendStockCard, which lets tarquel_program pass its rights on") },
+          QStringLiteral("WITH GRANT OPTION on INVENTORY..tq_AppendStockCard, which lets tarquel_program pass its rights on"),
+          "scriptGrantsItsObjectsAndKeepsThemOnARerun",
+          QStringLiteral("INVENTORY..tq_AppendStockCard: \"GRANT EXECUTE ON dbo.tq_AppendStockCard TO tarquel_program WITH "
+                         "GRANT OPTION;\" is not the grant of EXECUTE alone") },
+        { "EXECUTE on the procedure not granted", execute, QString(), "scriptGrantsWhatTheProgramDoesToItsObjects",
+          QStringLiteral("INVENTORY..tq_AppendStockCard: the program does EXECUTE; the script grants nothing"),
+          "scriptGrantsItsObjectsAndKeepsThemOnARerun",
+          QStringLiteral("INVENTORY..tq_AppendStockCard: the program's role is not granted EXECUTE on it") },
         { "WITH GRANT OPTION on a table", select,
           QString(select).replace(QLatin1String(";"), QLatin1String(" WITH GRANT OPTION;")), rights,
           QStringLiteral("WITH GRANT OPTION on INVENTORY..tq_StockCardMovement, which lets tarquel_program pass its rights "
@@ -807,9 +946,12 @@ void TestHospitalContract::checksRefuseAChangedScript()
         for (const QString& fault : scriptFaults(check, changed, contract))
             if (!was.contains(fault))
                 drawn << fault;
-        if (qstrcmp(check, c.check) == 0) {
+        const bool named = qstrcmp(check, c.check) == 0;
+        const bool alsoNamed = c.alsoCheck && qstrcmp(check, c.alsoCheck) == 0;
+        if (named || alsoNamed) {
             const QString refusals = drawn.join(QLatin1Char('\n'));
-            QVERIFY2(refusals.contains(c.refused, Qt::CaseInsensitive),
+            const QString words = alsoNamed ? c.alsoRefused : c.refused;
+            QVERIFY2(refusals.contains(words, Qt::CaseInsensitive),
                      qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(check),
                                                             refusals.isEmpty() ? QStringLiteral("nothing refused") : refusals)));
         } else if (!drawn.isEmpty()) {
@@ -817,6 +959,32 @@ void TestHospitalContract::checksRefuseAChangedScript()
         }
     }
     QVERIFY2(elsewhere.isEmpty(), qPrintable(elsewhere.join(QLatin1Char('\n'))));
+}
+
+void TestHospitalContract::signingNoJumpPassesOverCounts_data()
+{
+    QTest::addColumn<QString>("changed");
+    const QString built = QStringLiteral("+ QUOTENAME(@secret, N'''') + N';';\n");
+    QTest::newRow("a GOTO to a label before the EXEC")
+        << built + QStringLiteral("    IF @secret IS NULL GOTO signing;\nsigning:\n    EXEC sys.sp_executesql @sql;\n");
+    QTest::newRow("a GOTO passing over something else")
+        << built + QStringLiteral("    GOTO signing;\n    PRINT N'not printed';\nsigning:\n    EXEC sys.sp_executesql @sql;\n");
+    QTest::newRow("a RETURN of dynamic SQL before the EXEC")
+        << built + QStringLiteral("    EXEC (N'RETURN;');\n    EXEC sys.sp_executesql @sql;\n");
+    QTest::newRow("a label named like a jump") << built + QStringLiteral("return_here:\n    EXEC sys.sp_executesql @sql;\n");
+}
+
+// A signing that no jump of its batch can pass over is counted, wherever the
+// batch jumps elsewhere: only what may be skipped is refused, not the words.
+void TestHospitalContract::signingNoJumpPassesOverCounts()
+{
+    QFETCH(QString, changed);
+    const QString script = ownScript();
+    const QString signing = QStringLiteral("+ QUOTENAME(@secret, N'''') + N';';\n    EXEC sys.sp_executesql @sql;\n");
+    QCOMPARE(script.count(signing), 1);
+    const QStringList faults =
+        scriptFaults("ownProceduresAreSignedForWhatTheyWriteElsewhere", QString(script).replace(signing, changed));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestHospitalContract::scriptSignsWithAKeyItDoesNotKeep()
@@ -861,87 +1029,17 @@ void TestHospitalContract::everyReportQueriesInTheServersDialect()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
+// Per database (USE ...): its objects, the role made when missing where it is
+// granted anything on them, the grants; what a table's grants leave out is
+// revoked, so that a re-run takes back what an earlier version granted; a
+// procedure made only when missing, altered in place and granted EXECUTE
+// alone; nothing dropped but what every run makes anew.
 void TestHospitalContract::scriptGrantsItsObjectsAndKeepsThemOnARerun()
 {
-    const QString script = readResource(QStringLiteral(":/hisdb/contract/tarquel-objects.sql"));
+    const QString script = ownScript();
     QVERIFY(!script.isEmpty());
-    // per database (USE ...): its objects, the role made when missing where it
-    // is granted anything on them, the grants
-    static const QRegularExpression use(QStringLiteral(R"(^USE\s+(\w+)\s*;)"),
-                                        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
-    QStringList sections;
-    QStringList databases;
-    qsizetype last = -1;
-    for (auto it = use.globalMatch(script); it.hasNext();) {
-        const auto m = it.next();
-        if (last >= 0)
-            sections.last() = script.mid(last, m.capturedStart() - last);
-        sections << QString();
-        databases << m.captured(1);
-        last = m.capturedStart();
-    }
-    QVERIFY(!sections.isEmpty());
-    sections.last() = script.mid(last);
-    static const QRegularExpression table(QStringLiteral(R"(CREATE TABLE dbo\.(\w+))"));
-    static const QRegularExpression proc(QStringLiteral(R"(CREATE PROCEDURE dbo\.(\w+))"));
-    const auto c = hisdb::hospitalContract();
-    for (int i = 0; i < sections.size(); ++i) {
-        const QString& sql = sections[i];
-        bool grants = false; // the role anything on an own object of the database
-        for (const db::Contract::OwnObject& o : c->ownObjects())
-            grants |= o.database.compare(databases[i], Qt::CaseInsensitive) == 0 && !o.grants.isEmpty();
-        if (grants)
-            QVERIFY2(sql.contains(QLatin1String("IF DATABASE_PRINCIPAL_ID(N'tarquel_program') IS NULL\n    CREATE ROLE tarquel_program;")),
-                     qPrintable(databases[i]));
-        // What a table's grants leave out is revoked, so that a re-run takes back
-        // what an earlier version granted (what they hold:
-        // scriptGrantsWhatTheProgramDoesToItsObjects).
-        for (auto it = table.globalMatch(sql); it.hasNext();) {
-            const QString name = it.next().captured(1);
-            const db::Contract::OwnObject* o = c->ownObject(databases[i], name);
-            QVERIFY2(o, qPrintable(name));
-            // a right granted on some columns only is revoked on the whole table
-            // first, so that what an earlier run granted on all of it goes
-            QStringList missing;
-            for (const char* right : { "SELECT", "INSERT", "UPDATE", "DELETE" })
-                if (!o->grants.contains(QLatin1String(right)) || o->columns.contains(QLatin1String(right)))
-                    missing << QLatin1String(right);
-            if (missing.isEmpty())
-                continue;
-            const QString revoke = QStringLiteral("REVOKE %1 ON dbo.%2 FROM tarquel_program;")
-                                       .arg(missing.join(QStringLiteral(", ")), name);
-            QStringList granted;
-            for (const char* right : { "SELECT", "INSERT", "UPDATE", "DELETE" })
-                if (o->grants.contains(QLatin1String(right)))
-                    granted << grantedRight(*o, QLatin1String(right));
-            QVERIFY2(sql.contains(revoke), qPrintable(QStringLiteral("%1..%2: the script grants %3 and does not take back "
-                                                                     "the rest (\"%4\")")
-                                                          .arg(databases[i], name, granted.join(QStringLiteral("; ")), revoke)));
-            for (auto col = o->columns.cbegin(); col != o->columns.cend(); ++col) {
-                const qsizetype granted = sql.indexOf(QRegularExpression(
-                    QStringLiteral(R"(GRANT %1 \([\w, ]+\) ON dbo\.%2 TO)").arg(col.key(), name)));
-                QVERIFY2(granted > sql.indexOf(revoke), qPrintable(col.key() + QStringLiteral(" on ") + name));
-            }
-        }
-        for (auto it = proc.globalMatch(sql); it.hasNext();) {
-            const QString name = it.next().captured(1);
-            // made only when missing, altered in place, granted
-            QVERIFY2(sql.contains(QStringLiteral("IF OBJECT_ID(N'dbo.%1', N'P') IS NULL").arg(name)), qPrintable(name));
-            QVERIFY2(sql.contains(QStringLiteral("ALTER PROCEDURE dbo.%1").arg(name)), qPrintable(name));
-            QVERIFY2(sql.contains(QStringLiteral("GRANT EXECUTE ON dbo.%1 TO tarquel_program;").arg(name)), qPrintable(name));
-        }
-    }
-    // nothing dropped on a re-run but indexes rebuilt for the collation and the
-    // signing certificate that every run makes anew, with its signature and user
-    static const QRegularExpression drop(
-        QStringLiteral(R"(\bDROP\s+(?!INDEX\b|SIGNATURE\s+FROM\s+dbo\.tq_|CERTIFICATE\s+tq_|USER\s+tq_)\w+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression comment(QStringLiteral(R"(--[^\n]*)"));
-    const QString statements = QString(script).remove(comment);
-    QVERIFY2(!drop.match(statements).hasMatch(), qPrintable(drop.match(statements).captured()));
-    // the slip number compared across the databases takes Velmora's collation
-    QVERIFY(script.contains(QLatin1String("DATABASEPROPERTYEX(N'Velmora', 'Collation')")));
-    QVERIFY(script.contains(QLatin1String("ALTER COLUMN Refnum varchar(20) COLLATE ' + @velmora")));
+    const QStringList faults = scriptFaults("scriptGrantsItsObjectsAndKeepsThemOnARerun", script);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestHospitalContract::hospitalTablesAreWrittenOnlyAsListed_data()

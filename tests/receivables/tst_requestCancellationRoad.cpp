@@ -13,7 +13,10 @@
 #include "Roads.h"
 #include "Session.h"
 #include "TestSupport.h"
+#include "charges/ChargeSaving.h"
 #include "charges/frmCharge.h"
+#include "platform/components/CurrentUser.h"
+#include "platform/components/DrugMaster.h"
 #include "platform/db/SpCall.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -41,6 +44,8 @@ private Q_SLOTS:
     void workstationKeepsItsPatient();
     void searchFindingNothingEmptiesTheListAndSaysSo();
     void strayReturnAfterThePickReversesNothing();
+    void downWalksTheListAndReturnOpensThatRow();
+    void amountIsWhatTheSlipBillsLessItsDiscount();
 };
 
 namespace {
@@ -457,6 +462,84 @@ void TestRequestCancellationRoad::strayReturnAfterThePickReversesNothing()
     QVERIFY(pressByKeys(c->cmdSave));
     QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join('\n')));
     QCOMPARE(run.scalar(standing, { request[0] }).toInt(), 0);
+    QCOMPARE(billed(run, admission, slip), 0.0);
+}
+
+// Down from the search box enters the list on its first line and each further
+// Down moves one line on: Down five times and Return opens the fifth line's
+// request, never the first's.
+void TestRequestCancellationRoad::downWalksTheListAndReturnOpensThatRow()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    QString fifthRequest, fifthSlip, chosen;
+    int rowAfterDowns = 0;
+    ModalScript modal;
+    modal.then(typedInto<frmCancelList>([&](frmCancelList* list) {
+        QCOMPARE(list->cmbSearch->currentText(), QStringLiteral("Patient"));
+        typeKeys(QStringLiteral("<Enter>"));
+        QVERIFY2(list->grdTable->Rows() > 6, "the demo lists six requests or more");
+        fifthRequest = list->grdTable->TextMatrix(5, 1);
+        fifthSlip = list->grdTable->TextMatrix(5, 2);
+        QVERIFY(!fifthRequest.isEmpty());
+        QVERIFY(fifthRequest != list->grdTable->TextMatrix(1, 1));
+        typeKeys(QStringLiteral("<Down><Down><Down><Down><Down>"));
+        rowAfterDowns = list->grdTable->Row();
+        typeKeys(QStringLiteral("<Enter>"));
+        chosen = list->ResultCode();
+    }));
+    frmCancellation::OpenRequestCancellation();
+    QVERIFY(modal.allConsumed());
+    QCOMPARE(rowAfterDowns, 5);
+    QCOMPARE(chosen, fifthRequest);
+    QVERIFY(ui::Forms::isLoaded<frmCancellation>());
+    QCOMPARE(ui::Forms::get<frmCancellation>()->txtRefNum->text(), fifthSlip);
+}
+
+// A slip with a patient's discount (a service of 6,700.00 less 500.00, billed
+// 6,200.00): the cancellation shows the amount the slip bills, the discount
+// taken off, and the cancel leaves nothing of it on the bill.
+void TestRequestCancellationRoad::amountIsWhatTheSlipBillsLessItsDiscount()
+{
+    DemoRun run;
+    QVERIFY(run.main);
+    const QString admission = firstOpenAdmission(run);
+    QVERIFY(!admission.isEmpty());
+    const QStringList patient = run.rows("SELECT HospNum, RoomID, AttendingDr1 FROM PATIENT_DATA..tbPatient "
+                                         "WHERE IdNum = ?",
+                                         { admission })
+                                    .value(0)
+                                    .split('|');
+    QCOMPARE(patient.size(), 3);
+    ChargeSaving::SlipContext ctx;
+    ctx.HospitalNumber = patient[0];
+    ctx.AdmissionNumber = admission;
+    ctx.Room = patient[1];
+    ctx.UnitCode = Global::UnitCode;
+    ctx.DoctorID = patient[2];
+    ctx.DoctorName = QStringLiteral("DR. TEST");
+    ctx.EmployeeCode = Global::CurrentUser->EmployeeCode();
+    ctx.PatientType = QStringLiteral("I");
+    ctx.PackageDepartment = Global::HemoPackageId;
+    ctx.SlipSuffix = QStringLiteral("K");
+    ChargeSaving::SlipResult saved;
+    QString error;
+    QVERIFY2(ChargeSaving::SaveChargeSlip(*Global::DbConnection, *Global::DrugMaster,
+                                          { { 1, "HM", "HD01", "HEMODIALYSIS", "1", "6700", "", "", "", "" },
+                                            { 2, "SM", "", "PATIENT DISCOUNT", "1", "500", "", "", "", "" } },
+                                          ctx, &saved, &error),
+             qPrintable(error));
+    const QString slip = saved.SlipNumber;
+    QCOMPARE(billed(run, admission, slip), 6200.0);
+
+    QStringList offered;
+    frmCancellation* c = cancellationOf(slip, &offered);
+    QVERIFY(c);
+    QCOMPARE(c->txtRefNum->text(), slip);
+    QCOMPARE(c->txtAmount->text(), QStringLiteral("6200.00"));
+    MessageScript messages;
+    QVERIFY(pressByKeys(c->cmdSave));
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join('\n')));
     QCOMPARE(billed(run, admission, slip), 0.0);
 }
 

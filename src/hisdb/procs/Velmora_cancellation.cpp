@@ -513,15 +513,17 @@ TQ_PROC("Velmora..Hemo_UpdateNurse")
     const QDateTime requested = db::parseDateTimeText(args[6].trimmed());
     if (!posted.isValid() || !requested.isValid())
         throw db::DbError(QStringLiteral("Conversion failed when converting date and/or time from character string."));
-    const QString at = requested.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The request date is compared as a date and time, to the millisecond.
+    const QString at = requested.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     db::Recordset rs = conn.Execute(QStringLiteral("SELECT RequestID, RequestNum FROM Velmora..tbHemoNurseRequest "
-                                                   "WHERE IdNum = ? AND ItemID = ? AND RequestDate = ? "
+                                                   "WHERE IdNum = ? AND ItemID = ? "
+                                                   "AND strftime('%Y-%m-%d %H:%M:%f', RequestDate) = ? "
                                                    "AND ChargeSlip IS NULL ORDER BY RequestID"),
                                     { adm, args[2].trimmed(), at });
     if (rs.EOF_())
         throw db::DbError(QStringLiteral("The nurse request of admission %1 for %2 is not found or already posted.")
                               .arg(adm, args[2].trimmed()));
-    // Two requests alike in admission, item and second: marking either could
+    // Two requests alike in admission, item and moment: marking either could
     // leave the one charged pending.
     const QVariant id = rs.Value(QStringLiteral("RequestID"));
     QStringList alike;

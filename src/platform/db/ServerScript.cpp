@@ -138,7 +138,8 @@ public:
             current = Run{ db, source, {}, false, {} };
         };
         QHash<QString, Value> variables;
-        qsizetype conditionalUntil = 0; // the tokens before it stand under an IF or WHILE
+        qsizetype conditionalUntil = 0; // the tokens before it stand under an IF or WHILE, or a jump may skip them
+        int tries = 0;                  // BEGIN TRY blocks open at the token read
         auto take = [&](qsizetype from, qsizetype to) {
             for (qsizetype k = from; k < to; ++k) {
                 current.tokens << t[k];
@@ -163,6 +164,13 @@ public:
             }
             if (isWord(t, i, "IF") || isWord(t, i, "WHILE"))
                 conditionalUntil = std::max(conditionalUntil, afterControlled(source, t, i));
+            if (isWord(t, i, "BEGIN") && isWord(t, i + 1, "TRY"))
+                ++tries;
+            else if (isWord(t, i, "END") && isWord(t, i + 1, "TRY") && tries > 0)
+                --tries;
+            // What a jump may pass over stands as conditional too, whether the
+            // jump itself is: it may never run.
+            conditionalUntil = std::max(conditionalUntil, afterJump(t, i, tries > 0));
             if (const qsizetype header = afterModuleHeader(t, i); header > 0) {
                 // the statement to the AS of the body, then the body to the batch's end
                 const qsizetype as = bodyAs(t, header);
@@ -197,6 +205,38 @@ public:
     }
 
 private:
+    // The batch's end from `i`: its GO, or the end of the text.
+    static qsizetype batchEnd(const QList<Token>& t, qsizetype i)
+    {
+        while (i < t.size() && t[i].kind != Token::Batch)
+            ++i;
+        return i;
+    }
+
+    // A statement at `i` that leaves the statements after it: as far as they
+    // may be skipped, or `i` when it is none. RETURN ends the batch; GOTO goes
+    // on at its label, passing over what lies between (a label before it, or
+    // none, leaves everything after it unsure); THROW ends the batch or goes
+    // to the CATCH of its TRY, as RAISERROR does in a TRY; BREAK and CONTINUE
+    // leave the rest of their loop.
+    static qsizetype afterJump(const QList<Token>& t, qsizetype i, bool inTry)
+    {
+        if (isSymbol(t, i - 1, ".") || isSymbol(t, i + 1, ":"))
+            return i; // a name, or a label of that name
+        if (isWord(t, i, "GOTO") && isName(t, i + 1)) {
+            const qsizetype end = batchEnd(t, i);
+            for (qsizetype k = i + 2; k + 1 < end; ++k)
+                if (isName(t, k) && isSymbol(t, k + 1, ":") && !isSymbol(t, k - 1, ".")
+                    && t[k].value.compare(t[i + 1].value, Qt::CaseInsensitive) == 0)
+                    return k;
+            return end;
+        }
+        if (isWord(t, i, "RETURN") || isWord(t, i, "THROW") || isWord(t, i, "BREAK") || isWord(t, i, "CONTINUE")
+            || (inTry && isWord(t, i, "RAISERROR")))
+            return batchEnd(t, i);
+        return i;
+    }
+
     // After "BEGIN CATCH ... END CATCH" from `i`.
     static qsizetype afterCatch(const QList<Token>& t, qsizetype i)
     {

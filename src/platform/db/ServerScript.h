@@ -17,7 +17,10 @@ namespace db::serverscript {
 // function's result) stands as "?".
 //
 // A statement under IF, ELSE or WHILE runs only when its condition holds, which
-// the reader cannot tell: its tokens are marked conditional. A module's body is
+// the reader cannot tell: its tokens are marked conditional. So are those of a
+// statement that a jump of its batch may pass over (RETURN, GOTO to a label
+// after it, THROW, BREAK, CONTINUE, RAISERROR in a TRY), whether or not the
+// jump itself stands under a condition. A module's body is
 // kept apart from what runs (Run::modules).
 struct Token {
     enum Kind {
@@ -33,8 +36,8 @@ struct Token {
     QString value;
     qsizetype begin = 0; // in its run's source
     qsizetype end = 0;
-    // Its statement runs only when a condition holds (IF, ELSE, WHILE): it may
-    // never run.
+    // Its statement runs only when a condition holds (IF, ELSE, WHILE), or a
+    // jump may pass over it: it may never run.
     bool conditional = false;
 };
 
