@@ -164,7 +164,10 @@ bool GridEntry::commandEvent(QObject* watched, QEvent* event)
         break;
     }
     }
-    if (!holdsTyped() || takeBeforeCommand())
+    // Only text typed is taken here: a cell the line still needs, left empty,
+    // is asked for by the keys that leave it and by the save, not by every
+    // command of the window.
+    if (!HoldsUntaken() || takeBeforeCommand())
         return false;
     // Refused: the command does not run.
     if (event->type() == QEvent::Close)
@@ -180,7 +183,7 @@ void GridEntry::focusLeft(QWidget* old, QWidget* now)
         || now == m_editor || now == m_grid || m_grid->isAncestorOf(now) || m_editor->isHidden()
         || !m_editor->window()->isVisible())
         return;
-    if (!holdsTyped() || takeBeforeCommand())
+    if (!HoldsUntaken() || takeBeforeCommand())
         return;
     // Refused: the click that gave the focus away (the focus moves before
     // the press is delivered) is dropped when it comes, not taken again.
