@@ -154,10 +154,12 @@ bool GridEntry::commandEvent(QObject* watched, QEvent* event)
         break;
     default: {
         // A click on another control of the window: a click on the grid's
-        // cells is the grid's own (eventFilter), one on the editor its own.
+        // cells is the grid's own (eventFilter), one on the editor its own,
+        // and one on what holds the editor (the window's frame, its title bar
+        // in the main window) commands nothing.
         const auto* m = static_cast<QMouseEvent*>(event);
         if (!w || m->button() != Qt::LeftButton || w->window() != m_editor->window() || w == m_editor
-            || w == m_grid || m_grid->isAncestorOf(w))
+            || w == m_grid || m_grid->isAncestorOf(w) || w->isAncestorOf(m_editor))
             return false;
         if (m_refusedNow)
             return true;

@@ -334,6 +334,7 @@ void TestChargeGridKeysRoad::aLetterTakesTheCellFirst_data()
     QTest::addColumn<bool>("opensAWindow");   // closed at once, nothing chosen
     QTest::newRow("the requesting doctor's letter") << "<Alt+Q>" << false;
     QTest::newRow("the package button's letter") << "<Alt+H>" << true;
+    QTest::newRow("a menu's shortcut (the assessment)") << "<Ctrl+A>" << true;
 }
 
 // An access letter that acts without the keys leaving the editor (a box's
