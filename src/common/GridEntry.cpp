@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <utility>
 
 namespace {
@@ -136,7 +137,7 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
 
 bool GridEntry::commandEvent(QObject* watched, QEvent* event)
 {
-    if (!m_grid || !m_editor || busy() || QCoreApplication::closingDown() || m_editor->isHidden())
+    if (!m_grid || !m_editor || busy() || QCoreApplication::closingDown() || !m_editor->isVisible())
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
     switch (event->type()) {
@@ -198,11 +199,31 @@ bool GridEntry::takeBeforeCommand()
     const QScopedValueRollback<bool> taking(m_taking, true);
     if (KeepTyped())
         return true;
-    if (m_editor && m_editor->isVisible()) {
-        if (!m_editor->isActiveWindow())
-            m_editor->activateWindow();
-        m_editor->setFocus(Qt::OtherFocusReason);
-    }
+    if (!m_editor)
+        return false;
+    // Refused after a tab of the window was changed (Ctrl+Tab): the page of
+    // the refused cell comes back, so that the editor is where it is at work,
+    // once the tab's own change has ended (changed back in the middle of it,
+    // the tabs and the page shown would part).
+    const bool pageLeft = !m_editor->isVisible();
+    const auto back = [this] {
+        if (!m_editor)
+            return;
+        for (QWidget* p = m_editor->parentWidget(); p && !m_editor->isVisible(); p = p->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(p))
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i)->isAncestorOf(m_editor))
+                        tabs->setCurrentIndex(i);
+        if (m_editor->isVisible()) {
+            if (!m_editor->isActiveWindow())
+                m_editor->activateWindow();
+            m_editor->setFocus(Qt::OtherFocusReason);
+        }
+    };
+    if (pageLeft)
+        QTimer::singleShot(0, this, back);
+    else
+        back();
     return false;
 }
 
