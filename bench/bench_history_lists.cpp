@@ -243,9 +243,19 @@ void DischargeNoticeOpen(benchmark::State& state)
 // pages per second, as the report window's View and the viewer's print do;
 // the lay-out and PDF (the rows read) timed apart. Right after, the anchor:
 // the same pages and text lines by a bare QPdfWriter.
+// The first run of a case is kept apart: its statements compiled and the
+// period's pages read into the connection's cache for the first time, as a
+// clerk's one print of the month meets them; with the case run alone
+// (--benchmark_filter), it is the first print of the process.
+bool g_noReportYet = true;
+std::map<std::string, bool> g_firstOfProcess; // whether a case's first run was the process's first report
+
 void RangeReport(benchmark::State& state, std::string name, QString file, QVariantList values)
 {
     int pages = 0;
+    bool firstRun = true;
+    g_firstOfProcess[name] = g_noReportYet;
+    g_noReportYet = false;
     for (auto _ : state) {
         std::shared_ptr<const reports::Document> doc;
         double queried = 0;
@@ -256,13 +266,31 @@ void RangeReport(benchmark::State& state, std::string name, QString file, QVaria
             reports::Renderer renderer(Module1::CurrentReport);
             renderer.start();
             queried = t.nsecsElapsed() / 1e6;
-            g_times[name + "/query"].push_back(queried);
             renderer.finish();
             doc = renderer.document();
+            const double laidOut = t.nsecsElapsed() / 1e6; // the pages ready for the viewer
             reports::writePdf(*doc, g_pdf);
-            g_times[name + "/layout_pdf"].push_back(t.nsecsElapsed() / 1e6 - queried);
+            const double whole = t.nsecsElapsed() / 1e6;
+            if (firstRun) {
+                g_times[name + "/first/query"].push_back(queried);
+                g_times[name + "/first/on_screen"].push_back(laidOut);
+                g_times[name + "/first/whole"].push_back(whole);
+            } else {
+                g_times[name + "/query"].push_back(queried);
+                g_times[name + "/layout_pdf"].push_back(whole - queried);
+            }
             pages = doc->pageCount();
         });
+        if (firstRun) {
+            // (not among the runs whose pages per second are given)
+            g_times[name + "/window"].pop_back();
+            g_times[name + "/sqlite3"].pop_back();
+            state.PauseTiming();
+            Module1::CurrentReport.reset();
+            state.ResumeTiming();
+            firstRun = false;
+            continue;
+        }
         state.PauseTiming();
         Module1::CurrentReport.reset();
         QElapsedTimer t;
@@ -283,8 +311,12 @@ void RangeReport(benchmark::State& state, std::string name, QString file, QVaria
     sidesCounted(state, name);
 }
 
-// The monthly report's query: under this, as before it read the account.
+// The monthly report's query: under this after the first print; the first
+// print of a process: its query under kMonthlyFirstQueryMs and the month laid
+// out for the viewer under kMonthlyFirstOnScreenMs.
 constexpr double kMonthlyQueryMs = 100;
+constexpr double kMonthlyFirstQueryMs = 200;
+constexpr double kMonthlyFirstOnScreenMs = 1000;
 
 } // namespace
 
@@ -346,7 +378,7 @@ int main(int argc, char** argv)
     };
     for (const auto& [name, file, values] : reportsRun)
         benchmark::RegisterBenchmark(("reports/" + name).c_str(), RangeReport, "reports/" + name, file, values)
-            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(6);
 
     const int rc = benchdata::runBenchmarks(args);
     if (rc != 0) {
@@ -371,8 +403,8 @@ int main(int argc, char** argv)
     for (const auto& [name, pages] : g_pages)
         reportRuns[name] = { int(pages), g_times[name + "/window"], g_times[name + "/layout_pdf"], g_times[name + "/bare"] };
     benchdata::printReportRuns(reportRuns);
-    printf("\nms of a report's query (its rows read, before the lay-out), median and worst of its runs; goal: the "
-           "monthly report's median under %.0f ms\n",
+    printf("\nms of a report's query (its rows read, before the lay-out), median and worst of its runs after the "
+           "first; goal: the monthly report's every run under %.0f ms\n",
            kMonthlyQueryMs);
     for (const auto& [name, pages] : g_pages) {
         const std::vector<double>& runs = g_times[name + "/query"];
@@ -380,7 +412,20 @@ int main(int argc, char** argv)
         const double worst = runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
         const bool monthly = name.rfind("reports/monthly/", 0) == 0;
         printf("  %-36s %9.2f %9.2f%s\n", name.c_str(), q, worst,
-               monthly ? (q < kMonthlyQueryMs ? " ok" : " ABOVE GOAL") : "");
+               monthly ? (worst < kMonthlyQueryMs ? " ok" : " ABOVE GOAL") : "");
+    }
+    printf("\nms of a report's first run: its query, the pages laid out for the viewer, and its PDF written; "
+           "goals: the monthly report's query under %.0f ms and its pages under %.0f ms (the first print of the "
+           "process when the case ran first)\n",
+           kMonthlyFirstQueryMs, kMonthlyFirstOnScreenMs);
+    for (const auto& [name, pages] : g_pages) {
+        const bool monthly = name.rfind("reports/monthly/", 0) == 0;
+        const double q = median(g_times[name + "/first/query"]), shown = median(g_times[name + "/first/on_screen"]);
+        printf("  %-36s %9.2f%s %9.2f%s %9.2f  (%s)\n", name.c_str(), q,
+               monthly ? (q < kMonthlyFirstQueryMs ? " ok" : " ABOVE GOAL") : "", shown,
+               monthly ? (shown < kMonthlyFirstOnScreenMs ? " ok" : " ABOVE GOAL") : "",
+               median(g_times[name + "/first/whole"]),
+               g_firstOfProcess[name] ? "the first print of the process" : "after other reports of the process");
     }
     if (g_times.count("discharge_notices/all_lines"))
         printf("  %-36s %9.2f  (the rest of the notices, read while the user looks)\n", "discharge_notices/all_lines",
