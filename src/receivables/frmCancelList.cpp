@@ -116,7 +116,7 @@ namespace {
 // on while the user does nothing.
 constexpr int kFirstScreen = 24;
 constexpr int kPage = 64;
-int g_firstScreenMs = 30;
+int g_firstScreenMs = 20;
 int g_pageMs = 50;
 }
 

@@ -123,7 +123,7 @@ void TestRequestCancellationReading::initTestCase()
 void TestRequestCancellationReading::cleanup()
 {
     hisdb::setCancelListSumAtOnce(m_sumAtOnce);
-    frmCancelList::setReadingTimes(30, 50);
+    frmCancelList::setReadingTimes(20, 50);
 }
 
 void TestRequestCancellationReading::cleanupTestCase()
