@@ -300,11 +300,12 @@ public:
         clock.start();
         int spans = 0;
         while (!m_done && m_rows->rowCount() < rows) {
-            // within the time given, a span after the first no longer than the
+            // for the first screen, a span after the first no longer than the
             // time left takes at the pace of the last one: what was found by
-            // then is shown
+            // then is shown (later reads, while the user does nothing, take
+            // whole spans: short ones would cost more in all)
             int lines = m_lines;
-            if (msecs >= 0 && m_nsPerLine > 0 && spans++ > 0)
+            if (m_firstRead && msecs >= 0 && m_nsPerLine > 0 && spans++ > 0)
                 lines = std::clamp(powerOfTwo(qint64((msecs - clock.elapsed()) * 1e6 / m_nsPerLine)),
                                    kFewestLines, m_lines);
             const int before = m_rows->rowCount();
@@ -315,6 +316,7 @@ public:
             if (msecs >= 0 && clock.elapsed() >= msecs)
                 break;
         }
+        m_firstRead = false;
     }
     bool finished() const override { return m_done; }
 
@@ -436,6 +438,7 @@ private:
     int m_lines = kFirstLines;
     qint64 m_linesRead = 0; // of the unit's charges, in the spans read
     double m_nsPerLine = 0; // the last span's time per line of the unit's charges
+    bool m_firstRead = true; // the read for the first screen is still to come
     bool m_done = false;
     std::shared_ptr<db::CompactRows> m_rows;
     std::weak_ptr<SearchBySpans> m_self;
