@@ -55,7 +55,8 @@ QString note(const frmCancelList& list)
 
 const QString kReading = QStringLiteral("Still reading the requests...");
 
-// Every registration's lines in the tables the unit posts to, by patient.
+// The patient m has no line in the tables the unit posts to (%1 to %3: more
+// of what such a line is, per table).
 const char* const kNoLineOf =
     "NOT EXISTS (SELECT 1 FROM Velmora..tbKidneyCharges k WHERE k.HospNum = m.HospNum%1) "
     "AND NOT EXISTS (SELECT 1 FROM STATION..tbNursePatientCharges n WHERE n.HospNum = m.HospNum%2) "

@@ -258,9 +258,10 @@ QString spanSql(const Narrowing& narrowing, const Span& span, QVariantList& valu
     return hisdb::cancelListSql(where, registrations, listed);
 }
 
-// The search read a span of days at a time, newest first: the list shows its
-// first rows without summing the lines of every request the text finds (a
-// common name has tens of thousands of registrations, and "C" every slip).
+// The search read a span of the history at a time, newest first: the list
+// shows its first rows without summing the lines of every request the text
+// finds (a common name has tens of thousands of registrations, and "C" every
+// slip).
 //
 // A request is listed at the first posting of its lines that still stand. A
 // request listed within a span therefore has a line posted within it on its
