@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -201,8 +202,11 @@ void frmCancelList::holdHourglass(bool on)
 void frmCancelList::hideEvent(QHideEvent* e)
 {
     // a search left reading stops with the window, and so does its hourglass
-    ++m_search;
-    holdHourglass(false);
+    // (not when the window system hides it for a while)
+    if (!e->spontaneous()) {
+        ++m_search;
+        holdHourglass(false);
+    }
     QDialog::hideEvent(e);
 }
 
