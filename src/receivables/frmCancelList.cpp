@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -73,6 +74,11 @@ frmCancelList::frmCancelList(QWidget* parent) : QDialog(parent)
     FormatGrid();
 }
 
+frmCancelList::~frmCancelList()
+{
+    holdHourglass(false);
+}
+
 void frmCancelList::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
@@ -111,23 +117,34 @@ namespace {
 // on while the user does nothing.
 constexpr int kFirstScreen = 24;
 constexpr int kPage = 64;
-constexpr int kFirstScreenMs = 30;
-constexpr int kPageMs = 50;
+int g_firstScreenMs = 20;
+int g_pageMs = 50;
+}
+
+void frmCancelList::setReadingTimes(int firstScreenMs, int pageMs)
+{
+    g_firstScreenMs = firstScreenMs;
+    g_pageMs = pageMs;
 }
 
 void frmCancelList::SearchRequests()
 {
     ui::WaitCursor wait;
     ++m_search; // a page still to read of an earlier search is not read
-    ui::guarded([&] {
+    holdHourglass(false);
+    const bool searched = ui::guarded([&] {
         m_rows = db::Recordset();
         m_shown = 0;
         m_searched = txtSearch->text();
         m_rows = RequestCancellation::Search(*Global::DbConnection, cmbSearch->currentIndex(), m_searched);
         FormatGrid();
-        m_rows.needWithin(kFirstScreen, kFirstScreenMs);
+        m_rows.needWithin(kFirstScreen, g_firstScreenMs);
         showRead();
     });
+    if (!searched) {
+        holdHourglass(false);
+        lblFound->setVisible(false);
+    }
 }
 
 // Adds the rows read since the last call to the list (the first of them made
@@ -161,8 +178,16 @@ void frmCancelList::showRead()
         }
     }
     // Nothing found is said only once the search has read to its end: an
-    // empty list is never taken for one still loading.
-    ui::ShowFoundNote(lblFound, have > 0 || !m_rows.Complete(), QStringLiteral("request"), m_searched);
+    // empty list is never taken for one still loading. Until its first row
+    // or its end, the list says it is still reading, under the hourglass.
+    const bool reading = have == 0 && !m_rows.Complete();
+    if (reading) {
+        lblFound->setText(QStringLiteral("Still reading the requests..."));
+        lblFound->setVisible(true);
+    } else {
+        ui::ShowFoundNote(lblFound, have > 0, QStringLiteral("request"), m_searched);
+    }
+    holdHourglass(reading);
     if (!m_rows.Complete())
         QTimer::singleShot(0, this, [this, search = m_search] {
             if (search == m_search)
@@ -170,12 +195,35 @@ void frmCancelList::showRead()
         });
 }
 
+void frmCancelList::holdHourglass(bool on)
+{
+    if (on != m_hourglass)
+        ui::setHourglass(on);
+    m_hourglass = on;
+}
+
+void frmCancelList::hideEvent(QHideEvent* e)
+{
+    // a search left reading stops with the window, and so does its hourglass
+    // (not when the window system hides it for a while)
+    if (!e->spontaneous()) {
+        ++m_search;
+        holdHourglass(false);
+    }
+    QDialog::hideEvent(e);
+}
+
 void frmCancelList::readMore()
 {
-    ui::guarded([&] {
-        m_rows.needWithin(m_rows.FetchedCount() + kPage, kPageMs);
+    const bool read = ui::guarded([&] {
+        m_rows.needWithin(m_rows.FetchedCount() + kPage, g_pageMs);
         showRead();
     });
+    if (!read) {
+        // the reading stopped at the error: the list no longer says it reads
+        holdHourglass(false);
+        lblFound->setVisible(false);
+    }
 }
 
 void frmCancelList::txtSearch_KeyPress(int& KeyAscii)

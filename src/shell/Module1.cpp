@@ -77,16 +77,22 @@ void logOn(reports::Table& table, const QString& database)
 
 // The steps every Open* variant shares. `logOnDatabase` empty: the session's;
 // `relocateTo` empty: locations stay as the file has them.
-void openReport(const QString& path, const QString& logOnDatabase, const QString& relocateTo, bool convertDates,
-                const QVariantList& params)
+void setUp(reports::Report& report, const QString& logOnDatabase, const QString& relocateTo, bool convertDates,
+           const QVariantList& params)
 {
-    CurrentReport = reports::Report::open(path);
-    for (const auto& table : CurrentReport->tables()) {
+    for (const auto& table : report.tables()) {
         if (!relocateTo.isEmpty() && !table->location().isEmpty())
             table->setLocation(RelocateTable(table->location(), relocateTo));
         logOn(*table, logOnDatabase);
     }
-    setParameters(*CurrentReport, params, convertDates);
+    setParameters(report, params, convertDates);
+}
+
+void openReport(const QString& path, const QString& logOnDatabase, const QString& relocateTo, bool convertDates,
+                const QVariantList& params)
+{
+    CurrentReport = reports::Report::open(path);
+    setUp(*CurrentReport, logOnDatabase, relocateTo, convertDates, params);
 }
 
 } // namespace
@@ -173,6 +179,13 @@ ReportLogOn reportLogOn()
 void OpenReport(const QString& reportPath, const QVariantList& params)
 {
     openReport(reportPath, QString(), QString(), true, params);
+}
+
+void PrepareReport(const QString& reportPath, const QVariantList& params)
+{
+    const std::shared_ptr<reports::Report> report = reports::Report::open(reportPath);
+    setUp(*report, QString(), QString(), true, params);
+    reports::prepare(report);
 }
 
 QString OpenAndReadReport(const QString& reportPath, const QVariantList& params)

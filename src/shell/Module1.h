@@ -41,6 +41,9 @@ QString ReportPath(const QString& fileName);
 
 // Opens a report with the session's log-on; date fields get their values as dates.
 void OpenReport(const QString& reportPath, const QVariantList& params);
+// Opens the report as OpenReport does, without making it the current report,
+// and gets its queries ready for its first print (reports::prepare).
+void PrepareReport(const QString& reportPath, const QVariantList& params);
 // As OpenReport, logged on to the given database.
 void OpenReportOnDatabase(const QString& reportPath, const QString& database, const QVariantList& params);
 // As OpenReport, with every table moved to the unit's database ("velmora").

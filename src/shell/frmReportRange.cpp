@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 using ui::twipRect;
@@ -82,6 +83,46 @@ void frmReportRange::showEvent(QShowEvent* e)
             move(screen->availableGeometry().center() - rect().center());
     }
     QWidget::showEvent(e);
+    // While the user picks the dates, the report's queries are made ready, so
+    // that its first print does not wait for them; a failure is left for View
+    // to report.
+    QTimer::singleShot(0, this, [this] {
+        QString file;
+        QVariantList values;
+        if (!isVisible() || !Global::DbConnection || !report(&file, &values))
+            return;
+        try {
+            Module1::PrepareReport(Module1::ReportPath(file), values);
+        } catch (const db::DbError&) {
+        }
+    });
+}
+
+bool frmReportRange::report(QString* file, QVariantList* values) const
+{
+    switch (ReportType) {
+    case 1:
+        *file = QStringLiteral("KidneyAudit.rpt");
+        *values = { startText(), endText() };
+        return true;
+    case 2:
+        *file = QStringLiteral("Monthly_Report.rpt");
+        *values = { Global::HospitalName, Global::HospitalAddress, QStringLiteral("Velmora Monthly Report"), startText(),
+                    endText(), Global::SlipSuffix };
+        return true;
+    case 4:
+        *file = QStringLiteral("DailyTransactionReport.rpt");
+        *values = { startText(), endText(), Global::HospitalAddress, QStringLiteral("VELMORA TRANSACTION REPORT"),
+                    Global::SlipSuffix };
+        return true;
+    case 5:
+        *file = QStringLiteral("AdjustmentReport.rpt");
+        *values = { startText(), endText(), Global::HospitalAddress, QStringLiteral("VELMORA TRANSACTION REPORT"),
+                    Global::SlipSuffix };
+        return true;
+    default:
+        return false;
+    }
 }
 
 void frmReportRange::keyPressEvent(QKeyEvent* e)

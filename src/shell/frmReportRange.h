@@ -1,4 +1,5 @@
 #pragma once
+#include <QVariantList>
 #include <QWidget>
 
 class QGroupBox;
@@ -41,6 +42,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // The report file of the window's kind and its values, as its Show
+    // procedure opens it;
+    // false for a kind without one.
+    bool report(QString* file, QVariantList* values) const;
     QString startText() const;
     QString endText() const;
     bool m_loaded = false;

@@ -8,6 +8,7 @@
 #include "shell/frmReportviewer.h"
 #include "platform/ui/DatePicker.h"
 #include <QPushButton>
+#include <sqlite3.h>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void eachReportGetsItsParameters();
     void oneDayRangeShowsThatDay_data();
     void oneDayRangeShowsThatDay();
+    void readyWhileOpenPrintsTheSame_data();
+    void readyWhileOpenPrintsTheSame();
     void missingReportFileIsExplained();
     void closeShowsNothing();
     void returnKey_data();
@@ -282,6 +285,56 @@ void TestFrmReportRange::oneDayRangeShowsThatDay()
         QVERIFY2(text.contains(QStringLiteral("Amount of charges reversed:")), qPrintable(text));
         break;
     }
+}
+
+void TestFrmReportRange::readyWhileOpenPrintsTheSame_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("gathers"); // whether the report gathers a table of its own
+    QTest::newRow("audit") << 1 << false;
+    QTest::newRow("monthly") << 2 << true;
+    QTest::newRow("daily transaction") << 4 << true;
+    QTest::newRow("adjustment") << 5 << false;
+}
+
+// While the window stands open, the report's queries are made ready (its
+// gathered table made, with no row); the print then shows what a print
+// without that shows.
+void TestFrmReportRange::readyWhileOpenPrintsTheSame()
+{
+    QFETCH(int, type);
+    QFETCH(bool, gathers);
+    const QDate first = QDate::fromString(
+        m_db->scalar(QStringLiteral("SELECT date(MAX(TransDate)) FROM Velmora..tbKidneyCharges")).toString(),
+        Qt::ISODate);
+    QVERIFY(first.isValid());
+    const auto print = [&](bool readyFirst) {
+        frmReportRange* w = open(type);
+        w->dtpStartDate->setValue(QDate(first.year(), first.month(), 1));
+        w->dtpEndDate->setValue(QDate(first.year(), first.month(), first.daysInMonth()));
+        auto* h = static_cast<sqlite3*>(m_db->conn().sqliteHandle());
+        sqlite3_exec(h, "DROP TABLE IF EXISTS temp.scratch_gathered_1", nullptr, nullptr, nullptr);
+        if (readyFirst) {
+            QCoreApplication::processEvents();
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(h, "SELECT count(*) FROM sqlite_temp_master WHERE name = 'scratch_gathered_1'", -1, &st,
+                               nullptr);
+            const bool made = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 1;
+            sqlite3_finalize(st);
+            if (made != gathers)
+                return QStringLiteral("the gathered table %1").arg(made ? "made" : "not made");
+        }
+        Shown shown;
+        ModalScript modal;
+        modal.then(capture(&shown));
+        w->cmdView->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return shown.count == 1 ? shown.text : QStringLiteral("no viewer");
+    };
+    const QString ready = print(true);
+    const QString unready = print(false);
+    QVERIFY(!ready.trimmed().isEmpty());
+    QCOMPARE(ready, unready);
 }
 
 void TestFrmReportRange::missingReportFileIsExplained()

@@ -17,8 +17,9 @@ namespace hisdb {
 QString cancelListSql(const QString& where, const QString& registrations = QString(),
                       const QString& listed = QString());
 
-// The most registrations (by name) or slip lines (by slip) that the search
-// sums in one statement; a text that finds more is read a span of days at a
+// The most registrations (by name: of those with a line of the unit, among at
+// most twice as many of the name) or slip lines (by slip) that the search sums
+// in one statement; a text that finds more is read a span of the history at a
 // time. Tests set it low to walk the spans on a small hospital.
 int cancelListSumAtOnce();
 void setCancelListSumAtOnce(int most);

@@ -103,17 +103,19 @@ public:
     Narrowing(bool byName, QString prefix) : m_byName(byName), m_prefix(std::move(prefix)) {}
 
     // The registrations with a line the search can list, whatever its day
-    // (values appended to `values`): the name's registrations, or those with
-    // a line of the unit's charges, of the patient's account or of a
-    // receivable's or paid request's request under a slip the text begins.
+    // (values appended to `values`): the name's registrations with a line of
+    // the unit's charges, of the patient's account or of a receivable's or
+    // paid request's request (few of a hospital's patients ever come to the
+    // unit), or those with such a line under a slip the text begins.
     QString registrations(QVariantList& values) const
     {
         if (m_byName) {
-            values << m_prefix << m_prefix;
-            return QStringLiteral("SELECT p.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
-                                  "ON p.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\' UNION "
-                                  "SELECT o.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbOutPatient o "
-                                  "ON o.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\'");
+            QStringList posted;
+            for (const auto& [table, alias] : kPosting)
+                posted << QStringLiteral("EXISTS (SELECT 1 FROM %1 %2 WHERE %2.IdNum = named.IdNum)")
+                              .arg(QLatin1String(table), QLatin1String(alias));
+            return QStringLiteral("SELECT named.IdNum FROM (%1) named WHERE %2")
+                .arg(ofName(values), posted.join(QStringLiteral(" OR ")));
         }
         QStringList posted;
         for (const auto& [table, alias] : kPosting) {
@@ -124,27 +126,36 @@ public:
         return posted.join(QStringLiteral(" UNION "));
     }
 
-    // Whether the registrations (by name) or the lines posted under the slips
-    // (by slip) are few enough, at most `most`, to sum them all at once:
-    // counts that stop after `most` + 1, read from the names' and the slips'
-    // indexes alone where they can be (a common name's registrations are not
-    // looked up one by one only to learn that they are many).
+    // Whether the text is found in few enough places to sum them all at once:
+    // by name, at most `most` registrations with a line the search can list,
+    // among at most kNameLookUps registrations of the name (each looked up in
+    // the tables the unit posts to); by slip, at most `most` lines posted
+    // under the slips. Counts that stop after the limit, read from the names'
+    // and the slips' indexes alone where they can be (a common name's
+    // registrations are not looked up one by one only to learn that they are
+    // many).
     bool few(db::Connection& conn, int most) const
     {
-        const auto atMost = [&](const QString& rows, const QVariantList& values) {
+        const auto atMost = [&](const QString& rows, const QVariantList& values, int limit) {
             db::Recordset n = conn.Execute(
-                QStringLiteral("SELECT COUNT(*) FROM (SELECT TOP %1 x.One FROM (%2) x) c").arg(most + 1).arg(rows),
+                QStringLiteral("SELECT COUNT(*) FROM (SELECT TOP %1 x.One FROM (%2) x) c").arg(limit + 1).arg(rows),
                 values);
-            return n.Value(0).toLongLong() <= most;
+            return n.Value(0).toLongLong() <= limit;
         };
-        if (m_byName)
-            return atMost(QStringLiteral("SELECT 1 AS One FROM PATIENT_DATA..tbMaster m WHERE m.LastName LIKE ? ESCAPE '\\'"),
-                          { m_prefix })
-                && atMost(QStringLiteral("SELECT 1 AS One FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
-                                         "ON p.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\' UNION ALL "
-                                         "SELECT 1 FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbOutPatient o "
-                                         "ON o.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\'"),
-                          { m_prefix, m_prefix });
+        if (m_byName) {
+            const int lookUps = most * kNameLookUps;
+            if (!atMost(QStringLiteral("SELECT 1 AS One FROM PATIENT_DATA..tbMaster m WHERE m.LastName LIKE ? ESCAPE '\\'"),
+                        { m_prefix }, lookUps)
+                || !atMost(QStringLiteral("SELECT 1 AS One FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
+                                          "ON p.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\' UNION ALL "
+                                          "SELECT 1 FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbOutPatient o "
+                                          "ON o.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\'"),
+                           { m_prefix, m_prefix }, lookUps))
+                return false;
+            QVariantList values;
+            const QString withLines = registrations(values);
+            return atMost(QStringLiteral("SELECT 1 AS One FROM (%1) w").arg(withLines), values, most);
+        }
         QStringList posted;
         QVariantList values;
         for (const auto& [table, alias] : kPosting) {
@@ -152,7 +163,7 @@ public:
                           .arg(QLatin1String(table), QLatin1String(alias));
             values << m_prefix;
         }
-        return atMost(posted.join(QStringLiteral(" UNION ALL ")), values);
+        return atMost(posted.join(QStringLiteral(" UNION ALL ")), values, most);
     }
 
     // The registrations with a line posted within `span` that the search can
@@ -211,6 +222,22 @@ public:
     }
 
 private:
+    // The registrations of the name (values appended).
+    QString ofName(QVariantList& values) const
+    {
+        values << m_prefix << m_prefix;
+        return QStringLiteral("SELECT p.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbPatient p "
+                              "ON p.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\' UNION "
+                              "SELECT o.IdNum FROM PATIENT_DATA..tbMaster m JOIN PATIENT_DATA..tbOutPatient o "
+                              "ON o.HospNum = m.HospNum WHERE m.LastName LIKE ? ESCAPE '\\'");
+    }
+
+    // Registrations of a name looked up, per registration that may be summed
+    // at once, to find those the unit has a line of: each costs three look-ups
+    // of the tables' indexes, where a span of a common name's lines would read
+    // what everyone had posted in it.
+    static constexpr int kNameLookUps = 2;
+
     // the tables whose lines a request is listed by, with their aliases
     static constexpr std::pair<const char*, const char*> kPosting[] = {
         { "Velmora..tbKidneyCharges", "k" },
@@ -231,9 +258,10 @@ QString spanSql(const Narrowing& narrowing, const Span& span, QVariantList& valu
     return hisdb::cancelListSql(where, registrations, listed);
 }
 
-// The search read a span of days at a time, newest first: the list shows its
-// first rows without summing the lines of every request the text finds (a
-// common name has tens of thousands of registrations, and "C" every slip).
+// The search read a span of the history at a time, newest first: the list
+// shows its first rows without summing the lines of every request the text
+// finds (a common name has tens of thousands of registrations, and "C" every
+// slip).
 //
 // A request is listed at the first posting of its lines that still stand. A
 // request listed within a span therefore has a line posted within it on its
@@ -242,30 +270,23 @@ QString spanSql(const Narrowing& narrowing, const Span& span, QVariantList& valu
 // posted), sums their requests as the whole search does, and keeps those
 // listed within the span. The spans follow one another back in time, each
 // after the last row of the one before, so the rows and their order are those
-// of the search in one statement. A span that found too few rows for what is
-// asked for is followed by one twice as long.
+// of the search in one statement. A span is as long as a number of the unit's
+// lines, not of days (the newest days may hold a line or two, then a day every
+// request of the unit): the first 128, each next one made longer after a quick
+// one that found too few rows and shorter after a slow one.
 class SearchBySpans : public db::RowSource {
 public:
-    SearchBySpans(db::Connection& conn, Narrowing narrowing) : m_conn(conn), m_narrowing(std::move(narrowing))
-    {
-        // each end by itself, so that it is read from the end of the table's index
-        const QString end = QStringLiteral(
-            "(SELECT %1(e.d) FROM (SELECT (SELECT %1(TransDate) FROM Velmora..tbKidneyCharges) AS d "
-            "UNION ALL SELECT (SELECT %1(TransDate) FROM STATION..tbNursePatientCharges) "
-            "UNION ALL SELECT (SELECT %1(TransDate) FROM Velmora..tbKidneyReceivableRequest)) e)");
-        db::Recordset ends = m_conn.Execute(
-            QStringLiteral("SELECT %1, %2").arg(end.arg(QLatin1String("MIN")), end.arg(QLatin1String("MAX"))));
-        m_first = ends.Text(0);
-        m_next.Before = QString(); // the newest span is open towards the future
-        m_next.From = earlier(ends.Text(1), kFirstDays);
-    }
+    SearchBySpans(db::Connection& conn, Narrowing narrowing) : m_conn(conn), m_narrowing(std::move(narrowing)) {}
 
     // The first span's rows, which give the result its columns.
     db::Recordset start()
     {
-        db::Recordset first = readSpan();
+        QElapsedTimer step;
+        step.start();
+        db::Recordset first = readSpan(m_lines);
         m_rows = std::make_shared<db::CompactRows>(first.FieldCount());
         append(first);
+        spanRead(m_lines, step.nsecsElapsed(), 0, kScreenRows);
         return db::Recordset::lazy(first, m_rows, m_self.lock());
     }
 
@@ -278,52 +299,126 @@ public:
         const db::contract::HospitalSide standIn; // read later, still as the hospital's procedure
         QElapsedTimer clock;
         clock.start();
+        int spans = 0;
         while (!m_done && m_rows->rowCount() < rows) {
+            // for the first screen, a span after the first no longer than the
+            // time left takes at the pace of the last one: what was found by
+            // then is shown (later reads, while the user does nothing, take
+            // whole spans: short ones would cost more in all)
+            int lines = m_lines;
+            if (m_firstRead && msecs >= 0 && m_nsPerLine > 0 && spans++ > 0)
+                lines = std::clamp(powerOfTwo(qint64((msecs - clock.elapsed()) * 1e6 / m_nsPerLine)),
+                                   kFewestLines, m_lines);
             const int before = m_rows->rowCount();
             QElapsedTimer step;
             step.start();
-            append(readSpan());
-            // the next span longer while spans are quick and give too few rows,
-            // shorter after a slow one, so that no one span keeps the list long
-            const qint64 took = step.elapsed();
-            if (took > kSlowSpanMs)
-                m_days = std::max(1, m_days / 2);
-            else if (took < kQuickSpanMs && m_rows->rowCount() - before < rows - before)
-                m_days = std::min(m_days * 2, kMostDays);
+            append(readSpan(lines));
+            spanRead(lines, step.nsecsElapsed(), before, rows);
             if (msecs >= 0 && clock.elapsed() >= msecs)
                 break;
         }
+        m_firstRead = false;
     }
     bool finished() const override { return m_done; }
 
-private:
-    static constexpr int kFirstDays = 2;
-    static constexpr int kMostDays = 4096;
-    static constexpr qint64 kQuickSpanMs = 25, kSlowSpanMs = 60;
-
-    // `days` before the day `at` (the text of a stored date), as the tables keep
-    // their days; empty (the open start) when `at` reads as no date.
-    static QString earlier(const QString& at, int days)
+    // The statement that finds where a span of `lines` lines begins, with
+    // its end given or open (values appended): per table the count of its
+    // newest lines before the end, at most `lines`, and the day of the
+    // earliest of them. The unit's charges are read first; the other tables,
+    // whose lines are fewer, only down to that day (wholly once the unit's
+    // charges have too few left).
+    static QString boundarySql(const QString& before, int lines, QVariantList& values)
     {
-        QDateTime t = QDateTime::fromString(at.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!t.isValid())
-            t = QDateTime(QDate::fromString(at.left(10), Qt::ISODate), QTime(0, 0));
-        return t.isValid() ? t.addDays(-days).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+        const auto newest = [&](const char* table, const QString& from) {
+            QString rows = QStringLiteral("SELECT TOP %1 TransDate FROM %2 WHERE TransDate IS NOT NULL")
+                               .arg(lines)
+                               .arg(QLatin1String(table));
+            if (!before.isEmpty()) {
+                rows += QStringLiteral(" AND TransDate < ?");
+                values << before;
+            }
+            if (!from.isEmpty())
+                rows += QStringLiteral(" AND TransDate >= %1").arg(from);
+            return QStringLiteral("SELECT COUNT(t.TransDate) AS Lines, MIN(t.TransDate) AS Earliest "
+                                  "FROM (%1 ORDER BY TransDate DESC) t")
+                .arg(rows);
+        };
+        QStringList tables{ QStringLiteral("SELECT Lines, Earliest FROM u") };
+        const QString from = QStringLiteral("ISNULL((SELECT Earliest FROM u WHERE Lines >= %1), '')").arg(lines);
+        for (const char* table : { "STATION..tbNursePatientCharges", "Velmora..tbKidneyReceivableRequest" })
+            tables << newest(table, from);
+        // (every value bound is the span's end)
+        return QStringLiteral("WITH u AS (%1) %2")
+            .arg(newest("Velmora..tbKidneyCharges", QString()), tables.join(QStringLiteral(" UNION ALL ")));
     }
 
-    db::Recordset readSpan()
+    static constexpr int kFirstLines = 128;
+    static constexpr int kFewestLines = 16;
+    static constexpr int kFirstScreenLines = 16384; // about the longest span a first screen reads
+
+private:
+    static constexpr int kMostLines = 1 << 21;
+    static constexpr qint64 kQuickSpanMs = 25, kSlowSpanMs = 60;
+    static constexpr int kScreenRows = 24;
+
+    // The largest power of two at most `n` (so that few statements of
+    // different lengths are prepared), 1 for less.
+    static int powerOfTwo(qint64 n)
     {
-        Span span = m_next;
-        // the last span reaches back to the first line ever posted
-        if (span.From.isEmpty() || m_first.isEmpty() || span.From <= m_first)
-            span.From.clear();
+        int p = 1;
+        while (p <= kMostLines / 2 && qint64(p) * 2 <= n)
+            p *= 2;
+        return p;
+    }
+
+    // After a span of `lines` that took `ns` and brought the rows from
+    // `before` to what there are now, of `wanted`: the next span shorter after
+    // a slow one; after a quick one that gave too few rows, as long as the
+    // rows still wanted take at the rate found so far (four times as long
+    // while none came), within eight times as long and what the pace of this
+    // one keeps quick. No one span keeps the list long.
+    void spanRead(int lines, qint64 ns, int before, int wanted)
+    {
+        m_linesRead += lines;
+        m_nsPerLine = double(ns) / lines;
+        const qint64 took = ns / 1000000;
+        const int found = m_rows->rowCount();
+        if (took > kSlowSpanMs) {
+            m_lines = std::max(kFewestLines, powerOfTwo(lines / 2));
+        } else if (took < kQuickSpanMs && found - before < wanted - before && lines >= m_lines) {
+            const qint64 more = found > 0 ? qint64(wanted - found) * m_linesRead / found : qint64(lines) * 4;
+            const qint64 inTime = qint64(kSlowSpanMs * 1e6 / std::max(m_nsPerLine, 1.0));
+            m_lines = std::clamp(powerOfTwo(std::min({ more, qint64(lines) * 8, inTime })), m_lines, kMostLines);
+        }
+    }
+
+    // Where the next span begins: the latest of the days on which each table
+    // the unit posts to has `lines` lines before the span's end, so that a
+    // span holds about as many lines whether the days are busy or quiet (a
+    // day of the empty box's every request costs a tenth of a second, and a
+    // rare name's requests lie years apart); the open start once no table
+    // has that many left.
+    QString spanStart(int lines) const
+    {
+        QVariantList values;
+        QString start;
+        for (db::Recordset rs = m_conn.Execute(boundarySql(m_before, lines, values), values); !rs.EOF_();
+             rs.MoveNext())
+            if (rs.Value(0).toLongLong() >= lines && rs.Text(1) > start)
+                start = rs.Text(1);
+        return start;
+    }
+
+    db::Recordset readSpan(int lines)
+    {
+        const Span span{ spanStart(lines), m_before };
         QVariantList values;
         const QString sql = spanSql(m_narrowing, span, values);
         db::Recordset rs = m_conn.Execute(sql, values);
+        // the last span reaches back to the first line ever posted
         if (span.From.isEmpty())
             m_done = true;
-        m_next.Before = span.From;
-        m_next.From = earlier(span.From, m_days);
+        m_before = span.From;
         return rs;
     }
 
@@ -340,9 +435,11 @@ private:
 
     db::Connection& m_conn;
     const Narrowing m_narrowing;
-    QString m_first;
-    Span m_next;
-    int m_days = kFirstDays;
+    QString m_before; // where the next span ends; the newest is open towards the future
+    int m_lines = kFirstLines;
+    qint64 m_linesRead = 0; // of the unit's charges, in the spans read
+    double m_nsPerLine = 0; // the last span's time per line of the unit's charges
+    bool m_firstRead = true; // the read for the first screen is still to come
     bool m_done = false;
     std::shared_ptr<db::CompactRows> m_rows;
     std::weak_ptr<SearchBySpans> m_self;
@@ -392,6 +489,12 @@ void prepareCancelList(db::Connection& conn)
         for (const Span& span : { Span{ day, QString() }, Span{ day, day } })
             conn.Prepare(spanSql(narrowing, span, values));
     }
+    // where the first span begins, and the next ones of the lengths a first
+    // screen reads
+    QVariantList values;
+    conn.Prepare(SearchBySpans::boundarySql(QString(), SearchBySpans::kFirstLines, values));
+    for (int lines = SearchBySpans::kFewestLines; lines <= SearchBySpans::kFirstScreenLines; lines *= 2)
+        conn.Prepare(SearchBySpans::boundarySql(day, lines, values));
 }
 
 } // namespace hisdb

@@ -790,10 +790,15 @@ sqlite3_stmt* Connection::prepareSqlite(sqlite3* h, const QString& sql, int leve
 
 void Connection::Prepare(const QString& sql)
 {
+    if (sqliteHandle())
+        prepareText(translate(sql), sql);
+}
+
+void Connection::prepareText(const QString& text, const QString& sql)
+{
     auto* h = static_cast<sqlite3*>(sqliteHandle());
     if (!h)
         return;
-    const QString text = translate(sql);
     auto& cache = m_statements->entries;
     if (cache.size() >= StatementCache::kMax || cache.count(text))
         return;
@@ -1253,6 +1258,14 @@ void Connection::AppendScratch(const QString& name, const QString& select, const
     m_scratchWrite = true;
     struct Restore { bool& b; ~Restore() { b = false; } } restore{ m_scratchWrite };
     run(QStringLiteral("INSERT INTO %1 ").arg(table) + translate(select), params);
+}
+
+void Connection::PrepareScratch(const QString& name, const QString& select)
+{
+    if (m_kind != Kind::Embedded)
+        return;
+    // the text AppendScratch runs, which is SQLite's already
+    prepareText(QStringLiteral("INSERT INTO %1 ").arg(scratchName(name)) + translate(select), select);
 }
 
 void Connection::DropScratch(const QString& name)

@@ -99,6 +99,8 @@ public:
     // table (false when it could not); DropScratch drops it.
     void MakeScratch(const QString& name, const QString& select, const QVariantList& params = {});
     void AppendScratch(const QString& name, const QString& select, const QVariantList& params = {});
+    // Prepares the statement AppendScratch runs for `select`, as Prepare does.
+    void PrepareScratch(const QString& name, const QString& select);
     bool EmptyScratch(const QString& name);
     void DropScratch(const QString& name);
 
@@ -155,6 +157,8 @@ private:
     static Recordset collect(QSqlQuery& q, Recordset* shape);
     Recordset runSqlite(sqlite3* h, const QString& sql, const QVariantList& params);
     sqlite3_stmt* prepareSqlite(sqlite3* h, const QString& sql, int level);
+    // Prepare of the statement as it goes to SQLite (`text`), written as `source`.
+    void prepareText(const QString& text, const QString& source);
     Recordset callOdbc(const SpCall& call);
     void registerFunctions();
     void checkSource(const QString& sql);

@@ -944,6 +944,33 @@ void prefetch(const std::shared_ptr<Report>& report)
     Renderer(report).start();
 }
 
+void prepare(const std::shared_ptr<Report>& report)
+{
+    const Report& r = *report;
+    const ReportDef& def = r.definition();
+    for (const QString& sql : { def.query, def.lookup }) {
+        if (sql.trimmed().isEmpty() || r.keptRows(sql))
+            continue;
+        db::Connection* conn = connectionOf(r, sql);
+        if (!conn->isEmbedded())
+            continue;
+        const db::contract::ComponentSide reportFile;
+        // the gathered tables as the print makes them (Gathered), empty
+        QHash<QString, QString> scratch;
+        for (const auto& t : r.tables()) {
+            if (!t->gathered() || !sql.contains(QLatin1Char('{') + t->name() + QLatin1Char('}'), Qt::CaseInsensitive))
+                continue;
+            const QVariant from = gatheredRange(r, *t).first;
+            const QString name = QStringLiteral("scratch_gathered_%1").arg(scratch.size() + 1);
+            const BoundQuery shape = bindQuery(r, t->gather().query, true, {}, { from, from });
+            conn->MakeScratch(name, shape.sql, shape.values);
+            conn->PrepareScratch(name, shape.sql);
+            scratch.insert(t->name().toLower(), name);
+        }
+        conn->Prepare(bindQuery(r, sql, true, scratch, {}).sql);
+    }
+}
+
 std::shared_ptr<const Document> renderReport(std::shared_ptr<Report> report, QDateTime printTime)
 {
     Renderer r(std::move(report), printTime);

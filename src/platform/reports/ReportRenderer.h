@@ -108,6 +108,13 @@ private:
 // empty the table.
 void prefetch(const std::shared_ptr<Report>& report);
 
+// Gets the report's queries ready on the embedded databases, reading nothing:
+// its gathered tables made and the statements that gather them and the
+// queries themselves prepared, so that its first print does not wait for them
+// (a window does it while the user fills in the report's values; the text of
+// the statements does not depend on them). Nothing on a server.
+void prepare(const std::shared_ptr<Report>& report);
+
 // The whole report at once.
 std::shared_ptr<const Document> renderReport(std::shared_ptr<Report> report,
                                              QDateTime printTime = QDateTime::currentDateTime());
