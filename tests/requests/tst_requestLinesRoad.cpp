@@ -41,6 +41,8 @@ private Q_SLOTS:
     void pharmacyLines_data() { EntryLineTable::addRows(Grid::Pharmacy); }
     void pharmacyLines() { supplyRow(Grid::Pharmacy); }
     void unfoundSupplyCodeIsNeverLogged();
+    void lettersNothingPickedStayInTheEditor_data();
+    void lettersNothingPickedStayInTheEditor();
 
 private:
     void examRow(Grid grid);
@@ -344,6 +346,42 @@ void TestRequestLinesRoad::unfoundSupplyCodeIsNeverLogged()
     typeKeys(QStringLiteral("<F7>"));
     QVERIFY(modal.allConsumed());
     QCOMPARE(logged(QStringLiteral("CS")), before);
+}
+
+void TestRequestLinesRoad::lettersNothingPickedStayInTheEditor_data()
+{
+    QTest::addColumn<bool>("pharmacy");
+    QTest::newRow("central supply") << false;
+    QTest::newRow("pharmacy") << true;
+}
+
+// Letters that pick nothing, left by a click on another control, are refused
+// there: they stand in the cell and stay in the editor, selected whole, so
+// that the editor never shows an empty cell over letters the row holds.
+void TestRequestLinesRoad::lettersNothingPickedStayInTheEditor()
+{
+    QFETCH(bool, pharmacy);
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<SupplyEntryForm>(
+        [&](SupplyEntryForm* w) {
+            ui::FlexGrid* g = w->mshflexEntry;
+            typeKeys(QStringLiteral("QQ"));
+            messages.expect(QStringLiteral("Nothing was found for \"QQ\"."));
+            clickAt(w->cmdMedOption[2], w->cmdMedOption[2]->rect().center());
+            QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+            QCOMPARE(keyTarget(), w->txtEntry);
+            QCOMPARE(g->TextMatrix(1, SupplyEntryForm::ColCode), QStringLiteral("QQ"));
+            QCOMPARE(w->txtEntry->text(), QStringLiteral("QQ"));
+            QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("QQ"));
+            typeKeys(QStringLiteral("<Tab>"));
+            QCOMPARE(w->txtEntry->text(), g->TextMatrix(1, SupplyEntryForm::ColCode));
+            EntryLineTable::Findings none;
+            closeLeftOpen(w, w->txtEntry, none);
+        },
+        true));
+    typeKeys(pharmacy ? QStringLiteral("<F6>") : QStringLiteral("<F7>"));
+    QVERIFY(modal.allConsumed());
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestRequestLinesRoad)
