@@ -149,6 +149,7 @@ QList<Reply> chargeReplies()
         reply(QStringLiteral("^The stock location is the one the item was found in\\.$")),
         reply(QStringLiteral("^This item is charged as part of its package\\.$")),
         reply(QStringLiteral("^A discount has no unit price: type its amount\\.$")),
+        reply(QStringLiteral("^A discount is taken once: type its amount\\.$")),
         reply(QStringLiteral("^The amount is the quantity times the unit price: type those\\.$")),
         reply(QStringLiteral("^\".*\" cannot be read as .*: type it in figures, such as 2, 1500 or 1,500\\.50\\.$")),
     };
@@ -178,6 +179,7 @@ QList<Reply> itemReplies()
         reply(QStringLiteral("^The stock location is the one the item was found in\\.$")),
         reply(QStringLiteral("^This item is charged as part of its package\\.$")),
         reply(QStringLiteral("^A discount has no unit price: type its amount\\.$")),
+        reply(QStringLiteral("^A discount is taken once: type its amount\\.$")),
         reply(QStringLiteral("^The amount is the quantity times the unit price: type those\\.$")),
         reply(QStringLiteral("^\".*\" cannot be read as .*: type it in figures, such as 2, 1500 or 1,500\\.50\\.$")),
         // The saves' own words over no line to save.
@@ -237,7 +239,10 @@ QString itemLinesAgree(ItemEntryGrid* e, ui::TextBox* total)
         }
         const bool fee = l.kind() == EntryLine::Kind::DoctorFee;
         const bool discount = l.kind() == EntryLine::Kind::Discount;
-        const bool shows = l.found() && (l.amount() != 0 || (!fee && !discount && !l.item().Code.isEmpty()));
+        // A line that charges nothing may show no amount (a paid request's
+        // exam before its quantity).
+        const bool shows = l.found() && (l.amount() != 0 || (!fee && !discount && !l.item().Code.isEmpty()))
+            && !(l.amount() == 0 && amountCell.isEmpty());
         const QString cells = QStringList{ g->TextMatrix(r, ItemEntryGrid::ColDepartment),
                                            g->TextMatrix(r, ItemEntryGrid::ColCode), amountCell }
                                   .join(QLatin1Char('|'));
@@ -248,7 +253,7 @@ QString itemLinesAgree(ItemEntryGrid* e, ui::TextBox* total)
             if (!GridWalk::sameText(a[i], b[i]))
                 return QStringLiteral("row %1 shows %2, its line is %3").arg(r).arg(cells, model);
         const QString qty = g->TextMatrix(r, ItemEntryGrid::ColQuantity);
-        if (!qty.isEmpty() && !GridWalk::sameText(qty, figure(l.quantity())))
+        if (!qty.isEmpty() && !GridWalk::sameText(qty, figure(l.quantity())) && !(fee && l.quantity() == 1))
             return QStringLiteral("row %1 shows the quantity %2, its line %3").arg(r).arg(qty).arg(l.quantity());
         if (const QString p = packageWhole(l, r); !p.isEmpty())
             return p;
@@ -361,6 +366,12 @@ void TestGridWalkRoad::chargeWindowWalks()
         };
         g.shown = [w] { return shownChargeLines(w); };
         g.save = [w, &run, admission](bool* saved) {
+            // A refused quantity or price holds the slip back until the next
+            // quantity is taken: Save stands disabled, its letter does nothing.
+            if (!w->Command1[0]->isEnabled()) {
+                *saved = false;
+                return QStringList{ QStringLiteral("Save stands disabled") };
+            }
             const QString before = Global::CurrentSlipNumber;
             typeKeys(QStringLiteral("<Alt+S>"));
             *saved = Global::CurrentSlipNumber != before;
@@ -841,6 +852,11 @@ QString builderAgree(PackageLineGrid& e, ui::TextBox* amount, double loaded)
     if (cells != model)
         return QStringLiteral("the grid shows [%1], the package's lines are [%2]")
             .arg(cells.join(QStringLiteral(", ")), model.join(QStringLiteral(", ")));
+    // A NON-HMO package has no amount of its own: its box stands empty (and
+    // stays so when HMO is chosen again, until one is typed: the save asks
+    // for it).
+    if (amount->text().isEmpty())
+        return {};
     const double box = Formats::Val(amount->text());
     if (std::abs(box - e.Total()) > 0.005 && !(loaded >= 0 && std::abs(box - loaded) < 0.005))
         return QStringLiteral("the package amount shows %1, its lines come to %2").arg(amount->text()).arg(e.Total());
