@@ -274,7 +274,7 @@ bool ItemEntryGrid::emptyFigureRefused(int row, int col, EntryLine::Kind kind)
         return false;
     QString refusal;
     if (col == ColQuantity)
-        refusal = QStringLiteral("Input quantity.");
+        refusal = QStringLiteral("Line %1: Input quantity.").arg(row);
     else if (col == ColPrice)
         refusal = QStringLiteral("Line %1: type the price.").arg(row);
     else if (kind == EntryLine::Kind::DoctorFee)

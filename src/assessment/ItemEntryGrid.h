@@ -165,7 +165,7 @@ protected:
     // refuses it, even when nothing was typed there.
     bool owesFigure(int col) const;
     // The Price, Quantity or Amount cell taken into the row's line: an empty
-    // one is refused by name ("Input quantity.", "Line 2: type the price."),
+    // one is refused by name ("Line 2: Input quantity.", "Line 2: type the price."),
     // the figure read is refused as takeFigure says; the editor stays on it
     // then (false).
     bool takeFigureCell(int col);

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QTimer>
 #include <QCoreApplication>
-#include <QMdiSubWindow>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -148,8 +147,9 @@ bool GridEntry::commandEvent(QObject* watched, QEvent* event)
             return false;
         break;
     case QEvent::Close:
-        if (!w || !(w->isWindow() || qobject_cast<QMdiSubWindow*>(w))
-            || !(w == m_editor->window() || w->isAncestorOf(m_editor)))
+        // The editor's window closing, or the window that holds it (a child
+        // window of the main window, the main window itself).
+        if (!w || !w->isAncestorOf(m_editor))
             return false;
         break;
     default: {

@@ -296,6 +296,7 @@ void SupplyEntryForm::save()
     // step, or the step's refusal stops the save.
     if (!m_entry->KeepTyped())
         return;
+    m_entry->ReadingLines("the request's rows");
     const QList<Row> rows = EntryRows();
     const QList<int> incomplete = IncompleteRows(rows, m_kind);
     if (!incomplete.isEmpty()) {

@@ -379,6 +379,7 @@ void frmRequest::save()
     // typed, a code through its look-up, whose refusal stops the save.
     if (!m_entry->KeepTyped())
         return;
+    m_entry->ReadingLines("the request's rows");
     QList<RequestEntry::Row> rows;
     for (int r = 1; r < mshflexEntry->Rows(); ++r) {
         auto cell = [&](int c) { return mshflexEntry->TextMatrix(r, c); };

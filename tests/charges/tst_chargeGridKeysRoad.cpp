@@ -47,6 +47,7 @@ private Q_SLOTS:
     void aLetterTakesTheCellFirst();
     void aRefusedCellStopsTheLetter();
     void discountAmountOpensEmpty();
+    void closingTakesTheCellFirst();
 
 private:
     std::unique_ptr<DemoRun> m_run;
@@ -397,6 +398,36 @@ void TestChargeGridKeysRoad::discountAmountOpensEmpty()
     typeKeys(QStringLiteral("100<Enter><Alt+S>"));
     QCOMPARE(messages.seen().size(), 1);
     QCOMPARE(stored(), (QStringList{ QStringLiteral("SM||1|100"), QStringLiteral("TQ|TQ01|1|%1").arg(chair) }));
+}
+
+// The window closing takes the typed cell first: kept by Cancel, the line
+// shows what was typed and the save bills it. A cell its step refuses keeps
+// the window open without the close question.
+void TestChargeGridKeysRoad::closingTakesTheCellFirst()
+{
+    ui::FlexGrid* g = w->mshflexEntry;
+    MessageScript messages;
+    typeKeys(QStringLiteral("HM<Enter>HD01<Enter>3"));
+    messages.expect(QStringLiteral("Are you sure to close this program?"), ui::vbCancel);
+    w->close();
+    settle();
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY(ui::Forms::isLoaded<frmCharge>());
+    const double amount = 3 * rateOf("HM", "HD01");
+    QCOMPARE(shown(), QStringList{ QStringLiteral("HM|HD01|3|%1").arg(amount) });
+    QCOMPARE(w->txtTotal->text(), QString::number(amount, 'f', 2));
+    typeKeys(QStringLiteral("<Enter>1"));
+    QVERIFY(editingAt(1, 5));
+    messages.expect(QStringLiteral("Line 1: the unit price should not be below the list price"));
+    w->close();
+    settle();
+    QVERIFY2(messages.allConsumed() && messages.seen().size() == 2,
+             qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QVERIFY(ui::Forms::isLoaded<frmCharge>());
+    QVERIFY(editingAt(1, 5));
+    QCOMPARE(g->TextMatrix(1, 5).toDouble(), rateOf("HM", "HD01"));
+    typeKeys(QStringLiteral("<Esc><Alt+S>"));
+    QCOMPARE(stored(), QStringList{ QStringLiteral("HM|HD01|3|%1").arg(amount) });
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestChargeGridKeysRoad)

@@ -165,6 +165,9 @@ void TestPackageBuilderRoad::invalidCodeWhereTheWindowSaysIt()
         typeKeys(QStringLiteral("MD<Enter>ZZZ<Enter>"));
         QVERIFY(msgs.allConsumed());
         QCOMPARE(msgs.seen().size(), 6);
+        // The code refused stays typed: Escape drops it before Exit, which
+        // would take it first and be refused.
+        typeKeys(QStringLiteral("<Esc>"));
         closeBuilder(msgs);
     });
 }

@@ -5,6 +5,9 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/Twips.h"
+#include "ChildProcess.h"
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -39,9 +42,18 @@ private Q_SLOTS:
     void escapeOnTheClosedEditorKeepsItClosedForTyping();
     void emptyRequiredCellIsAskedFor_data();
     void emptyRequiredCellIsAskedFor();
+    void aLetterTakesTheCellBeforeItsButton_data();
+    void aLetterTakesTheCellBeforeItsButton();
+    void aClickOnAnotherControlTakesTheCellFirst_data();
+    void aClickOnAnotherControlTakesTheCellFirst();
+    void returnOverAnUnchangedCellRunsNoStep();
+    void linesReadOverUntakenTextStopTheTests();
 
 private:
     void fill(const QList<QStringList>& rows);
+    // The department's step: counted, and refused when `refuse` is set;
+    // taken, the cell holds what was typed.
+    void countSteps(int& steps, const bool& refuse);
     std::unique_ptr<QWidget> m_frame;
     ui::FlexGrid* grid = nullptr;
     ui::TextBox* editor = nullptr;
@@ -492,6 +504,136 @@ void TestGridEntry::emptyRequiredCellIsAskedFor()
     QTest::keyClick(editor, Qt::Key(key));
     QCOMPARE(seen, asked ? 4 : -1);
     QCOMPARE(grid->Row() == 1 && grid->Col() == 4, asked);
+}
+
+void TestGridEntry::countSteps(int& steps, const bool& refuse)
+{
+    g->StoreOnLeave = false;
+    g->ColumnAction = [this, &steps, &refuse](GridEntry&, int&) {
+        ++steps;
+        if (refuse)
+            return false;
+        grid->setTextMatrix(grid->Row(), grid->Col(), editor->text());
+        return true;
+    };
+    m_frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+    grid->setRow(1);
+    grid->setCol(1);
+    QVERIFY(editor->isVisible());
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("HM"));
+    QVERIFY(g->HoldsUntaken());
+}
+
+void TestGridEntry::aLetterTakesTheCellBeforeItsButton_data()
+{
+    QTest::addColumn<bool>("refuse");
+    QTest::newRow("taken") << false;
+    QTest::newRow("refused") << true;
+}
+
+// A button's letter pressed while the editor holds typed text (the focus
+// need not move): the cell goes through its step first, and the button acts
+// only on what the step took; refused, the button does not act and the
+// editor keeps the text and the keys.
+void TestGridEntry::aLetterTakesTheCellBeforeItsButton()
+{
+    QFETCH(bool, refuse);
+    auto* button = new QPushButton(QStringLiteral("&Go"), m_frame.get());
+    m_frame->layout()->addWidget(button);
+    button->show();
+    int clicks = 0;
+    QString seen;
+    connect(button, &QPushButton::clicked, this, [&] {
+        ++clicks;
+        seen = grid->TextMatrix(1, 1);
+    });
+    int steps = 0;
+    countSteps(steps, refuse);
+    QTest::keyClick(editor, Qt::Key_G, Qt::AltModifier);
+    QCOMPARE(steps, 1);
+    if (refuse) {
+        QTest::qWait(300);   // a button pressed by its letter clicks after its animation
+        QCOMPARE(clicks, 0);
+        QCOMPARE(editor->text(), QStringLiteral("HM"));
+        QVERIFY(editor->hasFocus());
+        QVERIFY(grid->TextMatrix(1, 1).isEmpty());
+    } else {
+        QTRY_COMPARE(clicks, 1);
+        QCOMPARE(seen, QStringLiteral("HM"));
+        QVERIFY(!g->HoldsUntaken());
+    }
+}
+
+void TestGridEntry::aClickOnAnotherControlTakesTheCellFirst_data()
+{
+    QTest::addColumn<bool>("refuse");
+    QTest::newRow("taken") << false;
+    QTest::newRow("refused") << true;
+}
+
+// A click on another control of the window takes the cell first; refused,
+// the focus stays in the editor and the click does nothing.
+void TestGridEntry::aClickOnAnotherControlTakesTheCellFirst()
+{
+    QFETCH(bool, refuse);
+    auto* box = new QLineEdit(m_frame.get());
+    m_frame->layout()->addWidget(box);
+    box->show();
+    int steps = 0;
+    countSteps(steps, refuse);
+    QTest::mouseClick(box->window()->windowHandle(), Qt::LeftButton, {},
+                      box->window()->windowHandle()->mapFromGlobal(box->mapToGlobal(box->rect().center())));
+    QCOMPARE(steps, 1);
+    QCOMPARE(QApplication::focusWidget(), refuse ? static_cast<QWidget*>(editor) : static_cast<QWidget*>(box));
+    QCOMPARE(grid->TextMatrix(1, 1), refuse ? QString() : QStringLiteral("HM"));
+}
+
+// Return over a cell whose text was not changed runs no step when the cell
+// stands taken: it only moves on. Typed over, the step runs.
+void TestGridEntry::returnOverAnUnchangedCellRunsNoStep()
+{
+    int steps = 0;
+    g->StoreOnLeave = false;
+    g->StandsTaken = [](int, int) { return true; };
+    g->ColumnAction = [&](GridEntry&, int&) {
+        ++steps;
+        return true;
+    };
+    fill({ { "HM", "HD01", "A", "2", "10", "20" }, {} });
+    grid->setRow(1);
+    grid->setCol(2);
+    grid->setCol(1);
+    QCOMPARE(editor->text(), QStringLiteral("HM"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(steps, 0);
+    QCOMPARE(grid->Col(), 2);
+    QTest::keyClicks(editor, QStringLiteral("HD05"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(steps, 1);
+}
+
+// The lines read while the editor holds text no step took: a fault of the
+// program, which stops the tests on the spot.
+void TestGridEntry::linesReadOverUntakenTextStopTheTests()
+{
+    QVERIFY(GridEntry::StrictReading);   // the test support turns it on
+    grid->setRow(1);
+    grid->setCol(1);
+    QVERIFY(editor->isVisible());
+    const auto read = [this] {
+        // Quiet: the stop is the answer, not a failure of this test.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        g->ReadingLines("the total");
+        return QStringLiteral("read");
+    };
+    int status = 0;
+    QCOMPARE(testsupport::inChildProcess(read, nullptr, &status), QStringLiteral("read"));
+    QTest::keyClicks(editor, QStringLiteral("HM"));
+    QVERIFY(g->HoldsUntaken());
+    QCOMPARE(testsupport::inChildProcess(read, nullptr, &status), QString());
+    QCOMPARE(status, -1);
 }
 
 QTEST_MAIN(TestGridEntry)

@@ -123,9 +123,9 @@ void TestSlipRuleRoad::discountCancelledFirstByKeys()
         QVERIFY2(!m.text.contains(QStringLiteral("Procedure")), qPrintable(m.text));
 }
 
-// "PK" and "PKG-A" typed on the receivable entry: three of it refused, one
-// saved as the package, once, at its amount, its contents posted with it and
-// drawn from stock.
+// "PK" and "PKG-A" typed on the receivable entry: three of it refused where it
+// is typed, one saved as the package, once, at its amount, its contents posted
+// with it and drawn from stock.
 void TestSlipRuleRoad::packageUnderPKIsWholeByKeys()
 {
     DemoRun run;
@@ -140,14 +140,15 @@ void TestSlipRuleRoad::packageUnderPKIsWholeByKeys()
     frmReceivable::LastChargeSlip.clear();
     modal.then(typedInto<frmReceivable>([&](frmReceivable* w) {
         QVERIFY(foundByLastName(w, lastName, admission));
-        // three of it: refused on the save, the editor back on the line
+        // three of it: refused where it is typed, the editor kept on the
+        // quantity with the figure offered for typing over
         typeKeys(QStringLiteral("PK<Enter>PKG-A<Enter><Back>3<Enter>"));
         QCOMPARE(w->grdTable->TextMatrix(1, 2), QStringLiteral("PKG-A"));
-        typeKeys(QStringLiteral("<Alt+S>"));
-        QVERIFY(frmReceivable::LastChargeSlip.isEmpty());
         QCOMPARE(w->grdTable->Row(), 1);
-        // one of it, through the line's cells again
-        typeKeys(QStringLiteral("<Enter><Enter><Back>1<Enter>"));
+        QCOMPARE(w->grdTable->Col(), 5);
+        QCOMPARE(keyTarget(), w->txtEntry);
+        // one of it
+        typeKeys(QStringLiteral("<Back>1<Enter>"));
         typeKeys(QStringLiteral("<Alt+S>"));
         slip = frmReceivable::LastChargeSlip;
     }));
@@ -239,14 +240,16 @@ void TestSlipRuleRoad::packageUnderPKInTheAssessmentByKeys_data()
 {
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QStringList>("stored");   // department|item|quantity|amount, by item
-    QTest::newRow("three of it") << "3" << QStringList();
-    QTest::newRow("one of it") << "1"
-                               << QStringList{ "HM|HD01|1|3500", "KM|MD210|1|350", "KU|SP110|1|1800",
-                                               "KU|SP120|1|650", "KU|SP130|2|180" };
+    const QStringList once{ "HM|HD01|1|3500", "KM|MD210|1|350", "KU|SP110|1|1800", "KU|SP120|1|650",
+                            "KU|SP130|2|180" };
+    QTest::newRow("three of it") << "3" << once;
+    QTest::newRow("one of it") << "1" << once;
 }
 
 // "PK" and "PKG-A" typed in the assessment: the package's own lines, once (as
-// the package typed by its code puts them in), never a plain line of 3.
+// the package typed by its code puts them in), never a plain line of 3: three
+// of it is refused where it is typed, and again as Shift+Tab leaves it; Escape
+// gives the package back at one, which is saved.
 void TestSlipRuleRoad::packageUnderPKInTheAssessmentByKeys()
 {
     QFETCH(QString, quantity);
@@ -256,8 +259,9 @@ void TestSlipRuleRoad::packageUnderPKInTheAssessmentByKeys()
     const QStringList patient = cashInPatient(run);
     QCOMPARE(patient.size(), 2);
     MessageScript messages;
-    if (stored.isEmpty())
-        messages.expect(QStringLiteral("a package is charged once, with its contents: its quantity is 1"));
+    const QString refusal = QStringLiteral("Line 1: a package is charged once, with its contents: its quantity is 1.");
+    if (quantity != QLatin1String("1"))
+        messages.expect(refusal).expect(refusal);
     const QString number = assessByKeys(patient, messages, [&](frmAssessment* w) {
         QCOMPARE(keyTarget(), w->txtEntry);
         typeKeys(QStringLiteral("PK<Enter>PKG-A<Enter><Back>") + quantity + QStringLiteral("<Enter>"));
@@ -270,11 +274,8 @@ void TestSlipRuleRoad::packageUnderPKInTheAssessmentByKeys()
         typeKeys(QStringLiteral("<Shift+Tab>2101<Enter><Alt+S>"));
     });
     QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
-    QCOMPARE(number.isEmpty(), stored.isEmpty());
-    if (stored.isEmpty()) {
-        QCOMPARE(run.scalar("SELECT count(*) FROM Velmora..tbKidneyAssessment WHERE ItemID = 'PKG-A'").toInt(), 0);
-        return;
-    }
+    QVERIFY(!number.isEmpty());
+    QCOMPARE(run.scalar("SELECT count(*) FROM Velmora..tbKidneyAssessment WHERE ItemID = 'PKG-A'").toInt(), 0);
     QCOMPARE(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM Velmora..tbKidneyAssessment "
                       "WHERE AssessmentNum = ? ORDER BY ItemID",
                       { number }),
