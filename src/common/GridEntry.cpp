@@ -563,7 +563,10 @@ void GridEntry::ConfirmDeleteRow()
         } else {
             m_grid->RemoveItem(row);
             --RowCounter;
+            // The editor goes over the cell now current, on the row that took
+            // the removed one's place: what is typed next lands where it shows.
             loadEditor(m_grid->Text());
+            placeEditor(m_grid->Col(), m_grid->Row());
         }
     }
     for (int r = 1; r < m_grid->Rows(); ++r)

@@ -43,6 +43,7 @@ private Q_SLOTS:
     void unfoundSupplyCodeIsNeverLogged();
     void lettersNothingPickedStayInTheEditor_data();
     void lettersNothingPickedStayInTheEditor();
+    void deletedRowLeavesTheEditorOverTheCurrentCell();
 
 private:
     void examRow(Grid grid);
@@ -381,6 +382,37 @@ void TestRequestLinesRoad::lettersNothingPickedStayInTheEditor()
         },
         true));
     typeKeys(pharmacy ? QStringLiteral("<F6>") : QStringLiteral("<F7>"));
+    QVERIFY(modal.allConsumed());
+}
+
+// Delete on a row below another: the row goes, and the editor lies over the
+// cell now current, so that what is typed next lands where it shows.
+void TestRequestLinesRoad::deletedRowLeavesTheEditorOverTheCurrentCell()
+{
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<frmRequest>(
+        [&](frmRequest* w) {
+            ui::FlexGrid* g = w->mshflexEntry;
+            typeKeys(QStringLiteral("1<Enter><Enter><Enter>"));
+            QCOMPARE(g->Rows(), 3);
+            EntryLineTable::clickCell(g, 2, frmRequest::ColStat);
+            typeKeys(QStringLiteral("N"));
+            messages.expect(QStringLiteral("Are you sure to delete the request?"), ui::vbYes);
+            typeKeys(QStringLiteral("<Alt+D>"));
+            QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+            QCOMPARE(g->Rows(), 2);
+            QCOMPARE(keyTarget(), w->txtEntry);
+            const QRect cell = g->CellRect(g->Row(), g->Col());
+            const QRect over(g->mapTo(w->txtEntry->parentWidget(), cell.topLeft()), cell.size());
+            QVERIFY2(w->txtEntry->isVisible() && w->txtEntry->geometry().intersects(over),
+                     qPrintable(QStringLiteral("cell %1,%2").arg(g->Row()).arg(g->Col())));
+            QCOMPARE(w->txtEntry->text(), g->TextMatrix(g->Row(), g->Col()));
+            EntryLineTable::Findings none;
+            closeLeftOpen(w, w->txtEntry, none);
+        },
+        true));
+    QVERIFY(pressByKeys(m_station->cmdXrayMore));
     QVERIFY(modal.allConsumed());
 }
 
