@@ -75,8 +75,8 @@ namespace {
 
 // The walks of every grid: few and short enough for the suite; the
 // environment runs longer ones.
-constexpr int kWalks = 2;
-constexpr int kSteps = 30;
+constexpr int kWalks = 4;
+constexpr int kSteps = 40;
 
 std::unique_ptr<DemoRun> s_run;
 DemoRun& demo()
@@ -85,18 +85,6 @@ DemoRun& demo()
         s_run = std::make_unique<DemoRun>();
     return *s_run;
 }
-
-// A walk's verdict. While the grid engine leaves a cell's typed text in the
-// editor when the focus goes to another control (an access letter, a click
-// on a button or a box), a walk that meets it is skipped naming it.
-const QString kUntakenFault = QStringLiteral("the editor holds text its cell does not show while the keys go elsewhere");
-#define verdict(failed)                                                                                                  \
-    do {                                                                                                             \
-        if ((failed).contains(kUntakenFault))                                                                        \
-            QSKIP(qPrintable(QStringLiteral("the engine does not take typed text when the focus leaves the editor: ")   \
-                             + (failed)));                                                                           \
-        QVERIFY2((failed).isEmpty(), qPrintable(failed));                                                            \
-    } while (false)
 
 Reply reply(const QString& pattern, int answer = ui::vbOK)
 {
@@ -275,6 +263,19 @@ QStringList itemTexts()
                         "SM<Enter>300<Enter>" };
 }
 
+// An entry holding nothing: no cell of its grid filled, nothing in
+// the editor.
+bool nothingEntered(ui::FlexGrid* g, ui::TextBox* editor)
+{
+    if (editor->isVisible() && !editor->text().trimmed().isEmpty())
+        return false;
+    for (int r = 1; r < g->Rows(); ++r)
+        for (int c = 1; c < g->Cols(); ++c)
+            if (!g->TextMatrix(r, c).trimmed().isEmpty())
+                return false;
+    return true;
+}
+
 const QStringList kItemKeys{ "<Enter>", "<Tab>", "<Shift+Tab>", "<Up>", "<Down>", "<Left>",
                              "<Right>", "<Home>", "<End>",       "<Esc>", "<Back>", "<Del>" };
 
@@ -393,7 +394,7 @@ void TestGridWalkRoad::chargeWindowWalks()
         walk(g);
     };
     const QString failed = GridWalk::walk(QStringLiteral("charge window"), open, 1001, kWalks, kSteps);
-    verdict(failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 // The assessment of the demo's cash in-patient, the requesting doctor given.
@@ -456,7 +457,7 @@ void TestGridWalkRoad::assessmentWalks()
         QVERIFY(modal.allConsumed());
     };
     const QString failed = GridWalk::walk(QStringLiteral("assessment"), open, 2001, kWalks, kSteps);
-    verdict(failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 // The receivable entry of the demo's first in-patient taking late charges.
@@ -497,6 +498,8 @@ void TestGridWalkRoad::receivableWalks()
                         : -1;
                 };
                 g.agree = [w] { return itemLinesAgree(w->Grid(), w->txtGross); };
+                // Escape on its grid closes it while it holds nothing.
+                g.mayClose = [w] { return itemLinesShown(w->grdTable).isEmpty() && nothingEntered(w->grdTable, w->txtEntry); };
                 g.shown = [w] { return itemLinesShown(w->grdTable); };
                 g.save = [&run, patient](bool* saved) {
                     frmReceivable::LastChargeSlip.clear();
@@ -529,7 +532,7 @@ void TestGridWalkRoad::receivableWalks()
         QVERIFY(modal.allConsumed());
     };
     const QString failed = GridWalk::walk(QStringLiteral("receivable entry"), open, 3001, kWalks, kSteps);
-    verdict(failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 // The paid request of the demo's official receipt OR0250102.
@@ -610,7 +613,7 @@ void TestGridWalkRoad::paidRequestWalks()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     const QString failed = GridWalk::walk(QStringLiteral("paid request"), open, 4001, kWalks, kSteps);
-    verdict(failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 namespace {
@@ -649,18 +652,6 @@ int closedWithoutChoice(QDialog* d)
         : -1;
 }
 
-// A request entry holding nothing: no cell of its grid filled, nothing in
-// the editor.
-bool nothingEntered(ui::FlexGrid* g, ui::TextBox* editor)
-{
-    if (editor->isVisible() && !editor->text().trimmed().isEmpty())
-        return false;
-    for (int r = 1; r < g->Rows(); ++r)
-        for (int c = 1; c < g->Cols(); ++c)
-            if (!g->TextMatrix(r, c).trimmed().isEmpty())
-                return false;
-    return true;
-}
 
 } // namespace
 
@@ -746,7 +737,7 @@ void TestGridWalkRoad::examWalks(const QString& dept, quint32 seed)
         station->ResetOrdersGrid();
     };
     const QString failed = GridWalk::walk(dept + QStringLiteral(" request entry"), open, seed, kWalks, kSteps);
-    verdict(failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 // Central supply and the pharmacy: their Save writes the lines to the log book.
@@ -812,7 +803,7 @@ void TestGridWalkRoad::supplyWalks(bool pharmacy, quint32 seed)
         QVERIFY(modal.allConsumed());
     };
     const QString failed = GridWalk::walk(dept + QStringLiteral(" request entry"), open, seed, kWalks, kSteps);
-    verdict(failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 namespace {
@@ -945,7 +936,7 @@ void TestGridWalkRoad::builderWalks(bool editTab, quint32 seed)
     };
     const QString failed = GridWalk::walk(editTab ? QStringLiteral("builder, edit tab") : QStringLiteral("builder, add tab"),
                                           open, seed, kWalks, kSteps);
-    verdict(failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestGridWalkRoad)
