@@ -134,13 +134,26 @@ EntryLineTable::Case itemGridCase(Change change)
         c.clickCol = ColDept;
         c.priced = fixed({ "HM|HD09|1|100" }, 100);
         return c;
+    case Change::UnchangedDepartmentOfMany:
+        // The quantity stays: the department entered as it stands changes nothing.
+        c.setup = QStringLiteral("HM<Enter>HD01<Enter><Back>3<Enter>");
+        c.clickRow = 1;
+        c.clickCol = ColDept;
+        break;
+    case Change::PackageUnderPK:
+        // Taken whole: one line at the package's amount.
+        c.setup = QStringLiteral("PK<Enter>");
+        c.typed = QStringLiteral("PKG-A");
+        c.priced = fixed({ "PK|PKG-A|1|6500" }, 6500);
+        return c;
     case Change::ErasedDepartment:
     case Change::ErasedCode:
         c.setup = QStringLiteral("HM<Enter>HD01<Enter><Enter>");
         c.clickRow = 1;
         c.clickCol = change == Change::ErasedDepartment ? ColDept : ColCode;
         c.typed = kErase;
-        c.refusal = QStringLiteral("*");
+        c.refusal = change == Change::ErasedDepartment ? QStringLiteral("Line 1 has no department: type its department.")
+                                                       : QStringLiteral("Line 1 has no code: type its code.");
         c.fix = change == Change::ErasedDepartment ? QStringLiteral("HM<Enter>") : QStringLiteral("HD01<Enter>");
         break;
     case Change::ErasedPrice:
@@ -206,6 +219,10 @@ EntryLineTable::Case itemGridCase(Change change)
             k.lines = QStringList{ "HM|HD05|3|" + figureText(3 * hd05For(p1)) };
             k.total = 3 * hd05For(p1);
             break;
+        case Change::UnchangedDepartmentOfMany:
+            k.lines = QStringList{ "HM|HD01|3|" + figureText(3 * p1) };
+            k.total = 3 * p1;
+            break;
         case Change::ErasedQuantity:
         case Change::TooLargeQuantity:
             k.lines = QStringList{ "HM|HD01|2|" + figureText(2 * p1) };
@@ -260,9 +277,12 @@ QStringList asShown(QStringList lines)
 }
 
 // The table's view of one of these windows.
-EntryLineTable::Window itemWindow(ui::FlexGrid* g, ui::TextBox* editor, ui::TextBox* total, QAbstractButton* save)
+EntryLineTable::Window itemWindow(ui::FlexGrid* g, ui::TextBox* editor, ui::TextBox* total, QAbstractButton* save,
+                                  QWidget* otherControl, const QString& otherLetter = QString())
 {
     EntryLineTable::Window w;
+    w.otherControl = otherControl;
+    w.otherLetter = otherLetter;
     w.grid = g;
     w.editor = editor;
     w.total = total;
@@ -315,8 +335,8 @@ void TestEntryLinesRoad::assessmentLines()
         QCOMPARE(keyTarget(), w->txtEntry);
         QCOMPARE(g->Row(), 1);
         QCOMPARE(g->Col(), 1);
-        EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, w->txtGross, w->cmdSave), messages,
-                                QString(), found);
+        EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, w->txtGross, w->cmdSave, w->txtDoctorID),
+                                messages, QString(), found);
     });
     // The lines stored, the slip's lines kept for its re-print, and what the
     // unit's list of assessments totals: as the screen showed them.
@@ -332,6 +352,11 @@ void TestEntryLinesRoad::assessmentLines()
                                                           "Velmora..tq_AssessmentSlipLine WHERE AssessmentNum = ?"
                                                               + order,
                                                           { number })));
+        // A package under PK is stored as the package typed by its code is:
+        // its contents, each at its own amount.
+        if (Change(change) == Change::PackageUnderPK)
+            expected = asShown(figures(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM "
+                                                "Velmora..tbHemoPackage WHERE PackageCode = 'PKG-A'")));
         if (number.isEmpty())
             found << QStringLiteral("nothing was saved: ") + messages.texts().join(QStringLiteral(" | "));
         else if (stored != expected || slip != expected)
@@ -368,8 +393,9 @@ void TestEntryLinesRoad::receivableLines()
             typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
             QCOMPARE(w->txtIDNum->text(), patient[0]);
             QCOMPARE(keyTarget(), w->txtEntry);
-            EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, w->txtGross, w->cmdSave), messages,
-                                    QStringLiteral("Record Saved!"), found);
+            EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, w->txtGross, w->cmdSave, w->txtSname,
+                                               QStringLiteral("<Alt+L>")),
+                                    messages, QStringLiteral("Record Saved!"), found);
             slip = frmReceivable::LastChargeSlip;
             if (w->isVisible()) {
                 MessageScript agree;
@@ -449,13 +475,32 @@ void TestEntryLinesRoad::paidRequestLines()
         c.typed = change == int(Change::SameCodeAgain) ? kErase + QStringLiteral("2101") : QString();
         c.priced = fixed({ "MD|2101|1|1500" });
         break;
+    case Change::UnchangedDepartmentOfMany:
+        c.setup = QStringLiteral("<Enter>TQ01<Enter>3<Enter>");
+        c.clickRow = 1;
+        c.clickCol = ColDept;
+        c.priced = fixed({ "TQ|TQ01|3|1500" });
+        break;
+    case Change::PackageUnderPK:
+        // The paid request has no package department: refused as one.
+        c.typed = kErase + QStringLiteral("PK");
+        c.refusal = QStringLiteral("Invalid Department Code");
+        c.fix = kErase + QStringLiteral("TQ<Enter>TQ01<Enter>1<Enter>");
+        c.priced = fixed({ "TQ|TQ01|1|500" });
+        break;
     case Change::ErasedDepartment:
     case Change::ErasedCode:
         c.setup = QStringLiteral("<Enter>TQ01<Enter>2<Enter>");
         c.clickRow = 1;
         c.clickCol = change == int(Change::ErasedDepartment) ? ColDept : ColCode;
         c.typed = kErase;
-        c.refusal = QStringLiteral("*");
+        if (change == int(Change::ErasedDepartment)) {
+            c.refusal = QStringLiteral("Invalid Department Code");
+        } else {
+            // An empty code offers the section's exams to pick.
+            c.refusal = QStringLiteral("Invalid Code");
+            c.dialog = QStringLiteral("PickListDialog");
+        }
         c.fix = change == int(Change::ErasedDepartment) ? QStringLiteral("TQ<Enter>") : QStringLiteral("TQ01<Enter>");
         c.priced = fixed({ "TQ|TQ01|2|1000" });
         break;
@@ -496,8 +541,8 @@ void TestEntryLinesRoad::paidRequestLines()
     MessageScript messages;
     messages.acceptAll();
     EntryLineTable::Findings found;
-    EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, nullptr, w->cmdSave), messages, QString(),
-                            found);
+    EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, nullptr, w->cmdSave, w->txtDoctorID), messages,
+                            QString(), found);
     const auto ended = [] { return !ui::Forms::isLoaded<frmOutpatient>(); };
     if (!ended() && (!found.isEmpty() || !waitUntil(ended, 3000))) {
         if (found.isEmpty())

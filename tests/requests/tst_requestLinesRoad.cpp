@@ -173,7 +173,11 @@ void TestRequestLinesRoad::examRow(Grid grid)
     switch (Change(change)) {
     case Change::UnfoundCode:
         c.typed = QStringLiteral("999");
-        c.refusal = QStringLiteral("*");
+        // The ultrasound entry searches its exams by what was typed.
+        if (grid == Grid::Ultrasound)
+            c.dialog = QStringLiteral("frmSearcher");
+        else
+            c.refusal = QStringLiteral("Nothing was found for \"999\".");
         c.fix = kErase + first.code + QStringLiteral("<Enter>");
         wanted = first.code;
         break;
@@ -189,7 +193,8 @@ void TestRequestLinesRoad::examRow(Grid grid)
         c.clickRow = 1;
         c.clickCol = frmRequest::ColCode;
         c.typed = kErase;
-        c.refusal = QStringLiteral("*");
+        c.refusal = QStringLiteral("Type the Examination Code or First Letter(s) of the Examination name then Press "
+                                   "the <Enter> Key");
         c.fix = first.code + QStringLiteral("<Enter>");
         wanted = first.code;
         break;
@@ -271,7 +276,8 @@ void TestRequestLinesRoad::supplyRow(Grid grid)
         c.clickRow = 1;
         c.clickCol = SupplyEntryForm::ColCode;
         c.typed = kErase;
-        c.refusal = QStringLiteral("*");
+        // An empty code offers the stock to pick from.
+        c.dialog = QStringLiteral("PickListDialog");
         c.fix = first + QStringLiteral("<Enter>");
         break;
     case Change::ErasedQuantity:
