@@ -177,6 +177,14 @@ frmCharge::frmCharge()
     // description, price and stock location found for the old one.
     m_entry->LookupCols = { { 2, { 3, 5, 6, 7 } } };
     m_entry->ColumnAction = [this](GridEntry&, int& entryCol) { return EntryColumnAction(entryCol); };
+    // Return over a quantity or a unit price left as a whole line shows it
+    // changes nothing: the entry moves on as after the step. A line its step
+    // still refuses (a fee without its amount) is asked again.
+    m_entry->StandsTaken = [this](int row, int col) {
+        const EntryLine line = LineOf(row);
+        return (col == 4 || col == 5) && !mshflexEntry->TextMatrix(row, col).trimmed().isEmpty() && line.found()
+            && line.refusal(row).isEmpty() && !PackageContentRow(row);
+    };
     // Whatever is typed is taken by its column's step (the look-up, the
     // checks), whichever key or click leaves the cell, and by the saves: the
     // step changes the row's line and writes the cells from it, so that no

@@ -175,7 +175,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             return refuse(QStringLiteral("Line %1 has no department.").arg(row));
         if (Global::HemoMain->IsPackageCode(text, 0)) {
             if (packageOnSlip(text)) {
-                ui::MsgBox(QStringLiteral("Can't charge the same Service !"), ui::vbOKOnly);
+                ui::MsgBox(QStringLiteral("Line %1: Can't charge the same Service !").arg(row), ui::vbOKOnly);
                 return false;
             }
             // A package is posted as a line of the package department: without
@@ -207,7 +207,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             return false;
         }
         if (!CheckDepartment(text.trimmed())) {
-            ui::MsgBox(QStringLiteral("Department Code Not Exist!!!"), ui::vbOKOnly);
+            ui::MsgBox(QStringLiteral("Line %1: Department Code Not Exist!!!").arg(row), ui::vbOKOnly);
             return false;
         }
         line.setDepartment(text, KindOf(text));
@@ -256,13 +256,13 @@ bool frmCharge::EntryColumnAction(int& entryCol)
                     return false;
             }
             if (!drug.SearchDrug(code, Global::StockLocationID)) {
-                ui::MsgBox(QStringLiteral("Code Not Exists!"), ui::vbOKOnly);
+                ui::MsgBox(QStringLiteral("Line %1: Code Not Exists!").arg(row), ui::vbOKOnly);
                 txtEntry->selectAll();
                 return false;
             }
             txtEntry->setText(drug.DrugCode);
             if (Check_Code(drug.DrugCode)) {
-                ui::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !"), ui::vbOKOnly);
+                ui::MsgBox(QStringLiteral("Line %1: Can't charge the same Medicine/Supply !").arg(row), ui::vbOKOnly);
                 return false;
             }
             if (line.kind() != EntryLine::Kind::Stock)
@@ -307,7 +307,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
         const auto& found_ = search.OtherRevenueRecord;
         // Every other line of the department, the found code against each.
         if (Check_Code(found_.ResultCode) || (dept == Global::HemoPackageId && packageOnSlip(found_.ResultCode))) {
-            ui::MsgBox(QStringLiteral("Can't charge the same Service !"), ui::vbOKOnly);
+            ui::MsgBox(QStringLiteral("Line %1: Can't charge the same Service !").arg(row), ui::vbOKOnly);
             return false;
         }
         const double rates[5] = { found_.RateA, found_.RateB, found_.RateC, found_.RateD, found_.RateE };

@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <utility>
 
 namespace {
@@ -136,7 +137,7 @@ GridEntry::GridEntry(ui::FlexGrid* grid, ui::TextBox* editor, QObject* parent)
 
 bool GridEntry::commandEvent(QObject* watched, QEvent* event)
 {
-    if (!m_grid || !m_editor || busy() || QCoreApplication::closingDown() || m_editor->isHidden())
+    if (!m_grid || !m_editor || busy() || QCoreApplication::closingDown() || !m_editor->isVisible())
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
     switch (event->type()) {
@@ -154,17 +155,22 @@ bool GridEntry::commandEvent(QObject* watched, QEvent* event)
         break;
     default: {
         // A click on another control of the window: a click on the grid's
-        // cells is the grid's own (eventFilter), one on the editor its own.
+        // cells is the grid's own (eventFilter), one on the editor its own,
+        // and one on what holds the editor (the window's frame, its title bar
+        // in the main window) commands nothing.
         const auto* m = static_cast<QMouseEvent*>(event);
         if (!w || m->button() != Qt::LeftButton || w->window() != m_editor->window() || w == m_editor
-            || w == m_grid || m_grid->isAncestorOf(w))
+            || w == m_grid || m_grid->isAncestorOf(w) || w->isAncestorOf(m_editor))
             return false;
         if (m_refusedNow)
             return true;
         break;
     }
     }
-    if (!holdsTyped() || takeBeforeCommand())
+    // Only text typed is taken here: a cell the line still needs, left empty,
+    // is asked for by the keys that leave it and by the save, not by every
+    // command of the window.
+    if (!HoldsUntaken() || takeBeforeCommand())
         return false;
     // Refused: the command does not run.
     if (event->type() == QEvent::Close)
@@ -180,7 +186,7 @@ void GridEntry::focusLeft(QWidget* old, QWidget* now)
         || now == m_editor || now == m_grid || m_grid->isAncestorOf(now) || m_editor->isHidden()
         || !m_editor->window()->isVisible())
         return;
-    if (!holdsTyped() || takeBeforeCommand())
+    if (!HoldsUntaken() || takeBeforeCommand())
         return;
     // Refused: the click that gave the focus away (the focus moves before
     // the press is delivered) is dropped when it comes, not taken again.
@@ -193,11 +199,31 @@ bool GridEntry::takeBeforeCommand()
     const QScopedValueRollback<bool> taking(m_taking, true);
     if (KeepTyped())
         return true;
-    if (m_editor && m_editor->isVisible()) {
-        if (!m_editor->isActiveWindow())
-            m_editor->activateWindow();
-        m_editor->setFocus(Qt::OtherFocusReason);
-    }
+    if (!m_editor)
+        return false;
+    // Refused after a tab of the window was changed (Ctrl+Tab): the page of
+    // the refused cell comes back, so that the editor is where it is at work,
+    // once the tab's own change has ended (changed back in the middle of it,
+    // the tabs and the page shown would part).
+    const bool pageLeft = !m_editor->isVisible();
+    const auto back = [this] {
+        if (!m_editor)
+            return;
+        for (QWidget* p = m_editor->parentWidget(); p && !m_editor->isVisible(); p = p->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(p))
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->widget(i)->isAncestorOf(m_editor))
+                        tabs->setCurrentIndex(i);
+        if (m_editor->isVisible()) {
+            if (!m_editor->isActiveWindow())
+                m_editor->activateWindow();
+            m_editor->setFocus(Qt::OtherFocusReason);
+        }
+    };
+    if (pageLeft)
+        QTimer::singleShot(0, this, back);
+    else
+        back();
     return false;
 }
 

@@ -45,13 +45,15 @@ class TextBox;
 //    pass over it to the control beyond.
 //  - A left click on another cell while the editor holds typed text takes
 //    the text through its step first; refused, the click moves nothing.
-//  - Whatever else takes the focus from the editor takes the cell first:
-//    an access letter or shortcut of any control (it may act without moving
-//    the focus), a click on any other control of the window (its menu bar
-//    included), the focus given to another control or window, the window
+//  - Whatever else takes the focus from the editor takes what it holds typed
+//    first: an access letter or shortcut of any control (it may act without
+//    moving the focus), a click on any other control of the window (its menu
+//    bar included), the focus given to another control or window, the window
 //    closing. Refused, the editor keeps the focus and the command does not
 //    run (the click, the letter and the close are dropped). The step's own
-//    messages and pick lists do not take the cell a second time.
+//    messages and pick lists do not take the cell a second time. A cell the
+//    line still needs, left empty and untyped, is asked for by the keys that
+//    leave it and by the save, not by every command of the window.
 //  - A save calls KeepTyped first as well.
 // Every way of leaving a cell takes what was typed through its column's step
 // or refuses it there, the editor staying on it. A cell left with its text

@@ -13,6 +13,7 @@
 #include "platform/ui/TextBox.h"
 #include "shell/frmMain.h"
 #include <QAction>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace testsupport;
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void anotherControlTakesTheTypedPrice_data();
     void anotherControlTakesTheTypedPrice();
     void emptiedAmountIsRefusedWhereTyped();
+    void anotherTabOverARefusedCodeComesBack();
 
 private:
     void inBuilder(const std::function<void(frmBuild_Package*)>& act);
@@ -259,6 +261,28 @@ void TestBuilderGridKeysRoad::emptiedAmountIsRefusedWhereTyped()
         QCOMPARE(keyTarget(), w->txtEntry);
         QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("500.00"));
         QCOMPARE(w->txtPackageAmount->text(), QStringLiteral("500.00"));
+        typeKeys(QStringLiteral("<Esc>"));
+        closeBuilder(msgs);
+    });
+}
+
+// Ctrl+Tab over a code nothing was found for takes it first: refused, the tab
+// of the refused line comes back with the editor on the code, as typed.
+void TestBuilderGridKeysRoad::anotherTabOverARefusedCodeComesBack()
+{
+    inBuilder([&](frmBuild_Package* w) {
+        MessageScript msgs;
+        ui::FlexGrid* g = w->grdTable;
+        const int addTab = w->SSTab1->currentIndex();
+        typeKeys(QStringLiteral("T1<Enter>TABS<Enter>HM<Enter>ZZZ"));
+        msgs.expect(QStringLiteral("Invalid Code"));
+        typeKeys(QStringLiteral("<Ctrl+Tab>"));
+        QVERIFY2(msgs.allConsumed(), qPrintable(msgs.texts().join('\n')));
+        QCOMPARE(w->SSTab1->currentIndex(), addTab);
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), 2);
+        QCOMPARE(w->txtEntry->text(), QStringLiteral("ZZZ"));
         typeKeys(QStringLiteral("<Esc>"));
         closeBuilder(msgs);
     });

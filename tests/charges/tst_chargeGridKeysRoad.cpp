@@ -48,6 +48,8 @@ private Q_SLOTS:
     void aRefusedCellStopsTheLetter();
     void discountAmountOpensEmpty();
     void closingTakesTheCellFirst();
+    void aStepsPickListTakesNothingTwice_data();
+    void aStepsPickListTakesNothingTwice();
 
 private:
     std::unique_ptr<DemoRun> m_run;
@@ -332,6 +334,7 @@ void TestChargeGridKeysRoad::aLetterTakesTheCellFirst_data()
     QTest::addColumn<bool>("opensAWindow");   // closed at once, nothing chosen
     QTest::newRow("the requesting doctor's letter") << "<Alt+Q>" << false;
     QTest::newRow("the package button's letter") << "<Alt+H>" << true;
+    QTest::newRow("a menu's shortcut (the assessment)") << "<Ctrl+A>" << true;
 }
 
 // An access letter that acts without the keys leaving the editor (a box's
@@ -428,6 +431,38 @@ void TestChargeGridKeysRoad::closingTakesTheCellFirst()
     QCOMPARE(g->TextMatrix(1, 5).toDouble(), rateOf("HM", "HD01"));
     typeKeys(QStringLiteral("<Esc><Alt+S>"));
     QCOMPARE(stored(), QStringList{ QStringLiteral("HM|HD01|3|%1").arg(amount) });
+}
+
+void TestChargeGridKeysRoad::aStepsPickListTakesNothingTwice_data()
+{
+    QTest::addColumn<bool>("click");   // Save clicked, else its letter
+    QTest::newRow("the save's letter") << false;
+    QTest::newRow("Save clicked") << true;
+}
+
+// A letter typed as a service's code and the save asked for: the step's list
+// of the department opens once (its own focus takes nothing again), and
+// closed on nothing, the save does not run and the editor keeps the letter.
+void TestChargeGridKeysRoad::aStepsPickListTakesNothingTwice()
+{
+    QFETCH(bool, click);
+    MessageScript messages;
+    ModalScript modal;
+    modal.then(typedInto([](QDialog*) { typeKeys(QStringLiteral("<Esc>")); }));
+    const QString slip = Global::CurrentSlipNumber;
+    typeKeys(QStringLiteral("XR<Enter>C"));
+    if (click)
+        clickAt(w->Command1[0], w->Command1[0]->rect().center());
+    else
+        typeKeys(QStringLiteral("<Alt+S>"));
+    QCOMPARE(modal.shown(), 1);
+    QVERIFY(modal.allConsumed());
+    QVERIFY2(messages.seen().isEmpty(), qPrintable(messages.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(Global::CurrentSlipNumber, slip);
+    QVERIFY(editingAt(1, 2));
+    QCOMPARE(w->txtEntry->text(), QStringLiteral("C"));
+    // Dropped, or closing the window would take it to the list again.
+    typeKeys(QStringLiteral("<Esc>"));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestChargeGridKeysRoad)

@@ -1121,8 +1121,12 @@ void TestKeySweep::chargeWindow()
     sweepWindow(m_run->main, QStringLiteral("charge window"), Escape::Free);
     // from the grid's editor
     QVERIFY(tabTo(w->txtEntry->isVisible() ? static_cast<QWidget*>(w->txtEntry) : w->mshflexEntry));
-    typeKeys(QStringLiteral("HM"));
+    // A letter pressed over text typed takes it first (the line and the
+    // total change): the sweep starts from the department taken, the editor
+    // back over it holding nothing untaken.
+    typeKeys(QStringLiteral("HM<Enter><Home>"));
     QCOMPARE(keyTarget(), w->txtEntry);
+    QCOMPARE(w->mshflexEntry->Col(), 1);
     QWidget* scope = windowAtWork();
     sweepLetters(scope, m_run->main, QStringLiteral("charge window's editor"));
     sweepCtrlKeys(scope, m_run->main, QStringLiteral("charge window's editor"));

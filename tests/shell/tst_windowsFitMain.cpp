@@ -336,6 +336,9 @@ void TestWindowsFitMain::receivableEntry()
             w->grdTable->setFocus();
             typeKeys(QStringLiteral("H<Enter>"));
             QCOMPARE(departments.shown(), 1);
+            // the picker closed on nothing: the letter typed is dropped, or the
+            // next command would take it to the picker again
+            typeKeys(QStringLiteral("<Esc>"));
         }
         w->cmdListCharges->click();
         w->cmdClose->click();

@@ -209,6 +209,9 @@ void TestWindowsFitWorkstation::examPickersAndRequestEntries()
             typeKeys(ultrasound ? QStringLiteral("KID<Enter>") : QStringLiteral("C<Enter>"));
             QCOMPARE(search.shown(), 1);
             walk.look(w);
+            // the search closed on nothing: what was typed is dropped, or
+            // closing would take it to the search again
+            typeKeys(QStringLiteral("<Esc>"));
             w->cmdOption[1]->click();
         }));
         more->click();
@@ -340,6 +343,9 @@ void TestWindowsFitWorkstation::chargeWindow()
         w->mshflexEntry->setFocus();
         typeKeys(QStringLiteral("1<Enter><Enter>XR<Enter>C<Enter>"));
         QCOMPARE(listing.shown(), 1);
+        // the listing closed on nothing: the letter typed is dropped, or the
+        // next command would take it to the listing again
+        typeKeys(QStringLiteral("<Esc>"));
     }
     // the doctor's pick list
     {
