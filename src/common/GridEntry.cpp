@@ -583,17 +583,24 @@ void GridEntry::ConfirmDeleteRow()
                    QStringLiteral("MESSAGE"))
         == ui::vbYes) {
         if (m_grid->Rows() < 3) {
-            loadEditor(QString());
             for (int c = 1; c < m_grid->Cols(); ++c)
                 m_grid->setTextMatrix(row, c, QString());
         } else {
             m_grid->RemoveItem(row);
             --RowCounter;
-            // The editor goes over the cell now current, on the row that took
-            // the removed one's place: what is typed next lands where it shows.
-            loadEditor(m_grid->Text());
-            placeEditor(m_grid->Col(), m_grid->Row());
         }
+        // The next entry starts in the first column of the row now current
+        // (the row emptied, or the one that took the removed row's place),
+        // the editor over it: what is typed next lands where it shows, never
+        // in a cell that takes no typing.
+        const int now = m_grid->Row();
+        m_grid->blockSignals(true);
+        m_grid->setCol(DepartmentCol);
+        m_grid->blockSignals(false);
+        loadEditor(m_grid->TextMatrix(now, DepartmentCol));
+        m_editor->setFocus();
+        PutTextBox(DepartmentCol, now);
+        m_editor->selectAll();
     }
     for (int r = 1; r < m_grid->Rows(); ++r)
         m_grid->setTextMatrix(r, 0, QString::number(r));

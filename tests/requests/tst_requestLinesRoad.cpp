@@ -392,7 +392,9 @@ void TestRequestLinesRoad::lettersNothingPickedStayInTheEditor()
 }
 
 // Delete on a row below another: the row goes, and the editor lies over the
-// cell now current, so that what is typed next lands where it shows.
+// cell now current, so that what is typed next lands where it shows; on the
+// only row, clicked on its description, the row is emptied and the editor
+// waits on its code.
 void TestRequestLinesRoad::deletedRowLeavesTheEditorOverTheCurrentCell()
 {
     ModalScript modal;
@@ -414,6 +416,19 @@ void TestRequestLinesRoad::deletedRowLeavesTheEditorOverTheCurrentCell()
             QVERIFY2(w->txtEntry->isVisible() && w->txtEntry->geometry().intersects(over),
                      qPrintable(QStringLiteral("cell %1,%2").arg(g->Row()).arg(g->Col())));
             QCOMPARE(w->txtEntry->text(), g->TextMatrix(g->Row(), g->Col()));
+            // The only row deleted from its description (a cell that takes no
+            // typing): emptied, the editor over its code.
+            EntryLineTable::clickCell(g, 1, frmRequest::ColDescription);
+            messages.expect(QStringLiteral("Are you sure to delete the request?"), ui::vbYes);
+            clickAt(w->cmdOption[2], w->cmdOption[2]->rect().center());
+            QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+            QCOMPARE(g->Rows(), 2);
+            QCOMPARE(g->TextMatrix(1, frmRequest::ColCode), QString());
+            QCOMPARE(g->Row(), 1);
+            QCOMPARE(g->Col(), int(frmRequest::ColCode));
+            QCOMPARE(keyTarget(), w->txtEntry);
+            typeKeys(QStringLiteral("2"));
+            QCOMPARE(w->txtEntry->text(), QStringLiteral("2"));
             EntryLineTable::Findings none;
             closeLeftOpen(w, w->txtEntry, none);
         },
