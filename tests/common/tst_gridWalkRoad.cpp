@@ -96,7 +96,12 @@ QString figure(double v) { return QString::number(v, 'f', 2); }
 // A package line stands whole: quantity 1, at the package's own amount.
 QString packageWhole(const EntryLine& l, int row)
 {
-    if (l.kind() != EntryLine::Kind::Package || !l.found())
+    // A line of the package department is a package on every road, whatever
+    // kind its grid gives it.
+    static const QString packageDepartment = SlipRules::PackageDepartment(demo().conn());
+    const bool package = l.kind() == EntryLine::Kind::Package
+        || SlipRules::IsPackageDepartment(l.department(), packageDepartment);
+    if (!package || !l.found())
         return {};
     const std::optional<SlipRules::Package> p = SlipRules::PackageOf(demo().conn(), l.item().Code);
     if (!p)
@@ -259,8 +264,8 @@ QString itemLinesAgree(ItemEntryGrid* e, ui::TextBox* total)
 QStringList itemTexts()
 {
     return QStringList{ "HM", "HD01", "HD05", "HD09", "ZZZ", "TQ", "TQ01", "TQ02", "SM", "MD", "2101", "PKG-H",
-                        "PK", "3", "2", "1", "100", "500", "1500", "0", "HM<Enter>HD01<Enter><Enter>",
-                        "SM<Enter>300<Enter>" };
+                        "PK", "PKG-A", "3", "2", "1", "100", "500", "1500", "0", "HM<Enter>HD01<Enter><Enter>",
+                        "SM<Enter>300<Enter>", "PK<Enter>PKG-A<Enter>" };
 }
 
 // An entry holding nothing: no cell of its grid filled, nothing in
@@ -326,7 +331,7 @@ void TestGridWalkRoad::chargeWindowWalks()
                        w->cmdOption[0], w->cmdOption[1], w->btnHemoPckge, w->mshflexList };
         g.typed = QStringList{ "HM", "HD01", "HD05", "ZZZ", "TQ", "TQ01", "SM", "MD", "2106", "PK", "PKG-A",
                                "3", "2", "1", "500", "1500", "0", "LB", "21",
-                               "HM<Enter>HD01<Enter>2<Enter><Enter>", "SM<Enter>300<Enter>" };
+                               "HM<Enter>HD01<Enter>2<Enter><Enter>", "SM<Enter>300<Enter>", "PK<Enter>PKG-A<Enter>" };
         g.replies = chargeReplies();
         g.dialog = [](QDialog* d) {
             // The package list and the doctors' list: closed without a choice.
@@ -430,7 +435,24 @@ void TestGridWalkRoad::assessmentWalks()
                         : -1;
                 };
                 g.agree = [w] { return itemLinesAgree(w->Grid(), w->txtGross); };
-                g.shown = [w] { return itemLinesShown(w->grdTable); };
+                // A package under the package department is stored as the
+                // package typed by its code is: its contents, each at its own
+                // amount.
+                g.shown = [w, &run] {
+                    static const QString packageDepartment = SlipRules::PackageDepartment(run.conn());
+                    QStringList out;
+                    for (const QString& l : itemLinesShown(w->grdTable)) {
+                        if (!SlipRules::IsPackageDepartment(l.section(QLatin1Char('|'), 0, 0), packageDepartment)) {
+                            out << l;
+                            continue;
+                        }
+                        out << figures(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM Velmora..tbHemoPackage "
+                                                "WHERE PackageCode = ?",
+                                                { l.section(QLatin1Char('|'), 1, 1) }));
+                    }
+                    out.sort();
+                    return out;
+                };
                 g.save = [w, &run](bool* saved) {
                     typeKeys(QStringLiteral("<Alt+S>"));
                     const QString number = w->SavedNumber();
