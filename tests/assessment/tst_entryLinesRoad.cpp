@@ -194,6 +194,7 @@ EntryLineTable::Case itemGridCase(Change change)
         c.setup = fee;
         c.typed = kErase;
         c.refusal = QStringLiteral("Line 1");
+        c.owed = true;
         c.fix = QStringLiteral("1500<Enter>");
         c.priced = fixed({ "MD|2101|1|1500" }, 1500);
         return c;
@@ -510,6 +511,8 @@ void TestEntryLinesRoad::paidRequestLines()
         c.typed = kErase + (change == int(Change::TooLargeQuantity) ? QStringLiteral("9999999999999") : QString());
         c.refusal = change == int(Change::ErasedQuantity) ? QStringLiteral("Input quantity.")
                                                           : QStringLiteral("gives an amount too large");
+        // The paid request proposes no quantity: erased, nothing was typed.
+        c.owed = change == int(Change::ErasedQuantity);
         c.fix = kErase + QStringLiteral("2<Enter>");
         c.priced = fixed({ "TQ|TQ01|2|1000" });
         break;
@@ -524,6 +527,7 @@ void TestEntryLinesRoad::paidRequestLines()
         }
         c.typed = kErase + (change == int(Change::TooLargeAmount) ? QStringLiteral("99999999999999") : QString());
         c.refusal = change == int(Change::TooLargeAmount) ? QStringLiteral("too large") : QStringLiteral("Line 1");
+        c.owed = change == int(Change::FeeWithoutAmount);
         c.fix = kErase + QStringLiteral("1500<Enter>");
         c.priced = fixed({ "MD|2101|1|1500" });
         break;

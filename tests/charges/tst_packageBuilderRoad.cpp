@@ -423,6 +423,7 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
         c.setup = pre + (editTab ? QStringLiteral("<Down><Down><Down>") : QString()) + QStringLiteral("MD<Enter>2101<Enter>");
         c.typed = kErase;
         c.refusal = editTab ? QStringLiteral("Line 4") : lineLabel;
+        c.owed = true;
         c.fix = QStringLiteral("1500<Enter><Enter>");
         // A fee line has no quantity: it shows and stores none.
         changed = line("MD", "2101", 0, 1500);

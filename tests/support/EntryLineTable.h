@@ -242,6 +242,10 @@ struct Case {
     bool onReturn = false;
     QString returnRefusal, returnDialog;
     bool refused() const { return !refusal.isEmpty() || !dialog.isEmpty(); }
+    // The refused cell is one the line still needs, left empty (nothing
+    // typed): another letter or a click on another control runs without a
+    // word, and the save asks for it.
+    bool owed = false;
     QString fix;
     QStringList lines;
     double total = 0;
@@ -460,6 +464,14 @@ inline void workRow(Case& c, Leave how, const Window& w, testsupport::MessageScr
     const int dialogsBefore = int(dialogs.names().size());
     leaveBy(how, w, row, col);
     QObject::disconnect(atSave);
+    if (c.owed && (how == Leave::OtherLetter || how == Leave::OtherControl)) {
+        if (messages.seen().size() != heard || dialogs.names().size() != dialogsBefore) {
+            found << QStringLiteral("said on %1 over a cell left empty: %2")
+                         .arg(name(how), said(messages, heard) + dialogs.names().mid(dialogsBefore).join(QLatin1Char(' ')));
+            return;
+        }
+        typeKeys(w.letter);
+    }
     const bool returnOwn = how == Leave::Return && c.onReturn;
     const QString words = returnOwn ? c.returnRefusal : c.refusal;
     const QString dialog = returnOwn ? c.returnDialog : c.dialog;
