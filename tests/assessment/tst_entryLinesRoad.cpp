@@ -45,6 +45,7 @@ private Q_SLOTS:
     void paidRequestLines();
     void assessmentUnfoundCodeRefusedAtSave();
     void paidRequestUnfoundCodeNamedAtSave();
+    void refusedFigureLeavesItsCellAsItStood();
     void assessmentNewCodeAfterExamAlreadySelected();
     void receivableListWaitsForAChosenLine();
 };
@@ -802,6 +803,33 @@ void TestEntryLinesRoad::paidRequestUnfoundCodeNamedAtSave()
     clickAt(w->cmdClose, w->cmdClose->rect().center());
     QVERIFY(waitUntil([] { return !ui::Forms::isLoaded<frmOutpatient>(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A figure refused where it is typed leaves its cell as it stood, also when
+// it was typed other than in plain figures ("05"): the quantity of a package
+// under PK stays 1 on the screen, as on its line, and the editor keeps what
+// was typed.
+void TestEntryLinesRoad::refusedFigureLeavesItsCellAsItStood()
+{
+    DemoRun& run = demo();
+    QVERIFY(run.main);
+    MessageScript messages;
+    const QString number = assessWith(run, messages, [&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(QStringLiteral("PK<Enter>PKG-A<Enter>"));
+        QCOMPARE(g->Col(), int(ColQty));
+        messages.expect(QStringLiteral("a package is charged once, with its contents"));
+        typeKeys(QStringLiteral("05<Enter>"));
+        QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), int(ColQty));
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QCOMPARE(g->TextMatrix(1, ColQty), QStringLiteral("1"));
+        QCOMPARE(g->TextMatrix(1, ColAmount), Formats::Amount(6500));
+        QCOMPARE(w->txtGross->text(), Formats::Amount(6500));
+        typeKeys(QStringLiteral("<Esc>"));
+    });
+    QVERIFY(number.isEmpty());
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestEntryLinesRoad)
