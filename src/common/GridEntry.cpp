@@ -1031,10 +1031,12 @@ bool GridEntry::runColumnAction(int& entryCol)
             return false;
     }
     // What the action wrote into the cell (the code it found, the quantity it
-    // accepted) stays there when the editor moves on.
+    // accepted) stays there when the editor moves on. An action that laid the
+    // grid out afresh (a package's rows) may have taken the row away.
+    if (m_grid->Row() != row || m_grid->Col() != col || row >= m_grid->Rows() || col >= m_grid->Cols())
+        return true;
     const QString found = m_grid->TextMatrix(row, col);
-    if (m_grid->Row() == row && m_grid->Col() == col && !found.isEmpty()
-        && (found != before || LookupCols.contains(col)))
+    if (!found.isEmpty() && (found != before || LookupCols.contains(col)))
         m_editor->setText(found);
     return true;
 }

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void assessmentUnfoundCodeRefusedAtSave();
     void paidRequestUnfoundCodeNamedAtSave();
     void refusedFigureLeavesItsCellAsItStood();
+    void packageTakenByAClickLaysItsRowsOut();
     void assessmentNewCodeAfterExamAlreadySelected();
     void receivableListWaitsForAChosenLine();
 };
@@ -828,6 +829,33 @@ void TestEntryLinesRoad::refusedFigureLeavesItsCellAsItStood()
         QCOMPARE(g->TextMatrix(1, ColAmount), Formats::Amount(6500));
         QCOMPARE(w->txtGross->text(), Formats::Amount(6500));
         typeKeys(QStringLiteral("<Esc>"));
+    });
+    QVERIFY(number.isEmpty());
+}
+
+// A package typed by its code over a refused department, taken by a click on
+// a row above: its rows are laid out and the total is the package's, with no
+// error on the way (the row the code was typed on is gone by then).
+void TestEntryLinesRoad::packageTakenByAClickLaysItsRowsOut()
+{
+    DemoRun& run = demo();
+    QVERIFY(run.main);
+    MessageScript messages;
+    const QString number = assessWith(run, messages, [&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        QVERIFY(g->Rows() > 6);
+        clickCell(g, 6, ColCode);
+        typeKeys(QStringLiteral("TQ01"));
+        messages.expect(QStringLiteral("Item does not exists."));
+        typeKeys(QStringLiteral("<Down>"));
+        QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        typeKeys(QStringLiteral("PKG-H"));
+        clickCell(g, 5, ColCode);
+        QVERIFY2(messages.seen().size() == 1, qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QCOMPARE(w->txtGross->text(), Formats::Amount(5000));
+        QCOMPARE(g->TextMatrix(1, ColCode), QStringLiteral("HD01"));
+        if (keyTarget() == w->txtEntry)
+            typeKeys(QStringLiteral("<Esc>"));
     });
     QVERIFY(number.isEmpty());
 }
