@@ -132,6 +132,8 @@ QList<Reply> chargeReplies()
         reply(QStringLiteral("^Cannot save charges with no requesting doctor\\.$")),
         reply(QStringLiteral("^Can't Save a Blank Charge!! Enter a Charge first\\.\\.\\.\\.\\.$")),
         reply(QStringLiteral("^Choose (the charge to cancel|a charge of the slip to re-print) in the list first")),
+        // A posted charge chosen in the list and Cancel Charges: kept.
+        reply(QStringLiteral("^Are you sure you want to Cancel this Charge\\?$"), ui::vbNo),
         reply(QStringLiteral("is larger than the charges of")),
         reply(QStringLiteral("too large")),
         // Escape on a closed editor asks before the window closes: kept.
@@ -160,6 +162,7 @@ QList<Reply> itemReplies()
         reply(QStringLiteral("^Line \\d+")),
         reply(QStringLiteral("^Input quantity\\.$")),
         reply(QStringLiteral("^Item does not exists\\.$")),   // a department nothing was found for
+        reply(QStringLiteral("^You have already entered a package for this patient\\.\\.\\.$")),
         reply(QStringLiteral("^Please enter the quantity for the exam ")),
         reply(QStringLiteral("^A package is charged once, with its contents: its quantity stays 1\\.$")),
         reply(QStringLiteral("is larger than the charges")),
@@ -334,11 +337,11 @@ void TestGridWalkRoad::chargeWindowWalks()
                                "HM<Enter>HD01<Enter>2<Enter><Enter>", "SM<Enter>300<Enter>", "PK<Enter>PKG-A<Enter>" };
         g.replies = chargeReplies();
         g.dialog = [](QDialog* d) {
-            // The package list and the doctors' list: closed without a choice.
-            const QString kind = QString::fromLatin1(d->metaObject()->className());
-            if (kind == QLatin1String("components::PickListDialog") || kind.startsWith(QLatin1String("frm")))
-                return int(QDialog::Rejected);
-            return -1;
+            // A pick list, the HEMO package list, the searches and the slip
+            // a re-print shows: closed without a choice.
+            static const QStringList kinds{ "components::PickListDialog", "frmListPackage", "frmSearch",
+                                            "frmReportviewer" };
+            return kinds.contains(QString::fromLatin1(d->metaObject()->className())) ? int(QDialog::Rejected) : -1;
         };
         g.agree = [w]() -> QString {
             ui::FlexGrid* grid = w->mshflexEntry;
@@ -521,7 +524,12 @@ void TestGridWalkRoad::receivableWalks()
                 };
                 g.agree = [w] { return itemLinesAgree(w->Grid(), w->txtGross); };
                 // Escape on its grid closes it while it holds nothing.
-                g.mayClose = [w] { return itemLinesShown(w->grdTable).isEmpty() && nothingEntered(w->grdTable, w->txtEntry); };
+                g.mayClose = [w] {
+                    for (int r = 1; r < w->grdTable->Rows(); ++r)
+                        if (!w->grdTable->TextMatrix(r, ItemEntryGrid::ColDepartment).trimmed().isEmpty())
+                            return false;
+                    return !(w->txtEntry->isVisible() && !w->txtEntry->text().trimmed().isEmpty());
+                };
                 g.shown = [w] { return itemLinesShown(w->grdTable); };
                 g.save = [&run, patient](bool* saved) {
                     frmReceivable::LastChargeSlip.clear();
