@@ -319,8 +319,16 @@ bool GridEntry::eventFilter(QObject* watched, QEvent* event)
             // the typed text.
             if (m_editor->isVisible())
                 m_editor->setFocus(Qt::MouseFocusReason);
+            const int rows = m_grid->Rows();
             if (!KeepTyped())
                 return true;
+            // A step that laid the grid out afresh (a package's rows) moved
+            // what lay under the pointer: the click is dropped, and the editor
+            // opens where the step left the entry.
+            if (m_grid->Rows() != rows) {
+                EnterCell();
+                return true;
+            }
         }
     }
     return QObject::eventFilter(watched, event);

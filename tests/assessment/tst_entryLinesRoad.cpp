@@ -835,7 +835,8 @@ void TestEntryLinesRoad::refusedFigureLeavesItsCellAsItStood()
 
 // A package typed by its code over a refused department, taken by a click on
 // a row above: its rows are laid out and the total is the package's, with no
-// error on the way (the row the code was typed on is gone by then).
+// error on the way (the row the code was typed on is gone by then), and the
+// editor opens where the package left the entry.
 void TestEntryLinesRoad::packageTakenByAClickLaysItsRowsOut()
 {
     DemoRun& run = demo();
@@ -854,8 +855,15 @@ void TestEntryLinesRoad::packageTakenByAClickLaysItsRowsOut()
         QVERIFY2(messages.seen().size() == 1, qPrintable(messages.texts().join(QLatin1Char('|'))));
         QCOMPARE(w->txtGross->text(), Formats::Amount(5000));
         QCOMPARE(g->TextMatrix(1, ColCode), QStringLiteral("HD01"));
-        if (keyTarget() == w->txtEntry)
-            typeKeys(QStringLiteral("<Esc>"));
+        // The click that moved with the rows is dropped: the editor opens
+        // where the package left the entry, showing that cell.
+        QCOMPARE(keyTarget(), w->txtEntry);
+        const QRect cell = g->CellRect(g->Row(), g->Col());
+        const QRect over(g->mapTo(w->txtEntry->parentWidget(), cell.topLeft()), cell.size());
+        QVERIFY2(w->txtEntry->isVisible() && w->txtEntry->geometry().intersects(over),
+                 qPrintable(QStringLiteral("cell %1,%2").arg(g->Row()).arg(g->Col())));
+        QCOMPARE(w->txtEntry->text(), g->TextMatrix(g->Row(), g->Col()));
+        typeKeys(QStringLiteral("<Esc>"));
     });
     QVERIFY(number.isEmpty());
 }
