@@ -207,7 +207,13 @@ bool ItemEntryGrid::stepCell()
         // Refused: the cell shows what it held, the editor keeps what was
         // typed; unless the step itself wrote the cell (a code left unfound
         // on the line, a listed item emptied), which the editor then shows.
-        if (m_stepOverTyped && !m_stepKept && cell(col) == text)
+        // A figure read into plain figures ("05" as "5") is still what
+        // was typed, not the step's own.
+        const QString now = cell(col);
+        double typedValue = 0, cellValue = 0;
+        const bool sameFigure = !numberName(col).isEmpty() && Formats::ReadTypedNumber(text, &typedValue)
+            && Formats::ReadTypedNumber(now, &cellValue) && typedValue == cellValue;
+        if (m_stepOverTyped && !m_stepKept && (now == text || sameFigure))
             setCell(col, before);
         else
             ShowCellInEditor();

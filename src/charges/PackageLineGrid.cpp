@@ -262,6 +262,15 @@ bool PackageLineGrid::ValidateItemCode(QString code, bool doctorLine)
 {
     // From a doctor's code straight to the fee (passesOver).
     const int row = grid()->Row();
+    // A package holds items, never another package: a code under the
+    // package department is refused where it is typed.
+    if (!doctorLine && !Global::HemoPackageId.trimmed().isEmpty()
+        && cell(ColDepartment).trimmed().compare(Global::HemoPackageId.trimmed(), Qt::CaseInsensitive) == 0) {
+        ui::MsgBox(PackageInPackageMessage, ui::vbExclamation);
+        if (grid()->Row() == row && grid()->Col() == ColCode)
+            StayOnRefused();
+        return false;
+    }
     EntryLine::Item item;
     bool found = false;
     if (doctorLine) {

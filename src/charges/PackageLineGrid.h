@@ -32,6 +32,9 @@ public:
     // 5 Quantity, 6 Amount, 7 With Items, 8 zero-price flag ("Y" when the item
     // found is priced 0 at its master), 9 stock department, 10 stock location.
     static constexpr int BuilderColumns = 11;
+    // A code typed under the package department: a package holds no package.
+    static inline const QString PackageInPackageMessage
+        = QStringLiteral("A package holds items, not another package: type the items it holds.");
 
     struct Line {
         EntryLine entry;

@@ -319,8 +319,16 @@ bool GridEntry::eventFilter(QObject* watched, QEvent* event)
             // the typed text.
             if (m_editor->isVisible())
                 m_editor->setFocus(Qt::MouseFocusReason);
+            const int rows = m_grid->Rows();
             if (!KeepTyped())
                 return true;
+            // A step that laid the grid out afresh (a package's rows) moved
+            // what lay under the pointer: the click is dropped, and the editor
+            // opens where the step left the entry.
+            if (m_grid->Rows() != rows) {
+                EnterCell();
+                return true;
+            }
         }
     }
     return QObject::eventFilter(watched, event);
@@ -583,14 +591,24 @@ void GridEntry::ConfirmDeleteRow()
                    QStringLiteral("MESSAGE"))
         == ui::vbYes) {
         if (m_grid->Rows() < 3) {
-            loadEditor(QString());
             for (int c = 1; c < m_grid->Cols(); ++c)
                 m_grid->setTextMatrix(row, c, QString());
         } else {
             m_grid->RemoveItem(row);
             --RowCounter;
-            loadEditor(m_grid->Text());
         }
+        // The next entry starts in the first column of the row now current
+        // (the row emptied, or the one that took the removed row's place),
+        // the editor over it: what is typed next lands where it shows, never
+        // in a cell that takes no typing.
+        const int now = m_grid->Row();
+        m_grid->blockSignals(true);
+        m_grid->setCol(DepartmentCol);
+        m_grid->blockSignals(false);
+        loadEditor(m_grid->TextMatrix(now, DepartmentCol));
+        m_editor->setFocus();
+        PutTextBox(DepartmentCol, now);
+        m_editor->selectAll();
     }
     for (int r = 1; r < m_grid->Rows(); ++r)
         m_grid->setTextMatrix(r, 0, QString::number(r));
@@ -1021,10 +1039,12 @@ bool GridEntry::runColumnAction(int& entryCol)
             return false;
     }
     // What the action wrote into the cell (the code it found, the quantity it
-    // accepted) stays there when the editor moves on.
+    // accepted) stays there when the editor moves on. An action that laid the
+    // grid out afresh (a package's rows) may have taken the row away.
+    if (m_grid->Row() != row || m_grid->Col() != col || row >= m_grid->Rows() || col >= m_grid->Cols())
+        return true;
     const QString found = m_grid->TextMatrix(row, col);
-    if (m_grid->Row() == row && m_grid->Col() == col && !found.isEmpty()
-        && (found != before || LookupCols.contains(col)))
+    if (!found.isEmpty() && (found != before || LookupCols.contains(col)))
         m_editor->setText(found);
     return true;
 }

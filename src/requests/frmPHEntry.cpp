@@ -76,9 +76,15 @@ bool frmPHEntry::codeEntered(int row)
     if (mshflexEntry->TextMatrix(row, ColCode).isEmpty())
         mshflexEntry->setTextMatrix(row, ColCode, txtEntry->text());
     if (!typedCode()) {
+        // Nothing picked: the letters typed stay in the editor, selected,
+        // as in the cell, so that the editor never hides what the row holds.
+        const QString typed = txtEntry->text();
         txtEntry->setText(Global::DrugPicker->ShowList(txtEntry->text(), false, QString()));
-        if (txtEntry->text().isEmpty())
+        if (txtEntry->text().isEmpty()) {
+            txtEntry->setText(typed);
+            txtEntry->selectAll();
             return false;
+        }
     }
     components::DrugRecord& drug = master->Drug;
     if (Global::PharmacyByGeneric && drug.Generic.Search(txtEntry->text())) {

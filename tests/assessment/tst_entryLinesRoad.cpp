@@ -45,6 +45,8 @@ private Q_SLOTS:
     void paidRequestLines();
     void assessmentUnfoundCodeRefusedAtSave();
     void paidRequestUnfoundCodeNamedAtSave();
+    void refusedFigureLeavesItsCellAsItStood();
+    void packageTakenByAClickLaysItsRowsOut();
     void assessmentNewCodeAfterExamAlreadySelected();
     void receivableListWaitsForAChosenLine();
 };
@@ -134,13 +136,26 @@ EntryLineTable::Case itemGridCase(Change change)
         c.clickCol = ColDept;
         c.priced = fixed({ "HM|HD09|1|100" }, 100);
         return c;
+    case Change::UnchangedDepartmentOfMany:
+        // The quantity stays: the department entered as it stands changes nothing.
+        c.setup = QStringLiteral("HM<Enter>HD01<Enter><Back>3<Enter>");
+        c.clickRow = 1;
+        c.clickCol = ColDept;
+        break;
+    case Change::PackageUnderPK:
+        // Taken whole: one line at the package's amount.
+        c.setup = QStringLiteral("PK<Enter>");
+        c.typed = QStringLiteral("PKG-A");
+        c.priced = fixed({ "PK|PKG-A|1|6500" }, 6500);
+        return c;
     case Change::ErasedDepartment:
     case Change::ErasedCode:
         c.setup = QStringLiteral("HM<Enter>HD01<Enter><Enter>");
         c.clickRow = 1;
         c.clickCol = change == Change::ErasedDepartment ? ColDept : ColCode;
         c.typed = kErase;
-        c.refusal = QStringLiteral("*");
+        c.refusal = change == Change::ErasedDepartment ? QStringLiteral("Line 1 has no department: type its department.")
+                                                       : QStringLiteral("Line 1 has no code: type its code.");
         c.fix = change == Change::ErasedDepartment ? QStringLiteral("HM<Enter>") : QStringLiteral("HD01<Enter>");
         break;
     case Change::ErasedPrice:
@@ -181,6 +196,7 @@ EntryLineTable::Case itemGridCase(Change change)
         c.setup = fee;
         c.typed = kErase;
         c.refusal = QStringLiteral("Line 1");
+        c.owed = true;
         c.fix = QStringLiteral("1500<Enter>");
         c.priced = fixed({ "MD|2101|1|1500" }, 1500);
         return c;
@@ -205,6 +221,10 @@ EntryLineTable::Case itemGridCase(Change change)
         case Change::NewCodeOverFinished:
             k.lines = QStringList{ "HM|HD05|3|" + figureText(3 * hd05For(p1)) };
             k.total = 3 * hd05For(p1);
+            break;
+        case Change::UnchangedDepartmentOfMany:
+            k.lines = QStringList{ "HM|HD01|3|" + figureText(3 * p1) };
+            k.total = 3 * p1;
             break;
         case Change::ErasedQuantity:
         case Change::TooLargeQuantity:
@@ -260,9 +280,12 @@ QStringList asShown(QStringList lines)
 }
 
 // The table's view of one of these windows.
-EntryLineTable::Window itemWindow(ui::FlexGrid* g, ui::TextBox* editor, ui::TextBox* total, QAbstractButton* save)
+EntryLineTable::Window itemWindow(ui::FlexGrid* g, ui::TextBox* editor, ui::TextBox* total, QAbstractButton* save,
+                                  QWidget* otherControl, const QString& otherLetter = QString())
 {
     EntryLineTable::Window w;
+    w.otherControl = otherControl;
+    w.otherLetter = otherLetter;
     w.grid = g;
     w.editor = editor;
     w.total = total;
@@ -315,8 +338,8 @@ void TestEntryLinesRoad::assessmentLines()
         QCOMPARE(keyTarget(), w->txtEntry);
         QCOMPARE(g->Row(), 1);
         QCOMPARE(g->Col(), 1);
-        EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, w->txtGross, w->cmdSave), messages,
-                                QString(), found);
+        EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, w->txtGross, w->cmdSave, w->txtDoctorID),
+                                messages, QString(), found);
     });
     // The lines stored, the slip's lines kept for its re-print, and what the
     // unit's list of assessments totals: as the screen showed them.
@@ -332,6 +355,11 @@ void TestEntryLinesRoad::assessmentLines()
                                                           "Velmora..tq_AssessmentSlipLine WHERE AssessmentNum = ?"
                                                               + order,
                                                           { number })));
+        // A package under PK is stored as the package typed by its code is:
+        // its contents, each at its own amount.
+        if (Change(change) == Change::PackageUnderPK)
+            expected = asShown(figures(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM "
+                                                "Velmora..tbHemoPackage WHERE PackageCode = 'PKG-A'")));
         if (number.isEmpty())
             found << QStringLiteral("nothing was saved: ") + messages.texts().join(QStringLiteral(" | "));
         else if (stored != expected || slip != expected)
@@ -368,8 +396,9 @@ void TestEntryLinesRoad::receivableLines()
             typeKeys(QStringLiteral("<Alt+I><Alt+L>") + patient[1] + QStringLiteral("<Enter>"));
             QCOMPARE(w->txtIDNum->text(), patient[0]);
             QCOMPARE(keyTarget(), w->txtEntry);
-            EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, w->txtGross, w->cmdSave), messages,
-                                    QStringLiteral("Record Saved!"), found);
+            EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, w->txtGross, w->cmdSave, w->txtSname,
+                                               QStringLiteral("<Alt+L>")),
+                                    messages, QStringLiteral("Record Saved!"), found);
             slip = frmReceivable::LastChargeSlip;
             if (w->isVisible()) {
                 MessageScript agree;
@@ -449,13 +478,32 @@ void TestEntryLinesRoad::paidRequestLines()
         c.typed = change == int(Change::SameCodeAgain) ? kErase + QStringLiteral("2101") : QString();
         c.priced = fixed({ "MD|2101|1|1500" });
         break;
+    case Change::UnchangedDepartmentOfMany:
+        c.setup = QStringLiteral("<Enter>TQ01<Enter>3<Enter>");
+        c.clickRow = 1;
+        c.clickCol = ColDept;
+        c.priced = fixed({ "TQ|TQ01|3|1500" });
+        break;
+    case Change::PackageUnderPK:
+        // The paid request has no package department: refused as one.
+        c.typed = kErase + QStringLiteral("PK");
+        c.refusal = QStringLiteral("Invalid Department Code");
+        c.fix = kErase + QStringLiteral("TQ<Enter>TQ01<Enter>1<Enter>");
+        c.priced = fixed({ "TQ|TQ01|1|500" });
+        break;
     case Change::ErasedDepartment:
     case Change::ErasedCode:
         c.setup = QStringLiteral("<Enter>TQ01<Enter>2<Enter>");
         c.clickRow = 1;
         c.clickCol = change == int(Change::ErasedDepartment) ? ColDept : ColCode;
         c.typed = kErase;
-        c.refusal = QStringLiteral("*");
+        if (change == int(Change::ErasedDepartment)) {
+            c.refusal = QStringLiteral("Invalid Department Code");
+        } else {
+            // An empty code offers the section's exams to pick.
+            c.refusal = QStringLiteral("Invalid Code");
+            c.dialog = QStringLiteral("PickListDialog");
+        }
         c.fix = change == int(Change::ErasedDepartment) ? QStringLiteral("TQ<Enter>") : QStringLiteral("TQ01<Enter>");
         c.priced = fixed({ "TQ|TQ01|2|1000" });
         break;
@@ -465,6 +513,8 @@ void TestEntryLinesRoad::paidRequestLines()
         c.typed = kErase + (change == int(Change::TooLargeQuantity) ? QStringLiteral("9999999999999") : QString());
         c.refusal = change == int(Change::ErasedQuantity) ? QStringLiteral("Input quantity.")
                                                           : QStringLiteral("gives an amount too large");
+        // The paid request proposes no quantity: erased, nothing was typed.
+        c.owed = change == int(Change::ErasedQuantity);
         c.fix = kErase + QStringLiteral("2<Enter>");
         c.priced = fixed({ "TQ|TQ01|2|1000" });
         break;
@@ -479,6 +529,7 @@ void TestEntryLinesRoad::paidRequestLines()
         }
         c.typed = kErase + (change == int(Change::TooLargeAmount) ? QStringLiteral("99999999999999") : QString());
         c.refusal = change == int(Change::TooLargeAmount) ? QStringLiteral("too large") : QStringLiteral("Line 1");
+        c.owed = change == int(Change::FeeWithoutAmount);
         c.fix = kErase + QStringLiteral("1500<Enter>");
         c.priced = fixed({ "MD|2101|1|1500" });
         break;
@@ -496,8 +547,8 @@ void TestEntryLinesRoad::paidRequestLines()
     MessageScript messages;
     messages.acceptAll();
     EntryLineTable::Findings found;
-    EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, nullptr, w->cmdSave), messages, QString(),
-                            found);
+    EntryLineTable::workRow(c, Leave(leave), itemWindow(g, w->txtEntry, nullptr, w->cmdSave, w->txtDoctorID), messages,
+                            QString(), found);
     const auto ended = [] { return !ui::Forms::isLoaded<frmOutpatient>(); };
     if (!ended() && (!found.isEmpty() || !waitUntil(ended, 3000))) {
         if (found.isEmpty())
@@ -753,6 +804,68 @@ void TestEntryLinesRoad::paidRequestUnfoundCodeNamedAtSave()
     clickAt(w->cmdClose, w->cmdClose->rect().center());
     QVERIFY(waitUntil([] { return !ui::Forms::isLoaded<frmOutpatient>(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A figure refused where it is typed leaves its cell as it stood, also when
+// it was typed other than in plain figures ("05"): the quantity of a package
+// under PK stays 1 on the screen, as on its line, and the editor keeps what
+// was typed.
+void TestEntryLinesRoad::refusedFigureLeavesItsCellAsItStood()
+{
+    DemoRun& run = demo();
+    QVERIFY(run.main);
+    MessageScript messages;
+    const QString number = assessWith(run, messages, [&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        typeKeys(QStringLiteral("PK<Enter>PKG-A<Enter>"));
+        QCOMPARE(g->Col(), int(ColQty));
+        messages.expect(QStringLiteral("a package is charged once, with its contents"));
+        typeKeys(QStringLiteral("05<Enter>"));
+        QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QCOMPARE(g->Row(), 1);
+        QCOMPARE(g->Col(), int(ColQty));
+        QCOMPARE(keyTarget(), w->txtEntry);
+        QCOMPARE(g->TextMatrix(1, ColQty), QStringLiteral("1"));
+        QCOMPARE(g->TextMatrix(1, ColAmount), Formats::Amount(6500));
+        QCOMPARE(w->txtGross->text(), Formats::Amount(6500));
+        typeKeys(QStringLiteral("<Esc>"));
+    });
+    QVERIFY(number.isEmpty());
+}
+
+// A package typed by its code over a refused department, taken by a click on
+// a row above: its rows are laid out and the total is the package's, with no
+// error on the way (the row the code was typed on is gone by then), and the
+// editor opens where the package left the entry.
+void TestEntryLinesRoad::packageTakenByAClickLaysItsRowsOut()
+{
+    DemoRun& run = demo();
+    QVERIFY(run.main);
+    MessageScript messages;
+    const QString number = assessWith(run, messages, [&](frmAssessment* w) {
+        ui::FlexGrid* g = w->grdTable;
+        QVERIFY(g->Rows() > 6);
+        clickCell(g, 6, ColCode);
+        typeKeys(QStringLiteral("TQ01"));
+        messages.expect(QStringLiteral("Item does not exists."));
+        typeKeys(QStringLiteral("<Down>"));
+        QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        typeKeys(QStringLiteral("PKG-H"));
+        clickCell(g, 5, ColCode);
+        QVERIFY2(messages.seen().size() == 1, qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QCOMPARE(w->txtGross->text(), Formats::Amount(5000));
+        QCOMPARE(g->TextMatrix(1, ColCode), QStringLiteral("HD01"));
+        // The click that moved with the rows is dropped: the editor opens
+        // where the package left the entry, showing that cell.
+        QCOMPARE(keyTarget(), w->txtEntry);
+        const QRect cell = g->CellRect(g->Row(), g->Col());
+        const QRect over(g->mapTo(w->txtEntry->parentWidget(), cell.topLeft()), cell.size());
+        QVERIFY2(w->txtEntry->isVisible() && w->txtEntry->geometry().intersects(over),
+                 qPrintable(QStringLiteral("cell %1,%2").arg(g->Row()).arg(g->Col())));
+        QCOMPARE(w->txtEntry->text(), g->TextMatrix(g->Row(), g->Col()));
+        typeKeys(QStringLiteral("<Esc>"));
+    });
+    QVERIFY(number.isEmpty());
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestEntryLinesRoad)

@@ -172,13 +172,34 @@ void TestChargeLinesRoad::linesAgreeHoweverACellIsLeft()
         c.lines = QStringList{ line("MD", "2106", 1, 1500) };
         c.total = 1500;
         break;
+    case Change::UnchangedDepartmentOfMany:
+        // The quantity stays: the department entered as it stands changes nothing.
+        c.setup = QStringLiteral("HM<Enter>HD01<Enter>3<Enter><Enter>");
+        c.clickRow = 1;
+        c.clickCol = 1;
+        c.lines = QStringList{ line("HM", "HD01", 3, 3 * hd01) };
+        c.total = 3 * hd01;
+        break;
+    case Change::PackageUnderPK:
+        c.setup = QStringLiteral("PK<Enter>");
+        c.typed = QStringLiteral("PKG-A");
+        c.lines = QStringList{ line("PK", "PKG-A", 1, 6500) };
+        c.total = 6500;
+        break;
     case Change::ErasedDepartment:
     case Change::ErasedCode:
         c.setup = QStringLiteral("HM<Enter>HD01<Enter>1<Enter><Enter>");
         c.clickRow = 1;
         c.clickCol = change == int(Change::ErasedDepartment) ? 1 : 2;
         c.typed = kErase;
-        c.refusal = QStringLiteral("*");
+        if (change == int(Change::ErasedDepartment)) {
+            c.refusal = QStringLiteral("Line 1 has no department.");
+        } else {
+            // Return on an empty code offers the department's items to pick.
+            c.refusal = QStringLiteral("Line 1 has no item: type its code and press Enter.");
+            c.onReturn = true;
+            c.returnDialog = QStringLiteral("PickListDialog");
+        }
         c.fix = change == int(Change::ErasedDepartment) ? QStringLiteral("HM<Enter>") : QStringLiteral("HD01<Enter>");
         c.lines = QStringList{ line("HM", "HD01", 1, hd01) };
         c.total = hd01;
@@ -247,9 +268,16 @@ void TestChargeLinesRoad::linesAgreeHoweverACellIsLeft()
     win.total = w->txtTotal;
     win.save = w->Command1[0];
     win.letter = QStringLiteral("<Alt+S>");
+    win.otherLetter = QStringLiteral("<Alt+Q>");
+    win.otherControl = w->txtDoctorID;
     win.shown = [this] { return shown(); };
     win.totalText = [](double t) { return QString::number(t, 'f', 2); };
-    win.clickTarget = [g = w->mshflexEntry](int row, int col) {
+    // A package taken lists its contents below it, where no click lands
+    // (they take no typing): the click goes to its own quantity.
+    const bool package = change == int(Change::PackageUnderPK);
+    win.clickTarget = [g = w->mshflexEntry, package](int row, int col) {
+        if (package)
+            return QPoint(row, 4);
         return row + 1 < g->Rows() ? QPoint(row + 1, 1) : QPoint(row, col == 1 ? 2 : 1);
     };
     EntryLineTable::Findings found;

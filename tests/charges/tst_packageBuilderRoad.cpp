@@ -12,6 +12,7 @@
 #include "Roads.h"
 #include "Session.h"
 #include "TestSupport.h"
+#include "charges/PackageLineGrid.h"
 #include "charges/frmBuild_Package.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/TextBox.h"
@@ -365,6 +366,23 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
             changed = line("HM", "HD01", 1, 3000);
         }
         break;
+    case Change::UnchangedDepartmentOfMany:
+        // The quantity stays: the department entered as it stands changes nothing.
+        c.setup = pre + (editTab ? QStringLiteral("<Enter><Enter><Enter>") : QStringLiteral("HM<Enter>HD01<Enter><Enter>"))
+            + kErase + QStringLiteral("3<Enter>");
+        c.clickRow = row;
+        c.clickCol = 1;
+        changed = line("HM", "HD01", 3, 10500);
+        break;
+    case Change::PackageUnderPK:
+        // A package holds no package: refused where it is typed.
+        c.setup = pre + (editTab ? QStringLiteral("<Down><Down><Down>") : QString()) + QStringLiteral("PK<Enter>");
+        c.typed = QStringLiteral("PKG-A");
+        c.refusal = PackageLineGrid::PackageInPackageMessage;
+        // The code dropped, the line's department typed anew, an item typed.
+        c.fix = QStringLiteral("<Esc><Left><F2>") + kErase + QStringLiteral("HM<Enter>HD05<Enter><Enter><Enter>");
+        changed = line("HM", "HD05", 1, 300);
+        break;
     case Change::ErasedDepartment:
         // A package stores only its rows with a department: erasing one takes
         // the line out, and the package amount becomes the other lines' sum.
@@ -375,7 +393,10 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
         c.setup = pre + (editTab ? QString() : QStringLiteral("HM<Enter>HD01<Enter><Enter><Enter><Up>"))
             + QStringLiteral("<Enter>");
         c.typed = kErase;
-        c.refusal = QStringLiteral("*");
+        // An empty code offers the department's items to pick; the add tab
+        // says so first.
+        c.refusal = editTab ? QString() : QStringLiteral("Invalid Code");
+        c.dialog = QStringLiteral("PickListDialog");
         c.fix = QStringLiteral("HD01<Enter>");
         changed = line("HM", "HD01", 1, 3500);
         summed = !editTab;
@@ -402,6 +423,7 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
         c.setup = pre + (editTab ? QStringLiteral("<Down><Down><Down>") : QString()) + QStringLiteral("MD<Enter>2101<Enter>");
         c.typed = kErase;
         c.refusal = editTab ? QStringLiteral("Line 4") : lineLabel;
+        c.owed = true;
         c.fix = QStringLiteral("1500<Enter><Enter>");
         // A fee line has no quantity: it shows and stores none.
         changed = line("MD", "2101", 0, 1500);
@@ -418,7 +440,7 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
     }
     if (what != Change::LoadedLineChanged) {
         c.lines = others;
-        if (editTab && what == Change::FeeWithoutAmount)
+        if (editTab && (what == Change::FeeWithoutAmount || what == Change::PackageUnderPK))
             c.lines << line("HM", "HD01", 1, 3500);
         if (!changed.isEmpty())
             c.lines << changed;
@@ -439,6 +461,8 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
         win.total = editTab ? w->txtEditPackAmount : w->txtPackageAmount;
         win.save = editTab ? w->cmdEditPack[1] : w->cmdPackage[0];
         win.letter = editTab ? QStringLiteral("<Alt+U>") : QStringLiteral("<Alt+S>");
+        win.otherLetter = QStringLiteral("<Alt+N>");
+        win.otherControl = editTab ? w->txtEditPackName : w->txtPackagename;
         win.shown = [g = win.grid] { return builderLines(g); };
         win.totalText = [](double t) { return QString::number(t, 'f', 2); };
         win.clickTarget = [g = win.grid](int r, int col) {

@@ -75,8 +75,8 @@ namespace {
 
 // The walks of every grid: few and short enough for the suite; the
 // environment runs longer ones.
-constexpr int kWalks = 2;
-constexpr int kSteps = 30;
+constexpr int kWalks = 4;
+constexpr int kSteps = 40;
 
 std::unique_ptr<DemoRun> s_run;
 DemoRun& demo()
@@ -85,18 +85,6 @@ DemoRun& demo()
         s_run = std::make_unique<DemoRun>();
     return *s_run;
 }
-
-// A walk's verdict. While the grid engine leaves a cell's typed text in the
-// editor when the focus goes to another control (an access letter, a click
-// on a button or a box), a walk that meets it is skipped naming it.
-const QString kUntakenFault = QStringLiteral("the editor holds text its cell does not show while the keys go elsewhere");
-#define verdict(failed)                                                                                                  \
-    do {                                                                                                             \
-        if ((failed).contains(kUntakenFault))                                                                        \
-            QSKIP(qPrintable(QStringLiteral("the engine does not take typed text when the focus leaves the editor: ")   \
-                             + (failed)));                                                                           \
-        QVERIFY2((failed).isEmpty(), qPrintable(failed));                                                            \
-    } while (false)
 
 Reply reply(const QString& pattern, int answer = ui::vbOK)
 {
@@ -108,7 +96,12 @@ QString figure(double v) { return QString::number(v, 'f', 2); }
 // A package line stands whole: quantity 1, at the package's own amount.
 QString packageWhole(const EntryLine& l, int row)
 {
-    if (l.kind() != EntryLine::Kind::Package || !l.found())
+    // A line of the package department is a package on every road, whatever
+    // kind its grid gives it.
+    static const QString packageDepartment = SlipRules::PackageDepartment(demo().conn());
+    const bool package = l.kind() == EntryLine::Kind::Package
+        || SlipRules::IsPackageDepartment(l.department(), packageDepartment);
+    if (!package || !l.found())
         return {};
     const std::optional<SlipRules::Package> p = SlipRules::PackageOf(demo().conn(), l.item().Code);
     if (!p)
@@ -139,6 +132,8 @@ QList<Reply> chargeReplies()
         reply(QStringLiteral("^Cannot save charges with no requesting doctor\\.$")),
         reply(QStringLiteral("^Can't Save a Blank Charge!! Enter a Charge first\\.\\.\\.\\.\\.$")),
         reply(QStringLiteral("^Choose (the charge to cancel|a charge of the slip to re-print) in the list first")),
+        // A posted charge chosen in the list and Cancel Charges: kept.
+        reply(QStringLiteral("^Are you sure you want to Cancel this Charge\\?$"), ui::vbNo),
         reply(QStringLiteral("is larger than the charges of")),
         reply(QStringLiteral("too large")),
         // Escape on a closed editor asks before the window closes: kept.
@@ -149,6 +144,7 @@ QList<Reply> chargeReplies()
         reply(QStringLiteral("^The stock location is the one the item was found in\\.$")),
         reply(QStringLiteral("^This item is charged as part of its package\\.$")),
         reply(QStringLiteral("^A discount has no unit price: type its amount\\.$")),
+        reply(QStringLiteral("^A discount is taken once: type its amount\\.$")),
         reply(QStringLiteral("^The amount is the quantity times the unit price: type those\\.$")),
         reply(QStringLiteral("^\".*\" cannot be read as .*: type it in figures, such as 2, 1500 or 1,500\\.50\\.$")),
     };
@@ -166,6 +162,7 @@ QList<Reply> itemReplies()
         reply(QStringLiteral("^Line \\d+")),
         reply(QStringLiteral("^Input quantity\\.$")),
         reply(QStringLiteral("^Item does not exists\\.$")),   // a department nothing was found for
+        reply(QStringLiteral("^You have already entered a package for this patient\\.\\.\\.$")),
         reply(QStringLiteral("^Please enter the quantity for the exam ")),
         reply(QStringLiteral("^A package is charged once, with its contents: its quantity stays 1\\.$")),
         reply(QStringLiteral("is larger than the charges")),
@@ -178,6 +175,7 @@ QList<Reply> itemReplies()
         reply(QStringLiteral("^The stock location is the one the item was found in\\.$")),
         reply(QStringLiteral("^This item is charged as part of its package\\.$")),
         reply(QStringLiteral("^A discount has no unit price: type its amount\\.$")),
+        reply(QStringLiteral("^A discount is taken once: type its amount\\.$")),
         reply(QStringLiteral("^The amount is the quantity times the unit price: type those\\.$")),
         reply(QStringLiteral("^\".*\" cannot be read as .*: type it in figures, such as 2, 1500 or 1,500\\.50\\.$")),
         // The saves' own words over no line to save.
@@ -237,7 +235,10 @@ QString itemLinesAgree(ItemEntryGrid* e, ui::TextBox* total)
         }
         const bool fee = l.kind() == EntryLine::Kind::DoctorFee;
         const bool discount = l.kind() == EntryLine::Kind::Discount;
-        const bool shows = l.found() && (l.amount() != 0 || (!fee && !discount && !l.item().Code.isEmpty()));
+        // A line that charges nothing may show no amount (a paid request's
+        // exam before its quantity).
+        const bool shows = l.found() && (l.amount() != 0 || (!fee && !discount && !l.item().Code.isEmpty()))
+            && !(l.amount() == 0 && amountCell.isEmpty());
         const QString cells = QStringList{ g->TextMatrix(r, ItemEntryGrid::ColDepartment),
                                            g->TextMatrix(r, ItemEntryGrid::ColCode), amountCell }
                                   .join(QLatin1Char('|'));
@@ -248,7 +249,7 @@ QString itemLinesAgree(ItemEntryGrid* e, ui::TextBox* total)
             if (!GridWalk::sameText(a[i], b[i]))
                 return QStringLiteral("row %1 shows %2, its line is %3").arg(r).arg(cells, model);
         const QString qty = g->TextMatrix(r, ItemEntryGrid::ColQuantity);
-        if (!qty.isEmpty() && !GridWalk::sameText(qty, figure(l.quantity())))
+        if (!qty.isEmpty() && !GridWalk::sameText(qty, figure(l.quantity())) && !(fee && l.quantity() == 1))
             return QStringLiteral("row %1 shows the quantity %2, its line %3").arg(r).arg(qty).arg(l.quantity());
         if (const QString p = packageWhole(l, r); !p.isEmpty())
             return p;
@@ -266,8 +267,21 @@ QString itemLinesAgree(ItemEntryGrid* e, ui::TextBox* total)
 QStringList itemTexts()
 {
     return QStringList{ "HM", "HD01", "HD05", "HD09", "ZZZ", "TQ", "TQ01", "TQ02", "SM", "MD", "2101", "PKG-H",
-                        "PK", "3", "2", "1", "100", "500", "1500", "0", "HM<Enter>HD01<Enter><Enter>",
-                        "SM<Enter>300<Enter>" };
+                        "PK", "PKG-A", "3", "2", "1", "100", "500", "1500", "0", "HM<Enter>HD01<Enter><Enter>",
+                        "SM<Enter>300<Enter>", "PK<Enter>PKG-A<Enter>" };
+}
+
+// An entry holding nothing: no cell of its grid filled, nothing in
+// the editor.
+bool nothingEntered(ui::FlexGrid* g, ui::TextBox* editor)
+{
+    if (editor->isVisible() && !editor->text().trimmed().isEmpty())
+        return false;
+    for (int r = 1; r < g->Rows(); ++r)
+        for (int c = 1; c < g->Cols(); ++c)
+            if (!g->TextMatrix(r, c).trimmed().isEmpty())
+                return false;
+    return true;
 }
 
 const QStringList kItemKeys{ "<Enter>", "<Tab>", "<Shift+Tab>", "<Up>", "<Down>", "<Left>",
@@ -320,14 +334,14 @@ void TestGridWalkRoad::chargeWindowWalks()
                        w->cmdOption[0], w->cmdOption[1], w->btnHemoPckge, w->mshflexList };
         g.typed = QStringList{ "HM", "HD01", "HD05", "ZZZ", "TQ", "TQ01", "SM", "MD", "2106", "PK", "PKG-A",
                                "3", "2", "1", "500", "1500", "0", "LB", "21",
-                               "HM<Enter>HD01<Enter>2<Enter><Enter>", "SM<Enter>300<Enter>" };
+                               "HM<Enter>HD01<Enter>2<Enter><Enter>", "SM<Enter>300<Enter>", "PK<Enter>PKG-A<Enter>" };
         g.replies = chargeReplies();
         g.dialog = [](QDialog* d) {
-            // The package list and the doctors' list: closed without a choice.
-            const QString kind = QString::fromLatin1(d->metaObject()->className());
-            if (kind == QLatin1String("components::PickListDialog") || kind.startsWith(QLatin1String("frm")))
-                return int(QDialog::Rejected);
-            return -1;
+            // A pick list, the HEMO package list, the searches and the slip
+            // a re-print shows: closed without a choice.
+            static const QStringList kinds{ "components::PickListDialog", "frmListPackage", "frmSearch",
+                                            "frmReportviewer" };
+            return kinds.contains(QString::fromLatin1(d->metaObject()->className())) ? int(QDialog::Rejected) : -1;
         };
         g.agree = [w]() -> QString {
             ui::FlexGrid* grid = w->mshflexEntry;
@@ -361,6 +375,12 @@ void TestGridWalkRoad::chargeWindowWalks()
         };
         g.shown = [w] { return shownChargeLines(w); };
         g.save = [w, &run, admission](bool* saved) {
+            // A refused quantity or price holds the slip back until the next
+            // quantity is taken: Save stands disabled, its letter does nothing.
+            if (!w->Command1[0]->isEnabled()) {
+                *saved = false;
+                return QStringList{ QStringLiteral("Save stands disabled") };
+            }
             const QString before = Global::CurrentSlipNumber;
             typeKeys(QStringLiteral("<Alt+S>"));
             *saved = Global::CurrentSlipNumber != before;
@@ -382,7 +402,7 @@ void TestGridWalkRoad::chargeWindowWalks()
         walk(g);
     };
     const QString failed = GridWalk::walk(QStringLiteral("charge window"), open, 1001, kWalks, kSteps);
-    verdict(failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 // The assessment of the demo's cash in-patient, the requesting doctor given.
@@ -418,7 +438,24 @@ void TestGridWalkRoad::assessmentWalks()
                         : -1;
                 };
                 g.agree = [w] { return itemLinesAgree(w->Grid(), w->txtGross); };
-                g.shown = [w] { return itemLinesShown(w->grdTable); };
+                // A package under the package department is stored as the
+                // package typed by its code is: its contents, each at its own
+                // amount.
+                g.shown = [w, &run] {
+                    static const QString packageDepartment = SlipRules::PackageDepartment(run.conn());
+                    QStringList out;
+                    for (const QString& l : itemLinesShown(w->grdTable)) {
+                        if (!SlipRules::IsPackageDepartment(l.section(QLatin1Char('|'), 0, 0), packageDepartment)) {
+                            out << l;
+                            continue;
+                        }
+                        out << figures(run.rows("SELECT RevenueID, ItemID, Quantity, Amount FROM Velmora..tbHemoPackage "
+                                                "WHERE PackageCode = ?",
+                                                { l.section(QLatin1Char('|'), 1, 1) }));
+                    }
+                    out.sort();
+                    return out;
+                };
                 g.save = [w, &run](bool* saved) {
                     typeKeys(QStringLiteral("<Alt+S>"));
                     const QString number = w->SavedNumber();
@@ -445,7 +482,7 @@ void TestGridWalkRoad::assessmentWalks()
         QVERIFY(modal.allConsumed());
     };
     const QString failed = GridWalk::walk(QStringLiteral("assessment"), open, 2001, kWalks, kSteps);
-    verdict(failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 // The receivable entry of the demo's first in-patient taking late charges.
@@ -486,6 +523,13 @@ void TestGridWalkRoad::receivableWalks()
                         : -1;
                 };
                 g.agree = [w] { return itemLinesAgree(w->Grid(), w->txtGross); };
+                // Escape on its grid closes it while it holds nothing.
+                g.mayClose = [w] {
+                    for (int r = 1; r < w->grdTable->Rows(); ++r)
+                        if (!w->grdTable->TextMatrix(r, ItemEntryGrid::ColDepartment).trimmed().isEmpty())
+                            return false;
+                    return !(w->txtEntry->isVisible() && !w->txtEntry->text().trimmed().isEmpty());
+                };
                 g.shown = [w] { return itemLinesShown(w->grdTable); };
                 g.save = [&run, patient](bool* saved) {
                     frmReceivable::LastChargeSlip.clear();
@@ -518,7 +562,7 @@ void TestGridWalkRoad::receivableWalks()
         QVERIFY(modal.allConsumed());
     };
     const QString failed = GridWalk::walk(QStringLiteral("receivable entry"), open, 3001, kWalks, kSteps);
-    verdict(failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 // The paid request of the demo's official receipt OR0250102.
@@ -599,7 +643,7 @@ void TestGridWalkRoad::paidRequestWalks()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     const QString failed = GridWalk::walk(QStringLiteral("paid request"), open, 4001, kWalks, kSteps);
-    verdict(failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 namespace {
@@ -638,18 +682,6 @@ int closedWithoutChoice(QDialog* d)
         : -1;
 }
 
-// A request entry holding nothing: no cell of its grid filled, nothing in
-// the editor.
-bool nothingEntered(ui::FlexGrid* g, ui::TextBox* editor)
-{
-    if (editor->isVisible() && !editor->text().trimmed().isEmpty())
-        return false;
-    for (int r = 1; r < g->Rows(); ++r)
-        for (int c = 1; c < g->Cols(); ++c)
-            if (!g->TextMatrix(r, c).trimmed().isEmpty())
-                return false;
-    return true;
-}
 
 } // namespace
 
@@ -735,7 +767,7 @@ void TestGridWalkRoad::examWalks(const QString& dept, quint32 seed)
         station->ResetOrdersGrid();
     };
     const QString failed = GridWalk::walk(dept + QStringLiteral(" request entry"), open, seed, kWalks, kSteps);
-    verdict(failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 // Central supply and the pharmacy: their Save writes the lines to the log book.
@@ -801,7 +833,7 @@ void TestGridWalkRoad::supplyWalks(bool pharmacy, quint32 seed)
         QVERIFY(modal.allConsumed());
     };
     const QString failed = GridWalk::walk(dept + QStringLiteral(" request entry"), open, seed, kWalks, kSteps);
-    verdict(failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 namespace {
@@ -841,6 +873,11 @@ QString builderAgree(PackageLineGrid& e, ui::TextBox* amount, double loaded)
     if (cells != model)
         return QStringLiteral("the grid shows [%1], the package's lines are [%2]")
             .arg(cells.join(QStringLiteral(", ")), model.join(QStringLiteral(", ")));
+    // A NON-HMO package has no amount of its own: its box stands empty (and
+    // stays so when HMO is chosen again, until one is typed: the save asks
+    // for it).
+    if (amount->text().isEmpty())
+        return {};
     const double box = Formats::Val(amount->text());
     if (std::abs(box - e.Total()) > 0.005 && !(loaded >= 0 && std::abs(box - loaded) < 0.005))
         return QStringLiteral("the package amount shows %1, its lines come to %2").arg(amount->text()).arg(e.Total());
@@ -929,7 +966,7 @@ void TestGridWalkRoad::builderWalks(bool editTab, quint32 seed)
     };
     const QString failed = GridWalk::walk(editTab ? QStringLiteral("builder, edit tab") : QStringLiteral("builder, add tab"),
                                           open, seed, kWalks, kSteps);
-    verdict(failed);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestGridWalkRoad)

@@ -41,6 +41,9 @@ private Q_SLOTS:
     void pharmacyLines_data() { EntryLineTable::addRows(Grid::Pharmacy); }
     void pharmacyLines() { supplyRow(Grid::Pharmacy); }
     void unfoundSupplyCodeIsNeverLogged();
+    void lettersNothingPickedStayInTheEditor_data();
+    void lettersNothingPickedStayInTheEditor();
+    void deletedRowLeavesTheEditorOverTheCurrentCell();
 
 private:
     void examRow(Grid grid);
@@ -170,7 +173,11 @@ void TestRequestLinesRoad::examRow(Grid grid)
     switch (Change(change)) {
     case Change::UnfoundCode:
         c.typed = QStringLiteral("999");
-        c.refusal = QStringLiteral("*");
+        // The ultrasound entry searches its exams by what was typed.
+        if (grid == Grid::Ultrasound)
+            c.dialog = QStringLiteral("frmSearcher");
+        else
+            c.refusal = QStringLiteral("Nothing was found for \"999\".");
         c.fix = kErase + first.code + QStringLiteral("<Enter>");
         wanted = first.code;
         break;
@@ -186,7 +193,8 @@ void TestRequestLinesRoad::examRow(Grid grid)
         c.clickRow = 1;
         c.clickCol = frmRequest::ColCode;
         c.typed = kErase;
-        c.refusal = QStringLiteral("*");
+        c.refusal = QStringLiteral("Type the Examination Code or First Letter(s) of the Examination name then Press "
+                                   "the <Enter> Key");
         c.fix = first.code + QStringLiteral("<Enter>");
         wanted = first.code;
         break;
@@ -268,7 +276,8 @@ void TestRequestLinesRoad::supplyRow(Grid grid)
         c.clickRow = 1;
         c.clickCol = SupplyEntryForm::ColCode;
         c.typed = kErase;
-        c.refusal = QStringLiteral("*");
+        // An empty code offers the stock to pick from.
+        c.dialog = QStringLiteral("PickListDialog");
         c.fix = first + QStringLiteral("<Enter>");
         break;
     case Change::ErasedQuantity:
@@ -344,6 +353,88 @@ void TestRequestLinesRoad::unfoundSupplyCodeIsNeverLogged()
     typeKeys(QStringLiteral("<F7>"));
     QVERIFY(modal.allConsumed());
     QCOMPARE(logged(QStringLiteral("CS")), before);
+}
+
+void TestRequestLinesRoad::lettersNothingPickedStayInTheEditor_data()
+{
+    QTest::addColumn<bool>("pharmacy");
+    QTest::newRow("central supply") << false;
+    QTest::newRow("pharmacy") << true;
+}
+
+// Letters that pick nothing, left by a click on another control, are refused
+// there: they stand in the cell and stay in the editor, selected whole, so
+// that the editor never shows an empty cell over letters the row holds.
+void TestRequestLinesRoad::lettersNothingPickedStayInTheEditor()
+{
+    QFETCH(bool, pharmacy);
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<SupplyEntryForm>(
+        [&](SupplyEntryForm* w) {
+            ui::FlexGrid* g = w->mshflexEntry;
+            typeKeys(QStringLiteral("QQ"));
+            messages.expect(QStringLiteral("Nothing was found for \"QQ\"."));
+            clickAt(w->cmdMedOption[2], w->cmdMedOption[2]->rect().center());
+            QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+            QCOMPARE(keyTarget(), w->txtEntry);
+            QCOMPARE(g->TextMatrix(1, SupplyEntryForm::ColCode), QStringLiteral("QQ"));
+            QCOMPARE(w->txtEntry->text(), QStringLiteral("QQ"));
+            QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("QQ"));
+            typeKeys(QStringLiteral("<Tab>"));
+            QCOMPARE(w->txtEntry->text(), g->TextMatrix(1, SupplyEntryForm::ColCode));
+            EntryLineTable::Findings none;
+            closeLeftOpen(w, w->txtEntry, none);
+        },
+        true));
+    typeKeys(pharmacy ? QStringLiteral("<F6>") : QStringLiteral("<F7>"));
+    QVERIFY(modal.allConsumed());
+}
+
+// Delete on a row below another: the row goes, and the editor lies over the
+// cell now current, so that what is typed next lands where it shows; on the
+// only row, clicked on its description, the row is emptied and the editor
+// waits on its code.
+void TestRequestLinesRoad::deletedRowLeavesTheEditorOverTheCurrentCell()
+{
+    ModalScript modal;
+    MessageScript messages;
+    modal.then(typedInto<frmRequest>(
+        [&](frmRequest* w) {
+            ui::FlexGrid* g = w->mshflexEntry;
+            typeKeys(QStringLiteral("1<Enter><Enter><Enter>"));
+            QCOMPARE(g->Rows(), 3);
+            EntryLineTable::clickCell(g, 2, frmRequest::ColStat);
+            typeKeys(QStringLiteral("N"));
+            messages.expect(QStringLiteral("Are you sure to delete the request?"), ui::vbYes);
+            typeKeys(QStringLiteral("<Alt+D>"));
+            QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+            QCOMPARE(g->Rows(), 2);
+            QCOMPARE(keyTarget(), w->txtEntry);
+            const QRect cell = g->CellRect(g->Row(), g->Col());
+            const QRect over(g->mapTo(w->txtEntry->parentWidget(), cell.topLeft()), cell.size());
+            QVERIFY2(w->txtEntry->isVisible() && w->txtEntry->geometry().intersects(over),
+                     qPrintable(QStringLiteral("cell %1,%2").arg(g->Row()).arg(g->Col())));
+            QCOMPARE(w->txtEntry->text(), g->TextMatrix(g->Row(), g->Col()));
+            // The only row deleted from its description (a cell that takes no
+            // typing): emptied, the editor over its code.
+            EntryLineTable::clickCell(g, 1, frmRequest::ColDescription);
+            messages.expect(QStringLiteral("Are you sure to delete the request?"), ui::vbYes);
+            clickAt(w->cmdOption[2], w->cmdOption[2]->rect().center());
+            QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+            QCOMPARE(g->Rows(), 2);
+            QCOMPARE(g->TextMatrix(1, frmRequest::ColCode), QString());
+            QCOMPARE(g->Row(), 1);
+            QCOMPARE(g->Col(), int(frmRequest::ColCode));
+            QCOMPARE(keyTarget(), w->txtEntry);
+            typeKeys(QStringLiteral("2"));
+            QCOMPARE(w->txtEntry->text(), QStringLiteral("2"));
+            EntryLineTable::Findings none;
+            closeLeftOpen(w, w->txtEntry, none);
+        },
+        true));
+    QVERIFY(pressByKeys(m_station->cmdXrayMore));
+    QVERIFY(modal.allConsumed());
 }
 
 TARQUEL_ROAD_TEST_MAIN(TestRequestLinesRoad)

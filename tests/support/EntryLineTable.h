@@ -22,16 +22,21 @@
 // step, or is refused where it was typed with the editor kept on it.
 namespace EntryLineTable {
 
-enum class Leave { Return, Tab, ShiftTab, Up, Down, Click, SaveAtOnce, Letter };
+enum class Leave { Return, Tab, ShiftTab, Up, Down, Click, SaveAtOnce, Letter, OtherLetter, OtherControl };
 
 // SaveAtOnce is the window's save button clicked while the editor is open (the
 // click takes the focus from the editor); Letter is that button's access
 // letter pressed there (the focus stays in the editor while the button acts).
+// OtherLetter is another access letter of the window that takes the focus
+// to a control of its own (a box, a list); OtherControl a click on another
+// control of the window (a box beside the grid).
 enum class Change {
     UnfoundCode,           // a code no look-up finds
     NewCodeOverFinished,   // another code typed over a finished line's code
     SameCodeAgain,         // the line's own code typed again over a typed price or fee
     UnchangedDepartment,   // a finished line's department entered as it stands
+    UnchangedDepartmentOfMany,   // the same, on a line of quantity above 1
+    PackageUnderPK,        // a package's code typed under the package department "PK"
     ErasedDepartment,
     ErasedCode,
     ErasedPrice,
@@ -72,6 +77,8 @@ inline QString name(Leave l)
     case Leave::Click: return QStringLiteral("click");
     case Leave::SaveAtOnce: return QStringLiteral("Save at once");
     case Leave::Letter: return QStringLiteral("the save's letter");
+    case Leave::OtherLetter: return QStringLiteral("another letter");
+    case Leave::OtherControl: return QStringLiteral("a click on another control");
     }
     return {};
 }
@@ -83,6 +90,8 @@ inline QString name(Change c)
     case Change::NewCodeOverFinished: return QStringLiteral("a new code over a finished line");
     case Change::SameCodeAgain: return QStringLiteral("the same code again");
     case Change::UnchangedDepartment: return QStringLiteral("an unchanged department");
+    case Change::UnchangedDepartmentOfMany: return QStringLiteral("an unchanged department of a line of 3");
+    case Change::PackageUnderPK: return QStringLiteral("a package under PK");
     case Change::ErasedDepartment: return QStringLiteral("an erased department");
     case Change::ErasedCode: return QStringLiteral("an erased code");
     case Change::ErasedPrice: return QStringLiteral("an erased price");
@@ -99,10 +108,12 @@ inline QString name(Change c)
     return {};
 }
 
-inline constexpr Leave kLeaves[] = { Leave::Return, Leave::Tab,   Leave::ShiftTab,   Leave::Up,
-                                     Leave::Down,   Leave::Click, Leave::SaveAtOnce, Leave::Letter };
+inline constexpr Leave kLeaves[] = { Leave::Return, Leave::Tab,        Leave::ShiftTab,   Leave::Up,
+                                     Leave::Down,   Leave::Click,      Leave::SaveAtOnce, Leave::Letter,
+                                     Leave::OtherLetter, Leave::OtherControl };
 inline constexpr Change kChanges[] = {
     Change::UnfoundCode,     Change::NewCodeOverFinished, Change::SameCodeAgain,    Change::UnchangedDepartment,
+    Change::UnchangedDepartmentOfMany, Change::PackageUnderPK,
     Change::ErasedDepartment, Change::ErasedCode,         Change::ErasedPrice,      Change::ErasedQuantity,
     Change::ErasedAmount,    Change::TooLargePrice,       Change::TooLargeQuantity, Change::TooLargeAmount,
     Change::DiscountAmount,  Change::FeeWithoutAmount,    Change::PackageQuantity,  Change::LoadedLineChanged,
@@ -140,7 +151,13 @@ inline bool applies(Grid g, Change c)
         // Over a typed price or fee: where neither is typed, nothing to keep.
         return !request && !supply;
     case Change::UnchangedDepartment:
+    case Change::UnchangedDepartmentOfMany:
     case Change::ErasedDepartment:
+        return !request && !supply;
+    case Change::PackageUnderPK:
+        // Every grid with a department column: the charge window, the
+        // assessment and the receivable entry take the package whole; the
+        // paid request and the builder refuse it in their words.
         return !request && !supply;
     case Change::ErasedPrice:
     case Change::TooLargePrice:
@@ -167,6 +184,28 @@ inline bool applies(Grid g, Change c)
     return false;
 }
 
+// Whether a way of leaving applies to a grid: another letter that takes the
+// focus elsewhere and leaves the lines as they are exists in the charge
+// window (Requesting Doctor), the receivable entry (Last Name) and the
+// builder (the package's name); the assessment's letters other than the
+// saves' reprice or clear the lines or close the window, the paid request's
+// only letter is its save's, and the request entries' other letter deletes a
+// row. Every grid but the request entries (whose other controls are their
+// buttons) has a box beside it to click.
+inline bool applies(Grid g, Leave l)
+{
+    const bool request = g == Grid::Laboratory || g == Grid::XRay || g == Grid::Ultrasound;
+    const bool supply = g == Grid::CentralSupply || g == Grid::Pharmacy;
+    switch (l) {
+    case Leave::OtherLetter:
+        return g == Grid::Charge || g == Grid::Receivable || g == Grid::BuilderAdd || g == Grid::BuilderEdit;
+    case Leave::OtherControl:
+        return !request && !supply;
+    default:
+        return true;
+    }
+}
+
 inline QString rowName(Change c, Leave l) { return name(c) + QStringLiteral(", ") + name(l); }
 
 // Adds the columns "leave" and "change" (as ints) and one row for every pair
@@ -179,21 +218,34 @@ inline void addRows(Grid g)
         if (!applies(g, c))
             continue;
         for (Leave l : kLeaves)
-            QTest::newRow(qPrintable(rowName(c, l))) << int(l) << int(c);
+            if (applies(g, l))
+                QTest::newRow(qPrintable(rowName(c, l))) << int(l) << int(c);
     }
 }
 
 // What a row types and expects. The setup and the change are keys; a click
 // on a cell may open the changed cell after the setup. A refused change is
-// refused where it was typed, its message containing `refusal`, and `fix` is
-// typed then. `lines` are what the screen shows and the save stores, each
+// refused where it was typed, every message it brings containing `refusal`
+// and the dialog it opens (a pick list, a search: closed without a choice)
+// named by `dialog` (Return may be refused otherwise: `onReturn`), and `fix`
+// is typed then. `lines` are what the screen shows and the save stores, each
 // "department|code|quantity|amount" as the grid's test reads them; `total` is
 // the slip's total (not read where the window shows none).
 struct Case {
     QString setup;
     int clickRow = 0, clickCol = 0;
     QString typed;
-    QString refusal;   // "*": any message, or a pick list offered and closed
+    QString refusal;   // the words of every message of the refusal ("" for none)
+    QString dialog;    // the dialog the refusal opens (its object name), "" for none
+    // Return refused otherwise (it opens the column's pick list where the
+    // other ways of leaving say why): its words and its dialog.
+    bool onReturn = false;
+    QString returnRefusal, returnDialog;
+    bool refused() const { return !refusal.isEmpty() || !dialog.isEmpty(); }
+    // The refused cell is one the line still needs, left empty (nothing
+    // typed): another letter or a click on another control runs without a
+    // word, and the save asks for it.
+    bool owed = false;
     QString fix;
     QStringList lines;
     double total = 0;
@@ -209,6 +261,8 @@ struct Window {
     ui::TextBox* total = nullptr;         // null where the window shows no total
     QAbstractButton* save = nullptr;      // the button that saves the lines
     QString letter;                       // its access letter, "<Alt+S>"
+    QString otherLetter;                  // another letter, taking the focus to a box of its own
+    QWidget* otherControl = nullptr;      // another control to click (a box beside the grid)
     std::function<QStringList()> shown;   // the lines on screen, as Case::lines
     std::function<QString(double)> totalText;
     // The cell a click leaves to: the row below's first typed cell, or, on the
@@ -265,6 +319,8 @@ inline void leaveBy(Leave how, const Window& w, int row, int col)
     }
     case Leave::SaveAtOnce: testsupport::clickAt(w.save, w.save->rect().center()); break;
     case Leave::Letter: typeKeys(w.letter); break;
+    case Leave::OtherLetter: typeKeys(w.otherLetter); break;
+    case Leave::OtherControl: testsupport::clickAt(w.otherControl, w.otherControl->rect().center()); break;
     }
 }
 
@@ -309,7 +365,7 @@ inline void focusShown(Leave how, const Window& w, int row, int col, Findings& f
                            .arg(g->Col())
                            .arg(target ? target->metaObject()->className() + QStringLiteral(" ") + target->objectName()
                                        : QStringLiteral("nothing"));
-    if (how == Leave::Tab || how == Leave::ShiftTab) {
+    if (how == Leave::Tab || how == Leave::ShiftTab || how == Leave::OtherLetter || how == Leave::OtherControl) {
         if (!target || target == w.editor || target == g || !target->isVisible() || !target->hasFocus())
             found << QStringLiteral("%1 did not give the focus to another control that shows it").arg(name(how)) + at;
         return;
@@ -395,13 +451,42 @@ inline void workRow(Case& c, Leave how, const Window& w, testsupport::MessageScr
     const int row = g->Row(), col = g->Col();
     const QString totalBefore = w.total ? w.total->text() : QString();
     typeRowKeys(c.typed, w.editor);
+    // A save's screen as its button acts (the cell taken first): the line and
+    // the total the save takes.
+    QStringList shownAtSave;
+    QString totalAtSave;
+    QMetaObject::Connection atSave;
+    if (saves(how))
+        atSave = QObject::connect(w.save, &QAbstractButton::pressed, w.save, [&] {
+            shownAtSave = w.shown();
+            totalAtSave = w.total ? w.total->text() : QString();
+        });
+    const int dialogsBefore = int(dialogs.names().size());
     leaveBy(how, w, row, col);
-    if (!c.refusal.isEmpty()) {
+    QObject::disconnect(atSave);
+    if (c.owed && (how == Leave::OtherLetter || how == Leave::OtherControl)) {
+        if (messages.seen().size() != heard || dialogs.names().size() != dialogsBefore) {
+            found << QStringLiteral("said on %1 over a cell left empty: %2")
+                         .arg(name(how), said(messages, heard) + dialogs.names().mid(dialogsBefore).join(QLatin1Char(' ')));
+            return;
+        }
+        typeKeys(w.letter);
+    }
+    const bool returnOwn = how == Leave::Return && c.onReturn;
+    const QString words = returnOwn ? c.returnRefusal : c.refusal;
+    const QString dialog = returnOwn ? c.returnDialog : c.dialog;
+    if (c.refused()) {
         const QString now = said(messages, heard);
-        const bool refused = c.refusal == QLatin1String("*") ? !now.isEmpty() || !dialogs.names().isEmpty()
-                                                             : now.contains(c.refusal);
+        const QStringList opened = dialogs.names().mid(dialogsBefore);
+        bool refused = words.isEmpty() ? now.isEmpty() : !now.isEmpty();
+        for (int i = heard; i < messages.seen().size(); ++i)
+            refused = refused && messages.seen().at(i).text.contains(words);
+        refused = refused && (dialog.isEmpty() ? opened.isEmpty() : !opened.isEmpty());
+        for (const QString& d : opened)
+            refused = refused && d == dialog;
         if (!refused) {
-            found << QStringLiteral("not refused on %1: said \"%2\"").arg(name(how), now);
+            found << QStringLiteral("not refused as expected on %1: said \"%2\", dialogs [%3]; expected \"%4\", [%5]")
+                         .arg(name(how), now, opened.join(QLatin1Char(',')), words, dialog);
             return;
         }
         if (g->Row() != row || g->Col() != col || keyTarget() != w.editor)
@@ -428,10 +513,20 @@ inline void workRow(Case& c, Leave how, const Window& w, testsupport::MessageScr
         }
         focusShown(how, w, row, col, found);
     }
-    if (saves(how) && c.refusal.isEmpty()) {
+    if (saves(how) && !c.refused()) {
         const QString now = said(messages, heard);
         if (now != saidOnSave)
             found << QStringLiteral("the save said \"%1\", not \"%2\"").arg(now, saidOnSave);
+        // What the screen showed as the save acted: the lines and the total
+        // stored.
+        QStringList expected = c.lines;
+        expected.sort();
+        shownAtSave.sort();
+        if (shownAtSave != expected)
+            found << QStringLiteral("as the save acted the screen showed %1, not %2")
+                         .arg(shownAtSave.join(QStringLiteral(", ")), expected.join(QStringLiteral(", ")));
+        if (w.total && totalAtSave != w.totalText(c.total))
+            found << QStringLiteral("as the save acted the total showed %1, not %2").arg(totalAtSave, w.totalText(c.total));
         return;
     }
     QStringList shown = w.shown();

@@ -231,7 +231,9 @@ QString saved(Grid& g, Answers& answers)
     if (!answers.unexpected.isEmpty())
         return QStringLiteral("not expected at the save: ") + answers.unexpected.join(QStringLiteral("; "));
     if (!stored) {
-        if (answers.heard.size() == heard)
+        // Refused without a box: the adapter names what the screen shows
+        // instead (a save button disabled).
+        if (answers.heard.size() == heard && lines.isEmpty())
             return QStringLiteral("the save neither saved nor said why");
         return {};
     }

@@ -63,8 +63,9 @@ struct Grid {
     // What the screen shows of the lines, as the save should store them.
     std::function<QStringList()> shown;
     // Saves by the window's own letter or button; answers the lines stored
-    // (in the form of `shown`), or nothing when the save was refused, which
-    // `refused` then names (a box's words).
+    // (in the form of `shown`) with `saved` set. A save refused says why in a
+    // box; one the screen shows refused without a box (its button disabled)
+    // answers that in words.
     std::function<QStringList(bool* saved)> save;
 };
 
