@@ -117,24 +117,11 @@ QString packageWhole(const EntryLine& l, int row)
 }
 
 // The boxes the charge window's entry says on its own, whatever the walk typed.
-QList<Reply> chargeReplies()
+// The boxes every priced grid may show whatever the walk typed: a figure too
+// large or unreadable, Escape's question, why a cell takes no typing.
+QList<Reply> pricedGridReplies()
 {
     return {
-        reply(QStringLiteral("^Nothing was found for \".*\"\\.$")),
-        reply(QStringLiteral("^Department Code Not Exist!!!$")),
-        reply(QStringLiteral("^Code Not Exists!$")),
-        reply(QStringLiteral("^Can't charge the same (Service|Medicine/Supply) !$")),
-        reply(QStringLiteral("^You have selected ")),
-        reply(QStringLiteral("^Line \\d+: ")),
-        reply(QStringLiteral("^Line \\d+ has no (item|department)")),
-        reply(QStringLiteral("^A package is charged once, with its contents: its quantity stays 1\\.$")),
-        reply(QStringLiteral("^Row cannot be deleted because there are no entries yet\\.$")),
-        reply(QStringLiteral("^Cannot save charges with no requesting doctor\\.$")),
-        reply(QStringLiteral("^Can't Save a Blank Charge!! Enter a Charge first\\.\\.\\.\\.\\.$")),
-        reply(QStringLiteral("^Choose (the charge to cancel|a charge of the slip to re-print) in the list first")),
-        // A posted charge chosen in the list and Cancel Charges: kept.
-        reply(QStringLiteral("^Are you sure you want to Cancel this Charge\\?$"), ui::vbNo),
-        reply(QStringLiteral("is larger than the charges of")),
         reply(QStringLiteral("too large")),
         // Escape on a closed editor asks before the window closes: kept.
         reply(QStringLiteral("^Are you sure to close this program\\?$"), ui::vbCancel),
@@ -150,11 +137,32 @@ QList<Reply> chargeReplies()
     };
 }
 
+QList<Reply> chargeReplies()
+{
+    return QList<Reply>{
+        reply(QStringLiteral("^Nothing was found for \".*\"\\.$")),
+        reply(QStringLiteral("^Department Code Not Exist!!!$")),
+        reply(QStringLiteral("^Code Not Exists!$")),
+        reply(QStringLiteral("^Can't charge the same (Service|Medicine/Supply) !$")),
+        reply(QStringLiteral("^You have selected ")),
+        reply(QStringLiteral("^Line \\d+: ")),
+        reply(QStringLiteral("^Line \\d+ has no (item|department)")),
+        reply(QStringLiteral("^A package is charged once, with its contents: its quantity stays 1\\.$")),
+        reply(QStringLiteral("^Row cannot be deleted because there are no entries yet\\.$")),
+        reply(QStringLiteral("^Cannot save charges with no requesting doctor\\.$")),
+        reply(QStringLiteral("^Can't Save a Blank Charge!! Enter a Charge first\\.\\.\\.\\.\\.$")),
+        reply(QStringLiteral("^Choose (the charge to cancel|a charge of the slip to re-print) in the list first")),
+        // A posted charge chosen in the list and Cancel Charges: kept.
+        reply(QStringLiteral("^Are you sure you want to Cancel this Charge\\?$"), ui::vbNo),
+        reply(QStringLiteral("is larger than the charges of")),
+    } + pricedGridReplies();
+}
+
 // The boxes of the item grids (the assessment, the receivable entry, the
 // paid request) on their own, whatever the walk typed.
 QList<Reply> itemReplies()
 {
-    return {
+    return QList<Reply>{
         reply(QStringLiteral("^Nothing was found for \".*\"")),
         reply(QStringLiteral("^Invalid (Department )?Code\\.?$")),
         reply(QStringLiteral("^(Exam|Supply) already selected\\.$")),
@@ -166,22 +174,10 @@ QList<Reply> itemReplies()
         reply(QStringLiteral("^Please enter the quantity for the exam ")),
         reply(QStringLiteral("^A package is charged once, with its contents: its quantity stays 1\\.$")),
         reply(QStringLiteral("is larger than the charges")),
-        reply(QStringLiteral("too large")),
-        // Escape on a closed editor asks before the window closes: kept.
-        reply(QStringLiteral("^Are you sure to close this program\\?$"), ui::vbCancel),
-        // Why a cell takes no typing, said at the first key typed there.
-        reply(QStringLiteral(" is charged as one line at its package amount; ")),
-        reply(QStringLiteral("^The description is the one the code's look-up found: type the code to change it\\.$")),
-        reply(QStringLiteral("^The stock location is the one the item was found in\\.$")),
-        reply(QStringLiteral("^This item is charged as part of its package\\.$")),
-        reply(QStringLiteral("^A discount has no unit price: type its amount\\.$")),
-        reply(QStringLiteral("^A discount is taken once: type its amount\\.$")),
-        reply(QStringLiteral("^The amount is the quantity times the unit price: type those\\.$")),
-        reply(QStringLiteral("^\".*\" cannot be read as .*: type it in figures, such as 2, 1500 or 1,500\\.50\\.$")),
         // The saves' own words over no line to save.
         reply(QStringLiteral("^No data to be saved!$")),
         reply(QStringLiteral("^There are no (charges|exams) to save\\.$")),
-    };
+    } + pricedGridReplies();
 }
 
 QString figureText(double v)
