@@ -86,8 +86,8 @@ DemoRun::DemoRun(const std::function<void(db::Connection&)>& site) : m_db(true)
         return;
     main->resize(1280, 800);
     main->showMaximized();
-    if (!QTest::qWaitForWindowExposed(main, kWaitLimitMs)) {
-        qWarning("the main window was not shown on the test screen within %d s", kWaitLimitMs / 1000);
+    if (!QTest::qWaitForWindowExposed(main, kScreenStartLimitMs)) {
+        qWarning("the main window was not shown on the test screen within %d s", kScreenStartLimitMs / 1000);
         main = nullptr;
     }
 }

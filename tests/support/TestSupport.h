@@ -22,6 +22,10 @@ namespace testsupport {
 // as it comes, so the limit only decides when a test gives up, generous enough
 // that a machine busy with other work slows the tests down instead of failing them.
 constexpr int kWaitLimitMs = 30000;
+// The first window a test program shows waits on its screen's start as well
+// (the window manager's first frame, its caches on a new machine, beside the
+// programs started with it): as long as the screen itself is given to start.
+constexpr int kScreenStartLimitMs = 120000;
 
 // A fresh data folder; `demo` fills it with the demo data, made at `demoMadeAt`
 // (now when invalid).
