@@ -148,12 +148,19 @@ frmCharge::frmCharge()
     m_entry->NumberNames = { { 4, QStringLiteral("a quantity") }, { 5, QStringLiteral("a unit price") },
                              { 6, QStringLiteral("an amount") } };
     // A quantity refused holds the slip back, as one that is not above zero
-    // does, until one is taken.
+    // does, while it stands in the editor.
     m_entry->NumberRefused = [this](int col) {
-        if (col == 4) {
-            Command1[0]->setEnabled(false);
-            Command1[5]->setEnabled(false);
-        }
+        if (col == 4)
+            holdSaves(true);
+    };
+    // Escape dropped the typed figure: the line stands as it was, a refused
+    // quantity gone with it, so nothing holds the slip back any more.
+    m_entry->Dropped = [this](int, int) { holdSaves(false); };
+    // The editor gone on to another cell left the refused one as it stood
+    // (an empty quantity refused on a line not begun, passed by a move).
+    m_entry->Opened = [this](int row, int col) {
+        if (m_savesHeldAt != QPoint(col, row))
+            holdSaves(false);
     };
     m_entry->Prompts = {
         { 1, QStringLiteral("Type the Charging Code..(See Department Codes for the list)") },
@@ -439,6 +446,7 @@ void frmCharge::layoutEntryGrid()
 {
     m_entry->StartGrid(kEntryFormat, 11);
     m_lines = QVector<EntryLine>(mshflexEntry->Rows() - 1);
+    holdSaves(false);   // a fresh slip holds no refused figure
     mshflexEntry->setColWidth(4, 1000);
     const int col0 = mshflexEntry->ColWidth(3) / 3 + 50;
     mshflexEntry->setColWidth(0, col0);
@@ -718,8 +726,18 @@ void frmCharge::DeleteRow(int row)
         for (int c = 1; c < mshflexEntry->Cols(); ++c)
             mshflexEntry->setCellForeColor(1, c, QColor());
     }
+    // A refused quantity goes with its line (and one never stands on another
+    // line: the editor stays where it was refused).
+    holdSaves(false);
     keepEntryRow();
     ComputeGrandTotal();
+}
+
+void frmCharge::holdSaves(bool held)
+{
+    m_savesHeldAt = held ? QPoint(mshflexEntry->Col(), mshflexEntry->Row()) : QPoint(-1, -1);
+    Command1[0]->setEnabled(!held);
+    Command1[5]->setEnabled(!held);
 }
 
 void frmCharge::keepEntryRow()

@@ -1,6 +1,7 @@
 #pragma once
 #include "common/EntryLine.h"
 #include <QPixmap>
+#include <QPoint>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -249,6 +250,10 @@ private:
     QString takeDiscount(int row, double amount);
     // The grid always ends with a row to type the next line into.
     void keepEntryRow();
+    // "&Save" and "&Print/Save" held back while a refused quantity stands in
+    // the editor, given back once it is gone (taken, dropped, its line removed).
+    void holdSaves(bool held);
+    QPoint m_savesHeldAt{ -1, -1 };   // the cell (col, row) whose refused quantity holds them
 
     GridEntry* m_entry = nullptr;
     // The lines, one for each data row (line N at index N - 1): rows added to

@@ -140,10 +140,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
     const QString text = txtEntry->text();
     auto cell = [&](int c) { return g.TextMatrix(row, c); };
     EntryLine& line = Line(row);
-    auto setButtons = [&](bool on) {
-        Command1[0]->setEnabled(on);
-        Command1[5]->setEnabled(on);
-    };
+    auto setButtons = [&](bool on) { holdSaves(!on); };
     // Refused where it was typed: said, and the editor stays on it.
     auto refuse = [&](const QString& why) {
         ui::MsgBox(why, ui::vbExclamation, QStringLiteral("Post Charges"));

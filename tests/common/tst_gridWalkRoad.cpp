@@ -367,12 +367,17 @@ void TestGridWalkRoad::chargeWindowWalks()
                                                                                             figure(total));
             if (total < -0.005)
                 return QStringLiteral("the slip comes to %1, below zero").arg(figure(total));
+            // Save and Print/Save are held back only by a refused quantity
+            // still standing in the editor: with none, they take the slip.
+            const bool heldBack = !w->Command1[0]->isEnabled() || !w->Command1[5]->isEnabled();
+            if (heldBack && !(w->txtEntry->isVisible() && grid->Col() == 4))
+                return QStringLiteral("Save and Print/Save stand disabled with no refused quantity in the editor");
             return {};
         };
         g.shown = [w] { return shownChargeLines(w); };
         g.save = [w, &run, admission](bool* saved) {
-            // A refused quantity or price holds the slip back until the next
-            // quantity is taken: Save stands disabled, its letter does nothing.
+            // A refused quantity standing in the editor holds the slip back:
+            // Save stands disabled, its letter does nothing.
             if (!w->Command1[0]->isEnabled()) {
                 *saved = false;
                 return QStringList{ QStringLiteral("Save stands disabled") };
