@@ -170,7 +170,7 @@ EntryLineTable::Case itemGridCase(Change change)
     case Change::TooLargeQuantity:
         c.setup = QStringLiteral("HM<Enter>HD01<Enter>");
         c.typed = kErase + (change == Change::TooLargeQuantity ? QStringLiteral("9999999999999") : QString());
-        c.refusal = change == Change::ErasedQuantity ? QStringLiteral("Input quantity.")
+        c.refusal = change == Change::ErasedQuantity ? QStringLiteral("Line 1: Input quantity.")
                                                      : QStringLiteral("gives an amount too large");
         c.fix = kErase + QStringLiteral("2<Enter>");
         break;
@@ -511,7 +511,7 @@ void TestEntryLinesRoad::paidRequestLines()
     case Change::TooLargeQuantity:
         c.setup = QStringLiteral("<Enter>TQ01<Enter>");
         c.typed = kErase + (change == int(Change::TooLargeQuantity) ? QStringLiteral("9999999999999") : QString());
-        c.refusal = change == int(Change::ErasedQuantity) ? QStringLiteral("Input quantity.")
+        c.refusal = change == int(Change::ErasedQuantity) ? QStringLiteral("Line 1: Input quantity.")
                                                           : QStringLiteral("gives an amount too large");
         // The paid request proposes no quantity: erased, nothing was typed.
         c.owed = change == int(Change::ErasedQuantity);
