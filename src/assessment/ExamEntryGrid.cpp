@@ -1,5 +1,6 @@
 #include "ExamEntryGrid.h"
 #include "charges/SlipRules.h"
+#include "common/LineNamed.h"
 #include "common/Formats.h"
 #include "common/TypedNumbers.h"
 #include "platform/components/CodeSearch.h"
@@ -130,7 +131,7 @@ bool ExamEntryGrid::takeCell()
     if (col == ColDepartment) {
         const QString accepted = QLatin1Char('[') + Global::SectionCode + QStringLiteral("][MD]");
         if (!accepted.contains(QLatin1Char('[') + cell(ColDepartment) + QLatin1Char(']'), Qt::CaseInsensitive)) {
-            ui::MsgBox(QStringLiteral("Invalid Department Code"), ui::vbExclamation);
+            ui::MsgBox(LineNamed(row, QStringLiteral("Invalid Department Code")), ui::vbExclamation);
             StayOnRefused();
             return false;
         }
@@ -169,14 +170,15 @@ bool ExamEntryGrid::ValidateItemCode(const QString& code, const QString& departm
         return true;
     // The line's own exam or doctor again: a fee typed stays.
     const bool held = holdsFoundCode(grid()->Row(), code);
+    forgetLookupSaid();
     if (sameCode(department, Global::SectionCode)) {
         if (!held && !LookupExam(code)) {
-            ui::MsgBox(QStringLiteral("Invalid Code"));
+            sayInvalidCode();
             return false;
         }
     } else if (sameCode(department, QStringLiteral("MD"))) {
         if (!held && !LookupDoctor(code)) {
-            ui::MsgBox(QStringLiteral("Invalid Code."), ui::vbExclamation);
+            sayInvalidCode(QStringLiteral("Invalid Code."), ui::vbExclamation);
             return false;
         }
         // A fee is typed in Amount: price and quantity are passed over.
@@ -196,7 +198,7 @@ bool ExamEntryGrid::LookupExam(QString code)
         return search.SearchListing(c, components::CodeSearch::ListingSectionItems);
     }, &error);
     if (!error.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Unknown error occurred."));
+        sayLookupFailed();
         return false;
     }
     if (!found)
@@ -204,7 +206,7 @@ bool ExamEntryGrid::LookupExam(QString code)
     const auto& rec = search.OtherRevenueRecord;
     // The exam found, not the text typed, is what another line may already hold.
     if (ExamAlreadyListed(grid()->Row(), rec.ResultCode)) {
-        ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, QStringLiteral("Assessment"));
+        sayLookupRefusal(QStringLiteral("Exam already selected."), ui::vbExclamation, QStringLiteral("Assessment"));
         setCell(ColCode, QString());
         return false;
     }

@@ -1,4 +1,5 @@
 #include "ItemEntryGrid.h"
+#include "common/LineNamed.h"
 #include "platform/components/PickListDialog.h"
 #include "charges/ChargePricing.h"
 #include "charges/PackageSearch.h"
@@ -174,7 +175,7 @@ bool ItemEntryGrid::cellNumberRead()
     const QString text = cell(col);
     if (what.isEmpty() || text.trimmed().isEmpty())
         return true;
-    const std::optional<double> v = TypedNumbers::Read(text, what);
+    const std::optional<double> v = TypedNumbers::Read(text, what, grid()->Row());
     if (!v) {
         StayOnRefused();
         return false;
@@ -281,13 +282,13 @@ bool ItemEntryGrid::emptyFigureRefused(int row, int col, EntryLine::Kind kind)
         return false;
     QString refusal;
     if (col == ColQuantity)
-        refusal = QStringLiteral("Line %1: Input quantity.").arg(row);
+        refusal = LineNamed(row, QStringLiteral("Input quantity."));
     else if (col == ColPrice)
-        refusal = QStringLiteral("Line %1: type the price.").arg(row);
+        refusal = LineNamed(row, QStringLiteral("type the price."));
     else if (kind == EntryLine::Kind::DoctorFee)
         refusal = EntryLine::FeeRefusal(row);
     else
-        refusal = QStringLiteral("Line %1: type the amount.").arg(row);
+        refusal = LineNamed(row, QStringLiteral("type the amount."));
     ui::MsgBox(refusal, ui::vbExclamation);
     StayOnRefused();
     return true;
@@ -390,7 +391,7 @@ bool ItemEntryGrid::takeCell()
             }
             return true;
         }
-        if (!m_revenue.ValidateRevenue(code)) {
+        if (!m_revenue.ValidateRevenue(code, grid()->Row())) {
             StayOnRefused();
             return false;
         }
@@ -482,25 +483,44 @@ bool ItemEntryGrid::takeCell()
 
 bool ItemEntryGrid::ValidateItemCode(QString code, bool doctorLine)
 {
+    forgetLookupSaid();
     // A doctor's fee goes on to its amount: its price and quantity are
     // passed over (passesOver).
     bool found = false;
     if (doctorLine) {
         found = LookupDoctor(code);
         if (!found)
-            ui::MsgBox(QStringLiteral("Invalid Code"));
+            sayInvalidCode();
     } else {
         // The services first, then, on a stock department's line, its
         // medicines and supplies; a service found is not looked up again as
-        // a stock item.
+        // a stock item, nor one the services refused (already listed).
         found = LookupExam(code);
-        if (!found && cell(ColStock) == QLatin1String("Y")) {
+        if (!found && !m_lookupSaid && cell(ColStock) == QLatin1String("Y")) {
             found = LookupStockItem(code);
             if (!found)
-                ui::MsgBox(QStringLiteral("Invalid Code"));
+                sayInvalidCode();
         }
     }
     return found;
+}
+
+void ItemEntryGrid::sayLookupRefusal(const QString& words, int style, const QString& title) const
+{
+    m_lookupSaid = true;
+    ui::MsgBox(LineNamed(grid()->Row(), words), style, title);
+}
+
+void ItemEntryGrid::sayLookupFailed() const
+{
+    m_lookupSaid = true;
+    ui::MsgBox(QStringLiteral("Unknown error occurred."));
+}
+
+void ItemEntryGrid::sayInvalidCode(const QString& words, int style) const
+{
+    if (!m_lookupSaid)
+        sayLookupRefusal(words, style);
 }
 
 bool ItemEntryGrid::RunLookup(QString& code, const std::function<bool(QString&)>& step, QString* error)
@@ -537,15 +557,17 @@ bool ItemEntryGrid::searchServices(QString& code, bool* failed)
         return search.SearchListing(c, components::CodeSearch::ListingSectionItems);
     }, &error);
     *failed = !error.isEmpty();
-    if (*failed)
+    if (*failed) {
+        m_lookupSaid = true;
         ui::MsgBox(error, ui::vbCritical);
+    }
     return found && !*failed;
 }
 
 bool ItemEntryGrid::takeExam(const QString& code, const QString& name, double price, bool typable)
 {
     if (ExamAlreadyListed(grid()->Row(), cell(ColDepartment), code)) {
-        ui::MsgBox(QStringLiteral("Exam already selected."), ui::vbExclamation, kTitle);
+        sayLookupRefusal(QStringLiteral("Exam already selected."), ui::vbExclamation, kTitle);
         setCell(ColCode, QString());
         return false;
     }
@@ -608,7 +630,7 @@ bool ItemEntryGrid::LookupStockItem(QString& code)
         return drug.SearchDrug(c, location);
     }, &error);
     if (!error.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Unknown error occurred."));
+        sayLookupFailed();
         return false;
     }
     if (!found)
@@ -631,7 +653,7 @@ bool ItemEntryGrid::LookupStockItem(QString& code)
 
 void ItemEntryGrid::sayStockItemListed() const
 {
-    ui::MsgBox(QStringLiteral("Supply already selected."), ui::vbExclamation, kTitle);
+    sayLookupRefusal(QStringLiteral("Supply already selected."), ui::vbExclamation, kTitle);
 }
 
 bool ItemEntryGrid::ExamAlreadyListed(int row, const QString& department, const QString& code) const
@@ -828,7 +850,7 @@ bool ItemEntryGrid::takeFigure(int col, double value)
     EntryLine& l = lineAt(row);
     switch (col) {
     case ColPrice:
-        if (!TypedNumbers::AmountTaken(l.quantity(), value))
+        if (!TypedNumbers::AmountTaken(l.quantity(), value, row))
             return false;
         l.setPrice(value);
         return true;
@@ -847,7 +869,7 @@ bool ItemEntryGrid::takeFigure(int col, double value)
             ui::MsgBox(locked, ui::vbExclamation, kTitle);
             return false;
         }
-        if (!TypedNumbers::AmountTaken(value, l.price()))
+        if (!TypedNumbers::AmountTaken(value, l.price(), row))
             return false;
         l.setQuantity(value);
         return true;

@@ -208,6 +208,16 @@ protected:
     // Says that the medicine or supply found stands on another line of its
     // department already.
     virtual void sayStockItemListed() const;
+    // A refusal of the code being looked up, said in a box naming the line.
+    // A look-up that says why it found nothing (an item already listed, a
+    // failure) leaves its caller nothing to add: one refusal, one box. The
+    // caller's "Invalid Code" (sayInvalidCode) is said only when no look-up
+    // since the last forgetLookupSaid said anything.
+    void sayLookupRefusal(const QString& words, int style = 0, const QString& title = QString()) const;
+    void sayInvalidCode(const QString& words = QStringLiteral("Invalid Code"), int style = 0) const;
+    void forgetLookupSaid() { m_lookupSaid = false; }
+    // A look-up that failed (the database's error) says so, about no line.
+    void sayLookupFailed() const;
 
     EntryLine& lineAt(int row);
     // The kind of line a department makes: "MD" a doctor's fee, "SM" a
@@ -241,6 +251,7 @@ private:
     QPointer<ui::TextBox> m_total;
     clsRevenueCode m_revenue;
     bool m_stepOverTyped = false;   // the step runs over text typed, not the cell's own
+    mutable bool m_lookupSaid = false;  // a look-up said its own refusal (sayLookupRefusal)
     bool m_stepKept = false;    // the refusing step kept what was typed in the cell
     // What Escape gives back: the cell's text and its line as they stood when
     // the editor opened, or as a step there last took them.

@@ -171,7 +171,7 @@ bool PackageLineGrid::takeDepartment(int row)
         return true;
     }
     clsRevenueCode& revenue = Revenue();
-    if (!revenue.ValidateRevenue(cell(ColDepartment))) {
+    if (!revenue.ValidateRevenue(cell(ColDepartment), row)) {
         StayOnRefused();
         return false;
     }
@@ -208,7 +208,7 @@ bool PackageLineGrid::takePrice(int row)
     if (emptyFigureRefused(row, ColPrice, l.entry.kind()))
         return false;
     const double price = Formats::Val(cell(ColPrice));
-    if (l.figureTaken && !TypedNumbers::AmountTaken(l.entry.quantity(), price)) {
+    if (l.figureTaken && !TypedNumbers::AmountTaken(l.entry.quantity(), price, row)) {
         StayOnRefused();
         return false;
     }
@@ -224,7 +224,7 @@ bool PackageLineGrid::takeQuantity(int row)
     if (emptyFigureRefused(row, ColQuantity, l.entry.kind()))
         return false;
     const double quantity = Formats::Val(cell(ColQuantity));
-    if (!TypedNumbers::AmountTaken(quantity, l.entry.found() ? l.entry.price() : 0)) {
+    if (!TypedNumbers::AmountTaken(quantity, l.entry.found() ? l.entry.price() : 0, row)) {
         StayOnRefused();
         return false;
     }
@@ -262,6 +262,7 @@ bool PackageLineGrid::ValidateItemCode(QString code, bool doctorLine)
 {
     // From a doctor's code straight to the fee (passesOver).
     const int row = grid()->Row();
+    forgetLookupSaid();
     // A package holds items, never another package: a code under the
     // package department is refused where it is typed.
     if (!doctorLine && !Global::HemoPackageId.trimmed().isEmpty()
@@ -305,7 +306,7 @@ bool PackageLineGrid::ValidateItemCode(QString code, bool doctorLine)
         // stood, item and figures, so the package amount shows what a save
         // bills; what was typed stays in the cell, the editor on it.
         if (doctorLine || m_saysInvalidItem)
-            ui::MsgBox(QStringLiteral("Invalid Code"));
+            sayInvalidCode();
         if (grid()->Row() == row && grid()->Col() == ColCode)
             StayOnRefused();
     }
@@ -319,7 +320,7 @@ bool PackageLineGrid::lookupItem(QString code, EntryLine::Item* found)
     // read now, so that a medicine or supply typed over it is looked up in stock.
     if (cell(ColStock).isEmpty() && !cell(ColDepartment).trimmed().isEmpty()) {
         clsRevenueCode& revenue = Revenue();
-        if (revenue.ValidateRevenue(cell(ColDepartment).trimmed())) {
+        if (revenue.ValidateRevenue(cell(ColDepartment).trimmed(), grid()->Row())) {
             setCell(ColWithItems, revenue.WithItems());
             setCell(ColStock, revenue.SearchInventory() ? QStringLiteral("Y") : QStringLiteral("N"));
             setCell(ColLocation, revenue.LocationID());
@@ -368,7 +369,7 @@ bool PackageLineGrid::lookupItem(QString code, EntryLine::Item* found)
 
 void PackageLineGrid::sayStockItemListed() const
 {
-    ui::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !"));
+    sayLookupRefusal(QStringLiteral("Can't charge the same Medicine/Supply !"));
 }
 
 // ---- the lines as a package ----

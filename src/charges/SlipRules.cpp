@@ -1,4 +1,5 @@
 #include "SlipRules.h"
+#include "common/LineNamed.h"
 #include "ChargePricing.h"
 #include "common/Formats.h"
 #include <QLocale>
@@ -99,22 +100,21 @@ QString PackageQuantityRefusal(int lineNo, double quantity)
 {
     if (qAbs(quantity - 1) < 1e-9)
         return QString();
-    return QStringLiteral("Line %1: a package is charged once, with its contents: its quantity is 1.").arg(lineNo);
+    return LineNamed(lineNo, QStringLiteral("a package is charged once, with its contents: its quantity is 1."));
 }
 
 QString UnknownPackageRefusal(int lineNo, const QString& code)
 {
-    return QStringLiteral("Line %1: \"%2\" is no package of the package master.").arg(lineNo).arg(code.trimmed());
+    return LineNamed(lineNo, QStringLiteral("\"%1\" is no package of the package master.").arg(code.trimmed()));
 }
 
 QString PackageAmountRefusal(int lineNo, const Package& package, double amount)
 {
     if (qAbs(amount - package.Amount) < 0.005)
         return QString();
-    return QStringLiteral("Line %1: the package %2 is %3 in the package master, not %4.")
-        .arg(lineNo)
-        .arg(package.Code, QLocale(QLocale::English).toString(package.Amount, 'f', 2),
-             QLocale(QLocale::English).toString(amount, 'f', 2));
+    return LineNamed(lineNo, QStringLiteral("the package %1 is %2 in the package master, not %3.")
+                                 .arg(package.Code, QLocale(QLocale::English).toString(package.Amount, 'f', 2),
+                                      QLocale(QLocale::English).toString(amount, 'f', 2)));
 }
 
 } // namespace SlipRules

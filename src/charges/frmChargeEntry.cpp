@@ -1,6 +1,7 @@
 // frmCharge: what Enter does in each column of the entry grid (look-up and
 // pricing), the discounted-price switch, and saving the entered lines as a slip.
 #include "frmCharge.h"
+#include "common/LineNamed.h"
 #include "charges/ChargePricing.h"
 #include "charges/ChargeSaving.h"
 #include "charges/PackageSearch.h"
@@ -127,7 +128,7 @@ QString frmCharge::takeDiscount(int row, double amount)
         (a < 0 ? discount : charged) += (a < 0 ? -a : a);
     }
     if (const QString r = EntryLines::DiscountRefusal(charged, discount); !r.isEmpty())
-        return QStringLiteral("Line %1: %2").arg(row).arg(r);
+        return LineNamed(row, r);
     Line(row).setAmount(amount);
     ShowLine(row);
     return QString();
@@ -174,7 +175,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             return refuse(QStringLiteral("Line %1 has no department.").arg(row));
         if (Global::HemoMain->IsPackageCode(text, 0)) {
             if (packageOnSlip(text)) {
-                ui::MsgBox(QStringLiteral("Line %1: Can't charge the same Service !").arg(row), ui::vbOKOnly);
+                ui::MsgBox(LineNamed(row, QStringLiteral("Can't charge the same Service !")), ui::vbOKOnly);
                 return false;
             }
             // A package is posted as a line of the package department: without
@@ -206,7 +207,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             return false;
         }
         if (!CheckDepartment(text.trimmed())) {
-            ui::MsgBox(QStringLiteral("Line %1: Department Code Not Exist!!!").arg(row), ui::vbOKOnly);
+            ui::MsgBox(LineNamed(row, QStringLiteral("Department Code Not Exist!!!")), ui::vbOKOnly);
             return false;
         }
         line.setDepartment(text, KindOf(text));
@@ -255,13 +256,13 @@ bool frmCharge::EntryColumnAction(int& entryCol)
                     return false;
             }
             if (!drug.SearchDrug(code, Global::StockLocationID)) {
-                ui::MsgBox(QStringLiteral("Line %1: Code Not Exists!").arg(row), ui::vbOKOnly);
+                ui::MsgBox(LineNamed(row, QStringLiteral("Code Not Exists!")), ui::vbOKOnly);
                 txtEntry->selectAll();
                 return false;
             }
             txtEntry->setText(drug.DrugCode);
             if (Check_Code(drug.DrugCode)) {
-                ui::MsgBox(QStringLiteral("Line %1: Can't charge the same Medicine/Supply !").arg(row), ui::vbOKOnly);
+                ui::MsgBox(LineNamed(row, QStringLiteral("Can't charge the same Medicine/Supply !")), ui::vbOKOnly);
                 return false;
             }
             if (line.kind() != EntryLine::Kind::Stock)
@@ -319,7 +320,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
         const auto& found_ = packages ? *package : search.OtherRevenueRecord;
         // Every other line of the department, the found code against each.
         if (Check_Code(found_.ResultCode) || (dept == Global::HemoPackageId && packageOnSlip(found_.ResultCode))) {
-            ui::MsgBox(QStringLiteral("Line %1: Can't charge the same Service !").arg(row), ui::vbOKOnly);
+            ui::MsgBox(LineNamed(row, QStringLiteral("Can't charge the same Service !")), ui::vbOKOnly);
             return false;
         }
         const double rates[5] = { found_.RateA, found_.RateB, found_.RateC, found_.RateD, found_.RateE };
@@ -355,9 +356,8 @@ bool frmCharge::EntryColumnAction(int& entryCol)
                 return refuse(noItemRefusal(line, row));
             if (q == 1)
                 return true;
-            return refuse(QStringLiteral("Line %1: a doctor's fee is charged once: its quantity stays 1. Type the fee "
-                                         "as the unit price.")
-                              .arg(row));
+            return refuse(LineNamed(row, QStringLiteral("a doctor's fee is charged once: its quantity stays 1. Type the "
+                                                        "fee as the unit price.")));
         }
         if (line.kind() == EntryLine::Kind::Discount) {
             // The discount's amount, typed here: its quantity stays 1.
@@ -365,7 +365,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
                 return refuse(noItemRefusal(line, row));
             const double a = Formats::Val(text);
             if (!(a > 0))
-                return refuse(QStringLiteral("Line %1: the discount has no amount.").arg(row));
+                return refuse(LineNamed(row, QStringLiteral("the discount has no amount.")));
             if (const QString r = takeDiscount(row, a); !r.isEmpty())
                 return refuse(r);
             // The line is done: the entry goes on at the next line's department.
@@ -373,7 +373,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             return true;
         }
         if (!(q > 0)) {
-            ui::MsgBox(QStringLiteral("Line %1: Quantity should be greater than Zero!").arg(row), ui::vbOKOnly);
+            ui::MsgBox(LineNamed(row, QStringLiteral("Quantity should be greater than Zero!")), ui::vbOKOnly);
             setButtons(false);
             return false;
         }
@@ -382,13 +382,13 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             return refuse(noItemRefusal(line, row));
         // A package is charged once, with its contents once.
         if (!line.quantityLocked().isEmpty() && q != 1)
-            return refuse(QStringLiteral("Line %1: %2").arg(row).arg(line.quantityLocked()));
+            return refuse(LineNamed(row, line.quantityLocked()));
         const double price = line.price();
         const double amount =
             ChargePricing::LineAmount(q, price, dept, Formats::Val(txtVisa->text()), QStringLiteral("TQ"));
         // An amount beyond what the bill holds holds the slip back, as a
         // quantity refused does.
-        if (!TypedNumbers::AmountTaken(q, price, amount)) {
+        if (!TypedNumbers::AmountTaken(q, price, amount, row)) {
             setButtons(false);
             txtEntry->selectAll();
             return false;
@@ -407,19 +407,18 @@ bool frmCharge::EntryColumnAction(int& entryCol)
         // A price refused names the price and its line, and the editor stays
         // on it; the slip is not held back once the price is typed right.
         if (!(n > 0))
-            return refuse(QStringLiteral("Line %1: the unit price should be greater than zero!").arg(row));
+            return refuse(LineNamed(row, QStringLiteral("the unit price should be greater than zero!")));
         // A price may be raised above the item's list price, or lowered back
         // to it, never below it.
         if (n < line.item().Price) {
-            ui::MsgBox(QStringLiteral("Line %1: the unit price should not be below the list price of %2!")
-                           .arg(row)
-                           .arg(Formats::Amount(line.item().Price)),
+            ui::MsgBox(LineNamed(row, QStringLiteral("the unit price should not be below the list price of %1!")
+                                          .arg(Formats::Amount(line.item().Price))),
                        ui::vbOKOnly);
             txtEntry->setText(cell(5));
             txtEntry->selectAll();
             return false;
         }
-        if (!TypedNumbers::AmountTaken(line.quantity(), n)) {
+        if (!TypedNumbers::AmountTaken(line.quantity(), n, row)) {
             txtEntry->selectAll();
             return false;
         }
@@ -436,7 +435,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
             return true;
         const double a = Formats::Val(text);
         if (!(a > 0))
-            return refuse(QStringLiteral("Line %1: the discount has no amount.").arg(row));
+            return refuse(LineNamed(row, QStringLiteral("the discount has no amount.")));
         if (const QString r = takeDiscount(row, a); !r.isEmpty())
             return refuse(r);
         entryCol = 5;   // the line is done: on to the next line's department

@@ -1,4 +1,5 @@
 #include "EntryLine.h"
+#include "common/LineNamed.h"
 #include "common/Formats.h"
 #include "charges/SlipRules.h"
 
@@ -157,7 +158,7 @@ QString EntryLine::refusal(int lineNo) const
 
 QString EntryLine::FeeRefusal(int lineNo)
 {
-    return QStringLiteral("Line %1: the doctor's fee has no amount: type the fee.").arg(lineNo);
+    return LineNamed(lineNo, QStringLiteral("the doctor's fee has no amount: type the fee."));
 }
 
 namespace EntryLines {

@@ -360,7 +360,8 @@ bool GridEntry::editorNumberRead(int col)
 {
     if (!numeric(col) || m_editor->text().trimmed().isEmpty())
         return true;
-    const std::optional<double> v = TypedNumbers::Read(m_editor->text(), NumberNames.value(col, QStringLiteral("a number")));
+    const std::optional<double> v =
+        TypedNumbers::Read(m_editor->text(), NumberNames.value(col, QStringLiteral("a number")), m_grid->Row());
     if (!v) {
         m_editor->selectAll();
         if (NumberRefused)

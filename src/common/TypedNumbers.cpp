@@ -1,4 +1,5 @@
 #include "TypedNumbers.h"
+#include "common/LineNamed.h"
 #include "common/Formats.h"
 #include "platform/ui/MsgBox.h"
 
@@ -8,7 +9,10 @@ namespace {
 
 const QString kTitle = QStringLiteral("Input Check");
 
-void refuse(const QString& message) { ui::MsgBox(message, ui::vbExclamation + ui::vbOKOnly, kTitle); }
+void refuse(const QString& message, int lineNo)
+{
+    ui::MsgBox(lineNo > 0 ? LineNamed(lineNo, message) : message, ui::vbExclamation + ui::vbOKOnly, kTitle);
+}
 
 } // namespace
 
@@ -29,13 +33,13 @@ QString Refusal(const QString& text, const QString& what)
 QString LineRefusal(int lineNo, const QString& text, const QString& what)
 {
     const QString r = Refusal(text, what);
-    return r.isEmpty() ? r : QStringLiteral("Line %1: ").arg(lineNo) + r;
+    return r.isEmpty() ? r : LineNamed(lineNo, QStringLiteral("")) + r;
 }
 
-std::optional<double> Read(const QString& text, const QString& what)
+std::optional<double> Read(const QString& text, const QString& what, int lineNo)
 {
     if (const QString r = Refusal(text, what); !r.isEmpty()) {
-        refuse(r);
+        refuse(r, lineNo);
         return std::nullopt;
     }
     double value = 0;
@@ -52,11 +56,11 @@ QString AmountRefusal(double quantity, double unitPrice, double amount)
         .arg(Formats::GeneralNumber(quantity), Formats::GeneralNumber(unitPrice), LargestText());
 }
 
-bool AmountTaken(double quantity, double unitPrice, double amount)
+bool AmountTaken(double quantity, double unitPrice, double amount, int lineNo)
 {
     const QString r = AmountRefusal(quantity, unitPrice, amount);
     if (!r.isEmpty())
-        refuse(r);
+        refuse(r, lineNo);
     return r.isEmpty();
 }
 

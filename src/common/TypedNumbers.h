@@ -21,18 +21,20 @@ QString Refusal(const QString& text, const QString& what);
 QString LineRefusal(int lineNo, const QString& text, const QString& what);
 
 // Reads `text`; a text refused (Refusal) is refused on the spot with a message
-// box (title "Input Check") and gives nothing.
-std::optional<double> Read(const QString& text, const QString& what);
+// box (title "Input Check") and gives nothing. Typed in a grid's line
+// (`lineNo` above 0), the refusal names the line.
+std::optional<double> Read(const QString& text, const QString& what, int lineNo = 0);
 
 // The amount a line works out from a quantity at a unit price (`amount`, the
 // product with what the line adds to it) refused when it lies beyond the
 // largest figure; "" when it is taken.
 QString AmountRefusal(double quantity, double unitPrice, double amount);
-// The same shown on the spot, as Read shows its refusal: false when refused.
-bool AmountTaken(double quantity, double unitPrice, double amount);
-inline bool AmountTaken(double quantity, double unitPrice)
+// The same shown on the spot, as Read shows its refusal (naming the line
+// `lineNo` when above 0): false when refused.
+bool AmountTaken(double quantity, double unitPrice, double amount, int lineNo);
+inline bool AmountTaken(double quantity, double unitPrice, int lineNo = 0)
 {
-    return AmountTaken(quantity, unitPrice, quantity * unitPrice);
+    return AmountTaken(quantity, unitPrice, quantity * unitPrice, lineNo);
 }
 
 // The form in which a number read that way is kept in a cell or box: plain

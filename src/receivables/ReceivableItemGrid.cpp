@@ -34,6 +34,7 @@ bool ReceivableItemGrid::ValidateItemCode(QString code, bool doctorLine)
 {
     if (grid()->Col() != ColCode)
         return false;
+    forgetLookupSaid();
     bool found = false;
     if (doctorLine) {
         found = LookupDoctor(code);
@@ -42,11 +43,11 @@ bool ReceivableItemGrid::ValidateItemCode(QString code, bool doctorLine)
         if (found)
             setCell(ColQuantity, QStringLiteral("1"));
         else
-            ui::MsgBox(QStringLiteral("Invalid Code"));
+            sayInvalidCode();
     } else if (cell(ColStock) == QLatin1String("Y")) {
         found = LookupStockItem(code);
         if (!found)
-            ui::MsgBox(QStringLiteral("Invalid Code"));
+            sayInvalidCode();
     } else {
         found = LookupExam(code);
     }
@@ -70,7 +71,7 @@ bool ReceivableItemGrid::LookupExam(QString& code)
         if (drug.SearchDrug(box->text(), Global::StockLocationID)) {
             box->setText(drug.DrugCode);
             if (Check_Code(box->text())) {
-                ui::MsgBox(QStringLiteral("Can't charge the same Medicine/Supply !"));
+                sayLookupRefusal(QStringLiteral("Can't charge the same Medicine/Supply !"));
                 setCell(ColParticular, QString());
             } else {
                 found = true;

@@ -1,4 +1,5 @@
 #include "platform/ui/Fonts.h"
+#include "common/LineNamed.h"
 #include "SupplyEntryForm.h"
 #include "RequestEntry.h"
 #include "common/Formats.h"
@@ -192,10 +193,10 @@ bool SupplyEntryForm::quantityEntered(int row)
 {
     const std::optional<double> q = SupplyRequests::ParseQuantity(txtEntry->text());
     if (!q) {
-        ui::MsgBox(QStringLiteral("Quantity should be greater than zero!"), ui::vbOKOnly);
+        ui::MsgBox(LineNamed(row, QStringLiteral("Quantity should be greater than zero!")), ui::vbOKOnly);
         return false;
     }
-    if (!TypedNumbers::AmountTaken(*q, UnitPrice(row))) {
+    if (!TypedNumbers::AmountTaken(*q, UnitPrice(row), row)) {
         txtEntry->selectAll();
         return false;
     }

@@ -1,4 +1,5 @@
 #include "frmCSREntry.h"
+#include "common/LineNamed.h"
 #include "common/GridEntry.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/components/ListDrugs.h"
@@ -61,17 +62,17 @@ bool frmCSREntry::codeEntered(int row)
     }
     components::DrugRecord& drug = master->Drug;
     if (!drug.SearchDrug(txtEntry->text(), StockLocation)) {
-        ui::MsgBox(QStringLiteral("Code Not Exists!"), ui::vbOKOnly);
+        ui::MsgBox(LineNamed(row, QStringLiteral("Code Not Exists!")), ui::vbOKOnly);
         return false;
     }
     if (drug.Status) {
-        ui::MsgBox(QStringLiteral("Record is inactive...please reenter..."), ui::vbExclamation + ui::vbOKOnly,
+        ui::MsgBox(LineNamed(row, QStringLiteral("Record is inactive...please reenter...")), ui::vbExclamation + ui::vbOKOnly,
                    QStringLiteral("Message"));
         return false;
     }
     txtEntry->setText(drug.DrugCode);
     if (Check_Code(drug.DrugCode)) {
-        ui::MsgBox(QStringLiteral("Can't Request the Same Supply!"), ui::vbOKOnly);
+        ui::MsgBox(LineNamed(row, QStringLiteral("Can't Request the Same Supply!")), ui::vbOKOnly);
         txtEntry->clear();
         mshflexEntry->setTextMatrix(row, ColCode, QString());
         return false;

@@ -1,8 +1,10 @@
 #include "frmPHEntry.h"
+#include "common/LineNamed.h"
 #include "common/GridEntry.h"
 #include "platform/components/CodeSearch.h"
 #include "platform/components/DrugMaster.h"
 #include "platform/components/DrugPickList.h"
+#include "platform/components/PickListDialog.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Forms.h"
@@ -89,7 +91,7 @@ bool frmPHEntry::codeEntered(int row)
     components::DrugRecord& drug = master->Drug;
     if (Global::PharmacyByGeneric && drug.Generic.Search(txtEntry->text())) {
         if (Check_Code(txtEntry->text().trimmed())) {
-            ui::MsgBox(QStringLiteral("Can't Request the Same Medicine!"), ui::vbOKOnly);
+            ui::MsgBox(LineNamed(row, QStringLiteral("Can't Request the Same Medicine!")), ui::vbOKOnly);
             txtEntry->clear();
             return false;
         }
@@ -100,17 +102,17 @@ bool frmPHEntry::codeEntered(int row)
         return true;
     }
     if (!drug.SearchDrug(txtEntry->text())) {
-        ui::MsgBox(QStringLiteral("Code Not Exists!"), ui::vbOKOnly);
+        ui::MsgBox(LineNamed(row, QStringLiteral("Code Not Exists!")), ui::vbOKOnly);
         return false;
     }
     if (drug.Status) {
-        ui::MsgBox(QStringLiteral("Record is inactive...please reenter..."), ui::vbExclamation + ui::vbOKOnly,
+        ui::MsgBox(LineNamed(row, QStringLiteral("Record is inactive...please reenter...")), ui::vbExclamation + ui::vbOKOnly,
                    QStringLiteral("Message"));
         return false;
     }
     txtEntry->setText(drug.DrugCode);
     if (Check_Code(drug.DrugCode)) {
-        ui::MsgBox(QStringLiteral("Can't Request the Same Medicine!"), ui::vbOKOnly);
+        ui::MsgBox(LineNamed(row, QStringLiteral("Can't Request the Same Medicine!")), ui::vbOKOnly);
         txtEntry->clear();
         return false;
     }
@@ -131,8 +133,15 @@ bool frmPHEntry::dosageEntered(int row)
     components::CodeSearch* search = Global::CodeSearch.get();
     if (!search)
         throw db::DbError(QStringLiteral("The code search is not available."));
-    if (!search->SearchListing(txtEntry->text(), components::CodeSearch::ListingDosage)) {
-        ui::MsgBox(QStringLiteral("Dosage Code Does not Exist !"), ui::vbOKOnly);
+    bool found = false;
+    {
+        // The refusal below says it, naming the line: the pick list that
+        // finds nothing says nothing of its own (one refusal, one box).
+        const components::PickListDialog::QuietWhenNothingFound quiet;
+        found = search->SearchListing(txtEntry->text(), components::CodeSearch::ListingDosage);
+    }
+    if (!found) {
+        ui::MsgBox(LineNamed(row, QStringLiteral("Dosage Code Does not Exist !")), ui::vbOKOnly);
         return false;
     }
     mshflexEntry->setTextMatrix(row, ColDosage, search->DosageRecord.ResultCode);

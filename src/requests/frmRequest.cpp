@@ -1,4 +1,5 @@
 #include "platform/ui/Fonts.h"
+#include "common/LineNamed.h"
 #include "frmRequest.h"
 #include "platform/ui/CloseQuestion.h"
 #include "RequestEntry.h"
@@ -302,7 +303,7 @@ bool frmRequest::columnAction(int col)
     else if (Check_Code_Exist(foundCode))
         duplicate = QStringLiteral("Examination is already in the Orders List!");
     if (!duplicate.isEmpty()) {
-        ui::MsgBox(duplicate, ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
+        ui::MsgBox(LineNamed(row, duplicate), ui::vbExclamation + ui::vbOKOnly, QStringLiteral("Message"));
         txtEntry->clear();
         clearRow(row);
         return false;

@@ -1,5 +1,6 @@
 #include "clsRevenueCode.h"
 #include "Global.h"
+#include "common/LineNamed.h"
 #include "frmSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -18,12 +19,13 @@ db::Recordset searchRevenue(const QString& mode, const QString& text)
 
 } // namespace
 
-bool clsRevenueCode::ValidateRevenue(const QString& code)
+bool clsRevenueCode::ValidateRevenue(const QString& code, int lineNo)
 {
     db::Recordset rs = searchRevenue(QStringLiteral("1"), code);
     if (rs.RecordCount() != 1) {
         if (searchRevenue(QStringLiteral("2"), code).EOF_()) {
-            ui::MsgBox(QStringLiteral("Item does not exists."), ui::vbExclamation + ui::vbOKOnly);
+            const QString words = QStringLiteral("Item does not exists.");
+            ui::MsgBox(lineNo > 0 ? LineNamed(lineNo, words) : words, ui::vbExclamation + ui::vbOKOnly);
             return false;
         }
         frmSearch* picker = ui::Forms::get<frmSearch>();

@@ -7,7 +7,9 @@
 // last centre found; a failed lookup leaves them as they were.
 class clsRevenueCode {
 public:
-    bool ValidateRevenue(const QString& code);
+    // Typed in a grid's line (`lineNo` above 0), the refusal of a code that
+    // nothing is like names the line.
+    bool ValidateRevenue(const QString& code, int lineNo = 0);
 
     QString RevenueID() const { return m_revenueId; }
     QString Revenue() const { return m_revenue; }

@@ -1,4 +1,5 @@
 #include "RequestSaving.h"
+#include "common/LineNamed.h"
 #include "common/CurrentPatient.h"
 #include "common/Formats.h"
 #include "common/TypedNumbers.h"
@@ -85,7 +86,7 @@ QString AmountRefusal(const QList<OrderLine>& orders)
             return r;
         double value = 0;
         if (Formats::ReadTypedNumber(amount, &value) && value < 0)
-            return QStringLiteral("Line %1: \"%2\" is below zero: an exam's price cannot be.").arg(i + 1).arg(amount);
+            return LineNamed(i + 1, QStringLiteral("\"%1\" is below zero: an exam's price cannot be.").arg(amount));
     }
     return QString();
 }

@@ -170,7 +170,7 @@ EntryLineTable::Case itemGridCase(Change change)
     case Change::TooLargeQuantity:
         c.setup = QStringLiteral("HM<Enter>HD01<Enter>");
         c.typed = kErase + (change == Change::TooLargeQuantity ? QStringLiteral("9999999999999") : QString());
-        c.refusal = change == Change::ErasedQuantity ? QStringLiteral("Input quantity.")
+        c.refusal = change == Change::ErasedQuantity ? QStringLiteral("Line 1: Input quantity.")
                                                      : QStringLiteral("gives an amount too large");
         c.fix = kErase + QStringLiteral("2<Enter>");
         break;
@@ -459,7 +459,7 @@ void TestEntryLinesRoad::paidRequestLines()
     case Change::UnfoundCode:
         c.setup = QStringLiteral("<Enter>");
         c.typed = QStringLiteral("ZZZ");
-        c.refusal = QStringLiteral("Invalid Code");
+        c.refusal = QStringLiteral("Line 1: Invalid Code");
         c.fix = kErase + QStringLiteral("TQ01<Enter>1<Enter>");
         c.priced = fixed({ "TQ|TQ01|1|500" });
         break;
@@ -487,7 +487,7 @@ void TestEntryLinesRoad::paidRequestLines()
     case Change::PackageUnderPK:
         // The paid request has no package department: refused as one.
         c.typed = kErase + QStringLiteral("PK");
-        c.refusal = QStringLiteral("Invalid Department Code");
+        c.refusal = QStringLiteral("Line 1: Invalid Department Code");
         c.fix = kErase + QStringLiteral("TQ<Enter>TQ01<Enter>1<Enter>");
         c.priced = fixed({ "TQ|TQ01|1|500" });
         break;
@@ -498,10 +498,10 @@ void TestEntryLinesRoad::paidRequestLines()
         c.clickCol = change == int(Change::ErasedDepartment) ? ColDept : ColCode;
         c.typed = kErase;
         if (change == int(Change::ErasedDepartment)) {
-            c.refusal = QStringLiteral("Invalid Department Code");
+            c.refusal = QStringLiteral("Line 1: Invalid Department Code");
         } else {
             // An empty code offers the section's exams to pick.
-            c.refusal = QStringLiteral("Invalid Code");
+            c.refusal = QStringLiteral("Line 1: Invalid Code");
             c.dialog = QStringLiteral("PickListDialog");
         }
         c.fix = change == int(Change::ErasedDepartment) ? QStringLiteral("TQ<Enter>") : QStringLiteral("TQ01<Enter>");
@@ -511,7 +511,7 @@ void TestEntryLinesRoad::paidRequestLines()
     case Change::TooLargeQuantity:
         c.setup = QStringLiteral("<Enter>TQ01<Enter>");
         c.typed = kErase + (change == int(Change::TooLargeQuantity) ? QStringLiteral("9999999999999") : QString());
-        c.refusal = change == int(Change::ErasedQuantity) ? QStringLiteral("Input quantity.")
+        c.refusal = change == int(Change::ErasedQuantity) ? QStringLiteral("Line 1: Input quantity.")
                                                           : QStringLiteral("gives an amount too large");
         // The paid request proposes no quantity: erased, nothing was typed.
         c.owed = change == int(Change::ErasedQuantity);
@@ -687,7 +687,7 @@ void TestEntryLinesRoad::assessmentNewCodeAfterExamAlreadySelected()
         hd05 = cellValue(g, 2, ColAmount);
         QVERIFY(hd05 > 0);
         clickCell(g, 1, ColCode);
-        messages.expect(QStringLiteral("Exam already selected."));
+        messages.expect(QStringLiteral("Line 1: Exam already selected."));
         typeKeys(QStringLiteral("HD05<Enter>"));
         QVERIFY(messages.allConsumed());
         QVERIFY(g->TextMatrix(1, ColCode).isEmpty());
@@ -788,9 +788,17 @@ void TestEntryLinesRoad::paidRequestUnfoundCodeNamedAtSave()
         QVERIFY(tabTo(w->txtEntry));
     MessageScript messages;
     typeKeys(QStringLiteral("<Enter>TQ01<Enter>2<Enter>"));
-    messages.expect(QStringLiteral("Exam already selected.")).expect(QStringLiteral("Invalid Code")).expect(QStringLiteral("Invalid Code"));
-    typeKeys(QStringLiteral("<Enter>TQ01<Enter>2<Enter>"));
+    // One refusal, one box: the listed exam is refused in the look-up's own
+    // words only, the code nothing was found for in "Invalid Code" only.
+    messages.expect(QStringLiteral("Line 2: Exam already selected."));
+    typeKeys(QStringLiteral("<Enter>TQ01<Enter>"));
     QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QCOMPARE(messages.texts(), QStringList{ QStringLiteral("Line 2: Exam already selected.") });
+    messages.expect(QStringLiteral("Line 2: Invalid Code"));
+    typeKeys(QStringLiteral("2<Enter>"));
+    QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QCOMPARE(messages.texts(), (QStringList{ QStringLiteral("Line 2: Exam already selected."),
+                                             QStringLiteral("Line 2: Invalid Code") }));
     QCOMPARE(w->grdTable->TextMatrix(2, ColCode), QStringLiteral("2"));
     messages.expect(QStringLiteral("Line 2: nothing was found for"));
     typeKeys(QStringLiteral("<Alt+S>"));
@@ -847,7 +855,7 @@ void TestEntryLinesRoad::packageTakenByAClickLaysItsRowsOut()
         QVERIFY(g->Rows() > 6);
         clickCell(g, 6, ColCode);
         typeKeys(QStringLiteral("TQ01"));
-        messages.expect(QStringLiteral("Item does not exists."));
+        messages.expect(QStringLiteral("Line 6: Item does not exists."));
         typeKeys(QStringLiteral("<Down>"));
         QVERIFY2(messages.allConsumed(), qPrintable(messages.texts().join(QLatin1Char('|'))));
         typeKeys(QStringLiteral("PKG-H"));

@@ -346,7 +346,7 @@ void TestFrmOutpatient::departmentChecked()
     m_w->Grid()->EnterCellAt(1, 1);
     MessageScript msgs;
     if (!accepted)
-        msgs.expect("Invalid Department Code");
+        msgs.expect("Line 1: Invalid Department Code");
     type(department);
     QVERIFY(msgs.allConsumed());
     QCOMPARE(m_w->grdTable->Col(), accepted ? 2 : 1);
@@ -362,9 +362,11 @@ void TestFrmOutpatient::sameExamTwiceIsRefused()
     type("1");
     type("TQ");
     MessageScript msgs;
-    msgs.expect("Exam already selected.").expect("Invalid Code");
+    msgs.expect("Line 2: Exam already selected.");
     type("TQ01");
     QVERIFY(msgs.allConsumed());
+    // one refusal, one box: no "Invalid Code" after the look-up's own words
+    QCOMPARE(msgs.texts(), QStringList{ QStringLiteral("Line 2: Exam already selected.") });
     QCOMPARE(m_w->grdTable->Row(), 2);
     QCOMPARE(m_w->grdTable->Col(), 2);
     QVERIFY(cellText(2, 2).isEmpty());
@@ -513,9 +515,11 @@ void TestFrmOutpatient::examLookupErrorLeavesTheLine()
     // the code search loses its connection
     Global::CodeSearch->Connection(nullptr);
     MessageScript msgs;
-    msgs.expect("Unknown error occurred.").expect("Invalid Code");
+    msgs.expect("Unknown error occurred.");
     type("TQ01");
     QVERIFY(msgs.allConsumed());
+    // the failure said, the code is not called invalid as well
+    QCOMPARE(msgs.texts(), QStringList{ QStringLiteral("Unknown error occurred.") });
     QCOMPARE(m_w->grdTable->Col(), 2);
     QCOMPARE(cellText(1, 2), QStringLiteral("TQ01"));
     QVERIFY(cellText(1, 3).isEmpty());

@@ -70,11 +70,11 @@ void TestItemFiguresRoad::assessmentFiguresReadOrRefused_data()
     QTest::addColumn<QString>("stored");
     QTest::newRow("thousands separated") << "1,500" << "" << "1500.00" << "1500";
     QTest::newRow("separated, with cents") << "12,345.50" << "" << "12345.50" << "12345.5";
-    QTest::newRow("letters") << "abc" << "\"abc\" cannot be read as an amount" << "800.00" << "800";
-    QTest::newRow("a comma out of place") << "1,50" << "\"1,50\" cannot be read as an amount" << "800.00" << "800";
+    QTest::newRow("letters") << "abc" << "Line 1: \"abc\" cannot be read as an amount: type it in figures, such as 2, 1500 or 1,500.50." << "800.00" << "800";
+    QTest::newRow("a comma out of place") << "1,50" << "Line 1: \"1,50\" cannot be read as an amount: type it in figures, such as 2, 1500 or 1,500.50." << "800.00" << "800";
     QTest::newRow("beyond what the bill holds")
         << "99,999,999,999,999"
-        << "\"99,999,999,999,999\" is too large for an amount: the largest figure taken is 9999999999999.99."
+        << "Line 1: \"99,999,999,999,999\" is too large for an amount: the largest figure taken is 9999999999999.99."
         << "800.00" << "800";
 }
 
@@ -132,12 +132,12 @@ void TestItemFiguresRoad::assessmentTakesQuantitiesAsReturnDoes_data()
     QTest::newRow("a click, then the save") << "4<Click>3" << QStringList() << "HD01|3|3,HD05|4|4";
     // Refused by Up and by Shift+Tab, where it was typed; Escape then drops
     // it, and the save takes the lines as they stood.
-    QTest::newRow("a quantity erased") << "<Back>" << QStringList{ "Input quantity." } << "HD01|1|1,HD05|1|1";
-    QTest::newRow("an amount too large")
-        << "9999999999999" << QStringList{ "gives an amount too large" } << "HD01|1|1,HD05|1|1";
+    QTest::newRow("a quantity erased") << "<Back>" << QStringList{ "Line 2: Input quantity." } << "HD01|1|1,HD05|1|1";
+    const QString tooLarge = QStringLiteral("Line 2: The quantity 9999999999999 at the unit price 360 gives an amount "
+                                            "too large: the largest figure taken is 9999999999999.99.");
+    QTest::newRow("an amount too large") << "9999999999999" << QStringList{ tooLarge } << "HD01|1|1,HD05|1|1";
     QTest::newRow("an amount too large, Up")
-        << "9999999999999<Up>" << QStringList{ "gives an amount too large", "gives an amount too large" }
-        << "HD01|1|1,HD05|1|1";
+        << "9999999999999<Up>" << QStringList{ tooLarge, tooLarge } << "HD01|1|1,HD05|1|1";
 }
 
 // A quantity typed into the assessment's grid and left by Up, Down, a click or
@@ -229,13 +229,13 @@ void TestItemFiguresRoad::receivableQuantityRefusedWhereTyped_data()
     QTest::addColumn<QString>("refusal");
     const QString largest = QStringLiteral(": the largest figure taken is 9999999999999.99.");
     // Three figures with two points: no quantity.
-    QTest::newRow("two points") << "1.5.2" << "\"1.5.2\" cannot be read as a quantity";
+    QTest::newRow("two points") << "1.5.2" << "Line 1: \"1.5.2\" cannot be read as a quantity: type it in figures, such as 2, 1500 or 1,500.50.";
     QTest::newRow("fifteen nines") << "999999999999999"
-                                   << "\"999999999999999\" is too large for a quantity" + largest;
+                                   << "Line 1: \"999999999999999\" is too large for a quantity" + largest;
     // (%1 the line's unit price)
     QTest::newRow("an amount too large") << "9999999999"
-                                         << "The quantity 9999999999 at the unit price %1 gives an amount too large"
-                                                + largest;
+                                         << "Line 1: The quantity 9999999999 at the unit price %1 gives an amount too "
+                                            "large" + largest;
 }
 
 void TestItemFiguresRoad::receivableQuantityRefusedWhereTyped()

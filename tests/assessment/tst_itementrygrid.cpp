@@ -147,9 +147,11 @@ void TestItemEntryGrid::sameServiceTwiceInOneDepartment()
     QCOMPARE(m_grid->Row(), 2);
     enter("TQ");
     MessageScript msgs;
-    msgs.expect("Exam already selected.");
+    msgs.expect("Line 2: Exam already selected.");
     enter("TQ01");
     QVERIFY(msgs.allConsumed());
+    // said once: the look-up's own words, no "Invalid Code" after them
+    QCOMPARE(msgs.texts(), QStringList{ QStringLiteral("Line 2: Exam already selected.") });
     QVERIFY(m_grid->TextMatrix(2, 2).isEmpty());
     QCOMPARE(m_grid->Col(), 2);
 }
@@ -269,10 +271,12 @@ void TestItemEntryGrid::stockDuplicateComparesTheFoundCode()
     modal.then(pickFirst);
     MessageScript msgs;
     if (refused)
-        msgs.expect("Supply already selected.").expect("Invalid Code");
+        msgs.expect("Line 2: Supply already selected.");
     enter("HEPARIN");
     QCOMPARE(modal.shown(), 1);
     QVERIFY(msgs.allConsumed());
+    // one refusal, one box: the look-up's own words, no "Invalid Code" after them
+    QCOMPARE(msgs.texts(), refused ? QStringList{ QStringLiteral("Line 2: Supply already selected.") } : QStringList());
     QCOMPARE(m_grid->TextMatrix(2, 2), refused ? QString() : QStringLiteral("MD210"));
 }
 
@@ -327,10 +331,10 @@ void TestItemEntryGrid::codeOfNobodyIsToldOnce()
     // the pick list finds nothing and shows nothing; the grid says it, once
     ModalScript modal;
     MessageScript msgs;
-    msgs.expect("Invalid Code");
+    msgs.expect("Line 1: Invalid Code");
     enter("ZZNOBODY");
     QCOMPARE(modal.shown(), 0);
-    QCOMPARE(msgs.texts(), QStringList{ QStringLiteral("Invalid Code") });
+    QCOMPARE(msgs.texts(), QStringList{ QStringLiteral("Line 1: Invalid Code") });
     QCOMPARE(m_grid->Col(), 2);   // the code is asked again
 }
 
@@ -408,12 +412,12 @@ void TestItemEntryGrid::figuresReadOrRefused_data()
     QTest::newRow("separated, Enter") << "1,000" << "enter" << "1000" << "500000.00" << 1 << "";
     // refused, the cell keeps what it held and the editor what was typed
     QTest::newRow("two points, Enter") << "1.5.2" << "enter" << "1" << "500.00" << 5
-                                       << "\"1.5.2\" cannot be read as a quantity";
+                                       << "Line 1: \"1.5.2\" cannot be read as a quantity: type it in figures, such as 2, 1500 or 1,500.50.";
     QTest::newRow("two points, Down") << "1.5.2" << "down" << "1" << "500.00" << 5
-                                      << "\"1.5.2\" cannot be read as a quantity";
+                                      << "Line 1: \"1.5.2\" cannot be read as a quantity: type it in figures, such as 2, 1500 or 1,500.50.";
     // a click on another cell is refused the same: it moves nothing
     QTest::newRow("two points, a click elsewhere") << "1.5.2" << "click" << "1" << "500.00" << 5
-                                                   << "\"1.5.2\" cannot be read as a quantity";
+                                                   << "Line 1: \"1.5.2\" cannot be read as a quantity: type it in figures, such as 2, 1500 or 1,500.50.";
 }
 
 void TestItemEntryGrid::figuresReadOrRefused()

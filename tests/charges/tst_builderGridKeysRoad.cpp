@@ -275,7 +275,7 @@ void TestBuilderGridKeysRoad::anotherTabOverARefusedCodeComesBack()
         ui::FlexGrid* g = w->grdTable;
         const int addTab = w->SSTab1->currentIndex();
         typeKeys(QStringLiteral("T1<Enter>TABS<Enter>HM<Enter>ZZZ"));
-        msgs.expect(QStringLiteral("Invalid Code"));
+        msgs.expect(QStringLiteral("Line 1: Invalid Code"));
         typeKeys(QStringLiteral("<Ctrl+Tab>"));
         QVERIFY2(msgs.allConsumed(), qPrintable(msgs.texts().join('\n')));
         QCOMPARE(w->SSTab1->currentIndex(), addTab);

@@ -153,26 +153,27 @@ void TestChargeEntryRoad::figuresThatAreNoneAreRefused_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("key");      // the key that would take it on
     QTest::addColumn<QString>("refusal");
+    // Refused naming the line, in full words.
+    const QString unread = QStringLiteral("Line 1: \"%1\" cannot be read as %2: type it in figures, such as 2, 1500 or "
+                                          "1,500.50.");
     QTest::newRow("two points in the quantity, Return") << 4 << "1.5.2" << "<Enter>"
-                                                        << "\"1.5.2\" cannot be read as a quantity";
-    QTest::newRow("two points in the quantity, Up") << 4 << "1.5.2" << "<Up>"
-                                                    << "\"1.5.2\" cannot be read as a quantity";
-    QTest::newRow("a comma out of place in the price") << 5 << "1,50" << "<Enter>"
-                                                       << "\"1,50\" cannot be read as a unit price";
-    QTest::newRow("a fraction for the price") << 5 << "1/2" << "<Enter>" << "\"1/2\" cannot be read as a unit price";
+                                                        << unread.arg("1.5.2", "a quantity");
+    QTest::newRow("two points in the quantity, Up") << 4 << "1.5.2" << "<Up>" << unread.arg("1.5.2", "a quantity");
+    QTest::newRow("a comma out of place in the price") << 5 << "1,50" << "<Enter>" << unread.arg("1,50", "a unit price");
+    QTest::newRow("a fraction for the price") << 5 << "1/2" << "<Enter>" << unread.arg("1/2", "a unit price");
     // Figures beyond what the bill holds, named with the largest figure taken.
     const QString largest = QStringLiteral(": the largest figure taken is 9999999999999.99.");
     const QString fifteenNines(15, QLatin1Char('9'));
     const QString twentyNines(20, QLatin1Char('9'));
     QTest::newRow("fifteen nines in the quantity")
-        << 4 << fifteenNines << "<Enter>" << "\"" + fifteenNines + "\" is too large for a quantity" + largest;
+        << 4 << fifteenNines << "<Enter>" << "Line 1: \"" + fifteenNines + "\" is too large for a quantity" + largest;
     QTest::newRow("twenty nines in the quantity, Down")
-        << 4 << twentyNines << "<Down>" << "\"" + twentyNines + "\" is too large for a quantity" + largest;
+        << 4 << twentyNines << "<Down>" << "Line 1: \"" + twentyNines + "\" is too large for a quantity" + largest;
     QTest::newRow("twenty nines in the price")
-        << 5 << twentyNines << "<Enter>" << "\"" + twentyNines + "\" is too large for a unit price" + largest;
+        << 5 << twentyNines << "<Enter>" << "Line 1: \"" + twentyNines + "\" is too large for a unit price" + largest;
     QTest::newRow("a quantity whose amount is too large")
         << 4 << "9999999999" << "<Enter>"
-        << "The quantity 9999999999 at the unit price 3900 gives an amount too large" + largest;
+        << "Line 1: The quantity 9999999999 at the unit price 3900 gives an amount too large" + largest;
 }
 
 void TestChargeEntryRoad::figuresThatAreNoneAreRefused()
@@ -283,7 +284,8 @@ void TestChargeEntryRoad::savesTakeWhatTheEditorHolds_data()
     QTest::addColumn<QStringList>("refusals");
     QTest::addColumn<QString>("stored");     // quantity|amount saved; "" when nothing may be
     const QString twentyNines(20, QLatin1Char('9'));
-    const QString tooLarge = QStringLiteral("\"%1\" is too large for a unit price").arg(twentyNines);
+    const QString largest = QStringLiteral(": the largest figure taken is 9999999999999.99.");
+    const QString tooLarge = QStringLiteral("Line 1: \"%1\" is too large for a unit price").arg(twentyNines) + largest;
     QTest::newRow("a quantity, Save") << "3" << "<Alt+S>" << QStringList() << "3|11700";
     QTest::newRow("a quantity, Print/Save") << "3" << "<Alt+P>" << QStringList() << "3|11700";
     QTest::newRow("a quantity, Save clicked") << "3" << "click Save" << QStringList() << "3|11700";
@@ -295,9 +297,9 @@ void TestChargeEntryRoad::savesTakeWhatTheEditorHolds_data()
     QTest::newRow("a quantity typed over the one taken, Save")
         << "2<Enter><Home>5" << "<Alt+S>" << QStringList() << "5|19500";
     QTest::newRow("a quantity of nought") << "0" << "<Alt+S>"
-                                          << QStringList{ "Quantity should be greater than Zero!" } << "";
+                                          << QStringList{ "Line 1: Quantity should be greater than Zero!" } << "";
     QTest::newRow("a quantity whose amount is too large")
-        << "9999999999" << "<Alt+P>" << QStringList{ "The quantity 9999999999 at the unit price 3900 gives an amount too large" }
+        << "9999999999" << "<Alt+P>" << QStringList{ "Line 1: The quantity 9999999999 at the unit price 3900 gives an amount too large" + largest }
         << "";
     QTest::newRow("a unit price too large") << "1<Enter>" + twentyNines << "<Alt+S>" << QStringList{ tooLarge } << "";
     QTest::newRow("a unit price refused as too large, then Save")
@@ -375,7 +377,10 @@ void TestChargeEntryRoad::movesTakeFiguresAsReturnDoes_data()
     QTest::newRow("a lowered unit price, Down")
         << "2<Enter>3000<Down>" << "Line 1: the unit price should not be below the list price of" << "";
     QTest::newRow("a unit price too large, Up")
-        << "2<Enter>" + QString(20, QLatin1Char('9')) + "<Up>" << "is too large for a unit price" << "";
+        << "2<Enter>" + QString(20, QLatin1Char('9')) + "<Up>"
+        << "Line 1: \"" + QString(20, QLatin1Char('9')) + "\" is too large for a unit price: the largest figure "
+           "taken is 9999999999999.99."
+        << "";
 }
 
 // Up, Down, Home and End take a typed quantity or unit price through its

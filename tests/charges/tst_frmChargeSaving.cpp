@@ -107,7 +107,7 @@ void TestFrmChargeSaving::quantityStep_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("refusal");
-    const QString notAbove = QStringLiteral("Quantity should be greater than Zero!");
+    const QString notAbove = QStringLiteral("Line 1: Quantity should be greater than Zero!");
     QTest::newRow("2 at 12.5") << "2" << "12.5" << true << "25" << "";
     QTest::newRow("no unit price") << "3" << "" << true << "0" << "";
     QTest::newRow("thousands separated") << "1,000" << "12.5" << true << "12500" << "";
@@ -115,8 +115,8 @@ void TestFrmChargeSaving::quantityStep_data()
     QTest::newRow("zero") << "0" << "12.5" << false << "12.5" << notAbove;
     QTest::newRow("negative") << "-1" << "12.5" << false << "12.5" << notAbove;
     // named as it stands, never taken for 0
-    QTest::newRow("letters") << "ab" << "12.5" << false << "12.5" << "\"ab\" cannot be read as a quantity";
-    QTest::newRow("two points") << "1.5.2" << "12.5" << false << "12.5" << "\"1.5.2\" cannot be read as a quantity";
+    QTest::newRow("letters") << "ab" << "12.5" << false << "12.5" << "Line 1: \"ab\" cannot be read as a quantity: type it in figures, such as 2, 1500 or 1,500.50.";
+    QTest::newRow("two points") << "1.5.2" << "12.5" << false << "12.5" << "Line 1: \"1.5.2\" cannot be read as a quantity: type it in figures, such as 2, 1500 or 1,500.50.";
 }
 
 void TestFrmChargeSaving::quantityStep()
@@ -283,7 +283,7 @@ void TestFrmChargeSaving::sameServiceOnAnyOtherRowIsRefused()
     setLine(w, 3, { "HM", "HD05", "CATHETER CARE", "1", "300", "300" });
     MessageScript msgs;
     if (refused)
-        msgs.expect("Can't charge the same Service !");
+        msgs.expect("Line 2: Can't charge the same Service !");
     enterAt(w, 2, 2, code);
     QVERIFY(msgs.allConsumed());
     QCOMPARE(w->mshflexEntry->TextMatrix(2, 2), refused ? QString() : code);

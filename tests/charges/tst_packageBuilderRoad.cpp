@@ -130,22 +130,24 @@ void TestPackageBuilderRoad::userMovesFollowTheCurrentCellRule()
     });
 }
 
-// "Invalid Code" on the add tab for an item nothing found and after "Exam
-// already selected."; on the edit tab only for a doctor, an item code being
-// refused in the look-up's own words.
+// "Invalid Code" on the add tab for an item nothing found, never after "Exam
+// already selected." (one refusal, one box); on the edit tab only for a
+// doctor, an item code being refused in the look-up's own words. Each names
+// its line.
 void TestPackageBuilderRoad::invalidCodeWhereTheWindowSaysIt()
 {
     inBuilder([&](frmBuild_Package* w) {
         MessageScript msgs;
-        msgs.expect(QStringLiteral("Invalid Code"));
+        msgs.expect(QStringLiteral("Line 1: Invalid Code"));
         typeKeys(QStringLiteral("I1<Enter>CODES<Enter>HM<Enter>ZZZ<Enter>"));
-        QCOMPARE(msgs.texts(), QStringList{ QStringLiteral("Invalid Code") });
+        QCOMPARE(msgs.texts(), QStringList{ QStringLiteral("Line 1: Invalid Code") });
         QCOMPARE(w->grdTable->Col(), 2);
         QCOMPARE(w->txtEntry->text(), QStringLiteral("ZZZ"));
-        msgs.expect(QStringLiteral("Exam already selected.")).expect(QStringLiteral("Invalid Code"));
+        msgs.expect(QStringLiteral("Line 2: Exam already selected."));
         typeKeys(QStringLiteral("<Back><Back><Back>HD01<Enter><Enter><Enter>HM<Enter>HD01<Enter>"));
         QVERIFY(msgs.allConsumed());
-        QCOMPARE(msgs.seen().size(), 3);
+        QCOMPARE(msgs.texts(), (QStringList{ QStringLiteral("Line 1: Invalid Code"),
+                                             QStringLiteral("Line 2: Exam already selected.") }));
         QCOMPARE(w->grdTable->Row(), 2);
         QCOMPARE(w->grdTable->Col(), 2);
 
@@ -153,19 +155,19 @@ void TestPackageBuilderRoad::invalidCodeWhereTheWindowSaysIt()
         msgs.expect(QStringLiteral("Nothing was found for \"ZZZ\"."));
         typeKeys(QStringLiteral("<Down><Down><Down>HM<Enter>ZZZ<Enter>"));
         QVERIFY(msgs.allConsumed());
-        QCOMPARE(msgs.seen().size(), 4);
+        QCOMPARE(msgs.seen().size(), 3);
         QCOMPARE(w->mshFgEditPackage->Row(), 4);
         QCOMPARE(w->mshFgEditPackage->Col(), 2);
-        msgs.expect(QStringLiteral("Exam already selected."));
+        msgs.expect(QStringLiteral("Line 4: Exam already selected."));
         typeKeys(QStringLiteral("<Back><Back><Back>HD01<Enter>"));
         QVERIFY(msgs.allConsumed());
-        QCOMPARE(msgs.seen().size(), 5);
+        QCOMPARE(msgs.seen().size(), 4);
         clickCell(w->mshFgEditPackage, 4, 1);
         QCOMPARE(keyTarget(), w->txtEdit);
-        msgs.expect(QStringLiteral("Invalid Code"));
+        msgs.expect(QStringLiteral("Line 4: Invalid Code"));
         typeKeys(QStringLiteral("MD<Enter>ZZZ<Enter>"));
         QVERIFY(msgs.allConsumed());
-        QCOMPARE(msgs.seen().size(), 6);
+        QCOMPARE(msgs.seen().size(), 5);
         // The code refused stays typed: Escape drops it before Exit, which
         // would take it first and be refused.
         typeKeys(QStringLiteral("<Esc>"));
@@ -258,7 +260,7 @@ void TestPackageBuilderRoad::escapeDropsWhatWasTyped()
         MessageScript msgs;
         typeKeys(QStringLiteral("X1<Enter>ESCAPE<Enter>HM<Enter>HD01<Enter><Enter>2<Enter><Up><Enter>"));
         QCOMPARE(w->grdTable->Col(), 2);
-        msgs.expect(QStringLiteral("Invalid Code"));
+        msgs.expect(QStringLiteral("Line 1: Invalid Code"));
         typeKeys(QStringLiteral("ZZZ<Enter>"));
         QVERIFY(msgs.allConsumed());
         typeKeys(QStringLiteral("<Esc>"));
@@ -341,7 +343,7 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
     case Change::UnfoundCode:
         c.setup = pre + (editTab ? QStringLiteral("<Enter>") : QStringLiteral("HM<Enter>"));
         c.typed = kErase + QStringLiteral("ZZZ");
-        c.refusal = editTab ? QStringLiteral("Nothing was found for \"ZZZ\".") : QStringLiteral("Invalid Code");
+        c.refusal = editTab ? QStringLiteral("Nothing was found for \"ZZZ\".") : lineLabel + QStringLiteral(": Invalid Code");
         c.fix = kErase + QStringLiteral("HD02<Enter><Enter><Enter>");
         changed = line("HM", "HD02", 1, 4500);
         break;
@@ -395,7 +397,7 @@ void TestPackageBuilderRoad::linesRow(bool editTab)
         c.typed = kErase;
         // An empty code offers the department's items to pick; the add tab
         // says so first.
-        c.refusal = editTab ? QString() : QStringLiteral("Invalid Code");
+        c.refusal = editTab ? QString() : lineLabel + QStringLiteral(": Invalid Code");
         c.dialog = QStringLiteral("PickListDialog");
         c.fix = QStringLiteral("HD01<Enter>");
         changed = line("HM", "HD01", 1, 3500);

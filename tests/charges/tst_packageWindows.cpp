@@ -216,11 +216,13 @@ void TestPackageWindows::builderRefusesARepeatedMedicineInItsOwnWords()
     ModalScript modal;
     modal.then(pickFirstOffered);
     MessageScript msgs;
-    msgs.expect("Can't charge the same Medicine/Supply !").expect("Invalid Code");
+    msgs.expect("Line 2: Can't charge the same Medicine/Supply !");
     w.txtEntry->setText("HEPARIN");
     QTest::keyClick(w.txtEntry, Qt::Key_Return);
     QCOMPARE(modal.shown(), 1);
     QVERIFY(msgs.allConsumed());
+    // one refusal, one box: no "Invalid Code" after the look-up's own words
+    QCOMPARE(msgs.texts(), QStringList{ QStringLiteral("Line 2: Can't charge the same Medicine/Supply !") });
     // the builder's own box: no icon, not the assessment's title
     QCOMPARE(msgs.seen().first().icon(), 0);
     QVERIFY(msgs.seen().first().title != QStringLiteral("Assessment"));

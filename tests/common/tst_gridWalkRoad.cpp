@@ -133,7 +133,7 @@ QList<Reply> pricedGridReplies()
         reply(QStringLiteral("^A discount has no unit price: type its amount\\.$")),
         reply(QStringLiteral("^A discount is taken once: type its amount\\.$")),
         reply(QStringLiteral("^The amount is the quantity times the unit price: type those\\.$")),
-        reply(QStringLiteral("^\".*\" cannot be read as .*: type it in figures, such as 2, 1500 or 1,500\\.50\\.$")),
+        reply(QStringLiteral("^Line \\d+: \".*\" cannot be read as .*: type it in figures, such as 2, 1500 or 1,500\\.50\\.$")),
     };
 }
 
@@ -141,9 +141,9 @@ QList<Reply> chargeReplies()
 {
     return QList<Reply>{
         reply(QStringLiteral("^Nothing was found for \".*\"\\.$")),
-        reply(QStringLiteral("^Department Code Not Exist!!!$")),
-        reply(QStringLiteral("^Code Not Exists!$")),
-        reply(QStringLiteral("^Can't charge the same (Service|Medicine/Supply) !$")),
+        reply(QStringLiteral("^Line \\d+: Department Code Not Exist!!!$")),
+        reply(QStringLiteral("^Line \\d+: Code Not Exists!$")),
+        reply(QStringLiteral("^Line \\d+: Can't charge the same (Service|Medicine/Supply) !$")),
         reply(QStringLiteral("^You have selected ")),
         reply(QStringLiteral("^Line \\d+: ")),
         reply(QStringLiteral("^Line \\d+ has no (item|department)")),
@@ -164,12 +164,12 @@ QList<Reply> itemReplies()
 {
     return QList<Reply>{
         reply(QStringLiteral("^Nothing was found for \".*\"")),
-        reply(QStringLiteral("^Invalid (Department )?Code\\.?$")),
-        reply(QStringLiteral("^(Exam|Supply) already selected\\.$")),
-        reply(QStringLiteral("^Can't charge the same Medicine/Supply !$")),
+        reply(QStringLiteral("^Line \\d+: Invalid (Department )?Code\\.?$")),
+        reply(QStringLiteral("^Line \\d+: (Exam|Supply) already selected\\.$")),
+        reply(QStringLiteral("^Line \\d+: Can't charge the same Medicine/Supply !$")),
         reply(QStringLiteral("^Line \\d+")),
-        reply(QStringLiteral("^Input quantity\\.$")),
-        reply(QStringLiteral("^Item does not exists\\.$")),   // a department nothing was found for
+        reply(QStringLiteral("^Line \\d+: Input quantity\\.$")),
+        reply(QStringLiteral("^Line \\d+: Item does not exists\\.$")),   // a department nothing was found for
         reply(QStringLiteral("^You have already entered a package for this patient\\.\\.\\.$")),
         reply(QStringLiteral("^Please enter the quantity for the exam ")),
         reply(QStringLiteral("^A package is charged once, with its contents: its quantity stays 1\\.$")),
@@ -654,20 +654,20 @@ QList<Reply> requestReplies()
 {
     return {
         reply(QStringLiteral("^Type the Examination Code or First Letter\\(s\\) of the Examination name then Press the <Enter> Key$")),
-        reply(QStringLiteral("^Can't Request the Same (Examination|Supply|Medicine)!$")),
-        reply(QStringLiteral("^Examination is already in the Orders List!$")),
+        reply(QStringLiteral("^Line \\d+: Can't Request the Same (Examination|Supply|Medicine)!$")),
+        reply(QStringLiteral("^Line \\d+: Examination is already in the Orders List!$")),
         reply(QStringLiteral("^No examination was found for .*: not added to the Orders List\\.$")),
-        reply(QStringLiteral("^Code Not Exists!$")),
+        reply(QStringLiteral("^Line \\d+: Code Not Exists!$")),
         reply(QStringLiteral("^Nothing was found for \".*\"\\.$")),
-        reply(QStringLiteral("^Record is inactive\\.\\.\\.please reenter\\.\\.\\.$")),
-        reply(QStringLiteral("^Dosage Code Does not Exist !$")),
-        reply(QStringLiteral("^Quantity should be greater than zero!$")),
+        reply(QStringLiteral("^Line \\d+: Record is inactive\\.\\.\\.please reenter\\.\\.\\.$")),
+        reply(QStringLiteral("^Line \\d+: Dosage Code Does not Exist !$")),
+        reply(QStringLiteral("^Line \\d+: Quantity should be greater than zero!$")),
         reply(QStringLiteral("^These rows are not complete:\\n")),
         reply(QStringLiteral("^Row cannot be deleted because there are no entries yet\\.$")),
         reply(QStringLiteral("^Are you sure to delete the request\\?$"), ui::vbYes),
         reply(QStringLiteral("^Are you sure to close this program\\?$"), ui::vbCancel),
         reply(QStringLiteral("too large")),
-        reply(QStringLiteral("^\".*\" cannot be read as .*: type it in figures, such as 2, 1500 or 1,500\\.50\\.$")),
+        reply(QStringLiteral("^Line \\d+: \".*\" cannot be read as .*: type it in figures, such as 2, 1500 or 1,500\\.50\\.$")),
     };
 }
 
@@ -892,6 +892,9 @@ QList<Reply> builderReplies()
       << reply(QStringLiteral("^Input Package (Name|Code)\\.\\.\\.$"))
       << reply(QStringLiteral("^Choose the Package Type\\.\\.\\.$"))
       << reply(QStringLiteral("^Package Amount Left Blank\\.\\.\\.$"))
+      // The package amount is no line's: its refusal names none.
+      << reply(QStringLiteral("^\".*\" cannot be read as the package amount: type it in figures, such as 2, 1500 or "
+                              "1,500\\.50\\.$"))
       << reply(QStringLiteral("^The package has no lines\\. Enter at least one line\\.\\.\\.$"))
       << reply(QStringLiteral("^Package Code Already Exist!$"))
       << reply(QStringLiteral("^Delete package .* with all its lines\\?$"), ui::vbNo);

@@ -440,8 +440,8 @@ void TestGridEntry::numbersAreReadBeforeTheyGoOn()
         QCOMPARE(grid->TextMatrix(1, 4), stored);
     QCOMPARE(messages.size(), refused ? 1 : 0);
     if (refused) {
-        QVERIFY2(messages[0].startsWith(QStringLiteral("\"1.5.2\" cannot be read as a quantity")),
-                 qPrintable(messages[0]));
+        QCOMPARE(messages[0], QStringLiteral("Line 1: \"1.5.2\" cannot be read as a quantity: type it in figures, such "
+                                             "as 2, 1500 or 1,500.50."));
         // The keys stop where it was typed; a click elsewhere drops it.
         QCOMPARE(grid->Col(), key == QLatin1String("leave") ? 2 : 4);
         QCOMPARE(grid->Row(), 1);

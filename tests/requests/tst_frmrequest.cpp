@@ -243,7 +243,7 @@ void TestFrmRequest::duplicates()
     MessageScript msgs;
     frmRequest* w = openEntry("LB");
     QVERIFY(w);
-    msgs.expect("Examination is already in the Orders List!");
+    msgs.expect("Line 1: Examination is already in the Orders List!");
     playKeys(w->txtEntry, { "21", "<Enter>" });
     QVERIFY(msgs.allConsumed());
     QCOMPARE(msgs.seen().last().title, QStringLiteral("Message"));
@@ -253,7 +253,7 @@ void TestFrmRequest::duplicates()
     // Two rows: the same exam again in row 2 is refused...
     playKeys(w->txtEntry, { "1", "<Enter>", "<Enter>", "<Enter>" });
     QCOMPARE(w->mshflexEntry->Row(), 2);
-    msgs.expect("Can't Request the Same Examination!");
+    msgs.expect("Line 2: Can't Request the Same Examination!");
     playKeys(w->txtEntry, { "1", "<Enter>" });
     QVERIFY(msgs.allConsumed());
     QCOMPARE(rowText(w->mshflexEntry, 2), QStringLiteral("||||||"));

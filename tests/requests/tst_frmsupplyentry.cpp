@@ -150,24 +150,24 @@ void TestFrmSupplyEntry::amounts_data()
         << QStringList{ "300101", "<Enter>", "02.50", "<Enter>" } << "300101|SYRINGE 10 ML||2.5|31.25" << "";
     QTest::newRow("supply: zero refused") << false
         << QStringList{ "300101", "<Enter>", "0", "<Enter>" } << "300101|SYRINGE 10 ML|||12.5"
-        << "Quantity should be greater than zero!";
+        << "Line 1: Quantity should be greater than zero!";
     // figures that are none are named as typed
     QTest::newRow("supply: fraction refused") << false
         << QStringList{ "300101", "<Enter>", "1/2", "<Enter>" }
-        << "300101|SYRINGE 10 ML|||12.5" << "\"1/2\" cannot be read as a quantity";
+        << "300101|SYRINGE 10 ML|||12.5" << "Line 1: \"1/2\" cannot be read as a quantity: type it in figures, such as 2, 1500 or 1,500.50.";
     QTest::newRow("supply: a refused quantity leaves the stored one") << false
         << QStringList{ "300101", "<Enter>", "3", "<Enter>", "<Home>", "<Clear>", "3/", "<Enter>" }
-        << "300101|SYRINGE 10 ML||3|37.5" << "\"3/\" cannot be read as a quantity";
+        << "300101|SYRINGE 10 ML||3|37.5" << "Line 1: \"3/\" cannot be read as a quantity: type it in figures, such as 2, 1500 or 1,500.50.";
     QTest::newRow("supply: thousands separated") << false
         << QStringList{ "300101", "<Enter>", "1,000", "<Enter>" } << "300101|SYRINGE 10 ML||1000|12500" << "";
     QTest::newRow("supply: unknown code") << false
-        << QStringList{ "999999", "<Enter>" } << "999999||||" << "Code Not Exists!";
+        << QStringList{ "999999", "<Enter>" } << "999999||||" << "Line 1: Code Not Exists!";
     QTest::newRow("supply: inactive item") << false
         << QStringList{ "300105", "<Enter>" } << "300105||||"
-        << "Record is inactive...please reenter...";
+        << "Line 1: Record is inactive...please reenter...";
     QTest::newRow("supply: not stocked by central supply") << false
         << QStringList{ "400101", "<Enter>" } << "400101||||"
-        << "Code Not Exists!";
+        << "Line 1: Code Not Exists!";
     QTest::newRow("medicine: stock item: price, flag 0, then the dosage") << true
         << QStringList{ "400101", "<Enter>" } << "400101|PARACETAMOL 500 MG|||5.5|0" << "";
     QTest::newRow("medicine: the dosage's frequency is the quantity and prices it") << true
@@ -180,6 +180,11 @@ void TestFrmSupplyEntry::amounts_data()
         << "400101|PARACETAMOL 500 MG|TID|2.5|13.75|0" << "";
     QTest::newRow("medicine: a frequency that is no quantity leaves it to the nurse") << true
         << QStringList{ "400101", "<Enter>", "STAT", "<Enter>" } << "400101|PARACETAMOL 500 MG|STAT||5.5|0" << "";
+    // One refusal, one box: the dosage's pick list finding nothing says
+    // nothing of its own.
+    QTest::newRow("medicine: a dosage nothing is found for") << true
+        << QStringList{ "400101", "<Enter>", "ZZQ", "<Enter>" } << "400101|PARACETAMOL 500 MG|||5.5|0"
+        << "Line 1: Dosage Code Does not Exist !";
     QTest::newRow("medicine: a new code on a dosed row") << true
         << QStringList{ "400101", "<Enter>", "TID", "<Enter>", "<Home>", "<Home>", "<Clear>", "400102", "<Enter>" }
         << "400102|AMLODIPINE 5 MG|TID|3|36|0" << "";

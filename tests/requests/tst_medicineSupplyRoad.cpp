@@ -161,7 +161,7 @@ void TestMedicineSupplyRoad::medicinesByCodeByNameAndFreeItem()
         QVERIFY(editingIn(w, 4));
         QCOMPARE(w->txtEntry->text(), QStringLiteral("1"));
         QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("1"));
-        messages.expect(QStringLiteral("Quantity should be greater than zero!"));
+        messages.expect(QStringLiteral("Line 1: Quantity should be greater than zero!"));
         typeKeys(QStringLiteral("0<Enter>"));
         QVERIFY(messages.allConsumed());
         QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("1"));
@@ -278,6 +278,21 @@ void TestMedicineSupplyRoad::editorKeysInThePharmacyEntry()
         QVERIFY(editingIn(w, 3));
         QCOMPARE(w->txtEntry->text(), QString());
 
+        // A dosage nothing is found for: one refusal, one box naming the
+        // line (the dosage list that finds nothing says nothing of its own),
+        // and the editor keeps what was typed.
+        const qsizetype seenBefore = messages.seen().size();
+        messages.expect(QStringLiteral("Line 1: Dosage Code Does not Exist !"));
+        typeKeys(QStringLiteral("ZZQ<Enter>"));
+        QVERIFY(messages.allConsumed());
+        QCOMPARE(messages.seen().size(), seenBefore + 1);
+        QVERIFY(editingIn(w, 3));
+        QCOMPARE(w->txtEntry->text(), QStringLiteral("ZZQ"));
+        QCOMPARE(g->TextMatrix(1, 3), QString());
+        typeKeys(QStringLiteral("<Esc><Enter>"));
+        QVERIFY(editingIn(w, 3));
+        QCOMPARE(w->txtEntry->text(), QString());
+
         // Tab leaves the grid for the buttons (from the code: the line's empty
         // dosage would be asked for first); Return on the focused Delete
         // presses Delete (it asks), not Save; Shift+Tab comes back to the entry.
@@ -302,7 +317,7 @@ void TestMedicineSupplyRoad::editorKeysInThePharmacyEntry()
         QVERIFY(editorOverCell(w));
 
         // The same medicine on a second line is refused and its code emptied.
-        messages.expect(QStringLiteral("Can't Request the Same Medicine!"));
+        messages.expect(QStringLiteral("Line 2: Can't Request the Same Medicine!"));
         typeKeys(QStringLiteral("400101<Enter>"));
         QVERIFY(messages.allConsumed());
         QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
@@ -317,7 +332,7 @@ void TestMedicineSupplyRoad::editorKeysInThePharmacyEntry()
         QVERIFY(editorOverCell(w));
         QCOMPARE(keyTarget(), w->txtEntry);
         // A code not in the master is refused and stays where it was typed.
-        messages.expect(QStringLiteral("Code Not Exists!"));
+        messages.expect(QStringLiteral("Line 2: Code Not Exists!"));
         typeKeys(QStringLiteral("999999<Enter>"));
         QVERIFY(messages.allConsumed());
         QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
@@ -360,7 +375,7 @@ void TestMedicineSupplyRoad::medicinesByGenericName()
         typeKeys(QStringLiteral("BID<Enter><Enter><Enter>"));
         QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
         // The same generic again is refused.
-        messages.expect(QStringLiteral("Can't Request the Same Medicine!"));
+        messages.expect(QStringLiteral("Line 2: Can't Request the Same Medicine!"));
         typeKeys(QStringLiteral("500102<Enter>"));
         QVERIFY(messages.allConsumed());
         QCOMPARE(QPoint(g->Row(), g->Col()), QPoint(2, 1));
@@ -382,7 +397,7 @@ void TestMedicineSupplyRoad::medicinesByGenericName()
         typeKeys(QStringLiteral("<Enter>"));
         QCOMPARE(g->Col(), 4);
         QCOMPARE(w->txtEntry->selectedText(), QStringLiteral("1"));
-        messages.expect(QStringLiteral("Quantity should be greater than zero!"));
+        messages.expect(QStringLiteral("Line 3: Quantity should be greater than zero!"));
         typeKeys(QStringLiteral("0<Enter>"));
         QVERIFY(messages.allConsumed());
         typeKeys(QStringLiteral("<Back>4<Enter><Enter>"));
@@ -566,11 +581,11 @@ void TestMedicineSupplyRoad::typedTextStaysWhenTheEditorMoves_data()
     QTest::newRow("supply: a quantity left by Up")
         << "<F7>" << "300101<Enter>3<Up><Enter><Enter>" << QStringList{} << QStringList{ syringe.arg("") };
     QTest::newRow("supply: an unknown code left by Down stays, and Save names its row")
-        << "<F7>" << "999999<Down>" << QStringList{ "Code Not Exists!", "Row 1 (999999): nothing was found for its code; no quantity, amount" }
+        << "<F7>" << "999999<Down>" << QStringList{ "Line 1: Code Not Exists!", "Row 1 (999999): nothing was found for its code; no quantity, amount" }
         << QStringList{};
     QTest::newRow("supply: a quantity of 0 left by Up stays in the editor")
-        << "<F7>" << "300101<Enter>0<Up>" << QStringList{ "Quantity should be greater than zero!",
-                                                        "Quantity should be greater than zero!" }
+        << "<F7>" << "300101<Enter>0<Up>" << QStringList{ "Line 1: Quantity should be greater than zero!",
+                                                        "Line 1: Quantity should be greater than zero!" }
         << QStringList{};
     QTest::newRow("pharmacy: a remark left by Down")
         << "<F6>" << "400102<Enter>od<Enter>2<Enter>give at 8pm<Down>" << QStringList{}
@@ -585,7 +600,7 @@ void TestMedicineSupplyRoad::typedTextStaysWhenTheEditorMoves_data()
     // a stored line opened again: Up to it, End to the quantity, Return on to the remark
     const QString supplyLine = QStringLiteral("300101<Enter>3<Enter>keep this<Enter><Up><End>");
     const QString pharmacyLine = QStringLiteral("400102<Enter>od<Enter>2<Enter>keep this<Enter><Up><End><End>");
-    const QStringList noQuantity{ "Quantity should be greater than zero!", "Quantity should be greater than zero!" };
+    const QStringList noQuantity{ "Line 1: Quantity should be greater than zero!", "Line 1: Quantity should be greater than zero!" };
     QTest::newRow("supply: a remark erased and left by Up is stored empty")
         << "<F7>" << supplyLine + "<Enter><Back><Up>" << QStringList{} << QStringList{ syringe.arg("") };
     QTest::newRow("supply: a remark erased and left by Down is stored empty")
@@ -641,7 +656,7 @@ void TestMedicineSupplyRoad::aClickTakesTheTypedTextAsTheKeysDo_data()
         << "<F7>" << "300101" << QPoint(1, 4) << 0.5 << "3<Enter>" << QStringList{} << QStringList{ syringe.arg("") };
     QTest::newRow("supply: a quantity of 0, then a click on the remark")
         << "<F7>" << "300101<Enter>0" << QPoint(1, 6) << 0.5 << ""
-        << QStringList{ "Quantity should be greater than zero!", "Quantity should be greater than zero!" }
+        << QStringList{ "Line 1: Quantity should be greater than zero!", "Line 1: Quantity should be greater than zero!" }
         << QStringList{};
     QTest::newRow("supply: a stored remark erased, then a click on the next row")
         << "<F7>" << supplyLine + "keep this<Enter><Up><End><Enter><Back>" << QPoint(2, 1) << 0.5 << ""
@@ -663,7 +678,7 @@ void TestMedicineSupplyRoad::aClickTakesTheTypedTextAsTheKeysDo_data()
         << QStringList{ amlodipine.arg("") };
     QTest::newRow("pharmacy: a stored quantity erased, then a click on the next row")
         << "<F6>" << pharmacyLine + "keep this<Enter><Up><End><End><Back>" << QPoint(2, 1) << 0.5 << ""
-        << QStringList{ "Quantity should be greater than zero!", "Quantity should be greater than zero!" }
+        << QStringList{ "Line 1: Quantity should be greater than zero!", "Line 1: Quantity should be greater than zero!" }
         << QStringList{};
     QTest::newRow("pharmacy: a click into a stored remark, End, and more typed")
         << "<F6>" << pharmacyLine + "keep this<Enter>" << QPoint(1, 6) << 0.5 << "<End> dry<Enter>" << QStringList{}

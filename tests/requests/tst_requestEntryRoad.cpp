@@ -229,7 +229,7 @@ void TestRequestEntryRoad::retypedCodeIsLookedUpAgain()
         // and the row is emptied.
         typeKeys(QStringLiteral("<Up><Home>"));
         QVERIFY(editorOnCell(w, 2, frmRequest::ColCode));
-        messages.expect(QStringLiteral("Can't Request the Same Examination!"));
+        messages.expect(QStringLiteral("Line 2: Can't Request the Same Examination!"));
         typeKeys(QStringLiteral("21<Enter>"));
         QVERIFY(messages.allConsumed());
         QCOMPARE(g->TextMatrix(2, frmRequest::ColCode), QString());

@@ -261,7 +261,7 @@ void TestRequestLinesRoad::supplyRow(Grid grid)
     switch (Change(change)) {
     case Change::UnfoundCode:
         c.typed = QStringLiteral("999999");
-        c.refusal = QStringLiteral("Code Not Exists!");
+        c.refusal = QStringLiteral("Line 1: Code Not Exists!");
         c.fix = kErase + first + toQuantity + QStringLiteral("2<Enter>");
         break;
     case Change::NewCodeOverFinished:
@@ -284,8 +284,11 @@ void TestRequestLinesRoad::supplyRow(Grid grid)
     case Change::TooLargeQuantity:
         c.setup = first + toQuantity;
         c.typed = kErase + (Change(change) == Change::TooLargeQuantity ? QStringLiteral("99999999999999") : QString());
-        c.refusal = Change(change) == Change::TooLargeQuantity ? QStringLiteral("too large")
-                                                               : QStringLiteral("Quantity should be greater than zero!");
+        c.refusal = Change(change) == Change::TooLargeQuantity
+            ? QStringLiteral("Line 1: The quantity 99999999999999 at the unit price %1 gives an amount too large: the "
+                             "largest figure taken is 9999999999999.99.")
+                  .arg(pharmacy ? QStringLiteral("12") : QStringLiteral("12.5"))
+            : QStringLiteral("Line 1: Quantity should be greater than zero!");
         c.fix = kErase + QStringLiteral("2<Enter>");
         break;
     default:
@@ -338,7 +341,7 @@ void TestRequestLinesRoad::unfoundSupplyCodeIsNeverLogged()
         [&](SupplyEntryForm* w) {
             ui::FlexGrid* g = w->mshflexEntry;
             typeKeys(QStringLiteral("12"));
-            messages.expect(QStringLiteral("Code Not Exists!"));
+            messages.expect(QStringLiteral("Line 1: Code Not Exists!"));
             EntryLineTable::clickCell(g, 1, SupplyEntryForm::ColQuantity);
             QVERIFY(messages.allConsumed());
             typeKeys(QStringLiteral("<Right>2<Tab>"));
