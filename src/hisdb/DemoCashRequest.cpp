@@ -11,14 +11,19 @@
 
 namespace {
 
-void seedCashRequest(db::Connection& c)
+// The newest current out-patient with no receipt of the demo yet.
+db::Recordset outPatientWithoutReceipt(db::Connection& c)
 {
-    // A current out-patient with no receipt of the demo yet.
-    db::Recordset out = c.Execute(QStringLiteral(
+    return c.Execute(QStringLiteral(
         "SELECT o.IdNum, o.HospNum, ifnull(o.DoctorID1, '') AS DoctorID, m.LastName || ', ' || m.FirstName AS PatientName "
         "FROM PATIENT_DATA..tbOutPatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum "
         "WHERE o.DcrDate IS NULL AND o.IdNum NOT IN (SELECT ifnull(IdNum, '') FROM BILLING..tbCashCommunication) "
         "ORDER BY o.AdmDate DESC, o.IdNum LIMIT 1"));
+}
+
+void seedCashRequest(db::Connection& c)
+{
+    db::Recordset out = outPatientWithoutReceipt(c);
     if (out.EOF_())
         return;
     const QString receipt = QStringLiteral("OR0250103");
@@ -43,11 +48,7 @@ void seedCashRequest(db::Connection& c)
 // request of the package, at the package's own amount, its contents drawn.
 void seedPackageReceipt(db::Connection& c)
 {
-    db::Recordset out = c.Execute(QStringLiteral(
-        "SELECT o.IdNum, o.HospNum, m.LastName || ', ' || m.FirstName AS PatientName "
-        "FROM PATIENT_DATA..tbOutPatient o JOIN PATIENT_DATA..tbMaster m ON m.HospNum = o.HospNum "
-        "WHERE o.DcrDate IS NULL AND o.IdNum NOT IN (SELECT ifnull(IdNum, '') FROM BILLING..tbCashCommunication) "
-        "ORDER BY o.AdmDate DESC, o.IdNum LIMIT 1"));
+    db::Recordset out = outPatientWithoutReceipt(c);
     if (out.EOF_())
         return;
     hisdb::addCashReceipt(c, QString::fromLatin1(hisdb::demo::kPackageReceipt), out.Text(QStringLiteral("PatientName")),
