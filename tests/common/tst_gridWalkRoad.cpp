@@ -39,6 +39,7 @@
 #include "shell/Global.h"
 #include <QCheckBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <memory>
 
@@ -285,17 +286,21 @@ const QStringList kItemKeys{ "<Enter>", "<Tab>", "<Shift+Tab>", "<Up>", "<Down>"
 
 // Closes a modal entry window that a walk left open, dropping its lines: the
 // editor's typing dropped first, then its close button, every question
-// agreed to.
+// agreed to. A window that unloads as it closes is deleted by the click:
+// it is held only through guards.
 void closeDropping(QWidget* w, ui::TextBox* editor, QAbstractButton* close)
 {
     MessageScript agree;
     agree.agreeToAll();
-    for (int i = 0; i < 3 && w->isVisible(); ++i) {
-        if (keyTarget() == editor)
+    const QPointer<QWidget> window(w);
+    const QPointer<ui::TextBox> entry(editor);
+    const QPointer<QAbstractButton> button(close);
+    for (int i = 0; i < 3 && window && window->isVisible() && button; ++i) {
+        if (entry && keyTarget() == entry)
             typeKeys(QStringLiteral("<Esc>"));
-        clickAt(close, close->rect().center());
+        clickAt(button, button->rect().center());
     }
-    QVERIFY2(!w->isVisible(), "the window did not close");
+    QVERIFY2(!window || !window->isVisible(), "the window did not close");
 }
 
 } // namespace
@@ -474,7 +479,7 @@ void TestGridWalkRoad::assessmentWalks()
                     return stored;
                 };
                 walk(g);
-                if (w->isVisible())
+                if (g.window && g.window->isVisible())
                     closeDropping(w, w->txtEntry, w->cmdClose);
             },
             true));
@@ -554,7 +559,7 @@ void TestGridWalkRoad::receivableWalks()
                     return stored;
                 };
                 walk(g);
-                if (w->isVisible())
+                if (g.window && g.window->isVisible())
                     closeDropping(w, w->txtEntry, w->cmdClose);
             },
             true));
@@ -639,7 +644,7 @@ void TestGridWalkRoad::paidRequestWalks()
         };
         walk(g);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (ui::Forms::isLoaded<frmOutpatient>() && w->isVisible())
+        if (g.window && g.window->isVisible())
             closeDropping(w, w->txtEntry, w->cmdClose);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
@@ -740,12 +745,12 @@ void TestGridWalkRoad::examWalks(const QString& dept, quint32 seed)
                             out << grid->TextMatrix(r, frmRequest::ColCode).trimmed();
                     return out;
                 };
-                g.save = [w, station, dept](bool* saved) {
+                g.save = [w, alive = QPointer<QWidget>(w), station, dept](bool* saved) {
                     QStringList before;
                     for (int r = 1; r <= station->OrderLineCount(); ++r)
                         before << station->OrderLineAt(r).dept + QLatin1Char('|') + station->OrderLineAt(r).code.trimmed();
                     typeKeys(QStringLiteral("<Alt+S>"));
-                    *saved = !w->isVisible();
+                    *saved = !alive || !alive->isVisible();
                     QStringList after;
                     for (int r = 1; r <= station->OrderLineCount(); ++r)
                         after << station->OrderLineAt(r).dept + QLatin1Char('|') + station->OrderLineAt(r).code.trimmed();
@@ -755,7 +760,7 @@ void TestGridWalkRoad::examWalks(const QString& dept, quint32 seed)
                     return out;
                 };
                 walk(g);
-                if (w->isVisible())
+                if (g.window && g.window->isVisible())
                     closeDropping(w, w->txtEntry, w->cmdOption[1]);
             },
             true));
@@ -819,14 +824,14 @@ void TestGridWalkRoad::supplyWalks(bool pharmacy, quint32 seed)
                                     + figureText(Formats::Val(grid->TextMatrix(r, SupplyEntryForm::ColAmount)));
                     return out;
                 };
-                g.save = [w, logged](bool* saved) {
+                g.save = [w, alive = QPointer<QWidget>(w), logged](bool* saved) {
                     const QStringList before = logged();
                     typeKeys(QStringLiteral("<Alt+S>"));
-                    *saved = !w->isVisible();
+                    *saved = !alive || !alive->isVisible();
                     return rowsAdded(before, logged());
                 };
                 walk(g);
-                if (w->isVisible())
+                if (g.window && g.window->isVisible())
                     closeDropping(w, w->txtEntry, w->cmdMedOption[1]);
             },
             true));
@@ -961,7 +966,7 @@ void TestGridWalkRoad::builderWalks(bool editTab, quint32 seed)
             walk(g);
             MessageScript agree;
             agree.agreeToAll();
-            for (int i = 0; i < 3 && w->isVisible(); ++i) {
+            for (int i = 0; i < 3 && g.window && g.window->isVisible(); ++i) {
                 if (keyTarget() == editor)
                     typeKeys(QStringLiteral("<Esc>"));
                 typeKeys(QStringLiteral("<Alt+E>"));

@@ -178,7 +178,7 @@ QString rulesAfter(Grid& g, Answers& answers)
     using testsupport::keyTarget;
     if (!answers.unexpected.isEmpty())
         return QStringLiteral("not expected: ") + answers.unexpected.join(QStringLiteral("; "));
-    if (!g.window->isVisible())
+    if (!g.window || !g.window->isVisible())
         return QStringLiteral("the window closed");
     ui::FlexGrid* grid = g.grid;
     QWidget* target = keyTarget();

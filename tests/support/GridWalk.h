@@ -42,7 +42,7 @@ struct Reply {
 // What the walker needs of one grid while its window is open.
 struct Grid {
     QString name;
-    QWidget* window = nullptr;            // must stay open through the steps
+    QPointer<QWidget> window;             // must stay open through the steps (one that unloads is deleted)
     ui::FlexGrid* grid = nullptr;
     ui::TextBox* editor = nullptr;
     QStringList keys;                     // every key the grid takes: "<Enter>", "<Shift+Tab>", ...
