@@ -86,9 +86,17 @@ DemoRun::DemoRun(const std::function<void(db::Connection&)>& site) : m_db(true)
         return;
     main->resize(1280, 800);
     main->showMaximized();
-    if (!QTest::qWaitForWindowExposed(main, kScreenStartLimitMs)) {
-        qWarning("the main window was not shown on the test screen within %d s", kScreenStartLimitMs / 1000);
-        main = nullptr;
+    // A window manager that is still starting (a new machine's cold caches,
+    // other screens starting beside it) may take the first window's mapping
+    // and never show it: shown again once it is up, it is.
+    if (!QTest::qWaitForWindowExposed(main, kWaitLimitMs)) {
+        main->hide();
+        main->showMaximized();
+        if (!QTest::qWaitForWindowExposed(main, kScreenStartLimitMs)) {
+            qWarning("the main window was not shown on the test screen within %d s",
+                     (kWaitLimitMs + kScreenStartLimitMs) / 1000);
+            main = nullptr;
+        }
     }
 }
 
