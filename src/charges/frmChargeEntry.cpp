@@ -141,7 +141,6 @@ bool frmCharge::EntryColumnAction(int& entryCol)
     const QString text = txtEntry->text();
     auto cell = [&](int c) { return g.TextMatrix(row, c); };
     EntryLine& line = Line(row);
-    auto setButtons = [&](bool on) { holdSaves(!on); };
     // Refused where it was typed: said, and the editor stays on it.
     auto refuse = [&](const QString& why) {
         ui::MsgBox(why, ui::vbExclamation, QStringLiteral("Post Charges"));
@@ -149,7 +148,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
         return false;
     };
     if (entryCol == 4) {
-        setButtons(true);
+        holdSaves(false);
         ComputeGrandTotal();
     }
     // A package is charged once on a slip, whichever way it was entered: by its
@@ -374,7 +373,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
         }
         if (!(q > 0)) {
             ui::MsgBox(LineNamed(row, QStringLiteral("Quantity should be greater than Zero!")), ui::vbOKOnly);
-            setButtons(false);
+            holdSaves(true);
             return false;
         }
         // No item found: no quantity of it can be charged.
@@ -389,7 +388,7 @@ bool frmCharge::EntryColumnAction(int& entryCol)
         // An amount beyond what the bill holds holds the slip back, as a
         // quantity refused does.
         if (!TypedNumbers::AmountTaken(q, price, amount, row)) {
-            setButtons(false);
+            holdSaves(true);
             txtEntry->selectAll();
             return false;
         }

@@ -236,6 +236,11 @@ bool GridEntry::HoldsUntaken() const
         return false;
     if (typingRefused(row, col) || locked(row, col))
         return false;
+    return typedOverCell(row, col);
+}
+
+bool GridEntry::typedOverCell(int row, int col) const
+{
     const QString text = m_editor->text();
     if (text == m_grid->TextMatrix(row, col))
         return false;
@@ -1128,9 +1133,7 @@ bool GridEntry::holdsTyped() const
         return true;
     if (OwedCell && text.trimmed().isEmpty() && !m_alongLine && OwedCell(row, col))
         return true;
-    if (text == m_grid->TextMatrix(row, col))
-        return false;
-    return !text.isEmpty() || emptiedByHand();
+    return typedOverCell(row, col);
 }
 
 bool GridEntry::emptyRequired(int row, int col) const

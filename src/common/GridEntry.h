@@ -324,6 +324,9 @@ protected:
     // or emptied by the nurse, or left empty over a required cell
     // (emptyRequired) or an owed one (OwedCell).
     bool holdsTyped() const;
+    // The editor's text differs from its cell's: typed over it, or emptied
+    // by the nurse.
+    bool typedOverCell(int row, int col) const;
     // The cell the editor opened on is forgotten (the grid laid out afresh):
     // the next opening is Opened.
     void ForgetOpenedCell() { m_openedRow = m_openedCol = -1; }
